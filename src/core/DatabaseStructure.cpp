@@ -1,0 +1,34 @@
+#include "core/DatabaseStructure.h"
+
+#include <QApplication>
+#include <QCursor>
+
+namespace core {
+
+const db::Schema& schema()
+{
+    static const db::Schema s = companySchema();
+    return s;
+}
+
+void TDatabaseStructure::CreateDatabase()
+{
+    const bool gui = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+    if (gui) QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct CursorGuard {
+        bool on;
+        ~CursorGuard() { if (on) QApplication::restoreOverrideCursor(); }
+    } guard{gui};
+
+    const db::Schema& s = schema();
+    db_.setSchema(&s);
+    // All or nothing: a failure part way leaves the file as it was, not half a schema.
+    db::Transaction tx(db_);
+    for (const db::TableDef& t : s.tables()) {
+        if (db_.tableExists(t.name)) continue;
+        for (const std::string& stmt : s.ddl(t)) db_.exec(stmt);
+    }
+    tx.commit();
+}
+
+}  // namespace core

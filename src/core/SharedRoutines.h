@@ -1,0 +1,42 @@
+#pragma once
+// Small routines every module shares: rounding of money and quantities, typed dates, and
+// the padding of document numbers.
+
+#include <QDate>
+#include <QString>
+
+#include <stdexcept>
+
+namespace core {
+
+// Rounds half away from zero to a whole number, after removing noise below the seventh
+// decimal (so 2.49999999996 counts as 2.5). Callers scale: cents = RoundIt(x * 100) / 100.
+long double RoundIt(long double work);
+
+// How the user types dates: element order by the first letter of the short date format
+// ('D' day-month-year, 'Y' year-month-day, else month-day-year) and the separator.
+struct DateFormat {
+    QChar order = QLatin1Char('D');
+    QChar separator = QLatin1Char('/');
+};
+
+class DateConvertError : public std::runtime_error {
+public:
+    explicit DateConvertError(const QString& text);
+};
+
+// Typed date text to a date: two-digit years 00–50 are 2000–2050, 51–99 are 1951–1999;
+// typed years 1900–1949 move a century on, years after 2050 one back; 29 Feb of year 00 is
+// 2000. Throws DateConvertError when the text is not a date. `today` fixes the century
+// window of one- and two-digit years.
+QDate Date2000(const QString& text, const QDate& today, const DateFormat& fmt = {});
+
+// Zero-padded to six (EncodeCounter) or three (AddNol) characters; longer forms unchanged;
+// a minus sign counts as a character and the zeros go before it.
+QString EncodeCounter(int counter);
+QString AddNol(int value);
+
+// The last day of the month before the given date's month.
+QDate LDOM(const QDate& date);
+
+}  // namespace core

@@ -1,0 +1,367 @@
+#include "platform/db/Database.h"
+
+#include <SQLiteCpp/Database.h>
+#include <sqlite3.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstring>
+
+#include "platform/db/Schema.h"
+
+namespace db {
+
+QString dateToText(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString(); }
+QString dateTimeToText(const QDateTime& dt)
+{
+    return dt.isValid() ? dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString();
+}
+QDate dateFromText(const QString& s) { return QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd")); }
+QDateTime dateTimeFromText(const QString& s)
+{
+    if (s.size() == 10) return QDateTime(dateFromText(s), QTime(0, 0));
+    return QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+// ---------------------------------------------------------------------------------------
+// Statement
+
+Statement::Statement(Database& db, const std::string& sql) : db_(&db), sql_(sql)
+{
+    const int rc = sqlite3_prepare_v2(db.handle(), sql.c_str(), static_cast<int>(sql.size()), &st_, nullptr);
+    if (rc != SQLITE_OK) db.raise(rc, sql);
+}
+
+Statement::~Statement() { sqlite3_finalize(st_); }
+
+Statement::Statement(Statement&& o) noexcept : db_(o.db_), st_(o.st_), sql_(std::move(o.sql_)) { o.st_ = nullptr; }
+
+int Statement::index(const char* name) const
+{
+    std::string n = name;
+    if (!n.empty() && n[0] != ':' && n[0] != '@' && n[0] != '$') n.insert(0, ":");
+    const int i = sqlite3_bind_parameter_index(st_, n.c_str());
+    if (i == 0)
+        throw DbError(DbErrorKind::Other, "Parameter " + n + " tidak ada dalam perintah SQL: " + sql_);
+    return i;
+}
+
+bool Statement::hasParameter(const char* name) const
+{
+    std::string n = name;
+    if (!n.empty() && n[0] != ':') n.insert(0, ":");
+    return sqlite3_bind_parameter_index(st_, n.c_str()) != 0;
+}
+
+std::vector<std::string> Statement::parameterNames() const
+{
+    std::vector<std::string> out;
+    const int n = sqlite3_bind_parameter_count(st_);
+    for (int i = 1; i <= n; ++i)
+        if (const char* p = sqlite3_bind_parameter_name(st_, i)) out.emplace_back(p + 1);
+    return out;
+}
+
+Statement& Statement::bind(const char* name, std::nullptr_t)
+{
+    sqlite3_bind_null(st_, index(name));
+    return *this;
+}
+
+Statement& Statement::bind(const char* name, int64_t v)
+{
+    sqlite3_bind_int64(st_, index(name), v);
+    return *this;
+}
+
+Statement& Statement::bind(const char* name, double v)
+{
+    sqlite3_bind_double(st_, index(name), v);
+    return *this;
+}
+
+Statement& Statement::bind(const char* name, const QString& v)
+{
+    if (v.isEmpty()) return bind(name, nullptr);
+    const QByteArray u = v.toUtf8();
+    sqlite3_bind_text(st_, index(name), u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
+    return *this;
+}
+
+Statement& Statement::bind(const char* name, const QDate& v) { return bind(name, dateToText(v)); }
+Statement& Statement::bind(const char* name, const QDateTime& v) { return bind(name, dateTimeToText(v)); }
+
+Statement& Statement::bind(const char* name, const QByteArray& v)
+{
+    if (v.isNull()) return bind(name, nullptr);
+    sqlite3_bind_blob(st_, index(name), v.constData(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+    return *this;
+}
+
+Statement& Statement::bind(const char* name, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) return bind(name, nullptr);
+    if (v.canConvert<Money>() && v.userType() == qMetaTypeId<Money>()) return bind(name, v.value<Money>());
+    switch (v.typeId()) {
+    case QMetaType::Bool: return bind(name, v.toBool());
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::ULongLong: return bind(name, static_cast<int64_t>(v.toLongLong()));
+    case QMetaType::Double:
+    case QMetaType::Float: return bind(name, v.toDouble());
+    case QMetaType::QDate: return bind(name, v.toDate());
+    case QMetaType::QDateTime: return bind(name, v.toDateTime());
+    case QMetaType::QByteArray: return bind(name, v.toByteArray());
+    default: return bind(name, v.toString());
+    }
+}
+
+void Statement::clearBindings() { sqlite3_clear_bindings(st_); }
+
+bool Statement::step()
+{
+    const int rc = sqlite3_step(st_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    sqlite3_reset(st_);
+    db_->raise(rc, sql_);
+}
+
+int Statement::exec()
+{
+    while (step()) {
+    }
+    const int n = sqlite3_changes(db_->handle());
+    sqlite3_reset(st_);
+    return n;
+}
+
+void Statement::reset() { sqlite3_reset(st_); }
+
+int Statement::columnCount() const { return sqlite3_column_count(st_); }
+std::string Statement::columnName(int i) const
+{
+    const char* n = sqlite3_column_name(st_, i);
+    return n ? n : "";
+}
+
+int Statement::columnIndex(const std::string& name) const
+{
+    const int n = columnCount();
+    for (int i = 0; i < n; ++i)
+        if (sqlite3_stricmp(sqlite3_column_name(st_, i), name.c_str()) == 0) return i;
+    return -1;
+}
+
+bool Statement::isNull(int i) const { return sqlite3_column_type(st_, i) == SQLITE_NULL; }
+int64_t Statement::getInt64(int i) const { return sqlite3_column_int64(st_, i); }
+double Statement::getDouble(int i) const { return sqlite3_column_double(st_, i); }
+
+QString Statement::getText(int i) const
+{
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st_, i));
+    return t ? QString::fromUtf8(t, sqlite3_column_bytes(st_, i)) : QString();
+}
+
+QByteArray Statement::getBlob(int i) const
+{
+    const void* b = sqlite3_column_blob(st_, i);
+    return b ? QByteArray(static_cast<const char*>(b), sqlite3_column_bytes(st_, i)) : QByteArray();
+}
+
+QVariant Statement::getValue(int i) const
+{
+    switch (sqlite3_column_type(st_, i)) {
+    case SQLITE_INTEGER: return QVariant(static_cast<qlonglong>(getInt64(i)));
+    case SQLITE_FLOAT: return QVariant(getDouble(i));
+    case SQLITE_TEXT: return QVariant(getText(i));
+    case SQLITE_BLOB: return QVariant(getBlob(i));
+    default: return QVariant();
+    }
+}
+
+std::string Statement::originTable(int i) const
+{
+    const char* t = sqlite3_column_table_name(st_, i);
+    return t ? t : "";
+}
+
+std::string Statement::originColumn(int i) const
+{
+    const char* c = sqlite3_column_origin_name(st_, i);
+    return c ? c : "";
+}
+
+// ---------------------------------------------------------------------------------------
+// Database
+
+Database::Database(std::unique_ptr<SQLite::Database> conn, std::string path)
+    : conn_(std::move(conn)), path_(std::move(path))
+{
+}
+
+Database::~Database() = default;
+
+sqlite3* Database::handle() const { return conn_->getHandle(); }
+
+static bool hasSqliteHeader(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    static const char magic[16] = "SQLite format 3";
+    const QByteArray head = f.read(16);
+    return head.size() == 16 && std::memcmp(head.constData(), magic, 16) == 0;
+}
+
+std::unique_ptr<Database> Database::open(const std::string& path) { return openImpl(path, false); }
+std::unique_ptr<Database> Database::create(const std::string& path) { return openImpl(path, true); }
+
+std::unique_ptr<Database> Database::openImpl(const std::string& path, bool create)
+{
+    const QString qpath = QString::fromStdString(path);
+    const QFileInfo info(qpath);
+    const bool exists = info.exists();
+    if (!exists && !create)
+        throw DbError(DbErrorKind::NotFound, "File database '" + path + "' tidak ditemukan.");
+    if (exists && !info.isFile())
+        throw DbError(DbErrorKind::NotDatabase, "'" + path + "' bukan file database.");
+    // An empty file would silently become a new database; only create() may do that.
+    if (exists && !hasSqliteHeader(qpath) && !(create && info.size() == 0))
+        throw DbError(DbErrorKind::NotDatabase, "File '" + path + "' bukan database perusahaan yang sah.");
+
+    std::unique_ptr<SQLite::Database> conn;
+    try {
+        int flags = SQLite::OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+        if (create) flags |= SQLite::OPEN_CREATE;
+        conn = std::make_unique<SQLite::Database>(path, flags, 10000);
+    } catch (const std::exception& e) {
+        throw DbError(DbErrorKind::Other, "Database '" + path + "' tidak dapat dibuka: " + e.what());
+    }
+    std::unique_ptr<Database> db(new Database(std::move(conn), path));
+    sqlite3_extended_result_codes(db->handle(), 1);
+    db->configure();
+    return db;
+}
+
+void Database::configure()
+{
+    QString verdict;
+    try {
+        Statement check(*this, "PRAGMA quick_check");
+        if (check.step()) verdict = check.getText(0);
+    } catch (const DbError& e) {
+        if (e.kind() == DbErrorKind::NotDatabase || e.kind() == DbErrorKind::Corrupt) throw;
+        throw DbError(DbErrorKind::Corrupt, "Database '" + path_ + "' rusak: " + e.what(), e.sqliteCode());
+    }
+    if (verdict != QLatin1String("ok"))
+        throw DbError(DbErrorKind::Corrupt,
+                      "Database '" + path_ + "' rusak dan tidak dapat dibuka (" + verdict.toStdString() + ").",
+                      SQLITE_CORRUPT);
+    exec("PRAGMA journal_mode=WAL");
+    exec("PRAGMA synchronous=FULL");
+    exec("PRAGMA foreign_keys=OFF");
+}
+
+void Database::exec(const std::string& sql)
+{
+    char* err = nullptr;
+    const int rc = sqlite3_exec(handle(), sql.c_str(), nullptr, nullptr, &err);
+    sqlite3_free(err);
+    if (rc != SQLITE_OK) raise(rc, sql);
+}
+
+int64_t Database::lastInsertId() const { return sqlite3_last_insert_rowid(handle()); }
+int Database::changes() const { return sqlite3_changes(handle()); }
+bool Database::inTransaction() const { return sqlite3_get_autocommit(handle()) == 0; }
+
+bool Database::tableExists(const std::string& name) const
+{
+    Statement st(const_cast<Database&>(*this),
+                 "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = :name COLLATE NOCASE");
+    st.bind(":name", name);
+    return st.step();
+}
+
+void Database::raise(int rc, const std::string& context) const
+{
+    const int ext = sqlite3_extended_errcode(handle());
+    const std::string msg = sqlite3_errmsg(handle());
+    const int primary = ext & 0xff;
+    const std::string where = context.empty() ? std::string() : "\n" + context;
+
+    if (ext == SQLITE_CONSTRAINT_UNIQUE || ext == SQLITE_CONSTRAINT_PRIMARYKEY || ext == SQLITE_CONSTRAINT_ROWID) {
+        const std::string ix = schema_ ? schema_->indexForConstraintMessage(msg) : std::string();
+        throw DbError(DbErrorKind::Duplicate,
+                      "Key violation: data sudah ada" + (ix.empty() ? std::string() : " (index " + ix + ")") + ". " + msg,
+                      ext, ix);
+    }
+    if (ext == SQLITE_CONSTRAINT_NOTNULL) {
+        const auto dot = msg.rfind('.');
+        const std::string col = dot == std::string::npos ? std::string() : msg.substr(dot + 1);
+        throw DbError(DbErrorKind::Required, "Data '" + col + "' harus diisi", ext, {}, col);
+    }
+    if (ext == SQLITE_CONSTRAINT_CHECK || ext == SQLITE_CONSTRAINT_DATATYPE) {
+        // Checks are named "<kind>_<column>" by the DDL.
+        std::string col;
+        const auto us = msg.find('_');
+        if (ext == SQLITE_CONSTRAINT_CHECK && us != std::string::npos) col = msg.substr(us + 1);
+        throw DbError(DbErrorKind::TooLong, "Nilai untuk data '" + col + "' tidak sesuai: " + msg, ext, {}, col);
+    }
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        throw DbError(DbErrorKind::Busy,
+                      "Database sedang dipakai pengguna lain. Coba lagi sebentar lagi.", ext);
+    if (primary == SQLITE_CORRUPT)
+        throw DbError(DbErrorKind::Corrupt, "Database rusak: " + msg, ext);
+    if (primary == SQLITE_NOTADB)
+        throw DbError(DbErrorKind::NotDatabase, "File '" + path_ + "' bukan database perusahaan yang sah.", ext);
+    (void)rc;
+    throw DbError(DbErrorKind::Other, msg + where, ext);
+}
+
+// ---------------------------------------------------------------------------------------
+// Transaction
+
+Transaction::Transaction(Database& db) : db_(db), level_(db.transactionDepth())
+{
+    if (level_ == 0) db_.exec("BEGIN IMMEDIATE");
+    else db_.exec("SAVEPOINT sp" + std::to_string(level_));
+    ++db_.transactionDepth();
+}
+
+Transaction::~Transaction()
+{
+    if (open_) {
+        try {
+            rollback();
+        } catch (...) {
+        }
+    }
+}
+
+void Transaction::commit()
+{
+    if (!open_) return;
+    if (level_ == 0) db_.exec("COMMIT");
+    else db_.exec("RELEASE sp" + std::to_string(level_));
+    open_ = false;
+    --db_.transactionDepth();
+}
+
+void Transaction::rollback()
+{
+    if (!open_) return;
+    open_ = false;
+    --db_.transactionDepth();
+    if (level_ == 0) {
+        if (db_.inTransaction()) db_.exec("ROLLBACK");
+    } else {
+        db_.exec("ROLLBACK TO sp" + std::to_string(level_) + "; RELEASE sp" + std::to_string(level_));
+    }
+}
+
+}  // namespace db

@@ -1,0 +1,156 @@
+#pragma once
+// One connection to a company file. Every dataset of the running program works through it.
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/db/DbError.h"
+#include "platform/db/Money.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+namespace SQLite { class Database; }
+
+namespace db {
+
+class Schema;
+class Database;
+
+// Text forms the file uses for dates and times (local time).
+QString dateToText(const QDate& d);                 // 'YYYY-MM-DD'
+QString dateTimeToText(const QDateTime& dt);        // 'YYYY-MM-DD HH:MM:SS'
+QDate dateFromText(const QString& s);
+QDateTime dateTimeFromText(const QString& s);
+
+// A prepared statement with named parameters (":Name"). Values are always bound, never
+// pasted into the text. An empty text binds as NULL.
+class Statement {
+public:
+    Statement(Database& db, const std::string& sql);
+    ~Statement();
+    Statement(Statement&& o) noexcept;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    Statement& bind(const char* name, std::nullptr_t);
+    Statement& bind(const char* name, int v) { return bind(name, static_cast<int64_t>(v)); }
+    Statement& bind(const char* name, int64_t v);
+    Statement& bind(const char* name, bool v) { return bind(name, static_cast<int64_t>(v ? 1 : 0)); }
+    Statement& bind(const char* name, double v);
+    Statement& bind(const char* name, Money v) { return bind(name, v.raw()); }
+    Statement& bind(const char* name, const QString& v);
+    Statement& bind(const char* name, const char* v) { return bind(name, QString::fromUtf8(v)); }
+    Statement& bind(const char* name, const std::string& v) { return bind(name, QString::fromStdString(v)); }
+    Statement& bind(const char* name, const QDate& v);
+    Statement& bind(const char* name, const QDateTime& v);
+    Statement& bind(const char* name, const QByteArray& v);
+    Statement& bind(const char* name, const QVariant& v);
+    bool hasParameter(const char* name) const;
+    std::vector<std::string> parameterNames() const;
+    void clearBindings();
+
+    // Steps once: true while a row is there.
+    bool step();
+    // Runs to the end; returns the number of rows changed.
+    int exec();
+    void reset();
+
+    int columnCount() const;
+    std::string columnName(int i) const;
+    int columnIndex(const std::string& name) const;   // -1 when missing (case-insensitive)
+    bool isNull(int i) const;
+    int64_t getInt64(int i) const;
+    int getInt(int i) const { return static_cast<int>(getInt64(i)); }
+    bool getBool(int i) const { return getInt64(i) != 0; }
+    double getDouble(int i) const;
+    Money getMoney(int i) const { return Money::fromRaw(getInt64(i)); }
+    QString getText(int i) const;
+    QDate getDate(int i) const { return dateFromText(getText(i)); }
+    QDateTime getDateTime(int i) const { return dateTimeFromText(getText(i)); }
+    QByteArray getBlob(int i) const;
+    // The raw stored value: integer, real, text or blob; invalid for NULL.
+    QVariant getValue(int i) const;
+    // Where a result column comes from (empty for an expression).
+    std::string originTable(int i) const;
+    std::string originColumn(int i) const;
+
+    sqlite3_stmt* handle() const { return st_; }
+    const std::string& sql() const { return sql_; }
+
+private:
+    int index(const char* name) const;
+    Database* db_;
+    sqlite3_stmt* st_ = nullptr;
+    std::string sql_;
+};
+
+class Database {
+public:
+    // Opens an existing SQLite file; refuses a missing path, a file that is not an SQLite
+    // database and a damaged one. Nothing is ever created by this call.
+    static std::unique_ptr<Database> open(const std::string& path);
+    // Opens the file, creating an empty database when there is none (new company only).
+    static std::unique_ptr<Database> create(const std::string& path);
+    ~Database();
+
+    const std::string& path() const { return path_; }
+    sqlite3* handle() const;
+
+    // The schema whose index names duplicate-key errors are reported with.
+    void setSchema(const Schema* schema) { schema_ = schema; }
+    const Schema* schema() const { return schema_; }
+
+    Statement prepare(const std::string& sql) { return Statement(*this, sql); }
+    // Runs one or more statements without parameters.
+    void exec(const std::string& sql);
+    int64_t lastInsertId() const;
+    int changes() const;
+    bool inTransaction() const;
+    bool tableExists(const std::string& name) const;
+
+    // Turns the current SQLite error into a DbError (duplicate keys carry the index name).
+    [[noreturn]] void raise(int rc, const std::string& context = {}) const;
+
+    // Used by Transaction to nest savepoints inside an open transaction.
+    int& transactionDepth() { return depth_; }
+
+private:
+    Database(std::unique_ptr<SQLite::Database> conn, std::string path);
+    static std::unique_ptr<Database> openImpl(const std::string& path, bool create);
+    void configure();
+
+    std::unique_ptr<SQLite::Database> conn_;
+    std::string path_;
+    const Schema* schema_ = nullptr;
+    int depth_ = 0;
+};
+
+// A write transaction. The outermost one starts with BEGIN IMMEDIATE so that a write that
+// reads first never meets a lock upgrade failure; inner ones are savepoints. Anything not
+// committed is rolled back when the guard goes out of scope.
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+    void rollback();
+
+private:
+    Database& db_;
+    int level_;
+    bool open_ = true;
+};
+
+}  // namespace db
+
+Q_DECLARE_METATYPE(db::Money)

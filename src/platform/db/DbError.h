@@ -1,0 +1,47 @@
+#pragma once
+// Database failures. The modules tell conflicts apart by the native codes they always used:
+// -8 duplicate key, -4 row changed by another user, -6 row deleted by another user.
+
+#include <stdexcept>
+#include <string>
+
+namespace db {
+
+enum class DbErrorKind {
+    Duplicate,     // -8
+    Changed,       // -4
+    Deleted,       // -6
+    Required,      // a required column left empty
+    TooLong,       // a text longer than its column, or a number outside its range
+    Busy,          // another user holds the write lock past the busy timeout
+    Corrupt,       // damaged file
+    NotFound,      // no file at the path
+    NotDatabase,   // the file is not an SQLite database
+    Other,
+};
+
+class DbError : public std::runtime_error {
+public:
+    static constexpr int DuplicateKey = -8;
+    static constexpr int RowChanged = -4;
+    static constexpr int RowDeleted = -6;
+
+    DbError(DbErrorKind kind, const std::string& message, int sqliteCode = 0,
+            std::string indexName = {}, std::string columnName = {});
+
+    DbErrorKind kind() const { return kind_; }
+    // -8, -4 or -6 for the conflicts; -1000 minus the SQLite extended result code otherwise.
+    int nativeCode() const;
+    int sqliteCode() const { return sqliteCode_; }
+    // The given name of the violated index (duplicates), or the column (required, too long).
+    const std::string& indexName() const { return index_; }
+    const std::string& columnName() const { return column_; }
+
+private:
+    DbErrorKind kind_;
+    int sqliteCode_;
+    std::string index_;
+    std::string column_;
+};
+
+}  // namespace db

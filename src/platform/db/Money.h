@@ -1,0 +1,44 @@
+#pragma once
+// Money as the file keeps it: a signed 64-bit count of ten-thousandths. Never a double on
+// its way to or from the file.
+
+#include <compare>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace db {
+
+class Money {
+public:
+    static constexpr int64_t Scale = 10000;
+
+    constexpr Money() = default;
+    static constexpr Money fromRaw(int64_t tenThousandths) { Money m; m.v_ = tenThousandths; return m; }
+    static constexpr Money fromUnits(int64_t units) { return fromRaw(units * Scale); }
+    // Nearest ten-thousandth, half away from zero.
+    static Money fromDouble(double value);
+    // "123456789012.3456", "-0.5", "1,234.50" (thousands separators ignored); nullopt when not
+    // a number or with more than four decimals.
+    static std::optional<Money> parse(const std::string& text);
+
+    constexpr int64_t raw() const { return v_; }
+    double toDouble() const { return static_cast<double>(v_) / Scale; }
+    // Plain text with four decimals and '.' ("-1234.5000"), as exports and the file use.
+    std::string toString() const;
+    // Rounded to cents, half away from zero: line amounts are kept in cents.
+    Money roundedToCents() const;
+
+    constexpr Money operator-() const { return fromRaw(-v_); }
+    constexpr Money operator+(Money o) const { return fromRaw(v_ + o.v_); }
+    constexpr Money operator-(Money o) const { return fromRaw(v_ - o.v_); }
+    constexpr Money& operator+=(Money o) { v_ += o.v_; return *this; }
+    constexpr Money& operator-=(Money o) { v_ -= o.v_; return *this; }
+    constexpr auto operator<=>(const Money&) const = default;
+    constexpr bool isZero() const { return v_ == 0; }
+
+private:
+    int64_t v_ = 0;
+};
+
+}  // namespace db

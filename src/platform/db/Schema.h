@@ -1,0 +1,72 @@
+#pragma once
+// The schema as data: every table, column and index of a company file is one entry here.
+// DDL, creation order, required/length checks and the mapping of SQLite constraint
+// errors back to index names are all derived from these entries.
+
+#include <initializer_list>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace db {
+
+enum class ColType { Integer, SmallInt, String, Boolean, Float, Currency, Date, DateTime, AutoInc, Graphic };
+
+struct ColumnDef {
+    std::string name;
+    ColType type = ColType::Integer;
+    int size = 0;          // characters, for String only
+    bool required = false;
+};
+
+enum IndexOption : unsigned {
+    IxNone = 0,
+    IxPrimary = 1,
+    IxUnique = 2,
+    IxDescending = 4,
+    IxCaseInsensitive = 8,
+};
+
+struct IndexDef {
+    std::string name;                 // the given name, unique only within its table
+    std::vector<std::string> columns;
+    unsigned options = IxNone;
+    bool unique() const { return options & (IxPrimary | IxUnique); }
+};
+
+struct TableDef {
+    std::string name;
+    std::vector<ColumnDef> columns;
+    std::vector<IndexDef> indexes;
+
+    const ColumnDef* column(const std::string& name) const;   // case-insensitive
+    const IndexDef* primary() const;
+};
+
+// Copy of a table under another name, with every occurrence of `from` in the table name,
+// column names and index names replaced by `to` (tables that share one layout).
+TableDef renamedTable(const TableDef& t, const std::string& from, const std::string& to);
+
+class Schema {
+public:
+    Schema() = default;
+    explicit Schema(std::vector<TableDef> tables);
+
+    const std::vector<TableDef>& tables() const { return tables_; }   // in creation order
+    const TableDef* table(const std::string& name) const;             // case-insensitive
+
+    // CREATE TABLE and CREATE INDEX statements for one table.
+    std::vector<std::string> ddl(const TableDef& t) const;
+    // The SQLite name of an index (index names are global in SQLite).
+    static std::string sqliteIndexName(const TableDef& t, const IndexDef& ix);
+    // Maps an SQLite index name, or a "UNIQUE constraint failed: T.a, T.b" message, back to
+    // the given index name; empty when unknown.
+    std::string indexForSqliteName(const std::string& sqliteName) const;
+    std::string indexForConstraintMessage(const std::string& message) const;
+
+private:
+    std::vector<TableDef> tables_;
+};
+
+}  // namespace db

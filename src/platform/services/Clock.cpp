@@ -1,0 +1,19 @@
+#include "platform/services/Clock.h"
+
+namespace services {
+
+static SystemClock systemClock;
+static Clock* current = &systemClock;
+
+QDateTime SystemClock::now() const
+{
+    // The file keeps times to the second.
+    QDateTime t = QDateTime::currentDateTime();
+    t.setTime(QTime(t.time().hour(), t.time().minute(), t.time().second()));
+    return t;
+}
+
+Clock& Clock::instance() { return *current; }
+void Clock::setInstance(Clock* clock) { current = clock ? clock : &systemClock; }
+
+}  // namespace services

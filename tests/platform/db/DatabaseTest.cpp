@@ -1,0 +1,210 @@
+#include <QFile>
+#include <QProcess>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+#include "platform/db/RowWriter.h"
+#include "support/TestSupport.h"
+
+using db::Database;
+using db::DbError;
+using db::DbErrorKind;
+using testing_support::TempDir;
+
+namespace {
+
+DbErrorKind kindOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const DbError& e) {
+        return e.kind();
+    }
+    return DbErrorKind::Other;
+}
+
+}  // namespace
+
+TEST(DatabaseOpen, RefusesWhatIsNotACompanyFileAndCreatesNothing)
+{
+    TempDir dir;
+    const std::string missing = dir.file("missing.abs");
+    EXPECT_EQ(kindOf([&] { Database::open(missing); }), DbErrorKind::NotFound);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(missing)));
+
+    const std::string text = dir.file("notes.abs");
+    QFile f(QString::fromStdString(text));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("this is not a database at all, just some text that is long enough");
+    f.close();
+    EXPECT_EQ(kindOf([&] { Database::open(text); }), DbErrorKind::NotDatabase);
+
+    const std::string empty = dir.file("empty.abs");
+    QFile e(QString::fromStdString(empty));
+    ASSERT_TRUE(e.open(QIODevice::WriteOnly));
+    e.close();
+    EXPECT_EQ(kindOf([&] { Database::open(empty); }), DbErrorKind::NotDatabase);
+    EXPECT_EQ(kindOf([&] { Database::open(dir.path().toStdString()); }), DbErrorKind::NotDatabase);
+}
+
+TEST(DatabaseOpen, RefusesADamagedFile)
+{
+    TempDir dir;
+    const std::string path = dir.file("broken.abs");
+    {
+        auto db = Database::create(path);
+        db->exec("PRAGMA journal_mode=DELETE");
+        db->exec("CREATE TABLE T (a INT, b TEXT) STRICT; CREATE INDEX TA ON T(a)");
+        db::Transaction tx(*db);
+        auto ins = db->prepare("INSERT INTO T VALUES (:a, :b)");
+        for (int i = 0; i < 2000; ++i) ins.bind(":a", i).bind(":b", QString(100, QLatin1Char('x'))).exec();
+        tx.commit();
+    }
+    QFile f(QString::fromStdString(path));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.seek(4096 * 3);
+    f.write(QByteArray(4096 * 4, '\x5a'));
+    f.close();
+    const DbErrorKind k = kindOf([&] { Database::open(path); });
+    EXPECT_TRUE(k == DbErrorKind::Corrupt || k == DbErrorKind::NotDatabase);
+}
+
+TEST(DatabaseOpen, UsesWalFullSyncAndABusyTimeout)
+{
+    TempDir dir;
+    auto db = Database::create(dir.file("c.abs"));
+    auto mode = db->prepare("PRAGMA journal_mode");
+    ASSERT_TRUE(mode.step());
+    EXPECT_EQ(mode.getText(0), "wal");
+    auto sync = db->prepare("PRAGMA synchronous");
+    ASSERT_TRUE(sync.step());
+    EXPECT_EQ(sync.getInt(0), 2);
+    auto busy = db->prepare("PRAGMA busy_timeout");
+    ASSERT_TRUE(busy.step());
+    EXPECT_EQ(busy.getInt(0), 10000);
+}
+
+TEST(Transaction, RollsBackUnlessCommittedAndNestsAsSavepoints)
+{
+    TempDir dir;
+    auto db = Database::create(dir.file("t.abs"));
+    db->exec("CREATE TABLE T (a INT) STRICT");
+    auto count = [&] {
+        auto st = db->prepare("SELECT COUNT(*) FROM T");
+        st.step();
+        return st.getInt(0);
+    };
+    {
+        db::Transaction outer(*db);
+        db->exec("INSERT INTO T VALUES (1)");
+        {
+            db::Transaction inner(*db);
+            db->exec("INSERT INTO T VALUES (2)");
+        }   // inner rolled back alone
+        EXPECT_EQ(count(), 1);
+        outer.commit();
+    }
+    EXPECT_EQ(count(), 1);
+    try {
+        db::Transaction tx(*db);
+        db->exec("INSERT INTO T VALUES (3)");
+        throw std::runtime_error("failure part way");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(count(), 1);
+    EXPECT_FALSE(db->inTransaction());
+}
+
+// Two users on one file: a write based on a stale read is refused with -4 or -6.
+TEST(OptimisticWrite, TellsChangedFromDeleted)
+{
+    TempDir dir;
+    const std::string path = dir.file("two.abs");
+    auto a = testing_support::newCompanyFile(path);
+    auto b = testing_support::openCompanyFile(path);
+    a->exec("INSERT INTO JV (JVID, JVNumber, UpdateNo) VALUES (1, 1001, 3)");
+    a->exec("INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType) VALUES (7, '1100', 'Kas', 1)");
+
+    struct Case {
+        const char* name;
+        std::string otherUser;   // what the second connection does meanwhile
+        std::string table;
+        db::Row key, original, change;
+        int expected;
+    };
+    const Case cases[] = {
+        {"header changed", "UPDATE JV SET UpdateNo = 4, TransDescription = 'b' WHERE JVID = 1", "JV",
+         {{"JVID", 1}}, {{"UpdateNo", 3}}, {{"TransDescription", "a"}}, DbError::RowChanged},
+        {"header soft-deleted", "UPDATE JV SET DeletedAt = '2026-01-01 10:00:00' WHERE JVID = 1", "JV",
+         {{"JVID", 1}}, {{"UpdateNo", 4}}, {{"TransDescription", "a"}}, DbError::RowDeleted},
+        {"row without UpdateNo changed", "UPDATE GLAccnt SET AccountName = 'Kas Besar' WHERE GLAccountID = 7",
+         "GLAccnt", {{"GLAccountID", 7}}, {{"AccountName", "Kas"}, {"GLAccount", "1100"}},
+         {{"AccountName", "Kas Kecil"}}, DbError::RowChanged},
+        {"row deleted", "DELETE FROM GLAccnt WHERE GLAccountID = 7", "GLAccnt", {{"GLAccountID", 7}},
+         {{"AccountName", "Kas Besar"}}, {{"AccountName", "Kas Kecil"}}, DbError::RowDeleted},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        b->exec(c.otherUser);
+        try {
+            db::updateRow(*a, c.table, c.key, c.original, c.change);
+            ADD_FAILURE() << "write went through";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.nativeCode(), c.expected) << e.what();
+        }
+    }
+}
+
+TEST(OptimisticWrite, RaisesUpdateNoOnASuccessfulWrite)
+{
+    TempDir dir;
+    auto a = testing_support::newCompanyFile(dir.file("one.abs"));
+    a->exec("INSERT INTO JV (JVID, JVNumber) VALUES (1, 1001)");
+    db::updateRow(*a, "JV", {{"JVID", 1}}, {{"UpdateNo", QVariant()}}, {{"TransDescription", "first"}});
+    db::updateRow(*a, "JV", {{"JVID", 1}}, {{"UpdateNo", 1}}, {{"TransDescription", "second"}});
+    auto st = a->prepare("SELECT UpdateNo, TransDescription FROM JV");
+    ASSERT_TRUE(st.step());
+    EXPECT_EQ(st.getInt(0), 2);
+    EXPECT_EQ(st.getText(1), "second");
+    EXPECT_THROW(db::updateRow(*a, "JV; DROP TABLE JV", {{"JVID", 1}}, {}, {{"Posted", 1}}), DbError);
+}
+
+TEST(Counter, RestartsOutsideItsRangeAndIsCreatedOnFirstUse)
+{
+    TempDir dir;
+    auto a = testing_support::newCompanyFile(dir.file("ctr.abs"));
+    const auto rule = db::restartOutside(1001, 10000000);
+    EXPECT_EQ(db::takeCounter(*a, "JVCtl", "NextJVNumber", rule), 1001);
+    EXPECT_EQ(db::takeCounter(*a, "JVCtl", "NextJVNumber", rule), 1002);
+    a->exec("UPDATE JVCtl SET NextJVNumber = 10000001");
+    EXPECT_EQ(db::takeCounter(*a, "JVCtl", "NextJVNumber", rule), 1001);
+    auto st = a->prepare("SELECT COUNT(*), MAX(NextJVNumber) FROM JVCtl");
+    ASSERT_TRUE(st.step());
+    EXPECT_EQ(st.getInt(0), 1);
+    EXPECT_EQ(st.getInt(1), 1002);
+}
+
+TEST(Counter, TwoProcessesNeverTakeTheSameNumber)
+{
+    TempDir dir;
+    const std::string path = dir.file("race.abs");
+    testing_support::newCompanyFile(path);
+    const QString taker = testing_support::testBinDir() + "/counter_taker";
+    const int each = 150;
+    QProcess p1, p2;
+    p1.start(taker, {QString::fromStdString(path), QString::number(each)});
+    p2.start(taker, {QString::fromStdString(path), QString::number(each)});
+    ASSERT_TRUE(p1.waitForFinished(60000));
+    ASSERT_TRUE(p2.waitForFinished(60000));
+    ASSERT_EQ(p1.exitCode(), 0) << p1.readAllStandardError().toStdString();
+    ASSERT_EQ(p2.exitCode(), 0) << p2.readAllStandardError().toStdString();
+    QSet<QString> seen;
+    for (QProcess* p : {&p1, &p2})
+        for (const QByteArray& line : p->readAllStandardOutput().split('\n'))
+            if (!line.isEmpty()) {
+                EXPECT_FALSE(seen.contains(QString::fromLatin1(line))) << line.toStdString();
+                seen.insert(QString::fromLatin1(line));
+            }
+    EXPECT_EQ(seen.size(), 2 * each);
+}

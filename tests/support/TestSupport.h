@@ -1,0 +1,32 @@
+#pragma once
+// Shared test helpers: a scratch folder per test and fresh company files built from the schema.
+
+#include <QTemporaryDir>
+
+#include <memory>
+#include <string>
+
+#include "platform/db/Database.h"
+
+namespace testing_support {
+
+// A temporary folder removed at the end of the test.
+class TempDir {
+public:
+    TempDir();
+    std::string file(const std::string& name) const;
+    QString path() const { return dir_.path(); }
+
+private:
+    QTemporaryDir dir_;
+};
+
+// A new company file with every table, opened; the schema is attached for error mapping.
+std::unique_ptr<db::Database> newCompanyFile(const std::string& path);
+// A second connection to the same file (another user).
+std::unique_ptr<db::Database> openCompanyFile(const std::string& path);
+
+// The folder that holds the test programs (for helper processes).
+QString testBinDir();
+
+}  // namespace testing_support
