@@ -1,0 +1,99 @@
+#include "platform/services/Prompter.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace services {
+
+static WidgetPrompter widgetPrompter;
+static Prompter* current = &widgetPrompter;
+
+Prompter& Prompter::instance() { return *current; }
+void Prompter::setInstance(Prompter* prompter) { current = prompter ? prompter : &widgetPrompter; }
+
+static QMessageBox::Icon iconOf(MsgKind k)
+{
+    switch (k) {
+    case MsgKind::Warning: return QMessageBox::Warning;
+    case MsgKind::Error: return QMessageBox::Critical;
+    case MsgKind::Confirmation: return QMessageBox::Question;
+    default: return QMessageBox::Information;
+    }
+}
+
+int WidgetPrompter::message(const MessageRequest& r, QWidget* parent)
+{
+    QMessageBox box(iconOf(r.kind), r.title.isEmpty() ? QApplication::applicationName() : r.title, r.text,
+                    QMessageBox::NoButton, parent ? parent : QApplication::activeWindow());
+    std::vector<std::pair<QAbstractButton*, int>> map;
+    for (const auto& b : r.buttons) {
+        QPushButton* pb = box.addButton(b.caption, QMessageBox::ActionRole);
+        pb->setCursor(Qt::PointingHandCursor);
+        map.emplace_back(pb, b.result);
+        if (b.result == r.defaultResult) box.setDefaultButton(pb);
+        if (b.result == r.closeResult) box.setEscapeButton(pb);
+    }
+    box.exec();
+    for (const auto& [button, result] : map)
+        if (box.clickedButton() == button) return result;
+    return r.closeResult;
+}
+
+QString WidgetPrompter::saveFileName(const FileRequest& r, QString* selectedFilter, QWidget* parent)
+{
+    QFileDialog dlg(parent, r.title, r.folder, r.filters.join(QStringLiteral(";;")));
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setDefaultSuffix(r.defaultSuffix);
+    if (!r.fileName.isEmpty()) dlg.selectFile(r.fileName);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
+    if (selectedFilter) *selectedFilter = dlg.selectedNameFilter();
+    return dlg.selectedFiles().constFirst();
+}
+
+QString WidgetPrompter::openFileName(const FileRequest& r, QWidget* parent)
+{
+    return QFileDialog::getOpenFileName(parent, r.title, r.folder, r.filters.join(QStringLiteral(";;")));
+}
+
+QString WidgetPrompter::folder(const FileRequest& r, QWidget* parent)
+{
+    return QFileDialog::getExistingDirectory(parent, r.title, r.folder);
+}
+
+ScriptedPrompter::ScriptedPrompter() { Prompter::setInstance(this); }
+ScriptedPrompter::~ScriptedPrompter() { Prompter::setInstance(nullptr); }
+
+int ScriptedPrompter::message(const MessageRequest& r, QWidget*)
+{
+    messages.push_back(r);
+    int answer = r.closeResult;
+    if (!answers.empty()) {
+        answer = answers.front();
+        answers.pop_front();
+    }
+    if (onMessage) answer = onMessage(r);
+    return answer;
+}
+
+QString ScriptedPrompter::nextFile(const FileRequest& r)
+{
+    fileRequests.push_back(r);
+    if (fileAnswers.empty()) return {};
+    QString f = fileAnswers.front();
+    fileAnswers.pop_front();
+    return f;
+}
+
+QString ScriptedPrompter::saveFileName(const FileRequest& r, QString* selectedFilter, QWidget*)
+{
+    const QString f = nextFile(r);
+    if (selectedFilter && !r.filters.isEmpty()) *selectedFilter = r.filters.constFirst();
+    return f;
+}
+
+QString ScriptedPrompter::openFileName(const FileRequest& r, QWidget*) { return nextFile(r); }
+QString ScriptedPrompter::folder(const FileRequest& r, QWidget*) { return nextFile(r); }
+
+}  // namespace services
