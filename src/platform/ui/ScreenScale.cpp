@@ -1,0 +1,64 @@
+#include "platform/ui/ScreenScale.h"
+
+#include <QHeaderView>
+#include <QTableView>
+#include <QWidget>
+
+#include <cmath>
+#include <numeric>
+
+namespace ui {
+
+static ScreenScale* current = nullptr;
+
+SystemScreenScale& SystemScreenScale::system()
+{
+    static SystemScreenScale scale;
+    return scale;
+}
+
+ScreenScale& ScreenScale::instance() { return current ? *current : SystemScreenScale::system(); }
+void ScreenScale::setInstance(ScreenScale* scale) { current = scale; }
+
+// std::nearbyint rounds halves to even in the default rounding mode.
+int ScreenScale::round(double designSize) const { return static_cast<int>(std::nearbyint(designSize * factor())); }
+int ScreenScale::trunc(double designSize) const { return static_cast<int>(std::trunc(designSize * factor())); }
+
+std::vector<int> ScreenScale::scaleColumns(QTableView* grid) const
+{
+    std::vector<int> widths;
+    const int n = grid->horizontalHeader()->count();
+    for (int c = 0; c < n; ++c) {
+        const int w = round(grid->columnWidth(c));
+        grid->setColumnWidth(c, w);
+        widths.push_back(w);
+    }
+    return widths;
+}
+
+int ScreenScale::listClientWidth(const std::vector<int>& scaledWidths, int fixed) const
+{
+    return round(16) + fixed + static_cast<int>(scaledWidths.size()) +
+           std::accumulate(scaledWidths.begin(), scaledWidths.end(), 0);
+}
+
+int ScreenScale::fitListWindow(QWidget* window, QTableView* grid, int fixed) const
+{
+    if (isOne()) return window->width();
+    const int width = listClientWidth(scaleColumns(grid), fixed);
+    window->resize(width, window->height());
+    return width;
+}
+
+void ScreenScale::scaleClientSize(QWidget* window) const
+{
+    if (isOne()) return;
+    window->resize(trunc(window->width()), trunc(window->height()));
+}
+
+void SystemScreenScale::measure(const QWidget* window) { factor_ = window->logicalDpiX() / 96.0; }
+
+FixedScreenScale::FixedScreenScale(double factor) : factor_(factor) { ScreenScale::setInstance(this); }
+FixedScreenScale::~FixedScreenScale() { ScreenScale::setInstance(nullptr); }
+
+}  // namespace ui
