@@ -1,13 +1,49 @@
 #include <QApplication>
+#include <QPainter>
+#include <QSplashScreen>
 
 #include "core/BS1Form.h"
+#include "platform/services/SingleInstance.h"
+
+namespace {
+
+QPixmap splashPicture(const QString& version)
+{
+    QPixmap pm(360, 160);
+    pm.fill(QColor(0x1f, 0x4e, 0x79));
+    QPainter p(&pm);
+    p.setPen(Qt::white);
+    QFont f = p.font();
+    f.setPointSize(22);
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(QRect(0, 30, 360, 60), Qt::AlignCenter, QStringLiteral("zuvoInventori"));
+    f.setPointSize(10);
+    f.setBold(false);
+    p.setFont(f);
+    p.drawText(QRect(0, 100, 360, 30), Qt::AlignCenter, "Versi " + version);
+    return pm;
+}
+
+}  // namespace
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    // One copy per user: a second one ends at once, without a word.
+    services::SingleInstance single;
+    if (!single.isFirst()) return 0;
+
     QApplication::setApplicationName(QStringLiteral("zuvoInventori"));
-    TfrmBS1 frmBS1;
-    frmBS1.move(0, 0);
+    QStringList arguments = QApplication::arguments();
+    arguments.removeFirst();
+
+    TfrmBS1 frmBS1(arguments);
+    QSplashScreen splash(splashPicture(frmBS1.versionText()));
+    splash.show();
+    QApplication::processEvents();
+
+    splash.finish(&frmBS1);
     frmBS1.show();
     return QApplication::exec();
 }

@@ -1,10 +1,545 @@
 #include "core/BS1Form.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPageSize>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
 
-TfrmBS1::TfrmBS1(QWidget* parent) : QMainWindow(parent)
+#include "core/MainMenu.h"
+#include "core/Security.h"
+#include "core/Session.h"
+#include "core/Version.h"
+#include "platform/services/AppPaths.h"
+#include "platform/services/IniFile.h"
+#include "platform/services/Prompter.h"
+#include "platform/services/Shell.h"
+#include "platform/ui/ScreenScale.h"
+#include "platform/ui/WindowRegistry.h"
+
+namespace {
+
+TfrmBS1* mainWindow = nullptr;
+
+const QString General = QStringLiteral("General");
+const QString Companies = QStringLiteral("Companies");
+const QString SampleData = QStringLiteral("Sample Data");
+const QString Others = QStringLiteral("Lainnya...");
+
+int askYesNo(const QString& text)
 {
+    services::MessageRequest r;
+    r.kind = services::MsgKind::Confirmation;
+    r.title = QApplication::applicationName();
+    r.text = text;
+    r.buttons = {{services::mrYes, QStringLiteral("&Yes")}, {services::mrNo, QStringLiteral("&No")}};
+    r.defaultResult = services::mrYes;
+    r.closeResult = services::mrNo;
+    return services::Prompter::instance().message(r);
+}
+
+void showError(const QString& text)
+{
+    services::MessageRequest r;
+    r.kind = services::MsgKind::Error;
+    r.title = QApplication::applicationName();
+    r.text = text;
+    r.buttons = {{services::mrOk, QStringLiteral("OK")}};
+    r.defaultResult = r.closeResult = services::mrOk;
+    services::Prompter::instance().message(r);
+}
+
+// The menu entry's handler: its name + "Click", but for the carriers entry.
+QString handlerOf(const QString& actionName)
+{
+    if (actionName == QLatin1String("mnuPOCarriers")) return QStringLiteral("mnuCarriersClick");
+    return actionName + QStringLiteral("Click");
+}
+
+QStyle::StandardPixmap glyphOf(int i)
+{
+    static const QStyle::StandardPixmap glyphs[] = {
+        QStyle::SP_FileDialogDetailedView, QStyle::SP_FileIcon, QStyle::SP_FileDialogInfoView,
+        QStyle::SP_FileDialogContentsView, QStyle::SP_DirHomeIcon, QStyle::SP_FileIcon, QStyle::SP_DialogApplyButton,
+        QStyle::SP_DirIcon, QStyle::SP_FileIcon, QStyle::SP_DialogApplyButton, QStyle::SP_DriveHDIcon,
+        QStyle::SP_FileDialogListView, QStyle::SP_BrowserReload, QStyle::SP_FileDialogDetailedView,
+        QStyle::SP_DriveHDIcon, QStyle::SP_ArrowDown, QStyle::SP_ArrowBack, QStyle::SP_ArrowForward,
+        QStyle::SP_ArrowBack, QStyle::SP_ArrowDown, QStyle::SP_FileDialogNewFolder, QStyle::SP_FileDialogNewFolder,
+        QStyle::SP_FileDialogNewFolder,
+    };
+    return glyphs[i % (sizeof glyphs / sizeof glyphs[0])];
+}
+
+}  // namespace
+
+TfrmBS1* TfrmBS1::instance() { return mainWindow; }
+
+TfrmBS1::TfrmBS1(const QStringList& arguments, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      opener_([this](const QString& right, const QString& title) { return SecurityCheck(right, title); })
+{
+    mainWindow = this;
     setObjectName(QStringLiteral("frmBS1"));
+    setFont(QApplication::font());
     setWindowTitle(QApplication::applicationName());
-    resize(545, 80);
+    ini_ = std::make_unique<services::IniFile>(services::AppPaths::settingsFile());
+    ui::WindowRegistry::instance().add(this, objectName(), ui::Lifetime::Independent);
+
+    buildMenu();
+    buildToolbar();
+    readSettings(arguments);
+    LoadCompaniesToMenu();
+
+    ui::SystemScreenScale::system().measure(this);
+    move(0, 0);
+    resize(ui::ScreenScale::instance().trunc(545), height());
+    SetupToolbar();
+    applyClientHeight();
+
+    // The printer's paper decides the reports' page; any printer error leaves it off.
+    try {
+        const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
+        QuickReportA4 = !printer.isNull() && printer.defaultPageSize().id() == QPageSize::A4;
+    } catch (...) {
+        QuickReportA4 = false;
+    }
+    setWindowTitle("zuvoInvoice [" + versionText() + "]");
+}
+
+TfrmBS1::~TfrmBS1()
+{
+    if (mainWindow == this) mainWindow = nullptr;
+}
+
+QString TfrmBS1::versionText() const
+{
+    return QStringLiteral("%1.%2.%3.%4")
+        .arg(ZUVO_VERSION_MAJOR)
+        .arg(ZUVO_VERSION_MINOR)
+        .arg(ZUVO_VERSION_RELEASE)
+        .arg(ZUVO_VERSION_BUILD);
+}
+
+services::IniFile& TfrmBS1::settings() const { return *ini_; }
+
+// ---------------------------------------------------------------------------------------
+// Menu and toolbar
+
+void TfrmBS1::buildMenu()
+{
+    std::function<void(QMenu*, const core::MenuItemDef&)> add = [&](QMenu* parent, const core::MenuItemDef& d) {
+        const QString name = QString::fromLatin1(d.name);
+        if (QLatin1String(d.caption) == QLatin1String("-")) {
+            QAction* sep = parent->addSeparator();
+            sep->setObjectName(name);
+            sep->setVisible(d.shown);
+            return;
+        }
+        if (!d.children.empty()) {
+            QMenu* sub = parent->addMenu(QString::fromUtf8(d.caption));
+            sub->setObjectName(name);
+            sub->menuAction()->setObjectName(name);
+            sub->menuAction()->setVisible(d.shown);
+            actions_.insert(name, sub->menuAction());
+            if (name == QLatin1String("mnuCompanies")) mnuCompanies = sub;
+            for (const auto& c : d.children) add(sub, c);
+            return;
+        }
+        QAction* a = parent->addAction(QString::fromUtf8(d.caption));
+        a->setObjectName(name);
+        a->setVisible(d.shown);
+        a->setCheckable(d.checkable);
+        a->setChecked(d.checked);
+        actions_.insert(name, a);
+        connect(a, &QAction::triggered, this, [this, name] { onMenuTriggered(name); });
+    };
+    for (const auto& top : core::mainMenuDefinition()) {
+        QMenu* m = menuBar()->addMenu(QString::fromUtf8(top.caption));
+        m->setObjectName(QString::fromLatin1(top.name));
+        m->menuAction()->setObjectName(QString::fromLatin1(top.name));
+        m->menuAction()->setVisible(top.shown);
+        actions_.insert(QString::fromLatin1(top.name), m->menuAction());
+        for (const auto& c : top.children) add(m, c);
+    }
+}
+
+void TfrmBS1::buildToolbar()
+{
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    panelToolbar = new QWidget(central);
+    panelToolbar->setObjectName(QStringLiteral("panelToolbar"));
+    cboSystem = new QComboBox(panelToolbar);
+    cboSystem->setObjectName(QStringLiteral("cboSystem"));
+    cboSystem->setToolTip(QStringLiteral("Select toolbar"));
+    cboSystem->addItems({QStringLiteral("Penjualan"), QStringLiteral("Piutang")});
+    cboSystem->setCurrentIndex(-1);
+    connect(cboSystem, &QComboBox::activated, this, [this] {
+        ShowToolbarGroup();
+        strSystem = cboSystem->currentText().left(20);
+    });
+
+    int i = 0;
+    for (const auto& def : core::toolButtons()) {
+        auto* b = new QToolButton(panelToolbar);
+        b->setObjectName(QString::fromLatin1(def.name));
+        b->setAutoRaise(true);
+        b->setIcon(style()->standardIcon(glyphOf(i++)));
+        const QString handler = QString::fromLatin1(def.handler);
+        connect(b, &QToolButton::clicked, this, [this, handler] {
+            if (handler == QLatin1String("btnReportsClick")) btnReportsClick();
+            else runHandler(handler);
+        });
+        buttons_.insert(b->objectName(), b);
+    }
+
+    lineToolbar = new QFrame(central);
+    lineToolbar->setFrameShape(QFrame::HLine);
+    lineToolbar->setFrameShadow(QFrame::Sunken);
+
+    panelCompanyName = new QLabel(central);
+    panelCompanyName->setObjectName(QStringLiteral("panelCompanyName"));
+    panelCompanyName->setAlignment(Qt::AlignCenter);
+    QFont f = panelCompanyName->font();
+    f.setBold(true);
+    panelCompanyName->setFont(f);
+
+    layout->addWidget(panelToolbar);
+    layout->addWidget(lineToolbar);
+    layout->addWidget(panelCompanyName);
+    layout->addStretch();
+    setCentralWidget(central);
+}
+
+QAction* TfrmBS1::action(const QString& name) const { return actions_.value(name); }
+QToolButton* TfrmBS1::button(const QString& name) const { return buttons_.value(name); }
+
+void TfrmBS1::ShowToolbarGroup()
+{
+    const QString text = cboSystem->currentText();
+    for (const auto& g : core::toolbarGroups()) {
+        if (text != QLatin1String(g.group)) continue;
+        for (const auto& def : core::toolButtons()) {
+            const QString name = QString::fromLatin1(def.name);
+            if (name == QLatin1String("btnReports")) continue;
+            bool shown = false;
+            for (const char* b : g.buttons) shown |= name == QLatin1String(b);
+            buttons_[name]->setVisible(shown);
+        }
+        return;
+    }
+}
+
+void TfrmBS1::btnReportsClick()
+{
+    const QString text = cboSystem->currentText();
+    for (const auto& g : core::toolbarGroups())
+        if (text == QLatin1String(g.group)) {
+            runHandler(QString::fromLatin1(g.reportsHandler));
+            return;
+        }
+}
+
+void TfrmBS1::SetupToolbar()
+{
+    setUpdatesEnabled(false);
+    const ui::ScreenScale& scale = ui::ScreenScale::instance();
+    const bool textMode = action(QStringLiteral("mnuToolbarText"))->isChecked();
+    const int top = scale.round(2);
+    const int height = scale.round(26);
+    panelToolbar->setFixedHeight(scale.round(30));
+    cboSystem->setGeometry(scale.round(4), scale.round(4), scale.round(141), scale.round(22));
+
+    for (const auto& def : core::toolButtons()) {
+        QToolButton* b = buttons_[QString::fromLatin1(def.name)];
+        const int width = textMode ? scale.round(def.width) : scale.round(26);
+        b->setToolButtonStyle(textMode ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+        b->setText(textMode ? QString::fromUtf8(def.hint) : QString());
+        b->setToolTip(textMode ? QString() : QString::fromUtf8(def.hint));
+        b->resize(width, height);
+    }
+    // Places in table order: a button placed after another comes later in the table.
+    for (const auto& def : core::toolButtons()) {
+        QToolButton* b = buttons_[QString::fromLatin1(def.name)];
+        int left = 0;
+        if (!def.after) {
+            left = scale.round(4) + cboSystem->x() + cboSystem->width();
+        } else if (def.after[0] == '@') {
+            left = scale.round(def.designedLeft);
+        } else if (def.after[0] == '=') {
+            left = buttons_[QString::fromLatin1(def.after + 1)]->x() - b->width();
+        } else {
+            const QToolButton* prev = buttons_[QString::fromLatin1(def.after)];
+            left = prev->x() + prev->width();
+        }
+        b->move(left, top);
+    }
+    const QToolButton* reports = buttons_[QStringLiteral("btnReports")];
+    const int clientWidth = textMode ? scale.round(4) + reports->x() + reports->width() : scale.round(231);
+    setFixedWidth(clientWidth);
+    setUpdatesEnabled(true);
+}
+
+void TfrmBS1::applyClientHeight()
+{
+    const bool showName = action(QStringLiteral("mnuCompanyName"))->isChecked();
+    panelCompanyName->setVisible(showName);
+    const int nameHeight = showName ? ui::ScreenScale::instance().trunc(20) : 0;
+    panelCompanyName->setFixedHeight(nameHeight);
+    const int client = panelToolbar->height() + lineToolbar->sizeHint().height() + nameHeight;
+    setFixedHeight(client + menuBar()->sizeHint().height());
+}
+
+bool TfrmBS1::runHandler(const QString& handler)
+{
+    const core::ModuleEntryDef* e = core::moduleEntry(handler.toLatin1().constData());
+    if (!e) return false;
+    return opener_.open(*e) != nullptr;
+}
+
+void TfrmBS1::onMenuTriggered(const QString& name)
+{
+    if (name == QLatin1String("mnuExit")) {
+        close();
+    } else if (name == QLatin1String("mnuLogout")) {
+        DatabaseOptionsEnabled(false);
+        if (SecurityLogin()) DatabaseOptionsEnabled(true);
+    } else if (name == QLatin1String("mnuChangePassword")) {
+        if (changePasswordStep) changePasswordStep();
+    } else if (name == QLatin1String("mnuCompanyName")) {
+        applyClientHeight();
+        settings().writeBool(General, QStringLiteral("ViewCompanyName"), action(name)->isChecked());
+    } else if (name == QLatin1String("mnuToolbarText")) {
+        SetupToolbar();
+        settings().writeBool(General, QStringLiteral("ToolbarText"), action(name)->isChecked());
+    } else if (name == QLatin1String("mnuConfirmExit")) {
+        settings().writeBool(General, QStringLiteral("ViewConfirmExit"), action(name)->isChecked());
+    } else if (name == QLatin1String("mnuHelpTopics")) {
+        if (QFile::exists(QStringLiteral("zuvoInvoice.pdf"))) services::Shell::instance().openDocument(QStringLiteral("zuvoInvoice.pdf"));
+    } else if (name == QLatin1String("mnuAbout")) {
+        showAbout();
+    } else {
+        runHandler(handlerOf(name));
+    }
+}
+
+void TfrmBS1::showAbout()
+{
+    QDialog dlg(nullptr);
+    dlg.setObjectName(QStringLiteral("frmAbout"));
+    dlg.setWindowTitle("Tentang " + QApplication::applicationName());
+    auto* layout = new QVBoxLayout(&dlg);
+    auto* icon = new QLabel(&dlg);
+    icon->setPixmap(windowIcon().pixmap(48, 48));
+    auto* product = new QLabel(QApplication::applicationName(), &dlg);
+    QFont f = product->font();
+    f.setPointSizeF(f.pointSizeF() * 1.6);
+    f.setBold(true);
+    product->setFont(f);
+    layout->addWidget(icon, 0, Qt::AlignHCenter);
+    layout->addWidget(product, 0, Qt::AlignHCenter);
+    layout->addWidget(new QLabel(QStringLiteral("Versi 2020.1"), &dlg), 0, Qt::AlignHCenter);
+    layout->addWidget(new QLabel(QStringLiteral("Program akuntansi dan manajemen usaha"), &dlg), 0, Qt::AlignHCenter);
+    layout->addWidget(new QLabel(QStringLiteral("untuk usaha dagang dan manufaktur kecil."), &dlg), 0, Qt::AlignHCenter);
+    auto* close = new QPushButton(QStringLiteral("Tutup"), &dlg);
+    connect(close, &QPushButton::clicked, &dlg, &QDialog::accept);
+    layout->addWidget(close, 0, Qt::AlignHCenter);
+    dlg.exec();
+}
+
+// ---------------------------------------------------------------------------------------
+// Settings
+
+void TfrmBS1::readSettings(const QStringList& arguments)
+{
+    services::IniFile& ini = settings();
+    if (ini.readString(Companies, SampleData).isEmpty())
+        ini.writeString(Companies, SampleData, services::AppPaths::dataFolder() + QStringLiteral("/SampleData"));
+
+    action(QStringLiteral("mnuCompanyName"))->setChecked(ini.readBool(General, QStringLiteral("ViewCompanyName"), true));
+    action(QStringLiteral("mnuToolbarText"))->setChecked(ini.readBool(General, QStringLiteral("ToolbarText"), true));
+    action(QStringLiteral("mnuConfirmExit"))->setChecked(ini.readBool(General, QStringLiteral("ViewConfirmExit"), false));
+
+    strSystem = ini.readString(General, QStringLiteral("System"), QStringLiteral("Buku Besar")).left(20);
+    cboSystem->setCurrentIndex(cboSystem->findText(strSystem, Qt::MatchFixedString));
+    ShowToolbarGroup();
+
+    core::Session::current().currentDatabasePath =
+        arguments.isEmpty() ? ini.readString(General, QStringLiteral("Database")) : arguments.constFirst();
+}
+
+void TfrmBS1::LoadCompaniesToMenu()
+{
+    for (QAction* a : std::as_const(mnuCompanyMenuItems)) {
+        mnuCompanies->removeAction(a);
+        a->deleteLater();
+    }
+    mnuCompanyMenuItems.clear();
+    QStringList names = settings().readSection(Companies);
+    names.sort(Qt::CaseInsensitive);
+    for (int j = 0; j <= 5 && j < names.size(); ++j) {
+        const QString name = j < 5 ? names[j] : Others;
+        auto* a = new QAction(j < 5 ? name : QStringLiteral("&Lainnya..."), this);
+        a->setData(name);
+        connect(a, &QAction::triggered, this, &TfrmBS1::mnuSelectCompany);
+        mnuCompanies->addAction(a);
+        mnuCompanyMenuItems << a;
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Company connection
+
+bool TfrmBS1::ConnectToDatabase(const QString&, const QString& strDatabase)
+{
+    core::Session& s = core::Session::current();
+    if (s.connected()) CloseCurrentDatabase();
+    QString refusal;
+    const bool ok = s.connectTo(strDatabase, &refusal);
+    if (!refusal.isEmpty()) showError(refusal);
+    panelCompanyName->setText(ok ? s.company().text(QStringLiteral("CompanyName")) : QString());
+    return ok;
+}
+
+void TfrmBS1::CloseCurrentDatabase()
+{
+    ui::WindowRegistry::instance().releaseCompanyWindows();
+    core::Session::current().disconnect();
+    panelCompanyName->clear();
+}
+
+bool TfrmBS1::SecurityLogin()
+{
+    core::Session& s = core::Session::current();
+    if (!s.hasUsers()) {
+        s.boolSecurityOn = false;
+        // Without users there is nobody to log out or to change a password for.
+        action(QStringLiteral("mnuLogout"))->setEnabled(false);
+        action(QStringLiteral("mnuChangePassword"))->setEnabled(false);
+        logoutDisabled_ = true;
+        return true;
+    }
+    s.boolSecurityOn = true;
+    s.strUserName = qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME")).left(30);
+    if (!loginStep) return false;
+    return loginStep(s.strUserName);
+}
+
+void TfrmBS1::DatabaseOptionsEnabled(bool boolEnable)
+{
+    std::function<void(QMenu*)> walk = [&](QMenu* m) {
+        for (QAction* a : m->actions()) {
+            a->setEnabled(boolEnable);
+            if (a->menu()) walk(a->menu());
+        }
+    };
+    if (QMenu* data = menuBar()->findChild<QMenu*>(QStringLiteral("mnuMaster"))) walk(data);
+    for (QToolButton* b : std::as_const(buttons_)) b->setEnabled(boolEnable);
+}
+
+bool TfrmBS1::SecurityCheck(const QString& strForm, const QString& strFormTitle)
+{
+    return core::SecurityCheck(core::Session::current(), strForm, strFormTitle);
+}
+
+bool TfrmBS1::SecurityAccessible() { return core::SecurityAccessible(core::Session::current()); }
+
+bool TfrmBS1::connectAndLogin(const QString& name, const QString& path)
+{
+    if (!ConnectToDatabase(name, path) || !SecurityLogin()) {
+        DatabaseOptionsEnabled(false);
+        return false;
+    }
+    return true;
+}
+
+void TfrmBS1::mnuSelectCompany()
+{
+    auto* a = qobject_cast<QAction*>(sender());
+    if (!a) return;
+    const QString name = a->data().toString();
+    if (name == Others) {
+        if (selectCompanyStep) selectCompanyStep();
+        return;
+    }
+    const QString path = settings().readString(Companies, name);
+    try {
+        if (!connectAndLogin(name, path)) return;
+    } catch (const std::exception& e) {
+        showError(QString::fromUtf8(e.what()));
+        return;
+    }
+    DatabaseOptionsEnabled(true);
+    if (!core::Session::current().company().exists() && newCompanyStep) newCompanyStep(name);
+}
+
+// ---------------------------------------------------------------------------------------
+// Showing and closing
+
+void TfrmBS1::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (shown_) return;
+    shown_ = true;
+    FormShow();
+}
+
+void TfrmBS1::FormShow()
+{
+    core::Session& s = core::Session::current();
+    if (!s.currentDatabasePath.isEmpty()) {
+        if (!connectAndLogin(QString(), s.currentDatabasePath)) return;
+        if (!s.company().exists() && newCompanyStep) newCompanyStep(QString());
+        return;
+    }
+    if (welcomeStep && !welcomeStep()) {
+        // Cancelling the welcome ends the program without a question and writes nothing.
+        closeHandlerDetached_ = true;
+        close();
+        return;
+    }
+    if (!s.connected()) DatabaseOptionsEnabled(false);
+}
+
+void TfrmBS1::closeEvent(QCloseEvent* event)
+{
+    if (closeHandlerDetached_) {
+        event->accept();
+        return;
+    }
+    if (QWidget* users = ui::WindowRegistry::instance().find(QStringLiteral("frmUsers"));
+        users && users->isVisible() && !SecurityAccessible()) {
+        event->ignore();
+        return;
+    }
+    if (action(QStringLiteral("mnuConfirmExit"))->isChecked() &&
+        askYesNo(QStringLiteral("Keluar dari Applikasi?")) != services::mrYes) {
+        event->ignore();
+        return;
+    }
+    core::Session& s = core::Session::current();
+    try {
+        // Only a file that is really open is remembered; a refused one is not written back.
+        if (s.connected() && !s.currentDatabasePath.isEmpty())
+            settings().writeString(General, QStringLiteral("Database"), s.currentDatabasePath);
+        settings().writeString(General, QStringLiteral("System"), strSystem);
+    } catch (const services::IniError& e) {
+        showError(e.text());
+    }
+    event->accept();
 }

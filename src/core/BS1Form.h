@@ -1,15 +1,104 @@
 #pragma once
-// The main window: a small toolbar window at the top of the screen that owns the program's
-// company connection.
+// The main window: a small strip at the top of the screen with the main menu, the toolbar
+// and the company name. It owns the program's company connection (through the Session),
+// opens every module and writes the settings back when the program ends.
 
 #include <QMainWindow>
+#include <QMap>
+#include <QStringList>
 
+#include <functional>
+
+#include "core/ModuleOpener.h"
 #include "core/SharedRoutines.h"
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QMenu;
+class QToolButton;
+
+namespace services { class IniFile; }
 
 class TfrmBS1 : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TfrmBS1(QWidget* parent = nullptr);
+    // FormCreate: reads the settings (the first of `arguments` names the database to open in
+    // place of the stored one), builds the menu and toolbar and places the window.
+    explicit TfrmBS1(const QStringList& arguments = {}, QWidget* parent = nullptr);
+    ~TfrmBS1() override;
+
+    static TfrmBS1* instance();   // frmBS1
 
     static long double RoundIt(long double work) { return core::RoundIt(work); }
+
+    // Company connection.
+    bool ConnectToDatabase(const QString& strCompanyName, const QString& strDatabase);
+    void CloseCurrentDatabase();
+    bool SecurityLogin();
+    void DatabaseOptionsEnabled(bool boolEnable);
+    void LoadCompaniesToMenu();
+
+    // Shared helpers.
+    bool SecurityCheck(const QString& strForm, const QString& strFormTitle);
+    bool SecurityAccessible();
+
+    // Menu and toolbar.
+    void ShowToolbarGroup();
+    void SetupToolbar();
+    QAction* action(const QString& name) const;
+    QToolButton* button(const QString& name) const;
+    QComboBox* systemBox() const { return cboSystem; }
+    QMenu* companiesMenu() const { return mnuCompanies; }
+    QList<QAction*> companyMenuItems() const { return mnuCompanyMenuItems; }
+    // Runs a menu handler by its name ("mnuJVsClick"); false when nothing was opened.
+    bool runHandler(const QString& handler);
+
+    QString strSystem;
+    bool QuickReportA4 = false;
+    QString versionText() const;
+
+    // Steps that later parts of the program plug in: the login dialog (true with the typed
+    // user and password accepted), the welcome dialog (false = cancelled), the new-company
+    // wizard, the company picker and the change-password dialog.
+    std::function<bool(QString& userName)> loginStep;
+    std::function<bool()> welcomeStep;
+    std::function<void(const QString& companyName)> newCompanyStep;
+    std::function<void()> selectCompanyStep;
+    std::function<void()> changePasswordStep;
+
+    services::IniFile& settings() const;
+
+public slots:
+    void mnuSelectCompany();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormShow();
+    void buildMenu();
+    void buildToolbar();
+    void readSettings(const QStringList& arguments);
+    void applyClientHeight();
+    void onMenuTriggered(const QString& name);
+    void btnReportsClick();
+    void showAbout();
+    bool connectAndLogin(const QString& name, const QString& path);
+
+    QMap<QString, QAction*> actions_;
+    QMap<QString, QToolButton*> buttons_;
+    QList<QAction*> mnuCompanyMenuItems;
+    QMenu* mnuCompanies = nullptr;
+    QWidget* panelToolbar = nullptr;
+    QFrame* lineToolbar = nullptr;
+    QLabel* panelCompanyName = nullptr;
+    QComboBox* cboSystem = nullptr;
+    core::ModuleOpener opener_;
+    std::unique_ptr<services::IniFile> ini_;
+    bool shown_ = false;
+    bool closeHandlerDetached_ = false;
+    bool logoutDisabled_ = false;
 };

@@ -1,0 +1,73 @@
+#include "core/Session.h"
+
+#include "core/DatabaseStructure.h"
+
+namespace core {
+
+QString CompanyRecord::BussinessPhone() const
+{
+    QString s = text(QStringLiteral("Phone"));
+    for (const char* col : {"Phone1", "Phone2", "Phone3", "Phone4"}) {
+        const QString p = text(QString::fromLatin1(col));
+        if (!p.isEmpty()) s += QLatin1Char(',') + p;
+    }
+    return s;
+}
+
+void CompanyRecord::load(db::Database& db)
+{
+    clear();
+    auto st = db.prepare("SELECT * FROM Company ORDER BY CompanyNo LIMIT 1");
+    if (!st.step()) return;
+    exists_ = true;
+    for (int i = 0; i < st.columnCount(); ++i) values_.insert(QString::fromStdString(st.columnName(i)), st.getValue(i));
+}
+
+void CompanyRecord::clear()
+{
+    exists_ = false;
+    values_.clear();
+}
+
+Session& Session::current()
+{
+    static Session session;
+    return session;
+}
+
+bool Session::connectTo(const QString& path, QString* refusal)
+{
+    disconnect();
+    currentDatabasePath = path;
+    try {
+        db_ = db::Database::open(path.toStdString());
+        db_->setSchema(&schema());
+        company_.load(*db_);
+    } catch (const std::exception&) {
+        disconnect();
+        return false;
+    }
+    if (company_.exists() && company_.text(QStringLiteral("ApplicationVersion")) != QLatin1String(CompanyRecord::ApplicationVersion)) {
+        if (refusal)
+            *refusal = "Database '" + path + "'" + " dibuat oleh versi sebelumnya..." + "\n\n" +
+                       "Silahkan lihat panduan import data lama.";
+        disconnect();
+        return false;
+    }
+    return true;
+}
+
+void Session::disconnect()
+{
+    db_.reset();
+    company_.clear();
+}
+
+bool Session::hasUsers() const
+{
+    if (!db_) return false;
+    auto st = db_->prepare("SELECT 1 FROM Users LIMIT 1");
+    return st.step();
+}
+
+}  // namespace core

@@ -1,0 +1,64 @@
+#pragma once
+// The running program's company connection and who is logged in: one per program, owned by
+// the main window, read by every module.
+
+#include <QString>
+#include <QVariantMap>
+
+#include <memory>
+
+#include "platform/db/Database.h"
+
+namespace core {
+
+// The company record: the one row of `Company`, read when a company is opened and again
+// after the settings window saved it.
+class CompanyRecord {
+public:
+    static constexpr const char* ApplicationVersion = "2020.1";
+
+    bool exists() const { return exists_; }
+    QVariant value(const QString& column) const { return values_.value(column); }
+    QString text(const QString& column) const { return values_.value(column).toString(); }
+    // Empty numbers read as 0.
+    int number(const QString& column) const { return values_.value(column).toInt(); }
+    bool flag(const QString& column) const { return values_.value(column).toInt() != 0; }
+
+    // Phone followed by ",Phone1" … ",Phone4" for each that is set.
+    QString BussinessPhone() const;
+
+    void load(db::Database& db);
+    void clear();
+
+private:
+    bool exists_ = false;
+    QVariantMap values_;
+};
+
+class Session {
+public:
+    static Session& current();
+
+    db::Database* database() const { return db_.get(); }
+    bool connected() const { return db_ != nullptr; }
+    CompanyRecord& company() { return company_; }
+
+    // Opens the company file. False when it cannot be opened (no message) or when its
+    // company record belongs to another version (`refusal` then holds the message to show).
+    // A refused file is disconnected again, never left half open.
+    bool connectTo(const QString& path, QString* refusal);
+    void disconnect();
+
+    QString currentDatabasePath;   // open, or last chosen
+    QString strUserName;           // the logged-in user
+    bool boolSecurityOn = false;   // rights are checked
+
+    // True when `Users` has at least one row.
+    bool hasUsers() const;
+
+private:
+    std::unique_ptr<db::Database> db_;
+    CompanyRecord company_;
+};
+
+}  // namespace core
