@@ -175,3 +175,13 @@ TfrmCalendar* frmCalendar()
     registry.add(dialog, QStringLiteral("frmCalendar"), ui::Lifetime::Program);
     return dialog;
 }
+
+std::function<std::optional<QDate>(QDate)> CalendarPicker(QWidget* field, const QString& caption)
+{
+    return [field, caption](QDate current) -> std::optional<QDate> {
+        const auto chosen = frmCalendar()->pickFor(
+            field, caption, current.isValid() ? std::optional(QDateTime(current, QTime(0, 0))) : std::nullopt);
+        if (!chosen) return std::nullopt;
+        return chosen->date();
+    };
+}

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QDialog>
 
+#include <functional>
 #include <optional>
 
 class QCalendarWidget;
@@ -56,3 +57,7 @@ private:
 
 // The shared instance ("frmCalendar"), created on first use and kept across company switches.
 TfrmCalendar* frmCalendar();
+
+// The calendar hook of a date field's binder: the shared dialog titled `caption`, opened at
+// the given date (today when it is not valid), under `field`.
+std::function<std::optional<QDate>(QDate)> CalendarPicker(QWidget* field, const QString& caption);

@@ -170,3 +170,28 @@ TEST(CalendarInstanceTest, OneDialogServesTheWholeRun)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(frmCalendar(), first);
 }
+
+TEST(CalendarInstanceTest, TheBindersHookOpensTheSharedDialogAtTheFieldsDate)
+{
+    services::FixedClock clock(QDateTime(QDate(2025, 3, 14), QTime(9, 30)));
+    services::Clock::setInstance(&clock);
+    QWidget caller;
+    QLineEdit field(&caller);
+    caller.show();
+    const auto pick = CalendarPicker(&field, "Tanggal Faktur");
+    TfrmCalendar* dialog = frmCalendar();
+
+    auto answer = [dialog](QDate expectedStart, Qt::Key key) {
+        QTimer::singleShot(0, dialog, [=] {
+            EXPECT_EQ(dialog->windowTitle(), "Tanggal Faktur");
+            EXPECT_EQ(dialog->Date().date(), expectedStart);
+            QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, Qt::Key_Down);
+            QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, key);
+        });
+    };
+    answer(QDate(2025, 1, 2), Qt::Key_Return);
+    EXPECT_EQ(pick(QDate(2025, 1, 2)), QDate(2025, 1, 9));
+    answer(QDate(2025, 3, 14), Qt::Key_Escape);   // an empty field starts at today
+    EXPECT_EQ(pick(QDate()), std::nullopt);
+    services::Clock::setInstance(nullptr);
+}
