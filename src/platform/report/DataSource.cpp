@@ -1,0 +1,118 @@
+#include "platform/report/DataSource.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Schema.h"
+
+namespace report {
+
+QVariant DataSource::value(const QString& name) const
+{
+    const int i = fieldIndex(name);
+    return i < 0 ? QVariant() : value(i);
+}
+
+void MemoryDataSource::setFields(const QStringList& fields)
+{
+    fields_ = fields;
+    index_.clear();
+    for (int i = 0; i < fields.size(); ++i) index_.insert(fields[i].toLower(), i);
+    rows_.clear();
+    pos_ = 0;
+}
+
+void MemoryDataSource::addRow(QVariantList values)
+{
+    while (values.size() < fields_.size()) values.append(QVariant());
+    rows_.push_back(std::move(values));
+}
+
+void MemoryDataSource::clear()
+{
+    rows_.clear();
+    pos_ = 0;
+}
+
+QVariant MemoryDataSource::value(int index) const
+{
+    if (pos_ >= rows_.size() || index < 0 || index >= rows_[pos_].size()) return {};
+    return rows_[pos_][index];
+}
+
+SqlDataSource::SqlDataSource(db::Database& db, QString sql) : db_(db), sql_(std::move(sql)) {}
+
+void SqlDataSource::setParameter(const QString& name, const QVariant& value)
+{
+    const std::string key = (name.startsWith(u':') ? name : u':' + name).toStdString();
+    for (auto& p : params_) {
+        if (p.first == key) { p.second = value; open_ = false; return; }
+    }
+    params_.emplace_back(key, value);
+    open_ = false;
+}
+
+namespace {
+
+enum class Conv { None, Money, Date, DateTime, Bool };
+
+Conv conversionOf(const db::Database& db, const db::Statement& st, int col, const QStringList& money,
+                  const QStringList& dates)
+{
+    const QString name = QString::fromStdString(st.columnName(col));
+    if (money.contains(name, Qt::CaseInsensitive)) return Conv::Money;
+    if (dates.contains(name, Qt::CaseInsensitive)) return Conv::Date;
+    const db::Schema* schema = db.schema();
+    if (!schema) return Conv::None;
+    const db::TableDef* t = schema->table(st.originTable(col));
+    const db::ColumnDef* c = t ? t->column(st.originColumn(col)) : nullptr;
+    if (!c) return Conv::None;
+    switch (c->type) {
+    case db::ColType::Currency: return Conv::Money;
+    case db::ColType::Date: return Conv::Date;
+    case db::ColType::DateTime: return Conv::DateTime;
+    case db::ColType::Boolean: return Conv::Bool;
+    default: return Conv::None;
+    }
+}
+
+}  // namespace
+
+void SqlDataSource::open()
+{
+    db::Statement st = db_.prepare(sql_.toStdString());
+    for (const auto& p : params_) {
+        if (st.hasParameter(p.first.c_str())) st.bind(p.first.c_str(), p.second);
+    }
+    QStringList names;
+    std::vector<Conv> conv;
+    for (int i = 0; i < st.columnCount(); ++i) {
+        names << QString::fromStdString(st.columnName(i));
+        conv.push_back(conversionOf(db_, st, i, moneyFields_, dateFields_));
+    }
+    setFields(names);
+    while (st.step()) {
+        QVariantList row;
+        row.reserve(names.size());
+        for (int i = 0; i < names.size(); ++i) {
+            if (st.isNull(i)) { row.append(QVariant()); continue; }
+            switch (conv[i]) {
+            case Conv::Money: row.append(QVariant::fromValue(st.getMoney(i))); break;
+            case Conv::Date: row.append(st.getDate(i)); break;
+            case Conv::DateTime: row.append(st.getDateTime(i)); break;
+            case Conv::Bool: row.append(st.getBool(i)); break;
+            case Conv::None: row.append(st.getValue(i)); break;
+            }
+        }
+        addRow(std::move(row));
+    }
+    st.reset();
+    open_ = true;
+    MemoryDataSource::first();
+}
+
+void SqlDataSource::first()
+{
+    if (!open_) open();
+    MemoryDataSource::first();
+}
+
+}  // namespace report

@@ -1,0 +1,273 @@
+#include "platform/report/PreviewForm.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QtMath>
+
+#include "platform/report/Export.h"
+#include "platform/report/PagePainter.h"
+#include "platform/services/PrinterService.h"
+#include "platform/services/Prompter.h"
+
+namespace report {
+
+// The preview area: one page at the chosen zoom on a grey desk.
+class PageView : public QWidget {
+public:
+    explicit PageView(const Document& doc) : doc_(doc) { setAutoFillBackground(false); }
+
+    void showPage(int page, int zoom)
+    {
+        page_ = page;
+        zoom_ = zoom;
+        const QSizeF s = doc_.pageSize * scale();
+        resize(qCeil(s.width()) + 2 * kDesk, qCeil(s.height()) + 2 * kDesk);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), QColor(128, 128, 128));
+        if (page_ < 1 || page_ > doc_.pageCount()) return;
+        const QSizeF s = doc_.pageSize * scale();
+        p.translate(kDesk, kDesk);
+        p.fillRect(QRectF(QPointF(0, 0), s), Qt::white);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        paintPage(p, doc_.pages[page_ - 1], scale());
+    }
+
+private:
+    static constexpr int kDesk = 10;
+    double scale() const { return zoom_ / 100.0 * logicalDpiX() / kUnitsPerInch; }
+
+    const Document& doc_;
+    int page_ = 1;
+    int zoom_ = 100;
+};
+
+}  // namespace report
+
+namespace {
+
+QList<QPointer<TfrmPreview>>& openPreviews()
+{
+    static QList<QPointer<TfrmPreview>> list;
+    return list;
+}
+
+QToolButton* toolButton(QWidget* parent, QStyle::StandardPixmap icon, const QString& text, const QString& hint)
+{
+    auto* b = new QToolButton(parent);
+    if (icon != QStyle::SP_CustomBase) b->setIcon(parent->style()->standardIcon(icon));
+    b->setText(text);
+    b->setToolTip(hint);
+    b->setToolButtonStyle(icon != QStyle::SP_CustomBase ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextOnly);
+    b->setAutoRaise(true);
+    return b;
+}
+
+}  // namespace
+
+TfrmPreview::TfrmPreview(std::unique_ptr<report::Report> report, report::Document document, QWidget* parent)
+    : QWidget(parent, Qt::Window), QuickReport(std::move(report)), document_(std::move(document))
+{
+    setObjectName(QStringLiteral("frmPreview"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QApplication::applicationName() + QStringLiteral(" Laporan"));
+
+    auto* bar = new QWidget(this);
+    auto* barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(4, 2, 4, 2);
+    btnFirst = toolButton(bar, QStyle::SP_MediaSkipBackward, QStringLiteral("|<"), QStringLiteral("Halaman Pertama"));
+    btnPrev = toolButton(bar, QStyle::SP_MediaSeekBackward, QStringLiteral("<"), QStringLiteral("Halaman Sebelumnya"));
+    panelPageNumber = new QLabel(bar);
+    panelPageNumber->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panelPageNumber->setAlignment(Qt::AlignCenter);
+    panelPageNumber->setMinimumWidth(110);
+    btnNext = toolButton(bar, QStyle::SP_MediaSeekForward, QStringLiteral(">"), QStringLiteral("Halaman Berikutnya"));
+    btnLast = toolButton(bar, QStyle::SP_MediaSkipForward, QStringLiteral(">|"), QStringLiteral("Halaman Terakhir"));
+    auto* zoomLabel = new QLabel(QStringLiteral("Zoom"), bar);
+    SpinEdit1 = new QSpinBox(bar);
+    SpinEdit1->setRange(20, 200);
+    SpinEdit1->setSingleStep(10);
+    SpinEdit1->setValue(100);
+    btnPrint = toolButton(bar, QStyle::SP_CustomBase, QStringLiteral("Cetak"), QStringLiteral("Cetak"));
+    btnExcel = toolButton(bar, QStyle::SP_CustomBase, QStringLiteral("Excel"), QStringLiteral("PDF Export"));
+    btnPDF = toolButton(bar, QStyle::SP_CustomBase, QStringLiteral("PDF"), QStringLiteral("PDF Export"));
+    for (QWidget* w : std::initializer_list<QWidget*>{btnFirst, btnPrev, panelPageNumber, btnNext, btnLast})
+        barLayout->addWidget(w);
+    barLayout->addSpacing(12);
+    barLayout->addWidget(zoomLabel);
+    barLayout->addWidget(SpinEdit1);
+    barLayout->addSpacing(12);
+    barLayout->addWidget(btnPrint);
+    barLayout->addWidget(btnExcel);
+    barLayout->addWidget(btnPDF);
+    barLayout->addStretch();
+
+    QRPreview1 = new QScrollArea(this);
+    QRPreview1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    QRPreview1->setBackgroundRole(QPalette::Dark);
+    view_ = new report::PageView(document_);
+    QRPreview1->setWidget(view_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(bar);
+    layout->addWidget(QRPreview1, 1);
+
+    connect(btnFirst, &QToolButton::clicked, this, &TfrmPreview::btnFirstClick);
+    connect(btnPrev, &QToolButton::clicked, this, &TfrmPreview::btnPrevClick);
+    connect(btnNext, &QToolButton::clicked, this, &TfrmPreview::btnNextClick);
+    connect(btnLast, &QToolButton::clicked, this, &TfrmPreview::btnLastClick);
+    connect(btnPrint, &QToolButton::clicked, this, &TfrmPreview::btnPrintClick);
+    connect(btnExcel, &QToolButton::clicked, this, &TfrmPreview::btnExcelClick);
+    connect(btnPDF, &QToolButton::clicked, this, &TfrmPreview::btnPDFClick);
+    connect(SpinEdit1, &QSpinBox::valueChanged, this, &TfrmPreview::SpinEdit1Change);
+
+    // Size and place: 900 × 630 centred, or the whole work area on a small screen.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect work = screen->availableGeometry();
+        if (screen->geometry().height() > 600) {
+            resize(900, 630);
+            move(work.center() - QPoint(450, 315));
+        } else {
+            move(0, 0);
+            resize(screen->geometry().width(), work.height());
+        }
+    }
+    goToPage(1);
+    openPreviews().append(this);
+}
+
+TfrmPreview::~TfrmPreview()
+{
+    openPreviews().removeAll(this);
+}
+
+TfrmPreview* TfrmPreview::preview(std::unique_ptr<report::Report> report)
+{
+    report::Document doc = report->render();
+    auto* w = new TfrmPreview(std::move(report), std::move(doc));
+    w->show();
+    return w;
+}
+
+void TfrmPreview::closeAll()
+{
+    const auto list = openPreviews();
+    for (const QPointer<TfrmPreview>& p : list)
+        if (p) p->close();
+}
+
+int TfrmPreview::zoom() const { return SpinEdit1->value(); }
+
+void TfrmPreview::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    SpinEdit1->setValue(100);
+    goToPage(1);
+    if (isMinimized()) showNormal();
+}
+
+void TfrmPreview::goToPage(int page)
+{
+    page_ = qBound(1, page, qMax(1, pageCount()));
+    panelPageNumber->setText(QStringLiteral("Hal %1 dari %2").arg(page_).arg(pageCount()));
+    view_->showPage(page_, zoom());
+}
+
+void TfrmPreview::btnFirstClick() { goToPage(1); }
+void TfrmPreview::btnLastClick() { goToPage(pageCount()); }
+
+void TfrmPreview::btnPrevClick()
+{
+    if (page_ > 1) goToPage(page_ - 1);
+}
+
+void TfrmPreview::btnNextClick()
+{
+    if (page_ < pageCount()) goToPage(page_ + 1);
+}
+
+void TfrmPreview::SpinEdit1Change() { view_->showPage(page_, zoom()); }
+
+void TfrmPreview::btnPrintClick()
+{
+    services::PrinterService& printers = services::PrinterService::instance();
+    services::PrintDialogSetup setup;
+    setup.documentName = document_.title;
+    setup.printerName = document_.printerName;
+    setup.minPage = 1;
+    setup.maxPage = qMax(1, pageCount());
+    setup.fromPage = 1;
+    setup.toPage = setup.maxPage;
+    setup.copies = 1;
+    setup.collate = pageCount() >= 2;
+    const auto request = printers.printDialog(setup, this);
+    if (!request) return;
+    // One job with the copy count asked for; the printer (or the job) makes the copies.
+    try {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        printers.print(document_, *request);
+        QApplication::restoreOverrideCursor();
+    } catch (const report::ReportError& e) {
+        QApplication::restoreOverrideCursor();
+        showError(e.message());
+    }
+}
+
+void TfrmPreview::btnExcelClick() { exportTo(true); }
+void TfrmPreview::btnPDFClick() { exportTo(false); }
+
+void TfrmPreview::exportTo(bool spreadsheet)
+{
+    const QString suffix = spreadsheet ? QStringLiteral("xlsx") : QStringLiteral("pdf");
+    services::FileRequest fr;
+    fr.title = QStringLiteral("Export Laporan");
+    fr.fileName = document_.title.isEmpty() ? QString() : document_.title + u'.' + suffix;
+    fr.filters = {spreadsheet ? QStringLiteral("Excel Files (*.xlsx)") : QStringLiteral("PDF Files (*.pdf)")};
+    fr.defaultSuffix = suffix;
+    QString path = services::Prompter::instance().saveFileName(fr, nullptr, this);
+    if (path.isEmpty()) return;
+    if (QFileInfo(path).suffix().compare(suffix, Qt::CaseInsensitive) != 0) {
+        // An old ".xls" name gets the extension of what is written.
+        if (spreadsheet && QFileInfo(path).suffix().compare(QStringLiteral("xls"), Qt::CaseInsensitive) == 0) path.chop(4);
+        path += u'.' + suffix;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        if (spreadsheet) report::exportXlsx(document_, path);
+        else report::exportPdf(document_, path);
+        QApplication::restoreOverrideCursor();
+    } catch (const report::ReportError& e) {
+        QApplication::restoreOverrideCursor();
+        showError(e.message());
+    }
+}
+
+void TfrmPreview::showError(const QString& text)
+{
+    services::MessageRequest r;
+    r.kind = services::MsgKind::Error;
+    r.title = QApplication::applicationName();
+    r.text = text;
+    r.buttons = {{services::mrOk, QStringLiteral("OK")}};
+    r.defaultResult = services::mrOk;
+    r.closeResult = services::mrOk;
+    services::Prompter::instance().message(r, this);
+}

@@ -1,0 +1,510 @@
+// The renderer behind Report::render: walks the bands over the data sources and lays the
+// items out into pages.
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QSet>
+
+#include "platform/db/Database.h"
+#include "platform/report/Format.h"
+#include "platform/report/PagePainter.h"
+#include "platform/report/Placeholders.h"
+#include "platform/report/Report.h"
+#include "platform/services/Clock.h"
+
+namespace report {
+namespace {
+
+// Stands for the page count in a text until every page is known.
+const QChar kPageCountMark(0x1);
+
+bool isMoney(const QVariant& v) { return v.metaType() == QMetaType::fromType<db::Money>(); }
+
+bool isIntegral(const QVariant& v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::Short: case QMetaType::Long:
+    case QMetaType::UInt: case QMetaType::ULongLong: case QMetaType::UShort: case QMetaType::ULong:
+    case QMetaType::Bool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+db::Money toMoney(const QVariant& v)
+{
+    if (isMoney(v)) return v.value<db::Money>();
+    if (isIntegral(v)) return db::Money::fromUnits(v.toLongLong());
+    return db::Money::fromDouble(v.toDouble());
+}
+
+// Running sums: money stays exact, whole numbers stay whole, anything else adds as double.
+QVariant addValues(const QVariant& acc, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) return acc;
+    if (!acc.isValid()) return v;
+    if (isMoney(acc) || isMoney(v)) return QVariant::fromValue(toMoney(acc) + toMoney(v));
+    if (isIntegral(acc) && isIntegral(v)) return QVariant(acc.toLongLong() + v.toLongLong());
+    return QVariant(acc.toDouble() + v.toDouble());
+}
+
+// A 96-dpi device for measuring text in report units.
+const QPaintDevice& measuringDevice()
+{
+    static const QImage device = [] {
+        QImage img(1, 1, QImage::Format_RGB32);
+        img.setDotsPerMeterX(qRound(kUnitsPerInch / 0.0254));
+        img.setDotsPerMeterY(qRound(kUnitsPerInch / 0.0254));
+        return img;
+    }();
+    return device;
+}
+
+double textHeight(const QString& text, const Font& font, double width, bool wrap)
+{
+    QPaintDevice* dev = const_cast<QPaintDevice*>(&measuringDevice());
+    const QFontMetricsF fm(qtFont(font), dev);
+    const int flags = wrap ? Qt::TextWordWrap : 0;
+    return fm.boundingRect(QRectF(0, 0, width, 1e6), flags, text).height();
+}
+
+void collectSubSources(const DataLevel& level, QSet<QString>& out)
+{
+    for (const auto& sub : level.subDetails()) {
+        out.insert(sub->source.toLower());
+        collectSubSources(*sub, out);
+    }
+}
+
+class Renderer final : public Context {
+public:
+    explicit Renderer(Report& r) : r_(r) {}
+
+    Document run();
+
+    QVariant value(const QString& field) const override { return value(QString(), field); }
+    QVariant value(const QString& dataset, const QString& field) const override;
+    QVariant sum(const QString& name) const override;
+    QVariant variable(const QString& name) const override;
+    int pageNumber() const override { return pageNo_; }
+    int line() const override { return line_; }
+    int masterRowsPrinted() const override { return masterRows_; }
+    QDateTime printTime() const override { return printTime_; }
+    Band& band() const override { return *band_; }
+
+private:
+    struct LevelState {
+        DataLevel* level = nullptr;
+        DataSource* source = nullptr;
+        QVariantList snapshot;   // the last row, while footers print after the source moved on
+        bool useSnapshot = false;
+        QVariant at(int i) const { return useSnapshot ? snapshot.value(i) : source->value(i); }
+    };
+    struct Laid {
+        std::vector<PageItem> items;
+        double height = 0;
+    };
+
+    DataSource* sourceNamed(const QString& name) const;
+    void startPage();
+    void finishPage(bool last);
+    void newPage();
+    bool printBand(Band& b, const std::function<void()>& accepted = {});
+    Laid layout(const Band& b);
+    QString expand(const Item& item);
+    void place(Laid& laid);
+    void printLevel(DataLevel& level, bool root);
+    void accumulate(const DataLevel& level);
+    void resetSums(const Band& b);
+    QVariant groupKey(const Group& g) const { return g.key ? g.key(*this) : value(g.field); }
+
+    Report& r_;
+    Document doc_;
+    double pageHeight_ = 0, left_ = 0, top_ = 0, bottomMargin_ = 0, bodyBottom_ = 0;
+    double y_ = 0;
+    bool bodyEmpty_ = true;
+    bool furniture_ = false;   // printing page header, title, column header or page footer
+    int pageNo_ = 0;
+    int section_ = 0;          // page numbering restarts open a new section
+    bool restartPending_ = false;
+    std::vector<int> sectionOfPage_;
+    std::vector<std::pair<int, int>> deferred_;   // (page, item) texts waiting for the page count
+    std::vector<LevelState> stack_;
+    std::vector<QVariant> sums_;
+    Band* band_ = nullptr;
+    int line_ = 1;
+    int masterRows_ = 0;
+    QDateTime printTime_;
+};
+
+DataSource* Renderer::sourceNamed(const QString& name) const
+{
+    DataSource* s = r_.dataSource(name);
+    if (!s) throw ReportError(QStringLiteral("Data \"%1\" tidak tersedia untuk laporan \"%2\".").arg(name, r_.title));
+    return s;
+}
+
+Document Renderer::run()
+{
+    printTime_ = services::Clock::instance().now();
+    sums_.assign(r_.sums().size(), QVariant());
+    const QSizeF sizeMm = r_.page.sizeMm();
+    doc_.title = r_.title;
+    doc_.pageSize = QSizeF(mmToUnits(sizeMm.width()), mmToUnits(sizeMm.height()));
+    doc_.landscape = sizeMm.width() > sizeMm.height();
+    doc_.printerName = r_.page.printerName;
+    doc_.copies = qMax(1, r_.page.copies);
+    pageHeight_ = doc_.pageSize.height();
+    left_ = mmToUnits(r_.page.leftMm);
+    top_ = mmToUnits(r_.page.topMm);
+    bottomMargin_ = mmToUnits(r_.page.bottomMm);
+    const Band* footer = r_.band(BandKind::PageFooter);
+    bodyBottom_ = pageHeight_ - bottomMargin_ - (footer ? footer->height : 0);
+
+    // Every source the bands may name is on its first row before anything prints; sub-detail
+    // sources are read per master row.
+    QSet<QString> perMaster;
+    collectSubSources(r_.master(), perMaster);
+    for (const QString& name : r_.dataSourceNames())
+        if (!perMaster.contains(name.toLower())) r_.dataSource(name)->first();
+
+    if (!r_.printIfEmpty && !r_.master().source.isEmpty() && sourceNamed(r_.master().source)->eof()) return doc_;
+
+    startPage();
+    printLevel(r_.master(), true);
+    finishPage(true);
+
+    std::map<int, int> pagesInSection;
+    for (int s : sectionOfPage_) ++pagesInSection[s];
+    for (const auto& [p, i] : deferred_) {
+        QString& text = doc_.pages[p].items[i].text;
+        text.replace(kPageCountMark, QString::number(pagesInSection[sectionOfPage_[p]]));
+    }
+    return std::move(doc_);
+}
+
+void Renderer::startPage()
+{
+    doc_.pages.emplace_back();
+    if (restartPending_ || doc_.pages.size() == 1) {
+        pageNo_ = 1;
+        ++section_;
+        restartPending_ = false;
+    } else {
+        ++pageNo_;
+    }
+    doc_.pages.back().number = pageNo_;
+    sectionOfPage_.push_back(section_);
+    y_ = top_;
+    bodyEmpty_ = true;
+    furniture_ = true;
+    if (Band* b = r_.band(BandKind::PageHeader); b && (b->onFirstPage || pageNo_ > 1)) printBand(*b);
+    if (Band* b = r_.band(BandKind::Title); b && doc_.pages.size() == 1) printBand(*b);
+    if (Band* b = r_.band(BandKind::ColumnHeader)) printBand(*b);
+    furniture_ = false;
+}
+
+void Renderer::finishPage(bool last)
+{
+    Band* b = r_.band(BandKind::PageFooter);
+    if (!b || (last && !b->onLastPage)) return;
+    furniture_ = true;
+    y_ = pageHeight_ - bottomMargin_ - b->height;
+    printBand(*b);
+    furniture_ = false;
+}
+
+void Renderer::newPage()
+{
+    finishPage(false);
+    startPage();
+}
+
+bool Renderer::printBand(Band& b, const std::function<void()>& accepted)
+{
+    if (!b.visible) {
+        if (accepted) accepted();
+        resetSums(b);
+        return false;
+    }
+    Band* const outer = band_;
+    band_ = &b;
+    line_ = 1;
+    print = true;
+    if (b.beforePrint) b.beforePrint(*this);
+    const bool printed = print;
+    if (printed) {
+        if (accepted) accepted();
+        if (!furniture_) {
+            if (b.newPageBefore && !bodyEmpty_) {
+                if (b.restartPageNumber) restartPending_ = true;
+                newPage();
+            } else if (b.restartPageNumber && pageNo_ != 1) {
+                if (bodyEmpty_) {
+                    // The page has nothing of the body yet: it becomes page 1 itself.
+                    pageNo_ = 1;
+                    ++section_;
+                    doc_.pages.back().number = 1;
+                    sectionOfPage_.back() = section_;
+                } else {
+                    restartPending_ = true;
+                }
+            }
+        }
+        for (int rep = 1; rep <= qMax(1, b.repeat); ++rep) {
+            band_ = &b;
+            line_ = rep;
+            Laid laid = layout(b);
+            if (!furniture_) {
+                if (y_ + laid.height > bodyBottom_ + 0.01 && !bodyEmpty_) {
+                    newPage();
+                    band_ = &b;
+                    line_ = rep;
+                    laid = layout(b);   // page values belong to the new page
+                }
+                if (b.alignBottom && bodyBottom_ - laid.height > y_) y_ = bodyBottom_ - laid.height;
+            }
+            place(laid);
+            if (!furniture_) bodyEmpty_ = false;
+        }
+        band_ = &b;
+        line_ = 1;
+        if (b.afterPrint) b.afterPrint(*this);
+    }
+    band_ = outer;
+    resetSums(b);
+    if (printed)
+        for (const auto& child : b.children()) printBand(*child);
+    return printed;
+}
+
+Renderer::Laid Renderer::layout(const Band& b)
+{
+    Laid laid;
+    laid.height = b.height;
+    laid.items.reserve(b.items().size());
+    for (const Item& item : b.items()) {
+        if (!item.visible) continue;
+        PageItem pi;
+        pi.name = item.name;
+        pi.band = b.kind;
+        pi.rect = item.rect;
+        pi.font = item.font;
+        pi.align = item.align;
+        pi.wordWrap = item.wordWrap;
+        pi.frame = item.frame;
+        pi.lineWidth = item.lineWidth;
+        switch (item.kind) {
+        case ItemKind::Label:
+            pi.text = withLineNumber(item.text, line_);
+            break;
+        case ItemKind::Field:
+            pi.value = value(item.dataset, withLineNumber(item.field, line_));
+            pi.format = item.format;
+            pi.text = formatValue(pi.value, item.format);
+            break;
+        case ItemKind::Computed:
+            pi.value = item.compute ? item.compute(*this) : QVariant();
+            pi.format = item.format;
+            pi.text = formatValue(pi.value, item.format);
+            break;
+        case ItemKind::Memo:
+            pi.text = expand(item);
+            break;
+        case ItemKind::PageNumber:
+            pi.text = item.text;
+            pi.text.replace(QStringLiteral("%1"), QString::number(pageNo_));
+            pi.text.replace(QStringLiteral("%2"), QString(kPageCountMark));
+            break;
+        case ItemKind::PrintTime:
+            pi.text = item.text;
+            pi.text.replace(QStringLiteral("%1"), formatValue(printTime_, item.format));
+            break;
+        case ItemKind::Line:
+            pi.kind = PageItemKind::Line;
+            break;
+        case ItemKind::Box:
+            pi.kind = PageItemKind::Box;
+            break;
+        case ItemKind::Image:
+            pi.kind = PageItemKind::Image;
+            pi.image = item.field.isEmpty() ? item.image
+                                            : QImage::fromData(value(item.dataset, item.field).toByteArray());
+            break;
+        }
+        if (item.stretch && pi.kind == PageItemKind::Text && !pi.text.isEmpty()) {
+            const double h = textHeight(pi.text, item.font, item.rect.width(), item.wordWrap);
+            if (h > pi.rect.height()) pi.rect.setHeight(h);
+            laid.height = qMax(laid.height, pi.rect.bottom());
+        }
+        laid.items.push_back(std::move(pi));
+    }
+    return laid;
+}
+
+QString Renderer::expand(const Item& item)
+{
+    const QString text = withLineNumber(item.text, line_);
+    const auto found = placeholders(text);
+    if (found.empty()) return text;
+    QString out;
+    int pos = 0;
+    for (const Placeholder& p : found) {
+        out += QStringView(text).mid(pos, p.start - pos);
+        if (!p.dataset.isEmpty()) out += formatValue(value(p.dataset, p.field), item.format);
+        else if (p.name == u"Page") out += QString::number(pageNo_);
+        else if (p.name == u"PageCount") out += kPageCountMark;
+        else if (p.name == u"PrintTime") out += formatValue(printTime_, QString());
+        else out += formatValue(variable(p.name), item.format);
+        pos = p.start + p.length;
+    }
+    out += QStringView(text).mid(pos);
+    return out;
+}
+
+void Renderer::place(Laid& laid)
+{
+    const int pageIndex = static_cast<int>(doc_.pages.size()) - 1;
+    std::vector<PageItem>& items = doc_.pages.back().items;
+    for (PageItem& pi : laid.items) {
+        pi.rect.translate(left_, y_);
+        if (pi.kind == PageItemKind::Text && pi.text.contains(kPageCountMark))
+            deferred_.emplace_back(pageIndex, static_cast<int>(items.size()));
+        items.push_back(std::move(pi));
+    }
+    y_ += laid.height;
+}
+
+void Renderer::printLevel(DataLevel& level, bool root)
+{
+    LevelState state;
+    state.level = &level;
+    state.source = level.source.isEmpty() ? nullptr : sourceNamed(level.source);
+    stack_.push_back(state);
+    if (level.beforeOpen) level.beforeOpen(*this);
+    DataSource* src = stack_.back().source;
+    if (src) src->first();
+    const bool hasRows = !src || !src->eof();
+    const auto& groups = level.groups();
+    const size_t nGroups = groups.size();
+    const bool keepLastRow = src && (nGroups > 0 || level.footer() || root);
+    const int fieldCount = src ? static_cast<int>(src->fields().size()) : 0;
+
+    if (Band* h = level.header(); h && (hasRows || !h->onlyWithRows)) printBand(*h);
+
+    auto printRow = [&](size_t headersFrom) {
+        for (size_t g = headersFrom; g < nGroups; ++g)
+            if (Band* h = groups[g]->header()) printBand(*h);
+        const bool printed = printBand(level.detail(), [&] {
+            if (root) ++masterRows_;
+            accumulate(level);
+        });
+        if (printed || !level.detail().visible)
+            for (const auto& sub : level.subDetails()) printLevel(*sub, false);
+    };
+
+    if (!src) {
+        printRow(0);
+    } else {
+        size_t headersFrom = 0;
+        std::vector<QVariant> keys(nGroups);
+        while (!src->eof()) {
+            for (size_t g = 0; g < nGroups; ++g) keys[g] = groupKey(*groups[g]);
+            printRow(headersFrom);
+            if (keepLastRow) {
+                LevelState& st = stack_.back();
+                st.snapshot.clear();
+                st.snapshot.reserve(fieldCount);
+                for (int i = 0; i < fieldCount; ++i) st.snapshot.append(src->value(i));
+            }
+            src->next();
+            size_t breakAt = nGroups;
+            if (src->eof()) {
+                breakAt = 0;
+            } else {
+                for (size_t g = 0; g < nGroups; ++g) {
+                    if (groupKey(*groups[g]) != keys[g]) { breakAt = g; break; }
+                }
+            }
+            if (breakAt < nGroups) {
+                stack_.back().useSnapshot = true;
+                for (size_t g = nGroups; g-- > breakAt;)
+                    if (Band* f = groups[g]->footer()) printBand(*f);
+                stack_.back().useSnapshot = false;
+            }
+            headersFrom = breakAt;
+        }
+    }
+
+    stack_.back().useSnapshot = keepLastRow && hasRows && src;
+    if (Band* f = level.footer(); f && (hasRows || !f->onlyWithRows)) printBand(*f);
+    if (root) {
+        if (Band* s = r_.band(BandKind::Summary); s && (masterRows_ > 0 || !s->onlyWithRows)) printBand(*s);
+    }
+    stack_.pop_back();
+}
+
+void Renderer::accumulate(const DataLevel& level)
+{
+    const auto& defs = r_.sums();
+    for (size_t i = 0; i < defs.size(); ++i) {
+        if (defs[i].level != &level) continue;
+        const QVariant v = defs[i].field.isEmpty() ? (defs[i].value ? defs[i].value(*this) : QVariant())
+                                                   : value(defs[i].field);
+        sums_[i] = addValues(sums_[i], v);
+    }
+}
+
+void Renderer::resetSums(const Band& b)
+{
+    const auto& defs = r_.sums();
+    for (size_t i = 0; i < defs.size(); ++i)
+        if (defs[i].resetAfter == &b) sums_[i] = QVariant();
+}
+
+QVariant Renderer::value(const QString& dataset, const QString& field) const
+{
+    if (dataset.isEmpty()) {
+        for (auto it = stack_.rbegin(); it != stack_.rend(); ++it) {
+            if (!it->source) continue;
+            const int i = it->source->fieldIndex(field);
+            if (i >= 0) return it->at(i);
+        }
+        throw ReportError(QStringLiteral("Field \"%1\" tidak ada pada data laporan \"%2\".").arg(field, r_.title));
+    }
+    DataSource* s = sourceNamed(dataset);
+    const int i = s->fieldIndex(field);
+    if (i < 0)
+        throw ReportError(QStringLiteral("Field \"%1\" tidak ada pada data \"%2\" laporan \"%3\".").arg(field, dataset, r_.title));
+    for (auto it = stack_.rbegin(); it != stack_.rend(); ++it)
+        if (it->source == s) return it->at(i);
+    return s->value(i);
+}
+
+QVariant Renderer::sum(const QString& name) const
+{
+    const auto& defs = r_.sums();
+    for (size_t i = 0; i < defs.size(); ++i) {
+        if (defs[i].name == name) return sums_[i].isValid() ? sums_[i] : QVariant(qlonglong(0));
+    }
+    throw ReportError(QStringLiteral("Jumlah \"%1\" tidak dikenal pada laporan \"%2\".").arg(name, r_.title));
+}
+
+QVariant Renderer::variable(const QString& name) const
+{
+    if (!r_.hasVariable(name))
+        throw ReportError(QStringLiteral("Variabel \"%1\" tidak dikenal pada laporan \"%2\".").arg(name, r_.title));
+    QVariant v = r_.variableDefault(name);
+    if (r_.onGetValue) r_.onGetValue(name, v);
+    return v;
+}
+
+}  // namespace
+
+Document Report::render()
+{
+    return Renderer(*this).run();
+}
+
+}  // namespace report

@@ -1,0 +1,99 @@
+#pragma once
+// The printers the program prints on. "Is there a default printer" (PrinterDefined), the
+// default paper (QuickReportA4), the print dialog and the print job itself go through this
+// seam. Where the machine has no system printer, Qt's PDF output counts as the default
+// printer, so preview and export always work. Tests install RecordingPrinterService.
+
+#include <QPageSize>
+#include <QString>
+
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include "platform/report/PageModel.h"
+
+class QWidget;
+
+namespace services {
+
+// What the print dialog asks for.
+struct PrintDialogSetup {
+    QString documentName;
+    QString printerName;   // "" = the default printer
+    int minPage = 1, maxPage = 1;
+    int fromPage = 1, toPage = 1;
+    int copies = 1;
+    bool collate = false;
+};
+
+// One print job: the page range printed once, with the copy count handed to the printer.
+struct PrintRequest {
+    QString printerName;   // "" = the default printer
+    QString outputFile;    // the PDF file when printing on the built-in PDF printer
+    int fromPage = 1;
+    int toPage = 0;        // 0 = to the last page
+    int copies = 1;
+    bool collate = false;
+};
+
+class PrinterService {
+public:
+    virtual ~PrinterService() = default;
+
+    // True when a default printer with a non-empty name exists.
+    virtual bool hasDefaultPrinter() const = 0;
+    virtual QString defaultPrinterName() const = 0;
+    virtual QPageSize defaultPageSize() const = 0;
+    bool defaultPaperIsA4() const { return defaultPageSize().id() == QPageSize::A4; }
+
+    // The print dialog; nullopt when cancelled.
+    virtual std::optional<PrintRequest> printDialog(const PrintDialogSetup& setup, QWidget* parent = nullptr) = 0;
+    // Prints the document as one job. Returns false when the user cancelled (choosing the PDF
+    // file of the built-in printer); throws report::ReportError when printing fails.
+    virtual bool print(const report::Document& document, const PrintRequest& request) = 0;
+
+    // The refusal every report and print command gives without a default printer.
+    static QString missingPrinterMessage();
+    // Name of the built-in PDF printer.
+    static QString pdfPrinterName();
+
+    static PrinterService& instance();
+    static void setInstance(PrinterService* service);   // nullptr restores the system printers
+};
+
+class SystemPrinterService : public PrinterService {
+public:
+    bool hasDefaultPrinter() const override;
+    QString defaultPrinterName() const override;
+    QPageSize defaultPageSize() const override;
+    std::optional<PrintRequest> printDialog(const PrintDialogSetup& setup, QWidget* parent) override;
+    bool print(const report::Document& document, const PrintRequest& request) override;
+};
+
+// Test double: answers the print dialog from a queue and records every job.
+class RecordingPrinterService : public PrinterService {
+public:
+    RecordingPrinterService();             // installs itself
+    ~RecordingPrinterService() override;   // restores the system printers
+
+    bool printerPresent = true;
+    QString printerName = QStringLiteral("Printer Uji");
+    QPageSize pageSize{QPageSize::A4};
+    // Answers of the print dialog in order; with none left the dialog is confirmed as set up.
+    std::deque<std::optional<PrintRequest>> dialogAnswers;
+    std::vector<PrintDialogSetup> dialogs;
+    struct Job {
+        report::Document document;
+        PrintRequest request;
+    };
+    std::vector<Job> jobs;
+
+    bool hasDefaultPrinter() const override { return printerPresent && !printerName.isEmpty(); }
+    QString defaultPrinterName() const override { return printerPresent ? printerName : QString(); }
+    QPageSize defaultPageSize() const override { return pageSize; }
+    std::optional<PrintRequest> printDialog(const PrintDialogSetup& setup, QWidget* parent) override;
+    bool print(const report::Document& document, const PrintRequest& request) override;
+};
+
+}  // namespace services
