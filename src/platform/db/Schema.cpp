@@ -1,6 +1,7 @@
 #include "platform/db/Schema.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <algorithm>
 
