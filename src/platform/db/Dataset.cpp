@@ -1,0 +1,1299 @@
+#include "platform/db/Dataset.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/db/RowWriter.h"
+#include "platform/db/Schema.h"
+#include "platform/services/Clock.h"
+
+namespace db {
+
+struct Dataset::RowData {
+    std::vector<QVariant> values;
+    // As stored in the file, while a cached change of the row is pending.
+    std::unique_ptr<std::vector<QVariant>> original;
+    bool stored = false;   // the row is in the file
+    const std::vector<QVariant>& storedValues() const { return original ? *original : values; }
+};
+
+struct Dataset::Deleted {
+    std::unique_ptr<RowData> row;
+    size_t rowsPos;
+};
+
+// What a post writes: the update table's columns present in the result, its key, and the
+// columns the writer treats specially.
+struct Dataset::TableInfo {
+    const TableDef* table = nullptr;
+    std::vector<std::pair<std::string, int>> columns;   // column name → value index
+    std::vector<std::pair<std::string, int>> key;
+    int updateNo = -1;
+    int autoInc = -1;
+};
+
+struct Dataset::LookupIndex {
+    quint64 version = std::numeric_limits<quint64>::max();
+    QHash<QString, int> rows;   // key text → first row
+};
+
+class Dataset::MasterFollower : public DatasetListener {
+public:
+    explicit MasterFollower(Dataset& detail) : d_(detail) {}
+    void datasetReset(Dataset&) override { d_.followMaster(false); }
+    void currentChanged(Dataset&) override { d_.followMaster(false); }
+    void recordChanged(Dataset&, const Field* f) override
+    {
+        if (!f) return d_.followMaster(true);
+        for (const auto& [detail, masterField] : d_.links_)
+            if (masterField.compare(f->name(), Qt::CaseInsensitive) == 0) return d_.followMaster(true);
+    }
+    void datasetDestroyed(Dataset&) override { d_.master_ = nullptr; }
+
+private:
+    Dataset& d_;
+};
+
+static QString lower(const QString& s) { return s.toLower(); }
+
+static bool iequals(const std::string& a, const std::string& b) { return sqlite3_stricmp(a.c_str(), b.c_str()) == 0; }
+
+[[noreturn]] static void fail(const QString& message, DbErrorKind kind = DbErrorKind::Other,
+                              const QString& column = {})
+{
+    throw DbError(kind, message.toStdString(), 0, {}, column.toStdString());
+}
+
+template <typename F>
+void Dataset::notify(F f)
+{
+    const std::vector<DatasetListener*> copy = listeners_;
+    for (DatasetListener* l : copy)
+        if (std::find(listeners_.begin(), listeners_.end(), l) != listeners_.end()) f(l);
+}
+
+Dataset::Dataset(Database& db) : db_(&db) {}
+
+Dataset::~Dataset()
+{
+    if (master_) master_->removeListener(follower_.get());
+    notify([this](DatasetListener* l) { l->datasetDestroyed(*this); });
+}
+
+void Dataset::addListener(DatasetListener* l)
+{
+    if (std::find(listeners_.begin(), listeners_.end(), l) == listeners_.end()) listeners_.push_back(l);
+}
+
+void Dataset::removeListener(DatasetListener* l) { std::erase(listeners_, l); }
+
+// ---------------------------------------------------------------------------------------
+// Parameters
+
+void Dataset::setParam(const QString& name, const QVariant& value)
+{
+    QString n = name;
+    if (n.startsWith(QLatin1Char(':'))) n.remove(0, 1);
+    params_.insert(lower(n), value);
+}
+
+QVariant Dataset::param(const QString& name) const { return params_.value(lower(name)); }
+bool Dataset::hasParam(const QString& name) const { return params_.contains(lower(name)); }
+void Dataset::clearParams() { params_.clear(); }
+
+void Dataset::bindParams(Statement& st) const
+{
+    for (const std::string& name : st.parameterNames()) {
+        const auto it = params_.constFind(lower(QString::fromStdString(name)));
+        if (it == params_.cend())
+            fail(QStringLiteral("Parameter '%1' belum diisi.").arg(QString::fromStdString(name)));
+        st.bind((":" + name).c_str(), *it);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Fields
+
+Field& Dataset::fieldEntry(const QString& name)
+{
+    if (Field* f = byName_.value(lower(name))) return *f;
+    allFields_.push_back(std::unique_ptr<Field>(new Field(*this, name)));
+    Field* f = allFields_.back().get();
+    byName_.insert(lower(name), f);
+    return *f;
+}
+
+Field& Dataset::declareField(const QString& name) { return fieldEntry(name); }
+
+Field& Dataset::declareField(const QString& name, ColType type, int size)
+{
+    Field& f = fieldEntry(name);
+    f.type_ = type;
+    f.typeDeclared_ = true;
+    if (size > 0) f.setSize(size);
+    return f;
+}
+
+Field& Dataset::addCalculatedField(const QString& name, ColType type, std::function<QVariant(const Record&)> calc,
+                                   int size)
+{
+    Field& f = fieldEntry(name);
+    if (f.kind_ == FieldKind::Data && f.dataIndex_ >= 0)
+        fail(QStringLiteral("Field '%1' sudah ada dalam hasil perintah SQL.").arg(name));
+    const bool present = std::find(fields_.begin(), fields_.end(), &f) != fields_.end();
+    f.kind_ = FieldKind::Calculated;
+    f.type_ = type;
+    f.typeDeclared_ = true;
+    f.size_ = size;
+    f.calc_ = std::move(calc);
+    if (isActive() && !present) fields_.push_back(&f);
+    return f;
+}
+
+Field& Dataset::addLookupField(const QString& name, ColType type, const QString& keyFields, Dataset& source,
+                               const QString& sourceKeyFields, const QString& resultField, int size)
+{
+    Field& f = addCalculatedField(name, type, {}, size);
+    f.kind_ = FieldKind::Lookup;
+    const auto split = [](const QString& s) {
+        QStringList out;
+        for (const QString& p : s.split(QLatin1Char(';'), Qt::SkipEmptyParts)) out << p.trimmed();
+        return out;
+    };
+    f.lookupKeys_ = split(keyFields);
+    f.sourceKeys_ = split(sourceKeyFields);
+    f.lookupSource_ = &source;
+    f.lookupResult_ = resultField;
+    return f;
+}
+
+Field* Dataset::findField(const QString& name) const
+{
+    Field* f = byName_.value(lower(name));
+    if (!f) return nullptr;
+    if (f->kind_ == FieldKind::Data && f->dataIndex_ < 0) return nullptr;
+    return f;
+}
+
+Field& Dataset::field(const QString& name) const
+{
+    Field* f = findField(name);
+    if (!f) fail(QStringLiteral("Field '%1' tidak ada.").arg(name));
+    return *f;
+}
+
+std::vector<Field*> Dataset::fieldList(const QString& names) const
+{
+    std::vector<Field*> out;
+    for (const QString& n : names.split(QLatin1Char(';'), Qt::SkipEmptyParts)) out.push_back(&field(n.trimmed()));
+    return out;
+}
+
+void Dataset::buildFields(Statement& st)
+{
+    for (auto& f : allFields_)
+        if (f->kind_ == FieldKind::Data) f->dataIndex_ = -1;
+    fields_.clear();
+    const Schema* schema = db_->schema();
+    const int n = st.columnCount();
+    QHash<QString, int> seen;
+    for (int i = 0; i < n; ++i) {
+        QString name = QString::fromStdString(st.columnName(i));
+        // A repeated column name (two joined tables' DeletedAt) gets a suffix.
+        const int count = seen.value(lower(name));
+        seen.insert(lower(name), count + 1);
+        if (count > 0) name += QLatin1Char('_') + QString::number(count);
+        Field& f = fieldEntry(name);
+        if (f.kind_ != FieldKind::Data)
+            fail(QStringLiteral("Field '%1' sudah ada dalam hasil perintah SQL.").arg(name));
+        f.dataIndex_ = i;
+        f.originTable_ = st.originTable(i);
+        f.originColumn_ = st.originColumn(i);
+        const TableDef* t = schema && !f.originTable_.empty() ? schema->table(f.originTable_) : nullptr;
+        const ColumnDef* c = t ? t->column(f.originColumn_) : nullptr;
+        if (c) {
+            if (!f.typeDeclared_) f.type_ = c->type;
+            if (!f.sizeSet_) f.size_ = c->size;
+            if (!f.requiredSet_) f.required_ = c->required;
+        }
+        fields_.push_back(&f);
+    }
+    dataColumns_ = n;
+    for (auto& f : allFields_)
+        if (f->kind_ != FieldKind::Data) fields_.push_back(f.get());
+    tableInfo_.reset();
+}
+
+// Dates as the file keeps them, read without the cost of a general parser.
+static int digits(const unsigned char* p, int n)
+{
+    int v = 0;
+    for (int i = 0; i < n; ++i) {
+        if (p[i] < '0' || p[i] > '9') return -1;
+        v = v * 10 + (p[i] - '0');
+    }
+    return v;
+}
+
+static QDate readDate(const unsigned char* t, int n)
+{
+    if (n >= 10 && t[4] == '-' && t[7] == '-') {
+        const QDate d(digits(t, 4), digits(t + 5, 2), digits(t + 8, 2));
+        if (d.isValid()) return d;
+    }
+    return dateFromText(QString::fromUtf8(reinterpret_cast<const char*>(t), n));
+}
+
+static QDateTime readDateTime(const unsigned char* t, int n)
+{
+    const QDate d = readDate(t, n);
+    if (!d.isValid()) return {};
+    if (n >= 19 && t[10] == ' ' && t[13] == ':' && t[16] == ':')
+        return QDateTime(d, QTime(digits(t + 11, 2), digits(t + 14, 2), digits(t + 17, 2)));
+    return QDateTime(d, QTime(0, 0));
+}
+
+std::vector<std::unique_ptr<Dataset::RowData>> Dataset::readRows(Statement& st)
+{
+    enum Conv { Int, Bool, Float, Cur, Date, DateTime, Text, Blob, Raw };
+    const int n = dataColumns_;
+    std::vector<Conv> conv(static_cast<size_t>(n));
+    std::vector<Field*> undecided;
+    for (int i = 0; i < n; ++i) {
+        Field* f = fields_[static_cast<size_t>(i)];
+        const bool known = f->typeDeclared_ || !f->originColumn_.empty();
+        Conv c = Raw;
+        if (known) {
+            switch (f->type_) {
+            case ColType::Integer:
+            case ColType::SmallInt:
+            case ColType::AutoInc: c = Int; break;
+            case ColType::Boolean: c = Bool; break;
+            case ColType::Float: c = Float; break;
+            case ColType::Currency: c = Cur; break;
+            case ColType::Date: c = Date; break;
+            case ColType::DateTime: c = DateTime; break;
+            case ColType::String: c = Text; break;
+            case ColType::Graphic: c = Blob; break;
+            }
+        } else {
+            undecided.push_back(f);
+        }
+        conv[static_cast<size_t>(i)] = c;
+    }
+
+    std::vector<std::unique_ptr<RowData>> rows;
+    sqlite3_stmt* h = st.handle();
+    while (st.step()) {
+        auto r = std::make_unique<RowData>();
+        r->stored = true;
+        r->values.resize(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            const int type = sqlite3_column_type(h, i);
+            if (type == SQLITE_NULL) continue;
+            QVariant& v = r->values[static_cast<size_t>(i)];
+            switch (conv[static_cast<size_t>(i)]) {
+            case Int: v = QVariant(static_cast<qlonglong>(sqlite3_column_int64(h, i))); break;
+            case Bool: v = QVariant(sqlite3_column_int64(h, i) != 0); break;
+            case Float: v = QVariant(sqlite3_column_double(h, i)); break;
+            case Cur:
+                v = moneyValue(type == SQLITE_FLOAT ? Money::fromRaw(std::llround(sqlite3_column_double(h, i)))
+                                                    : Money::fromRaw(sqlite3_column_int64(h, i)));
+                break;
+            case Date: {
+                const QDate d = readDate(sqlite3_column_text(h, i), sqlite3_column_bytes(h, i));
+                if (d.isValid()) v = QVariant(d);
+                break;
+            }
+            case DateTime: {
+                const QDateTime d = readDateTime(sqlite3_column_text(h, i), sqlite3_column_bytes(h, i));
+                if (d.isValid()) v = QVariant(d);
+                break;
+            }
+            case Text: {
+                const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(h, i));
+                v = QVariant(QString::fromUtf8(t, sqlite3_column_bytes(h, i)));
+                break;
+            }
+            case Blob: v = QVariant(st.getBlob(i)); break;
+            case Raw: v = st.getValue(i); break;
+            }
+        }
+        rows.push_back(std::move(r));
+    }
+
+    // An expression nobody declared takes the type of what it holds.
+    for (Field* f : undecided) {
+        f->type_ = ColType::String;
+        for (const auto& r : rows) {
+            const QVariant& v = r->values[static_cast<size_t>(f->dataIndex_)];
+            if (v.isNull()) continue;
+            switch (v.typeId()) {
+            case QMetaType::LongLong: f->type_ = ColType::Integer; break;
+            case QMetaType::Double: f->type_ = ColType::Float; break;
+            case QMetaType::QByteArray: f->type_ = ColType::Graphic; break;
+            default: f->type_ = ColType::String; break;
+            }
+            break;
+        }
+    }
+    return rows;
+}
+
+// ---------------------------------------------------------------------------------------
+// Opening
+
+void Dataset::open()
+{
+    if (isActive()) return;
+    load(false);
+    if (afterOpen) afterOpen(*this);
+    if (afterScroll) afterScroll(*this);
+}
+
+void Dataset::refresh()
+{
+    if (!isActive()) return open();
+    checkBrowseMode();
+    load(true);
+}
+
+void Dataset::load(bool keepPosition)
+{
+    if (master_) paramsFromMaster();
+    // Where to come back to: the current row's key, else its position.
+    const QStringList keys = keepPosition ? keyFields() : QStringList();
+    QVariantList keyValues;
+    const int oldRow = keepPosition ? cur_ : 0;
+    if (!keys.isEmpty() && cur_ >= 0)
+        for (const QString& k : keys) keyValues << current().value(k);
+
+    Statement st(*db_, statementText().toStdString());
+    bindParams(st);
+
+    const bool wasActive = isActive();
+    discardRows();
+    try {
+        buildFields(st);
+        rows_ = readRows(st);
+        st.reset();   // the read ends here: no snapshot stays open
+    } catch (...) {
+        rows_.clear();
+        notify([this](DatasetListener* l) { l->datasetReset(*this); });
+        if (wasActive) notify([this](DatasetListener* l) { l->stateChanged(*this); });
+        throw;
+    }
+    state_ = DatasetState::Browse;
+    rebuildView();
+    if (!view_.empty()) {
+        cur_ = 0;
+        if (!keyValues.isEmpty()) {
+            int found = -1;
+            try {
+                found = findRow(keys.join(QLatin1Char(';')), keyValues);
+            } catch (const DbError&) {
+                // The statement no longer holds the key fields: keep the position.
+            }
+            cur_ = found >= 0 ? found : std::clamp(oldRow, 0, recordCount() - 1);
+        }
+    }
+    bof_ = cur_ <= 0;
+    eof_ = view_.empty();
+    announceReset();
+}
+
+void Dataset::discardRows()
+{
+    notify([this](DatasetListener* l) { l->datasetAboutToReset(*this); });
+    state_ = DatasetState::Inactive;
+    rows_.clear();
+    view_.clear();
+    deleted_.clear();
+    insertedIds_.clear();
+    buffer_.clear();
+    modified_ = false;
+    cur_ = -1;
+    bof_ = eof_ = true;
+    changed();
+}
+
+void Dataset::announceReset()
+{
+    notify([this](DatasetListener* l) { l->datasetReset(*this); });
+    notify([this](DatasetListener* l) { l->stateChanged(*this); });
+    notify([this](DatasetListener* l) { l->currentChanged(*this); });
+}
+
+void Dataset::close()
+{
+    if (!isActive()) return;
+    if (beforeClose) beforeClose(*this);
+    discardRows();
+    announceReset();
+}
+
+void Dataset::rebuildView()
+{
+    view_.clear();
+    view_.reserve(rows_.size());
+    for (auto& r : rows_)
+        if (!filter_ || filter_(Record(*this, &r->values))) view_.push_back(r.get());
+    changed();
+}
+
+void Dataset::requireActive() const
+{
+    if (!isActive()) fail(QStringLiteral("Data belum dibuka."));
+}
+
+QString Dataset::updateTable() const
+{
+    if (!updateTable_.isEmpty()) return updateTable_;
+    std::string table;
+    for (const Field* f : fields_) {
+        if (f->kind_ != FieldKind::Data || f->originTable_.empty()) continue;
+        if (table.empty()) table = f->originTable_;
+        else if (!iequals(table, f->originTable_)) return {};
+    }
+    return QString::fromStdString(table);
+}
+
+void Dataset::setUpdateTable(const QString& table)
+{
+    updateTable_ = table;
+    tableInfo_.reset();
+}
+
+void Dataset::setKeyFields(const QString& fields)
+{
+    keyFields_.clear();
+    for (const QString& p : fields.split(QLatin1Char(';'), Qt::SkipEmptyParts)) keyFields_ << p.trimmed();
+    tableInfo_.reset();
+}
+
+QStringList Dataset::keyFields() const
+{
+    if (!keyFields_.isEmpty()) return keyFields_;
+    // The primary key of the update table, or of the table the first column comes from.
+    std::string table = updateTable().toStdString();
+    if (table.empty())
+        for (const Field* f : fields_)
+            if (f->kind_ == FieldKind::Data && !f->originTable_.empty()) {
+                table = f->originTable_;
+                break;
+            }
+    const Schema* schema = db_->schema();
+    const TableDef* t = schema && !table.empty() ? schema->table(table) : nullptr;
+    const IndexDef* pk = t ? t->primary() : nullptr;
+    if (!pk) return {};
+    QStringList out;
+    for (const std::string& col : pk->columns) {
+        const Field* match = nullptr;
+        for (const Field* f : fields_)
+            if (f->kind_ == FieldKind::Data && iequals(f->originTable_, t->name) && iequals(f->originColumn_, col)) {
+                match = f;
+                break;
+            }
+        if (!match) return {};
+        out << match->name();
+    }
+    return out;
+}
+
+const Dataset::TableInfo& Dataset::tableInfo() const
+{
+    if (tableInfo_) return *tableInfo_;
+    auto ti = std::make_unique<TableInfo>();
+    const QString table = updateTable();
+    const Schema* schema = db_->schema();
+    ti->table = schema && !table.isEmpty() ? schema->table(table.toStdString()) : nullptr;
+    if (ti->table) {
+        for (const Field* f : fields_) {
+            if (f->kind_ != FieldKind::Data || f->dataIndex_ < 0 || !iequals(f->originTable_, ti->table->name)) continue;
+            const ColumnDef* c = ti->table->column(f->originColumn_);
+            if (!c) continue;
+            const bool mapped = std::any_of(ti->columns.begin(), ti->columns.end(),
+                                            [&](const auto& p) { return p.first == c->name; });
+            if (mapped) continue;
+            ti->columns.emplace_back(c->name, f->dataIndex_);
+            if (c->type == ColType::AutoInc) ti->autoInc = f->dataIndex_;
+            if (iequals(c->name, "UpdateNo")) ti->updateNo = f->dataIndex_;
+        }
+        const auto columnIndex = [&](const std::string& col) {
+            for (const auto& [name, idx] : ti->columns)
+                if (iequals(name, col)) return idx;
+            return -1;
+        };
+        std::vector<std::string> keyCols;
+        if (!keyFields_.isEmpty()) {
+            for (const QString& k : keyFields_)
+                if (const Field* f = findField(k)) keyCols.push_back(f->originColumn_);
+        } else if (const IndexDef* pk = ti->table->primary()) {
+            keyCols = pk->columns;
+        }
+        for (const std::string& col : keyCols) {
+            const int idx = columnIndex(col);
+            if (idx < 0) {
+                ti->key.clear();
+                break;
+            }
+            ti->key.emplace_back(ti->table->column(col)->name, idx);
+        }
+    }
+    tableInfo_ = std::move(ti);
+    return *tableInfo_;
+}
+
+bool Dataset::canModify() const { return isActive() && !readOnly_ && tableInfo().table != nullptr; }
+
+void Dataset::requireModifiable() const
+{
+    requireActive();
+    if (!canModify()) fail(QStringLiteral("Data ini hanya dapat dibaca."));
+}
+
+// ---------------------------------------------------------------------------------------
+// Navigation
+
+Record Dataset::current() const
+{
+    if (isEditing()) return Record(*this, &buffer_);
+    if (cur_ < 0) return Record(*this, nullptr);
+    return Record(*this, &view_[static_cast<size_t>(cur_)]->values);
+}
+
+Record Dataset::record(int row) const
+{
+    if (row < 0 || row >= recordCount()) return Record(*this, nullptr);
+    if (row == cur_ && isEditing()) return Record(*this, &buffer_);
+    return Record(*this, &view_[static_cast<size_t>(row)]->values);
+}
+
+void Dataset::scrolled()
+{
+    notify([this](DatasetListener* l) { l->currentChanged(*this); });
+    if (afterScroll) afterScroll(*this);
+}
+
+void Dataset::moveTo(int row)
+{
+    requireActive();
+    if (view_.empty()) return;
+    row = std::clamp(row, 0, recordCount() - 1);
+    if (row == cur_ && !isEditing()) return;
+    checkBrowseMode();
+    row = std::clamp(row, 0, recordCount() - 1);
+    cur_ = row;
+    bof_ = eof_ = false;
+    scrolled();
+}
+
+void Dataset::first()
+{
+    requireActive();
+    checkBrowseMode();
+    cur_ = view_.empty() ? -1 : 0;
+    bof_ = true;
+    eof_ = view_.empty();
+    scrolled();
+}
+
+void Dataset::last()
+{
+    requireActive();
+    checkBrowseMode();
+    cur_ = recordCount() - 1;
+    eof_ = true;
+    bof_ = view_.empty();
+    scrolled();
+}
+
+void Dataset::next()
+{
+    requireActive();
+    checkBrowseMode();
+    if (cur_ + 1 < recordCount()) {
+        ++cur_;
+        bof_ = eof_ = false;
+        scrolled();
+    } else {
+        eof_ = true;
+    }
+}
+
+void Dataset::prior()
+{
+    requireActive();
+    checkBrowseMode();
+    if (cur_ > 0) {
+        --cur_;
+        bof_ = eof_ = false;
+        scrolled();
+    } else {
+        bof_ = true;
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Locate and lookup
+
+static QString keyText(const QVariant& v)
+{
+    if (v.isNull()) return QStringLiteral("\x01");
+    if (isMoney(v)) return QLatin1Char('m') + QString::number(v.value<Money>().raw());
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int: return QLatin1Char('i') + QString::number(v.toLongLong());
+    case QMetaType::Bool: return v.toBool() ? QStringLiteral("b1") : QStringLiteral("b0");
+    case QMetaType::Double: return QLatin1Char('d') + QString::number(v.toDouble(), 'g', 17);
+    case QMetaType::QDate: return QLatin1Char('D') + v.toDate().toString(Qt::ISODate);
+    case QMetaType::QDateTime: return QLatin1Char('T') + v.toDateTime().toString(Qt::ISODate);
+    case QMetaType::QByteArray: return QLatin1Char('x') + QString::fromLatin1(v.toByteArray().toHex());
+    default: return QLatin1Char('s') + v.toString();
+    }
+}
+
+int Dataset::findIn(const std::vector<Field*>& fields, const QVariantList& values, LocateOptions options) const
+{
+    if (fields.size() != static_cast<size_t>(values.size()))
+        fail(QStringLiteral("Jumlah nilai pencarian tidak sesuai dengan jumlah field."));
+    QVariantList wanted;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        try {
+            wanted << coerce(*fields[i], values[static_cast<qsizetype>(i)]);
+        } catch (const DbError&) {
+            return -1;   // a value the field cannot hold matches nothing
+        }
+    }
+
+    if (!options.caseInsensitive && !options.partialKey) {
+        QString name;
+        for (const Field* f : fields) name += lower(f->name()) + QLatin1Char(';');
+        std::shared_ptr<LookupIndex>& ix = indexes_[name];
+        if (!ix) ix = std::make_shared<LookupIndex>();
+        if (ix->version != version_) {
+            ix->rows.clear();
+            ix->rows.reserve(static_cast<qsizetype>(view_.size()));
+            for (int row = recordCount() - 1; row >= 0; --row) {
+                const Record r(*this, &view_[static_cast<size_t>(row)]->values);
+                QString key;
+                for (const Field* f : fields) key += keyText(r.value(*f)) + QChar(0x1f);
+                ix->rows.insert(key, row);   // walking backwards leaves the first row
+            }
+            ix->version = version_;
+        }
+        QString key;
+        for (const QVariant& v : wanted) key += keyText(v) + QChar(0x1f);
+        return ix->rows.value(key, -1);
+    }
+
+    const Qt::CaseSensitivity cs = options.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    for (int row = 0; row < recordCount(); ++row) {
+        const Record r(*this, &view_[static_cast<size_t>(row)]->values);
+        bool match = true;
+        for (size_t i = 0; i < fields.size() && match; ++i) {
+            const QVariant have = r.value(*fields[i]);
+            const QVariant& want = wanted[static_cast<qsizetype>(i)];
+            if (fields[i]->type_ == ColType::String && !want.isNull()) {
+                const QString text = have.toString();
+                match = options.partialKey ? text.startsWith(want.toString(), cs)
+                                           : text.compare(want.toString(), cs) == 0;
+            } else {
+                match = sameValue(have, want);
+            }
+        }
+        if (match) return row;
+    }
+    return -1;
+}
+
+int Dataset::findRow(const QString& fields, const QVariantList& values, LocateOptions options) const
+{
+    if (!isActive()) return -1;
+    return findIn(fieldList(fields), values, options);
+}
+
+bool Dataset::locate(const QString& fields, const QVariantList& values, LocateOptions options)
+{
+    requireActive();
+    checkBrowseMode();
+    const int row = findRow(fields, values, options);
+    if (row < 0) return false;
+    if (row != cur_) {
+        cur_ = row;
+        bof_ = eof_ = false;
+        scrolled();
+    }
+    return true;
+}
+
+bool Dataset::locate(const QString& field, const QVariant& value, LocateOptions options)
+{
+    return locate(field, QVariantList{value}, options);
+}
+
+QVariant Dataset::lookup(const QString& keyFields, const QVariantList& keyValues, const QString& resultField) const
+{
+    const int row = findRow(keyFields, keyValues);
+    return row < 0 ? QVariant() : Record(*this, &view_[static_cast<size_t>(row)]->values).value(resultField);
+}
+
+QVariant Dataset::lookup(const QString& keyField, const QVariant& keyValue, const QString& resultField) const
+{
+    return lookup(keyField, QVariantList{keyValue}, resultField);
+}
+
+void Dataset::setFilter(std::function<bool(const Record&)> predicate)
+{
+    if (isActive()) checkBrowseMode();
+    filter_ = std::move(predicate);
+    if (!isActive()) return;
+    notify([this](DatasetListener* l) { l->datasetAboutToReset(*this); });
+    rebuildView();
+    cur_ = view_.empty() ? -1 : 0;
+    bof_ = true;
+    eof_ = view_.empty();
+    notify([this](DatasetListener* l) { l->datasetReset(*this); });
+    scrolled();
+}
+
+void Dataset::clearFilter()
+{
+    if (filter_) setFilter({});
+}
+
+// ---------------------------------------------------------------------------------------
+// Master-detail
+
+void Dataset::setMaster(Dataset* master, const QString& links)
+{
+    if (master_) master_->removeListener(follower_.get());
+    master_ = master;
+    links_.clear();
+    for (const QString& part : links.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const int eq = part.indexOf(QLatin1Char('='));
+        const QString detail = (eq < 0 ? part : part.left(eq)).trimmed();
+        const QString masterField = (eq < 0 ? part : part.mid(eq + 1)).trimmed();
+        links_.emplace_back(detail, masterField);
+    }
+    if (!master_) return;
+    if (!follower_) follower_ = std::make_unique<MasterFollower>(*this);
+    master_->addListener(follower_.get());
+}
+
+void Dataset::paramsFromMaster()
+{
+    const Record r = master_ ? master_->current() : Record(*this, nullptr);
+    for (const auto& [detail, masterField] : links_) setParam(detail, r.valid() ? r.value(masterField) : QVariant());
+}
+
+void Dataset::followMaster(bool sameRow)
+{
+    if (!isActive() || !master_) return;
+    const Record r = master_->current();
+    bool same = true;
+    for (const auto& [detail, masterField] : links_)
+        same = same && sameValue(param(detail), r.valid() ? r.value(masterField) : QVariant());
+    if (sameRow && (same || hasPendingUpdates())) return;
+    checkBrowseMode();
+    load(false);
+    if (afterScroll) afterScroll(*this);
+}
+
+// ---------------------------------------------------------------------------------------
+// Values
+
+QVariant Dataset::coerce(const Field& f, const QVariant& v) const
+{
+    if (!v.isValid() || v.isNull()) return {};
+    const int t = v.typeId();
+    const bool money = isMoney(v);
+    const bool integral = t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::UInt ||
+                          t == QMetaType::ULongLong || t == QMetaType::Long || t == QMetaType::Short ||
+                          t == QMetaType::UShort || t == QMetaType::ULong;
+    const bool real = t == QMetaType::Double || t == QMetaType::Float;
+    // Text is read in the plain form the file and the code use ("1234.5", "2025-03-15");
+    // typed text in the user's formats goes through ui::setFieldText.
+    const bool text = t == QMetaType::QString;
+    const QString s = text ? v.toString().trimmed() : QString();
+    if (text && s.isEmpty() && f.type_ != ColType::String) return {};
+    bool ok = false;
+    QString what;
+    switch (f.type_) {
+    case ColType::Integer:
+    case ColType::SmallInt:
+    case ColType::AutoInc: {
+        what = QStringLiteral("bilangan bulat");
+        if (integral) return QVariant(v.toLongLong());
+        if (t == QMetaType::Bool) return QVariant(static_cast<qlonglong>(v.toBool()));
+        if (real && std::floor(v.toDouble()) == v.toDouble() && std::abs(v.toDouble()) < 9.2e18)
+            return QVariant(static_cast<qlonglong>(v.toDouble()));
+        if (money && v.value<Money>().raw() % Money::Scale == 0)
+            return QVariant(static_cast<qlonglong>(v.value<Money>().raw() / Money::Scale));
+        const qlonglong n = text ? s.toLongLong(&ok) : 0;
+        if (ok) return QVariant(n);
+        break;
+    }
+    case ColType::Boolean: {
+        what = QStringLiteral("nilai ya/tidak");
+        if (t == QMetaType::Bool) return v;
+        if (integral) return QVariant(v.toLongLong() != 0);
+        static const QStringList yes{"1", "true", "yes", "ya"}, no{"0", "false", "no", "tidak"};
+        if (yes.contains(s.toLower())) return QVariant(true);
+        if (no.contains(s.toLower())) return QVariant(false);
+        break;
+    }
+    case ColType::Float: {
+        what = QStringLiteral("angka");
+        if (integral || real) return QVariant(v.toDouble());
+        if (money) return QVariant(v.value<Money>().toDouble());
+        const double d = text ? s.toDouble(&ok) : 0.0;
+        if (ok) return QVariant(d);
+        break;
+    }
+    case ColType::Currency: {
+        what = QStringLiteral("jumlah uang");
+        if (money) return v;
+        if (integral) return moneyValue(Money::fromUnits(v.toLongLong()));
+        if (real) throw std::logic_error("Money is stored from db::Money, never from a double: " + f.name().toStdString());
+        if (text)
+            if (const auto m = Money::parse(s.toStdString())) return moneyValue(*m);
+        break;
+    }
+    case ColType::Date: {
+        what = QStringLiteral("tanggal");
+        const QDate d = t == QMetaType::QDate       ? v.toDate()
+                        : t == QMetaType::QDateTime ? v.toDateTime().date()
+                        : text                      ? dateFromText(s)
+                                                    : QDate();
+        if (d.isValid()) return QVariant(d);
+        if (t == QMetaType::QDate || t == QMetaType::QDateTime) return {};   // an invalid date is an empty one
+        break;
+    }
+    case ColType::DateTime: {
+        what = QStringLiteral("waktu");
+        const QDateTime d = t == QMetaType::QDateTime ? v.toDateTime()
+                            : t == QMetaType::QDate   ? v.toDate().startOfDay()
+                            : text                    ? dateTimeFromText(s)
+                                                      : QDateTime();
+        if (d.isValid()) return QVariant(d);
+        if (t == QMetaType::QDate || t == QMetaType::QDateTime) return {};
+        break;
+    }
+    case ColType::String: {
+        const QString str = money ? variantToString(v) : v.toString();
+        return str.isEmpty() ? QVariant() : QVariant(str);   // an empty text is stored as NULL
+    }
+    case ColType::Graphic: return QVariant(v.toByteArray());
+    }
+    fail(QStringLiteral("'%1' bukan %2 yang sah untuk data '%3'.").arg(variantToString(v), what, f.displayLabel()),
+         DbErrorKind::Other, f.name());
+}
+
+static QString plainNumber(double d) { return QString::number(d, 'g', 15); }
+
+void Dataset::checkValue(const Field& f, const QVariant& v) const
+{
+    if (v.isNull()) return;
+    const QString label = f.displayLabel();
+    if (f.type_ == ColType::String) {
+        if (f.size_ > 0 && v.toString().size() > f.size_)
+            fail(QStringLiteral("Data '%1' paling banyak %2 karakter.").arg(label).arg(f.size_), DbErrorKind::TooLong,
+                 f.name());
+        return;
+    }
+    if (!f.isNumeric()) return;
+    const double d = variantToDouble(v);
+    std::optional<double> lo = f.min_, hi = f.max_;
+    if (f.type_ == ColType::SmallInt) {
+        lo = std::max(lo.value_or(-32768.0), -32768.0);
+        hi = std::min(hi.value_or(32767.0), 32767.0);
+    } else if (f.type_ == ColType::Integer) {
+        lo = std::max(lo.value_or(-2147483648.0), -2147483648.0);
+        hi = std::min(hi.value_or(2147483647.0), 2147483647.0);
+    }
+    if ((lo && d < *lo) || (hi && d > *hi))
+        fail(QStringLiteral("Nilai %1 tidak sah untuk data '%2'. Nilai yang diizinkan %3 sampai %4.")
+                 .arg(variantToString(v), label, plainNumber(lo.value_or(-1e300)), plainNumber(hi.value_or(1e300))),
+             DbErrorKind::TooLong, f.name());
+}
+
+void Dataset::setValue(const QString& name, const QVariant& value) { setValue(field(name), value); }
+
+void Dataset::setValue(Field& f, const QVariant& value)
+{
+    if (!isEditing())
+        fail(QStringLiteral("Data tidak sedang diubah atau ditambah (field '%1').").arg(f.name()));
+    if (f.kind_ != FieldKind::Data || f.dataIndex_ < 0)
+        fail(QStringLiteral("Field '%1' tidak dapat diisi.").arg(f.name()));
+    const QVariant v = coerce(f, value);
+    checkValue(f, v);
+    if (f.onValidate) f.onValidate(f, v);
+    buffer_[static_cast<size_t>(f.dataIndex_)] = v;
+    if (!inNewRecordHook_) modified_ = true;
+    notify([&](DatasetListener* l) { l->recordChanged(*this, &f); });
+    if (f.onChange) f.onChange(f);
+}
+
+void Dataset::checkRequired() const
+{
+    const TableInfo& ti = tableInfo();
+    for (const Field* f : fields_) {
+        if (f->kind_ != FieldKind::Data || !f->required_ || f->dataIndex_ < 0) continue;
+        // A joined table's column is not written, so its schema flag does not apply.
+        const bool written = ti.table && iequals(f->originTable_, ti.table->name);
+        if (!written && !f->requiredSet_) continue;
+        if (f->dataIndex_ == ti.autoInc) continue;   // the file gives it
+        if (buffer_[static_cast<size_t>(f->dataIndex_)].isNull())
+            fail(f->requiredMessage(), DbErrorKind::Required, f->name());
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Changes
+
+void Dataset::setState(DatasetState s)
+{
+    if (state_ == s) return;
+    state_ = s;
+    notify([this](DatasetListener* l) { l->stateChanged(*this); });
+}
+
+void Dataset::edit()
+{
+    requireActive();
+    if (isEditing()) return;
+    if (view_.empty()) return append();
+    requireModifiable();
+    notify([this](DatasetListener* l) { l->beforeChange(*this); });
+    if (beforeEdit) beforeEdit(*this);
+    buffer_ = view_[static_cast<size_t>(cur_)]->values;
+    modified_ = false;
+    setState(DatasetState::Edit);
+}
+
+void Dataset::insert() { beginNewRow(false); }
+void Dataset::append() { beginNewRow(true); }
+
+int Dataset::rowsIndexOf(const RowData* r) const
+{
+    for (size_t i = 0; i < rows_.size(); ++i)
+        if (rows_[i].get() == r) return static_cast<int>(i);
+    return -1;
+}
+
+void Dataset::beginNewRow(bool append)
+{
+    requireActive();
+    checkBrowseMode();
+    requireModifiable();
+    notify([this](DatasetListener* l) { l->beforeChange(*this); });
+    if (beforeInsert) beforeInsert(*this);
+
+    auto r = std::make_unique<RowData>();
+    r->values.resize(static_cast<size_t>(dataColumns_));
+    const int pos = append || cur_ < 0 ? recordCount() : cur_;
+    const auto rowsPos = pos < recordCount() ? rows_.begin() + rowsIndexOf(view_[static_cast<size_t>(pos)]) : rows_.end();
+    buffer_ = r->values;
+    notify([&](DatasetListener* l) { l->rowAboutToBeInserted(*this, pos); });
+    view_.insert(view_.begin() + pos, r.get());
+    rows_.insert(rowsPos, std::move(r));
+    cur_ = pos;
+    bof_ = eof_ = false;
+    changed();
+    state_ = DatasetState::Insert;
+    modified_ = false;
+    notify([&](DatasetListener* l) { l->rowInserted(*this, pos); });
+
+    // A new detail row belongs to the master's current row.
+    if (master_) {
+        const Record m = master_->current();
+        for (const auto& [detail, masterField] : links_) {
+            Field* f = findField(detail);
+            if (f && f->kind_ == FieldKind::Data && m.valid())
+                buffer_[static_cast<size_t>(f->dataIndex_)] = coerce(*f, m.value(masterField));
+        }
+    }
+    notify([this](DatasetListener* l) { l->stateChanged(*this); });
+    notify([this](DatasetListener* l) { l->currentChanged(*this); });
+
+    inNewRecordHook_ = true;
+    try {
+        if (onNewRecord) onNewRecord(*this);
+    } catch (...) {
+        inNewRecordHook_ = false;
+        cancel();
+        throw;
+    }
+    inNewRecordHook_ = false;
+    modified_ = false;
+    notify([this](DatasetListener* l) { l->recordChanged(*this, nullptr); });
+    if (afterScroll) afterScroll(*this);
+}
+
+void Dataset::post()
+{
+    if (!isEditing()) return;
+    notify([this](DatasetListener* l) { l->updateRecord(*this); });
+    if (beforePost) beforePost(*this);
+    checkRequired();
+    RowData* r = view_[static_cast<size_t>(cur_)];
+    if (cached_) {
+        if (r->stored && !r->original) r->original = std::make_unique<std::vector<QVariant>>(r->values);
+    } else if (state_ == DatasetState::Insert) {
+        const qint64 id = writeInsert(buffer_);
+        afterWrite(buffer_, nullptr, id);
+        r->stored = true;
+    } else {
+        writeUpdate(r->values, buffer_);
+        afterWrite(buffer_, &r->values, 0);
+    }
+    r->values = std::move(buffer_);
+    buffer_.clear();
+    modified_ = false;
+    changed();
+    const int row = cur_;
+    setState(DatasetState::Browse);
+    notify([&](DatasetListener* l) { l->rowChanged(*this, row); });
+    notify([this](DatasetListener* l) { l->recordChanged(*this, nullptr); });
+    if (afterPost) afterPost(*this);
+}
+
+void Dataset::dropCurrentRow(bool keepAsDeleted)
+{
+    const int pos = cur_;
+    RowData* r = view_[static_cast<size_t>(pos)];
+    notify([&](DatasetListener* l) { l->rowAboutToBeRemoved(*this, pos); });
+    view_.erase(view_.begin() + pos);
+    const int rowsPos = rowsIndexOf(r);
+    std::unique_ptr<RowData> owned = std::move(rows_[static_cast<size_t>(rowsPos)]);
+    rows_.erase(rows_.begin() + rowsPos);
+    if (keepAsDeleted) deleted_.push_back({std::move(owned), static_cast<size_t>(rowsPos)});
+    cur_ = std::min(pos, recordCount() - 1);
+    bof_ = cur_ <= 0;
+    eof_ = view_.empty();
+    changed();
+    notify([&](DatasetListener* l) { l->rowRemoved(*this, pos); });
+}
+
+void Dataset::cancel()
+{
+    if (!isEditing()) return;
+    if (beforeCancel) beforeCancel(*this);
+    const bool inserting = state_ == DatasetState::Insert;
+    buffer_.clear();
+    modified_ = false;
+    state_ = DatasetState::Browse;
+    if (inserting) dropCurrentRow(false);
+    changed();
+    notify([this](DatasetListener* l) { l->stateChanged(*this); });
+    if (inserting) notify([this](DatasetListener* l) { l->currentChanged(*this); });
+    notify([this](DatasetListener* l) { l->recordChanged(*this, nullptr); });
+    if (afterCancel) afterCancel(*this);
+}
+
+void Dataset::checkBrowseMode()
+{
+    if (!isEditing()) return;
+    notify([this](DatasetListener* l) { l->updateRecord(*this); });
+    if (modified_) post();
+    else cancel();
+}
+
+void Dataset::remove()
+{
+    requireActive();
+    if (state_ == DatasetState::Insert) return cancel();
+    if (cur_ < 0) fail(QStringLiteral("Tidak ada data yang dapat dihapus."));
+    requireModifiable();
+    notify([this](DatasetListener* l) { l->beforeChange(*this); });
+    if (beforeDelete) beforeDelete(*this);
+    RowData* r = view_[static_cast<size_t>(cur_)];
+    if (!cached_ && r->stored) writeDelete(r->storedValues());
+    const bool wasEditing = isEditing();
+    buffer_.clear();
+    modified_ = false;
+    state_ = DatasetState::Browse;
+    dropCurrentRow(cached_ && r->stored);
+    if (wasEditing) notify([this](DatasetListener* l) { l->stateChanged(*this); });
+    if (afterDelete) afterDelete(*this);
+    scrolled();
+}
+
+void Dataset::softDelete()
+{
+    requireActive();
+    checkBrowseMode();
+    if (cur_ < 0) return;
+    const TableInfo& ti = tableInfo();
+    if (!ti.table || !ti.table->column("DeletedAt"))
+        fail(QStringLiteral("Data ini tidak dapat ditandai terhapus."));
+    RowData* r = view_[static_cast<size_t>(cur_)];
+    if (r->stored) {
+        const QDateTime now = services::Clock::instance().now();
+        updateRow(*db_, ti.table->name, keyRow(r->storedValues()), {}, {{"DeletedAt", QVariant(now)}});
+    }
+    dropCurrentRow(false);
+    scrolled();
+}
+
+// ---------------------------------------------------------------------------------------
+// Writing rows
+
+std::vector<std::pair<std::string, QVariant>> Dataset::keyRow(const std::vector<QVariant>& values) const
+{
+    const TableInfo& ti = tableInfo();
+    if (ti.key.empty())
+        fail(QStringLiteral("Tabel '%1' tidak mempunyai kunci di data ini; baris tidak dapat diubah atau dihapus.")
+                 .arg(updateTable()));
+    std::vector<std::pair<std::string, QVariant>> key;
+    for (const auto& [name, idx] : ti.key) key.emplace_back(name, values[static_cast<size_t>(idx)]);
+    return key;
+}
+
+qint64 Dataset::writeInsert(const std::vector<QVariant>& values)
+{
+    const TableInfo& ti = tableInfo();
+    std::string cols, params;
+    std::vector<std::pair<std::string, const QVariant*>> binds;
+    for (const auto& [name, idx] : ti.columns) {
+        const QVariant& v = values[static_cast<size_t>(idx)];
+        if (v.isNull()) continue;
+        const std::string p = ":p" + std::to_string(binds.size());
+        cols += (cols.empty() ? "\"" : ", \"") + name + "\"";
+        params += (params.empty() ? "" : ", ") + p;
+        binds.emplace_back(p, &v);
+    }
+    const std::string table = "\"" + ti.table->name + "\"";
+    Statement st(*db_, cols.empty() ? "INSERT INTO " + table + " DEFAULT VALUES"
+                                    : "INSERT INTO " + table + " (" + cols + ") VALUES (" + params + ")");
+    for (const auto& [p, v] : binds) st.bind(p.c_str(), *v);
+    st.exec();
+    return ti.autoInc >= 0 && values[static_cast<size_t>(ti.autoInc)].isNull() ? db_->lastInsertId() : 0;
+}
+
+void Dataset::writeUpdate(const std::vector<QVariant>& original, const std::vector<QVariant>& values)
+{
+    const TableInfo& ti = tableInfo();
+    Row guard, changes;
+    for (const auto& [name, idx] : ti.columns) {
+        const QVariant& o = original[static_cast<size_t>(idx)];
+        const QVariant& n = values[static_cast<size_t>(idx)];
+        guard.emplace_back(name, o);
+        if (!sameValue(o, n)) changes.emplace_back(name, n);
+    }
+    if (changes.empty()) return;
+    updateRow(*db_, ti.table->name, keyRow(original), guard, changes);
+}
+
+void Dataset::writeDelete(const std::vector<QVariant>& original)
+{
+    const TableInfo& ti = tableInfo();
+    Row guard;
+    for (const auto& [name, idx] : ti.columns) guard.emplace_back(name, original[static_cast<size_t>(idx)]);
+    deleteRow(*db_, ti.table->name, keyRow(original), guard);
+}
+
+void Dataset::afterWrite(std::vector<QVariant>& values, const std::vector<QVariant>* original,
+                         qint64 insertedId) const
+{
+    const TableInfo& ti = tableInfo();
+    if (insertedId > 0 && ti.autoInc >= 0) values[static_cast<size_t>(ti.autoInc)] = QVariant(insertedId);
+    // The writer raised UpdateNo by one from the value read; keep the same number in memory
+    // so the next save's guard matches.
+    if (original && ti.updateNo >= 0) {
+        bool differs = false;
+        for (const auto& [name, idx] : ti.columns)
+            differs = differs || !sameValue((*original)[static_cast<size_t>(idx)], values[static_cast<size_t>(idx)]);
+        if (differs)
+            values[static_cast<size_t>(ti.updateNo)] =
+                QVariant(variantToInt((*original)[static_cast<size_t>(ti.updateNo)]) + 1);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Cached updates
+
+void Dataset::setCachedUpdates(bool cached)
+{
+    if (!cached && hasPendingUpdates()) cancelUpdates();
+    cached_ = cached;
+}
+
+bool Dataset::hasPendingUpdates() const
+{
+    if (!cached_) return false;
+    if (!deleted_.empty()) return true;
+    for (const auto& r : rows_) {
+        if (state_ == DatasetState::Insert && cur_ >= 0 && r.get() == view_[static_cast<size_t>(cur_)]) continue;
+        if (!r->stored || r->original) return true;
+    }
+    return false;
+}
+
+void Dataset::applyUpdates()
+{
+    if (!cached_) return;
+    insertedIds_.clear();
+    for (const Deleted& d : deleted_) writeDelete(d.row->storedValues());
+    for (const auto& r : rows_)
+        if (r->stored && r->original) writeUpdate(*r->original, r->values);
+    const RowData* placeholder =
+        state_ == DatasetState::Insert && cur_ >= 0 ? view_[static_cast<size_t>(cur_)] : nullptr;
+    for (const auto& r : rows_)
+        if (!r->stored && r.get() != placeholder) insertedIds_.emplace_back(r.get(), writeInsert(r->values));
+}
+
+void Dataset::commitUpdates()
+{
+    if (!cached_) return;
+    deleted_.clear();
+    std::vector<RowData*> touched;
+    for (const auto& r : rows_)
+        if (r->stored && r->original) {
+            afterWrite(r->values, r->original.get(), 0);
+            r->original.reset();
+            touched.push_back(r.get());
+        }
+    for (auto& [r, id] : insertedIds_) {
+        afterWrite(r->values, nullptr, id);
+        r->stored = true;
+        touched.push_back(r);
+    }
+    insertedIds_.clear();
+    changed();
+    for (int row = 0; row < recordCount(); ++row)
+        if (std::find(touched.begin(), touched.end(), view_[static_cast<size_t>(row)]) != touched.end())
+            notify([&](DatasetListener* l) { l->rowChanged(*this, row); });
+}
+
+void Dataset::cancelUpdates()
+{
+    if (!cached_) return;
+    if (isEditing()) cancel();
+    notify([this](DatasetListener* l) { l->datasetAboutToReset(*this); });
+    std::erase_if(rows_, [](const std::unique_ptr<RowData>& r) { return !r->stored; });
+    for (auto& r : rows_)
+        if (r->original) {
+            r->values = std::move(*r->original);
+            r->original.reset();
+        }
+    for (auto it = deleted_.rbegin(); it != deleted_.rend(); ++it) {
+        const size_t pos = std::min(it->rowsPos, rows_.size());
+        rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(pos), std::move(it->row));
+    }
+    deleted_.clear();
+    insertedIds_.clear();
+    const int oldRow = cur_;
+    rebuildView();
+    cur_ = view_.empty() ? -1 : std::clamp(oldRow, 0, recordCount() - 1);
+    bof_ = cur_ <= 0;
+    eof_ = view_.empty();
+    notify([this](DatasetListener* l) { l->datasetReset(*this); });
+    scrolled();
+}
+
+}  // namespace db

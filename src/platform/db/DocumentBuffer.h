@@ -1,0 +1,42 @@
+#pragma once
+// A document held in memory while its editor is open: the header row and its lines, edited
+// freely and written together. Saving posts what is still being typed (lines first, so the
+// header's checks see every line), then writes the header and every line change in one
+// transaction; a failure rolls all of it back and leaves everything as the user typed it.
+// Cancel discards every change. A change to a line first puts the header into edit, so the
+// header's refusals (a posted document) guard the lines and its before-post rules (period
+// test, UpdateNo, totals from the lines) run at every save.
+
+#include <vector>
+
+#include "platform/db/Dataset.h"
+
+namespace db {
+
+class DocumentBuffer : private DatasetListener {
+public:
+    // Both datasets switch to cached updates; open them before or after, as the editor needs.
+    explicit DocumentBuffer(Dataset& header);
+    ~DocumentBuffer() override;
+    DocumentBuffer(const DocumentBuffer&) = delete;
+    DocumentBuffer& operator=(const DocumentBuffer&) = delete;
+
+    void addLines(Dataset& lines);
+    Dataset& header() const { return *header_; }
+    const std::vector<Dataset*>& lines() const { return lines_; }
+
+    // Something would be written by save(): a typed change, a new, changed or deleted row.
+    bool isModified() const;
+    // Throws what failed (the header's rules, a required field, -4/-6/-8 from the file).
+    void save();
+    void cancel();
+
+private:
+    void beforeChange(Dataset& ds) override;
+    void datasetDestroyed(Dataset& ds) override;
+
+    Dataset* header_;
+    std::vector<Dataset*> lines_;
+};
+
+}  // namespace db

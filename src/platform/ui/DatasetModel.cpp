@@ -1,0 +1,183 @@
+#include "platform/ui/DatasetModel.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QTableView>
+
+#include "platform/ui/Binders.h"
+#include "platform/ui/Formats.h"
+
+namespace ui {
+
+DatasetModel::DatasetModel(db::Dataset& ds, QObject* parent) : QAbstractTableModel(parent), ds_(&ds)
+{
+    ds_->addListener(this);
+}
+
+DatasetModel::~DatasetModel()
+{
+    if (ds_) ds_->removeListener(this);
+}
+
+int DatasetModel::addColumn(const QString& field, const QString& caption, int width)
+{
+    const int i = static_cast<int>(columns_.size());
+    beginInsertColumns(QModelIndex(), i, i);
+    columns_.push_back(GridColumn{field, caption, width, {}, false});
+    endInsertColumns();
+    if (view_) view_->setColumnWidth(i, width);
+    return i;
+}
+
+void DatasetModel::setColumns(std::vector<GridColumn> columns)
+{
+    beginResetModel();
+    columns_ = std::move(columns);
+    endResetModel();
+    if (view_)
+        for (int i = 0; i < columnCount(); ++i) view_->setColumnWidth(i, columns_[static_cast<size_t>(i)].width);
+}
+
+void DatasetModel::attachView(QTableView* view)
+{
+    view_ = view;
+    view->setModel(this);
+    for (int i = 0; i < columnCount(); ++i) view->setColumnWidth(i, columns_[static_cast<size_t>(i)].width);
+    connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& now, const QModelIndex&) {
+                if (syncing_ || resetting_ || !ds_ || !now.isValid() || now.row() == ds_->currentRow()) return;
+                try {
+                    ds_->moveTo(now.row());
+                } catch (const std::exception& e) {
+                    report(e);
+                }
+                if (ds_->currentRow() != now.row()) showCurrent();
+            });
+    connect(view, &QObject::destroyed, this, [this] { view_ = nullptr; });
+    showCurrent();
+}
+
+void DatasetModel::showCurrent()
+{
+    if (!view_ || !ds_) return;
+    syncing_ = true;
+    const int row = ds_->currentRow();
+    const int col = std::max(view_->currentIndex().column(), 0);
+    if (row >= 0 && col < columnCount()) view_->setCurrentIndex(index(row, col));
+    else view_->selectionModel()->clearCurrentIndex();
+    syncing_ = false;
+}
+
+void DatasetModel::report(const std::exception& e)
+{
+    if (onError) onError(e);
+    else reportError(e, view_);
+}
+
+db::Field* DatasetModel::fieldOf(int column) const
+{
+    if (!ds_ || column < 0 || column >= columnCount()) return nullptr;
+    return ds_->findField(columns_[static_cast<size_t>(column)].field);
+}
+
+int DatasetModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() || !ds_ ? 0 : ds_->recordCount();
+}
+
+int DatasetModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(columns_.size());
+}
+
+QVariant DatasetModel::data(const QModelIndex& index, int role) const
+{
+    db::Field* f = fieldOf(index.column());
+    if (!f || index.row() >= rowCount()) return {};
+    const db::Record r = ds_->record(index.row());
+    switch (role) {
+    case Qt::DisplayRole: return displayText(*f, r);
+    case Qt::EditRole: return editText(*f, r);
+    case Qt::TextAlignmentRole: {
+        const Qt::Alignment a = columns_[static_cast<size_t>(index.column())].alignment;
+        if (a) return static_cast<int>(a);
+        return static_cast<int>((f->isNumeric() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    }
+    case Qt::UserRole: return r.value(*f);
+    default: return {};
+    }
+}
+
+QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < columnCount())
+        return columns_[static_cast<size_t>(section)].caption;
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags DatasetModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags fl = QAbstractTableModel::flags(index);
+    db::Field* f = fieldOf(index.column());
+    if (f && ds_->canModify() && !f->readOnly() && !columns_[static_cast<size_t>(index.column())].readOnly)
+        fl |= Qt::ItemIsEditable;
+    return fl;
+}
+
+bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    db::Field* f = fieldOf(index.column());
+    if (role != Qt::EditRole || !f) return false;
+    try {
+        if (index.row() != ds_->currentRow()) ds_->moveTo(index.row());
+        ds_->edit();
+        setFieldText(*ds_, f->name(), value.toString());
+        return true;
+    } catch (const std::exception& e) {
+        report(e);
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+
+void DatasetModel::datasetAboutToReset(db::Dataset&)
+{
+    resetting_ = true;
+    beginResetModel();
+}
+
+void DatasetModel::datasetReset(db::Dataset&)
+{
+    endResetModel();
+    resetting_ = false;
+    showCurrent();
+}
+
+void DatasetModel::rowAboutToBeInserted(db::Dataset&, int row) { beginInsertRows(QModelIndex(), row, row); }
+void DatasetModel::rowInserted(db::Dataset&, int) { endInsertRows(); }
+void DatasetModel::rowAboutToBeRemoved(db::Dataset&, int row) { beginRemoveRows(QModelIndex(), row, row); }
+void DatasetModel::rowRemoved(db::Dataset&, int) { endRemoveRows(); }
+
+void DatasetModel::rowChanged(db::Dataset&, int row)
+{
+    if (columnCount() > 0) emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+void DatasetModel::currentChanged(db::Dataset&) { showCurrent(); }
+
+void DatasetModel::recordChanged(db::Dataset& ds, const db::Field*)
+{
+    if (ds.currentRow() >= 0) rowChanged(ds, ds.currentRow());
+}
+
+void DatasetModel::stateChanged(db::Dataset& ds) { recordChanged(ds, nullptr); }
+
+void DatasetModel::datasetDestroyed(db::Dataset&)
+{
+    beginResetModel();
+    ds_ = nullptr;
+    endResetModel();
+}
+
+}  // namespace ui

@@ -1,0 +1,224 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/services/Clock.h"
+#include "platform/services/Prompter.h"
+#include "platform/ui/Binders.h"
+#include "platform/ui/Formats.h"
+#include "platform/db/DatasetFixture.h"
+
+using db::Money;
+using dataset_testing::CompanyFixture;
+
+namespace {
+
+// A small editor window over one journal voucher: description, date, flag, and the first
+// line's account as a lookup combo.
+class BindersTest : public CompanyFixture {
+protected:
+    void SetUp() override
+    {
+        CompanyFixture::SetUp();
+        services::Clock::setInstance(&clock);
+        ui::setNumberSeparators({});
+        ui::setTypedDateParser([](const QString& t) {
+            const QStringList p = t.split('/');
+            return p.size() == 3 ? QDate(2000 + p[2].toInt(), p[1].toInt(), p[0].toInt()) : QDate();
+        });
+        jv = std::make_unique<db::Query>(*db, QStringList{"SELECT *", "FROM JV", "WHERE JVID = :JVID"});
+        jv->setParam("JVID", 1);
+        jv->declareField("TransDate").setDisplayFormat("dd mmm yy").setDisplayLabel("Tanggal");
+        jv->open();
+        accounts = std::make_unique<db::Table>(*db, "GLAccnt");
+        accounts->setIndexFieldNames("AccountName");
+        accounts->open();
+        line = std::make_unique<db::Query>(*db, QStringList{"SELECT *", "FROM JVDet", "WHERE JVID = 1 AND Seq = 1"});
+        line->open();
+
+        auto* layout = new QVBoxLayout(&window);
+        description = new QLineEdit;
+        date = new ui::DateEdit;
+        combo = new QComboBox;
+        check = new QCheckBox;
+        other = new QLineEdit;
+        for (QWidget* w : {static_cast<QWidget*>(description), static_cast<QWidget*>(date),
+                           static_cast<QWidget*>(combo), static_cast<QWidget*>(check), static_cast<QWidget*>(other)})
+            layout->addWidget(w);
+        new ui::LineEditBinder(description, *jv, "TransDescription");
+        dateBinder = new ui::DateBinder(date->lineEdit(), date->button(), *jv, "TransDate");
+        new ui::ComboBinder(combo, *line, "GLAccountID", *accounts, "GLAccountID", "AccountName");
+        new ui::CheckBoxBinder(check, *jv, "AutoReverse");
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    void TearDown() override
+    {
+        services::Clock::setInstance(nullptr);
+        ui::setTypedDateParser({});
+    }
+
+    void focus(QWidget* w)
+    {
+        w->setFocus();
+        QApplication::processEvents();
+    }
+
+    services::FixedClock clock{QDateTime(QDate(2025, 7, 1), QTime(9, 0))};
+    services::ScriptedPrompter prompter;
+    std::unique_ptr<db::Query> jv, line;
+    std::unique_ptr<db::Table> accounts;
+    QWidget window;
+    QLineEdit* description = nullptr;
+    QLineEdit* other = nullptr;
+    ui::DateEdit* date = nullptr;
+    ui::DateBinder* dateBinder = nullptr;
+    QComboBox* combo = nullptr;
+    QCheckBox* check = nullptr;
+};
+
+TEST_F(BindersTest, TypingEditsTheRecordAndLeavingOrPostingHandsItOver)
+{
+    EXPECT_EQ(description->text(), "Setoran modal");
+    EXPECT_EQ(description->maxLength(), 60);
+    focus(description);
+    description->selectAll();
+    QTest::keyClicks(description, "Modal disetor");
+    EXPECT_EQ(jv->state(), db::DatasetState::Edit) << "the first key starts the edit";
+    EXPECT_EQ(jv->asString("TransDescription"), "Setoran modal") << "handed over when left";
+    focus(other);
+    EXPECT_EQ(jv->asString("TransDescription"), "Modal disetor");
+
+    // A post takes what is still being typed.
+    focus(description);
+    description->selectAll();
+    QTest::keyClicks(description, "Modal awal");
+    jv->post();
+    EXPECT_EQ(jv->asString("TransDescription"), "Modal awal");
+    auto st = db->prepare("SELECT TransDescription FROM JV WHERE JVID = 1");
+    ASSERT_TRUE(st.step());
+    EXPECT_EQ(st.getText(0), "Modal awal");
+    EXPECT_TRUE(prompter.messages.empty());
+}
+
+TEST_F(BindersTest, ARefusedEditIsShownAndTheValuePutBack)
+{
+    jv->beforeEdit = [](db::Dataset&) { throw std::runtime_error("Posting jurnal tidak dapat diubah..."); };
+    focus(description);
+    QTest::keyClicks(description, "x");
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].text, "Posting jurnal tidak dapat diubah...");
+    EXPECT_EQ(prompter.messages[0].kind, services::MsgKind::Error);
+    EXPECT_EQ(description->text(), "Setoran modal");
+    EXPECT_EQ(jv->state(), db::DatasetState::Browse);
+
+    jv->beforeEdit = [](db::Dataset&) { throw db::Abort(); };
+    check->click();
+    EXPECT_FALSE(check->isChecked()) << "a silent refusal puts the box back";
+    EXPECT_EQ(prompter.messages.size(), 1u);
+}
+
+TEST_F(BindersTest, DatesAreTypedThroughTheMaskAndMovedWithPlusAndMinus)
+{
+    QLineEdit* e = date->lineEdit();
+    EXPECT_EQ(e->text(), "15 Mar 25");
+    focus(e);
+    EXPECT_EQ(e->text(), "15/03/25");
+    EXPECT_FALSE(e->inputMask().isEmpty());
+
+    QTest::keyClick(e, '+');
+    EXPECT_EQ(jv->asDate("TransDate"), QDate(2025, 3, 16));
+    EXPECT_EQ(e->text(), "16/03/25");
+    QTest::keyClick(e, '-');
+    QTest::keyClick(e, '-');
+    EXPECT_EQ(jv->asDate("TransDate"), QDate(2025, 3, 14));
+
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Backspace);
+    QTest::keyClick(e, '+');
+    EXPECT_EQ(jv->asDate("TransDate"), QDate(2025, 7, 2)) << "an empty date moves from today";
+
+    e->selectAll();
+    QTest::keyClicks(e, "010226");
+    focus(other);
+    EXPECT_EQ(jv->asDate("TransDate"), QDate(2026, 2, 1));
+    EXPECT_EQ(e->text(), "01 Feb 26");
+
+    // A date that does not exist: the message, the focus back in the edit, the text kept.
+    focus(e);
+    e->selectAll();
+    QTest::keyClicks(e, "310226");
+    focus(other);
+    QApplication::processEvents();
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].text, "'31/02/26' bukan tanggal yang sah");
+    EXPECT_TRUE(e->hasFocus());
+    EXPECT_EQ(e->text(), "31/02/26");
+    EXPECT_EQ(jv->asDate("TransDate"), QDate(2026, 2, 1));
+}
+
+TEST_F(BindersTest, TheCalendarButtonUsesThePickHook)
+{
+    date->button()->click();
+    EXPECT_EQ(jv->state(), db::DatasetState::Browse) << "no calendar hook, nothing happens";
+
+    QDate offered;
+    dateBinder->pickDate = [&](QDate start) -> std::optional<QDate> {
+        offered = start;
+        return QDate(2025, 12, 31);
+    };
+    date->button()->click();
+    EXPECT_EQ(offered, QDate(2025, 3, 15));
+    EXPECT_EQ(jv->asDate("TransDate"), QDate(2025, 12, 31));
+
+    dateBinder->pickDate = [&](QDate) -> std::optional<QDate> { return std::nullopt; };
+    focus(date->lineEdit());
+    QTest::keyClick(date->lineEdit(), Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(jv->asDate("TransDate"), QDate(2025, 12, 31)) << "cancelled: unchanged";
+}
+
+TEST_F(BindersTest, ALookupComboStoresTheKeyAndDeleteClearsIt)
+{
+    EXPECT_EQ(combo->currentText(), "Kas Kecil");
+    EXPECT_EQ(combo->count(), 5);
+    const int bca = combo->findText("Bank BCA");
+    combo->setCurrentIndex(bca);
+    emit combo->activated(bca);
+    EXPECT_EQ(line->asInt("GLAccountID"), 3);
+    EXPECT_EQ(line->state(), db::DatasetState::Edit);
+
+    focus(combo);
+    QTest::keyClick(combo, Qt::Key_Delete);
+    EXPECT_TRUE(line->isNull("GLAccountID"));
+    EXPECT_EQ(combo->currentIndex(), -1);
+
+    // The list follows its dataset.
+    line->cancel();
+    otherUser()->exec("UPDATE GLAccnt SET AccountName = 'Kas Toko' WHERE GLAccountID = 1");
+    accounts->refresh();
+    EXPECT_EQ(combo->currentText(), "Kas Toko");
+}
+
+TEST_F(BindersTest, ACheckBoxSetsItsFlag)
+{
+    EXPECT_FALSE(check->isChecked());
+    check->click();
+    EXPECT_TRUE(jv->asBool("AutoReverse"));
+    jv->post();
+    EXPECT_EQ(scalar("SELECT AutoReverse FROM JV WHERE JVID = 1"), 1);
+    jv->close();
+    EXPECT_FALSE(check->isEnabled());
+    EXPECT_TRUE(description->text().isEmpty());
+}
+
+}  // namespace
