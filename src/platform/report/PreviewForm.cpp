@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QSpinBox>
 #include <QStyle>
 #include <QToolButton>
@@ -179,6 +180,7 @@ int TfrmPreview::zoom() const { return SpinEdit1->value(); }
 void TfrmPreview::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    if (event->spontaneous()) return;   // the window system restoring it is no new showing
     SpinEdit1->setValue(100);
     goToPage(1);
     if (isMinimized()) showNormal();

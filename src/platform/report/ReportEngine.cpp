@@ -166,14 +166,15 @@ Document Renderer::run()
     // sources are read per master row.
     QSet<QString> perMaster;
     collectSubSources(r_.master(), perMaster);
-    for (const QString& name : r_.dataSourceNames())
-        if (!perMaster.contains(name.toLower())) r_.dataSource(name)->first();
+    for (const QString& name : r_.dataSourceNames()) {
+        DataSource* s = r_.dataSource(name);
+        if (s && !perMaster.contains(name.toLower())) s->first();
+    }
 
     if (!r_.printIfEmpty && !r_.master().source.isEmpty() && sourceNamed(r_.master().source)->eof()) return doc_;
 
     startPage();
-    printLevel(r_.master(), true);
-    finishPage(true);
+    printLevel(r_.master(), true);   // ends with the last page
 
     std::map<int, int> pagesInSection;
     for (int s : sectionOfPage_) ++pagesInSection[s];
@@ -441,6 +442,7 @@ void Renderer::printLevel(DataLevel& level, bool root)
     if (Band* f = level.footer(); f && (hasRows || !f->onlyWithRows)) printBand(*f);
     if (root) {
         if (Band* s = r_.band(BandKind::Summary); s && (masterRows_ > 0 || !s->onlyWithRows)) printBand(*s);
+        finishPage(true);   // the last page footer still sees the last master row
     }
     stack_.pop_back();
 }
@@ -470,6 +472,13 @@ QVariant Renderer::value(const QString& dataset, const QString& field) const
             if (!it->source) continue;
             const int i = it->source->fieldIndex(field);
             if (i >= 0) return it->at(i);
+        }
+        // Bands printed before the master rows begin (the first page header, the title) see
+        // the first master row.
+        if (stack_.empty() && !r_.master().source.isEmpty()) {
+            DataSource* m = sourceNamed(r_.master().source);
+            const int i = m->fieldIndex(field);
+            if (i >= 0) return m->value(i);
         }
         throw ReportError(QStringLiteral("Field \"%1\" tidak ada pada data laporan \"%2\".").arg(field, r_.title));
     }

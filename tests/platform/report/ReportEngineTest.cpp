@@ -139,6 +139,8 @@ TEST(ReportEngine, NewPageAndPageNumberRestartPerDocument)
     Band& cont = r.setBand(BandKind::PageHeader, 20);
     cont.onFirstPage = false;
     cont.label("Lanjutan", {0, 0, 100, 20}, "cont");
+    cont.field("DocNo", {100, 0, 100, 20}, {}, "contDoc");
+    r.setBand(BandKind::Title, 0).field("DocNo", {200, 0, 50, 20}, {}, "titleDoc");
     r.setBand(BandKind::PageFooter, 20).pageNumber("Hal %1 dari %2", {0, 0, 100, 20}, "pageNo");
     r.master().source = "docs";
     Band& head = r.master().detail();
@@ -166,6 +168,10 @@ TEST(ReportEngine, NewPageAndPageNumberRestartPerDocument)
     EXPECT_TRUE(doc.pages[0].texts("cont").isEmpty());
     EXPECT_EQ(doc.pages[1].texts("cont").size(), 1);
     EXPECT_TRUE(doc.pages[2].texts("cont").isEmpty());
+    // Bands outside the rows show the current document: the title the first one, the
+    // continuation header the one it continues.
+    EXPECT_EQ(doc.pages[0].texts("titleDoc"), QStringList{"D1"});
+    EXPECT_EQ(doc.pages[1].texts("contDoc"), QStringList{"D1"});
     EXPECT_EQ(doc.pages[2].texts("DocNo"), QStringList{"D2"});
     EXPECT_EQ(doc.pages[2].texts("Line"), (QStringList{"1", "2", "3"}));
 }
