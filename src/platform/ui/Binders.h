@@ -29,6 +29,7 @@ class DatasetModel;
 void reportError(const std::exception& e, QWidget* parent = nullptr);
 
 class FieldBinder : public QObject, protected db::DatasetListener {
+    Q_OBJECT
 public:
     FieldBinder(db::Dataset& ds, const QString& field, QWidget* widget);
     ~FieldBinder() override;
@@ -69,6 +70,7 @@ protected:
 // A line edit: the display text while not focused, the edit text (with the field's mask)
 // while focused, the field's size as the longest text.
 class LineEditBinder : public FieldBinder {
+    Q_OBJECT
 public:
     LineEditBinder(QLineEdit* edit, db::Dataset& ds, const QString& field);
 
@@ -89,6 +91,7 @@ protected:
 // the installed date parser; "+" and "-" move the date a day (from today when empty);
 // Ctrl+Enter, a double click or the button opens the calendar through `pickDate`.
 class DateBinder : public LineEditBinder {
+    Q_OBJECT
 public:
     DateBinder(QLineEdit* edit, QAbstractButton* button, db::Dataset& ds, const QString& field);
 
@@ -107,6 +110,7 @@ private:
 
 // A line edit with the calendar button beside it, for a DateBinder.
 class DateEdit : public QWidget {
+    Q_OBJECT
 public:
     explicit DateEdit(QWidget* parent = nullptr);
     QLineEdit* lineEdit() const { return edit_; }
@@ -120,6 +124,7 @@ private:
 // A combo box that stores a key: from a lookup dataset (its rows' `listField` shown, their
 // `keyField` stored) or from fixed items. Delete empties the field.
 class ComboBinder : public FieldBinder {
+    Q_OBJECT
 public:
     ComboBinder(QComboBox* combo, db::Dataset& ds, const QString& field, db::Dataset& lookup, const QString& keyField,
                 const QString& listField);
@@ -142,6 +147,7 @@ private:
 
 // A check box on a boolean field; an empty value shows unchecked.
 class CheckBoxBinder : public FieldBinder {
+    Q_OBJECT
 public:
     CheckBoxBinder(QCheckBox* box, db::Dataset& ds, const QString& field);
 
