@@ -1,0 +1,111 @@
+#include "ledger/JVWriter.h"
+
+#include "ledger/PeriodTest.h"
+
+namespace ledger {
+
+namespace {
+
+void bindOptional(db::Statement& st, const char* name, const std::optional<int64_t>& v)
+{
+    if (v) st.bind(name, *v);
+    else st.bind(name, nullptr);
+}
+
+// Numbers outside this range start again at the bottom of it.
+constexpr int64_t FirstNumber = 1001;
+constexpr int64_t LastNumber = 10000000;
+
+}  // namespace
+
+JVWriter::JVWriter(db::Database& db)
+    : db_(db),
+      readCounter_(db, "SELECT NextJVID, NextJVNumber FROM JVCtl LIMIT 1"),
+      insertCounter_(db, "INSERT INTO JVCtl (NextJVID, NextJVNumber) VALUES (:NextJVID, :NextJVNumber)"),
+      updateCounter_(db, "UPDATE JVCtl SET NextJVID = :NextJVID, NextJVNumber = :NextJVNumber"),
+      insertHeader_(db,
+                    "INSERT INTO JV\n"
+                    "(JVID, JVNumber, GLYear, GLPeriod, Source, TransType, TransDate, TransDescription, VendorID, "
+                    "APInvoiceID, ChequeID, CustomerID, ARInvoiceID, PaymentID, AdjustmentID, APReturnID, ARReturnID, "
+                    "BankID, BankInID, BankOutID, JVAmount, Posted, AutoReverse)\n"
+                    "VALUES (:JVID, :JVNumber, :GLYear, :GLPeriod, :Source, :TransType, :TransDate, :TransDescription, "
+                    ":VendorID, :APInvoiceID, :ChequeID, :CustomerID, :ARInvoiceID, :PaymentID, :AdjustmentID, "
+                    ":APReturnID, :ARReturnID, :BankID, :BankInID, :BankOutID, :JVAmount, 0, 0)"),
+      insertLine_(db,
+                  "INSERT INTO JVDet\n"
+                  "(JVID, Seq, GLAccountID, SubAccount1ID, SubAccount2ID, SubAccount3ID, GLAmount)\n"
+                  "VALUES (:JVID, :Seq, :GLAccountID, :SubAccount1ID, :SubAccount2ID, :SubAccount3ID, :GLAmount)")
+{
+}
+
+WrittenJV JVWriter::write(const JVDocument& jv)
+{
+    if (!isLedgerPeriod(jv.GLPeriod)) throw db::DbError(db::DbErrorKind::Other, periodRangeMessage().toStdString());
+
+    db::Transaction tx(db_);
+
+    const bool counterExists = readCounter_.step();
+    int64_t id = counterExists ? readCounter_.getInt64(0) : 0;
+    int64_t number = counterExists ? readCounter_.getInt64(1) : 0;
+    readCounter_.reset();
+    if (number < FirstNumber || number > LastNumber) number = FirstNumber;
+
+    db::Money total;
+    for (const JVLine& line : jv.lines)
+        if (line.GLAmount > db::Money()) total += line.GLAmount;
+
+    const JVLinks& l = jv.links;
+    insertHeader_.bind(":GLYear", jv.GLYear)
+        .bind(":GLPeriod", jv.GLPeriod)
+        .bind(":Source", jv.Source)
+        .bind(":TransType", jv.TransType)
+        .bind(":TransDate", jv.TransDate)
+        .bind(":TransDescription", jv.TransDescription)
+        .bind(":JVAmount", total);
+    bindOptional(insertHeader_, ":VendorID", l.VendorID);
+    bindOptional(insertHeader_, ":APInvoiceID", l.APInvoiceID);
+    bindOptional(insertHeader_, ":ChequeID", l.ChequeID);
+    bindOptional(insertHeader_, ":CustomerID", l.CustomerID);
+    bindOptional(insertHeader_, ":ARInvoiceID", l.ARInvoiceID);
+    bindOptional(insertHeader_, ":PaymentID", l.PaymentID);
+    bindOptional(insertHeader_, ":AdjustmentID", l.AdjustmentID);
+    bindOptional(insertHeader_, ":APReturnID", l.APReturnID);
+    bindOptional(insertHeader_, ":ARReturnID", l.ARReturnID);
+    bindOptional(insertHeader_, ":BankID", l.BankID);
+    bindOptional(insertHeader_, ":BankInID", l.BankInID);
+    bindOptional(insertHeader_, ":BankOutID", l.BankOutID);
+
+    // Another user may have taken the same identifier or number a moment ago: step past it,
+    // the identifier when the primary key collided, else the number within the period.
+    for (int tries = 1;; ++tries) {
+        try {
+            insertHeader_.bind(":JVID", id).bind(":JVNumber", number).exec();
+            break;
+        } catch (const db::DbError& e) {
+            if (e.kind() != db::DbErrorKind::Duplicate || tries > MaxRetries) throw;
+            int64_t& stepped = e.indexName() == "JVPK" ? id : number;
+            if (++stepped == 0) stepped = 1;
+        }
+    }
+
+    db::Statement& counter = counterExists ? updateCounter_ : insertCounter_;
+    counter.bind(":NextJVID", id + 1).bind(":NextJVNumber", number + 1).exec();
+
+    int position = 0;
+    for (const JVLine& line : jv.lines) {
+        ++position;
+        insertLine_.bind(":JVID", id)
+            .bind(":Seq", line.Seq != 0 ? line.Seq : position)
+            .bind(":GLAccountID", line.GLAccountID)
+            .bind(":GLAmount", line.GLAmount);
+        bindOptional(insertLine_, ":SubAccount1ID", line.SubAccount1ID);
+        bindOptional(insertLine_, ":SubAccount2ID", line.SubAccount2ID);
+        bindOptional(insertLine_, ":SubAccount3ID", line.SubAccount3ID);
+        insertLine_.exec();
+    }
+
+    tx.commit();
+    return {id, number};
+}
+
+}  // namespace ledger

@@ -1,0 +1,62 @@
+#pragma once
+// The journal-voucher writer: every posting that hands its document to the ledger writes one
+// unposted voucher through here, inside its own transaction.
+
+#include <QDate>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/db/Database.h"
+
+namespace ledger {
+
+// The source-document links a voucher can carry; empty ones are stored as NULL.
+struct JVLinks {
+    std::optional<int64_t> VendorID, APInvoiceID, ChequeID, CustomerID, ARInvoiceID, PaymentID, AdjustmentID,
+        APReturnID, ARReturnID, BankID, BankInID, BankOutID;
+};
+
+struct JVLine {
+    int64_t GLAccountID = 0;
+    std::optional<int64_t> SubAccount1ID, SubAccount2ID, SubAccount3ID;
+    db::Money GLAmount;   // debit positive, credit negative
+    int Seq = 0;          // 0: the line's place in the voucher, counted from 1
+};
+
+struct JVDocument {
+    int GLYear = 0;
+    int GLPeriod = 0;
+    QString Source;       // "AP", "AR", "SR", ...
+    QString TransType;    // "Inv", "Chq", "Trx", ...
+    QDate TransDate;
+    QString TransDescription;
+    JVLinks links;
+    std::vector<JVLine> lines;
+};
+
+struct WrittenJV {
+    int64_t JVID = 0;
+    int64_t JVNumber = 0;
+};
+
+class JVWriter {
+public:
+    // A colliding identifier or number is stepped over this many times before the write fails.
+    static constexpr int MaxRetries = 200;
+
+    explicit JVWriter(db::Database& db);
+
+    // Writes the header and lines of one unposted voucher numbered from `JVCtl`. Runs inside
+    // the caller's transaction (a savepoint of it), so a rolled-back posting leaves the
+    // counters as they were. `JVAmount` is the sum of the positive lines.
+    WrittenJV write(const JVDocument& jv);
+
+private:
+    db::Database& db_;
+    db::Statement readCounter_, insertCounter_, updateCounter_, insertHeader_, insertLine_;
+};
+
+}  // namespace ledger

@@ -1,0 +1,98 @@
+#pragma once
+// Posting journal vouchers into the ledger, whatever subsystem wrote them: each unposted,
+// live voucher is marked posted, its lines go into the history (`GLHist`) and the yearly
+// totals (`GLActual`), and a voucher marked for automatic reversal is written once more with
+// the opposite sign into the next period. One run is one transaction. Unposting takes one
+// posted voucher back out again.
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "platform/db/Database.h"
+
+namespace ledger {
+
+// Which vouchers a run takes: every voucher (the journal posting) or the opening balances
+// only (the opening-balance posting).
+enum class JournalScope { AllVouchers, OpeningBalances };
+
+// A voucher as it was counted; the run skips it when it changed after that.
+struct CountedJV {
+    int64_t JVID = 0;
+    std::optional<int64_t> UpdateNo;
+};
+
+enum class SkipReason {
+    ChangedOrDeleted,   // changed, deleted or posted by another user since it was counted
+    Unbalanced,         // its lines do not add up to 0
+    PeriodOutOfRange,   // its period is not 1 … 12, so no total could carry it
+};
+
+struct SkippedJV {
+    int64_t JVID = 0;
+    SkipReason reason = SkipReason::ChangedOrDeleted;
+    // Known for the vouchers that were read (all but ChangedOrDeleted).
+    int64_t JVNumber = 0;
+    int GLYear = 0;
+    int GLPeriod = 0;
+    db::Money difference;   // Unbalanced: debits minus credits
+};
+
+struct PostingResult {
+    int posted = 0;
+    std::vector<SkippedJV> skipped;
+
+    bool skippedFor(SkipReason reason) const;
+    // The one message shown at the end of a run; empty when nothing was skipped.
+    QString message() const;
+};
+
+// A run that failed and was rolled back: nothing of it remains. what() is the failure's own
+// text; result() holds the vouchers skipped before it (nothing counts as posted).
+class PostingFailed : public std::runtime_error {
+public:
+    PostingFailed(const std::string& what, PostingResult result)
+        : std::runtime_error(what), result_(std::move(result))
+    {
+    }
+    const PostingResult& result() const { return result_; }
+
+private:
+    PostingResult result_;
+};
+
+class JournalPosting {
+public:
+    explicit JournalPosting(db::Database& db, JournalScope scope = JournalScope::AllVouchers);
+
+    // The unposted vouchers that are not deleted, in posting order: what the dialog counts.
+    std::vector<CountedJV> unposted() const;
+
+    // Posts the counted vouchers in one transaction. Vouchers changed, deleted or posted by
+    // another user since they were counted, and vouchers that cannot be posted, are skipped
+    // and reported in the result; any other failure rolls the whole run back and throws
+    // PostingFailed. `step` is called once per counted voucher.
+    PostingResult post(const std::vector<CountedJV>& counted, const std::function<void()>& step = {});
+
+    // Takes one posted voucher out of the ledger in one transaction: it becomes unposted, its
+    // history lines (the reversal's too) are removed and their amounts leave the totals.
+    // `readUpdateNo` is the voucher's `UpdateNo` as the caller read it. Throws a DbError
+    // (-4 or -6) when another user unposted, changed or deleted it meanwhile; then nothing
+    // changes.
+    void unpost(int64_t jvid, std::optional<int64_t> readUpdateNo);
+
+private:
+    db::Database& db_;
+    JournalScope scope_;
+};
+
+// The period a reversal goes to: the next one, period 1 of the next year after period 12.
+std::pair<int, int> nextPeriod(int glYear, int glPeriod);
+
+}  // namespace ledger

@@ -1,0 +1,37 @@
+// Posts the unposted journal vouchers of a company file in batches, as a second program
+// would. Arguments: file, "forward" or "backward", batch size. It counts, prints the count,
+// waits for a line on its input (so two of them can hold the same count), posts and prints
+// how many it posted.
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/DatabaseStructure.h"
+#include "ledger/JournalPosting.h"
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc < 4) return 2;
+    auto db = db::Database::open(argv[1]);
+    db->setSchema(&core::schema());
+    ledger::JournalPosting posting(*db);
+    auto counted = posting.unposted();
+    std::printf("%zu\n", counted.size());
+    std::fflush(stdout);
+    char go[8];
+    if (!std::fgets(go, sizeof go, stdin)) return 3;
+    if (std::strcmp(argv[2], "backward") == 0) std::reverse(counted.begin(), counted.end());
+    const size_t batch = static_cast<size_t>(std::max(1, std::atoi(argv[3])));
+    int posted = 0;
+    for (size_t from = 0; from < counted.size(); from += batch) {
+        const std::vector<ledger::CountedJV> part(counted.begin() + from,
+                                                  counted.begin() + std::min(counted.size(), from + batch));
+        posted += posting.post(part).posted;
+    }
+    std::printf("%d\n", posted);
+    return 0;
+}

@@ -1,0 +1,333 @@
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include "ledger/JournalPosting.h"
+#include "ledger/LedgerFixture.h"
+#include "platform/db/RowWriter.h"
+
+using db::DbError;
+using ledger::CountedJV;
+using ledger::JournalPosting;
+using ledger::JournalScope;
+using ledger::PostingFailed;
+using ledger::SkipReason;
+using ledger_test::money;
+
+namespace {
+
+const QString ChangedMessage = QStringLiteral(
+    "Satu atau lebih JV tidak dapat diposting karena telah mengalami perubahan atau dihapus sejak data terakhir "
+    "ditampilkan.");
+
+class JournalPostingTest : public ledger_test::LedgerFile {
+protected:
+    // The rows of a query, each as its cells joined by '|' ("-" for empty).
+    std::vector<std::string> rows(const std::string& sql)
+    {
+        auto st = db->prepare(sql);
+        std::vector<std::string> out;
+        while (st.step()) {
+            QStringList cells;
+            for (int i = 0; i < st.columnCount(); ++i) cells << (st.isNull(i) ? "-" : st.getValue(i).toString());
+            out.push_back(cells.join('|').toStdString());
+        }
+        return out;
+    }
+
+    // Every history line without its identifier, in the order written.
+    std::vector<std::string> history()
+    {
+        return rows("SELECT GLAccountID, SubAccount1ID, GLYear, GLPeriod, Source, TransType, JVNumber, TransDate, "
+                    "TransDescription, Amount, JVID, Reconciled, Reconciling FROM GLHist ORDER BY GLHistID");
+    }
+
+    std::vector<std::string> totals() { return rows("SELECT * FROM GLActual ORDER BY GLAccountID, GLYear"); }
+
+    int64_t number(int64_t jvid) { return scalar("SELECT JVNumber FROM JV WHERE JVID = " + std::to_string(jvid)); }
+
+    ledger::PostingResult postAll(JournalScope scope = JournalScope::AllVouchers)
+    {
+        JournalPosting posting(*db, scope);
+        return posting.post(posting.unposted());
+    }
+};
+
+}  // namespace
+
+// A 2024/12 voucher marked for reversal: history in 2024/12 and, negated, in 2025/1; the
+// totals move in opposite directions; unposting takes all of it back out.
+TEST_F(JournalPostingTest, PostsWithReversalIntoTheNextYearAndUnpostsExactly)
+{
+    const int64_t id = voucher(2024, 12, {{101, 500}, {201, -500}}, /*autoReverse=*/true);
+    const std::string n = std::to_string(number(id)), j = std::to_string(id);
+
+    const auto result = postAll();
+    EXPECT_EQ(result.posted, 1);
+    EXPECT_TRUE(result.skipped.empty());
+    EXPECT_TRUE(result.message().isEmpty());
+    EXPECT_TRUE(posted(id));
+
+    const std::vector<std::string> expectedHistory{
+        "101|-|2024|12|GL|JV|" + n + "|2024-12-28|Jurnal 12/2024|5000000|" + j + "|0|0",
+        "201|-|2024|12|GL|JV|" + n + "|2024-12-28|Jurnal 12/2024|-5000000|" + j + "|0|0",
+        "101|-|2025|1|GL|JVR|" + n + "|2024-12-28|Jurnal 12/2024|-5000000|" + j + "|0|0",
+        "201|-|2025|1|GL|JVR|" + n + "|2024-12-28|Jurnal 12/2024|5000000|" + j + "|0|0",
+    };
+    EXPECT_EQ(history(), expectedHistory);
+
+    // GLAccountID|Sub1|Sub2|Sub3|GLYear|ActualBudget|OpeningBal|Amount1..Amount12|TimeCollected|DeletedAt
+    const std::vector<std::string> expectedTotals{
+        "101|-|-|-|2024|A|-|-|-|-|-|-|-|-|-|-|-|-|5000000|-|-",
+        "101|-|-|-|2025|A|-|-5000000|-|-|-|-|-|-|-|-|-|-|-|-|-",
+        "201|-|-|-|2024|A|-|-|-|-|-|-|-|-|-|-|-|-|-5000000|-|-",
+        "201|-|-|-|2025|A|-|5000000|-|-|-|-|-|-|-|-|-|-|-|-|-",
+    };
+    const auto firstTotals = totals();
+    EXPECT_EQ(firstTotals, expectedTotals);
+
+    JournalPosting(*db).unpost(id, std::nullopt);
+    EXPECT_FALSE(posted(id));
+    EXPECT_EQ(historyLines(id), 0);
+    for (auto [account, year, period] : {std::tuple{101, 2024, 12}, {201, 2024, 12}, {101, 2025, 1}, {201, 2025, 1}})
+        EXPECT_EQ(total(account, year, period), db::Money()) << account << " " << year;
+
+    // Posting again gives the same history and totals as the first time.
+    EXPECT_EQ(postAll().posted, 1);
+    EXPECT_EQ(history(), expectedHistory);
+    EXPECT_EQ(totals(), firstTotals);
+}
+
+// One totals row per account and year: lines with different sub-accounts share it, and a
+// row already there (here one the year-end close wrote with sub-accounts 0) is the one used.
+TEST_F(JournalPostingTest, KeepsOneTotalsRowPerAccountAndYear)
+{
+    exec("INSERT INTO GLActual (GLAccountID, SubAccount1ID, SubAccount2ID, SubAccount3ID, GLYear, ActualBudget, "
+         "OpeningBal, Amount3) VALUES (101, 0, 0, 0, 2024, 'A', 70000000, 10000000)");
+    voucher(2024, 3, {{101, 200, 1}, {101, 300, 2}, {201, -500}});
+    voucher(2024, 4, {{101, 25.5}, {201, -25.5}});
+
+    EXPECT_EQ(postAll().posted, 2);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM GLActual WHERE GLAccountID = 101 AND GLYear = 2024"), 1);
+    EXPECT_EQ(total(101, 2024, 3), money(1500));
+    EXPECT_EQ(total(101, 2024, 4), money(25.5));
+    EXPECT_EQ(scalar("SELECT OpeningBal FROM GLActual WHERE GLAccountID = 101"), 70000000) << "never written";
+    EXPECT_EQ(scalar("SELECT SubAccount1ID FROM GLActual WHERE GLAccountID = 101"), 0);
+    EXPECT_EQ(total(201, 2024, 3), money(-500));
+    EXPECT_EQ(total(201, 2024, 4), money(-25.5));
+}
+
+// Between the count and the run, another user changes one voucher, deletes one (soft and
+// outright) and posts one: each is skipped, the message comes once, and the voucher the
+// other user posted is in the ledger once.
+TEST_F(JournalPostingTest, SkipsVouchersOthersTouchedSinceTheCount)
+{
+    std::vector<int64_t> ids;
+    for (int i = 0; i < 5; ++i) ids.push_back(voucher(2025, 2, {{101, 10.0 + i}, {201, -10.0 - i}}));
+    JournalPosting posting(*db);
+    const auto counted = posting.unposted();
+    ASSERT_EQ(counted.size(), 5u);
+
+    auto other = testing_support::openCompanyFile(path);
+    db::updateRow(*other, "JV", {{"JVID", qint64(ids[1])}}, {{"UpdateNo", QVariant()}},
+                  {{"TransDescription", QStringLiteral("Diubah")}});
+    db::updateRow(*other, "JV", {{"JVID", qint64(ids[2])}}, {{"UpdateNo", QVariant()}},
+                  {{"DeletedAt", QStringLiteral("2025-02-10 09:00:00")}});
+    JournalPosting theirs(*other);
+    EXPECT_EQ(theirs.post({counted[3]}).posted, 1);
+    other->exec("DELETE FROM JV WHERE JVID = " + std::to_string(ids[4]));
+
+    const auto result = posting.post(counted);
+    EXPECT_EQ(result.posted, 1);
+    ASSERT_EQ(result.skipped.size(), 4u);
+    for (const auto& s : result.skipped) EXPECT_EQ(s.reason, SkipReason::ChangedOrDeleted);
+    EXPECT_EQ(result.message(), ChangedMessage);
+
+    EXPECT_TRUE(posted(ids[0]));
+    EXPECT_FALSE(posted(ids[1]));
+    EXPECT_FALSE(posted(ids[2]));
+    EXPECT_EQ(historyLines(ids[1]) + historyLines(ids[2]) + historyLines(ids[4]), 0);
+    EXPECT_EQ(historyLines(ids[3]), 2);
+    EXPECT_EQ(total(101, 2025, 2), money(10 + 13));
+
+    // The changed voucher is posted by the next run, as it now stands.
+    EXPECT_EQ(postAll().posted, 1);
+    EXPECT_TRUE(posted(ids[1]));
+}
+
+TEST_F(JournalPostingTest, DeletedVouchersAreNeitherCountedNorPosted)
+{
+    const int64_t live = voucher(2025, 1, {{101, 5}, {201, -5}});
+    const int64_t gone = voucher(2025, 1, {{101, 7}, {201, -7}});
+    db::updateRow(*db, "JV", {{"JVID", qint64(gone)}}, {{"UpdateNo", QVariant()}},
+                  {{"DeletedAt", QStringLiteral("2025-01-31 17:00:00")}});
+
+    JournalPosting posting(*db);
+    const auto counted = posting.unposted();
+    ASSERT_EQ(counted.size(), 1u);
+    EXPECT_EQ(counted[0].JVID, live);
+    // Even when handed over (counted before it was deleted), it stays out of the ledger.
+    const auto result = posting.post({counted[0], {gone, 1}});
+    EXPECT_EQ(result.posted, 1);
+    EXPECT_FALSE(posted(gone));
+    EXPECT_EQ(historyLines(gone), 0);
+    EXPECT_EQ(total(101, 2025, 1), money(5));
+}
+
+// The third of five vouchers has a line without account, which the history refuses: the
+// run is rolled back whole, and what was skipped before the failure is still reported.
+TEST_F(JournalPostingTest, AFailureLeavesNothingPosted)
+{
+    std::vector<int64_t> ids;
+    for (int i = 0; i < 5; ++i) ids.push_back(voucher(2025, 5, {{101, 1.0 + i}, {201, -1.0 - i}}, i == 0));
+    exec("UPDATE JVDet SET GLAmount = -25000 WHERE JVID = " + std::to_string(ids[1]) + " AND Seq = 2");
+    exec("UPDATE JVDet SET GLAccountID = NULL WHERE JVID = " + std::to_string(ids[2]) + " AND Seq = 2");
+
+    JournalPosting posting(*db);
+    const auto counted = posting.unposted();
+    int steps = 0;
+    try {
+        posting.post(counted, [&] { ++steps; });
+        FAIL() << "expected the run to fail";
+    } catch (const PostingFailed& e) {
+        EXPECT_NE(std::string(e.what()).find("GLAccountID"), std::string::npos) << e.what();
+        EXPECT_EQ(e.result().posted, 0);
+        ASSERT_EQ(e.result().skipped.size(), 1u);
+        EXPECT_EQ(e.result().skipped[0].JVID, ids[1]);
+    }
+    EXPECT_EQ(steps, 2);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM JV WHERE Posted = 1"), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM GLHist"), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM GLActual"), 0);
+    EXPECT_FALSE(db->inTransaction());
+}
+
+// Vouchers the ledger cannot carry stay unposted, exactly as they were, and are named in
+// the message; the rest of the run is posted.
+TEST_F(JournalPostingTest, SkipsAndNamesVouchersThatCannotBePosted)
+{
+    struct Case {
+        const char* breakIt;   // applied to the voucher (:id)
+        SkipReason reason;
+        const char* named;
+        double difference;
+    };
+    const Case cases[] = {
+        {"UPDATE JVDet SET GLAmount = -999900 WHERE Seq = 2 AND JVID = ", SkipReason::Unbalanced,
+         "Debit dan Kredit tidak seimbang", 0.01},
+        {"UPDATE JVDet SET GLAmount = -1000100 WHERE Seq = 2 AND JVID = ", SkipReason::Unbalanced,
+         "Debit dan Kredit tidak seimbang", -0.01},
+        {"UPDATE JV SET GLPeriod = 0 WHERE JVID = ", SkipReason::PeriodOutOfRange, "tidak antara 1 sampai 12", 0},
+        {"UPDATE JV SET GLPeriod = 13 WHERE JVID = ", SkipReason::PeriodOutOfRange, "tidak antara 1 sampai 12", 0},
+    };
+    for (const Case& c : cases) {
+        exec("DELETE FROM JV; DELETE FROM JVDet; DELETE FROM GLHist; DELETE FROM GLActual");
+        const int64_t good = voucher(2024, 3, {{101, 100}, {201, -100}});
+        const int64_t bad = voucher(2024, 3, {{101, 100}, {201, -100}});
+        exec(c.breakIt + std::to_string(bad));
+        exec("UPDATE JV SET UpdateNo = 4 WHERE JVID = " + std::to_string(bad));
+
+        const auto result = postAll();
+        EXPECT_EQ(result.posted, 1) << c.breakIt;
+        EXPECT_TRUE(posted(good));
+        ASSERT_EQ(result.skipped.size(), 1u) << c.breakIt;
+        EXPECT_EQ(result.skipped[0].JVID, bad);
+        EXPECT_EQ(result.skipped[0].reason, c.reason);
+        EXPECT_EQ(result.skipped[0].difference, money(c.difference));
+        const QString message = result.message();
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.named))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("No. %1 (").arg(number(bad)))) << message.toStdString();
+        EXPECT_FALSE(message.contains(ChangedMessage));
+
+        EXPECT_FALSE(posted(bad));
+        EXPECT_EQ(scalar("SELECT UpdateNo FROM JV WHERE JVID = " + std::to_string(bad)), 4);
+        EXPECT_EQ(historyLines(bad), 0);
+        EXPECT_EQ(total(101, 2024, 3), money(100));
+    }
+}
+
+TEST_F(JournalPostingTest, UnpostingIsGuardedAndTakesOutOnlyTheVouchersOwnLines)
+{
+    const int64_t id = voucher(2025, 6, {{101, 80}, {201, -80}}, /*autoReverse=*/true);
+    exec("UPDATE JV SET UpdateNo = 3 WHERE JVID = " + std::to_string(id));
+    ASSERT_EQ(postAll().posted, 1);
+    // A bank-in line written straight into the history carries its own voucher's identifier
+    // in JVID, which may equal a journal voucher's.
+    exec("INSERT INTO GLHist (GLAccountID, GLYear, GLPeriod, Source, TransType, JVNumber, TransDate, Amount, JVID) "
+         "VALUES (101, 2025, 6, 'AR', 'Chq', 77, '2025-06-02', 1230000, " + std::to_string(id) + ")");
+
+    // A stale read (the voucher was saved again since) is refused.
+    try {
+        JournalPosting(*db).unpost(id, 2);
+        FAIL() << "expected a conflict";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.nativeCode(), DbError::RowChanged);
+    }
+    EXPECT_TRUE(posted(id));
+
+    auto other = testing_support::openCompanyFile(path);
+    JournalPosting(*other).unpost(id, 3);
+    try {
+        JournalPosting(*db).unpost(id, 3);
+        FAIL() << "expected a conflict";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.nativeCode(), DbError::RowChanged);
+        EXPECT_STREQ(e.what(), "Jurnal telah dibatalkan oleh pengguna lain.");
+    }
+    EXPECT_FALSE(posted(id));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM GLHist"), 1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM GLHist WHERE Source = 'AR' AND TransType = 'Chq'"), 1) << "the bank line stays";
+    EXPECT_EQ(total(101, 2025, 6), db::Money());
+    EXPECT_EQ(total(101, 2025, 7), db::Money());
+    EXPECT_EQ(total(201, 2025, 7), db::Money());
+}
+
+TEST_F(JournalPostingTest, OpeningBalancePostingTakesOnlyOpeningBalances)
+{
+    const int64_t journal = voucher(2024, 11, {{101, 9}, {201, -9}});
+    const int64_t opening = voucher(2024, 11, {{101, 40}, {301, -40}});
+    exec("UPDATE JV SET IsBalance = 1 WHERE JVID = " + std::to_string(opening));
+
+    JournalPosting posting(*db, JournalScope::OpeningBalances);
+    const auto counted = posting.unposted();
+    ASSERT_EQ(counted.size(), 1u);
+    EXPECT_EQ(counted[0].JVID, opening);
+    EXPECT_EQ(posting.post(counted).posted, 1);
+    EXPECT_TRUE(posted(opening));
+    EXPECT_FALSE(posted(journal));
+    EXPECT_EQ(total(101, 2024, 11), money(40));
+}
+
+// Two programs post the same vouchers at once, in small batches and opposite orders: every
+// voucher reaches the ledger exactly once.
+TEST_F(JournalPostingTest, TwoProgramsPostingAtOnceNeverPostAVoucherTwice)
+{
+    const int count = 300;
+    {
+        db::Transaction tx(*db);
+        for (int i = 0; i < count; ++i) voucher(2025, 1 + i % 12, {{101, 1.25}, {201, -1.25}});
+        tx.commit();
+    }
+    const QString poster = testing_support::testBinDir() + "/journal_poster";
+    QProcess forward, backward;
+    forward.start(poster, {QString::fromStdString(path), "forward", "7"});
+    backward.start(poster, {QString::fromStdString(path), "backward", "7"});
+    // Both have counted every voucher before either posts one.
+    for (QProcess* p : {&forward, &backward}) {
+        ASSERT_TRUE(p->waitForReadyRead(60000)) << p->readAllStandardError().toStdString();
+        ASSERT_EQ(p->readLine().trimmed().toInt(), count);
+    }
+    for (QProcess* p : {&forward, &backward}) p->write("go\n");
+    for (QProcess* p : {&forward, &backward}) {
+        ASSERT_TRUE(p->waitForFinished(120000));
+        ASSERT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+    }
+
+    int postedByBoth = 0;
+    for (QProcess* p : {&forward, &backward}) postedByBoth += p->readAllStandardOutput().trimmed().toInt();
+    EXPECT_EQ(postedByBoth, count);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM JV WHERE Posted = 1"), count);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM GLHist"), 2 * count);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM (SELECT JVID FROM GLHist GROUP BY JVID HAVING COUNT(*) <> 2)"), 0);
+    for (int period = 1; period <= 12; ++period) EXPECT_EQ(total(101, 2025, period), money(1.25 * 25)) << period;
+}
