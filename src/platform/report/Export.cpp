@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <map>
 
-#include "platform/db/Database.h"
+#include "platform/db/DatasetField.h"
 #include "platform/report/PagePainter.h"
 #include "platform/report/Report.h"
 #include "platform/services/PrinterService.h"
@@ -66,7 +66,7 @@ struct Cell {
 
 bool isNumber(const QVariant& v)
 {
-    if (v.metaType() == QMetaType::fromType<db::Money>()) return true;
+    if (db::isMoney(v)) return true;
     switch (v.metaType().id()) {
     case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong:
     case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::Long:
@@ -76,11 +76,7 @@ bool isNumber(const QVariant& v)
     }
 }
 
-double numberOf(const QVariant& v)
-{
-    if (v.metaType() == QMetaType::fromType<db::Money>()) return v.value<db::Money>().toDouble();
-    return v.toDouble();
-}
+double numberOf(const QVariant& v) { return db::isMoney(v) ? db::variantToMoney(v).toDouble() : v.toDouble(); }
 
 // Left edges of every text in the document, merged where they lie close together.
 std::vector<double> columnEdges(const Document& document)

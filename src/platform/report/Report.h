@@ -61,7 +61,7 @@ struct Item {
     QString text;
     QString dataset;   // Field, Image: the named data source; "" = the rows of the band's level
     QString field;     // Field, Image (a picture kept in a blob field)
-    QString format;    // display format of values (Format.h)
+    QString format;    // display format of values (ui/Formats.h)
     ValueFn compute;   // Computed
     Font font;
     int align = Qt::AlignLeft | Qt::AlignTop;

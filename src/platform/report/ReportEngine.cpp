@@ -5,20 +5,18 @@
 #include <QImage>
 #include <QSet>
 
-#include "platform/db/Database.h"
-#include "platform/report/Format.h"
+#include "platform/db/DatasetField.h"
 #include "platform/report/PagePainter.h"
 #include "platform/report/Placeholders.h"
 #include "platform/report/Report.h"
 #include "platform/services/Clock.h"
+#include "platform/ui/Formats.h"
 
 namespace report {
 namespace {
 
 // Stands for the page count in a text until every page is known.
 const QChar kPageCountMark(0x1);
-
-bool isMoney(const QVariant& v) { return v.metaType() == QMetaType::fromType<db::Money>(); }
 
 bool isIntegral(const QVariant& v)
 {
@@ -32,19 +30,12 @@ bool isIntegral(const QVariant& v)
     }
 }
 
-db::Money toMoney(const QVariant& v)
-{
-    if (isMoney(v)) return v.value<db::Money>();
-    if (isIntegral(v)) return db::Money::fromUnits(v.toLongLong());
-    return db::Money::fromDouble(v.toDouble());
-}
-
 // Running sums: money stays exact, whole numbers stay whole, anything else adds as double.
 QVariant addValues(const QVariant& acc, const QVariant& v)
 {
     if (!v.isValid() || v.isNull()) return acc;
     if (!acc.isValid()) return v;
-    if (isMoney(acc) || isMoney(v)) return QVariant::fromValue(toMoney(acc) + toMoney(v));
+    if (db::isMoney(acc) || db::isMoney(v)) return db::moneyValue(db::variantToMoney(acc) + db::variantToMoney(v));
     if (isIntegral(acc) && isIntegral(v)) return QVariant(acc.toLongLong() + v.toLongLong());
     return QVariant(acc.toDouble() + v.toDouble());
 }
@@ -303,12 +294,12 @@ Renderer::Laid Renderer::layout(const Band& b)
         case ItemKind::Field:
             pi.value = value(item.dataset, withLineNumber(item.field, line_));
             pi.format = item.format;
-            pi.text = formatValue(pi.value, item.format);
+            pi.text = ui::formatValue(pi.value, item.format);
             break;
         case ItemKind::Computed:
             pi.value = item.compute ? item.compute(*this) : QVariant();
             pi.format = item.format;
-            pi.text = formatValue(pi.value, item.format);
+            pi.text = ui::formatValue(pi.value, item.format);
             break;
         case ItemKind::Memo:
             pi.text = expand(item);
@@ -320,7 +311,7 @@ Renderer::Laid Renderer::layout(const Band& b)
             break;
         case ItemKind::PrintTime:
             pi.text = item.text;
-            pi.text.replace(QStringLiteral("%1"), formatValue(printTime_, item.format));
+            pi.text.replace(QStringLiteral("%1"), ui::formatValue(printTime_, item.format));
             break;
         case ItemKind::Line:
             pi.kind = PageItemKind::Line;
@@ -353,11 +344,11 @@ QString Renderer::expand(const Item& item)
     int pos = 0;
     for (const Placeholder& p : found) {
         out += QStringView(text).mid(pos, p.start - pos);
-        if (!p.dataset.isEmpty()) out += formatValue(value(p.dataset, p.field), item.format);
+        if (!p.dataset.isEmpty()) out += ui::formatValue(value(p.dataset, p.field), item.format);
         else if (p.name == u"Page") out += QString::number(pageNo_);
         else if (p.name == u"PageCount") out += kPageCountMark;
-        else if (p.name == u"PrintTime") out += formatValue(printTime_, QString());
-        else out += formatValue(variable(p.name), item.format);
+        else if (p.name == u"PrintTime") out += ui::formatValue(printTime_, QString());
+        else out += ui::formatValue(variable(p.name), item.format);
         pos = p.start + p.length;
     }
     out += QStringView(text).mid(pos);

@@ -127,7 +127,7 @@ std::map<int, std::map<QString, QString>> sheetCells(const QString& path)
 
 TEST(ReportExport, PdfHoldsTheReportsText)
 {
-    LocaleGuard locale(english());
+    SeparatorsGuard separators(english());
     testing_support::TempDir dir;
     OrderList o;
     const Document doc = o.r.render();
@@ -147,7 +147,7 @@ TEST(ReportExport, PdfHoldsTheReportsText)
 
 TEST(ReportExport, SpreadsheetHoldsEachDetailRowAsCells)
 {
-    LocaleGuard locale(english());
+    SeparatorsGuard separators(english());
     testing_support::TempDir dir;
     OrderList o;
     const QString xlsx = dir.path() + "/order.xlsx";

@@ -86,7 +86,7 @@ struct OrdersReport {
 
 TEST(ReportEngine, LayoutWithEveryBandKind)
 {
-    LocaleGuard locale(english());
+    SeparatorsGuard separators(english());
     OrdersReport o;
     const Document doc = o.r.render();
 
@@ -178,7 +178,7 @@ TEST(ReportEngine, NewPageAndPageNumberRestartPerDocument)
 
 TEST(ReportEngine, EmptyReport)
 {
-    LocaleGuard locale(english());
+    SeparatorsGuard separators(english());
     MemoryDataSource rows({"Amount"});
     auto build = [&](Report& r) {
         r.setDataSource("rows", &rows);

@@ -58,7 +58,7 @@ void writeFile(const QString& path, const QByteArray& content)
 
 TEST(ReportFile, InvoicePrintsEachRecordWithItsVariables)
 {
-    LocaleGuard locale(english());
+    SeparatorsGuard separators(english());
     services::RecordingPrinterService printers;
     auto rpt = loadReportFile(shippedReport("Invoice.fr3"));
 
@@ -110,7 +110,7 @@ TEST(ReportFile, InvoicePrintsEachRecordWithItsVariables)
 
 TEST(ReportFile, BillOfLadingOfOneShipment)
 {
-    LocaleGuard locale(indonesian());
+    SeparatorsGuard separators(indonesian());
     auto rpt = loadReportFile(shippedReport("BillsOfLanding.fr3"));
     MemoryDataSource bol({"ShipmentID", "InvoiceNo", "OrderNo", "ShippedDate", "CarrierName", "PlatNumber",
                           "CustomerName", "Address", "Admin", "Driver", "ShipToName", "ShipAddress"});

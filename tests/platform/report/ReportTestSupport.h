@@ -1,31 +1,31 @@
 #pragma once
-// Helpers of the report tests: money values, a fixed locale, and reading texts back from
+// Helpers of the report tests: money values, fixed separators, and reading texts back from
 // rendered pages.
 
-#include <QLocale>
 #include <QStringList>
 #include <QVariant>
 
 #include "platform/db/Database.h"
 #include "platform/report/PageModel.h"
+#include "platform/ui/Formats.h"
 
 namespace report_test {
 
 inline QVariant money(int64_t tenThousandths) { return QVariant::fromValue(db::Money::fromRaw(tenThousandths)); }
 inline QVariant units(int64_t whole) { return QVariant::fromValue(db::Money::fromUnits(whole)); }
 
-// Sets the program's locale for one test and puts the old one back.
-class LocaleGuard {
+// Sets the number separators for one test and puts the old ones back.
+class SeparatorsGuard {
 public:
-    explicit LocaleGuard(const QLocale& locale) : old_(QLocale()) { QLocale::setDefault(locale); }
-    ~LocaleGuard() { QLocale::setDefault(old_); }
+    explicit SeparatorsGuard(ui::NumberSeparators s) : old_(ui::numberSeparators()) { ui::setNumberSeparators(s); }
+    ~SeparatorsGuard() { ui::setNumberSeparators(old_); }
 
 private:
-    QLocale old_;
+    ui::NumberSeparators old_;
 };
 
-inline QLocale english() { return QLocale(QLocale::English, QLocale::UnitedStates); }
-inline QLocale indonesian() { return QLocale(QLocale::Indonesian, QLocale::Indonesia); }
+inline ui::NumberSeparators english() { return {QLatin1Char(','), QLatin1Char('.')}; }
+inline ui::NumberSeparators indonesian() { return {QLatin1Char('.'), QLatin1Char(',')}; }
 
 // Texts of the named items over the whole document, page by page, top to bottom.
 inline QStringList textsInOrder(const report::Document& doc, const QStringList& names)

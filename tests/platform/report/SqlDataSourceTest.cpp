@@ -57,7 +57,7 @@ TEST_F(LedgerFile, ValuesArriveTypedAndTheReadEnds)
 
 TEST_F(LedgerFile, SubDetailIsReadAgainForEachMasterRow)
 {
-    LocaleGuard locale(english());
+    SeparatorsGuard separators(english());
     SqlDataSource accounts(*db, "SELECT DISTINCT GLAccountID FROM GLHist ORDER BY GLAccountID");
     SqlDataSource hist(*db, "SELECT JVNumber, Amount FROM GLHist WHERE GLAccountID = :GLAccountID ORDER BY JVNumber");
     Report r;
