@@ -64,11 +64,13 @@ TEST(ReportFile, InvoicePrintsEachRecordWithItsVariables)
 
     MemoryDataSource invoices({"InvoiceNo", "InvoiceDate", "CustomerName", "AddressLine1", "AddressLine2P",
                                "AddressLine3P", "AddressLine4P", "PurchaseOrderNo", "Terms", "Subtotal",
-                               "Tax1DescriptionRate", "Tax1Amount", "CurrencyName", "InvoiceAmount", "Salesman"});
+                               "Tax1DescriptionRate", "Tax1Amount", "Tax2DescriptionRate", "Tax2Amount", "CurrencyName",
+                               "InvoiceAmount", "Salesman"});
     invoices.addRow({"INV-0001", QDate(2024, 3, 5), "Toko Makmur", "Jl. Pasar 1", "Bandung", "Indonesia", QVariant(),
-                     "PO-7", "Terms: Net 30", units(6250000), "PPN @ 11%", units(687500), "IDR", units(6937500), "Budi Santoso"});
+                     "PO-7", "Terms: Net 30", units(6250000), "PPN @ 11%", units(687500), QVariant(), QVariant(), "IDR",
+                     units(6937500), "Budi Santoso"});
     invoices.addRow({"INV-0002", QDate(2024, 3, 6), "CV Sentosa", "Jl. Raya 2", "Garut", "Indonesia", QVariant(),
-                     QVariant(), "Terms: Tunai", units(125000), "PPN", units(0), "IDR", units(125000), "Ani"});
+                     QVariant(), "Terms: Tunai", units(125000), "PPN", units(0), QVariant(), QVariant(), "IDR", units(125000), "Ani"});
     rpt->setDataSource("fdbInvoice", &invoices);
     const std::map<QString, std::vector<Line>> lines = {
         {"INV-0001", {{"Beras Pandan Wangi", "2,500 Kg", "125,000", "6,250,000"}, {"Gula Pasir", "10 Kg", "0", "0"}}},
