@@ -21,7 +21,8 @@ static std::string checkedColumn(const TableDef& t, const std::string& column)
 static std::string whereClause(const TableDef& t, const Row& key, const Row& original, bool& usesUpdateNo)
 {
     std::string where;
-    for (const auto& [name, v] : key) where += (where.empty() ? "" : " AND ") + checkedColumn(t, name) + " = :k_" + name;
+    // IS, not =: a key with an empty part (a totals row without sub-account) must still match.
+    for (const auto& [name, v] : key) where += (where.empty() ? "" : " AND ") + checkedColumn(t, name) + " IS :k_" + name;
     usesUpdateNo = t.column("UpdateNo") != nullptr;
     for (const auto& [name, v] : original) {
         if (usesUpdateNo && name != "UpdateNo") continue;

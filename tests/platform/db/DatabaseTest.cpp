@@ -208,3 +208,16 @@ TEST(Counter, TwoProcessesNeverTakeTheSameNumber)
             }
     EXPECT_EQ(seen.size(), 2 * each);
 }
+
+TEST(OptimisticWrite, FindsARowWhoseKeyHasAnEmptyPart)
+{
+    TempDir dir;
+    auto a = testing_support::newCompanyFile(dir.file("keys.abs"));
+    a->exec("INSERT INTO GLActual (GLAccountID, GLYear, ActualBudget, Amount1) VALUES (5, 2024, 'A', 100)");
+    const db::Row key = {{"GLAccountID", 5}, {"SubAccount1ID", QVariant()}, {"SubAccount2ID", QVariant()},
+                         {"SubAccount3ID", QVariant()}, {"GLYear", 2024}};
+    db::updateRow(*a, "GLActual", key, {{"Amount1", 100}}, {{"Amount1", 250}});
+    auto st = a->prepare("SELECT Amount1 FROM GLActual");
+    ASSERT_TRUE(st.step());
+    EXPECT_EQ(st.getInt(0), 250);
+}
