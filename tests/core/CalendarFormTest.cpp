@@ -1,3 +1,4 @@
+#include <QToolButton>
 #include <QCalendarWidget>
 #include <QLabel>
 #include <QLineEdit>

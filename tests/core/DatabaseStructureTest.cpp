@@ -233,3 +233,22 @@ TEST(CreateDatabase, NewCompanyRowReadsSwitchesAsFalse)
     EXPECT_FALSE(st.getBool(0));
     EXPECT_FALSE(st.getBool(1));
 }
+
+// Keyed lookups must be able to use the primary index, or every posting scans whole tables.
+TEST(CreateDatabase, LookupsByKeyUseThePrimaryIndex)
+{
+    TempDir dir;
+    auto d = testing_support::newCompanyFile(dir.file("Plan.abs"));
+    struct Case { const char* sql; const char* index; };
+    const Case cases[] = {
+        {"SELECT * FROM JV WHERE JVID = 1", "JV_JVPK"},
+        {"SELECT * FROM JVDet WHERE JVID = 1", "JVDet_JVDetPK"},
+        {"UPDATE JV SET Posted = 1 WHERE JVID = 1 AND Posted = 0 AND DeletedAt IS NULL AND UpdateNo IS 3", "JV_JVPK"},
+    };
+    for (const auto& c : cases) {
+        auto plan = d->prepare(std::string("EXPLAIN QUERY PLAN ") + c.sql);
+        QString detail;
+        while (plan.step()) detail += plan.getText(3) + "\n";
+        EXPECT_TRUE(detail.contains(c.index)) << c.sql << "\n" << detail.toStdString();
+    }
+}

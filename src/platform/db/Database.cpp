@@ -265,6 +265,8 @@ void Database::configure()
     exec("PRAGMA journal_mode=WAL");
     exec("PRAGMA synchronous=FULL");
     exec("PRAGMA foreign_keys=OFF");
+    // Postings touch many pages of a few tables; a larger page cache keeps them in memory.
+    exec("PRAGMA cache_size=-65536");
 }
 
 void Database::exec(const std::string& sql)

@@ -99,12 +99,14 @@ std::vector<std::string> Schema::ddl(const TableDef& t) const
     for (const auto& ix : t.indexes) {
         if (isRowidPrimary(t, ix)) continue;   // the rowid is that index
         std::string cols;
-        for (const auto& name : ix.columns) {
+        for (size_t i = 0; i < ix.columns.size(); ++i) {
+            const std::string& name = ix.columns[i];
             const ColumnDef* c = t.column(name);
             std::string term = quoted(name);
             // SQLite counts NULLs as distinct in a unique index; a primary key must not let an
-            // empty sub-account and a 0 sub-account stand as two rows of one key.
-            if ((ix.options & IxPrimary) && c && !c->required &&
+            // empty sub-account and a 0 sub-account stand as two rows of one key. The leading
+            // column stays plain so that lookups by it can use the index.
+            if ((ix.options & IxPrimary) && i > 0 && c && !c->required &&
                 (c->type == ColType::Integer || c->type == ColType::SmallInt))
                 term = "IFNULL(" + term + ",0)";
             if ((ix.options & IxCaseInsensitive) && c && c->type == ColType::String) term += " COLLATE NOCASE";
