@@ -1,0 +1,35 @@
+#include "core/DocumentEditor.h"
+
+#include <QShowEvent>
+
+#include "core/CalendarForm.h"
+#include "core/FelqUtils.h"
+#include "platform/ui/Binders.h"
+
+namespace core {
+
+ui::DateBinder* DocumentEditor::bindDate(ui::DateEdit* edit, const QString& field, const QString& caption)
+{
+    ui::DateBinder* binder = ui::RecordEditor::bindDate(edit, field);
+    binder->pickDate = CalendarPicker(edit->lineEdit(), caption);
+    return binder;
+}
+
+void DocumentEditor::confirmPeriod(const QString& message, QWidget* periodEdit)
+{
+    if (ui::confirmOkCancel(QStringLiteral("Warning"), message, this)) return;
+    ui::focusControl(periodEdit);
+    throw db::Abort();
+}
+
+void DocumentEditor::showEvent(QShowEvent* event)
+{
+    // The header's controls exist by the first show.
+    if (!enterAsTabInstalled_) {
+        enterAsTabInstalled_ = true;
+        InstallEnterAsTab(panelHeader);
+    }
+    ui::RecordEditor::showEvent(event);
+}
+
+}  // namespace core

@@ -1,0 +1,40 @@
+#pragma once
+// The record editor of the program's documents: the shared editor with what the core adds to
+// it — dates through the shared calendar, Enter moving between the header's controls, and
+// the period test of ledger documents acted on (refused, or confirmed by the user).
+
+#include "platform/ui/Messages.h"
+#include "platform/ui/RecordEditor.h"
+
+namespace core {
+
+class DocumentEditor : public ui::RecordEditor {
+    Q_OBJECT
+public:
+    using ui::RecordEditor::RecordEditor;
+
+    // A date field: typed through its mask, "+"/"-" a day on, and the calendar titled
+    // `caption` (the field's name) from its button, Ctrl+Enter or a double click.
+    ui::DateBinder* bindDate(ui::DateEdit* edit, const QString& field, const QString& caption);
+
+    // The period test's verdict on the header (the decision is the company's period rule, with
+    // Pass, Warn and Refuse and a message): a refusal is shown with the focus on the period
+    // edit; a warning asks OK or Cancel (Cancel the default) and anything but OK focuses the
+    // period edit and abandons the save silently. Called from headerBeforePost(); posted
+    // documents never get there.
+    template <class PeriodCheck> void PeriodTest(const PeriodCheck& check, QWidget* periodEdit)
+    {
+        using Verdict = decltype(check.verdict);
+        if (check.verdict == Verdict::Refuse) ui::refuseAt(periodEdit, check.message);
+        if (check.verdict == Verdict::Warn) confirmPeriod(check.message, periodEdit);
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void confirmPeriod(const QString& message, QWidget* periodEdit);
+    bool enterAsTabInstalled_ = false;
+};
+
+}  // namespace core

@@ -1,0 +1,112 @@
+#include "core/DocumentPosting.h"
+
+#include "platform/db/Schema.h"
+
+namespace core {
+
+static const db::TableDef& tableOf(db::Database& db, const QString& table)
+{
+    const db::TableDef* t = db.schema() ? db.schema()->table(table.toStdString()) : nullptr;
+    if (!t) throw db::DbError(db::DbErrorKind::Other, "Tabel '" + table.toStdString() + "' tidak dikenal.");
+    for (const char* column : {"Posted", "DeletedAt"})
+        if (!t->column(column))
+            throw db::DbError(db::DbErrorKind::Other, "Tabel '" + t->name + "' tidak mempunyai kolom " + column + ".");
+    return *t;
+}
+
+static std::string sqlName(const std::string& name) { return "\"" + name + "\""; }
+
+DocumentPosting::DocumentPosting(db::Database& db, const QString& table, const QString& keyColumn, const QString& scope,
+                                 const QString& order)
+    : db_(db), scope_(scope.toStdString()), order_(order.toStdString())
+{
+    const db::TableDef& t = tableOf(db, table);
+    table_ = t.name;
+    const db::ColumnDef* key = t.column(keyColumn.toStdString());
+    if (!key) throw db::DbError(db::DbErrorKind::Other, "Kolom '" + keyColumn.toStdString() + "' tidak dikenal.");
+    key_ = key->name;
+    if (t.column("UpdateNo"))
+        guardColumns_.push_back("UpdateNo");
+    else
+        for (const db::ColumnDef& c : t.columns)
+            if (c.name != key_) guardColumns_.push_back(c.name);
+}
+
+std::vector<CountedDocument> DocumentPosting::unposted() const
+{
+    std::string columns = sqlName(key_);
+    for (const std::string& c : guardColumns_) columns += ", " + sqlName(c);
+    std::string sql = "SELECT " + columns + " FROM " + sqlName(table_) + "\nWHERE Posted = 0 AND DeletedAt IS NULL";
+    if (!scope_.empty()) sql += " AND (" + scope_ + ")";
+    sql += "\nORDER BY " + (order_.empty() ? sqlName(key_) : order_);
+    db::Statement st(db_, sql);
+    std::vector<CountedDocument> out;
+    while (st.step()) {
+        CountedDocument d;
+        d.key = st.getValue(0);
+        for (size_t i = 0; i < guardColumns_.size(); ++i) d.guard.emplace_back(guardColumns_[i], st.getValue(int(i) + 1));
+        out.push_back(std::move(d));
+    }
+    return out;
+}
+
+DocumentPosting::Result DocumentPosting::post(const std::vector<CountedDocument>& counted,
+                                              const std::function<void(const CountedDocument&)>& work,
+                                              const std::function<void()>& step)
+{
+    // Claiming a document is what keeps two users from posting it twice.
+    std::string sql = "UPDATE " + sqlName(table_) + " SET Posted = 1\nWHERE " + sqlName(key_) +
+                      " = :key AND Posted = 0 AND DeletedAt IS NULL";
+    for (size_t i = 0; i < guardColumns_.size(); ++i)
+        sql += " AND " + sqlName(guardColumns_[i]) + " IS :g" + std::to_string(i);
+    Result result;
+    try {
+        db::Transaction tx(db_);
+        db::Statement claim(db_, sql);
+        for (const CountedDocument& d : counted) {
+            claim.bind(":key", d.key);
+            for (size_t i = 0; i < guardColumns_.size(); ++i) {
+                const std::string name = ":g" + std::to_string(i);
+                claim.bind(name.c_str(), i < d.guard.size() ? d.guard[i].second : QVariant());
+            }
+            if (claim.exec() == 0) {
+                ++result.skipped;
+            } else {
+                if (work) work(d);
+                ++result.posted;
+            }
+            if (step) step();
+        }
+        tx.commit();
+    } catch (const std::exception& e) {
+        throw DocumentPostingFailed(e.what(), result.skipped);
+    }
+    return result;
+}
+
+// ---------------------------------------------------------------------------------------
+
+DocumentPostingDialog::DocumentPostingDialog(db::Database& db, const QString& table, const QString& keyColumn,
+                                             const QString& scope, const QString& order, QWidget* parent)
+    : ui::PostingDialog(parent), db_(db), posting_(db, table, keyColumn, scope, order)
+{
+}
+
+int DocumentPostingDialog::countUnposted()
+{
+    counted_ = posting_.unposted();
+    return static_cast<int>(counted_.size());
+}
+
+ui::PostingOutcome DocumentPostingDialog::post(const std::function<void()>& step)
+{
+    try {
+        const DocumentPosting::Result r =
+            posting_.post(counted_, [this](const CountedDocument& d) { postDocument(d); }, step);
+        return {r.posted, r.skipped > 0 ? skipMessage : QString()};
+    } catch (const DocumentPostingFailed& e) {
+        throw ui::PostingFailure(e.what(), e.skipped() > 0 ? skipMessage : QString());
+    }
+}
+
+}  // namespace core

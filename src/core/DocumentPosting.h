@@ -1,0 +1,89 @@
+#pragma once
+// Posting documents of one kind (invoices, receipts, adjustments, …) in one transaction: each
+// counted document is claimed by setting its posted flag through a guarded update (still
+// unposted, not deleted, and as it was counted: `UpdateNo` as read, or every column where the
+// table has no `UpdateNo`); a document another user changed, deleted or posted meanwhile is
+// skipped; then the kind's own work runs for it. Any other failure rolls the whole run back.
+//
+// DocumentPostingDialog is the posting dialog for such a kind: the module gives its texts and
+// its per-document work.
+
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/db/Database.h"
+#include "platform/db/RowWriter.h"
+#include "platform/ui/PostingDialog.h"
+
+namespace core {
+
+// A document as it was counted: its key and what the claim compares.
+struct CountedDocument {
+    QVariant key;
+    db::Row guard;
+};
+
+// A run that failed and was rolled back; `skipped` documents were skipped before the failure.
+class DocumentPostingFailed : public std::runtime_error {
+public:
+    DocumentPostingFailed(const std::string& what, int skipped) : std::runtime_error(what), skipped_(skipped) {}
+    int skipped() const { return skipped_; }
+
+private:
+    int skipped_;
+};
+
+class DocumentPosting {
+public:
+    // `scope`: a further fixed condition of the kind ("IsBalance = 1"); `order`: the posting
+    // order (the key when empty).
+    DocumentPosting(db::Database& db, const QString& table, const QString& keyColumn, const QString& scope = {},
+                    const QString& order = {});
+
+    // The unposted documents that are not deleted, in posting order.
+    std::vector<CountedDocument> unposted() const;
+
+    struct Result {
+        int posted = 0;
+        int skipped = 0;
+    };
+    // Claims and works each counted document in one transaction; `step` once per document.
+    // Throws DocumentPostingFailed after rolling everything back.
+    Result post(const std::vector<CountedDocument>& counted, const std::function<void(const CountedDocument&)>& work,
+                const std::function<void()>& step = {});
+
+private:
+    db::Database& db_;
+    std::string table_, key_, scope_, order_;
+    std::vector<std::string> guardColumns_;
+};
+
+class DocumentPostingDialog : public ui::PostingDialog {
+    Q_OBJECT
+public:
+    DocumentPostingDialog(db::Database& db, const QString& table, const QString& keyColumn, const QString& scope = {},
+                          const QString& order = {}, QWidget* parent = nullptr);
+
+    // The one message shown when documents were skipped.
+    QString skipMessage;
+
+protected:
+    // The kind's work for one claimed document, inside the run's transaction.
+    virtual void postDocument(const CountedDocument& document) = 0;
+
+    int countUnposted() override;
+    ui::PostingOutcome post(const std::function<void()>& step) override;
+
+    db::Database& database() const { return db_; }
+
+private:
+    db::Database& db_;
+    DocumentPosting posting_;
+    std::vector<CountedDocument> counted_;
+};
+
+}  // namespace core

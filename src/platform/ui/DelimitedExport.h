@@ -1,0 +1,36 @@
+#pragma once
+// The lists' export to delimited text: a heading line, then one line per row in the list's
+// order and filter. The file is UTF-8 with CR LF line ends; numbers use '.' as the decimal
+// point, dates the short date format, flags their display texts ("Yes"/"No"); text columns
+// are quoted.
+
+#include <QChar>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace db {
+class Dataset;
+}
+
+namespace ui {
+
+struct ExportColumn {
+    QString field;
+    QString heading;
+};
+
+// A text cell: each double quote doubled and a non-empty text enclosed in double quotes; an
+// empty text stays empty.
+QString QuoteCsvField(const QString& text);
+
+// The separator a chosen file gets: TAB when it keeps the default extension, else a comma.
+QChar exportSeparator(const QString& fileName, const QString& defaultExtension);
+
+// The lines of the export (heading first), without line ends.
+QStringList delimitedLines(const db::Dataset& ds, const std::vector<ExportColumn>& columns, QChar separator);
+// Writes them to `fileName` at once; throws std::runtime_error when the file cannot be written.
+void writeDelimited(const QString& fileName, const QStringList& lines);
+
+}  // namespace ui

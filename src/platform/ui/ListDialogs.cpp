@@ -1,0 +1,194 @@
+#include "platform/ui/ListDialogs.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/ui/Binders.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/ScreenPlacement.h"
+#include "platform/ui/WindowParts.h"
+
+namespace ui {
+
+ListDialog::ListDialog(QWidget* parent) : QDialog(parent)
+{
+    setModal(true);
+    auto* layout = new QVBoxLayout(this);
+    choices = new QWidget(this);
+    choices->setObjectName(QStringLiteral("choices"));
+    layout->addWidget(choices, 1);
+    panelButtons = new QWidget(this);
+    panelButtons->setObjectName(QStringLiteral("panelButtons"));
+    const ButtonRow buttons = okCancelRow(this, QString());
+    buttons.layout->setContentsMargins(0, 0, 0, 0);
+    panelButtons->setLayout(buttons.layout);
+    btnOK = buttons.ok;
+    btnCancel = buttons.cancel;
+    layout->addWidget(panelButtons);
+}
+
+int ListDialog::showOver(ListWindow* list)
+{
+    list_ = list;
+    if (list) moveCentredOver(this, list);
+    return exec();
+}
+
+QList<QWidget*> ListDialog::inputs() const
+{
+    QList<QWidget*> out;
+    // Focus order, as the user meets the controls.
+    for (QWidget* w = choices->nextInFocusChain(); w && w != choices; w = w->nextInFocusChain()) {
+        if (!choices->isAncestorOf(w)) continue;
+        if (qobject_cast<QLineEdit*>(w) && qobject_cast<QComboBox*>(w->parentWidget())) continue;   // a combo's edit
+        const auto* button = qobject_cast<QAbstractButton*>(w);
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || (button && button->isCheckable()))
+            if (!out.contains(w)) out << w;
+    }
+    // Controls outside the focus chain (radio buttons of a group take one place in it).
+    for (QAbstractButton* b : choices->findChildren<QAbstractButton*>())
+        if (b->isCheckable() && !out.contains(b)) out << b;
+    return out;
+}
+
+QVariantList ListDialog::saveInputs() const
+{
+    QVariantList values;
+    for (QWidget* w : inputs()) {
+        if (auto* edit = qobject_cast<QLineEdit*>(w)) values << edit->text();
+        else if (auto* combo = qobject_cast<QComboBox*>(w))
+            values << QVariant(QVariantList{combo->currentIndex(), combo->isEditable() ? combo->currentText() : QString()});
+        else if (auto* button = qobject_cast<QAbstractButton*>(w)) values << button->isChecked();
+    }
+    return values;
+}
+
+void ListDialog::restoreInputs(const QVariantList& values)
+{
+    const QList<QWidget*> controls = inputs();
+    for (int i = 0; i < controls.size() && i < values.size(); ++i) {
+        QWidget* w = controls[i];
+        if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            edit->setText(values[i].toString());
+        } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            const QVariantList v = values[i].toList();
+            combo->setCurrentIndex(v.value(0).toInt());
+            if (combo->isEditable()) combo->setEditText(v.value(1).toString());
+        }
+    }
+    // Checked buttons last, so that a radio group ends on the one that was checked.
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = 0; i < controls.size() && i < values.size(); ++i)
+            if (auto* button = qobject_cast<QAbstractButton*>(controls[i]))
+                if (values[i].toBool() == (pass == 1)) button->setChecked(values[i].toBool());
+}
+
+void ListDialog::captureDesignState()
+{
+    if (captured_) return;
+    captured_ = true;
+    design_ = saveInputs();
+    for (QComboBox* combo : choices->findChildren<QComboBox*>()) combo->installEventFilter(this);
+}
+
+void ListDialog::resetInputs()
+{
+    captureDesignState();
+    restoreInputs(design_);
+}
+
+void ListDialog::showEvent(QShowEvent* event)
+{
+    captureDesignState();
+    QDialog::showEvent(event);
+}
+
+bool ListDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete)
+        if (auto* combo = qobject_cast<QComboBox*>(watched)) {
+            combo->setCurrentIndex(-1);
+            if (combo->isEditable()) combo->clearEditText();
+            return true;
+        }
+    return QDialog::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------------------
+
+FilterDialog::FilterDialog(QWidget* parent) : ListDialog(parent)
+{
+    btnOK->setText(QStringLiteral("Filter"));
+    btnReset = new QPushButton(QStringLiteral("&Reset"), panelButtons);
+    btnReset->setObjectName(QStringLiteral("btnReset"));
+    btnReset->setAutoDefault(false);
+    panelButtons->layout()->addWidget(btnReset);
+    connect(btnOK, &QPushButton::clicked, this, &FilterDialog::btnOKClick);
+    connect(btnReset, &QPushButton::clicked, this, &FilterDialog::btnResetClick);
+}
+
+void FilterDialog::showEvent(QShowEvent* event)
+{
+    ListDialog::showEvent(event);
+    remembered_ = saveInputs();
+}
+
+void FilterDialog::btnResetClick()
+{
+    resetInputs();
+    if (isVisible()) {
+        const QList<QWidget*> controls = inputs();
+        if (!controls.isEmpty() && controls.first()->isEnabled()) controls.first()->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void FilterDialog::reject()
+{
+    restoreInputs(remembered_);
+    ListDialog::reject();
+}
+
+void FilterDialog::btnOKClick()
+{
+    for (QComboBox* combo : choices->findChildren<QComboBox*>()) combo->hidePopup();
+    reportFailures(this, [&] {
+        const FilterConditions chosen = conditions();
+        if (list()) list()->applyFilter(chosen);
+        remembered_ = saveInputs();
+        accept();
+    });
+}
+
+// ---------------------------------------------------------------------------------------
+
+FindDialog::FindDialog(QWidget* parent) : ListDialog(parent)
+{
+    btnOK->setText(QStringLiteral("Cari"));
+    connect(btnOK, &QPushButton::clicked, this, &FindDialog::btnOKClick);
+}
+
+void FindDialog::btnOKClick()
+{
+    reportFailures(this, [&] {
+        find();
+        accept();
+    });
+}
+
+void FindDialog::locate(const QString& fields, const QVariantList& values, QWidget* control, const QString& missMessage)
+{
+    if (!list() || !list()->query().locate(fields, values)) refuseAt(control, missMessage);
+}
+
+void FindDialog::hideEvent(QHideEvent* event)
+{
+    resetInputs();
+    ListDialog::hideEvent(event);
+}
+
+}  // namespace ui

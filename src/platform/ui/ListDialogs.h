@@ -1,0 +1,92 @@
+#pragma once
+// The filter and find dialogs of a list window. Each is created once by its instance name
+// (the module registers its factory with the WindowRegistry, Lifetime::Program) and shown
+// modally over the list, centred and kept inside the screen. A module derives from one, puts
+// its controls into `choices` (with a layout of its own) and fills in conditions() or find().
+
+#include <QDialog>
+#include <QPointer>
+#include <QVariantList>
+
+#include "platform/ui/ListWindow.h"
+
+class QPushButton;
+
+namespace ui {
+
+class ListDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit ListDialog(QWidget* parent = nullptr);
+
+    // Shows the dialog modally over `list`; the dialog result.
+    int showOver(ListWindow* list);
+    ListWindow* list() const { return list_; }
+
+    QWidget* choices;        // the module's controls
+    QWidget* panelButtons;
+    QPushButton* btnOK;
+    QPushButton* btnCancel;
+
+protected:
+    // The controls whose values the dialog keeps: line edits, combo boxes, check boxes and
+    // radio buttons inside `choices`, in focus order.
+    QList<QWidget*> inputs() const;
+    QVariantList saveInputs() const;
+    void restoreInputs(const QVariantList& values);
+    // Back to how the controls stood when the dialog was first shown (empty choices).
+    void resetInputs();
+    // Records that first state once; also makes Delete empty a combo box.
+    void captureDesignState();
+
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPointer<ListWindow> list_;
+    QVariantList design_;
+    bool captured_ = false;
+};
+
+class FilterDialog : public ListDialog {
+    Q_OBJECT
+public:
+    explicit FilterDialog(QWidget* parent = nullptr);
+
+    QPushButton* btnReset;
+
+public slots:
+    // Empties every choice and focuses the first one when the dialog is visible. The main
+    // menu runs it by name when it reopens the list.
+    void btnResetClick();
+    void btnOKClick();
+    void reject() override;   // "Batal": the values as they were when the dialog was shown
+
+protected:
+    // The module's conditions from the choices made; none = no filter.
+    virtual FilterConditions conditions() const = 0;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QVariantList remembered_;
+};
+
+class FindDialog : public ListDialog {
+    Q_OBJECT
+public:
+    explicit FindDialog(QWidget* parent = nullptr);
+
+public slots:
+    void btnOKClick();
+
+protected:
+    // Locates the row the fields ask for (see locate); returning closes the dialog.
+    virtual void find() = 0;
+    // Moves the list to the first row whose fields hold the values, matching exactly; when
+    // none does, focuses `control` and refuses with `missMessage` (the dialog stays open).
+    void locate(const QString& fields, const QVariantList& values, QWidget* control, const QString& missMessage);
+    // Closing clears the fields.
+    void hideEvent(QHideEvent* event) override;
+};
+
+}  // namespace ui

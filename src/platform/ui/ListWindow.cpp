@@ -1,0 +1,506 @@
+#include "platform/ui/ListWindow.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "platform/services/PrinterService.h"
+#include "platform/services/Prompter.h"
+#include "platform/ui/Binders.h"
+#include "platform/ui/ListDialogs.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/PostingDialog.h"
+#include "platform/ui/RecordEditor.h"
+#include "platform/ui/ScreenPlacement.h"
+#include "platform/ui/ScreenScale.h"
+#include "platform/ui/WaitCursor.h"
+#include "platform/ui/WindowParts.h"
+#include "platform/ui/WindowRegistry.h"
+#include "platform/ui/WindowSizing.h"
+
+namespace ui {
+
+FilterConditions& FilterConditions::add(const QString& condition, const QVariantMap& params)
+{
+    conditions_ << condition;
+    for (auto it = params.begin(); it != params.end(); ++it) params_.insert(it.key(), it.value());
+    return *this;
+}
+
+// ---------------------------------------------------------------------------------------
+
+ListWindow::ListWindow(db::Database& db, ListSettings settings, QWidget* parent)
+    : QMainWindow(parent), db_(&db), settings_(std::move(settings)),
+      query_(std::make_unique<db::Query>(db, settings_.sql))
+{
+    query_->setConditionLineNo(settings_.conditionLine);
+    query_->setOrderLineNo(settings_.orderLine);
+    if (!settings_.updateTable.isEmpty()) query_->setUpdateTable(settings_.updateTable);
+    if (!settings_.keyField.isEmpty()) query_->setKeyFields(settings_.keyField);
+    buildWindow();
+}
+
+ListWindow::~ListWindow() = default;
+
+static QAction* newAction(QObject* owner, const char* name, const QString& caption)
+{
+    auto* a = new QAction(caption, owner);
+    a->setObjectName(QString::fromLatin1(name));
+    return a;
+}
+
+static QPushButton* newButton(QWidget* panel, const char* name, const QString& caption, QAction* action)
+{
+    auto* b = new QPushButton(caption, panel);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    b->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(b, &QPushButton::clicked, action, &QAction::trigger);
+    return b;
+}
+
+void ListWindow::buildWindow()
+{
+    setWindowTitle(settings_.title);
+
+    mnuNew = newAction(this, "mnuNew", QStringLiteral("T&ambah"));
+    mnuEdit = newAction(this, "mnuEdit", QStringLiteral("&Ubah"));
+    mnuDelete = newAction(this, "mnuDelete", QStringLiteral("&Hapus"));
+    mnuRefresh = newAction(this, "mnuRefresh", QStringLiteral("&Refresh"));
+    mnuRefresh->setShortcut(QKeySequence(Qt::Key_F5));
+    mnuFilter = newAction(this, "mnuFilter", QStringLiteral("&Filter..."));
+    mnuFilter->setCheckable(true);
+    mnuFind = newAction(this, "mnuFind", QStringLiteral("&Cari..."));
+    mnuFind->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    mnuOutstanding = newAction(this, "mnuOutstanding", QStringLiteral("&Outstanding"));
+    mnuOutstanding->setCheckable(true);
+    mnuOutstanding->setChecked(settings_.hasOutstanding);
+    mnuPrint = newAction(this, "mnuPrint", QStringLiteral("&Cetak..."));
+    mnuExport = newAction(this, "mnuExport", QStringLiteral("&Ekport..."));
+    mnuPost = newAction(this, "mnuPost", QStringLiteral("&Posting..."));
+    mnuExit = newAction(this, "mnuExit", QStringLiteral("&Tutup"));
+
+    mnuFunction = menuBar()->addMenu(QStringLiteral("&Fungsi"));
+    mnuFunction->setObjectName(QStringLiteral("mnuFunction"));
+    mnuFunction->addAction(mnuPrint);
+    mnuFunction->addAction(mnuExport);
+    mnuFunction->addSeparator();
+    mnuFunction->addAction(mnuExit);
+
+    mnuData = menuBar()->addMenu(QStringLiteral("&Data"));
+    mnuData->setObjectName(QStringLiteral("mnuData"));
+    mnuData->addAction(mnuNew);
+    mnuData->addAction(mnuEdit);
+    mnuData->addAction(mnuDelete);
+    mnuData->addSeparator();
+    mnuData->addAction(mnuRefresh);
+    mnuData->addAction(mnuFilter);
+    mnuData->addAction(mnuFind);
+    mnuData->addAction(mnuOutstanding);
+    mnuSort = mnuData->addMenu(QStringLiteral("Urutkan"));
+    mnuSort->setObjectName(QStringLiteral("mnuSort"));
+    mnuSort->menuAction()->setVisible(false);   // shown with its first entry
+    mnuData->addSeparator();
+    mnuData->addAction(mnuPost);
+    sortGroup_ = new QActionGroup(this);
+    sortGroup_->setExclusive(true);
+
+    const bool canDelete = settings_.deleteMode != DeleteMode::None;
+    mnuNew->setVisible(settings_.hasEditor);
+    mnuEdit->setVisible(settings_.hasEditor);
+    mnuDelete->setVisible(canDelete);
+    mnuFilter->setVisible(!settings_.filterDialog.isEmpty());
+    mnuFind->setVisible(!settings_.findDialog.isEmpty());
+    mnuOutstanding->setVisible(settings_.hasOutstanding);
+    mnuPrint->setVisible(settings_.hasPrint);
+    mnuExport->setVisible(!settings_.exportColumns.empty());
+    mnuPost->setVisible(settings_.hasPosting);
+
+    connect(mnuNew, &QAction::triggered, this, &ListWindow::mnuNewClick);
+    connect(mnuEdit, &QAction::triggered, this, &ListWindow::mnuEditClick);
+    connect(mnuDelete, &QAction::triggered, this, &ListWindow::mnuDeleteClick);
+    connect(mnuRefresh, &QAction::triggered, this, &ListWindow::mnuRefreshClick);
+    connect(mnuFilter, &QAction::triggered, this, &ListWindow::mnuFilterClick);
+    connect(mnuFind, &QAction::triggered, this, &ListWindow::mnuFindClick);
+    connect(mnuOutstanding, &QAction::triggered, this, &ListWindow::mnuOutstandingClick);
+    connect(mnuPrint, &QAction::triggered, this, &ListWindow::mnuPrintClick);
+    connect(mnuExport, &QAction::triggered, this, &ListWindow::mnuExportClick);
+    connect(mnuPost, &QAction::triggered, this, &ListWindow::mnuPostClick);
+    connect(mnuExit, &QAction::triggered, this, &QWidget::close);
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    panelButtons = new QWidget(central);
+    panelButtons->setObjectName(QStringLiteral("panelButtons"));
+    auto* buttons = new QHBoxLayout(panelButtons);
+    buttons->setContentsMargins(2, 2, 2, 2);
+    buttons->setSpacing(2);
+    btnNew = newButton(panelButtons, "btnNew", QStringLiteral("Tambah"), mnuNew);
+    btnEdit = newButton(panelButtons, "btnEdit", QStringLiteral("Ubah"), mnuEdit);
+    btnDelete = newButton(panelButtons, "btnDelete", QStringLiteral("Hapus"), mnuDelete);
+    btnFilter = newButton(panelButtons, "btnFilter", QStringLiteral("Filter"), mnuFilter);
+    btnFind = newButton(panelButtons, "btnFind", QStringLiteral("Cari"), mnuFind);
+    btnNew->setVisible(settings_.hasEditor);
+    btnEdit->setVisible(settings_.hasEditor);
+    btnDelete->setVisible(canDelete);
+    btnFilter->setVisible(!settings_.filterDialog.isEmpty());
+    btnFind->setVisible(!settings_.findDialog.isEmpty());
+    for (QPushButton* b : {btnNew, btnEdit, btnDelete, btnFilter, btnFind}) buttons->addWidget(b);
+    buttons->addStretch(1);
+    layout->addWidget(panelButtons);
+
+    grid_ = new QTableView(central);
+    setupBrowseGrid(grid_);
+    grid_->horizontalHeader()->setHighlightSections(false);
+    grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+    grid_->installEventFilter(this);
+    grid_->viewport()->installEventFilter(this);
+    layout->addWidget(grid_, 1);
+    setCentralWidget(central);
+
+    model_ = new DatasetModel(*query_, this);
+    model_->attachView(grid_);
+
+    popupGrid = new QMenu(this);
+    popupGrid->setObjectName(QStringLiteral("popupGrid"));
+    popupGrid->addAction(mnuNew);
+    popupGrid->addAction(mnuEdit);
+    popupGrid->addAction(mnuDelete);
+    popupGrid->addSeparator();
+    popupGrid->addAction(mnuRefresh);
+    connect(grid_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { popupGrid->popup(grid_->viewport()->mapToGlobal(at)); });
+
+    sizer_ = new GridRowsSizer(this, grid_, settings_.rowsShown, panelButtons);
+}
+
+int ListWindow::addColumn(const QString& field, const QString& caption, int width)
+{
+    return model_->addColumn(field, caption, width);
+}
+
+QAction* ListWindow::addSortEntry(const QString& name, const QString& caption, const QString& orderLine, bool checked,
+                                  QMenu* under)
+{
+    QAction* a = (under ? under : mnuSort)->addAction(caption);
+    a->setObjectName(name);
+    a->setCheckable(true);
+    a->setChecked(checked);
+    sortGroup_->addAction(a);
+    mnuSort->menuAction()->setVisible(true);
+    connect(a, &QAction::triggered, this, [this, orderLine] { guarded([&] { sortBy(orderLine); }); });
+    return a;
+}
+
+void ListWindow::sortBy(const QString& orderLine)
+{
+    if (query_->order() == orderLine) return;
+    WaitCursor wait;
+    query_->close();
+    query_->setOrder(orderLine);
+    query_->open();
+}
+
+void ListWindow::openList()
+{
+    // Creation: the columns follow the screen scale and the width follows the columns.
+    const ScreenScale& scale = ScreenScale::instance();
+    std::vector<int> widths = scale.isOne() ? std::vector<int>() : scale.scaleColumns(grid_);
+    if (scale.isOne())
+        for (int c = 0; c < model_->columnCount(); ++c) widths.push_back(grid_->columnWidth(c));
+    if (settings_.leadingColumns >= 0 && static_cast<size_t>(settings_.leadingColumns) < widths.size())
+        widths.resize(static_cast<size_t>(settings_.leadingColumns));
+    resize(scale.listClientWidth(widths, settings_.clientWidthFixed), height());
+    query_->open();
+}
+
+// ---------------------------------------------------------------------------------------
+// The main menu's side
+
+QString ListWindow::caption() const
+{
+    const bool filter = filterChecked();
+    const bool outstanding = outstandingChecked();
+    if (outstanding && filter) return settings_.title + QStringLiteral(" (Outstanding, Filter)");
+    if (outstanding) return settings_.title + QStringLiteral(" (Outstanding)");
+    if (filter) return settings_.title + QStringLiteral(" (Filter)");
+    return settings_.title;
+}
+
+void ListWindow::FormShow()
+{
+    if (query_->isActive() && !query_->isEmpty()) guarded([&] { query_->first(); });
+    setWindowTitle(caption());
+}
+
+bool ListWindow::filterChecked() const { return mnuFilter->isChecked(); }
+
+void ListWindow::setFilterChecked(bool checked)
+{
+    mnuFilter->setChecked(checked);
+    if (!checked) filter_ = FilterConditions();
+}
+
+bool ListWindow::outstandingChecked() const { return settings_.hasOutstanding && mnuOutstanding->isChecked(); }
+
+void ListWindow::setOutstandingChecked(bool checked)
+{
+    if (settings_.hasOutstanding) mnuOutstanding->setChecked(checked);
+}
+
+void ListWindow::reopen(const QString& conditionLine)
+{
+    WaitCursor wait;
+    query_->close();
+    query_->setCondition(conditionLine);
+    query_->open();
+}
+
+void ListWindow::reopenWithCondition(const QString& conditionLine)
+{
+    reopen(conditionLine);
+    setWindowTitle(caption());
+}
+
+void ListWindow::rerunQuery()
+{
+    if (!query_->isActive() || query_->currentRow() < 0) {
+        query_->close();
+        query_->open();
+        return;
+    }
+    query_->refresh();
+}
+
+void ListWindow::setListParam(const QString& name, const QVariant& value)
+{
+    params_.insert(name, value);
+    query_->setParam(name, value);
+}
+
+// ---------------------------------------------------------------------------------------
+// Filter
+
+QString ListWindow::buildCondition(const FilterConditions& conditions) const
+{
+    QStringList parts = conditions.conditions();
+    parts << stateConditions();
+    if (!settings_.softDelete.isEmpty()) parts << QLatin1Char('(') + settings_.softDelete + QLatin1Char(')');
+    parts.removeAll(QString());
+    return parts.isEmpty() ? QString() : QStringLiteral("WHERE ") + parts.join(QStringLiteral(" AND "));
+}
+
+void ListWindow::applyFilter(const FilterConditions& conditions)
+{
+    const bool filtered = !conditions.isEmpty();
+    setFilterChecked(filtered);
+    if (filtered) filter_ = conditions;
+    for (auto it = conditions.params().begin(); it != conditions.params().end(); ++it)
+        setListParam(it.key(), it.value());
+    reopen(filtered ? buildCondition(conditions) : unfilteredCondition());
+    FormShow();
+}
+
+void ListWindow::mnuFilterClick()
+{
+    // The entry shows the dialog; only a filter sets or clears its mark.
+    mnuFilter->setChecked(!filter_.isEmpty());
+    if (settings_.filterDialog.isEmpty()) return;
+    guarded([&] {
+        auto* dialog = qobject_cast<FilterDialog*>(WindowRegistry::instance().findOrCreate(settings_.filterDialog));
+        if (dialog) dialog->showOver(this);
+    });
+}
+
+void ListWindow::mnuFindClick()
+{
+    if (settings_.findDialog.isEmpty() || query_->isEmpty()) return;
+    guarded([&] {
+        auto* dialog = qobject_cast<FindDialog*>(WindowRegistry::instance().findOrCreate(settings_.findDialog));
+        if (dialog) dialog->showOver(this);
+    });
+}
+
+void ListWindow::mnuOutstandingClick()
+{
+    guarded([&] {
+        reopen(filterChecked() ? buildCondition(filter_) : unfilteredCondition());
+        FormShow();
+    });
+}
+
+// ---------------------------------------------------------------------------------------
+// Records
+
+QVariant ListWindow::currentKey() const
+{
+    if (!query_->isActive() || query_->currentRow() < 0 || settings_.keyField.isEmpty()) return {};
+    return query_->value(settings_.keyField);
+}
+
+void ListWindow::showRecord(const QVariant& key)
+{
+    rerunQuery();
+    if (!key.isNull() && !settings_.keyField.isEmpty()) query_->locate(settings_.keyField, key);
+}
+
+void ListWindow::mnuNewClick()
+{
+    guarded([&] {
+        WaitCursor wait;
+        RecordEditor* editor = createEditor();
+        if (!editor) return;
+        try {
+            editor->openNew();
+        } catch (...) {
+            delete editor;
+            throw;
+        }
+        editor->show();
+    });
+}
+
+void ListWindow::mnuEditClick()
+{
+    if (!query_->isActive() || query_->currentRow() < 0) return mnuNewClick();
+    guarded([&] {
+        WaitCursor wait;
+        RecordEditor* editor = createEditor();
+        if (!editor) return;
+        bool found = false;
+        try {
+            found = editor->openRecord(currentKey());
+        } catch (...) {
+            delete editor;
+            throw;
+        }
+        if (!found) {
+            delete editor;
+            rerunQuery();
+            throw std::runtime_error("Data tidak ditemukan; mungkin telah dihapus oleh pengguna lain.");
+        }
+        editor->show();
+    });
+}
+
+void ListWindow::mnuDeleteClick()
+{
+    if (settings_.deleteMode == DeleteMode::None || !query_->isActive() || query_->currentRow() < 0) return;
+    guarded([&] {
+        if (!confirmDelete()) return;
+        checkDelete();
+        if (settings_.deleteMode == DeleteMode::Soft) query_->softDelete();
+        else query_->remove();
+        query_->refresh();
+    });
+}
+
+void ListWindow::mnuRefreshClick()
+{
+    guarded([&] { rerunQuery(); });
+}
+
+// ---------------------------------------------------------------------------------------
+// Print, export, posting
+
+void ListWindow::mnuPrintClick()
+{
+    guarded([&] {
+        if (!services::PrinterService::instance().hasDefaultPrinter())
+            throw std::runtime_error(services::PrinterService::missingPrinterMessage().toStdString());
+        printList();
+    });
+}
+
+void ListWindow::mnuExportClick()
+{
+    if (settings_.exportColumns.empty()) return;
+    guarded([&] {
+        static const QString extension = QStringLiteral("xls");
+        services::FileRequest request;
+        request.title = QStringLiteral("Ekport");
+        request.fileName = settings_.exportFileName;
+        request.filters = QStringList{QStringLiteral("Excel files (*.xls)"), QStringLiteral("Text files (*.txt)")};
+        request.defaultSuffix = extension;
+        const QString fileName = services::Prompter::instance().saveFileName(request, nullptr, this);
+        if (fileName.isEmpty()) return;
+        WaitCursor wait;
+        writeDelimited(fileName,
+                       delimitedLines(*query_, settings_.exportColumns, exportSeparator(fileName, extension)));
+    });
+}
+
+bool ListWindow::runPostingDialog(bool onlyWhenDocuments)
+{
+    std::unique_ptr<PostingDialog> dialog;
+    {
+        WaitCursor wait;
+        dialog.reset(createPostingDialog());
+    }
+    if (!dialog || (onlyWhenDocuments && dialog->documentCount() == 0)) return false;
+    moveCentredOver(dialog.get(), this);
+    const bool ok = dialog->exec() == QDialog::Accepted;
+    dialog.reset();
+    if (ok) afterPosting();
+    return ok;
+}
+
+void ListWindow::mnuPostClick()
+{
+    guarded([&] { runPostingDialog(false); });
+}
+
+void ListWindow::afterPosting() { rerunQuery(); }
+
+// ---------------------------------------------------------------------------------------
+// Window
+
+int ListWindow::intClientHeight() const { return sizer_->intClientHeight; }
+int ListWindow::intClientWidth() const { return sizer_->intClientWidth; }
+
+void ListWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (event->spontaneous()) return;
+    sizer_->firstShow();
+    FormShow();
+}
+
+void ListWindow::closeEvent(QCloseEvent* event)
+{
+    // Closing only hides the window; a list with a posting offers it once more.
+    if (settings_.hasPosting) guarded([&] { runPostingDialog(true); });
+    event->accept();
+}
+
+bool ListWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == grid_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && settings_.hasEditor) {
+            mnuEditClick();
+            return true;
+        }
+    }
+    if (watched == grid_->viewport() && event->type() == QEvent::MouseButtonDblClick && settings_.hasEditor) {
+        mnuEditClick();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void ListWindow::guarded(const std::function<void()>& body) { reportFailures(this, body); }
+
+}  // namespace ui

@@ -1,0 +1,220 @@
+#pragma once
+// The list window every module shows its rows in: a grid over the list query, the record
+// commands (new, edit, delete), refresh, filter, find, sort, print, export and posting, the
+// first-show sizing and the caption with its state marks. A module derives from it, fills in
+// its settings, adds its grid columns and sort entries, and ends its constructor with
+// openList(); it overrides only what is its own (the editor, the delete refusals, the print,
+// the posting dialog).
+//
+// The list query is kept as numbered lines; one is the condition line, the next usually the
+// order line. A filter replaces the condition line with "WHERE " + the filter's conditions,
+// the list's state conditions (Outstanding) and the list's soft-delete condition qualified
+// with its alias, joined by " AND "; the values of a filter are bound parameters.
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/db/Query.h"
+#include "platform/ui/DatasetModel.h"
+#include "platform/ui/DelimitedExport.h"
+#include "platform/ui/ModuleList.h"
+
+class QAction;
+class QActionGroup;
+class QMenu;
+class QPushButton;
+class QTableView;
+
+namespace ui {
+
+class GridRowsSizer;
+class PostingDialog;
+class RecordEditor;
+
+// The conditions a filter dialog hands to its list: SQL text naming parameters, and the
+// parameters' values (never pasted into the text).
+class FilterConditions {
+public:
+    // `condition` such as "(I.VendorID = :fVendorID)" with {"fVendorID", id}.
+    FilterConditions& add(const QString& condition, const QVariantMap& params = {});
+    bool isEmpty() const { return conditions_.isEmpty(); }
+    const QStringList& conditions() const { return conditions_; }
+    const QVariantMap& params() const { return params_; }
+
+private:
+    QStringList conditions_;
+    QVariantMap params_;
+};
+
+enum class DeleteMode {
+    Soft,       // `DeletedAt` := now: the row stays in the table and leaves the list
+    Outright,   // orders and opening balances: the row is deleted
+    None,       // the list deletes nothing (its Delete entries are hidden)
+};
+
+// What a module's list says about itself.
+struct ListSettings {
+    QString title;                  // the caption without its state marks
+    QStringList sql;                // the list query's lines
+    int conditionLine = 3;          // numbered from 1
+    int orderLine = 4;
+    QString defaultCondition;       // the condition line without a filter
+    QString softDelete;             // "I.DeletedAt IS NULL"; empty for lists without deleted rows
+    QString updateTable;            // the table a delete changes ("APInv")
+    QString keyField;               // the document's identifier ("APInvoiceID")
+    int rowsShown = 12;             // grid rows at the first show; 0 keeps the designed size
+    int clientWidthFixed = 4;       // the width rule's fixed part (see ScreenScale)
+    int leadingColumns = -1;        // columns the client width covers; -1 = all
+    QString filterDialog;           // instance names of the dialogs; empty = the list has none
+    QString findDialog;
+    bool hasEditor = true;
+    bool hasPrint = false;
+    bool hasPosting = false;
+    bool hasOutstanding = false;    // mnuOutstanding, checked at start
+    DeleteMode deleteMode = DeleteMode::Soft;
+    // Export: the columns written and the proposed file name; no columns = no export entry.
+    std::vector<ExportColumn> exportColumns;
+    QString exportFileName;
+};
+
+class ListWindow : public QMainWindow, public ModuleList {
+    Q_OBJECT
+public:
+    ListWindow(db::Database& db, ListSettings settings, QWidget* parent = nullptr);
+    ~ListWindow() override;
+
+    const ListSettings& settings() const { return settings_; }
+    db::Query& query() { return *query_; }
+    QTableView* grid() const { return grid_; }
+    DatasetModel* model() const { return model_; }
+    int addColumn(const QString& field, const QString& caption, int width);
+
+    // A sort entry of the "Urutkan" menu (or of a submenu of it); all entries form one radio
+    // group. Choosing one replaces the order line when it differs.
+    QAction* addSortEntry(const QString& name, const QString& caption, const QString& orderLine, bool checked = false,
+                          QMenu* under = nullptr);
+    QMenu* sortMenu() const { return mnuSort; }
+    void sortBy(const QString& orderLine);
+
+    // Ends the module's constructor: scales the columns (creation rule) and opens the query.
+    void openList();
+
+    // ---- ModuleList (the main menu's reopening)
+    void FormShow() override;
+    bool filterChecked() const override;
+    void setFilterChecked(bool checked) override;
+    bool hasOutstandingView() const override { return settings_.hasOutstanding; }
+    bool outstandingChecked() const override;
+    void setOutstandingChecked(bool checked) override;
+    void reopenWithCondition(const QString& conditionLine) override;
+    void rerunQuery() override;
+
+    // ---- filter
+    // Applies a filter's conditions: none removes the filter mark and puts the unfiltered
+    // line back; then the query re-opens and the show step sets the caption.
+    void applyFilter(const FilterConditions& conditions);
+    // "WHERE " + the conditions, the state conditions and the soft-delete condition joined by
+    // " AND "; empty when there is none of them.
+    QString buildCondition(const FilterConditions& conditions) const;
+    QString caption() const;
+
+    // Moves to the row with that key after re-reading the list (editors after a save); throws
+    // what failed.
+    void showRecord(const QVariant& key);
+    QVariant currentKey() const;
+
+    // The list query's statement and parameters as they stand, for the list report.
+    QString listStatement() const { return query_->statementText(); }
+    QVariantMap listParameters() const { return params_; }
+    // A parameter of the list query that is the module's own (not a filter's).
+    void setListParam(const QString& name, const QVariant& value);
+
+    int intClientHeight() const;
+    int intClientWidth() const;
+
+    // Menu entries and buttons, by their given names.
+    QAction* mnuNew;
+    QAction* mnuEdit;
+    QAction* mnuDelete;
+    QAction* mnuRefresh;
+    QAction* mnuFilter;
+    QAction* mnuFind;
+    QAction* mnuOutstanding;
+    QAction* mnuPrint;
+    QAction* mnuExport;
+    QAction* mnuPost;
+    QAction* mnuExit;
+    QMenu* mnuFunction;
+    QMenu* mnuData;
+    QMenu* mnuSort;
+    QMenu* popupGrid;
+    QWidget* panelButtons;
+    QPushButton* btnNew;
+    QPushButton* btnEdit;
+    QPushButton* btnDelete;
+    QPushButton* btnFilter;
+    QPushButton* btnFind;
+
+public slots:
+    void mnuNewClick();
+    void mnuEditClick();
+    void mnuDeleteClick();
+    void mnuRefreshClick();
+    void mnuFilterClick();
+    void mnuFindClick();
+    void mnuOutstandingClick();
+    void mnuPrintClick();
+    void mnuExportClick();
+    void mnuPostClick();
+
+protected:
+    // ---- what a module fills in
+    // The editor for New and Edit, created anew for each use (it frees itself when closed).
+    virtual RecordEditor* createEditor() { return nullptr; }
+    // Delete: asked first (no question unless the module asks), then the refusals (throw with
+    // the message). Both run with the row current.
+    virtual bool confirmDelete() { return true; }
+    virtual void checkDelete() {}
+    // The list report, after the default-printer check.
+    virtual void printList() {}
+    // The posting dialog, created per use (nullptr when nothing can be posted).
+    virtual PostingDialog* createPostingDialog() { return nullptr; }
+    // After a posting dialog returned OK: the journal posting where the module has one, then
+    // a refresh (the default refreshes).
+    virtual void afterPosting();
+    // Conditions of the list's own state (Outstanding), part of every filtered line.
+    virtual QStringList stateConditions() const { return {}; }
+    // The condition line without a filter, for the current state.
+    virtual QString unfilteredCondition() const { return settings_.defaultCondition; }
+
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // Runs a handler's body, showing its failure (nothing for db::Abort).
+    void guarded(const std::function<void()>& body);
+    // Offers the posting dialog: shown only when it has documents; true when it returned OK.
+    bool runPostingDialog(bool onlyWhenDocuments);
+
+private:
+    void buildWindow();
+    void reopen(const QString& conditionLine);
+
+    db::Database* db_;
+    ListSettings settings_;
+    std::unique_ptr<db::Query> query_;
+    QTableView* grid_;
+    DatasetModel* model_;
+    QActionGroup* sortGroup_;
+    GridRowsSizer* sizer_;
+    FilterConditions filter_;   // the filter in force (while mnuFilter is checked)
+    QVariantMap params_;        // every parameter the list query was given
+};
+
+}  // namespace ui

@@ -1,0 +1,75 @@
+#include "platform/ui/Messages.h"
+
+#include <QApplication>
+
+#include "platform/services/Prompter.h"
+
+namespace ui {
+
+using services::MessageRequest;
+using services::MsgKind;
+
+static int ask(MsgKind kind, const QString& title, const QString& text, std::vector<services::MessageButton> buttons,
+               int defaultResult, int closeResult, QWidget* parent)
+{
+    MessageRequest r;
+    r.kind = kind;
+    r.title = title.isEmpty() ? QApplication::applicationName() : title;
+    r.text = text;
+    r.buttons = std::move(buttons);
+    r.defaultResult = defaultResult;
+    r.closeResult = closeResult;
+    return services::Prompter::instance().message(r, parent);
+}
+
+void showInformation(const QString& text, QWidget* parent)
+{
+    ask(MsgKind::Information, {}, text, {{services::mrOk, QStringLiteral("OK")}}, services::mrOk, services::mrOk,
+        parent);
+}
+
+bool confirmOkCancel(const QString& caption, const QString& text, QWidget* parent)
+{
+    return ask(MsgKind::Warning, caption, text,
+               {{services::mrOk, QStringLiteral("OK")}, {services::mrCancel, QStringLiteral("Cancel")}},
+               services::mrCancel, services::mrCancel, parent) == services::mrOk;
+}
+
+bool confirmDeletion(const QString& text, QWidget* parent)
+{
+    return ask(MsgKind::Confirmation, {}, text,
+               {{services::mrOk, QStringLiteral("OK")}, {services::mrCancel, QStringLiteral("Cancel")}},
+               services::mrOk, services::mrCancel, parent) == services::mrOk;
+}
+
+int askSaveChanges(QWidget* parent)
+{
+    return ask(MsgKind::Warning, {}, QStringLiteral("Simpan perubahan data?"),
+               {{services::mrYes, QStringLiteral("&Yes")},
+                {services::mrNo, QStringLiteral("&No")},
+                {services::mrCancel, QStringLiteral("Cancel")}},
+               services::mrYes, services::mrCancel, parent);
+}
+
+}  // namespace ui
+
+#include <QLineEdit>
+
+#include "platform/ui/Formats.h"
+
+namespace ui {
+
+void focusControl(QWidget* control)
+{
+    if (!control || !control->isEnabled()) return;
+    control->setFocus(Qt::OtherFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->selectAll();
+}
+
+void refuseAt(QWidget* control, const QString& message)
+{
+    focusControl(control);
+    throw InputError(message);
+}
+
+}  // namespace ui

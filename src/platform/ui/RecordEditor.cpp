@@ -1,0 +1,532 @@
+#include "platform/ui/RecordEditor.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "platform/db/Schema.h"
+#include "platform/services/Prompter.h"
+#include "platform/ui/Binders.h"
+#include "platform/ui/DatasetModel.h"
+#include "platform/ui/ListWindow.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/WindowParts.h"
+#include "platform/ui/WindowRegistry.h"
+#include "platform/ui/WindowSizing.h"
+
+namespace ui {
+
+namespace {
+
+// Lets the editor see the keys typed into a cell's editor (Enter moves on after the value is
+// handed over).
+class LineCellDelegate : public QStyledItemDelegate {
+public:
+    LineCellDelegate(QObject* keyWatcher, QObject* parent) : QStyledItemDelegate(parent), watcher_(keyWatcher) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (editor) editor->installEventFilter(watcher_);
+        return editor;
+    }
+
+private:
+    QObject* watcher_;
+};
+
+bool isEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
+
+Qt::KeyboardModifiers modifiersOf(const QKeyEvent* key) { return key->modifiers() & ~Qt::KeypadModifier; }
+
+}  // namespace
+
+RecordEditor::RecordEditor(db::Database& db, const QString& instanceName, const QStringList& headerSql,
+                           const QString& keyField, QWidget* parent)
+    : QWidget(parent, Qt::Window), db_(&db), keyField_(keyField), header_(std::make_unique<db::Query>(db, headerSql))
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    buffer_ = std::make_unique<db::DocumentBuffer>(*header_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    panelHeader = new QWidget(this);
+    panelHeader->setObjectName(QStringLiteral("panelHeader"));
+    layout->addWidget(panelHeader);
+
+    linesGrid = new QTableView(this);
+    linesGrid->setObjectName(QStringLiteral("DBGrid1"));
+    linesGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    linesGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    linesGrid->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
+                               QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked);
+    linesGrid->setTabKeyNavigation(true);
+    linesGrid->verticalHeader()->hide();
+    setCompactRows(linesGrid);
+    linesGrid->setItemDelegate(new LineCellDelegate(this, linesGrid));
+    linesGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    linesGrid->installEventFilter(this);
+    linesGrid->viewport()->installEventFilter(this);
+    linesGrid->hide();
+    layout->addWidget(linesGrid, 1);
+
+    panelBottom = new QWidget(this);
+    panelBottom->setObjectName(QStringLiteral("panelBottom"));
+    auto* bottom = new QHBoxLayout(panelBottom);
+    bottom->setContentsMargins(6, 4, 6, 4);
+    bottom->addStretch(1);
+    btnOK = new QPushButton(QStringLiteral("&Simpan"), panelBottom);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnCancel = new QPushButton(QStringLiteral("&Batal"), panelBottom);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    bottom->addWidget(btnOK);
+    bottom->addWidget(btnCancel);
+    layout->addWidget(panelBottom);
+    connect(btnOK, &QPushButton::clicked, this, &RecordEditor::btnOKClick);
+    connect(btnCancel, &QPushButton::clicked, this, &RecordEditor::btnCancelClick);
+
+    popupLines = new QMenu(this);
+    popupLines->setObjectName(QStringLiteral("popupLines"));
+    mnuNew = popupLines->addAction(QStringLiteral("Tambah"));
+    mnuNew->setObjectName(QStringLiteral("mnuNew"));
+    mnuNew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Insert));
+    mnuDelete = popupLines->addAction(QStringLiteral("Hapus"));
+    mnuDelete->setObjectName(QStringLiteral("mnuDelete"));
+    mnuDelete->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    // The keys work through the grid itself; the menu only shows them.
+    for (QAction* a : {mnuNew, mnuDelete}) a->setShortcutContext(Qt::WidgetShortcut);
+    connect(mnuNew, &QAction::triggered, this, &RecordEditor::mnuNewClick);
+    connect(mnuDelete, &QAction::triggered, this, &RecordEditor::mnuDeleteClick);
+    connect(linesGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (!isPosted()) popupLines->popup(linesGrid->viewport()->mapToGlobal(at));
+    });
+
+    sizer_ = new GridRowsSizer(this, linesGrid, 0, panelBottom);
+    installHooks();
+    startFocusWatch();
+    WindowRegistry::instance().add(this, instanceName, Lifetime::Company);
+}
+
+RecordEditor::~RecordEditor() { disconnect(focusWatch_); }
+
+void RecordEditor::installHooks()
+{
+    header_->beforeEdit = [this](db::Dataset&) {
+        if (isPosted()) {
+            const QString message = postedMessage();
+            if (!message.isEmpty()) showInformation(message, this);
+            throw db::Abort();
+        }
+        headerBeforeEdit();
+    };
+    header_->beforePost = [this](db::Dataset& ds) {
+        if (isPosted()) return;
+        // Every save raises UpdateNo by one from the number read.
+        if (ds.findField(QStringLiteral("UpdateNo"))) ds.setValue(QStringLiteral("UpdateNo"), readUpdateNo_ + 1);
+        headerBeforePost();
+    };
+}
+
+db::Query& RecordEditor::addLines(const QStringList& sql, const QString& links, const QString& seqField)
+{
+    Lines l{std::make_unique<db::Query>(*db_, sql), seqField};
+    db::Query& q = *l.query;
+    q.setMaster(header_.get(), links);
+    buffer_->addLines(q);
+    q.beforePost = [this, seqField](db::Dataset& ds) {
+        if (!seqField.isEmpty() && ds.isNull(seqField)) ds.setValue(seqField, NextDetailLineNo++);
+        lineBeforePost(ds);
+    };
+    if (lines_.empty()) {
+        linesModel = new DatasetModel(q, this);
+        linesModel->onError = [this](const std::exception& e) {
+            cellFailed_ = true;
+            reportError(e, this);
+        };
+        linesModel->attachView(linesGrid);
+        linesGrid->show();
+    }
+    lines_.push_back(std::move(l));
+    return q;
+}
+
+bool RecordEditor::isPosted() const
+{
+    return header_->isActive() && header_->findField(QStringLiteral("Posted")) &&
+           header_->asBool(QStringLiteral("Posted"));
+}
+
+// ---------------------------------------------------------------------------------------
+// Opening
+
+void RecordEditor::openNew()
+{
+    header_->open();
+    for (Lines& l : lines_) l.query->open();
+    NextDetailLineNo = 1;
+    readUpdateNo_ = 0;
+    newDocument_ = true;
+    header_->append();
+}
+
+bool RecordEditor::openRecord(const QVariant& key)
+{
+    header_->close();
+    header_->setCondition(QStringLiteral("WHERE %1 = :EditorKey").arg(keyField_));
+    header_->setParam(QStringLiteral("EditorKey"), key);
+    header_->open();
+    if (header_->isEmpty()) return false;
+    for (Lines& l : lines_) l.query->open();
+    readUpdateNo_ = header_->findField(QStringLiteral("UpdateNo")) ? header_->asInt(QStringLiteral("UpdateNo")) : 0;
+    newDocument_ = false;
+    // The next line number follows the greatest stored one.
+    NextDetailLineNo = 1;
+    if (!lines_.empty() && !lines_.front().seqField.isEmpty()) {
+        const db::Query& q = *lines_.front().query;
+        for (int row = 0; row < q.recordCount(); ++row)
+            NextDetailLineNo = std::max<qint64>(NextDetailLineNo, q.record(row).asInt(lines_.front().seqField) + 1);
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Binding
+
+LineEditBinder* RecordEditor::bindEdit(QLineEdit* edit, const QString& field)
+{
+    setFieldControl(field, edit);
+    return new LineEditBinder(edit, *header_, field);
+}
+
+DateBinder* RecordEditor::bindDate(DateEdit* edit, const QString& field)
+{
+    setFieldControl(field, edit->lineEdit());
+    return new DateBinder(edit->lineEdit(), edit->button(), *header_, field);
+}
+
+ComboBinder* RecordEditor::bindCombo(QComboBox* combo, const QString& field, db::Dataset& lookup,
+                                     const QString& keyField, const QString& listField)
+{
+    setFieldControl(field, combo);
+    return new ComboBinder(combo, *header_, field, lookup, keyField, listField);
+}
+
+CheckBoxBinder* RecordEditor::bindCheck(QCheckBox* box, const QString& field)
+{
+    setFieldControl(field, box);
+    return new CheckBoxBinder(box, *header_, field);
+}
+
+void RecordEditor::setFieldControl(const QString& field, QWidget* control) { controls_[field.toLower()] = control; }
+
+QWidget* RecordEditor::fieldControl(const QString& field) const
+{
+    const auto it = controls_.find(field.toLower());
+    return it == controls_.end() ? nullptr : it->second.data();
+}
+
+void RecordEditor::setRowsShown(int rows) { sizer_->setRows(rows); }
+int RecordEditor::intClientHeight() const { return sizer_->intClientHeight; }
+int RecordEditor::intClientWidth() const { return sizer_->intClientWidth; }
+
+// ---------------------------------------------------------------------------------------
+// Saving
+
+bool RecordEditor::save()
+{
+    SavePhase phase = SavePhase::Lines;
+    db::Dataset* failedLines = nullptr;
+    const bool inserted = newDocument_;
+    try {
+        // What is still being typed is handed over first: the lines, so that the header's
+        // rules see every line, then the header; then everything is written at once.
+        for (Lines& l : lines_) {
+            failedLines = l.query.get();
+            l.query->checkBrowseMode();
+        }
+        failedLines = nullptr;
+        phase = SavePhase::Header;
+        if (header_->isEditing()) header_->post();
+        phase = SavePhase::Write;
+        buffer_->save();
+    } catch (const db::Abort&) {
+        return false;
+    } catch (const db::DbError& e) {
+        reportSaveFailure(e, phase, failedLines);
+        return false;
+    } catch (const std::exception& e) {
+        if (failedLines) focusLineField(failedLines, {});
+        reportError(e, this);
+        return false;
+    }
+    newDocument_ = false;
+    if (header_->findField(QStringLiteral("UpdateNo"))) readUpdateNo_ = header_->asInt(QStringLiteral("UpdateNo"));
+    try {
+        afterSave(inserted);
+    } catch (...) {
+        // Repositioning the list is a courtesy; the document is saved.
+    }
+    return true;
+}
+
+bool RecordEditor::headerOwnsIndex(const std::string& indexName) const
+{
+    const db::Schema* schema = db_->schema();
+    const db::TableDef* t = schema ? schema->table(header_->updateTable().toStdString()) : nullptr;
+    if (!t) return true;
+    for (const db::IndexDef& ix : t->indexes)
+        if (ix.name == indexName) return true;
+    return false;
+}
+
+void RecordEditor::reportSaveFailure(const db::DbError& e, SavePhase phase, db::Dataset* failedLines)
+{
+    const QString engine = QString::fromStdString(e.what());
+    const bool ownCheck = e.kind() == db::DbErrorKind::Required || e.kind() == db::DbErrorKind::TooLong;
+    QString text;
+    if (phase == SavePhase::Lines) {
+        // A line's own checks: the data layer's message as it stands.
+        focusLineField(failedLines, QString::fromStdString(e.columnName()));
+        text = ownCheck ? engine : messages.prefix + QStringLiteral("\r\r") + engine;
+    } else if (phase == SavePhase::Header) {
+        focusControl(fieldControl(QString::fromStdString(e.columnName())));
+        text = ownCheck ? engine : messages.prefix + QLatin1Char('\r') + engine;
+    } else if (e.kind() == db::DbErrorKind::Duplicate) {
+        if (headerOwnsIndex(e.indexName())) {
+            focusControl(duplicateFocus);
+            text = messages.duplicate;
+        } else {
+            focusLineField(lines(), {});
+            text = messages.prefix + QStringLiteral("\r\r") + engine;
+        }
+    } else if (e.kind() == db::DbErrorKind::Changed || e.kind() == db::DbErrorKind::Deleted) {
+        text = messages.changed;
+    } else {
+        text = messages.prefix + QLatin1Char('\r') + engine;
+    }
+    reportError(std::runtime_error(text.toStdString()), this);
+}
+
+void RecordEditor::focusLineField(db::Dataset* ds, const QString& field)
+{
+    if (!ds || ds != lines() || !linesModel) return;
+    linesGrid->setFocus(Qt::OtherFocusReason);
+    if (field.isEmpty() || ds->currentRow() < 0) return;
+    for (int c = 0; c < linesModel->columnCount(); ++c)
+        if (linesModel->columns()[static_cast<size_t>(c)].field.compare(field, Qt::CaseInsensitive) == 0) {
+            linesGrid->setCurrentIndex(linesModel->index(ds->currentRow(), c));
+            return;
+        }
+}
+
+void RecordEditor::afterSave(bool /*inserted*/)
+{
+    if (listWindow.isEmpty()) return;
+    if (auto* list = qobject_cast<ListWindow*>(WindowRegistry::instance().find(listWindow)))
+        list->showRecord(header_->value(keyField_));
+}
+
+void RecordEditor::btnOKClick()
+{
+    if (!save()) return;
+    closing_ = true;
+    close();
+}
+
+void RecordEditor::btnCancelClick()
+{
+    buffer_->cancel();
+    closing_ = true;
+    close();
+}
+
+void RecordEditor::closeEvent(QCloseEvent* event)
+{
+    if (!closing_) {
+        if (buffer_->isModified()) {
+            switch (askSaveChanges(this)) {
+            case services::mrYes:
+                if (!save()) return event->ignore();
+                break;
+            case services::mrNo: buffer_->cancel(); break;
+            default: return event->ignore();
+            }
+        } else {
+            // Nothing to keep: an untouched new document goes without a question.
+            buffer_->cancel();
+        }
+    }
+    closing_ = true;
+    event->accept();
+}
+
+// ---------------------------------------------------------------------------------------
+// Lines grid
+
+void RecordEditor::focusLines(int column, bool appendLine)
+{
+    db::Query* ds = lines();
+    if (!ds) return;
+    linesGrid->setFocus(Qt::OtherFocusReason);
+    try {
+        if (appendLine) ds->append();
+        else if (!ds->isEmpty() && !ds->isEditing()) ds->first();
+    } catch (const std::exception& e) {
+        reportError(e, this);   // the refusal has put the focus where it belongs
+        return;
+    }
+    if (ds->currentRow() >= 0) linesGrid->setCurrentIndex(linesModel->index(ds->currentRow(), column));
+}
+
+void RecordEditor::mnuNewClick() { focusLines(firstLineColumn, true); }
+
+void RecordEditor::mnuDeleteClick()
+{
+    db::Query* ds = lines();
+    if (!ds || !ds->isActive() || (ds->currentRow() < 0 && !ds->isEditing())) return;
+    try {
+        ds->remove();
+    } catch (...) {
+        // Deleting a line is not worth a message when it fails.
+    }
+}
+
+void RecordEditor::enterInGrid()
+{
+    db::Query* ds = lines();
+    if (!ds || !linesModel) return;
+    const QModelIndex current = linesGrid->currentIndex();
+    const int column = current.isValid() ? current.column() : 0;
+    if (column + 1 < linesModel->columnCount()) {
+        linesGrid->setCurrentIndex(linesModel->index(std::max(ds->currentRow(), 0), column + 1));
+        return;
+    }
+    // From the last column to the first column of the next line, appending past the last.
+    try {
+        if (ds->currentRow() + 1 < ds->recordCount()) ds->next();
+        else ds->append();
+    } catch (const std::exception& e) {
+        reportError(e, this);
+        return;
+    }
+    linesGrid->setCurrentIndex(linesModel->index(ds->currentRow(), 0));
+}
+
+bool RecordEditor::gridKey(QKeyEvent* key)
+{
+    const Qt::KeyboardModifiers mods = modifiersOf(key);
+    const QModelIndex current = linesGrid->currentIndex();
+    const int column = current.isValid() ? current.column() : 0;
+    if (isEnter(key)) {
+        if (mods == Qt::NoModifier) enterInGrid();
+        return true;   // Ctrl+Enter does nothing in the grid
+    }
+    if (key->key() == Qt::Key_PageDown && mods == Qt::NoModifier) {
+        focusLines(firstLineColumn, true);
+        return true;
+    }
+    if (key->key() == Qt::Key_Insert && mods == Qt::ControlModifier) {
+        mnuNewClick();
+        return true;
+    }
+    if (key->key() == Qt::Key_Delete && mods == Qt::ControlModifier) {
+        mnuDeleteClick();
+        return true;
+    }
+    if (key->key() == Qt::Key_Delete && mods == Qt::NoModifier) {
+        db::Query* ds = lines();
+        if (!ds || (ds->isEmpty() && !ds->isEditing())) return true;
+        try {
+            ds->edit();
+            lineDeleteKey(column);
+        } catch (const std::exception& e) {
+            reportError(e, this);
+        }
+        return true;
+    }
+    if (key->key() == Qt::Key_Backtab && lastHeaderEdit && column == 0 && lines() && lines()->currentRow() <= 0) {
+        focusControl(lastHeaderEdit);
+        return true;
+    }
+    const QString text = key->text();
+    if (!text.isEmpty() && text.at(0).unicode() > 27 && !(mods & (Qt::ControlModifier | Qt::AltModifier)))
+        return lineKeyTyped(column, text.at(0));
+    return false;
+}
+
+void RecordEditor::keyPressEvent(QKeyEvent* event)
+{
+    // Page Down anywhere in the window goes to the lines.
+    if (event->key() == Qt::Key_PageDown && modifiersOf(event) == Qt::NoModifier && lines()) {
+        focusLines(firstLineColumn, false);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool RecordEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        // Keys of a cell's editor reach the grid too on their way up: those are not the grid's.
+        if (watched == linesGrid) return (linesGrid->hasFocus() && gridKey(key)) || QWidget::eventFilter(watched, event);
+        // A cell's editor: Enter hands the value over (the delegate does that next) and then
+        // moves on, unless the value was refused.
+        if (isEnter(key) && modifiersOf(key) == Qt::NoModifier) {
+            cellFailed_ = false;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (!cellFailed_) enterInGrid();
+                },
+                Qt::QueuedConnection);
+        }
+    }
+    if (watched == linesGrid->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        const QModelIndex at = linesGrid->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+        if (at.isValid() && lineDoubleClick(at.column())) return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void RecordEditor::startFocusWatch()
+{
+    // Leaving the grid goes back to its first line and column (a line still being typed
+    // stays where it is).
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        const auto inGrid = [this](QWidget* w) { return w && (w == linesGrid || linesGrid->isAncestorOf(w)); };
+        if (inGrid(old) && now && !inGrid(now) && now->window() == this) leftGrid();
+    });
+}
+
+void RecordEditor::leftGrid()
+{
+    db::Query* ds = lines();
+    if (!ds || !ds->isActive() || ds->isEditing() || ds->isEmpty()) return;
+    try {
+        ds->first();
+    } catch (...) {
+        return;
+    }
+    linesGrid->setCurrentIndex(linesModel->index(ds->currentRow(), 0));
+}
+
+void RecordEditor::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) sizer_->firstShow();
+}
+
+}  // namespace ui

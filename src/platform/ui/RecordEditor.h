@@ -1,0 +1,183 @@
+#pragma once
+// The record editor every document kind is entered in: a header row and its lines, held in
+// memory (db::DocumentBuffer) while the window is open and written together in one
+// transaction by "&Simpan"; "&Batal" discards everything. A failed save keeps the window open
+// with everything the user typed and tells why: a duplicate key of the header focuses the
+// document-number edit with the kind's message, a row changed or deleted by another user
+// gives the kind's changed message, any other engine failure the kind's prefix and the
+// engine's text. Closing the window otherwise asks "Simpan perubahan data?" when there is
+// something to keep. A posted document cannot be changed.
+//
+// Editors are created for each use, registered under their instance name (Lifetime Company, so
+// a company switch asks them to close) and free themselves when closed.
+//
+// A module derives from it: the constructor gives the header query (its condition line
+// matching no row, "WHERE 1=2") and adds the lines with addLines(); the module builds its
+// header controls in panelHeader and binds them with the bind…() helpers, sets its messages
+// and sets the header's onNewRecord itself. The base owns the header's beforeEdit and
+// beforePost and the lines' beforePost: the module overrides headerBeforeEdit(),
+// headerBeforePost() and lineBeforePost() instead.
+
+#include <QPointer>
+#include <QStringList>
+#include <QVariant>
+#include <QWidget>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/db/DocumentBuffer.h"
+#include "platform/db/Query.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTableView;
+
+namespace ui {
+
+class CheckBoxBinder;
+class ComboBinder;
+class DatasetModel;
+class DateBinder;
+class DateEdit;
+class GridRowsSizer;
+class LineEditBinder;
+
+// What a kind's failed save says.
+struct SaveMessages {
+    // -8 on the header (the document number is taken).
+    QString duplicate = QStringLiteral("Nomor ini sudah ada.");
+    // -4 or -6: another user changed or deleted the document.
+    QString changed = QStringLiteral(
+        "Tidak dapat menambah atau mengubah data...\rData telah diubah atau dihapus sejak terakhir ditampilkan.");
+    // Put before the engine's text of any other failure.
+    QString prefix = QStringLiteral("Tidak dapat menambah atau mengubah data...");
+};
+
+class RecordEditor : public QWidget {
+    Q_OBJECT
+public:
+    RecordEditor(db::Database& db, const QString& instanceName, const QStringList& headerSql, const QString& keyField,
+                 QWidget* parent = nullptr);
+    ~RecordEditor() override;
+
+    db::Query& header() const { return *header_; }
+    db::DocumentBuffer& buffer() const { return *buffer_; }
+    const QString& keyField() const { return keyField_; }
+
+    // Lines that follow the header through `links` ("JVID"); a line without `seqField` gets
+    // NextDetailLineNo when it is stored. The first lines added are shown in linesGrid.
+    db::Query& addLines(const QStringList& sql, const QString& links, const QString& seqField = {});
+    db::Query* lines() const { return lines_.empty() ? nullptr : lines_.front().query.get(); }
+
+    // ---- the opener's protocol
+    // A new document: the header query opened (reading no row) and a row inserted.
+    void openNew();
+    // A stored document by its identifier; false when there is no such row.
+    bool openRecord(const QVariant& key);
+
+    // "&Simpan" without closing: true when the document was written.
+    bool save();
+    // The header was inserted by this editor and not yet saved.
+    bool isNewDocument() const { return newDocument_; }
+    // The header's `Posted`: a posted document is read-only.
+    virtual bool isPosted() const;
+
+    // ---- controls tied to header fields (their failures focus them)
+    LineEditBinder* bindEdit(QLineEdit* edit, const QString& field);
+    DateBinder* bindDate(DateEdit* edit, const QString& field);
+    ComboBinder* bindCombo(QComboBox* combo, const QString& field, db::Dataset& lookup, const QString& keyField,
+                           const QString& listField);
+    CheckBoxBinder* bindCheck(QCheckBox* box, const QString& field);
+    // The control a failure of `field` focuses.
+    void setFieldControl(const QString& field, QWidget* control);
+    QWidget* fieldControl(const QString& field) const;
+
+    // Grid rows shown at the first show (0 keeps the designed size); the window's
+    // remembered size, restored by a double click on the bottom panel.
+    void setRowsShown(int rows);
+    int intClientHeight() const;
+    int intClientWidth() const;
+
+    // Moves into the lines grid at `column` of the current line, or of a new last line.
+    void focusLines(int column, bool appendLine);
+
+    SaveMessages messages;
+    QWidget* duplicateFocus = nullptr;   // the document-number edit
+    QWidget* lastHeaderEdit = nullptr;   // where Shift+Tab leaves the grid's first cell for
+    int firstLineColumn = 0;             // the column new lines start in
+    QString listWindow;                  // the list repositioned after a save
+    int NextDetailLineNo = 1;
+
+    QWidget* panelHeader;
+    QTableView* linesGrid;
+    DatasetModel* linesModel = nullptr;
+    QWidget* panelBottom;
+    QPushButton* btnOK;
+    QPushButton* btnCancel;
+    QMenu* popupLines;
+    QAction* mnuNew;      // "Tambah" (Ctrl+Insert)
+    QAction* mnuDelete;   // "Hapus" (Ctrl+Delete)
+
+public slots:
+    void btnOKClick();
+    void btnCancelClick();
+    void mnuNewClick();
+    void mnuDeleteClick();
+
+protected:
+    // ---- what a module fills in
+    virtual void headerBeforeEdit() {}   // refusals before a stored header changes
+    virtual void headerBeforePost() {}   // after UpdateNo: the period test, the kind's checks
+    virtual void lineBeforePost(db::Dataset& /*lines*/) {}
+    virtual QString postedMessage() const { return {}; }   // shown when a posted document is touched
+    // The lines grid: Delete in a cell (the line is put into edit first), a printable key
+    // typed into a cell (true when the module took it, e.g. to open a pick dialog with it),
+    // a double click on a cell (true when taken).
+    virtual void lineDeleteKey(int /*column*/) {}
+    virtual bool lineKeyTyped(int /*column*/, QChar /*key*/) { return false; }
+    virtual bool lineDoubleClick(int /*column*/) { return false; }
+    // After a save: by default the list window is re-read and moved to the document.
+    virtual void afterSave(bool inserted);
+
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Lines {
+        std::unique_ptr<db::Query> query;
+        QString seqField;
+    };
+    enum class SavePhase { Lines, Header, Write };
+
+    void installHooks();
+    void reportSaveFailure(const db::DbError& e, SavePhase phase, db::Dataset* failedLines);
+    bool headerOwnsIndex(const std::string& indexName) const;
+    void focusLineField(db::Dataset* lines, const QString& field);
+    bool gridKey(QKeyEvent* key);
+    void enterInGrid();
+    void leftGrid();
+    void startFocusWatch();
+
+    db::Database* db_;
+    QString keyField_;
+    std::unique_ptr<db::Query> header_;
+    std::vector<Lines> lines_;
+    std::unique_ptr<db::DocumentBuffer> buffer_;
+    std::map<QString, QPointer<QWidget>> controls_;   // by field name in lower case
+    GridRowsSizer* sizer_;
+    qint64 readUpdateNo_ = 0;
+    bool newDocument_ = false;
+    bool closing_ = false;
+    bool cellFailed_ = false;
+    QMetaObject::Connection focusWatch_;
+};
+
+}  // namespace ui

@@ -1,0 +1,151 @@
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include "core/DocumentPosting.h"
+#include "platform/ui/WindowFixture.h"
+
+using namespace window_testing;
+
+namespace {
+
+// A toy document kind: stock adjustments whose posting writes one ledger-history line each.
+class TestAdjustmentsPost : public core::DocumentPostingDialog {
+public:
+    explicit TestAdjustmentsPost(db::Database& db) : core::DocumentPostingDialog(db, "IAdjust", "AdjustmentID")
+    {
+        countText = " penyesuaian yang akan diposting";
+        entryWindowName = "frmTestAdjustment";
+        skipMessage = "Satu atau lebih penyesuaian tidak bisa diposting karena telah mengalami perubahan atau dihapus "
+                      "sejak terakhir data ditampilkan.";
+        recount();
+    }
+    int failOn = 0;   // the document whose work fails
+
+protected:
+    void postDocument(const core::CountedDocument& d) override
+    {
+        if (d.key.toInt() == failOn) throw std::runtime_error("Akun persediaan tidak ditemukan.");
+        database()
+            .prepare("INSERT INTO GLHist (GLAccountID, GLYear, GLPeriod, Source, TransType, JVNumber, TransDate,"
+                     " Amount, JVID) VALUES (1, 2025, 4, 'IN', 'Adj', 1, '2025-04-30', 10000, :id)")
+            .bind(":id", d.key)
+            .exec();
+    }
+};
+
+class DocumentPostingTest : public WindowFixture {
+protected:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        db->exec(
+            "INSERT INTO IAdjust (AdjustmentID, GLYear, GLPeriod, AdjDescription, Posted, UpdateNo, DeletedAt) VALUES"
+            " (1, 2025, 4, 'Satu', 0, 0, NULL), (2, 2025, 4, 'Dua', 0, 3, NULL), (3, 2025, 4, 'Tiga', 0, NULL, NULL),"
+            " (4, 2025, 4, 'Dihapus', 0, 0, '2025-05-01 10:00:00'), (5, 2025, 4, 'Sudah', 1, 0, NULL)");
+    }
+
+    QString postedIds()
+    {
+        auto st = db->prepare("SELECT group_concat(AdjustmentID, ',') FROM (SELECT AdjustmentID FROM IAdjust "
+                              "WHERE Posted = 1 ORDER BY AdjustmentID)");
+        return st.step() ? st.getText(0) : QString();
+    }
+};
+
+TEST_F(DocumentPostingTest, DocumentsChangedOrDeletedMeanwhileAreSkippedAndReportedOnce)
+{
+    TestAdjustmentsPost dialog(*db);
+    EXPECT_EQ(dialog.documentCount(), 3);   // the deleted and the posted ones are not counted
+    EXPECT_EQ(dialog.lblRecordCount->text(), "3 penyesuaian yang akan diposting");
+    auto other = otherUser();
+    other->exec("UPDATE IAdjust SET AdjDescription = 'Diubah', UpdateNo = 4 WHERE AdjustmentID = 2");
+    other->exec("UPDATE IAdjust SET DeletedAt = '2025-06-01 08:00:00' WHERE AdjustmentID = 3");
+
+    dialog.btnOK->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(postedIds(), "1,5");
+    EXPECT_EQ(scalar("SELECT group_concat(JVID) FROM GLHist"), 1);
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.lastText(), dialog.skipMessage);
+    EXPECT_EQ(dialog.ProgressBar1->value(), 3);
+}
+
+TEST_F(DocumentPostingTest, AFailureRollsBackTheWholeRunAndStillReportsTheSkipped)
+{
+    TestAdjustmentsPost dialog(*db);
+    dialog.failOn = 3;
+    otherUser()->exec("UPDATE IAdjust SET UpdateNo = 4 WHERE AdjustmentID = 2");
+    dialog.btnOK->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(postedIds(), "5");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM GLHist"), 0);
+    EXPECT_EQ(dialog.ProgressBar1->value(), 0);
+    ASSERT_EQ(prompter.messages.size(), 2u);
+    EXPECT_EQ(prompter.messages[0].text, dialog.skipMessage);
+    EXPECT_EQ(prompter.messages[1].text, "Akun persediaan tidak ditemukan.");
+}
+
+TEST_F(DocumentPostingTest, NothingIsPostedWhileTheEntryWindowIsOpenOrWhenThereIsNothing)
+{
+    QWidget entry;
+    ui::WindowRegistry::instance().add(&entry, "frmTestAdjustment");
+    {
+        TestAdjustmentsPost dialog(*db);
+        dialog.btnOK->click();
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        EXPECT_TRUE(entry.isVisible());   // brought forward instead
+        EXPECT_TRUE(prompter.messages.empty());
+    }
+    {
+        TestAdjustmentsPost dialog(*db);
+        dialog.entryWindowRefusal = "Aplikasi konflik...\rSilahkan tutup form 'Penyesuaian'";
+        dialog.btnOK->click();
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        EXPECT_EQ(prompter.lastText(), dialog.entryWindowRefusal);
+    }
+    EXPECT_EQ(postedIds(), "5");
+
+    db->exec("UPDATE IAdjust SET Posted = 1");
+    TestAdjustmentsPost empty(*db);
+    EXPECT_EQ(empty.lblRecordCount->text(), "0 penyesuaian yang akan diposting");
+    empty.btnOK->click();
+    EXPECT_EQ(empty.result(), QDialog::Rejected);
+    EXPECT_EQ(prompter.messages.size(), 1u);
+}
+
+TEST_F(DocumentPostingTest, ATableWithoutUpdateNoIsClaimedAsItWasCounted)
+{
+    db->exec("INSERT INTO MReceipt (ReceiptID, ReceiptNo, Comments, Posted) VALUES (1, 'R1', 'a', 0), (2, 'R2', 'b', 0)");
+    core::DocumentPosting posting(*db, "MReceipt", "ReceiptID");
+    const auto counted = posting.unposted();
+    otherUser()->exec("UPDATE MReceipt SET Comments = 'diubah' WHERE ReceiptID = 2");
+    std::vector<int> worked;
+    const auto result = posting.post(counted, [&](const core::CountedDocument& d) { worked.push_back(d.key.toInt()); });
+    EXPECT_EQ(result.posted, 1);
+    EXPECT_EQ(result.skipped, 1);
+    EXPECT_EQ(worked, std::vector<int>{1});
+    EXPECT_EQ(scalar("SELECT Posted FROM MReceipt WHERE ReceiptID = 2"), 0);
+}
+
+TEST_F(DocumentPostingTest, TheListOffersItsPostingWhenClosedWhileDocumentsWait)
+{
+    ui::ListSettings s = journalListSettings();
+    s.hasPosting = true;
+    TestJVs list(*db, s);
+    list.postingFactory = [&] { return new TestAdjustmentsPost(*db); };
+    list.show();
+    withModal([](QWidget* d) { static_cast<TestAdjustmentsPost*>(d)->btnOK->click(); }, [&] { list.close(); });
+    EXPECT_FALSE(list.isVisible());
+    EXPECT_EQ(postedIds(), "1,2,3,5");
+
+    // Nothing left: closing asks nothing.
+    list.show();
+    list.close();
+    EXPECT_FALSE(list.isVisible());
+    EXPECT_TRUE(prompter.messages.empty());
+}
+
+}  // namespace

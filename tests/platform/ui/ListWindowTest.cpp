@@ -1,0 +1,308 @@
+#include <QFile>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableView>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include "platform/services/PrinterService.h"
+#include "platform/ui/ScreenPlacement.h"
+#include "platform/ui/WindowFixture.h"
+
+using namespace window_testing;
+
+namespace {
+
+class ListWindowTest : public WindowFixture {};
+
+TEST_F(ListWindowTest, FirstShowFitsTwelveRowsAndADoubleClickOnTheButtonsRestoresTheSize)
+{
+    TestJVs list(*db);
+    list.show();
+    const int rowHeight = list.grid()->verticalHeader()->defaultSectionSize();
+    EXPECT_EQ(list.grid()->viewport()->height(), 12 * rowHeight);
+    EXPECT_EQ(list.intClientHeight(), list.height());
+    EXPECT_EQ(list.intClientWidth(), list.width());
+    EXPECT_EQ(list.windowTitle(), "Jurnal Umum");
+    EXPECT_EQ(list.query().currentRow(), 0);
+
+    list.resize(list.width() + 60, list.height() + 90);
+    QTest::mouseDClick(list.panelButtons, Qt::LeftButton);
+    EXPECT_EQ(list.size(), QSize(list.intClientWidth(), list.intClientHeight()));
+}
+
+TEST_F(ListWindowTest, CreationScalesTheColumnsAndFitsTheWidthToThem)
+{
+    ui::FixedScreenScale scale(1.5);
+    TestJVs list(*db);
+    EXPECT_EQ(list.grid()->columnWidth(0), 90);
+    EXPECT_EQ(list.grid()->columnWidth(1), 300);
+    EXPECT_EQ(list.grid()->columnWidth(2), 135);
+    EXPECT_EQ(list.width(), 24 + 4 + 3 + 90 + 300 + 135);
+}
+
+TEST_F(ListWindowTest, TheFilterDialogRewritesTheConditionLineAndTheCaption)
+{
+    TestJVs list(*db);
+    list.show();
+    auto filter = [&](const std::function<void(TestJVsFilter*)>& choose) {
+        withModal([&](QWidget* d) { choose(static_cast<TestJVsFilter*>(d)); }, [&] { list.mnuFilter->trigger(); });
+    };
+
+    filter([](TestJVsFilter* f) {
+        f->cboSource->setCurrentIndex(1);
+        f->rbNo->setChecked(true);
+        f->btnOK->click();
+    });
+    EXPECT_EQ(list.query().condition(), "WHERE (J.Source = :fSource) AND (J.Posted <> 1) AND (J.DeletedAt IS NULL)");
+    EXPECT_EQ(numbers(list.query()), (std::vector<int64_t>{1003, 1001}));   // 1004 is deleted
+    EXPECT_TRUE(list.filterChecked());
+    EXPECT_EQ(list.windowTitle(), "Jurnal Umum (Filter)");
+
+    // "Batal" puts back what the dialog showed; the list keeps its filter.
+    filter([](TestJVsFilter* f) {
+        f->cboSource->setCurrentIndex(0);
+        f->rbYes->setChecked(true);
+        f->btnCancel->click();
+    });
+    auto* dialog = dynamic_cast<TestJVsFilter*>(ui::WindowRegistry::instance().find("frmTestJVsFilter"));
+    EXPECT_EQ(dialog->cboSource->currentIndex(), 1);
+    EXPECT_TRUE(dialog->rbNo->isChecked());
+    EXPECT_EQ(numbers(list.query()), (std::vector<int64_t>{1003, 1001}));
+
+    // Delete empties a combo box, Reset every choice; a filter of nothing is no filter.
+    filter([](TestJVsFilter* f) {
+        QTest::keyClick(f->cboSource, Qt::Key_Delete);
+        EXPECT_EQ(f->cboSource->currentIndex(), -1);
+        f->rbYes->setChecked(true);
+        f->btnResetClick();
+        EXPECT_TRUE(f->rbAll->isChecked());
+        f->btnOK->click();
+    });
+    EXPECT_EQ(list.query().condition(), "WHERE J.DeletedAt IS NULL");
+    EXPECT_EQ(numbers(list.query()), (std::vector<int64_t>{1005, 1003, 1002, 1001}));
+    EXPECT_FALSE(list.filterChecked());
+    EXPECT_EQ(list.windowTitle(), "Jurnal Umum");
+    EXPECT_TRUE(prompter.messages.empty()) << prompter.lastText().toStdString();
+}
+
+// A list with an Outstanding view: its state condition is part of every line.
+class TestOutstandingJVs : public TestJVs {
+public:
+    static ui::ListSettings outstandingSettings(const QString& softDelete)
+    {
+        ui::ListSettings s = journalListSettings();
+        s.hasOutstanding = true;
+        s.softDelete = softDelete;
+        return s;
+    }
+    TestOutstandingJVs(db::Database& db, const QString& softDelete) : TestJVs(db, outstandingSettings(softDelete)) {}
+
+protected:
+    QStringList stateConditions() const override
+    {
+        return outstandingChecked() ? QStringList{"(J.Posted <> 1)"} : QStringList{};
+    }
+    QString unfilteredCondition() const override { return buildCondition({}); }
+};
+
+TEST_F(ListWindowTest, ConditionLinesAndCaptionsFollowFilterAndOutstanding)
+{
+    struct Case {
+        QString softDelete;
+        bool outstanding;
+        bool filtered;
+        QString line;
+        QString caption;
+    };
+    const Case cases[] = {
+        {"J.DeletedAt IS NULL", false, false, "WHERE (J.DeletedAt IS NULL)", "Jurnal Umum"},
+        {"", false, false, "", "Jurnal Umum"},   // never "WHERE  AND"
+        {"", false, true, "WHERE (J.Source = :fSource)", "Jurnal Umum (Filter)"},
+        {"J.DeletedAt IS NULL", true, false, "WHERE (J.Posted <> 1) AND (J.DeletedAt IS NULL)",
+         "Jurnal Umum (Outstanding)"},
+        {"J.DeletedAt IS NULL", true, true,
+         "WHERE (J.Source = :fSource) AND (J.Posted <> 1) AND (J.DeletedAt IS NULL)",
+         "Jurnal Umum (Outstanding, Filter)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        TestOutstandingJVs list(*db, c.softDelete);
+        if (list.outstandingChecked() != c.outstanding) list.mnuOutstanding->trigger();
+        ui::FilterConditions conditions;
+        if (c.filtered) conditions.add("(J.Source = :fSource)", {{"fSource", "GL"}});
+        list.applyFilter(conditions);
+        EXPECT_EQ(list.query().condition(), c.line);
+        EXPECT_EQ(list.windowTitle(), c.caption);
+        EXPECT_TRUE(list.query().isActive());
+    }
+}
+
+TEST_F(ListWindowTest, SortingReopensTheListOnlyWhenTheOrderChanges)
+{
+    struct Reopens : db::DatasetListener {
+        int count = 0;
+        void datasetReset(db::Dataset&) override { ++count; }
+    } reopens;
+    TestJVs list(*db);
+    list.query().addListener(&reopens);
+
+    list.mnuSortDescending->trigger();   // the order in force
+    EXPECT_EQ(reopens.count, 0);
+    list.mnuSortNumber->trigger();
+    EXPECT_GT(reopens.count, 0);
+    EXPECT_EQ(list.query().order(), "ORDER BY J.JVNumber");
+    EXPECT_EQ(list.query().condition(), "WHERE J.DeletedAt IS NULL");
+    EXPECT_EQ(numbers(list.query()), (std::vector<int64_t>{1001, 1002, 1003, 1005}));
+    EXPECT_TRUE(list.mnuSortNumber->isChecked());
+    EXPECT_FALSE(list.mnuSortDescending->isChecked());
+    reopens.count = 0;
+    list.mnuSortNumber->trigger();
+    EXPECT_EQ(reopens.count, 0);
+    list.query().removeListener(&reopens);
+}
+
+TEST_F(ListWindowTest, FindLocatesExactlyOrReportsTheMissAndStaysOpen)
+{
+    TestJVs list(*db);
+    list.show();
+    withModal(
+        [&](QWidget* d) {
+            auto* f = static_cast<TestJVsFind*>(d);
+            f->editNumber->setText("1004");   // deleted: not in the list
+            f->btnOK->click();
+            EXPECT_TRUE(f->isVisible());
+            EXPECT_EQ(prompter.lastText(), "Jurnal Umum '1004' tidak ditemukan");
+            EXPECT_EQ(f->focusWidget(), f->editNumber);
+            f->editNumber->setText("1002");
+            f->btnOK->click();
+            EXPECT_FALSE(f->isVisible());
+        },
+        [&] { list.mnuFind->trigger(); });
+    EXPECT_EQ(list.query().asInt("JVNumber"), 1002);
+    // Closing cleared the dialog.
+    EXPECT_TRUE(dynamic_cast<TestJVsFind*>(ui::WindowRegistry::instance().find("frmTestJVsFind"))->editNumber->text().isEmpty());
+}
+
+TEST_F(ListWindowTest, DeleteMarksTheRowAfterTheWindowsQuestionAndRefusals)
+{
+    TestJVs list(*db);
+    ASSERT_TRUE(list.query().locate("JVNumber", 1003));
+
+    prompter.answers = {services::mrCancel};
+    list.mnuDeleteClick();
+    EXPECT_EQ(prompter.lastText(), "Hapus Jurnal '1003'?");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM JV WHERE DeletedAt IS NOT NULL"), 1);
+
+    prompter.answers = {services::mrOk};
+    list.mnuDeleteClick();
+    auto st = db->prepare("SELECT DeletedAt FROM JV WHERE JVID = 3");
+    ASSERT_TRUE(st.step());
+    EXPECT_EQ(st.getText(0), "2025-06-01 09:30:00");
+    EXPECT_EQ(numbers(list.query()), (std::vector<int64_t>{1005, 1002, 1001}));
+
+    // A posted voucher is refused after the question.
+    ASSERT_TRUE(list.query().locate("JVNumber", 1005));
+    prompter.answers = {services::mrOk};
+    list.mnuDeleteClick();
+    EXPECT_EQ(prompter.lastText(), "Tidak dapat menghapus Jurnal '1005'...\rData telah diposting.");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM JV WHERE JVID = 5 AND DeletedAt IS NULL"), 1);
+    EXPECT_EQ(numbers(list.query()), (std::vector<int64_t>{1005, 1002, 1001}));
+}
+
+TEST_F(ListWindowTest, RefreshKeepsTheCurrentRowByItsKey)
+{
+    TestJVs list(*db);
+    ASSERT_TRUE(list.query().locate("JVNumber", 1002));
+    otherUser()->exec(
+        "INSERT INTO JV (JVID, GLYear, GLPeriod, JVNumber, Source, TransType, TransDescription, Posted, UpdateNo)"
+        " VALUES (6, 2025, 6, 1006, 'GL', 'JV', 'Baru', 0, 0)");
+    list.mnuRefreshClick();
+    EXPECT_EQ(list.query().recordCount(), 5);
+    EXPECT_EQ(list.query().asInt("JVNumber"), 1002);
+    EXPECT_EQ(list.grid()->currentIndex().row(), 3);
+}
+
+TEST_F(ListWindowTest, ExportWritesTheRowsShownTabbedForTheDefaultExtensionElseCommaSeparated)
+{
+    db->exec("UPDATE JV SET TransDescription = NULL WHERE JVID = 3");
+    TestJVs list(*db);
+    struct Case {
+        const char* file;
+        const char* firstLines;
+    };
+    const Case cases[] = {
+        {"jurnal.xls",
+         "No. JV\tDeskripsi\tJumlah\tPosting\r\n1005\t\"Sewa\"\t500\tYes\r\n1003\t\t300\tNo\r\n"
+         "1002\t\"Invoice \"\"A\"\"\"\t200\tYes\r\n1001\t\"Setoran modal\"\t150\tNo\r\n"},
+        {"jurnal.XLS", "No. JV\tDeskripsi\tJumlah\tPosting\r\n1005\t\"Sewa\"\t500\tYes\r\n"},
+        {"jurnal.txt", "No. JV,Deskripsi,Jumlah,Posting\r\n1005,\"Sewa\",500,Yes\r\n1003,,300,No\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString file = dir.path() + "/" + c.file;
+        prompter.fileAnswers = {file};
+        list.mnuExportClick();
+        ASSERT_EQ(prompter.fileRequests.back().defaultSuffix, "xls");
+        EXPECT_EQ(prompter.fileRequests.back().fileName, "Jurnal");
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll().startsWith(QByteArray(c.firstLines)));
+    }
+    // A cancelled dialog writes nothing.
+    prompter.fileAnswers = {""};
+    list.mnuExportClick();
+    EXPECT_TRUE(prompter.messages.empty()) << prompter.lastText().toStdString();
+}
+
+TEST_F(ListWindowTest, PrintingNeedsADefaultPrinterFirst)
+{
+    services::RecordingPrinterService printers;
+    TestJVs list(*db);
+    printers.printerPresent = false;
+    list.mnuPrintClick();
+    EXPECT_EQ(prompter.lastText(), services::PrinterService::missingPrinterMessage());
+    EXPECT_EQ(list.printed, 0);
+    printers.printerPresent = true;
+    list.mnuPrintClick();
+    EXPECT_EQ(list.printed, 1);
+}
+
+TEST_F(ListWindowTest, DialogsAreCentredOverTheListAndKeptInsideTheScreen)
+{
+    const QRect area = QGuiApplication::primaryScreen()->geometry();
+    QWidget over;
+    struct Case {
+        QRect list;
+        QSize dialog;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {QRect(area.left() + 100, area.top() + 100, 400, 300), QSize(200, 100), area.topLeft() + QPoint(200, 200)},
+        // Halves go toward zero.
+        {QRect(area.left() + 100, area.top() + 100, 401, 301), QSize(200, 100), area.topLeft() + QPoint(200, 200)},
+        // Near the right and bottom edges: moved back inside.
+        {QRect(area.right() - 150, area.bottom() - 100, 400, 300), QSize(300, 200),
+         QPoint(area.right() + 1 - 300, area.bottom() + 1 - 200)},
+        // A dialog larger than the list at the top left stays on the screen.
+        {QRect(area.left(), area.top(), 100, 80), QSize(300, 200), area.topLeft()},
+    };
+    for (const Case& c : cases) {
+        over.setGeometry(c.list);
+        EXPECT_EQ(ui::centredOver(&over, c.dialog), c.expected);
+    }
+
+    // The filter dialog over a list near the bottom right corner lies wholly inside the screen.
+    TestJVs list(*db);
+    list.show();
+    list.move(area.right() - list.width() / 3, area.bottom() - list.height() / 3);
+    withModal(
+        [&](QWidget* d) {
+            EXPECT_TRUE(area.contains(d->frameGeometry()));
+        },
+        [&] { list.mnuFilter->trigger(); });
+}
+
+}  // namespace
