@@ -350,6 +350,21 @@ TEST_F(DocumentEditorTest, ClosingAsksOnlyWhenThereIsSomethingToKeep)
     }
 }
 
+TEST_F(DocumentEditorTest, ACompanySwitchAsksTheEditorToClose)
+{
+    QPointer<TestJV> editor = openEditor(1);
+    type(editor->editDescription, "Belum disimpan");
+    prompter.answers = {services::mrCancel};
+    EXPECT_THROW(ui::WindowRegistry::instance().releaseCompanyWindows(), ui::WindowsStillOpen);
+    EXPECT_EQ(prompter.lastText(), "Simpan perubahan data?");
+    ASSERT_FALSE(editor.isNull());
+    prompter.answers = {services::mrNo};
+    ui::WindowRegistry::instance().releaseCompanyWindows();
+    settle();
+    EXPECT_TRUE(editor.isNull());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM JV WHERE TransDescription = 'Belum disimpan'"), 0);
+}
+
 TEST_F(DocumentEditorTest, APostedDocumentCannotBeChanged)
 {
     QPointer<TestJV> editor = openEditor(2);
