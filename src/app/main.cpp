@@ -3,6 +3,7 @@
 #include <QSplashScreen>
 
 #include "core/BS1Form.h"
+#include "core/UsersForm.h"
 #include "platform/services/SingleInstance.h"
 
 namespace {
@@ -39,6 +40,7 @@ int main(int argc, char* argv[])
     arguments.removeFirst();
 
     TfrmBS1 frmBS1(arguments);
+    core::registerUserWindows(frmBS1);
     QSplashScreen splash(splashPicture(frmBS1.versionText()));
     splash.show();
     QApplication::processEvents();
