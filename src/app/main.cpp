@@ -3,6 +3,7 @@
 #include <QSplashScreen>
 
 #include "core/BS1Form.h"
+#include "core/CompanyWindows.h"
 #include "core/UsersForm.h"
 #include "platform/services/SingleInstance.h"
 
@@ -40,6 +41,7 @@ int main(int argc, char* argv[])
     arguments.removeFirst();
 
     TfrmBS1 frmBS1(arguments);
+    core::registerCompanyWindows(frmBS1);
     core::registerUserWindows(frmBS1);
     QSplashScreen splash(splashPicture(frmBS1.versionText()));
     splash.show();

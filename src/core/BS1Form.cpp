@@ -321,6 +321,14 @@ void TfrmBS1::onMenuTriggered(const QString& name)
         if (SecurityLogin()) DatabaseOptionsEnabled(true);
     } else if (name == QLatin1String("mnuChangePassword")) {
         if (changePasswordStep) changePasswordStep();
+    } else if (name == QLatin1String("mnuNewCompany")) {
+        if (newDatabaseStep) newDatabaseStep();
+    } else if (name == QLatin1String("mnuOrganizeCompanies")) {
+        if (organizeCompaniesStep) organizeCompaniesStep();
+    } else if (name == QLatin1String("mnuBackup")) {
+        if (backupStep) backupStep();
+    } else if (name == QLatin1String("mnuBackupOptions")) {
+        if (backupOptionsStep) backupOptionsStep();
     } else if (name == QLatin1String("mnuCompanyName")) {
         applyClientHeight();
         settings().writeBool(General, QStringLiteral("ViewCompanyName"), action(name)->isChecked());
@@ -414,6 +422,14 @@ bool TfrmBS1::ConnectToDatabase(const QString&, const QString& strDatabase)
     if (!refusal.isEmpty()) showError(refusal);
     panelCompanyName->setText(ok ? s.company().text(QStringLiteral("CompanyName")) : QString());
     return ok;
+}
+
+void TfrmBS1::refreshCompanyRecord()
+{
+    core::Session& s = core::Session::current();
+    if (!s.connected()) return;
+    s.company().load(*s.database());
+    panelCompanyName->setText(s.company().text(QStringLiteral("CompanyName")));
 }
 
 void TfrmBS1::CloseCurrentDatabase()

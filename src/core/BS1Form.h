@@ -67,6 +67,15 @@ public:
     std::function<void(const QString& companyName)> newCompanyStep;
     std::function<void()> selectCompanyStep;
     std::function<void()> changePasswordStep;
+    // The Fungsi menu's company database entries: a new company, the register manager, the
+    // backup and its options.
+    std::function<void()> newDatabaseStep;
+    std::function<void()> organizeCompaniesStep;
+    std::function<void()> backupStep;
+    std::function<void()> backupOptionsStep;
+
+    // tblCompany.Refresh: reads the company record again and shows its name.
+    void refreshCompanyRecord();
 
     services::IniFile& settings() const;
 

@@ -1,0 +1,130 @@
+#include "core/BackupForm.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/AppMessages.h"
+#include "core/BS1Form.h"
+#include "core/DialogParts.h"
+#include "core/DatabaseBackup.h"
+#include "core/Session.h"
+#include "platform/services/Clock.h"
+#include "platform/services/Prompter.h"
+#include "platform/ui/WindowRegistry.h"
+
+namespace {
+
+QString databaseFolder()
+{
+    const QString path = core::Session::current().currentDatabasePath;
+    return path.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(path).absolutePath());
+}
+
+}  // namespace
+
+TfrmBackup::TfrmBackup(TfrmBS1& main, QWidget* parent) : QDialog(parent), main_(main)
+{
+    setObjectName(QStringLiteral("frmBackup"));
+    setFont(QApplication::font());
+    setWindowTitle(QStringLiteral("Backup"));
+
+    editFolder = new QLineEdit(this);
+    editFolder->setObjectName(QStringLiteral("editFolder"));
+    btnBrowse = core::namedButton(this, "btnBrowse", QStringLiteral("&Cari..."));
+    btnOK = core::namedButton(this, "btnOK", QStringLiteral("Backup"));
+    btnOK->setDefault(true);
+    btnCancel = core::namedButton(this, "btnCancel", QStringLiteral("Batal"));
+    connect(btnBrowse, &QPushButton::clicked, this, &TfrmBackup::btnBrowseClick);
+    connect(btnOK, &QPushButton::clicked, this, &TfrmBackup::btnOKClick);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(editFolder, 1);
+    row->addWidget(btnBrowse);
+    auto* buttons = core::buttonRow({btnOK, btnCancel});
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("Direktori backup:"), this));
+    layout->addLayout(row);
+    layout->addLayout(buttons);
+    setMinimumWidth(420);
+
+    editFolder->setText(databaseFolder() + QStringLiteral("/Backup"));
+}
+
+void TfrmBackup::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    editFolder->setFocus();
+}
+
+void TfrmBackup::refuse(const QString& message)
+{
+    core::ShowMessage(message, this);
+    editFolder->setFocus();
+}
+
+void TfrmBackup::btnBrowseClick()
+{
+    services::FileRequest r;
+    r.title = QStringLiteral("Pilih direktori atau folder untuk backup");
+    r.folder = editFolder->text();
+    const QString chosen = services::Prompter::instance().folder(r, this);
+    if (!chosen.isEmpty()) editFolder->setText(chosen);
+    editFolder->setFocus();
+}
+
+// Refused while any window but the main window and this dialog is open; hidden module
+// windows are released so that nothing holds company data across the backup.
+bool TfrmBackup::releaseModuleWindows()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == &main_ || w == this || !w->isVisible()) continue;
+        const Qt::WindowType type = w->windowType();
+        if (type != Qt::Window && type != Qt::Dialog && type != Qt::Tool) continue;
+        refuse(QStringLiteral("Semua form harus ditutup sebelum melakukan backup."));
+        return false;
+    }
+    try {
+        ui::WindowRegistry::instance().releaseCompanyWindows();
+    } catch (const std::exception&) {
+        refuse(QStringLiteral("Semua form harus ditutup sebelum melakukan backup."));
+        return false;
+    }
+    return true;
+}
+
+void TfrmBackup::btnOKClick()
+{
+    QString folder = editFolder->text().trimmed();
+    if (folder.isEmpty()) return refuse(QStringLiteral("Lokasi direktori backup harus diisi"));
+    if (folder.size() < 4) return refuse(QStringLiteral("Direktori backup invalid"));
+    if (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))) {
+        folder.chop(1);
+        editFolder->setText(folder);
+    }
+    if (QDir::cleanPath(QFileInfo(folder).absoluteFilePath()).compare(databaseFolder(), Qt::CaseInsensitive) == 0)
+        return refuse(QStringLiteral("Direktori backup tidak boleh sama dengan direktori database"));
+
+    db::Database* db = core::Session::current().database();
+    if (!db) return refuse(QStringLiteral("Tidak ada database perusahaan yang terbuka."));
+    if (!releaseModuleWindows()) return;
+
+    const QString target =
+        folder + QLatin1Char('/') + core::backupFileName(services::Clock::instance().now());
+    try {
+        core::backupDatabase(*db, target);
+    } catch (const core::BackupError& e) {
+        core::ShowAppError(e.text(), this);
+        main_.refreshCompanyRecord();
+        return;
+    }
+    backupPath_ = target;
+    main_.refreshCompanyRecord();
+    accept();
+}

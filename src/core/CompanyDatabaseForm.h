@@ -1,0 +1,61 @@
+#pragma once
+// The company database dialog: creates a new company database and registers it (New),
+// changes a register entry (Edit), or creates the sample database (Sample). An entry is
+// registered only once its database was created and opened; a failure leaves the dialog
+// open with nothing registered.
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TfrmBS1;
+
+class TfrmCompanyDatabase : public QDialog {
+    Q_OBJECT
+public:
+    enum class Mode { New, Edit, Sample };
+
+    TfrmCompanyDatabase(TfrmBS1& main, Mode mode, QWidget* parent = nullptr);
+
+    Mode mode() const { return mode_; }
+    // Edit: the entry to change; the fields show its name and the folder of its file. The
+    // sample entry's name is locked.
+    void setEntry(const QString& name);
+    // The folder field's preset.
+    void setFolder(const QString& folder);
+    // The name the dialog registered (after OK).
+    const QString& registeredName() const { return registered_; }
+    bool nameLocked() const { return nameLocked_; }
+
+    QLineEdit* editCompanyName;
+    QLineEdit* editDatabase;
+    QLabel* lblDatabase;
+    QPushButton* btnOK;
+    QPushButton* btnCancel;
+    QPushButton* btnBrowse;
+
+public slots:
+    void btnOKClick();
+    void btnBrowseClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void lockName();
+    void refuse(QLineEdit* field, const QString& message);
+    // The folder as typed made whole (relative to the program's data folder) and created.
+    bool prepareFolder(QString& folder);
+    void changeEntry(const QString& name, const QString& folder);
+    // New and Sample: create the database when missing, open it, register it, log in.
+    void openDatabase(const QString& name, const QString& path);
+    bool createAndConnect(const QString& name, const QString& path);
+    bool isSampleEntry() const;
+
+    TfrmBS1& main_;
+    Mode mode_;
+    QString editedName_;
+    QString registered_;
+    bool nameLocked_ = false;
+};

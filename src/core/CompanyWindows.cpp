@@ -1,0 +1,72 @@
+#include "core/CompanyWindows.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+#include "core/BS1Form.h"
+#include "core/BackupForm.h"
+#include "core/BackupOptionsForm.h"
+#include "core/CompanyDatabaseForm.h"
+#include "core/CompanyRegister.h"
+#include "core/GettingStartedForm.h"
+#include "core/OrganizeCompaniesForm.h"
+#include "core/SelectCompanyForm.h"
+#include "core/Session.h"
+#include "core/WelcomeForm.h"
+#include "platform/services/Prompter.h"
+
+namespace core {
+
+namespace {
+
+QString nameOfOpenFile(TfrmBS1& main)
+{
+    const QString path = Session::current().currentDatabasePath;
+    CompanyRegister reg(main.settings());
+    for (const QString& name : reg.names())
+        if (QFileInfo(reg.path(name)) == QFileInfo(path)) return name;
+    return QFileInfo(path).completeBaseName();
+}
+
+}  // namespace
+
+void runNewCompanyWizard(TfrmBS1& main, const QString& companyName)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    TfrmGettingStarted wizard(&main, &main);
+    wizard.setCompanyName(companyName.isEmpty() ? nameOfOpenFile(main) : companyName);
+    QApplication::restoreOverrideCursor();
+    wizard.exec();
+}
+
+void registerCompanyWindows(TfrmBS1& main)
+{
+    TfrmBS1* m = &main;
+    main.welcomeStep = [m] {
+        TfrmWelcome dlg(*m, m);
+        return dlg.exec() == QDialog::Accepted;
+    };
+    main.newCompanyStep = [m](const QString& name) { runNewCompanyWizard(*m, name); };
+    main.selectCompanyStep = [m] {
+        TfrmSelectCompany dlg(*m, m);
+        dlg.exec();
+    };
+    main.newDatabaseStep = [m] {
+        TfrmCompanyDatabase dlg(*m, TfrmCompanyDatabase::Mode::New, m);
+        if (dlg.exec() == QDialog::Accepted) m->LoadCompaniesToMenu();
+    };
+    main.organizeCompaniesStep = [m] {
+        TfrmOrganizeCompanies dlg(*m, m);
+        if (dlg.exec() == services::mrYes) m->LoadCompaniesToMenu();
+    };
+    main.backupStep = [m] {
+        TfrmBackup dlg(*m, m);
+        dlg.exec();
+    };
+    main.backupOptionsStep = [m] {
+        TfrmBackupOptions dlg(*m, m);
+        dlg.exec();
+    };
+}
+
+}  // namespace core

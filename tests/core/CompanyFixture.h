@@ -1,0 +1,82 @@
+#pragma once
+// The company database tests' fixture: settings and data below a scratch folder, a fixed
+// clock, scripted message boxes, no company open, and a main window with the company
+// windows plugged in.
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/BS1Form.h"
+#include "core/CompanyWindows.h"
+#include "core/Session.h"
+#include "platform/services/AppPaths.h"
+#include "platform/services/Clock.h"
+#include "platform/services/IniFile.h"
+#include "platform/services/Prompter.h"
+#include "support/TestSupport.h"
+
+namespace testing_support {
+
+class CompanyFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        services::AppPaths::setBaseFolder(dir.path());
+        services::Clock::setInstance(&clock);
+        core::Session::current().disconnect();
+        core::Session::current().currentDatabasePath.clear();
+    }
+    void TearDown() override
+    {
+        main.reset();
+        core::Session::current().disconnect();
+        core::Session::current().currentDatabasePath.clear();
+        services::Clock::setInstance(nullptr);
+        services::AppPaths::setBaseFolder({});
+    }
+
+    // The main window; not shown, so nothing runs at start.
+    TfrmBS1& mainWindow()
+    {
+        if (!main) {
+            main = std::make_unique<TfrmBS1>();
+            core::registerCompanyWindows(*main);
+        }
+        return *main;
+    }
+    services::IniFile ini() const { return services::IniFile(services::AppPaths::settingsFile()); }
+    QString folder(const QString& name) const
+    {
+        const QString f = dir.path() + QLatin1Char('/') + name;
+        QDir().mkpath(f);
+        return f;
+    }
+    // A company file with its record, as the wizard leaves it.
+    QString companyFile(const QString& folderName, const QString& name, const char* version = "2020.1")
+    {
+        const QString path = folder(folderName) + QLatin1Char('/') + name + QStringLiteral(".abs");
+        auto db = newCompanyFile(path.toStdString());
+        db->prepare("INSERT INTO Company (CompanyNo, CompanyName, FiscalYear, ApplicationVersion) VALUES (1, :n, 2024, :v)")
+            .bind(":n", name)
+            .bind(":v", version)
+            .exec();
+        return path;
+    }
+    QStringList messageTexts() const
+    {
+        QStringList texts;
+        for (const auto& m : prompter.messages) texts << m.text;
+        return texts;
+    }
+
+    TempDir dir;
+    services::FixedClock clock{QDateTime(QDate(2024, 3, 15), QTime(14, 5, 9))};
+    services::ScriptedPrompter prompter;
+    std::unique_ptr<TfrmBS1> main;
+};
+
+}  // namespace testing_support
