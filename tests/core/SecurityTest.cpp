@@ -1,0 +1,116 @@
+#include <QAction>
+
+#include <gtest/gtest.h>
+
+#include "UsersFixture.h"
+#include "core/Security.h"
+
+using services::MsgKind;
+
+namespace {
+
+class SecurityTest : public testing_support::UsersFixture {
+protected:
+    // "name|rights", rights as "Banks=1;BankIn=0".
+    static void addUsers(const QStringList& users)
+    {
+        db().exec("DELETE FROM Users");
+        for (const QString& u : users) addUser(u.section('|', 0, 0), QString(), u.section('|', 1));
+    }
+};
+
+}  // namespace
+
+TEST_F(SecurityTest, TheGateChecksTheLoggedInUsersRight)
+{
+    struct Case {
+        const char* name;
+        QStringList users;   // "name|rights"
+        bool securityOn;
+        QString user, right, title;
+        bool allowed;
+        QString message;   // empty: no message
+    };
+    const QStringList staff = {"ani|Banks=1;BankIn=0;Security=1", "O'Brien|Banks=1;SORetur=0"};
+    const Case cases[] = {
+        {"no users", {}, true, "", "Banks", "", true, ""},
+        {"no users, any right", {}, true, "siapa", "PackRepair", "Pack", true, ""},
+        {"rights off before a login", staff, false, "", "BankIn", "", true, ""},
+        {"granted", staff, true, "ani", "Banks", "", true, ""},
+        {"denied, titled", staff, true, "ani", "BankIn", "Bank In", false, "ani tidak memiliki akses ke Bank In."},
+        {"empty right, untitled", staff, true, "ani", "BankOut", "", false, "ani tidak memiliki akses ke BankOut."},
+        {"right no window sets", staff, true, "O'Brien", "SORetur", "", false,
+         "O'Brien tidak memiliki akses ke SORetur."},
+        {"name with a quote", staff, true, "O'Brien", "Banks", "", true, ""},
+        {"user not in the table", staff, true, "siti", "Banks", "", false, "siti tidak memiliki akses ke Banks."},
+        {"empty user name", staff, true, "", "Banks", "", false, " tidak memiliki akses ke Banks."},
+        {"not a right", staff, true, "ani", "UserName", "", false, "ani tidak memiliki akses ke UserName."},
+        {"no such column", staff, true, "ani", "Banks; DROP TABLE Users", "", false,
+         "ani tidak memiliki akses ke Banks; DROP TABLE Users."},
+    };
+    for (const Case& c : cases) {
+        addUsers(c.users);
+        session().boolSecurityOn = c.securityOn;
+        session().strUserName = c.user;
+        prompter.messages.clear();
+        EXPECT_EQ(core::SecurityCheck(session(), c.right, c.title), c.allowed) << c.name;
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(prompter.messages.empty()) << c.name;
+            continue;
+        }
+        ASSERT_EQ(prompter.messages.size(), 1u) << c.name;
+        EXPECT_EQ(prompter.messages[0].text, c.message) << c.name;
+        EXPECT_EQ(prompter.messages[0].title, "zuvoInventori Hak Akses") << c.name;
+        EXPECT_EQ(prompter.messages[0].kind, MsgKind::Error) << c.name;
+        EXPECT_EQ(prompter.messages[0].buttons.size(), 1u) << c.name;
+    }
+    EXPECT_TRUE(session().database()->tableExists("Users"));
+}
+
+TEST_F(SecurityTest, SomebodyMustKeepTheRightToManageUsers)
+{
+    struct Case { QStringList users; bool accessible; };
+    const Case cases[] = {
+        {{}, true},
+        {{"ani|Banks=1", "budi|Security=0"}, false},
+        {{"ani|Security=0", "budi|Security=1"}, true},
+    };
+    for (const Case& c : cases) {
+        addUsers(c.users);
+        prompter.messages.clear();
+        EXPECT_EQ(core::SecurityAccessible(session()), c.accessible) << c.users.join(',').toStdString();
+        ASSERT_EQ(prompter.messages.size(), c.accessible ? 0u : 1u);
+        if (!c.accessible) {
+            EXPECT_EQ(prompter.lastText(),
+                      "Keluar dari aplikasi tidak diperbolehkan untuk saat ini...\n\nJika Hak Akses diaktifkan, maka "
+                      "salah satu pengguna harus dapat mengakses menu Manajemen Pengguna.");
+            EXPECT_EQ(prompter.messages[0].title, "zuvoInventori");
+        }
+    }
+}
+
+TEST_F(SecurityTest, WithoutUsersNobodyLogsInAndEverythingIsOpen)
+{
+    TfrmBS1& w = mainWindow();
+    int logins = 0;
+    w.loginStep = [&](QString&) { ++logins; return true; };
+    session().boolSecurityOn = true;   // left on by an earlier company
+    EXPECT_TRUE(w.SecurityLogin());
+    EXPECT_EQ(logins, 0);
+    EXPECT_FALSE(session().boolSecurityOn);
+    EXPECT_FALSE(w.action("mnuLogout")->isEnabled());
+    EXPECT_FALSE(w.action("mnuChangePassword")->isEnabled());
+    EXPECT_TRUE(w.SecurityCheck("Security", ""));
+
+    // The first user changes nothing until the file is opened again.
+    addUsers({"ani"});
+    EXPECT_TRUE(w.SecurityCheck("Security", ""));
+    EXPECT_TRUE(prompter.messages.empty());
+    w.loginStep = [&](QString& user) { ++logins; user = "ani"; return true; };
+    EXPECT_TRUE(w.SecurityLogin());
+    EXPECT_EQ(logins, 1);
+    EXPECT_FALSE(w.SecurityCheck("Security", ""));
+    // Deleting every user opens every module again at once.
+    session().database()->exec("DELETE FROM Users");
+    EXPECT_TRUE(w.SecurityCheck("Security", ""));
+}

@@ -1,0 +1,243 @@
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QtTest>
+
+#include <gtest/gtest.h>
+
+#include "UsersFixture.h"
+
+using core::UserAccounts;
+
+namespace {
+
+// The users window opened from the main menu.
+class UsersFormTest : public testing_support::UsersFixture {
+protected:
+    static ui::WindowRegistry& registry() { return ui::WindowRegistry::instance(); }
+
+    TfrmUsers* openUsers()
+    {
+        EXPECT_TRUE(usersMain().runHandler("mnuSecurityClick"));
+        return registry().find<TfrmUsers>("frmUsers");
+    }
+    // The open editor; closed ones free themselves first.
+    TfrmUser* editor()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return registry().find<TfrmUser>("frmUser");
+    }
+    TfrmUser* newUser(TfrmUsers* users)
+    {
+        users->mnuNew->trigger();
+        return editor();
+    }
+    TfrmUser* editUser(TfrmUsers* users, const QString& name)
+    {
+        users->query().locate("UserName", name);
+        users->mnuEdit->trigger();
+        return editor();
+    }
+    static void type(QLineEdit* edit, const QString& text)
+    {
+        edit->setFocus();
+        QTest::keyClicks(edit, text);
+    }
+};
+
+}  // namespace
+
+TEST_F(UsersFormTest, ANewUserGetsAHashedPasswordAndTheRightsOfANewUser)
+{
+    TfrmUsers* users = openUsers();
+    ASSERT_NE(users, nullptr);
+    EXPECT_EQ(users->windowTitle(), "Hak Akses");
+    TfrmUser* e = newUser(users);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->windowTitle(), "Pengguna Baru");
+    EXPECT_EQ(e->pgcRights->currentIndex(), 0);
+    EXPECT_EQ(e->edtPassword->echoMode(), QLineEdit::Password);
+    // The tabs and boxes the window shows; hidden ones keep their fields.
+    QStringList shownTabs;
+    for (int i = 0; i < e->pgcRights->count(); ++i)
+        if (e->pgcRights->isTabVisible(i)) shownTabs << e->pgcRights->tabText(i);
+    EXPECT_EQ(shownTabs, QStringList({"Data", "Piutang", "Penjualan", "Bank/Kas"}));
+    EXPECT_TRUE(e->checkBox("Security")->isHidden());
+    EXPECT_FALSE(e->checkBox("Items")->isHidden());
+
+    type(e->edtUserName, "O'Brien d.");
+    type(e->edtPassword, "rahasia 1");
+    EXPECT_EQ(e->windowTitle(), "O'Brien d.");
+    e->checkBox("Items")->click();
+    e->btnOK->click();
+    EXPECT_TRUE(prompter.messages.empty()) << prompter.lastText().toStdString();
+
+    const QString hash = value("O'Brien d.", "Password").toString();
+    EXPECT_TRUE(hash.startsWith("$argon2id$"));
+    EXPECT_TRUE(UserAccounts(db()).LoginUser("O'Brien d.", "rahasia 1"));
+    EXPECT_EQ(value("O'Brien d.", "Items").toInt(), 1);
+    for (const char* right : {"Security", "Banks", "BankIn", "BankOut", "SalesOrders", "YourCompany"})
+        EXPECT_EQ(value("O'Brien d.", right).toInt(), 0) << right;
+    for (const char* right : {"PackRepair", "SORetur", "BankTransfer", "Lots"})
+        EXPECT_FALSE(value("O'Brien d.", right).isValid()) << right;   // empty: no window sets it
+    EXPECT_EQ(users->query().asString("UserName"), "O'Brien d.");
+
+    // Editing shows no password; a blank box keeps the stored one.
+    e = editUser(users, "O'Brien d.");
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->edtPassword->text(), "");
+    EXPECT_EQ(e->windowTitle(), "O'Brien d.");
+    e->checkBox("Carriers")->click();
+    e->btnOK->click();
+    EXPECT_EQ(value("O'Brien d.", "Password").toString(), hash);
+    EXPECT_EQ(value("O'Brien d.", "Carriers").toInt(), 1);
+
+    // A new user saved without a password cannot log in until one is set.
+    e = newUser(users);
+    type(e->edtUserName, "tanpa");
+    e->btnOK->click();
+    EXPECT_FALSE(value("tanpa", "Password").isValid());
+    EXPECT_FALSE(UserAccounts(db()).LoginUser("tanpa", ""));
+    e = editUser(users, "tanpa");
+    type(e->edtPassword, "baru");
+    e->btnOK->click();
+    EXPECT_TRUE(UserAccounts(db()).LoginUser("tanpa", "baru"));
+}
+
+TEST_F(UsersFormTest, AnEmptyOrTakenNameKeepsTheEditorOpen)
+{
+    addUser("ani", "x", "Security=1");
+    TfrmUsers* users = openUsers();
+    TfrmUser* e = newUser(users);
+    e->show();
+    e->pgcRights->setCurrentIndex(2);
+    type(e->edtPassword, "rahasia");
+    e->btnOK->click();
+    EXPECT_EQ(prompter.lastText(), "Data 'Nama Pengguna' harus diisi.");
+    EXPECT_EQ(e->pgcRights->currentIndex(), 0);
+    EXPECT_EQ(e->focusWidget(), e->edtUserName);
+    EXPECT_TRUE(e->isVisible());
+
+    type(e->edtUserName, "ani");
+    e->btnOK->click();
+    EXPECT_EQ(prompter.lastText(), "Nama Pengguna harus unik.");
+    EXPECT_EQ(e->focusWidget(), e->edtUserName);
+    EXPECT_TRUE(e->isVisible());
+    EXPECT_EQ(e->edtPassword->text(), "rahasia");   // nothing typed is lost
+    EXPECT_TRUE(UserAccounts(db()).LoginUser("ani", "x"));
+
+    e->edtUserName->selectAll();
+    type(e->edtUserName, "budi");
+    e->btnOK->click();
+    EXPECT_TRUE(UserAccounts(db()).LoginUser("budi", "rahasia"));
+}
+
+TEST_F(UsersFormTest, SelectAllSetsItsTabsGroup)
+{
+    addUser("ani", "x");
+    TfrmUsers* users = openUsers();
+    struct Case { int tab; QStringList set; QStringList untouched; };
+    const Case cases[] = {
+        {0, {"YourCompany", "Currencies", "Security", "Items", "ItemTypes", "Salesmen", "PriceLists", "Prices", "Carriers"},
+         {"Customers", "Banks"}},
+        {2, {"Customers", "ARInvoices", "ARPayments", "ARReports", "CustomerTypes", "Taxes"}, {"Items"}},
+        {7, {"SalesOrders", "Shipments", "SOReports", "Carriers", "PriceLists", "Prices"}, {"Items", "Salesmen"}},
+        {8, {"Banks", "BankBook", "BankRec"}, {"BankIn", "BankOut", "BankTransfer"}},
+    };
+    for (const Case& c : cases) {
+        for (const bool on : {true, false}) {
+            db().exec("UPDATE Users SET Items = 0, Salesmen = 0, Customers = 0, Banks = 0, BankIn = 1, BankOut = 0, "
+                      "BankTransfer = NULL");
+            users->mnuRefresh->trigger();
+            TfrmUser* e = editUser(users, "ani");
+            if (!on) e->selectAllButton(c.tab)->click();
+            (on ? e->selectAllButton(c.tab) : e->selectNoneButton(c.tab))->click();
+            e->btnOK->click();
+            for (const QString& r : c.set) EXPECT_EQ(value("ani", r).toInt(), on ? 1 : 0) << c.tab << " " << r.toStdString();
+            for (const QString& r : c.untouched) {
+                const QVariant before = r == "BankIn" ? QVariant(1) : r == "BankTransfer" ? QVariant() : QVariant(0);
+                EXPECT_EQ(value("ani", r), before) << c.tab << " " << r.toStdString();
+            }
+        }
+    }
+}
+
+TEST_F(UsersFormTest, TheWindowStaysOpenUntilSomebodyMayManageUsers)
+{
+    addUser("ani", "x");
+    addUser("budi", "y");
+    TfrmUsers* users = openUsers();
+    users->show();
+    users->close();
+    EXPECT_TRUE(users->isVisible());
+    EXPECT_TRUE(prompter.lastText().startsWith("Keluar dari aplikasi tidak diperbolehkan untuk saat ini..."));
+    // The program does not end either while the window is open.
+    usersMain().close();
+    EXPECT_EQ(prompter.messages.size(), 2u);
+
+    TfrmUser* e = editUser(users, "budi");
+    e->selectAllButton(0)->click();   // "Data" grants Security, whose box is hidden
+    e->btnOK->click();
+    users->close();
+    EXPECT_FALSE(users->isVisible());
+    EXPECT_EQ(prompter.messages.size(), 2u);
+}
+
+TEST_F(UsersFormTest, ResetGivesARandomPasswordShownOnce)
+{
+    addUser("ani", "lama");
+    TfrmUsers* users = openUsers();
+    TfrmUser* e = newUser(users);
+    e->btnReset->click();   // a new user has nothing to reset
+    EXPECT_TRUE(prompter.messages.empty());
+    e->close();
+
+    e = editUser(users, "ani");
+    e->checkBox("Banks")->click();   // a change still being made is stored with it
+    e->btnReset->click();
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    const QString text = prompter.lastText();
+    const QString password = text.section("Password baru: ", 1).section('\n', 0, 0);
+    EXPECT_EQ(password.size(), 12) << text.toStdString();
+    EXPECT_NE(password, "ani");
+    EXPECT_FALSE(UserAccounts(db()).LoginUser("ani", "lama"));
+    EXPECT_FALSE(UserAccounts(db()).LoginUser("ani", "ani"));
+    EXPECT_TRUE(UserAccounts(db()).LoginUser("ani", password));
+    EXPECT_EQ(value("ani", "Banks").toInt(), 1);
+    EXPECT_FALSE(value("ani", "Password").toString().contains(password));
+}
+
+TEST_F(UsersFormTest, DeletingAsksAndClosingWithATypedPasswordAsksToSave)
+{
+    addUser("ani", "lama", "Security=1");
+    addUser("budi", "x", "Security=1");
+    TfrmUsers* users = openUsers();
+
+    prompter.answers = {services::mrCancel, services::mrOk};
+    users->query().locate("UserName", "budi");
+    users->mnuDelete->trigger();
+    EXPECT_EQ(prompter.lastText(), "Hapus 'budi'?");
+    EXPECT_TRUE(value("budi", "UserName").isValid());
+    users->mnuDelete->trigger();
+    EXPECT_FALSE(value("budi", "UserName").isValid());
+    EXPECT_EQ(users->query().recordCount(), 1);
+
+    // Closing by the close box: a typed password is a change worth asking about.
+    for (const int answer : {int(services::mrCancel), int(services::mrNo), int(services::mrYes)}) {
+        TfrmUser* e = editor();
+        if (!e) {
+            e = editUser(users, "ani");
+            e->show();
+            type(e->edtPassword, "baru");
+        }
+        prompter.answers = {answer};
+        prompter.messages.clear();
+        e->close();
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        EXPECT_EQ(prompter.lastText(), "Simpan perubahan data?");
+        EXPECT_EQ(editor() != nullptr, answer == services::mrCancel);
+        EXPECT_EQ(UserAccounts(db()).LoginUser("ani", "baru"), answer == services::mrYes);
+    }
+}
