@@ -26,11 +26,6 @@ const services::MessageButton cancelButton{services::mrCancel, QStringLiteral("C
 
 }  // namespace
 
-void ShowMessage(const QString& text, QWidget* parent)
-{
-    ask(services::MsgKind::Information, text, {okButton}, services::mrOk, services::mrOk, parent);
-}
-
 void ShowAppError(const QString& text, QWidget* parent)
 {
     ask(services::MsgKind::Error, text, {okButton}, services::mrOk, services::mrOk, parent);
@@ -39,11 +34,6 @@ void ShowAppError(const QString& text, QWidget* parent)
 bool AskYesNo(const QString& text, services::MsgKind kind, QWidget* parent)
 {
     return ask(kind, text, {yesButton, noButton}, services::mrYes, services::mrNo, parent) == services::mrYes;
-}
-
-bool AskOkCancel(const QString& text, services::MsgKind kind, QWidget* parent)
-{
-    return ask(kind, text, {okButton, cancelButton}, services::mrOk, services::mrCancel, parent) == services::mrOk;
 }
 
 int AskYesNoCancel(const QString& text, services::MsgKind kind, QWidget* parent)

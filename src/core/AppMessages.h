@@ -10,14 +10,10 @@ class QWidget;
 
 namespace core {
 
-// A message with one OK button.
-void ShowMessage(const QString& text, QWidget* parent = nullptr);
 // An error with one OK button.
 void ShowAppError(const QString& text, QWidget* parent = nullptr);
 // A question with Yes and No (Yes the default); true only for Yes.
 bool AskYesNo(const QString& text, services::MsgKind kind = services::MsgKind::Confirmation, QWidget* parent = nullptr);
-// A question with OK and Cancel (OK the default); true only for OK.
-bool AskOkCancel(const QString& text, services::MsgKind kind = services::MsgKind::Confirmation, QWidget* parent = nullptr);
 // A question with Yes, No and Cancel; returns mrYes, mrNo or mrCancel (also when closed).
 int AskYesNoCancel(const QString& text, services::MsgKind kind, QWidget* parent = nullptr);
 

@@ -16,7 +16,9 @@
 #include "core/Session.h"
 #include "platform/services/Clock.h"
 #include "platform/services/Prompter.h"
+#include "platform/ui/WindowParts.h"
 #include "platform/ui/WindowRegistry.h"
+#include "platform/ui/Messages.h"
 
 namespace {
 
@@ -37,21 +39,19 @@ TfrmBackup::TfrmBackup(TfrmBS1& main, QWidget* parent) : QDialog(parent), main_(
     editFolder = new QLineEdit(this);
     editFolder->setObjectName(QStringLiteral("editFolder"));
     btnBrowse = core::namedButton(this, "btnBrowse", QStringLiteral("&Cari..."));
-    btnOK = core::namedButton(this, "btnOK", QStringLiteral("Backup"));
-    btnOK->setDefault(true);
-    btnCancel = core::namedButton(this, "btnCancel", QStringLiteral("Batal"));
+    const ui::ButtonRow buttons = ui::okCancelRow(this, QStringLiteral("Backup"));
+    btnOK = buttons.ok;
+    btnCancel = buttons.cancel;
     connect(btnBrowse, &QPushButton::clicked, this, &TfrmBackup::btnBrowseClick);
     connect(btnOK, &QPushButton::clicked, this, &TfrmBackup::btnOKClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* row = new QHBoxLayout;
     row->addWidget(editFolder, 1);
     row->addWidget(btnBrowse);
-    auto* buttons = core::buttonRow({btnOK, btnCancel});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Direktori backup:"), this));
     layout->addLayout(row);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.layout);
     setMinimumWidth(420);
 
     editFolder->setText(databaseFolder() + QStringLiteral("/Backup"));
@@ -65,7 +65,7 @@ void TfrmBackup::showEvent(QShowEvent* event)
 
 void TfrmBackup::refuse(const QString& message)
 {
-    core::ShowMessage(message, this);
+    ui::showInformation(message, this);
     editFolder->setFocus();
 }
 

@@ -10,8 +10,8 @@
 
 #include "core/AppMessages.h"
 #include "core/BS1Form.h"
-#include "core/DialogParts.h"
 #include "core/Session.h"
+#include "platform/ui/WindowParts.h"
 #include "platform/db/RowWriter.h"
 
 TfrmBackupOptions::TfrmBackupOptions(TfrmBS1& main, QWidget* parent) : QDialog(parent), main_(main)
@@ -32,16 +32,14 @@ TfrmBackupOptions::TfrmBackupOptions(TfrmBS1& main, QWidget* parent) : QDialog(p
         row->addWidget(b);
     }
 
-    btnOK = core::namedButton(this, "btnOK", QStringLiteral("OK"));
-    btnOK->setDefault(true);
-    btnCancel = core::namedButton(this, "btnCancel", QStringLiteral("Batal"));
+    const ui::ButtonRow buttons = ui::okCancelRow(this, QStringLiteral("OK"));
+    btnOK = buttons.ok;
+    btnCancel = buttons.cancel;
     connect(btnOK, &QPushButton::clicked, this, &TfrmBackupOptions::btnOKClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    auto* buttons = core::buttonRow({btnOK, btnCancel});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(rgBackupOnExit);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.layout);
 
     core::CompanyRecord& company = core::Session::current().company();
     stored_ = company.number(QStringLiteral("BackupOnExit"));

@@ -19,6 +19,8 @@
 #include "platform/services/AppPaths.h"
 #include "platform/services/IniFile.h"
 #include "platform/services/Prompter.h"
+#include "platform/ui/WindowParts.h"
+#include "platform/ui/Messages.h"
 
 using core::CompanyRegister;
 
@@ -49,9 +51,9 @@ TfrmCompanyDatabase::TfrmCompanyDatabase(TfrmBS1& main, Mode mode, QWidget* pare
     editDatabase = new QLineEdit(this);
     editDatabase->setObjectName(QStringLiteral("editDatabase"));
     lblDatabase = new QLabel(QStringLiteral("Nama Database:"), this);
-    btnOK = core::namedButton(this, "btnOK", QStringLiteral("Buat"));
-    btnOK->setDefault(true);
-    btnCancel = core::namedButton(this, "btnCancel", QStringLiteral("Batal"));
+    const ui::ButtonRow buttons = ui::okCancelRow(this, QStringLiteral("Buat"));
+    btnOK = buttons.ok;
+    btnCancel = buttons.cancel;
     btnBrowse = core::namedButton(this, "btnBrowse", QStringLiteral("&Cari..."));
 
     auto* grid = new QGridLayout;
@@ -61,14 +63,12 @@ TfrmCompanyDatabase::TfrmCompanyDatabase(TfrmBS1& main, Mode mode, QWidget* pare
     grid->addWidget(editDatabase, 1, 1);
     grid->addWidget(btnBrowse, 1, 2);
     grid->setColumnMinimumWidth(1, 280);
-    auto* buttons = core::buttonRow({btnOK, btnCancel});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addSpacing(6);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.layout);
 
     QObject::connect(btnOK, &QPushButton::clicked, this, &TfrmCompanyDatabase::btnOKClick);
-    QObject::connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     QObject::connect(btnBrowse, &QPushButton::clicked, this, &TfrmCompanyDatabase::btnBrowseClick);
 
     if (mode_ == Mode::Sample) {
@@ -110,7 +110,7 @@ bool TfrmCompanyDatabase::isSampleEntry() const
 
 void TfrmCompanyDatabase::refuse(QLineEdit* field, const QString& message)
 {
-    core::ShowMessage(message, this);
+    ui::showInformation(message, this);
     if (field->focusPolicy() != Qt::NoFocus) field->setFocus();
 }
 

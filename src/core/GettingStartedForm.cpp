@@ -18,6 +18,7 @@
 #include "core/Session.h"
 #include "platform/services/Clock.h"
 #include "platform/ui/Formats.h"
+#include "platform/ui/Messages.h"
 
 namespace {
 
@@ -137,7 +138,10 @@ TfrmGettingStarted::TfrmGettingStarted(TfrmBS1* main, QWidget* parent) : QDialog
     auto* body = new QHBoxLayout;
     body->addWidget(picture);
     body->addWidget(pages_, 1);
-    auto* buttons = core::buttonRow({btnBack, btnNext});
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnBack);
+    buttons->addWidget(btnNext);
     buttons->addSpacing(12);
     buttons->addWidget(btnCancel);
     auto* layout = new QVBoxLayout(this);
@@ -172,7 +176,7 @@ void TfrmGettingStarted::focusFirstField()
 
 bool TfrmGettingStarted::refuse(QLineEdit* f, const QString& message)
 {
-    core::ShowMessage(message, this);
+    ui::showInformation(message, this);
     if (f->isEnabled()) f->setFocus();
     return false;
 }

@@ -16,6 +16,7 @@
 #include "core/FelqUtils.h"
 #include "core/Session.h"
 #include "platform/services/IniFile.h"
+#include "platform/ui/Messages.h"
 
 using core::CompanyRegister;
 
@@ -107,7 +108,7 @@ void TfrmOrganizeCompanies::btnDeleteClick()
     const int row = search->selectedRow();
     const QString name = search->selectedName();
     if (name.isEmpty() || CompanyRegister::isSample(name)) return;
-    if (!core::AskOkCancel("Hapus shortcut data perusahaan '" + name + "'" + "?", services::MsgKind::Confirmation, this))
+    if (!ui::confirmDeletion("Hapus shortcut data perusahaan '" + name + "'" + "?", this))
         return;
     try {
         // Only the entry goes; the database file stays where it is.

@@ -16,6 +16,7 @@
 #include "core/CompanyRegister.h"
 #include "core/Session.h"
 #include "platform/services/AppPaths.h"
+#include "platform/ui/Messages.h"
 
 TfrmSelectCompany::TfrmSelectCompany(TfrmBS1& main, QWidget* parent) : QDialog(parent), main_(main)
 {
@@ -35,11 +36,10 @@ TfrmSelectCompany::TfrmSelectCompany(TfrmBS1& main, QWidget* parent) : QDialog(p
     search = new core::CompanyListSearch(editCompany, lstCompanies);
     search->fill(core::CompanyRegister(main_.settings()).names());
 
-    auto* buttons = core::buttonRow({btnSelect});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(editCompany);
     layout->addWidget(lstCompanies, 1);
-    layout->addLayout(buttons);
+    layout->addWidget(btnSelect, 0, Qt::AlignRight);
     resize(320, 300);
 }
 
@@ -47,7 +47,7 @@ void TfrmSelectCompany::btnSelectClick()
 {
     const QString name = search->selectedName();
     if (name.isEmpty()) {
-        core::ShowMessage(QStringLiteral("Tidak ada data perusahaan yang dipilih"), this);
+        ui::showInformation(QStringLiteral("Tidak ada data perusahaan yang dipilih"), this);
         return;
     }
     setResult(QDialog::Accepted);

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "core/BS1Form.h"
-#include "core/DialogParts.h"
+#include "platform/ui/WindowParts.h"
 #include "core/CompanyDatabaseForm.h"
 #include "core/CompanyRegister.h"
 #include "platform/services/AppPaths.h"
@@ -43,11 +43,10 @@ TfrmWelcome::TfrmWelcome(TfrmBS1& main, QWidget* parent) : QDialog(parent), main
     rbOwnCompany->setObjectName(QStringLiteral("rbOwnCompany"));
     rbSample->setChecked(true);
 
-    btnOK = core::namedButton(this, "btnOK", QStringLiteral("OK"));
-    btnOK->setDefault(true);
-    btnCancel = core::namedButton(this, "btnCancel", QStringLiteral("Batal"));
+    const ui::ButtonRow buttons = ui::okCancelRow(this, QStringLiteral("OK"));
+    btnOK = buttons.ok;
+    btnCancel = buttons.cancel;
     connect(btnOK, &QPushButton::clicked, this, &TfrmWelcome::btnOKClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* titles = new QVBoxLayout;
     titles->addWidget(lblMaker);
@@ -63,13 +62,12 @@ TfrmWelcome::TfrmWelcome(TfrmBS1& main, QWidget* parent) : QDialog(parent), main
     choiceLayout->addWidget(rbSample);
     choiceLayout->addWidget(rbOwnCompany);
 
-    auto* buttons = core::buttonRow({btnOK, btnCancel});
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(header);
     layout->addSpacing(8);
     layout->addWidget(choices);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.layout);
     setMinimumWidth(420);
 }
 
