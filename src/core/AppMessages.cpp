@@ -2,43 +2,24 @@
 
 #include <QApplication>
 
+#include <stdexcept>
+
+#include "platform/ui/Binders.h"
+
 namespace core {
 
-namespace {
+void ShowAppError(const QString& text, QWidget* parent) { ui::reportError(std::runtime_error(text.toStdString()), parent); }
 
-int ask(services::MsgKind kind, const QString& text, std::vector<services::MessageButton> buttons, int defaultResult,
-        int closeResult, QWidget* parent)
+bool AskYesNo(const QString& text, services::MsgKind kind, QWidget* parent)
 {
     services::MessageRequest r;
     r.kind = kind;
     r.title = QApplication::applicationName();
     r.text = text;
-    r.buttons = std::move(buttons);
-    r.defaultResult = defaultResult;
-    r.closeResult = closeResult;
-    return services::Prompter::instance().message(r, parent);
-}
-
-const services::MessageButton okButton{services::mrOk, QStringLiteral("OK")};
-const services::MessageButton yesButton{services::mrYes, QStringLiteral("&Yes")};
-const services::MessageButton noButton{services::mrNo, QStringLiteral("&No")};
-const services::MessageButton cancelButton{services::mrCancel, QStringLiteral("Cancel")};
-
-}  // namespace
-
-void ShowAppError(const QString& text, QWidget* parent)
-{
-    ask(services::MsgKind::Error, text, {okButton}, services::mrOk, services::mrOk, parent);
-}
-
-bool AskYesNo(const QString& text, services::MsgKind kind, QWidget* parent)
-{
-    return ask(kind, text, {yesButton, noButton}, services::mrYes, services::mrNo, parent) == services::mrYes;
-}
-
-int AskYesNoCancel(const QString& text, services::MsgKind kind, QWidget* parent)
-{
-    return ask(kind, text, {yesButton, noButton, cancelButton}, services::mrYes, services::mrCancel, parent);
+    r.buttons = {{services::mrYes, QStringLiteral("&Yes")}, {services::mrNo, QStringLiteral("&No")}};
+    r.defaultResult = services::mrYes;
+    r.closeResult = services::mrNo;
+    return services::Prompter::instance().message(r, parent) == services::mrYes;
 }
 
 }  // namespace core

@@ -14,7 +14,5 @@ namespace core {
 void ShowAppError(const QString& text, QWidget* parent = nullptr);
 // A question with Yes and No (Yes the default); true only for Yes.
 bool AskYesNo(const QString& text, services::MsgKind kind = services::MsgKind::Confirmation, QWidget* parent = nullptr);
-// A question with Yes, No and Cancel; returns mrYes, mrNo or mrCancel (also when closed).
-int AskYesNoCancel(const QString& text, services::MsgKind kind, QWidget* parent = nullptr);
 
 }  // namespace core

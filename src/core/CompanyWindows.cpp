@@ -7,13 +7,16 @@
 #include "core/BackupForm.h"
 #include "core/BackupOptionsForm.h"
 #include "core/CompanyDatabaseForm.h"
+#include "core/CompanyForm.h"
 #include "core/CompanyRegister.h"
 #include "core/GettingStartedForm.h"
+#include "core/ModuleOpener.h"
 #include "core/OrganizeCompaniesForm.h"
 #include "core/SelectCompanyForm.h"
 #include "core/Session.h"
 #include "core/WelcomeForm.h"
 #include "platform/services/Prompter.h"
+#include "platform/ui/WindowRegistry.h"
 
 namespace core {
 
@@ -67,6 +70,18 @@ void registerCompanyWindows(TfrmBS1& main)
         TfrmBackupOptions dlg(*m, m);
         dlg.exec();
     };
+
+    // The company settings window: one per run, opened from the menu after its rights check;
+    // a click while it is open shows it again and runs its show step again.
+    ui::WindowRegistry::instance().registerFactory(QStringLiteral("frmCompany"), [m]() -> QWidget* {
+        db::Database* db = Session::current().database();
+        return db ? new TfrmCompany(*db, m) : nullptr;
+    });
+    ModuleHooks hooks;
+    hooks.beforeReset = [](QWidget* w) {
+        if (auto* company = qobject_cast<TfrmCompany*>(w); company && company->isVisible()) company->FormShow();
+    };
+    ModuleOpener::setHooks(QStringLiteral("frmCompany"), hooks);
 }
 
 }  // namespace core

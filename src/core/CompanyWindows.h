@@ -1,7 +1,7 @@
 #pragma once
 // Plugs the company database windows into the main window: the welcome dialog, the
 // new-company wizard, the company picker, the company database dialog, the register
-// manager, the backup and its options, and the company settings window.
+// manager, the backup and its options, and the company settings window (frmCompany).
 
 class TfrmBS1;
 class QString;

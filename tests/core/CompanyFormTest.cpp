@@ -1,0 +1,278 @@
+#include <QGroupBox>
+#include <QTabWidget>
+#include <QTest>
+
+#include "CompanyFixture.h"
+#include "core/CompanyForm.h"
+#include "core/CompanySetup.h"
+#include "platform/ui/WindowRegistry.h"
+
+using testing_support::CompanyFixture;
+
+namespace {
+
+class CompanyFormTest : public CompanyFixture {
+protected:
+    void SetUp() override
+    {
+        CompanyFixture::SetUp();
+        path = folder("data") + "/Acme.abs";
+        auto db = testing_support::newCompanyFile(path.toStdString());
+        core::NewCompany c;
+        c.companyName = "Acme";
+        c.fiscalYear = 2024;
+        c.bankName = "BCA";
+        c.currencyName = "IDR";
+        core::writeFirstRows(*db, c);
+        other = testing_support::openCompanyFile(path.toStdString());
+        ASSERT_TRUE(mainWindow().ConnectToDatabase("Acme", path));
+    }
+    void TearDown() override
+    {
+        if (window) window->btnCancelClick();   // discards whatever a test left
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        TfrmCompany::yearEndStep = nullptr;
+        CompanyFixture::TearDown();
+    }
+    // Opens the window as the menu does, with its hidden settings shown for typing.
+    TfrmCompany& open(bool showBooks = true)
+    {
+        // A window closed before is gone by the time a user clicks again.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(mainWindow().runHandler("mnuYourCompanyClick"));
+        window = ui::WindowRegistry::instance().find<TfrmCompany>("frmCompany");
+        EXPECT_TRUE(window);
+        if (showBooks) window->grpBooks->show();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        return *window;
+    }
+    static void type(QLineEdit* edit, const QString& text)
+    {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+    QVariant stored(const char* column)
+    {
+        auto st = other->prepare(std::string("SELECT ") + column + " FROM Company");
+        return st.step() ? st.getValue(0) : QVariant();
+    }
+
+    QString path;
+    std::unique_ptr<db::Database> other;
+    QPointer<TfrmCompany> window;
+};
+
+}  // namespace
+
+TEST_F(CompanyFormTest, TheMenuOpensOneWindowAndRunsItsShowStepAgain)
+{
+    TfrmCompany& w = open(false);
+    EXPECT_EQ(w.windowTitle(), "Perusahaan Anda");
+    // The delivered window hides the books settings and the payables page.
+    EXPECT_TRUE(w.grpBooks->isHidden());
+    EXPECT_FALSE(w.pageControl->isTabVisible(w.pageControl->indexOf(w.tabAP)));
+    EXPECT_EQ(w.edCompanyName->text(), "Acme");
+    EXPECT_FALSE(w.edCompanyName->isEnabled());
+    EXPECT_EQ(w.pageControl->currentWidget(), w.tabData);
+    EXPECT_EQ(w.edAccount[TfrmCompany::Sales]->text(), "4000");
+    EXPECT_EQ(w.edAccount[TfrmCompany::COGS]->text(), "5000");
+    EXPECT_EQ(w.edAccount[TfrmCompany::Inventory]->text(), "1400");
+    EXPECT_EQ(w.cboCurrency->currentText(), "IDR");
+    EXPECT_EQ(w.cboPriceList->currentText(), "Ritel");
+
+    w.pageControl->setCurrentWidget(w.tabNotes);
+    EXPECT_TRUE(mainWindow().runHandler("mnuYourCompanyClick"));
+    EXPECT_EQ(ui::WindowRegistry::instance().find<TfrmCompany>("frmCompany"), &w);
+    EXPECT_EQ(w.pageControl->currentWidget(), w.tabData);
+}
+
+TEST_F(CompanyFormTest, YearsAreTypedWithTwoDigits)
+{
+    struct Case {
+        const char* typed;
+        QVariant year;      // stored; invalid when refused
+        QString message;    // on leaving the field, or on saving
+        bool saves;
+    };
+    const Case cases[] = {
+        {"89", 1989, "Tahun pembukuan harus lebih dari 1989 ", false},
+        {"90", 1990, {}, true},
+        {"49", 2049, {}, true},
+        {"100", {}, "Tahun pembukuan tidak sesuai...\nMasukkan 2 digit tahunnya.", false},
+        {"ab", {}, "'ab' bukan angka yang sah untuk data 'FiscalYear'.", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        prompter.messages.clear();
+        TfrmCompany& w = open();
+        const QVariant before = stored("FiscalYear");
+        EXPECT_EQ(w.edFiscalYear->text(), before.toString());
+        w.edFiscalYear->setFocus();
+        EXPECT_EQ(w.edFiscalYear->text(), before.toString().mid(2));
+        type(w.edFiscalYear, c.typed);
+        if (c.year.isValid()) {
+            EXPECT_EQ(w.header().value("FiscalYear").toInt(), c.year.toInt());
+        }
+        w.btnOK->click();
+        if (c.saves) {
+            EXPECT_TRUE(prompter.messages.empty()) << messageTexts().join("|").toStdString();
+            EXPECT_EQ(stored("FiscalYear").toInt(), c.year.toInt());
+            EXPECT_EQ(core::Session::current().company().number("FiscalYear"), c.year.toInt());
+        } else {
+            ASSERT_FALSE(prompter.messages.empty());
+            EXPECT_EQ(prompter.messages.front().text, c.message);
+            EXPECT_EQ(stored("FiscalYear"), before);
+            window->btnCancel->click();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // The period years read the same way, with the period's own range.
+    TfrmCompany& w = open();
+    type(w.edDefaultPeriodYYYY, "25");
+    type(w.edDefaultPeriodPP, "13");
+    ASSERT_FALSE(prompter.messages.empty());
+    EXPECT_TRUE(prompter.lastText().contains("Default Period")) << prompter.lastText().toStdString();
+    type(w.edDefaultPeriodPP, "3");
+    w.btnOK->click();
+    EXPECT_EQ(stored("DefaultPeriodYYYY").toInt(), 2025);
+    EXPECT_EQ(stored("DefaultPeriodPP").toInt(), 3);
+}
+
+TEST_F(CompanyFormTest, TheFiscalYearMovesForwardOnlyWhileNoDocumentExists)
+{
+    struct Case {
+        const char* insert;
+        const char* kind;
+    };
+    const Case cases[] = {
+        {"INSERT INTO GLHist (GLAccountID, GLYear, GLPeriod, Source, JVNumber, TransDate, Amount)\n"
+         "VALUES (1, 2024, 1, 'JV', 1, '2024-01-01', 0)",
+         "Sudah Ada Histori Buku Besar."},
+        {"INSERT INTO ARInv (ARInvoiceID) VALUES (1)", "Sudah Ada AR Invoice."},
+        {"INSERT INTO APInv (APInvoiceID) VALUES (1)", "Sudah Ada AP Invoice."},
+        {"INSERT INTO JV (JVID) VALUES (1)", "Sudah Ada Journal Umum."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        other->exec(c.insert);   // each kind comes before the ones added earlier
+        prompter.messages.clear();
+        TfrmCompany& w = open();
+        type(w.edFiscalYear, "25");
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        EXPECT_EQ(prompter.lastText(), QString("Tahun keuangan tidak bisa diubah kedepan dengan menginputnya disini...\n") +
+                                           c.kind + "\nTekan Esc untuk membatalkan.\nGunakan tombol untuk memindahkan ke tahun depan");
+        EXPECT_EQ(w.header().asInt("FiscalYear"), 2024);
+        // Lowering it is accepted.
+        prompter.messages.clear();
+        type(w.edFiscalYear, "23");
+        EXPECT_TRUE(prompter.messages.empty()) << messageTexts().join("|").toStdString();
+        EXPECT_EQ(w.header().asInt("FiscalYear"), 2023);
+        w.btnCancel->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(CompanyFormTest, DefaultAccountsAreTypedByTheirNumbers)
+{
+    TfrmCompany& w = open();
+    QLineEdit* sales = w.edAccount[TfrmCompany::Sales];
+
+    type(sales, "9999");
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.lastText(), "Kode akun '9999' tidak ditemukan...\n"
+                                   "Masukkan nomer akun yang berbeda atau tekan Esc untuk membatalkan.");
+    EXPECT_EQ(w.header().asInt("DfltSalesGLAccountID"), 21);
+    QTest::keyClick(sales, Qt::Key_Escape);
+    EXPECT_EQ(sales->text(), "4000");
+    EXPECT_TRUE(w.isVisible());
+
+    type(sales, "4001");
+    EXPECT_EQ(w.header().asInt("DfltSalesGLAccountID"), 22);
+    EXPECT_EQ(w.cboAccount[TfrmCompany::Sales]->currentText(), "Penjualan Bahan Baku");
+    type(w.edAccount[TfrmCompany::Inventory], "");
+    EXPECT_TRUE(w.header().isNull("DfltInventoryGLAccountID"));
+    w.btnOK->click();
+    EXPECT_EQ(stored("DfltSalesGLAccountID").toInt(), 22);
+    EXPECT_FALSE(stored("DfltInventoryGLAccountID").isValid());
+
+    // An identifier no account has is refused however it comes.
+    TfrmCompany& again = open();
+    again.header().edit();
+    EXPECT_THROW(again.header().setValue("DfltCOGSGLAccountID", 999), std::exception);
+    EXPECT_EQ(again.header().asInt("DfltCOGSGLAccountID"), 27);
+}
+
+TEST_F(CompanyFormTest, ClosingAsksToKeepChangesAndSavingRefreshesTheMainWindow)
+{
+    TfrmCompany& w = open();
+    type(w.edAddressLine2, "Bandung");
+    prompter.answers = {services::mrCancel};
+    w.close();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(prompter.lastText(), "Simpan perubahan data?");
+    EXPECT_EQ(w.header().asString("AddressLine2"), "Bandung");
+
+    w.btnOK->click();
+    EXPECT_EQ(stored("AddressLine2").toString(), "Bandung");
+    EXPECT_EQ(core::Session::current().company().text("AddressLine2"), "Bandung");
+}
+
+TEST_F(CompanyFormTest, AnEmptyCompanyTableStartsANewRow)
+{
+    other->exec("DELETE FROM Company");
+    mainWindow().refreshCompanyRecord();
+    TfrmCompany& w = open();
+    EXPECT_EQ(w.header().state(), db::DatasetState::Insert);
+    EXPECT_EQ(w.header().asInt("CompanyNo"), 1);
+    EXPECT_EQ(w.header().asInt("FiscalYear"), 2024);
+    EXPECT_EQ(w.header().asInt("ARInvoiceCopies"), 1);
+    EXPECT_EQ(w.header().asString("ApplicationVersion"), "2020.1");
+    // Untouched, it goes without a question and writes nothing.
+    w.close();
+    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_FALSE(stored("CompanyNo").isValid());
+}
+
+TEST_F(CompanyFormTest, TheYearEndMovesTheBooksToTheNextYearAtOnce)
+{
+    {
+        TfrmCompany& w = open();
+        EXPECT_FALSE(w.btnYearEnd->isEnabled());   // no year-end dialog yet
+        w.close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    int closes = 0;
+    TfrmCompany::yearEndStep = [&](QWidget*) { return ++closes, true; };
+    TfrmCompany& w = open();
+    ASSERT_TRUE(w.btnYearEnd->isEnabled());
+    type(w.edDefaultPeriodYYYY, "24");
+    type(w.edDefaultPeriodPP, "7");
+
+    // Pending changes: "No" ends the step before the year-end dialog.
+    prompter.answers = {services::mrNo};
+    w.btnYearEndClick();
+    EXPECT_EQ(closes, 0);
+
+    prompter.answers = {services::mrYes, services::mrYes};
+    w.btnYearEndClick();
+    EXPECT_EQ(closes, 1);
+    ASSERT_EQ(prompter.messages.size(), 3u);
+    EXPECT_EQ(prompter.lastText(), "Akhir tahun: Tutup Buku 2024?\n\nSisa saldo dan yang lainnya telah dipindahkan. "
+                                   "Anda dapat mencetak laporan keuangan tahun 2025.  Anda bisa meninggalkan 2024, "
+                                   "buka kembali jika akan ada banyak transaksi.");
+    EXPECT_EQ(w.FiscalYearOldValue, 2025);
+    // Written already: "&Batal" cannot take the new year back.
+    w.btnCancel->click();
+    EXPECT_EQ(stored("FiscalYear").toInt(), 2025);
+    EXPECT_EQ(stored("DefaultPeriodYYYY").toInt(), 2025);
+    EXPECT_EQ(stored("DefaultPeriodPP").toInt(), 1);
+    for (const char* bound : {"WPeriodFrom", "WPeriodTo", "EPeriodFrom", "EPeriodTo"}) {
+        EXPECT_EQ(stored((std::string(bound) + "YYYY").c_str()).toInt(), 2025) << bound;
+        EXPECT_EQ(stored((std::string(bound) + "PP").c_str()).toInt(), 1) << bound;
+    }
+    EXPECT_EQ(core::Session::current().company().number("FiscalYear"), 2025);
+}
