@@ -1,6 +1,6 @@
 #include "core/Session.h"
-
 #include "core/DatabaseStructure.h"
+#include "core/LookUpsData.h"
 
 namespace core {
 
@@ -59,6 +59,8 @@ bool Session::connectTo(const QString& path, QString* refusal)
 
 void Session::disconnect()
 {
+    // The data module's datasets live on this connection: they go first.
+    TdmLookUps::instance().closeAll();
     db_.reset();
     company_.clear();
 }
