@@ -10,8 +10,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMenuBar>
-#include <QPageSize>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
@@ -20,11 +18,15 @@
 #include "core/MainMenu.h"
 #include "core/Security.h"
 #include "core/Session.h"
+#include "core/SharedRoutines.h"
 #include "core/Version.h"
 #include "platform/services/AppPaths.h"
+#include "platform/services/Clock.h"
 #include "platform/services/IniFile.h"
+#include "platform/services/PrinterService.h"
 #include "platform/services/Prompter.h"
 #include "platform/services/Shell.h"
+#include "platform/ui/Formats.h"
 #include "platform/ui/ScreenScale.h"
 #include "platform/ui/WindowRegistry.h"
 
@@ -97,6 +99,15 @@ TfrmBS1::TfrmBS1(const QStringList& arguments, QWidget* parent)
     ini_ = std::make_unique<services::IniFile>(services::AppPaths::settingsFile());
     ui::WindowRegistry::instance().add(this, objectName(), ui::Lifetime::Independent);
 
+    // Dates are typed with two-digit years everywhere: the century window decides.
+    ui::setTypedDateParser([](const QString& text) {
+        try {
+            return core::Date2000(text, services::Clock::instance().today());
+        } catch (const core::DateConvertError&) {
+            return QDate();
+        }
+    });
+
     buildMenu();
     buildToolbar();
     readSettings(arguments);
@@ -110,12 +121,21 @@ TfrmBS1::TfrmBS1(const QStringList& arguments, QWidget* parent)
 
     // The printer's paper decides the reports' page; any printer error leaves it off.
     try {
-        const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
-        QuickReportA4 = !printer.isNull() && printer.defaultPageSize().id() == QPageSize::A4;
+        const services::PrinterService& printers = services::PrinterService::instance();
+        QuickReportA4 = printers.hasDefaultPrinter() && printers.defaultPaperIsA4();
     } catch (...) {
         QuickReportA4 = false;
     }
     setWindowTitle("zuvoInvoice [" + versionText() + "]");
+}
+
+bool TfrmBS1::PrinterDefined()
+{
+    try {
+        return services::PrinterService::instance().hasDefaultPrinter();
+    } catch (...) {
+        return false;
+    }
 }
 
 TfrmBS1::~TfrmBS1()
@@ -338,7 +358,7 @@ void TfrmBS1::onMenuTriggered(const QString& name)
     } else if (name == QLatin1String("mnuConfirmExit")) {
         settings().writeBool(General, QStringLiteral("ViewConfirmExit"), action(name)->isChecked());
     } else if (name == QLatin1String("mnuHelpTopics")) {
-        if (QFile::exists(QStringLiteral("zuvoInvoice.pdf"))) services::Shell::instance().openDocument(QStringLiteral("zuvoInvoice.pdf"));
+        if (QFile::exists(services::AppPaths::helpFile())) services::Shell::instance().openDocument(services::AppPaths::helpFile());
     } else if (name == QLatin1String("mnuAbout")) {
         showAbout();
     } else {

@@ -57,6 +57,8 @@ public:
 
     QString strSystem;
     bool QuickReportA4 = false;
+    // True when there is a default printer (the built-in PDF printer counts); never throws.
+    static bool PrinterDefined();
     QString versionText() const;
 
     // Steps that later parts of the program plug in: the login dialog (true with the typed

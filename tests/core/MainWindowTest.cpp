@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QToolButton>
 
@@ -9,8 +10,12 @@
 #include "core/BS1Form.h"
 #include "core/Session.h"
 #include "platform/services/AppPaths.h"
+#include "platform/services/Clock.h"
 #include "platform/services/IniFile.h"
+#include "platform/services/PrinterService.h"
 #include "platform/services/Prompter.h"
+#include "platform/services/Shell.h"
+#include "platform/ui/Formats.h"
 #include "platform/ui/ModuleList.h"
 #include "platform/ui/WindowRegistry.h"
 #include "support/TestSupport.h"
@@ -223,6 +228,39 @@ TEST_F(MainWindowTest, ClosingAsksWhenConfirmationIsOnAndWritesTheSettings)
     EXPECT_TRUE(w.close());
     EXPECT_EQ(ini().readString("General", "System"), "Piutang");
     EXPECT_EQ(ini().readString("General", "Database"), QString::fromStdString(path));
+}
+
+TEST_F(MainWindowTest, TwoDigitYearsPrinterPaperAndHelpFollowTheMachine)
+{
+    services::FixedClock clock(QDateTime(QDate(2026, 12, 13), QTime(9, 0)));
+    services::Clock::setInstance(&clock);
+    services::RecordingPrinterService printers;
+    services::RecordingShell shell;
+    {
+        TfrmBS1 w;
+        // Typed dates everywhere read two-digit years through the century window.
+        EXPECT_EQ(ui::parseTypedDate("5/1/20"), QDate(2020, 1, 5));
+        EXPECT_EQ(ui::parseTypedDate("5/1/51"), QDate(1951, 1, 5));
+        EXPECT_THROW(ui::parseTypedDate("31/02/20"), ui::InputError);
+        EXPECT_TRUE(w.QuickReportA4);
+        EXPECT_TRUE(TfrmBS1::PrinterDefined());
+
+        w.action("mnuHelpTopics")->trigger();
+        EXPECT_TRUE(shell.opened.isEmpty());   // no manual beside the program
+        QFile manual(services::AppPaths::helpFile());
+        ASSERT_TRUE(manual.open(QIODevice::WriteOnly));
+        manual.close();
+        w.action("mnuHelpTopics")->trigger();
+        EXPECT_EQ(shell.opened, QStringList{services::AppPaths::helpFile()});
+    }
+    printers.pageSize = QPageSize(QPageSize::Letter);
+    printers.printerPresent = false;
+    {
+        TfrmBS1 w;
+        EXPECT_FALSE(w.QuickReportA4);
+        EXPECT_FALSE(TfrmBS1::PrinterDefined());
+    }
+    services::Clock::setInstance(nullptr);
 }
 
 TEST(CompanyRecord, BusinessPhoneJoinsTheSetPhones)
