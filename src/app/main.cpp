@@ -4,6 +4,8 @@
 
 #include "core/BS1Form.h"
 #include "core/CompanyWindows.h"
+#include "core/DialerForm.h"
+#include "core/LookUpsData.h"
 #include "core/UsersForm.h"
 #include "platform/services/SingleInstance.h"
 
@@ -46,6 +48,10 @@ int main(int argc, char* argv[])
     QSplashScreen splash(splashPicture(frmBS1.versionText()));
     splash.show();
     QApplication::processEvents();
+
+    // The dialer and the data module live for the whole run.
+    core::TfrmDialer::instance();
+    core::dmLookUps();
 
     splash.finish(&frmBS1);
     frmBS1.show();
