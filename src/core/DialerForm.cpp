@@ -15,6 +15,7 @@
 #include "platform/services/AppPaths.h"
 #include "platform/services/IniFile.h"
 #include "platform/services/SerialPort.h"
+#include "platform/ui/WindowParts.h"
 #include "platform/ui/WindowRegistry.h"
 
 namespace core {
@@ -137,19 +138,13 @@ TfrmDialerSetup::TfrmDialerSetup(QWidget* parent) : QDialog(parent)
     pageLayout->addWidget(group);
     pageLayout->addStretch();
 
-    btnSave = new QPushButton(QStringLiteral("Simpan"), this);
-    btnSave->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("Batal"), this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnSave);
-    buttons->addWidget(btnCancel);
+    const ui::ButtonRow buttons = ui::okCancelRow(this, QStringLiteral("Simpan"));
+    btnSave = buttons.ok;
+    btnCancel = buttons.cancel;
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pages);
-    layout->addLayout(buttons);
-
+    layout->addLayout(buttons.layout);
     connect(btnSave, &QPushButton::clicked, this, &TfrmDialerSetup::btnSaveClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TfrmDialerSetup::showEvent(QShowEvent* event)
