@@ -27,6 +27,7 @@
 #include "platform/services/Prompter.h"
 #include "platform/services/Shell.h"
 #include "platform/ui/Formats.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/ScreenScale.h"
 #include "platform/ui/WindowRegistry.h"
 
@@ -38,29 +39,6 @@ const QString General = QStringLiteral("General");
 const QString Companies = QStringLiteral("Companies");
 const QString SampleData = QStringLiteral("Sample Data");
 const QString Others = QStringLiteral("Lainnya...");
-
-int askYesNo(const QString& text)
-{
-    services::MessageRequest r;
-    r.kind = services::MsgKind::Confirmation;
-    r.title = QApplication::applicationName();
-    r.text = text;
-    r.buttons = {{services::mrYes, QStringLiteral("&Yes")}, {services::mrNo, QStringLiteral("&No")}};
-    r.defaultResult = services::mrYes;
-    r.closeResult = services::mrNo;
-    return services::Prompter::instance().message(r);
-}
-
-void showError(const QString& text)
-{
-    services::MessageRequest r;
-    r.kind = services::MsgKind::Error;
-    r.title = QApplication::applicationName();
-    r.text = text;
-    r.buttons = {{services::mrOk, QStringLiteral("OK")}};
-    r.defaultResult = r.closeResult = services::mrOk;
-    services::Prompter::instance().message(r);
-}
 
 // The menu entry's handler: its name + "Click", but for the carriers entry.
 QString handlerOf(const QString& actionName)
@@ -439,7 +417,7 @@ bool TfrmBS1::ConnectToDatabase(const QString&, const QString& strDatabase)
     if (s.connected()) CloseCurrentDatabase();
     QString refusal;
     const bool ok = s.connectTo(strDatabase, &refusal);
-    if (!refusal.isEmpty()) showError(refusal);
+    if (!refusal.isEmpty()) ui::showError(refusal);
     panelCompanyName->setText(ok ? s.company().text(QStringLiteral("CompanyName")) : QString());
     return ok;
 }
@@ -517,7 +495,7 @@ void TfrmBS1::mnuSelectCompany()
     try {
         if (!connectAndLogin(name, path)) return;
     } catch (const std::exception& e) {
-        showError(QString::fromUtf8(e.what()));
+        ui::showError(QString::fromUtf8(e.what()));
         return;
     }
     DatabaseOptionsEnabled(true);
@@ -564,7 +542,7 @@ void TfrmBS1::closeEvent(QCloseEvent* event)
         return;
     }
     if (action(QStringLiteral("mnuConfirmExit"))->isChecked() &&
-        askYesNo(QStringLiteral("Keluar dari Applikasi?")) != services::mrYes) {
+        !ui::askYesNo(QStringLiteral("Keluar dari Applikasi?"))) {
         event->ignore();
         return;
     }
@@ -575,7 +553,7 @@ void TfrmBS1::closeEvent(QCloseEvent* event)
             settings().writeString(General, QStringLiteral("Database"), s.currentDatabasePath);
         settings().writeString(General, QStringLiteral("System"), strSystem);
     } catch (const services::IniError& e) {
-        showError(e.text());
+        ui::showError(e.text());
     }
     event->accept();
 }

@@ -5,20 +5,11 @@
 #include "core/DatabaseStructure.h"
 #include "core/Session.h"
 #include "platform/services/Prompter.h"
+#include "platform/ui/Messages.h"
 
 namespace core {
 
-static void showError(const QString& caption, const QString& text)
-{
-    services::MessageRequest r;
-    r.kind = services::MsgKind::Error;
-    r.title = caption;
-    r.text = text;
-    r.buttons = {{services::mrOk, QStringLiteral("OK")}};
-    r.defaultResult = services::mrOk;
-    r.closeResult = services::mrOk;
-    services::Prompter::instance().message(r);
-}
+static void showError(const QString& caption, const QString& text) { ui::showError(text, nullptr, caption); }
 
 bool SecurityCheck(Session& session, const QString& right, const QString& title)
 {

@@ -19,6 +19,7 @@
 #include "platform/report/PagePainter.h"
 #include "platform/services/PrinterService.h"
 #include "platform/services/Prompter.h"
+#include "platform/ui/Messages.h"
 
 namespace report {
 
@@ -262,14 +263,4 @@ void TfrmPreview::exportTo(bool spreadsheet)
     }
 }
 
-void TfrmPreview::showError(const QString& text)
-{
-    services::MessageRequest r;
-    r.kind = services::MsgKind::Error;
-    r.title = QApplication::applicationName();
-    r.text = text;
-    r.buttons = {{services::mrOk, QStringLiteral("OK")}};
-    r.defaultResult = services::mrOk;
-    r.closeResult = services::mrOk;
-    services::Prompter::instance().message(r, this);
-}
+void TfrmPreview::showError(const QString& text) { ui::showError(text, this); }

@@ -14,20 +14,14 @@
 #include "platform/services/Prompter.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Formats.h"
+#include "platform/ui/Messages.h"
 
 namespace ui {
 
 void reportError(const std::exception& e, QWidget* parent)
 {
     if (dynamic_cast<const db::Abort*>(&e)) return;
-    services::MessageRequest r;
-    r.kind = services::MsgKind::Error;
-    r.title = QApplication::applicationName();
-    r.text = QString::fromStdString(e.what());
-    r.buttons = {{services::mrOk, QStringLiteral("OK")}};
-    r.defaultResult = services::mrOk;
-    r.closeResult = services::mrOk;
-    services::Prompter::instance().message(r, parent);
+    showError(QString::fromStdString(e.what()), parent);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -28,6 +28,18 @@ void showInformation(const QString& text, QWidget* parent)
         parent);
 }
 
+void showError(const QString& text, QWidget* parent, const QString& caption)
+{
+    ask(MsgKind::Error, caption, text, {{services::mrOk, QStringLiteral("OK")}}, services::mrOk, services::mrOk, parent);
+}
+
+bool askYesNo(const QString& text, QWidget* parent)
+{
+    return ask(MsgKind::Confirmation, {}, text,
+               {{services::mrYes, QStringLiteral("&Yes")}, {services::mrNo, QStringLiteral("&No")}}, services::mrYes,
+               services::mrNo, parent) == services::mrYes;
+}
+
 bool confirmOkCancel(const QString& caption, const QString& text, QWidget* parent)
 {
     return ask(MsgKind::Warning, caption, text,

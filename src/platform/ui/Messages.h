@@ -1,6 +1,6 @@
 #pragma once
 // The few message boxes the window bases ask themselves, with the application title, through
-// the Prompter. (Errors go through reportError in Binders.h.)
+// the Prompter. (A failure's exception goes through reportError in Binders.h.)
 
 #include <QString>
 
@@ -8,8 +8,12 @@ class QWidget;
 
 namespace ui {
 
-// An information box with one OK button.
+// An information box, and an error box, with one OK button.
 void showInformation(const QString& text, QWidget* parent = nullptr);
+// The error box's caption is the application title unless one is given.
+void showError(const QString& text, QWidget* parent = nullptr, const QString& caption = {});
+// A confirmation box with Yes and No, Yes the default; true only for Yes.
+bool askYesNo(const QString& text, QWidget* parent = nullptr);
 // A warning box with OK and Cancel, Cancel the default; true only for OK.
 bool confirmOkCancel(const QString& caption, const QString& text, QWidget* parent = nullptr);
 // A confirmation box with OK and Cancel, OK the default; true only for OK.
