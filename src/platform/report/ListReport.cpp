@@ -1,0 +1,94 @@
+#include "platform/report/ListReport.h"
+
+#include "platform/db/Dataset.h"
+
+namespace report {
+
+namespace {
+
+constexpr double kTitleHeight = 30;
+constexpr double kHeaderHeight = 22;
+constexpr double kFooterHeight = 22;
+
+QString sumName(const QString& field) { return QStringLiteral("sum") + field; }
+
+}  // namespace
+
+ListReport::ListReport(const ListLayout& layout, std::unique_ptr<DataSource> rows, bool quickReportA4)
+{
+    title = layout.title;
+    page.landscape = layout.landscape;
+    page.switchToA4(quickReportA4);
+    addDataSource(QStringLiteral("rows"), std::move(rows));
+    master().source = QStringLiteral("rows");
+
+    double width = 0;
+    for (const ListColumn& c : layout.columns) width += c.width + kColumnGap;
+    width = qMax(0.0, width - kColumnGap);
+
+    Band& titleBand = setBand(BandKind::Title, kTitleHeight);
+    titleBand.label(layout.title, {0, 0, width, 24}, QStringLiteral("title")).setBold().setSize(14);
+
+    Band& header = setBand(BandKind::ColumnHeader, kHeaderHeight);
+    header.line({0, 1}, {width, 1});
+    header.line({0, kHeaderHeight - 2}, {width, kHeaderHeight - 2});
+
+    Band& detail = master().detail();
+    detail.height = kLineHeight;
+    Band* summary = layout.totals.isEmpty() ? nullptr : &setBand(BandKind::Summary, kLineHeight + 4);
+    if (summary) {
+        summary->line({0, 1}, {width, 1});
+        summary->label(QStringLiteral("Total:"), {0, 3, 60, kLineHeight}, QStringLiteral("lblTotal")).setBold();
+    }
+
+    double x = 0;
+    for (const ListColumn& c : layout.columns) {
+        const QRectF cell(x, 0, c.width, kLineHeight);
+        header.label(c.caption, cell.translated(0, 3), QStringLiteral("hdr") + c.field).setBold().align =
+            c.align | Qt::AlignTop;
+        Item& value = c.compute ? detail.computed(c.field, c.compute, cell, c.format)
+                                : detail.field(c.field, cell, c.format, c.field);
+        value.align = c.align | Qt::AlignTop;
+        if (c.stretch) value.setStretch();
+        if (summary && layout.totals.contains(c.field)) {
+            addSum(sumName(c.field), c.field, master());
+            const QString name = sumName(c.field);
+            Item& total = summary->computed(QStringLiteral("tot") + c.field,
+                                            [name](const Context& ctx) { return ctx.sum(name); },
+                                            cell.translated(0, 3), c.format);
+            total.align = c.align | Qt::AlignTop;
+            total.setBold();
+        }
+        x += c.width + kColumnGap;
+    }
+
+    Band& footer = setBand(BandKind::PageFooter, kFooterHeight);
+    footer.line({0, 2}, {width, 2});
+    footer.printTime(layout.printTimePattern, {0, 5, width / 2, kLineHeight}, {}, QStringLiteral("printTime"));
+    footer.pageNumber(layout.pageNumberPattern, {width / 2, 5, width / 2, kLineHeight}, QStringLiteral("pageNo"))
+        .alignRight();
+}
+
+std::unique_ptr<DataSource> ListReport::sqlRows(db::Database& db, const QString& sql, const QVariantMap& params)
+{
+    auto rows = std::make_unique<SqlDataSource>(db, sql);
+    for (auto it = params.begin(); it != params.end(); ++it) rows->setParameter(it.key(), it.value());
+    return rows;
+}
+
+std::unique_ptr<DataSource> ListReport::datasetRows(const db::Dataset& dataset)
+{
+    auto rows = std::make_unique<MemoryDataSource>();
+    QStringList names;
+    for (int i = 0; i < dataset.fieldCount(); ++i) names << dataset.field(i).name();
+    rows->setFields(names);
+    for (int r = 0; r < dataset.recordCount(); ++r) {
+        const db::Record record = dataset.record(r);
+        QVariantList values;
+        for (int i = 0; i < dataset.fieldCount(); ++i) values << record.value(dataset.field(i));
+        rows->addRow(std::move(values));
+    }
+    return rows;
+}
+
+}  // namespace report

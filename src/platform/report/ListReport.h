@@ -1,0 +1,69 @@
+#pragma once
+// The columnar list report every list window prints: a title band with the report title, a
+// bold column header between two rules, one detail line per row, an optional "Total:" line
+// with running sums, and a page footer under a rule with the print time on the left and the
+// page number on the right. A layout switches to A4 when the default printer uses A4. It
+// prints a page also when there are no rows.
+//
+// Item names, for the page model: the column's field for its values, "hdr" + field for its
+// caption, "tot" + field for its total, and "title", "printTime", "pageNo".
+
+#include <QString>
+#include <QVariantMap>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/report/Report.h"
+
+namespace db {
+class Database;
+class Dataset;
+}
+
+namespace report {
+
+struct ListColumn {
+    ListColumn(QString field, QString caption, double width, int align = Qt::AlignLeft, QString format = {})
+        : field(std::move(field)), caption(std::move(caption)), width(width), align(align), format(std::move(format))
+    {
+    }
+    // Long text grows downwards, and the line with it.
+    ListColumn& growing() { stretch = true; return *this; }
+    // A value made from the row (a type name) in place of a field; `field` names it.
+    ListColumn& computedBy(ValueFn fn) { compute = std::move(fn); return *this; }
+
+    QString field;     // a field of the rows, or the name of the computed value
+    QString caption;
+    double width;      // report units
+    int align;
+    QString format;    // display format (ui/Formats.h)
+    bool stretch = false;
+    ValueFn compute;
+};
+
+struct ListLayout {
+    QString title;
+    std::vector<ListColumn> columns;
+    QStringList totals;     // fields summed over the rows into a "Total:" line
+    bool landscape = false;
+    QString printTimePattern = QStringLiteral("Printed at %1");
+    QString pageNumberPattern = QStringLiteral("Page %1");
+};
+
+class ListReport : public Report {
+public:
+    // `quickReportA4`: the main window's flag that the default printer uses A4.
+    ListReport(const ListLayout& layout, std::unique_ptr<DataSource> rows, bool quickReportA4);
+
+    // The rows of a statement with its bound parameters (names with or without ':').
+    static std::unique_ptr<DataSource> sqlRows(db::Database& db, const QString& sql, const QVariantMap& params = {});
+    // The rows of a dataset as it stands (filter and calculated fields included).
+    static std::unique_ptr<DataSource> datasetRows(const db::Dataset& dataset);
+
+    static constexpr double kLineHeight = 16;
+    static constexpr double kColumnGap = 4;
+};
+
+}  // namespace report

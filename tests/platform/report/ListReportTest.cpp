@@ -1,0 +1,134 @@
+// The shared list report: captions over their columns, one line per row from a statement with
+// bound parameters or from a dataset, long text growing downwards, totals, the page footer,
+// and a page also without rows.
+
+#include <gtest/gtest.h>
+
+#include "platform/db/Query.h"
+#include "platform/report/ListReport.h"
+#include "platform/services/Clock.h"
+#include "platform/services/PrinterService.h"
+#include "platform/report/ReportTestSupport.h"
+#include "support/TestSupport.h"
+
+using namespace report;
+using namespace report_test;
+
+namespace {
+
+struct ListReportFile : ::testing::Test {
+    testing_support::TempDir dir;
+    std::unique_ptr<db::Database> db = testing_support::newCompanyFile(dir.file("co.db"));
+    services::FixedClock clock{QDateTime(QDate(2026, 3, 14), QTime(9, 30))};
+    services::RecordingPrinterService printers;
+
+    void SetUp() override
+    {
+        services::Clock::setInstance(&clock);
+        auto add = [&](int jv, int account, int64_t raw, const QString& text) {
+            db->prepare("INSERT INTO GLHist (GLAccountID, GLYear, GLPeriod, Source, TransType, TransDate, JVNumber, Amount, TransDescription) "
+                        "VALUES (:A, 2026, 3, 'GL', 'JV', '2026-03-01', :J, :M, :T)")
+                .bind(":A", account).bind(":J", jv).bind(":M", db::Money::fromRaw(raw)).bind(":T", text)
+                .exec();
+        };
+        add(3, 1100, 10000000, "ketiga");
+        add(1, 1100, -250000, QString("keterangan panjang ").repeated(3));
+        add(2, 2100, 99, "lain akun");
+        add(4, 1100, 12345, "keempat");
+    }
+    void TearDown() override { services::Clock::setInstance(nullptr); }
+
+    static ListLayout historyLayout()
+    {
+        ListLayout l;
+        l.title = QStringLiteral("Histori");
+        l.columns = {
+            {QStringLiteral("JVNumber"), QStringLiteral("No. Jurnal"), 60},
+            {QStringLiteral("Amount"), QStringLiteral("Jumlah"), 100, Qt::AlignRight,
+             QStringLiteral("#,###,##0.00#;(#,###,##0.00#)")},
+            ListColumn(QStringLiteral("TransDescription"), QStringLiteral("Deskripsi"), 200).growing(),
+        };
+        l.totals = {QStringLiteral("Amount")};
+        return l;
+    }
+};
+
+const report::PageItem* itemNamed(const Page& page, const QString& name, int nth = 0)
+{
+    for (const PageItem& it : page.items)
+        if (it.name == name && nth-- == 0) return &it;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST_F(ListReportFile, StatementRowsPrintUnderTheirCaptionsWithTotalAndFooter)
+{
+    SeparatorsGuard separators(english());
+    ListReport r(historyLayout(),
+                 ListReport::sqlRows(*db, "SELECT JVNumber, Amount, TransDescription FROM GLHist\n"
+                                          "WHERE GLAccountID = :fAccount\nORDER BY JVNumber",
+                                     {{QStringLiteral("fAccount"), 1100}}),
+                 false);
+    const Document doc = r.render();
+    ASSERT_EQ(doc.pageCount(), 1);
+    const Page& p = doc.pages[0];
+
+    EXPECT_EQ(textsOf(doc, "JVNumber"), QStringList({"1", "3", "4"}));
+    EXPECT_EQ(textsOf(doc, "Amount"), QStringList({"(25.00)", "1,000.00", "1.235"}));
+    EXPECT_EQ(textsOf(doc, "totAmount"), QStringList({"976.235"}));
+    EXPECT_EQ(textsOf(doc, "title"), QStringList({"Histori"}));
+    EXPECT_EQ(textsOf(doc, "printTime").value(0).left(11), "Printed at ");
+    EXPECT_EQ(textsOf(doc, "pageNo"), QStringList({"Page 1"}));
+
+    // Each caption stands over its values with the same alignment; the header is bold.
+    for (const QString& field : {QStringLiteral("JVNumber"), QStringLiteral("Amount"), QStringLiteral("TransDescription")}) {
+        const PageItem* caption = itemNamed(p, "hdr" + field);
+        const PageItem* value = itemNamed(p, field);
+        ASSERT_TRUE(caption && value) << field.toStdString();
+        EXPECT_EQ(caption->rect.left(), value->rect.left()) << field.toStdString();
+        EXPECT_EQ(caption->rect.width(), value->rect.width()) << field.toStdString();
+        EXPECT_EQ(caption->align & Qt::AlignHorizontal_Mask, value->align & Qt::AlignHorizontal_Mask);
+        EXPECT_TRUE(caption->font.bold);
+        EXPECT_LT(caption->rect.top(), value->rect.top());
+    }
+    // The long description grows downwards and pushes the next line below it.
+    const PageItem* longText = itemNamed(p, "TransDescription", 0);
+    const PageItem* nextLine = itemNamed(p, "JVNumber", 1);
+    EXPECT_GT(longText->rect.height(), ListReport::kLineHeight);
+    EXPECT_GE(nextLine->rect.top(), longText->rect.bottom());
+}
+
+TEST_F(ListReportFile, DatasetRowsPrintAsTheDatasetShowsThem)
+{
+    db::Query q(*db, {"SELECT JVNumber, GLAccountID FROM GLHist", "", "ORDER BY JVNumber DESC"});
+    q.addCalculatedField("Label", db::ColType::String,
+                         [](const db::Record& r) { return QStringLiteral("JV-%1").arg(r.asInt("JVNumber")); });
+    q.open();
+    q.setFilter([](const db::Record& r) { return r.asInt("GLAccountID") == 1100; });
+
+    ListLayout l;
+    l.title = "Jurnal";
+    l.columns = {{"Label", "Nomor", 80}, ListColumn("Kind", "Jenis", 80).computedBy([](const Context& c) {
+                     return QString(c.value("JVNumber").toInt() % 2 ? "ganjil" : "genap");
+                 })};
+    ListReport r(l, ListReport::datasetRows(q), false);
+    const Document doc = r.render();
+    EXPECT_EQ(textsOf(doc, "Label"), QStringList({"JV-4", "JV-3", "JV-1"}));
+    EXPECT_EQ(textsOf(doc, "Kind"), QStringList({"genap", "ganjil", "ganjil"}));
+}
+
+TEST_F(ListReportFile, WithoutRowsAPagePrintsAndA4FollowsTheMainWindowFlag)
+{
+    for (bool a4 : {false, true}) {
+        ListReport r(historyLayout(), ListReport::sqlRows(*db, "SELECT JVNumber, Amount, TransDescription FROM GLHist WHERE 1=2"),
+                     a4);
+        EXPECT_EQ(r.page.paper, a4 ? Paper::A4 : Paper::PrinterDefault);
+        const Document doc = r.render();
+        ASSERT_EQ(doc.pageCount(), 1);
+        EXPECT_TRUE(doc.pages[0].hasText("Histori"));
+        EXPECT_TRUE(doc.pages[0].hasText("No. Jurnal"));
+        EXPECT_TRUE(doc.pages[0].hasText("Page 1"));
+        EXPECT_TRUE(textsOf(doc, "JVNumber").isEmpty());
+    }
+}
