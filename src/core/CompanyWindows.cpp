@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileInfo>
 
+#include "platform/ui/WaitCursor.h"
 #include "core/BS1Form.h"
 #include "core/BackupForm.h"
 #include "core/BackupOptionsForm.h"
@@ -35,10 +36,10 @@ QString nameOfOpenFile(TfrmBS1& main)
 
 void runNewCompanyWizard(TfrmBS1& main, const QString& companyName)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ui::WaitCursor wait;
     TfrmGettingStarted wizard(&main, &main);
     wizard.setCompanyName(companyName.isEmpty() ? nameOfOpenFile(main) : companyName);
-    QApplication::restoreOverrideCursor();
+    wait.release();
     wizard.exec();
 }
 

@@ -1,7 +1,6 @@
 #include "core/DatabaseStructure.h"
 
-#include <QApplication>
-#include <QCursor>
+#include "platform/ui/WaitCursor.h"
 
 namespace core {
 
@@ -13,12 +12,7 @@ const db::Schema& schema()
 
 void TDatabaseStructure::CreateDatabase()
 {
-    const bool gui = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-    if (gui) QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct CursorGuard {
-        bool on;
-        ~CursorGuard() { if (on) QApplication::restoreOverrideCursor(); }
-    } guard{gui};
+    ui::WaitCursor wait;
 
     const db::Schema& s = schema();
     db_.setSchema(&s);

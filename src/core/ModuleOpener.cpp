@@ -5,6 +5,7 @@
 #include <QScreen>
 
 #include "platform/ui/ModuleList.h"
+#include "platform/ui/WaitCursor.h"
 #include "platform/ui/WindowRegistry.h"
 
 namespace core {
@@ -22,11 +23,6 @@ const ModuleHooks* hooksOf(const char* instance)
     const auto it = hooksByInstance().find(QString::fromLatin1(instance));
     return it == hooksByInstance().end() ? nullptr : &it->second;
 }
-
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 }  // namespace
 
@@ -71,7 +67,7 @@ QWidget* ModuleOpener::open(const ModuleEntryDef& e)
     auto& registry = ui::WindowRegistry::instance();
     const QString name = QString::fromLatin1(e.instance);
     const ModuleHooks* hooks = hooksOf(e.instance);
-    WaitCursor wait;
+    ui::WaitCursor wait;
 
     QWidget* w = registry.find(name);
     auto* list = dynamic_cast<ui::ModuleList*>(w);

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <QtMath>
 
+#include "platform/ui/WaitCursor.h"
 #include "platform/report/Export.h"
 #include "platform/report/PagePainter.h"
 #include "platform/services/PrinterService.h"
@@ -224,12 +225,11 @@ void TfrmPreview::btnPrintClick()
     const auto request = printers.printDialog(setup, this);
     if (!request) return;
     // One job with the copy count asked for; the printer (or the job) makes the copies.
+    ui::WaitCursor wait;
     try {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
         printers.print(document_, *request);
-        QApplication::restoreOverrideCursor();
     } catch (const report::ReportError& e) {
-        QApplication::restoreOverrideCursor();
+        wait.release();
         showError(e.message());
     }
 }
@@ -252,13 +252,12 @@ void TfrmPreview::exportTo(bool spreadsheet)
         if (spreadsheet && QFileInfo(path).suffix().compare(QStringLiteral("xls"), Qt::CaseInsensitive) == 0) path.chop(4);
         path += u'.' + suffix;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ui::WaitCursor wait;
     try {
         if (spreadsheet) report::exportXlsx(document_, path);
         else report::exportPdf(document_, path);
-        QApplication::restoreOverrideCursor();
     } catch (const report::ReportError& e) {
-        QApplication::restoreOverrideCursor();
+        wait.release();
         showError(e.message());
     }
 }
