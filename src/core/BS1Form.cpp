@@ -185,7 +185,10 @@ void TfrmBS1::buildToolbar()
     cboSystem = new QComboBox(panelToolbar);
     cboSystem->setObjectName(QStringLiteral("cboSystem"));
     cboSystem->setToolTip(QStringLiteral("Select toolbar"));
-    cboSystem->addItems({QStringLiteral("Penjualan"), QStringLiteral("Piutang")});
+    // Every group of the toolbar table is offered: with only some of them, a group the list
+    // does not hold (the default "Buku Besar" among them) would leave all 23 buttons showing
+    // on top of one another.
+    for (const auto& g : core::toolbarGroups()) cboSystem->addItem(QString::fromUtf8(g.group));
     cboSystem->setCurrentIndex(-1);
     connect(cboSystem, &QComboBox::activated, this, [this] {
         ShowToolbarGroup();
@@ -382,7 +385,9 @@ void TfrmBS1::readSettings(const QStringList& arguments)
     action(QStringLiteral("mnuConfirmExit"))->setChecked(ini.readBool(General, QStringLiteral("ViewConfirmExit"), false));
 
     strSystem = ini.readString(General, QStringLiteral("System"), QStringLiteral("Buku Besar")).left(20);
-    cboSystem->setCurrentIndex(cboSystem->findText(strSystem, Qt::MatchFixedString));
+    int group = cboSystem->findText(strSystem, Qt::MatchFixedString);
+    if (group < 0) group = cboSystem->findText(QStringLiteral("Buku Besar"));
+    cboSystem->setCurrentIndex(group);
     ShowToolbarGroup();
 
     core::Session::current().currentDatabasePath =

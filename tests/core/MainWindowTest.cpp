@@ -164,8 +164,9 @@ TEST_F(MainWindowTest, ToolbarGroupsShowTheirButtonsAndLayOutTheStrip)
         names.sort();
         return names;
     };
-    EXPECT_EQ(w.systemBox()->currentIndex(), -1);   // "Buku Besar" is not offered
-    EXPECT_EQ(visibleButtons().size(), 23);
+    EXPECT_EQ(w.systemBox()->count(), 8);   // every group of the table
+    EXPECT_EQ(w.systemBox()->currentText(), "Buku Besar");
+    EXPECT_EQ(visibleButtons(), QStringList({"btnAccounts", "btnBudget", "btnJVs", "btnReports"}));
     EXPECT_EQ(w.width(), (4 + 4 + 141) + 76 + 67 + 92 + 78 + 4);   // right edge of "Laporan" + 4
 
     w.systemBox()->setCurrentText("Penjualan");
@@ -184,9 +185,16 @@ TEST_F(MainWindowTest, ToolbarGroupsShowTheirButtonsAndLayOutTheStrip)
 TEST_F(MainWindowTest, TheStoredGroupIsMatchedWithoutCase)
 {
     ini().writeString("General", "System", "penjualan");
+    {
+        TfrmBS1 w;
+        EXPECT_EQ(w.systemBox()->currentText(), "Penjualan");
+        EXPECT_TRUE(w.button("btnPayments")->isHidden());
+    }
+    // A group no longer offered falls back to the ledger's instead of showing every button.
+    ini().writeString("General", "System", "Gudang");
     TfrmBS1 w;
-    EXPECT_EQ(w.systemBox()->currentText(), "Penjualan");
-    EXPECT_TRUE(w.button("btnPayments")->isHidden());
+    EXPECT_EQ(w.systemBox()->currentText(), "Buku Besar");
+    EXPECT_TRUE(w.button("btnCustomers")->isHidden());
 }
 
 TEST_F(MainWindowTest, ReopeningAListResetsItsFilterAndRunsTheShowStep)
