@@ -24,6 +24,7 @@
 #include "core/DialogParts.h"
 #include "core/FelqUtils.h"
 #include "core/Session.h"
+#include "core/TwoDigitYearBinder.h"
 #include "platform/db/Table.h"
 #include "platform/services/Clock.h"
 #include "platform/ui/Binders.h"
@@ -64,46 +65,6 @@ const PeriodLabel periodLabels[] = {
     {"WPeriodToYYYY", "Warn After Period (year)"},   {"WPeriodToPP", "Warn After Period"},
     {"EPeriodFromYYYY", "Error Before Period (year)"}, {"EPeriodFromPP", "Error Before Period"},
     {"EPeriodToYYYY", "Error After Period (year)"},   {"EPeriodToPP", "Error After Period"},
-};
-
-// A year kept whole and edited as its last two digits ("2024" is edited as "24").
-class TwoDigitYearBinder : public ui::LineEditBinder {
-public:
-    TwoDigitYearBinder(QLineEdit* edit, db::Dataset& ds, const QString& field, QString outOfRange)
-        : LineEditBinder(edit, ds, field), outOfRange_(std::move(outOfRange))
-    {
-        showValue();
-    }
-
-protected:
-    void showValue() override
-    {
-        if (changing_) return;
-        dirty_ = false;
-        const db::Field* f = field();
-        if (!f) {
-            edit_->clear();
-            edit_->setReadOnly(true);
-            return;
-        }
-        const bool editable = canEdit();
-        const QVariant v = ds_->value(field_);
-        const QString year = v.isNull() ? QString() : QString::number(db::variantToInt(v));
-        edit_->setInputMask(QString());
-        edit_->setText(editable && edit_->hasFocus() ? year.mid(2, 2) : year);
-        edit_->setReadOnly(!editable);
-    }
-    void writeValue() override
-    {
-        if (!dirty_ || !ds_ || !ds_->isEditing()) return;
-        const db::Field* f = field();
-        if (!f) return;
-        ds_->setValue(field_, core::yearFromTwoDigits(edit_->text(), outOfRange_, f->displayLabel()));
-        dirty_ = false;
-    }
-
-private:
-    QString outOfRange_;
 };
 
 // The notes: a multi-line text handed over when it is left.
@@ -359,7 +320,7 @@ void TfrmCompany::buildBooksGroup(QWidget* page)
         for (const YearField& y : yearFields)
             if (QByteArray(y.field) == field) {
                 setFieldControl(QString::fromLatin1(field), e);
-                new TwoDigitYearBinder(e, header(), QString::fromLatin1(field), QString::fromUtf8(y.outOfRange));
+                new core::TwoDigitYearBinder(e, header(), QString::fromLatin1(field), QString::fromUtf8(y.outOfRange));
             }
         return e;
     };

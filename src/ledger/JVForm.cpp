@@ -1,25 +1,55 @@
 #include "ledger/JVForm.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
+#include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QTableView>
 #include <QToolButton>
 
+#include "core/FelqUtils.h"
 #include "core/Session.h"
 #include "core/SharedRoutines.h"
+#include "core/TwoDigitYearBinder.h"
+#include "ledger/JVWriter.h"
+#include "ledger/JournalPosting.h"
+#include "ledger/PeriodTest.h"
+#include "platform/db/DbError.h"
+#include "platform/services/Clock.h"
 #include "platform/ui/Binders.h"
+#include "platform/ui/DatasetModel.h"
+#include "platform/ui/Formats.h"
+#include "platform/ui/ListWindow.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/ScreenScale.h"
+#include "platform/ui/WaitCursor.h"
 #include "platform/ui/WindowRegistry.h"
 
 namespace ledger {
 
-void registerJournalEditorWindows() {}
+void registerJournalEditorWindows()
+{
+    // The editors are opened on one voucher by their callers (lists, history, reconciliation);
+    // the registry creates them for a new voucher of the open company.
+    auto& registry = ui::WindowRegistry::instance();
+    for (const bool isBalance : {false, true})
+        registry.registerFactory(isBalance ? QStringLiteral("frmJVBalance") : QStringLiteral("frmJV"),
+                                 [isBalance]() -> QWidget* {
+                                     db::Database* db = core::Session::current().database();
+                                     return db ? new TfrmJV(*db, isBalance) : nullptr;
+                                 });
+}
 
 OpeningPeriod openingBalancePeriod(int defaultPeriodYYYY, int defaultPeriodPP, const QDate& today)
 {
     const QDate monthBefore = today.addMonths(-1);
     OpeningPeriod p;
     p.GLYear = defaultPeriodYYYY >= 1 ? defaultPeriodYYYY : monthBefore.year();
-    if (defaultPeriodPP >= 1) {
+    if (defaultPeriodPP >= 1 && defaultPeriodPP <= 12) {
+        // The period before the working one, dated at the end of the month before it.
         p.GLPeriod = defaultPeriodPP - 1;
         if (defaultPeriodPP == 1) {
             p.GLPeriod = 12;
@@ -27,42 +57,441 @@ OpeningPeriod openingBalancePeriod(int defaultPeriodYYYY, int defaultPeriodPP, c
         }
         p.TransDate = core::LDOM(QDate(p.GLYear, p.GLPeriod, 2));
     } else {
+        // The previous month, dated at its own last day (never a day that month lacks).
         p.GLPeriod = monthBefore.month();
-        p.TransDate = QDate(p.GLYear, p.GLPeriod, 1).addMonths(1).addDays(-1);
+        p.TransDate = core::LDOM(QDate(p.GLYear, p.GLPeriod, 1).addMonths(1));
     }
     return p;
 }
 
 }  // namespace ledger
 
+namespace {
+
+enum LineColumn { ColAmount, ColAccount, ColSub1, ColSub2, ColSub3, ColName };
+
+const QString AccountRequired =
+    QStringLiteral("Data 'Kode Akun' harus diisi...\rLakukan perubahan atau tekan Esc untuk membatalkan");
+
+QString subField(int list) { return QStringLiteral("SubAccount%1ID").arg(list); }
+
+// The line field a pick column writes: the account from its code and name columns, else the
+// sub-account of the column's list.
+QString pickedField(int column)
+{
+    return column == ColAccount || column == ColName ? QStringLiteral("GLAccountID") : subField(column - ColAccount);
+}
+
+QString totalsText(db::Money debits, db::Money credits)
+{
+    return QStringLiteral("Debit: ") + ui::formatMoney(debits, ui::MoneyFormat) + QStringLiteral("   Kredit: ") +
+           ui::formatMoney(credits, ui::MoneyFormat);
+}
+
+}  // namespace
+
 TfrmJV::TfrmJV(db::Database& db, bool isBalance, QWidget* parent)
     : core::DocumentEditor(db, isBalance ? QStringLiteral("frmJVBalance") : QStringLiteral("frmJV"),
                            {QStringLiteral("SELECT *"), QStringLiteral("FROM JV"), QStringLiteral("WHERE 1=2")},
                            QStringLiteral("JVID"), parent),
-      isBalance_(isBalance)
+      isBalance_(isBalance),
+      tblGLAccnt_(db, {QStringLiteral("SELECT GLAccountID, GLAccount, AccountName"), QStringLiteral("FROM GLAccnt")})
 {
     setWindowTitle(isBalance ? QStringLiteral("Saldo Awal") : QStringLiteral("Jurnal Umum"));
-    editJVNumber = new QLineEdit(panelHeader);
-    editGLYear = new QLineEdit(panelHeader);
-    editGLPeriod = new QLineEdit(panelHeader);
-    editTransDate = new ui::DateEdit(panelHeader);
-    editTransDescription = new QLineEdit(panelHeader);
-    chkAutoReverse = new QCheckBox(panelHeader);
-    lblTotals = new QLabel(panelHeader);
-    lblPosted = new QLabel(panelHeader);
-    btnUnpost = new QToolButton(panelHeader);
+    listWindow = isBalance ? QStringLiteral("frmJVBalances") : QStringLiteral("frmJVs");
+    messages.duplicate = QStringLiteral("No Jurnal sudah ada pada periode ini");
+    messages.changed = QStringLiteral(
+        "Tidak dapat menambah atau mengubah jurnal...\rData telah diubah atau dihapus sejak terakhir data ditampilkan.");
+    messages.prefix = QStringLiteral("Tidak dapat menambah atau mengubah jurnal...");
+    company_.load(db);
+
+    buildHeader();
+    buildLines();
+
+    header().onNewRecord = [this](db::Dataset& ds) { newVoucher(ds); };
+    header().addListener(this);
+    lines()->addListener(this);
+
+    setRowsShown(10);
+    ui::ScreenScale::instance().fitListWindow(this, linesGrid, 16);
+    showTotals();
 }
 
-void TfrmJV::btnUnpostClick() {}
-void TfrmJV::headerBeforeEdit() {}
-void TfrmJV::headerBeforePost() {}
-void TfrmJV::lineBeforePost(db::Dataset&) {}
-QString TfrmJV::postedMessage() const { return {}; }
-void TfrmJV::lineDeleteKey(int) {}
-bool TfrmJV::lineKeyTyped(int, QChar) { return false; }
-bool TfrmJV::lineDoubleClick(int) { return false; }
-void TfrmJV::newVoucher(db::Dataset&) {}
-void TfrmJV::recomputeTotals() {}
-void TfrmJV::showTotals() {}
-void TfrmJV::showState() {}
-bool TfrmJV::pickInLine(int, QChar) { return false; }
+TfrmJV::~TfrmJV()
+{
+    header().removeListener(this);
+    lines()->removeListener(this);
+}
+
+void TfrmJV::buildHeader()
+{
+    const auto edit = [this](const char* name) {
+        auto* e = new QLineEdit(panelHeader);
+        e->setObjectName(QString::fromLatin1(name));
+        return e;
+    };
+    editJVNumber = edit("editJVNumber");
+    editGLYear = edit("editGLYear");
+    editGLPeriod = edit("editGLPeriod");
+    editGLPeriod->setMaxLength(2);
+    editTransDescription = edit("editTransDescription");
+    editTransDate = new ui::DateEdit(panelHeader);
+    editTransDate->setObjectName(QStringLiteral("editTransDate"));
+    chkAutoReverse = new QCheckBox(QStringLiteral("dengan Jurnal Pembalik"), panelHeader);
+    chkAutoReverse->setObjectName(QStringLiteral("chkAutoReverse"));
+    chkAutoReverse->setToolTip(QStringLiteral("Buat JV pembalik di periode berikutnya"));
+    lblPosted = new QLabel(QStringLiteral("POSTED"), panelHeader);
+    lblPosted->setObjectName(QStringLiteral("lblPosted"));
+    lblPosted->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    btnUnpost = new QToolButton(panelHeader);
+    btnUnpost->setObjectName(QStringLiteral("btnUnpost"));
+    btnUnpost->setText(QStringLiteral("..."));
+    btnUnpost->setToolTip(QStringLiteral("Batalkan posting"));
+    connect(btnUnpost, &QToolButton::clicked, this, &TfrmJV::btnUnpostClick);
+    lblTotals = new QLabel(panelBottom);
+    lblTotals->setObjectName(QStringLiteral("lblTotals"));
+    static_cast<QBoxLayout*>(panelBottom->layout())->insertWidget(0, lblTotals);
+
+    auto* grid = new QGridLayout(panelHeader);
+    grid->addWidget(new QLabel(QStringLiteral("No. JV"), panelHeader), 0, 0);
+    grid->addWidget(editJVNumber, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Tahun"), panelHeader), 0, 2);
+    grid->addWidget(editGLYear, 0, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Periode"), panelHeader), 0, 4);
+    grid->addWidget(editGLPeriod, 0, 5);
+    grid->addWidget(new QLabel(QStringLiteral("Tanggal"), panelHeader), 1, 0);
+    grid->addWidget(editTransDate, 1, 1);
+    grid->addWidget(chkAutoReverse, 1, 2, 1, 4);
+    grid->addWidget(new QLabel(QStringLiteral("Keterangan"), panelHeader), 2, 0);
+    grid->addWidget(editTransDescription, 2, 1, 1, 5);
+    grid->addWidget(lblPosted, 0, 6);
+    grid->addWidget(btnUnpost, 0, 7);
+    grid->setColumnStretch(1, 1);
+
+    bindEdit(editJVNumber, QStringLiteral("JVNumber"));
+    auto* year = new core::TwoDigitYearBinder(editGLYear, header(), QStringLiteral("GLYear"),
+                                              QStringLiteral("Periode tidak sesuai...\rMasukkan 2 digit tahun"));
+    Q_UNUSED(year);
+    setFieldControl(QStringLiteral("GLYear"), editGLYear);
+    bindEdit(editGLPeriod, QStringLiteral("GLPeriod"));
+    bindDate(editTransDate, QStringLiteral("TransDate"), QStringLiteral("Tanggal Transaksi"));
+    bindEdit(editTransDescription, QStringLiteral("TransDescription"));
+    bindCheck(chkAutoReverse, QStringLiteral("AutoReverse"));
+    duplicateFocus = editJVNumber;
+    lastHeaderEdit = editTransDescription;
+
+    header().declareField(QStringLiteral("TransDate")).setDisplayFormat(QStringLiteral("dd mmm yy"));
+    header().declareField(QStringLiteral("JVAmount")).setDisplayFormat(ui::MoneyFormat);
+    header()
+        .declareField(QStringLiteral("TransDescription"))
+        .setRequired(true)
+        .setRequiredMessage(
+            QStringLiteral("Data 'Keterangan' harus diisi...\rLakukan perubahan atau tekan Esc untuk membatalkan"));
+    header().declareField(QStringLiteral("TransDescription")).onGetText = [this](const db::Record& r) {
+        return describedText(r);
+    };
+}
+
+void TfrmJV::buildLines()
+{
+    db::Query& l = addLines({QStringLiteral("SELECT *"), QStringLiteral("FROM JVDet"), QStringLiteral("WHERE JVID =:JVID"),
+                             QStringLiteral("ORDER BY Seq")},
+                            QStringLiteral("JVID"), QStringLiteral("Seq"));
+    l.declareField(QStringLiteral("GLAmount")).setDisplayFormat(ui::MoneyFormat).setEditFormat(QStringLiteral("0.00#"));
+
+    static const char* const subStatements[] = {
+        "SELECT SubAccountID, SubAccount, SubAccountName FROM GLAcSub1",
+        "SELECT SubAccountID, SubAccount, SubAccountName FROM GLAcSub2",
+        "SELECT SubAccountID, SubAccount, SubAccountName FROM GLAcSub3",
+    };
+    db::Database& db = header().database();
+    tblGLAccnt_.open();
+    l.addLookupField(QStringLiteral("GLAccount"), db::ColType::String, QStringLiteral("GLAccountID"), tblGLAccnt_,
+                     QStringLiteral("GLAccountID"), QStringLiteral("GLAccount"), 10);
+    l.addLookupField(QStringLiteral("AccountName"), db::ColType::String, QStringLiteral("GLAccountID"), tblGLAccnt_,
+                     QStringLiteral("GLAccountID"), QStringLiteral("AccountName"), 50);
+    for (int list = 1; list <= 3; ++list) {
+        auto& sub = tblGLAcSub_[static_cast<size_t>(list - 1)];
+        sub = std::make_unique<db::Query>(db, QStringList{QString::fromLatin1(subStatements[list - 1])});
+        sub->open();
+        l.addLookupField(QStringLiteral("SubAccount%1").arg(list), db::ColType::String, subField(list), *sub,
+                         QStringLiteral("SubAccountID"), QStringLiteral("SubAccount"), 5);
+        l.addLookupField(QStringLiteral("SubAccountName%1").arg(list), db::ColType::String, subField(list), *sub,
+                         QStringLiteral("SubAccountID"), QStringLiteral("SubAccountName"), 12);
+    }
+    l.addCalculatedField(
+        QStringLiteral("AccountNamewSubs"), db::ColType::String,
+        [](const db::Record& r) -> QVariant {
+            QString text = r.asString(QStringLiteral("AccountName"));
+            for (int list = 1; list <= 3; ++list)
+                if (!r.isNull(subField(list)))
+                    text += QStringLiteral(" - ") + r.asString(QStringLiteral("SubAccountName%1").arg(list));
+            return text;
+        },
+        89);
+
+    linesModel->addColumn(QStringLiteral("GLAmount"), QStringLiteral("Jumlah"), 90);
+    linesModel->addColumn(QStringLiteral("GLAccount"), QStringLiteral("Kode Akun"), 70);
+    for (int list = 1; list <= 3; ++list)
+        linesModel->addColumn(QStringLiteral("SubAccount%1").arg(list), QStringLiteral("Sub%1").arg(list), 40);
+    linesModel->addColumn(QStringLiteral("AccountNamewSubs"), QStringLiteral("Nama"), 230);
+    for (int c = ColAccount; c <= ColName; ++c) linesModel->column(c).readOnly = true;
+    linesModel->attachView(linesGrid);
+    linesGrid->viewport()->installEventFilter(this);
+}
+
+// ---------------------------------------------------------------------------------------
+// New voucher
+
+void TfrmJV::newVoucher(db::Dataset& ds)
+{
+    totalDebits_ = totalCredits_ = db::Money();
+    showTotals();
+    // Taken at once, outside the voucher's own save: a cancelled voucher uses its numbers up.
+    const ledger::WrittenJV taken = ledger::takeJVNumbers(ds.database());
+    ds.setValue(QStringLiteral("JVID"), qint64(taken.JVID));
+    ds.setValue(QStringLiteral("JVNumber"), qint64(taken.JVNumber));
+    ds.setValue(QStringLiteral("AutoReverse"), false);
+    ds.setValue(QStringLiteral("Posted"), false);
+    ds.setValue(QStringLiteral("Source"), QStringLiteral("GL"));
+    ds.setValue(QStringLiteral("TransType"), QStringLiteral("JV"));
+    const QDate today = services::Clock::instance().today();
+    if (isBalance_) {
+        const ledger::OpeningPeriod p = ledger::openingBalancePeriod(
+            company_.number(QStringLiteral("DefaultPeriodYYYY")), company_.number(QStringLiteral("DefaultPeriodPP")), today);
+        ds.setValue(QStringLiteral("IsBalance"), true);
+        ds.setValue(QStringLiteral("GLYear"), p.GLYear);
+        ds.setValue(QStringLiteral("GLPeriod"), p.GLPeriod);
+        ds.setValue(QStringLiteral("TransDate"), p.TransDate);
+        return;
+    }
+    const int period = company_.number(QStringLiteral("DefaultPeriodPP"));
+    const int year = company_.number(QStringLiteral("DefaultPeriodYYYY"));
+    ds.setValue(QStringLiteral("TransDate"), today);
+    ds.setValue(QStringLiteral("GLPeriod"), period > 0 ? period : today.month());
+    ds.setValue(QStringLiteral("GLYear"), year > 0 ? year : today.year());
+}
+
+// ---------------------------------------------------------------------------------------
+// Rules of the header and the lines
+
+QString TfrmJV::postedMessage() const
+{
+    return QStringLiteral(
+        "Posting jurnal tidak dapat diubah...\r\rUntuk membuat perubahan posting jurnal harus dibatalkan "
+        "menggunakan tombol sebelah kanan (tombol tidak tersedia untuk transaksi AP / AR, atau atau jurnal dari "
+        "periode tahun sebelumnya).");
+}
+
+void TfrmJV::headerBeforeEdit()
+{
+    if (header().asString(QStringLiteral("Source")) == QLatin1String("GL")) return;
+    ui::showInformation(isBalance_ ? QStringLiteral("Jurna yang dibuat oleh Invoice Hutang atau Oiutang tidak bisa diubah.")
+                                   : QStringLiteral("Jurna yang dibuat oleh Invoice Hutang atau Piutang tidak bisa diubah."),
+                        this);
+    throw db::Abort();
+}
+
+void TfrmJV::headerBeforePost()
+{
+    // The period test, on the company record as it stands now.
+    core::CompanyRecord company;
+    company.load(header().database());
+    const auto windows = ledger::PeriodWindows::fromCompany([&](const QString& c) { return company.number(c); });
+    PeriodTest(ledger::checkPeriod(windows, int(header().asInt(QStringLiteral("GLYear"))),
+                                   int(header().asInt(QStringLiteral("GLPeriod")))),
+               editGLPeriod);
+
+    // The balance test, on the totals of the lines as they will be stored.
+    recomputeTotals();
+    const db::Money difference = totalDebits_ + totalCredits_;
+    if (!difference.isZero()) {
+        linesGrid->setFocus(Qt::OtherFocusReason);
+        throw std::runtime_error(("Debit dan Kredit tidak seimbang " +
+                                  ui::formatMoney(difference, QStringLiteral("#,###,##0.00#")))
+                                     .toStdString());
+    }
+    if (totalDebits_.isZero()) {
+        linesGrid->setFocus(Qt::OtherFocusReason);
+        throw std::runtime_error("Jumlah belum dimasukkan.");
+    }
+    header().setValue(QStringLiteral("JVAmount"), totalDebits_);
+}
+
+void TfrmJV::lineBeforePost(db::Dataset& ds)
+{
+    if (!ds.isNull(QStringLiteral("GLAccountID"))) return;
+    if (ds.currentRow() >= 0) linesGrid->setCurrentIndex(linesModel->index(ds.currentRow(), ColAccount));
+    linesGrid->setFocus(Qt::OtherFocusReason);
+    throw std::runtime_error(AccountRequired.toStdString());
+}
+
+void TfrmJV::recomputeTotals()
+{
+    totalDebits_ = totalCredits_ = db::Money();
+    const db::Query* l = lines();
+    if (!l || !l->isActive()) return;
+    for (int row = 0; row < l->recordCount(); ++row) {
+        const db::Money amount = l->record(row).asMoney(QStringLiteral("GLAmount"));
+        if (amount > db::Money()) totalDebits_ += amount;
+        else totalCredits_ += amount;
+    }
+}
+
+void TfrmJV::showTotals() { lblTotals->setText(totalsText(totalDebits_, totalCredits_)); }
+
+void TfrmJV::linesChanged()
+{
+    recomputeTotals();
+    showTotals();
+}
+
+QString TfrmJV::describedText(const db::Record& r) const
+{
+    const QString stored = r.asString(QStringLiteral("TransDescription"));
+    const QString source = r.asString(QStringLiteral("Source"));
+    const bool vendor = source == QLatin1String("AP");
+    if (!vendor && source != QLatin1String("AR")) return stored;
+    const QString key = vendor ? QStringLiteral("VendorID") : QStringLiteral("CustomerID");
+    if (r.isNull(key)) return stored;
+    auto st = header().database().prepare(vendor ? "SELECT VendorName, VendorNo FROM Vendor WHERE VendorID = :id"
+                                                 : "SELECT CustomerName, CustomerNo FROM Customer WHERE CustomerID = :id");
+    st.bind(":id", static_cast<int64_t>(r.asInt(key)));
+    if (!st.step()) return stored;
+    return stored + QStringLiteral(" untuk ") + st.getText(0) + QStringLiteral(" (") + st.getText(1) +
+           QStringLiteral(")");
+}
+
+void TfrmJV::showState()
+{
+    db::Query& h = header();
+    if (!h.isActive() || h.currentRow() < 0) return;
+    if (isNewDocument() && h.isNull(QStringLiteral("TransDescription")))
+        setWindowTitle(QStringLiteral("Jurnal Baru"));
+    else
+        setWindowTitle(QStringLiteral("JV ") + h.asString(QStringLiteral("JVNumber")));
+    const bool posted = isPosted();
+    lblPosted->setVisible(posted);
+    btnUnpost->setVisible(posted);
+    btnUnpost->setEnabled(h.asString(QStringLiteral("Source")) == QLatin1String("GL") &&
+                          h.asInt(QStringLiteral("GLYear")) >= company_.number(QStringLiteral("FiscalYear")));
+}
+
+void TfrmJV::datasetReset(db::Dataset& ds) { ds.master() ? linesChanged() : showState(); }
+void TfrmJV::rowInserted(db::Dataset& ds, int) { if (ds.master()) linesChanged(); }
+void TfrmJV::rowRemoved(db::Dataset& ds, int) { if (ds.master()) linesChanged(); }
+void TfrmJV::rowChanged(db::Dataset& ds, int) { ds.master() ? linesChanged() : showState(); }
+void TfrmJV::currentChanged(db::Dataset& ds) { if (!ds.master()) showState(); }
+void TfrmJV::recordChanged(db::Dataset& ds, const db::Field*) { if (!ds.master()) showState(); }
+void TfrmJV::stateChanged(db::Dataset& ds) { ds.master() ? linesChanged() : showState(); }
+
+// ---------------------------------------------------------------------------------------
+// Lines grid: keys and the pick dialogs
+
+void TfrmJV::lineDeleteKey(int column)
+{
+    db::Query& l = *lines();
+    if (column == ColAccount || column == ColName) l.clearValue(QStringLiteral("GLAccountID"));
+    if (column >= ColSub1 && column <= ColSub3) l.clearValue(subField(column - ColAccount));
+    if (column == ColName)
+        for (int list = 1; list <= 3; ++list) l.clearValue(subField(list));
+}
+
+bool TfrmJV::lineKeyTyped(int column, QChar key)
+{
+    if (column == ColAmount) return false;
+    pickInLine(column, key.unicode());
+    return true;   // the typed character goes to the picker's search box, not into the cell
+}
+
+bool TfrmJV::lineDoubleClick(int column)
+{
+    if (column == ColAmount) return false;
+    pickInLine(column, 0);
+    return true;
+}
+
+bool TfrmJV::eventFilter(QObject* watched, QEvent* event)
+{
+    // A left click released inside a data cell of a pick column opens its picker, as the
+    // cell's button would; the grid's edges are left for scrolling and resizing.
+    if (watched == linesGrid->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPoint at = mouse->position().toPoint();
+        const QModelIndex cell = linesGrid->indexAt(at);
+        const int x = linesGrid->viewport()->mapTo(linesGrid, at).x();
+        if (mouse->button() == Qt::LeftButton && cell.isValid() && cell.column() != ColAmount && x > 12 &&
+            x < linesGrid->width() - 21) {
+            linesGrid->setCurrentIndex(cell);
+            pickInLine(cell.column(), 0);
+            return true;
+        }
+    }
+    return core::DocumentEditor::eventFilter(watched, event);
+}
+
+void TfrmJV::pickInLine(int column, int passedKey)
+{
+    db::Query& l = *lines();
+    try {
+        // A posted voucher, or one of another source, refuses before any picker opens.
+        if (!header().isEditing()) header().edit();
+        if (l.isEmpty() && !l.isEditing()) l.append();
+        const QString field = pickedField(column);
+        const std::optional<QVariant> chosen = chooseForLine(column, l.value(field), passedKey);
+        if (!chosen) return;
+        if (!l.isEditing()) l.edit();
+        l.setValue(field, *chosen);
+        // An account or code added since the editor opened is looked up once more.
+        if (!chosen->isNull() && l.isNull(column == ColAccount || column == ColName ? QStringLiteral("GLAccount")
+                                                                                    : QStringLiteral("SubAccount%1").arg(column - ColAccount))) {
+            if (field == QLatin1String("GLAccountID")) tblGLAccnt_.refresh();
+            else tblGLAcSub_[static_cast<size_t>(column - ColSub1)]->refresh();
+            linesModel->dataChanged(linesModel->index(l.currentRow(), 0),
+                                    linesModel->index(l.currentRow(), linesModel->columnCount() - 1));
+        }
+    } catch (const std::exception& e) {
+        ui::reportError(e, this);
+    }
+}
+
+std::optional<QVariant> TfrmJV::chooseForLine(int column, const QVariant& current, int passedKey)
+{
+    Q_UNUSED(column);
+    Q_UNUSED(current);
+    Q_UNUSED(passedKey);
+    return std::nullopt;
+}
+
+// ---------------------------------------------------------------------------------------
+// Unposting
+
+void TfrmJV::btnUnpostClick()
+{
+    if (!isPosted()) return;
+    if (!core::ConfirmDlg(QStringLiteral("Batalkan posting Jurnal ini?"), true)) return;
+    const QVariant jvid = header().value(QStringLiteral("JVID"));
+    const QVariant readUpdateNo = header().value(QStringLiteral("UpdateNo"));
+    try {
+        ui::WaitCursor wait;
+        ledger::JournalPosting(header().database())
+            .unpost(db::variantToInt(jvid),
+                    readUpdateNo.isNull() ? std::nullopt : std::optional<int64_t>(db::variantToInt(readUpdateNo)));
+    } catch (const std::exception& e) {
+        // Another user unposted, changed or deleted it since it was shown (the service says
+        // which), or the file failed: nothing changed.
+        ui::reportError(e, this);
+    }
+    // Whatever happened, the voucher is shown as it now stands, and so is the list.
+    try {
+        openRecord(jvid);
+    } catch (const std::exception& e) {
+        ui::reportError(e, this);
+    }
+    try {
+        if (auto* list = qobject_cast<ui::ListWindow*>(ui::WindowRegistry::instance().find(listWindow)))
+            list->showRecord(jvid);
+    } catch (...) {
+        // Repositioning the list is a courtesy.
+    }
+}

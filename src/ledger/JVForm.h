@@ -17,10 +17,14 @@
 
 #include <QDate>
 
+#include <array>
+#include <memory>
 #include <optional>
 
 #include "core/DocumentEditor.h"
+#include "core/Session.h"
 #include "platform/db/Money.h"
+#include "platform/db/Query.h"
 
 class QCheckBox;
 class QLabel;
@@ -49,14 +53,16 @@ OpeningPeriod openingBalancePeriod(int defaultPeriodYYYY, int defaultPeriodPP, c
 
 }  // namespace ledger
 
-class TfrmJV : public core::DocumentEditor {
+class TfrmJV : public core::DocumentEditor, private db::DatasetListener {
     Q_OBJECT
 public:
     explicit TfrmJV(db::Database& db, bool isBalance = false, QWidget* parent = nullptr);
+    ~TfrmJV() override;
 
     bool IsBalance() const { return isBalance_; }
 
-    // The running totals of the lines (credits zero or negative).
+    // The running totals of the lines (credits zero or negative), kept as the lines change
+    // and recomputed from them at save.
     db::Money TotalDebits() const { return totalDebits_; }
     db::Money TotalCredits() const { return totalCredits_; }
 
@@ -81,16 +87,35 @@ protected:
     void lineDeleteKey(int column) override;
     bool lineKeyTyped(int column, QChar key) override;
     bool lineDoubleClick(int column) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void buildHeader();
+    void buildLines();
     void newVoucher(db::Dataset& header);
     void recomputeTotals();
     void showTotals();
+    void linesChanged();
     void showState();
-    bool pickInLine(int column, QChar passedKey);
+    QString describedText(const db::Record& r) const;
+    // Opens the account or sub-account picker of a line's pick column under its cell and
+    // stores the choice in the line.
+    void pickInLine(int column, int passedKey);
+    std::optional<QVariant> chooseForLine(int column, const QVariant& current, int passedKey);
+
+    // Header and lines as they change (the header's dataset has no master, the lines' have).
+    void datasetReset(db::Dataset& ds) override;
+    void rowInserted(db::Dataset& ds, int row) override;
+    void rowRemoved(db::Dataset& ds, int row) override;
+    void rowChanged(db::Dataset& ds, int row) override;
+    void currentChanged(db::Dataset& ds) override;
+    void recordChanged(db::Dataset& ds, const db::Field* field) override;
+    void stateChanged(db::Dataset& ds) override;
 
     bool isBalance_;
+    core::CompanyRecord company_;
+    db::Query tblGLAccnt_;
+    std::array<std::unique_ptr<db::Query>, 3> tblGLAcSub_;
     db::Money totalDebits_;
     db::Money totalCredits_;
-    bool unposting_ = false;   // ActiveControlIsbtnUnpost: the header's checks are skipped
 };

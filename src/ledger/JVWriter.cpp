@@ -18,11 +18,44 @@ constexpr int64_t LastNumber = 10000000;
 
 }  // namespace
 
+JVCounter::JVCounter(db::Database& db)
+    : read_(db, "SELECT NextJVID, NextJVNumber FROM JVCtl LIMIT 1"),
+      insert_(db, "INSERT INTO JVCtl (NextJVID, NextJVNumber) VALUES (:NextJVID, :NextJVNumber)"),
+      update_(db, "UPDATE JVCtl SET NextJVID = :NextJVID, NextJVNumber = :NextJVNumber")
+{
+}
+
+WrittenJV JVCounter::next()
+{
+    exists_ = read_.step();
+    WrittenJV taken;
+    taken.JVID = exists_ ? read_.getInt64(0) : 0;
+    taken.JVNumber = exists_ ? read_.getInt64(1) : 0;
+    read_.reset();
+    if (taken.JVNumber < FirstNumber || taken.JVNumber > LastNumber) taken.JVNumber = FirstNumber;
+    return taken;
+}
+
+void JVCounter::advancePast(const WrittenJV& taken)
+{
+    db::Statement& st = exists_ ? update_ : insert_;
+    st.bind(":NextJVID", taken.JVID + 1).bind(":NextJVNumber", taken.JVNumber + 1).exec();
+    exists_ = true;
+}
+
+WrittenJV takeJVNumbers(db::Database& db)
+{
+    db::Transaction tx(db);
+    JVCounter counter(db);
+    const WrittenJV taken = counter.next();
+    counter.advancePast(taken);
+    tx.commit();
+    return taken;
+}
+
 JVWriter::JVWriter(db::Database& db)
     : db_(db),
-      readCounter_(db, "SELECT NextJVID, NextJVNumber FROM JVCtl LIMIT 1"),
-      insertCounter_(db, "INSERT INTO JVCtl (NextJVID, NextJVNumber) VALUES (:NextJVID, :NextJVNumber)"),
-      updateCounter_(db, "UPDATE JVCtl SET NextJVID = :NextJVID, NextJVNumber = :NextJVNumber"),
+      counter_(db),
       insertHeader_(db,
                     "INSERT INTO JV\n"
                     "(JVID, JVNumber, GLYear, GLPeriod, Source, TransType, TransDate, TransDescription, VendorID, "
@@ -44,11 +77,9 @@ WrittenJV JVWriter::write(const JVDocument& jv)
 
     db::Transaction tx(db_);
 
-    const bool counterExists = readCounter_.step();
-    int64_t id = counterExists ? readCounter_.getInt64(0) : 0;
-    int64_t number = counterExists ? readCounter_.getInt64(1) : 0;
-    readCounter_.reset();
-    if (number < FirstNumber || number > LastNumber) number = FirstNumber;
+    WrittenJV taken = counter_.next();
+    int64_t& id = taken.JVID;
+    int64_t& number = taken.JVNumber;
 
     db::Money total;
     for (const JVLine& line : jv.lines)
@@ -88,8 +119,7 @@ WrittenJV JVWriter::write(const JVDocument& jv)
         }
     }
 
-    db::Statement& counter = counterExists ? updateCounter_ : insertCounter_;
-    counter.bind(":NextJVID", id + 1).bind(":NextJVNumber", number + 1).exec();
+    counter_.advancePast(taken);
 
     int position = 0;
     for (const JVLine& line : jv.lines) {
@@ -105,7 +135,7 @@ WrittenJV JVWriter::write(const JVDocument& jv)
     }
 
     tx.commit();
-    return {id, number};
+    return taken;
 }
 
 }  // namespace ledger

@@ -42,6 +42,26 @@ struct WrittenJV {
     int64_t JVNumber = 0;
 };
 
+// The one-row counter `JVCtl`. Used inside a transaction: next() reads what the next voucher
+// takes (an empty table starts at identifier 0; a number below 1001 or above 10,000,000
+// starts again at 1001), advancePast() stores the numbers after the ones taken, creating the
+// row when the table was empty.
+class JVCounter {
+public:
+    explicit JVCounter(db::Database& db);
+    WrittenJV next();
+    void advancePast(const WrittenJV& taken);
+
+private:
+    db::Statement read_, insert_, update_;
+    bool exists_ = false;
+};
+
+// Takes the next identifier and number for a voucher typed by hand and advances the counter
+// at once, in a short transaction of its own: a voucher that is later cancelled still uses
+// them up.
+WrittenJV takeJVNumbers(db::Database& db);
+
 class JVWriter {
 public:
     // A colliding identifier or number is stepped over this many times before the write fails.
@@ -56,7 +76,8 @@ public:
 
 private:
     db::Database& db_;
-    db::Statement readCounter_, insertCounter_, updateCounter_, insertHeader_, insertLine_;
+    JVCounter counter_;
+    db::Statement insertHeader_, insertLine_;
 };
 
 }  // namespace ledger

@@ -1,0 +1,383 @@
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include "ledger/JVForm.h"
+#include "ledger/JournalPosting.h"
+#include "ledger/LedgerFixture.h"
+#include "platform/services/Clock.h"
+#include "platform/services/Prompter.h"
+#include "platform/ui/DatasetModel.h"
+#include "platform/ui/Formats.h"
+
+namespace {
+
+class JVFormTest : public ledger_test::LedgerFile {
+protected:
+    void SetUp() override
+    {
+        LedgerFile::SetUp();
+        services::Clock::setInstance(&clock);
+        exec("INSERT INTO Company (CompanyNo, CompanyName, FiscalYear, DefaultPeriodYYYY, DefaultPeriodPP)"
+             " VALUES (1, 'PT Contoh', 2024, 2025, 4);"
+             "INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType) VALUES"
+             " (1, '1100', 'Kas', 1), (2, '4100', 'Penjualan', 3), (3, '6100', 'Gaji', 4);"
+             "INSERT INTO GLAcSub1 (SubAccountID, SubAccount, SubAccountName) VALUES (7, 'JKT', 'Jakarta');"
+             "INSERT INTO JV (JVID, GLYear, GLPeriod, JVNumber, Source, TransType, TransDate, TransDescription,"
+             "  JVAmount, Posted, AutoReverse, UpdateNo) VALUES"
+             " (1, 2025, 3, 1001, 'GL', 'JV', '2025-03-15', 'Penjualan tunai', 1500000, 0, 0, 4);"
+             "INSERT INTO JVDet (JVID, Seq, GLAccountID, SubAccount1ID, GLAmount) VALUES"
+             " (1, 1, 1, 7, 1500000), (1, 2, 2, NULL, -1500000);"
+             "INSERT INTO JVCtl (NextJVID, NextJVNumber) VALUES (20, 1020);");
+    }
+    void TearDown() override { services::Clock::setInstance(nullptr); }
+
+    TfrmJV* openEditor(std::optional<int64_t> jvid = std::nullopt, bool isBalance = false)
+    {
+        auto* editor = new TfrmJV(*db, isBalance);
+        if (jvid) EXPECT_TRUE(editor->openRecord(qlonglong(*jvid)));
+        else editor->openNew();
+        editor->show();
+        return editor;
+    }
+
+    // A new line as the grid leaves it: amount typed, account picked, line stored in memory.
+    static void addLine(TfrmJV* editor, const char* amount, int account)
+    {
+        db::Query& l = *editor->lines();
+        l.append();
+        ui::setFieldText(l, "GLAmount", amount);
+        if (account) l.setValue("GLAccountID", account);
+        l.post();
+    }
+
+    static void describe(TfrmJV* editor, const QString& text)
+    {
+        if (!editor->header().isEditing()) editor->header().edit();
+        editor->header().setValue("TransDescription", text);
+    }
+
+    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    // Every row of the voucher tables and the counter, to see what a window wrote.
+    QStringList fileRows()
+    {
+        QStringList out;
+        for (const char* sql : {"SELECT * FROM JV ORDER BY JVID", "SELECT * FROM JVDet ORDER BY JVID, Seq",
+                                "SELECT * FROM JVCtl"}) {
+            auto st = db->prepare(sql);
+            while (st.step()) {
+                QStringList cells;
+                for (int i = 0; i < st.columnCount(); ++i) cells << st.getValue(i).toString();
+                out << cells.join('|');
+            }
+        }
+        return out;
+    }
+
+    services::ScriptedPrompter prompter;
+    services::FixedClock clock{QDateTime(QDate(2025, 6, 1), QTime(9, 30, 0))};
+};
+
+}  // namespace
+
+// The lines stay in memory until the save: leaving a changed line, adding and deleting lines
+// and then cancelling leaves the stored voucher exactly as it was; a cancelled new voucher
+// leaves nothing but its used-up numbers.
+TEST_F(JVFormTest, CancelLeavesTheStoredVoucherAsItWas)
+{
+    const QStringList before = fileRows();
+    QPointer<TfrmJV> editor = openEditor(1);
+    db::Query& l = *editor->lines();
+    l.first();
+    l.edit();
+    ui::setFieldText(l, "GLAmount", "-150");   // 150 moves from the debits to the credits
+    l.post();
+    EXPECT_EQ(editor->TotalDebits(), db::Money());
+    EXPECT_EQ(editor->TotalCredits(), ledger_test::money(-300));
+    EXPECT_EQ(editor->lblTotals->text(), "Debit: 0.00   Kredit: (300.00)");
+    addLine(editor, "10", 3);
+    l.last();
+    l.remove();
+    l.first();
+    l.remove();
+    editor->btnCancel->click();
+    settle();
+    EXPECT_TRUE(editor.isNull());
+    EXPECT_EQ(fileRows(), before);
+
+    editor = openEditor();
+    describe(editor, "Tidak jadi");
+    addLine(editor, "25", 1);
+    addLine(editor, "-25", 2);
+    editor->btnCancel->click();
+    settle();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM JV"), 1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM JVDet"), 2);
+    EXPECT_EQ(scalar("SELECT NextJVID * 10000 + NextJVNumber FROM JVCtl"), 21 * 10000 + 1021);
+    EXPECT_TRUE(prompter.messages.empty()) << prompter.lastText().toStdString();
+}
+
+// A save that the voucher's lines refuse keeps the window, the header and every line as typed,
+// and writes nothing.
+TEST_F(JVFormTest, UnbalancedOrEmptyVouchersAreNotSaved)
+{
+    struct Case {
+        std::vector<std::pair<const char*, int>> lines;   // amount, account (0: none)
+        QString message;
+    };
+    const Case cases[] = {
+        {{{"100", 1}, {"-99.99", 2}}, "Debit dan Kredit tidak seimbang 0.01"},
+        {{{"100", 1}, {"-100.01", 2}}, "Debit dan Kredit tidak seimbang -0.01"},
+        {{{"0", 1}, {"0", 2}}, "Jumlah belum dimasukkan."},
+        {{}, "Jumlah belum dimasukkan."},
+        {{{"10", 1}, {"-10", 0}},
+         "Data 'Kode Akun' harus diisi...\rLakukan perubahan atau tekan Esc untuk membatalkan"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        QPointer<TfrmJV> editor = openEditor();
+        describe(editor, "Ketikan saya");
+        db::Query& l = *editor->lines();
+        for (const auto& [amount, account] : c.lines) {
+            l.append();
+            ui::setFieldText(l, "GLAmount", amount);
+            if (account) l.setValue("GLAccountID", account);
+            if (account) l.post();   // a line without account is still being typed
+        }
+        const QStringList before = fileRows();
+        prompter.messages.clear();
+        editor->btnOK->click();
+        settle();
+        ASSERT_FALSE(editor.isNull());
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_EQ(prompter.lastText(), c.message);
+        EXPECT_EQ(fileRows(), before);
+        EXPECT_EQ(editor->header().asString("TransDescription"), "Ketikan saya");
+        EXPECT_EQ(l.recordCount(), int(c.lines.size()));
+        EXPECT_EQ(editor->focusWidget(), editor->linesGrid);
+        editor->btnCancel->click();
+        settle();
+    }
+}
+
+// Saved: header and lines together, JVAmount from the debit lines, the number as typed.
+TEST_F(JVFormTest, SaveWritesTheVoucherWithItsLines)
+{
+    QPointer<TfrmJV> editor = openEditor();
+    EXPECT_EQ(editor->windowTitle(), "Jurnal Baru");
+    describe(editor, "Gaji Juni");
+    addLine(editor, "70", 3);
+    addLine(editor, "5.5", 3);
+    addLine(editor, "-75.5", 1);
+    editor->btnOK->click();
+    settle();
+    EXPECT_TRUE(editor.isNull()) << prompter.lastText().toStdString();
+    EXPECT_EQ(scalar("SELECT JVAmount FROM JV WHERE JVID = 20 AND JVNumber = 1020 AND GLYear = 2025 AND GLPeriod = 4 "
+                     "AND Source = 'GL' AND TransType = 'JV' AND TransDate = '2025-06-01' AND Posted = 0 AND UpdateNo = 1"),
+              755000);
+    auto st = db->prepare("SELECT group_concat(Seq || ':' || GLAccountID || ':' || GLAmount, ',') FROM JVDet WHERE JVID = 20");
+    ASSERT_TRUE(st.step());
+    EXPECT_EQ(st.getText(0), "1:3:700000,2:3:55000,3:1:-755000");
+}
+
+// A new voucher takes its identifier and number from the counter at once; numbers outside
+// 1001 … 10,000,000 start again at 1001; the company's default period, else today's.
+TEST_F(JVFormTest, NewVoucherNumberAndPeriod)
+{
+    struct Case {
+        const char* counter;   // the counter row before ("" : the table is empty)
+        const char* company;   // DefaultPeriodYYYY, DefaultPeriodPP
+        int64_t JVID, JVNumber, nextJVID, nextJVNumber;
+        int GLYear, GLPeriod;
+    };
+    const Case cases[] = {
+        {"", "2025, 4", 0, 1001, 1, 1002, 2025, 4},
+        {"(5, 500)", "0, 0", 5, 1001, 6, 1002, 2025, 6},
+        {"(6, 10000001)", "2024, 11", 6, 1001, 7, 1002, 2024, 11},
+        {"(7, 10000000)", "2024, 0", 7, 10000000, 8, 10000001, 2024, 6},
+        {"(8, 1001)", "0, 2", 8, 1001, 9, 1002, 2025, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.counter);
+        exec("DELETE FROM JVCtl; DELETE FROM Company;");
+        if (*c.counter) exec(std::string("INSERT INTO JVCtl (NextJVID, NextJVNumber) VALUES ") + c.counter);
+        exec(std::string("INSERT INTO Company (CompanyNo, FiscalYear, DefaultPeriodYYYY, DefaultPeriodPP) VALUES (1, 2024, ") +
+             c.company + ")");
+        QPointer<TfrmJV> editor = openEditor();
+        const db::Query& h = editor->header();
+        EXPECT_EQ(h.asInt("JVID"), c.JVID);
+        EXPECT_EQ(h.asInt("JVNumber"), c.JVNumber);
+        EXPECT_EQ(h.asInt("GLYear"), c.GLYear);
+        EXPECT_EQ(h.asInt("GLPeriod"), c.GLPeriod);
+        EXPECT_EQ(scalar("SELECT NextJVID FROM JVCtl"), c.nextJVID);
+        EXPECT_EQ(scalar("SELECT NextJVNumber FROM JVCtl"), c.nextJVNumber);
+        editor->close();
+        settle();
+    }
+}
+
+// The opening-balance voucher: marked IsBalance and dated at the end of the month before the
+// working period; without a default period, the last day of the previous month, never a day
+// that month lacks.
+TEST_F(JVFormTest, OpeningBalanceDefaults)
+{
+    struct Case {
+        QDate today;
+        int defaultYear, defaultPeriod;
+        int GLYear, GLPeriod;
+        QDate TransDate;
+    };
+    const Case cases[] = {
+        {QDate(2025, 9, 20), 2025, 7, 2025, 6, QDate(2025, 5, 31)},
+        {QDate(2025, 9, 20), 2025, 1, 2024, 12, QDate(2024, 11, 30)},
+        {QDate(2026, 1, 10), 0, 0, 2025, 12, QDate(2025, 12, 31)},
+        // The previous month is February 2024 (29 days); the default year 2025 has 28.
+        {QDate(2024, 3, 15), 2025, 0, 2025, 2, QDate(2025, 2, 28)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.today.toString(Qt::ISODate).toStdString());
+        clock.set(QDateTime(c.today, QTime(8, 0)));
+        auto st = db->prepare("UPDATE Company SET DefaultPeriodYYYY = :y, DefaultPeriodPP = :p");
+        st.bind(":y", c.defaultYear).bind(":p", c.defaultPeriod).exec();
+        QPointer<TfrmJV> editor = openEditor(std::nullopt, true);
+        EXPECT_EQ(editor->windowTitle(), "Jurnal Baru");
+        const db::Query& h = editor->header();
+        EXPECT_TRUE(h.asBool("IsBalance"));
+        EXPECT_EQ(h.asString("Source"), "GL");
+        EXPECT_EQ(h.asInt("GLYear"), c.GLYear);
+        EXPECT_EQ(h.asInt("GLPeriod"), c.GLPeriod);
+        EXPECT_EQ(h.asDate("TransDate"), c.TransDate);
+        editor->close();
+        settle();
+    }
+}
+
+// The period test at save: refusals focus the period box and write nothing; outside the
+// warning window the user is asked, and only OK saves.
+TEST_F(JVFormTest, PeriodTestRefusesOrWarns)
+{
+    exec("UPDATE Company SET FiscalYear = 2023, EPeriodFromYYYY = 2024, EPeriodFromPP = 1, EPeriodToYYYY = 0,"
+         " EPeriodToPP = 0, WPeriodFromYYYY = 2024, WPeriodFromPP = 1, WPeriodToYYYY = 2024, WPeriodToPP = 12");
+    struct Case {
+        int year, period;
+        int answer;            // to the warning, when one is asked
+        QString message;       // the last box shown ("" : none)
+        bool saved;
+    };
+    const QString outside = "Periode akuntansi diluar batas \ryang ada pada data \"Perusahaan\"";
+    const QString warning = "Periode akuntansi berada diluar batas \ryang ada pada data \"Perusahaan\".";
+    const Case cases[] = {
+        {2023, 12, 0, outside, false},
+        {2022, 5, 0, "Periode akuntansi kurang dari tahun pembukuan \ryang ada pada data \"Perusahaan\"", false},
+        {2024, 13, 0, "Periode akuntansi harus antara 1 sampai 12.", false},
+        {2025, 1, services::mrCancel, warning, false},
+        {2030, 12, services::mrOk, warning, true},
+        {2024, 6, 0, "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.year * 100 + c.period);
+        prompter.messages.clear();
+        if (c.answer) prompter.answers = {c.answer};
+        QPointer<TfrmJV> editor = openEditor();
+        const int64_t jvid = editor->header().asInt("JVID");
+        describe(editor, "Uji periode");
+        editor->header().setValue("GLYear", c.year);
+        editor->header().setValue("GLPeriod", c.period);
+        addLine(editor, "1", 1);
+        addLine(editor, "-1", 2);
+        editor->btnOK->click();
+        settle();
+        EXPECT_EQ(prompter.lastText(), c.message);
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM JV WHERE JVID = " + std::to_string(jvid)), c.saved ? 1 : 0);
+        if (c.answer) {
+            EXPECT_EQ(prompter.messages.back().title, "Warning");
+        }
+        ASSERT_EQ(editor.isNull(), c.saved);
+        if (!c.saved) {
+            EXPECT_EQ(editor->focusWidget(), editor->editGLPeriod);
+            editor->btnCancel->click();
+            settle();
+        }
+    }
+}
+
+// Posted vouchers and vouchers of other sources cannot be changed; another source's
+// description names its vendor.
+TEST_F(JVFormTest, PostedAndForeignVouchersAreReadOnly)
+{
+    exec("INSERT INTO Vendor (VendorID, VendorNo, VendorName) VALUES (3, 'V003', 'CV Sumber');"
+         "INSERT INTO JV (JVID, GLYear, GLPeriod, JVNumber, Source, TransType, TransDescription, VendorID, JVAmount,"
+         "  Posted) VALUES (2, 2025, 3, 7, 'AP', 'Inv', 'Invoice 12', 3, 10000, 0),"
+         " (3, 2025, 3, 1002, 'GL', 'JV', 'Sudah diposting', NULL, 10000, 1);"
+         "INSERT INTO JVDet (JVID, Seq, GLAccountID, GLAmount) VALUES (2, 1, 1, 10000), (2, 2, 2, -10000),"
+         " (3, 1, 1, 10000), (3, 2, 2, -10000);");
+    struct Case {
+        int64_t jvid;
+        QString refusal;
+        QString shown;
+    };
+    const Case cases[] = {
+        {2, "Jurna yang dibuat oleh Invoice Hutang atau Piutang tidak bisa diubah.", "Invoice 12 untuk CV Sumber (V003)"},
+        {3, "Posting jurnal tidak dapat diubah...\r\rUntuk membuat perubahan posting jurnal harus dibatalkan "
+            "menggunakan tombol sebelah kanan (tombol tidak tersedia untuk transaksi AP / AR, atau atau jurnal dari "
+            "periode tahun sebelumnya).",
+         "Sudah diposting"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.jvid);
+        const QStringList before = fileRows();
+        QPointer<TfrmJV> editor = openEditor(c.jvid);
+        EXPECT_EQ(editor->editTransDescription->text(), c.shown);
+        QApplication::setActiveWindow(editor);
+        editor->linesGrid->setFocus();
+        editor->linesGrid->setCurrentIndex(editor->linesModel->index(0, 0));
+        QTest::keyClick(editor->linesGrid, Qt::Key_Delete);
+        EXPECT_EQ(prompter.lastText(), c.refusal);
+        editor->close();
+        settle();
+        EXPECT_TRUE(editor.isNull());
+        EXPECT_EQ(fileRows(), before);
+    }
+}
+
+// Unposting from the editor takes the voucher out of the ledger and shows it unposted;
+// when another user unposted it first, nothing changes and the user is told.
+TEST_F(JVFormTest, UnpostFromTheEditor)
+{
+    ledger::JournalPosting posting(*db);
+    posting.post(posting.unposted());
+    ASSERT_TRUE(posted(1));
+
+    prompter.answers = {services::mrYes};
+    QPointer<TfrmJV> editor = openEditor(1);
+    EXPECT_TRUE(editor->lblPosted->isVisible());
+    EXPECT_TRUE(editor->btnUnpost->isEnabled());
+    editor->btnUnpost->click();
+    EXPECT_EQ(prompter.messages.front().text, "Batalkan posting Jurnal ini?");
+    EXPECT_FALSE(posted(1));
+    EXPECT_EQ(historyLines(1), 0);
+    EXPECT_EQ(total(1, 2025, 3), db::Money());
+    EXPECT_FALSE(editor->lblPosted->isVisible());
+    EXPECT_FALSE(editor->isPosted());
+
+    // Shown posted, unposted meanwhile by another user.
+    posting.post(posting.unposted());
+    editor->openRecord(1);
+    ASSERT_TRUE(editor->isPosted());
+    exec("UPDATE JV SET Posted = 0 WHERE JVID = 1", testing_support::openCompanyFile(path).get());
+    prompter.messages.clear();
+    prompter.answers = {services::mrYes};
+    editor->btnUnpost->click();
+    EXPECT_EQ(prompter.lastText(), "Jurnal telah dibatalkan oleh pengguna lain.");
+    EXPECT_EQ(historyLines(1), 2);
+    editor->close();
+    settle();
+}
