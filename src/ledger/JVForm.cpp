@@ -11,7 +11,6 @@
 #include <QToolButton>
 
 #include "core/FelqUtils.h"
-#include "core/Session.h"
 #include "core/SharedRoutines.h"
 #include "core/TwoDigitYearBinder.h"
 #include "ledger/JVWriter.h"
@@ -29,19 +28,6 @@
 #include "platform/ui/WindowRegistry.h"
 
 namespace ledger {
-
-void registerJournalEditorWindows()
-{
-    // The editors are opened on one voucher by their callers (lists, history, reconciliation);
-    // the registry creates them for a new voucher of the open company.
-    auto& registry = ui::WindowRegistry::instance();
-    for (const bool isBalance : {false, true})
-        registry.registerFactory(isBalance ? QStringLiteral("frmJVBalance") : QStringLiteral("frmJV"),
-                                 [isBalance]() -> QWidget* {
-                                     db::Database* db = core::Session::current().database();
-                                     return db ? new TfrmJV(*db, isBalance) : nullptr;
-                                 });
-}
 
 OpeningPeriod openingBalancePeriod(int defaultPeriodYYYY, int defaultPeriodPP, const QDate& today)
 {

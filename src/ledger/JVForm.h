@@ -37,9 +37,6 @@ class DateEdit;
 
 namespace ledger {
 
-// Makes the journal voucher editors known to the window registry.
-void registerJournalEditorWindows();
-
 // The period and date a new opening-balance voucher starts with.
 struct OpeningPeriod {
     int GLYear = 0;

@@ -58,11 +58,13 @@ protected:
         l.post();
     }
 
-    static void describe(TfrmJV* editor, const QString& text)
+    // A header value as a bound control hands it over.
+    static void setHeader(TfrmJV* editor, const QString& field, const QVariant& value)
     {
         if (!editor->header().isEditing()) editor->header().edit();
-        editor->header().setValue("TransDescription", text);
+        editor->header().setValue(field, value);
     }
+    static void describe(TfrmJV* editor, const QString& text) { setHeader(editor, "TransDescription", text); }
 
     static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
@@ -186,6 +188,33 @@ TEST_F(JVFormTest, SaveWritesTheVoucherWithItsLines)
     auto st = db->prepare("SELECT group_concat(Seq || ':' || GLAccountID || ':' || GLAmount, ',') FROM JVDet WHERE JVID = 20");
     ASSERT_TRUE(st.step());
     EXPECT_EQ(st.getText(0), "1:3:700000,2:3:55000,3:1:-755000");
+}
+
+// A number already used in the period: the save fails with the journal's message, the number
+// box gets the focus, nothing is written, and the same window saves once it is mended.
+TEST_F(JVFormTest, ATakenNumberKeepsTheWindowAndItsInput)
+{
+    QPointer<TfrmJV> editor = openEditor();
+    describe(editor, "Setoran");
+    editor->header().setValue("GLPeriod", 3);
+    editor->header().setValue("JVNumber", 1001);
+    addLine(editor, "40", 1);
+    addLine(editor, "-40", 2);
+    const QStringList before = fileRows();
+    editor->btnOK->click();
+    settle();
+    ASSERT_FALSE(editor.isNull());
+    EXPECT_EQ(prompter.lastText(), "No Jurnal sudah ada pada periode ini");
+    EXPECT_EQ(editor->focusWidget(), editor->editJVNumber);
+    EXPECT_EQ(fileRows(), before);
+    EXPECT_EQ(editor->lines()->recordCount(), 2);
+    EXPECT_EQ(editor->header().asString("TransDescription"), "Setoran");
+
+    setHeader(editor, "JVNumber", 1002);
+    editor->btnOK->click();
+    settle();
+    EXPECT_TRUE(editor.isNull());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM JVDet WHERE JVID = 20"), 2);
 }
 
 // A new voucher takes its identifier and number from the counter at once; numbers outside
