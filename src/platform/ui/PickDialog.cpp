@@ -1,6 +1,8 @@
 #include "platform/ui/PickDialog.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -10,18 +12,18 @@
 #include "platform/ui/Binders.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/ScreenPlacement.h"
+#include "platform/ui/ScreenScale.h"
 #include "platform/ui/WindowParts.h"
 
 namespace ui {
 
-PickDialog::PickDialog(QWidget* parent) : QDialog(parent)
+PickDialog::PickDialog(QWidget* parent, SearchBoxes boxes) : QDialog(parent)
 {
     setModal(true);
     auto* layout = new QVBoxLayout(this);
-    editSearch = new QLineEdit(this);
-    editSearch->setObjectName(QStringLiteral("editSearch"));
-    editSearch->installEventFilter(this);
-    layout->addWidget(editSearch);
+    searchRow = new QHBoxLayout;
+    layout->addLayout(searchRow);
+    if (boxes == SearchBoxes::One) editSearch = addSearchBox(QStringLiteral("editSearch"), QString(), true);
     grid = new QTableView(this);
     setupBrowseGrid(grid);
     layout->addWidget(grid, 1);
@@ -30,20 +32,23 @@ PickDialog::PickDialog(QWidget* parent) : QDialog(parent)
     btnCancel = buttons.cancel;
     layout->addLayout(buttons.layout);
     connect(btnOK, &QPushButton::clicked, this, &PickDialog::btnOKClick);
-    connect(editSearch, &QLineEdit::textEdited, this, &PickDialog::search);
     connect(grid, &QTableView::doubleClicked, this, [this] { btnOKClick(); });
 }
 
 void PickDialog::setSource(db::Table& table, const QString& keyField, const QString& codeField,
                            const QString& nameField)
 {
+    if (table_ == &table) return;
     table_ = &table;
     keyField_ = keyField;
     codeField_ = codeField;
     nameField_ = nameField;
-    searchField_ = codeField;
+    if (searchField_.isEmpty()) searchField_ = codeField;
+    sortOrder_.clear();   // the new table's own order is not known
+    const std::vector<GridColumn> columns = model_ ? model_->columns() : std::vector<GridColumn>{};
     delete model_;
     model_ = new DatasetModel(table, this);
+    model_->setColumns(columns);
     model_->attachView(grid);
 }
 
@@ -52,16 +57,88 @@ int PickDialog::addColumn(const QString& field, const QString& caption, int widt
     return model_->addColumn(field, caption, width);
 }
 
+QLineEdit* PickDialog::addSearchBox(const QString& objectName, const QString& field, bool caseInsensitive,
+                                    const QString& order)
+{
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(objectName);
+    edit->installEventFilter(this);
+    searchRow->addWidget(edit);
+    boxes_.push_back({edit, field, caseInsensitive, order});
+    return edit;
+}
+
+void PickDialog::clearSearchBoxes(const QLineEdit* keep)
+{
+    for (const SearchBox& b : boxes_)
+        if (b.edit != keep) b.edit->clear();
+}
+
 void PickDialog::sortBy(const QString& field)
 {
     searchField_ = field;
-    if (!table_) return;
-    table_->setIndexFieldNames(field);
+    QString order = field;
+    for (const SearchBox& b : boxes_)
+        if (b.field == field && !b.order.isEmpty()) order = b.order;
+    if (!table_ || order == sortOrder_) return;
+    if (order == field) table_->setIndexFieldNames(field);
+    else table_->setIndexName(order);
+    sortOrder_ = order;
     if (table_->isActive()) table_->refresh();
 }
 
 void PickDialog::sortByCode() { sortBy(codeField_); }
 void PickDialog::sortByName() { sortBy(nameField_); }
+
+void PickDialog::setKey(const QVariant& key)
+{
+    key_ = key;
+    keyPending_ = !(table_ && table_->isActive());
+    if (!keyPending_) locateKey(key);
+}
+
+QVariant PickDialog::currentKey() const
+{
+    if (!table_ || !table_->isActive() || table_->currentRow() < 0) return {};
+    return table_->value(keyField_);
+}
+
+void PickDialog::locateKey(const QVariant& key)
+{
+    if (!table_ || !table_->isActive()) return;
+    if (key.isNull() || !key.isValid() || !table_->locate(keyField_, key)) table_->first();
+}
+
+void PickDialog::hideButtons()
+{
+    buttonsHidden_ = true;
+    for (QPushButton* b : {btnOK, btnCancel}) {
+        b->hide();
+        b->setFocusPolicy(Qt::NoFocus);
+    }
+}
+
+void PickDialog::fitToColumns(int rows)
+{
+    const ScreenScale& scale = ScreenScale::instance();
+    std::vector<int> widths;
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        GridColumn& column = model_->column(c);
+        column.width = scale.round(column.width);
+        grid->setColumnWidth(c, column.width);
+        widths.push_back(column.width);
+    }
+    for (size_t i = 0; i < boxes_.size() && i < widths.size(); ++i) boxes_[i].edit->setFixedWidth(widths[i]);
+    searchRow->setSpacing(scale.round(2));
+    searchRow->addStretch(1);
+    auto* outer = static_cast<QVBoxLayout*>(layout());
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(2);
+    grid->setFixedHeight(rows * grid->verticalHeader()->defaultSectionSize() + 13);
+    const int width = scale.listClientWidth(widths);
+    grid->setFixedWidth(width);
+    setFixedSize(width, searchRow->sizeHint().height() + 2 + grid->height() + (buttonsHidden_ ? 0 : btnOK->sizeHint().height() + 2));
+}
 
 void PickDialog::placeUnder(const QWidget* field) { move(belowWidget(field, placementSize(this, field->window()))); }
 
@@ -70,10 +147,18 @@ void PickDialog::placeUnderCell(const QTableView* opener, int row, int column)
     move(belowCell(opener, row, column, placementSize(this, opener->window())));
 }
 
-void PickDialog::search(const QString& text)
+void PickDialog::typeInto(const SearchBox& box, const QString& character)
 {
-    if (!table_ || text.isEmpty()) return;
-    if (!table_->locate(searchField_, text, db::LocateOptions{true, true})) beep();
+    if (!table_ || !table_->isActive()) return;
+    if (!box.field.isEmpty()) sortBy(box.field);
+    const QString text = box.edit->text() + character;
+    const QString& field = box.field.isEmpty() ? searchField_ : box.field;
+    if (table_->locate(field, text, db::LocateOptions{box.caseInsensitive, true})) {
+        box.edit->setText(text);
+        searchFound();
+    } else {
+        beep();
+    }
 }
 
 void PickDialog::beep() { QApplication::beep(); }
@@ -83,16 +168,45 @@ QString PickDialog::suspendedMessage(const db::Record&) const
     return QStringLiteral("Data ini tidak aktif (suspended) dan tidak dapat dipilih.");
 }
 
+QString PickDialog::deletedMessage(const db::Record&) const
+{
+    return QStringLiteral("Data ini telah dihapus dan tidak dapat dipilih.");
+}
+
 void PickDialog::btnOKClick()
 {
-    if (!table_ || !table_->isActive() || table_->currentRow() < 0) return reject();
-    const db::Record row = table_->current();
-    if (!AllowSuspended && table_->findField(suspendedField) && row.asBool(suspendedField)) {
-        reportError(std::runtime_error(suspendedMessage(row).toStdString()), this);
-        return;
+    if (!table_ || !table_->isActive() || table_->currentRow() < 0) {
+        if (choosesRow()) return reject();
+        key_ = QVariant();
+        return accept();
     }
-    key_ = row.value(keyField_);
+    const db::Record row = table_->current();
+    const auto refuse = [this](const QString& message) {
+        reportError(std::runtime_error(message.toStdString()), this);
+    };
+    if (!AllowSuspended && table_->findField(suspendedField) && row.asBool(suspendedField))
+        return refuse(suspendedMessage(row));
+    if (choosesRow() && table_->findField(deletedField) && !row.isNull(deletedField))
+        return refuse(deletedMessage(row));
+    key_ = choosesRow() ? row.value(keyField_) : QVariant();
     accept();
+}
+
+QLineEdit* PickDialog::firstSearchBox() const
+{
+    for (const SearchBox& b : boxes_)
+        if (b.field.isEmpty() || b.field == searchField_) return b.edit;
+    return boxes_.empty() ? nullptr : boxes_.front().edit;
+}
+
+void PickDialog::typePassedKey()
+{
+    const QChar key = PassedKey;
+    PassedKey = QChar();   // a key is handed on once
+    QLineEdit* box = firstSearchBox();
+    if (key.isNull() || !key.isPrint() || !box) return;
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(key));
+    QApplication::sendEvent(box, &press);
 }
 
 void PickDialog::showEvent(QShowEvent* event)
@@ -101,28 +215,56 @@ void PickDialog::showEvent(QShowEvent* event)
     if (event->spontaneous()) return;
     reportFailures(this, [&] {
         if (table_ && !table_->isActive()) table_->open();
-        if (table_ && !key_.isNull()) table_->locate(keyField_, key_);
+        if (keyPending_) locateKey(key_);
+        keyPending_ = false;
     });
-    editSearch->clear();
-    if (!PassedKey.isNull()) {
-        editSearch->setText(QString(PassedKey));
-        PassedKey = QChar();   // a key is handed on once
-        search(editSearch->text());
+    clearSearchBoxes();
+    if (QLineEdit* box = firstSearchBox()) box->setFocus(Qt::OtherFocusReason);
+    typePassedKey();
+}
+
+void PickDialog::keyPressEvent(QKeyEvent* event)
+{
+    // Hidden buttons are skipped by the dialog's own Enter handling.
+    if (buttonsHidden_ && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        btnOKClick();
+        return;
     }
-    editSearch->setFocus(Qt::OtherFocusReason);
-    editSearch->deselect();
-    editSearch->end(false);
+    QDialog::keyPressEvent(event);
+}
+
+const PickDialog::SearchBox* PickDialog::boxOf(const QObject* watched) const
+{
+    for (const SearchBox& b : boxes_)
+        if (b.edit == watched) return &b;
+    return nullptr;
 }
 
 bool PickDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == editSearch && event->type() == QEvent::KeyPress && table_ && table_->isActive()) {
-        switch (static_cast<QKeyEvent*>(event)->key()) {
-        case Qt::Key_Up: table_->prior(); return true;
-        case Qt::Key_Down: table_->next(); return true;
+    const SearchBox* box = boxOf(watched);
+    if (!box) return QDialog::eventFilter(watched, event);
+    if (event->type() == QEvent::FocusIn) {
+        clearSearchBoxes(box->edit);
+    } else if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        switch (key->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
         case Qt::Key_PageUp:
-        case Qt::Key_PageDown: QApplication::sendEvent(grid, event); return true;
+        case Qt::Key_PageDown:
+            // The selection moves at once, in the grid.
+            grid->setFocus(Qt::OtherFocusReason);
+            QApplication::sendEvent(grid, event);
+            return true;
+        case Qt::Key_Backspace:
+            return false;
         default: break;
+        }
+        const QString text = key->text();
+        if (!text.isEmpty() && text.at(0).isPrint() && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            typeInto(*box, text);
+            return true;
         }
     }
     return QDialog::eventFilter(watched, event);

@@ -1,18 +1,24 @@
 #pragma once
 // The pick dialogs (accounts, customers, vendors, items, …): a modal search window over a
-// table, created once by its instance name and kept. Typing in the search box finds the first
-// row whose sort field begins with the typed text, and beeps when none does. The opener sets
-// the sort order, AllowSuspended, PassedKey and the current identifier, places the dialog
-// under the edit or grid cell that opened it, shows it, and reads the identifier on OK only.
+// table, created once by its instance name and kept. Typing a character in a search box sorts
+// the table by that box's field and looks the box's text followed by the character up as the
+// beginning of that field: a found row becomes current and the character goes into the box; when
+// none is found the dialog beeps and drops the character. The opener sets the sort order,
+// AllowSuspended, PassedKey and the current identifier, places the dialog under the edit or
+// grid cell that opened it, shows it, and reads the identifier on OK only.
 //
 // A module derives from it, calls setSource() and adds its grid columns, and exposes the
-// identifier under its given name (GLAccountID, CustomerID, …).
+// identifier under its given name (GLAccountID, CustomerID, …). A dialog with one search box
+// searches the field it is sorted by; a dialog with a box per field adds them itself.
 
 #include <QDialog>
 #include <QVariant>
 
+#include <vector>
+
 #include "platform/db/Table.h"
 
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QTableView;
@@ -24,16 +30,30 @@ class DatasetModel;
 class PickDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit PickDialog(QWidget* parent = nullptr);
+    enum class SearchBoxes {
+        One,   // editSearch, over the field the table is sorted by, without regard to case
+        Own,   // the module adds a box per field with addSearchBox (editSearch stays null)
+    };
+    explicit PickDialog(QWidget* parent = nullptr, SearchBoxes boxes = SearchBoxes::One);
 
     // The rows to choose from, their identifier, and the code and name fields the dialog can
-    // sort and search by. The table is the caller's (the data module's lookup table).
+    // sort and search by. The table is the dialog's own or the data module's lookup table;
+    // setting another table moves the grid to it.
     void setSource(db::Table& table, const QString& keyField, const QString& codeField, const QString& nameField);
     db::Table* table() const { return table_; }
     DatasetModel* model() const { return model_; }
     int addColumn(const QString& field, const QString& caption, int width);
 
-    // Sort and search by the code or the name.
+    // A search box over `field`, placed in the search row; `order` is the schema index that
+    // sorts by the field (its case rule included), or empty to sort by the field itself.
+    QLineEdit* addSearchBox(const QString& objectName, const QString& field, bool caseInsensitive,
+                            const QString& order = {});
+    QHBoxLayout* searchRow;
+    // Empties every search box except `keep`.
+    void clearSearchBoxes(const QLineEdit* keep = nullptr);
+
+    // Sort and search by the code or the name (only when the order differs: a new order
+    // re-reads the table).
     void sortByCode();
     void sortByName();
     const QString& searchField() const { return searchField_; }
@@ -41,42 +61,83 @@ public:
     // A suspended row may be chosen only when this is set; the field that marks it.
     bool AllowSuspended = true;
     QString suspendedField = QStringLiteral("Suspended");
-    // A character typed in the opener's edit: the search box starts with it.
+    // The list shows rows marked deleted too (documents keep pointing at them), but OK never
+    // chooses one; the field that marks them.
+    QString deletedField = QStringLiteral("DeletedAt");
+    // A character typed in the opener's edit: at the show it is typed into the search box
+    // that has the focus. Handed on once.
     QChar PassedKey;
 
-    // The identifier: set before showing (the row the dialog starts on), read back on OK.
+    // The identifier: set before showing (the row the dialog starts on; the first row when it
+    // is not there), read back on OK.
     QVariant key() const { return key_; }
-    void setKey(const QVariant& key) { key_ = key; }
+    void setKey(const QVariant& key);
+    // The identifier of the current row (invalid when there is none).
+    QVariant currentKey() const;
+
+    // The OK and Cancel buttons out of sight and out of the Tab order; Enter and Esc still
+    // work them.
+    void hideButtons();
+
+    // Sizes the dialog to its grid, as the pickers are laid out: the columns scaled by the
+    // screen factor, each search box (in the order added) as wide as its column with gaps of
+    // 2 scaled pixels, the grid `rows` rows high plus 13 and 2 pixels below the boxes, the
+    // dialog as wide as the columns (see ScreenScale::listClientWidth) and ending at the grid.
+    void fitToColumns(int rows);
 
     // Placement just under the opener: an edit, or a grid cell.
     void placeUnder(const QWidget* field);
     void placeUnderCell(const QTableView* grid, int row, int column);
 
-    QLineEdit* editSearch;
+    QLineEdit* editSearch = nullptr;
     QTableView* grid;
     QPushButton* btnOK;
     QPushButton* btnCancel;
 
 public slots:
+    // OK, Enter: refuses a suspended row (unless allowed) and a deleted one, else closes
+    // with the current row's identifier (or none, see choosesRow).
     void btnOKClick();
-    // Finds the first row that begins with the text; beeps when none does.
-    void search(const QString& text);
 
 protected:
-    // The refusal of a suspended row (the module's message).
+    // The refusals of a suspended and of a deleted row (the module's messages).
     virtual QString suspendedMessage(const db::Record& row) const;
+    virtual QString deletedMessage(const db::Record& row) const;
+    // False when OK stands for "none of the rows" (the identifier read back is then empty).
+    virtual bool choosesRow() const { return true; }
     virtual void beep();
+    // A search found a row and the character went into the box.
+    virtual void searchFound() {}
+    // The box that takes the focus when the dialog is shown: the one over the sort field.
+    virtual QLineEdit* firstSearchBox() const;
+    // Moves to the row of `key`, the first row when it is not there (the table is open).
+    void locateKey(const QVariant& key);
 
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct SearchBox {
+        QLineEdit* edit;
+        QString field;   // empty: the field the table is sorted by
+        bool caseInsensitive;
+        QString order;
+    };
     void sortBy(const QString& field);
+    // A character typed into a search box: the lookup described above.
+    void typeInto(const SearchBox& box, const QString& character);
+    void typePassedKey();
+    const SearchBox* boxOf(const QObject* watched) const;
 
     db::Table* table_ = nullptr;
     DatasetModel* model_ = nullptr;
     QString keyField_, codeField_, nameField_, searchField_;
+    QString sortOrder_;   // the index or field the table is sorted by now
     QVariant key_;
+    bool keyPending_ = false;   // set while the table was closed: applied when it opens
+    bool buttonsHidden_ = false;
+    std::vector<SearchBox> boxes_;
 };
 
 }  // namespace ui
