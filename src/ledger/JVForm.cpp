@@ -420,21 +420,27 @@ void TfrmJV::pickInLine(int column, int passedKey)
 {
     db::Query& l = *lines();
     try {
-        // A posted voucher, or one of another source, refuses before any picker opens.
-        if (!header().isEditing()) header().edit();
-        if (l.isEmpty() && !l.isEditing()) l.append();
+        // A posted voucher, or one of another source, says why it refuses before any picker
+        // opens (the refused edit throws after telling the user).
+        if (isPosted() || header().asString(QStringLiteral("Source")) != QLatin1String("GL")) {
+            header().edit();
+            return;
+        }
+        const bool onLine = l.isEditing() || l.currentRow() >= 0;
         const QString field = pickedField(column);
-        const std::optional<QVariant> chosen = chooseForLine(column, l.value(field), passedKey);
+        const std::optional<QVariant> chosen = chooseForLine(column, onLine ? l.value(field) : QVariant(), passedKey);
         if (!chosen) return;
-        if (!l.isEditing()) l.edit();
+        if (!onLine) l.append();
+        else if (!l.isEditing()) l.edit();
         l.setValue(field, *chosen);
         // An account or code added since the editor opened is looked up once more.
-        if (!chosen->isNull() && l.isNull(column == ColAccount || column == ColName ? QStringLiteral("GLAccount")
-                                                                                    : QStringLiteral("SubAccount%1").arg(column - ColAccount))) {
+        const QString code = field == QLatin1String("GLAccountID") ? QStringLiteral("GLAccount")
+                                                                   : QStringLiteral("SubAccount%1").arg(column - ColAccount);
+        if (!chosen->isNull() && l.isNull(code)) {
             if (field == QLatin1String("GLAccountID")) tblGLAccnt_.refresh();
             else tblGLAcSub_[static_cast<size_t>(column - ColSub1)]->refresh();
-            linesModel->dataChanged(linesModel->index(l.currentRow(), 0),
-                                    linesModel->index(l.currentRow(), linesModel->columnCount() - 1));
+            emit linesModel->dataChanged(linesModel->index(l.currentRow(), 0),
+                                         linesModel->index(l.currentRow(), linesModel->columnCount() - 1));
         }
     } catch (const std::exception& e) {
         ui::reportError(e, this);
