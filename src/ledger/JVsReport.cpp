@@ -1,0 +1,36 @@
+#include "ledger/JVsReport.h"
+
+#include "ledger/JournalTexts.h"
+#include "platform/ui/Formats.h"
+
+namespace {
+
+report::ListLayout journalList()
+{
+    using report::Context;
+    report::ListLayout l;
+    l.title = QStringLiteral("Jurnal Umum");
+    using report::ListColumn;
+    l.columns = {
+        ListColumn(QStringLiteral("JVNumber"), QStringLiteral("No. Jurnal"), 55),
+        ListColumn(QStringLiteral("Source"), QStringLiteral("Sumber"), 40),
+        ListColumn(QStringLiteral("TransType"), QStringLiteral("Tipe"), 35),
+        ListColumn(QStringLiteral("TransDate"), QStringLiteral("Tanggal"), 55, Qt::AlignLeft, QStringLiteral("dd mmm yy")),
+        ListColumn(QStringLiteral("JVAmount"), QStringLiteral("Jumlah"), 85, Qt::AlignRight, ui::MoneyFormat),
+        ListColumn(QStringLiteral("TransDescription"), QStringLiteral("Deskripsi"), 230).growing(),
+        ListColumn(QStringLiteral("Periodppyyyy"), QStringLiteral("Periode"), 50).computedBy([](const Context& c) -> QVariant {
+            return ledger::periodText(c.value(QStringLiteral("GLPeriod")).toInt(), c.value(QStringLiteral("GLYear")).toInt());
+        }),
+        ListColumn(QStringLiteral("Posted"), QStringLiteral("Posting"), 40).computedBy([](const Context& c) -> QVariant {
+            return c.value(QStringLiteral("Posted")).toBool() ? QStringLiteral("Yes") : QStringLiteral("No");
+        }),
+    };
+    return l;
+}
+
+}  // namespace
+
+TrptJVs::TrptJVs(db::Database& db, const QString& statement, const QVariantMap& params, bool quickReportA4)
+    : report::ListReport(journalList(), sqlRows(db, statement, params), quickReportA4)
+{
+}
