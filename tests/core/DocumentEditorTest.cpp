@@ -111,16 +111,7 @@ protected:
     // Every row of the voucher tables, to see that nothing was written.
     QStringList fileRows()
     {
-        QStringList out;
-        for (const char* sql : {"SELECT * FROM JV ORDER BY JVID", "SELECT * FROM JVDet ORDER BY JVID, Seq"}) {
-            auto st = db->prepare(sql);
-            while (st.step()) {
-                QStringList cells;
-                for (int i = 0; i < st.columnCount(); ++i) cells << st.getValue(i).toString();
-                out << cells.join('|');
-            }
-        }
-        return out;
+        return testing_support::rowsAsText(*db, {"SELECT * FROM JV ORDER BY JVID", "SELECT * FROM JVDet ORDER BY JVID, Seq"});
     }
 
     TestJV* openEditor(const QVariant& key = {})

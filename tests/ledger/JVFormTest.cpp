@@ -71,17 +71,8 @@ protected:
     // Every row of the voucher tables and the counter, to see what a window wrote.
     QStringList fileRows()
     {
-        QStringList out;
-        for (const char* sql : {"SELECT * FROM JV ORDER BY JVID", "SELECT * FROM JVDet ORDER BY JVID, Seq",
-                                "SELECT * FROM JVCtl"}) {
-            auto st = db->prepare(sql);
-            while (st.step()) {
-                QStringList cells;
-                for (int i = 0; i < st.columnCount(); ++i) cells << st.getValue(i).toString();
-                out << cells.join('|');
-            }
-        }
-        return out;
+        return testing_support::rowsAsText(*db, {"SELECT * FROM JV ORDER BY JVID", "SELECT * FROM JVDet ORDER BY JVID, Seq",
+                                                 "SELECT * FROM JVCtl"});
     }
 
     services::ScriptedPrompter prompter;

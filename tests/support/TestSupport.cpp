@@ -24,6 +24,20 @@ std::unique_ptr<db::Database> openCompanyFile(const std::string& path)
     return db;
 }
 
+QStringList rowsAsText(db::Database& db, std::initializer_list<const char*> statements)
+{
+    QStringList out;
+    for (const char* sql : statements) {
+        auto st = db.prepare(sql);
+        while (st.step()) {
+            QStringList cells;
+            for (int i = 0; i < st.columnCount(); ++i) cells << st.getValue(i).toString();
+            out << cells.join('|');
+        }
+    }
+    return out;
+}
+
 QString testBinDir()
 {
     const QByteArray env = qgetenv("ZUVO_TEST_BIN");

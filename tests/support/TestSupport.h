@@ -1,6 +1,7 @@
 #pragma once
 // Shared test helpers: a scratch folder per test and fresh company files built from the schema.
 
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -25,6 +26,10 @@ private:
 std::unique_ptr<db::Database> newCompanyFile(const std::string& path);
 // A second connection to the same file (another user).
 std::unique_ptr<db::Database> openCompanyFile(const std::string& path);
+
+// Every row the statements return, each as its cells joined by '|', statement after
+// statement: what a test compares before and after a window worked, to see what it wrote.
+QStringList rowsAsText(db::Database& db, std::initializer_list<const char*> statements);
 
 // The folder that holds the test programs (for helper processes).
 QString testBinDir();
