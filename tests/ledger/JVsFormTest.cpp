@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "LedgerFixture.h"
+#include "core/ModalScript.h"
 #include "core/Session.h"
 #include "ledger/JVReport.h"
 #include "ledger/JVsCommands.h"
@@ -447,4 +448,35 @@ TEST(JournalTexts, AccountWithSubsMarksTheGapsBeforeASetCode)
                           Case{{"A", "B", "C"}, "1101-A-B-C"}})
         EXPECT_EQ(ledger::accountWithSubs("1101", c.codes), c.expected) << c.codes.join('|').toStdString();
     EXPECT_EQ(ledger::accountNameWithSubs("Kas", {"", "Dua", ""}), "Kas - Dua");
+}
+
+TEST_F(JournalWindows, ThePostingIsOfferedOnlyWhileVouchersWait)
+{
+    // Nothing to post: neither the close of a list nor a sub-ledger's offer shows a dialog.
+    const int64_t ordinary = voucher(2025, 4, {{1, 100}, {2, -100}});
+    {
+        testing_support::ModalScript none;
+        TfrmJVs* balances = list(true);
+        balances->show();
+        balances->close();
+        EXPECT_FALSE(none.stalled());
+    }
+    EXPECT_FALSE(posted(ordinary));
+
+    // The journal list's close offers the journal posting; posting refreshes the list.
+    TfrmJVs* jvs = list();
+    jvs->show();
+    testing_support::ModalScript script;
+    script.then<TfrmJVsPost>("frmJVsPost", [](TfrmJVsPost& d) {
+        EXPECT_EQ(d.lblRecordCount->text(), "1 posting Jurnal Umum");
+        d.btnOK->click();
+    });
+    jvs->close();
+    EXPECT_TRUE(script.done()) << script.pending().join(',').toStdString();
+    EXPECT_TRUE(posted(ordinary));
+    EXPECT_TRUE(jvs->query().asBool("Posted"));
+
+    testing_support::ModalScript again;
+    EXPECT_FALSE(ledger::offerJournalPosting(app(), jvs));
+    EXPECT_FALSE(again.stalled());
 }
