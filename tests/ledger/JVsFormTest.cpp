@@ -332,6 +332,11 @@ TEST_F(JournalWindows, FilterKeepsDeletedVouchersOutAndFindNamesWhatItMissed)
     jvs->mnuFilter->trigger();
     EXPECT_EQ(shown(), (std::vector<int64_t>{number(gl2), number(gl1)}));
     EXPECT_EQ(jvs->windowTitle(), "Jurnal Umum (Filter)");
+    QStringList cells;
+    for (int column = 0; column < jvs->model()->columnCount(); ++column)
+        cells << jvs->model()->data(jvs->model()->index(1, column)).toString();
+    EXPECT_EQ(cells, QStringList({"3/2025", QString::number(number(gl1)), "GL JV", "28 Mar 25", "Jurnal 3/2025", "10.00",
+                                  "No"}));
 
     QTimer::singleShot(0, [filter] {
         filter->btnReset->click();
