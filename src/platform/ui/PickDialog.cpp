@@ -161,7 +161,11 @@ void PickDialog::typeInto(const SearchBox& box, const QString& character)
     }
 }
 
-void PickDialog::beep() { QApplication::beep(); }
+void PickDialog::beep()
+{
+    QApplication::beep();
+    emit nothingFound();
+}
 
 QString PickDialog::suspendedMessage(const db::Record&) const
 {

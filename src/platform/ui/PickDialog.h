@@ -94,6 +94,10 @@ public:
     QPushButton* btnOK;
     QPushButton* btnCancel;
 
+signals:
+    // A typed character found no row (after the beep).
+    void nothingFound();
+
 public slots:
     // OK, Enter: refuses a suspended row (unless allowed) and a deleted one, else closes
     // with the current row's identifier (or none, see choosesRow).
