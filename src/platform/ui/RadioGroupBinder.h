@@ -1,6 +1,7 @@
 #pragma once
-// A group of radio buttons on one field: each button stands for an integer value, the button of the
-// stored value is checked (none for any other value), and clicking a button stores its value.
+// A group of radio buttons on one field: each button stands for an integer value, the button
+// of the stored value is checked (none for any other value), and clicking a button stores
+// its value.
 
 #include <QVariant>
 

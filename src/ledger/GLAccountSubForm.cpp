@@ -1,0 +1,79 @@
+#include "ledger/GLAccountSubForm.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "ledger/AccountLists.h"
+#include "ledger/GLAccountForm.h"
+#include "ledger/GLAccountsForm.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/WindowRegistry.h"
+
+TfrmGLAccountSub::TfrmGLAccountSub(db::Database& db, int list)
+    : ui::RecordEditor(db, QStringLiteral("frmGLAccountSub"),
+                       {QStringLiteral("SELECT *"), QStringLiteral("FROM ") + ledger::subAccountTable(list),
+                        QStringLiteral("WHERE 1=2")},
+                       QStringLiteral("SubAccountID")),
+      list_(list)
+{
+    setWindowTitle(QStringLiteral("Subakun"));
+    listWindow = QStringLiteral("frmGLAccounts");
+    messages.duplicate = QStringLiteral("No. Subakun dan Nama harus unik");
+    header().onNewRecord = [](db::Dataset& ds) { ds.setValue(QStringLiteral("Suspended"), false); };
+
+    auto* pages = new QTabWidget(panelHeader);
+    auto* pageData = new QWidget;
+    const ledger::CodeRow codeRow =
+        ledger::accountCodeRow(*this, pageData, QStringLiteral("editSubAccount"), QStringLiteral("SubAccount"));
+    editSubAccount = codeRow.edit;
+    chkSuspended = codeRow.suspended;
+    editSubAccountName = new QLineEdit(pageData);
+    editSubAccountName->setObjectName(QStringLiteral("editSubAccountName"));
+    bindEdit(editSubAccountName, QStringLiteral("SubAccountName"));
+    connect(editSubAccountName, &QLineEdit::textChanged, this, &TfrmGLAccountSub::showTitle);
+
+    auto* form = new QFormLayout(pageData);
+    form->addRow(QStringLiteral("No. Subakun"), codeRow.layout);
+    form->addRow(QStringLiteral("Nama:"), editSubAccountName);
+    pages->addTab(pageData, QStringLiteral("Data"));
+    ledger::finishAccountEditor(*this, pages, 260, 130);
+}
+
+void TfrmGLAccountSub::showTitle()
+{
+    setWindowTitle(ledger::accountEditorCaption(*this, editSubAccountName->text(), QStringLiteral("Subakun Baru")));
+}
+
+void TfrmGLAccountSub::showEvent(QShowEvent* event)
+{
+    ui::RecordEditor::showEvent(event);
+    showTitle();
+    editSubAccount->setFocus();
+}
+
+void TfrmGLAccountSub::headerBeforePost()
+{
+    if (header().asString(QStringLiteral("SubAccount")).isEmpty())
+        ui::refuseAt(editSubAccount, QStringLiteral("Data 'No. Subakun' harus diisi"));
+    if (header().asString(QStringLiteral("SubAccountName")).isEmpty())
+        ui::refuseAt(editSubAccountName, QStringLiteral("Data 'Nama Subakun' harus diisi"));
+    if (isNewDocument())
+        header().setValue(QStringLiteral("SubAccountID"), qlonglong(ledger::nextSubAccountKey(header().database(), list_)));
+}
+
+void TfrmGLAccountSub::afterSave(bool /*inserted*/)
+{
+    // The list is moved to the code only while it shows this editor's list.
+    if (auto* list = ui::WindowRegistry::instance().find<TfrmGLAccounts>(listWindow)) {
+        try {
+            list->showSubAccount(list_, header().value(QStringLiteral("SubAccountID")));
+        } catch (...) {
+            // Repositioning the list is a courtesy; the lookups are re-read all the same.
+        }
+    }
+    ledger::subAccountsChanged(list_);
+}
