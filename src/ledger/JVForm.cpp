@@ -11,9 +11,10 @@
 #include <QToolButton>
 
 #include "core/FelqUtils.h"
-#include "core/SharedRoutines.h"
 #include "core/TwoDigitYearBinder.h"
+#include "ledger/AccountPickers.h"
 #include "ledger/JVWriter.h"
+#include "ledger/JVsCommands.h"
 #include "ledger/JournalPosting.h"
 #include "ledger/PeriodTest.h"
 #include "platform/db/DbError.h"
@@ -26,31 +27,6 @@
 #include "platform/ui/ScreenScale.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/WindowRegistry.h"
-
-namespace ledger {
-
-OpeningPeriod openingBalancePeriod(int defaultPeriodYYYY, int defaultPeriodPP, const QDate& today)
-{
-    const QDate monthBefore = today.addMonths(-1);
-    OpeningPeriod p;
-    p.GLYear = defaultPeriodYYYY >= 1 ? defaultPeriodYYYY : monthBefore.year();
-    if (defaultPeriodPP >= 1 && defaultPeriodPP <= 12) {
-        // The period before the working one, dated at the end of the month before it.
-        p.GLPeriod = defaultPeriodPP - 1;
-        if (defaultPeriodPP == 1) {
-            p.GLPeriod = 12;
-            --p.GLYear;
-        }
-        p.TransDate = core::LDOM(QDate(p.GLYear, p.GLPeriod, 2));
-    } else {
-        // The previous month, dated at its own last day (never a day that month lacks).
-        p.GLPeriod = monthBefore.month();
-        p.TransDate = core::LDOM(QDate(p.GLYear, p.GLPeriod, 1).addMonths(1));
-    }
-    return p;
-}
-
-}  // namespace ledger
 
 namespace {
 
@@ -241,21 +217,15 @@ void TfrmJV::newVoucher(db::Dataset& ds)
     ds.setValue(QStringLiteral("Posted"), false);
     ds.setValue(QStringLiteral("Source"), QStringLiteral("GL"));
     ds.setValue(QStringLiteral("TransType"), QStringLiteral("JV"));
-    const QDate today = services::Clock::instance().today();
-    if (isBalance_) {
-        const ledger::OpeningPeriod p = ledger::openingBalancePeriod(
-            company_.number(QStringLiteral("DefaultPeriodYYYY")), company_.number(QStringLiteral("DefaultPeriodPP")), today);
-        ds.setValue(QStringLiteral("IsBalance"), true);
-        ds.setValue(QStringLiteral("GLYear"), p.GLYear);
-        ds.setValue(QStringLiteral("GLPeriod"), p.GLPeriod);
-        ds.setValue(QStringLiteral("TransDate"), p.TransDate);
-        return;
-    }
-    const int period = company_.number(QStringLiteral("DefaultPeriodPP"));
     const int year = company_.number(QStringLiteral("DefaultPeriodYYYY"));
-    ds.setValue(QStringLiteral("TransDate"), today);
-    ds.setValue(QStringLiteral("GLPeriod"), period > 0 ? period : today.month());
-    ds.setValue(QStringLiteral("GLYear"), year > 0 ? year : today.year());
+    const int period = company_.number(QStringLiteral("DefaultPeriodPP"));
+    const QDate today = services::Clock::instance().today();
+    const ledger::NewVoucherDefaults d = isBalance_ ? ledger::openingVoucherDefaults(year, period, today)
+                                                    : ledger::journalVoucherDefaults(year, period, today);
+    if (d.IsBalance) ds.setValue(QStringLiteral("IsBalance"), true);
+    ds.setValue(QStringLiteral("GLYear"), d.GLYear);
+    ds.setValue(QStringLiteral("GLPeriod"), d.GLPeriod);
+    ds.setValue(QStringLiteral("TransDate"), d.TransDate);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -449,10 +419,14 @@ void TfrmJV::pickInLine(int column, int passedKey)
 
 std::optional<QVariant> TfrmJV::chooseForLine(int column, const QVariant& current, int passedKey)
 {
-    Q_UNUSED(column);
-    Q_UNUSED(current);
-    Q_UNUSED(passedKey);
-    return std::nullopt;
+    const QModelIndex cell = linesModel->index(std::max(lines()->currentRow(), 0), column);
+    if (column == ColAccount || column == ColName) {
+        const std::optional<int> id =
+            ledger::pickAccountForCell(linesGrid, cell, int(db::variantToInt(current)), passedKey, column == ColName);
+        if (!id) return std::nullopt;
+        return QVariant(qlonglong(*id));
+    }
+    return ledger::pickSubAccountForCell(linesGrid, cell, column - ColAccount, current, passedKey);
 }
 
 // ---------------------------------------------------------------------------------------

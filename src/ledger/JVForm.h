@@ -15,8 +15,6 @@
 //   if (!w->openRecord(jvid)) ...        // a stored one (false: not found; delete w)
 //   w->show();
 
-#include <QDate>
-
 #include <array>
 #include <memory>
 #include <optional>
@@ -34,21 +32,6 @@ class QToolButton;
 namespace ui {
 class DateEdit;
 }
-
-namespace ledger {
-
-// The period and date a new opening-balance voucher starts with.
-struct OpeningPeriod {
-    int GLYear = 0;
-    int GLPeriod = 0;
-    QDate TransDate;
-};
-// From the company's default period (0 when not set) and today: the period before the
-// default one, dated at the end of the month before it; without a default period, the
-// previous month dated at its last day.
-OpeningPeriod openingBalancePeriod(int defaultPeriodYYYY, int defaultPeriodPP, const QDate& today);
-
-}  // namespace ledger
 
 class TfrmJV : public core::DocumentEditor, private db::DatasetListener {
     Q_OBJECT

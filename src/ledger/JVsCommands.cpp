@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "ledger/JVForm.h"
+#include "core/SharedRoutines.h"
 #include "platform/db/DbError.h"
 #include "platform/db/RowWriter.h"
 #include "platform/services/Clock.h"
@@ -69,12 +69,23 @@ NewVoucherDefaults journalVoucherDefaults(int defaultPeriodYYYY, int defaultPeri
 
 NewVoucherDefaults openingVoucherDefaults(int defaultPeriodYYYY, int defaultPeriodPP, const QDate& today)
 {
-    const OpeningPeriod p = openingBalancePeriod(defaultPeriodYYYY, defaultPeriodPP, today);
+    const QDate monthBefore = today.addMonths(-1);
     NewVoucherDefaults d;
-    d.GLYear = p.GLYear;
-    d.GLPeriod = p.GLPeriod;
-    d.TransDate = p.TransDate;
     d.IsBalance = true;
+    d.GLYear = defaultPeriodYYYY >= 1 ? defaultPeriodYYYY : monthBefore.year();
+    if (defaultPeriodPP >= 1 && defaultPeriodPP <= 12) {
+        // The period before the working one, dated at the end of the month before it.
+        d.GLPeriod = defaultPeriodPP - 1;
+        if (defaultPeriodPP == 1) {
+            d.GLPeriod = 12;
+            --d.GLYear;
+        }
+        d.TransDate = core::LDOM(QDate(d.GLYear, d.GLPeriod, 2));
+    } else {
+        // The previous month, dated at its own last day (never a day that month lacks).
+        d.GLPeriod = monthBefore.month();
+        d.TransDate = core::LDOM(QDate(d.GLYear, d.GLPeriod, 1).addMonths(1));
+    }
     return d;
 }
 

@@ -35,7 +35,9 @@ struct NewVoucherDefaults {
 // A new journal voucher: the company's default period (0 when not set), else today's month
 // and year, dated today.
 NewVoucherDefaults journalVoucherDefaults(int defaultPeriodYYYY, int defaultPeriodPP, const QDate& today);
-// A new opening-balance voucher: the period before the working one (see openingBalancePeriod).
+// A new opening-balance voucher (IsBalance): with a default period, the period before it,
+// dated at the end of the month before that one; without, the month before today, dated at
+// its own last day in the default year (when set), never a day that month lacks.
 NewVoucherDefaults openingVoucherDefaults(int defaultPeriodYYYY, int defaultPeriodPP, const QDate& today);
 
 // Copies a "GL" voucher into a new, unposted one: header (description, automatic reversal,

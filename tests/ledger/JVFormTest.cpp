@@ -4,11 +4,13 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
+#include "core/Session.h"
 #include "ledger/JVForm.h"
 #include "ledger/JournalPosting.h"
 #include "ledger/LedgerFixture.h"
@@ -16,6 +18,7 @@
 #include "platform/services/Prompter.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Formats.h"
+#include "platform/ui/WindowRegistry.h"
 
 namespace {
 
@@ -27,6 +30,7 @@ protected:
         services::Clock::setInstance(&clock);
         exec("INSERT INTO Company (CompanyNo, CompanyName, FiscalYear, DefaultPeriodYYYY, DefaultPeriodPP)"
              " VALUES (1, 'PT Contoh', 2024, 2025, 4);"
+             "UPDATE Company SET ApplicationVersion = '2020.1';"
              "INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType) VALUES"
              " (1, '1100', 'Kas', 1), (2, '4100', 'Penjualan', 3), (3, '6100', 'Gaji', 4);"
              "INSERT INTO GLAcSub1 (SubAccountID, SubAccount, SubAccountName) VALUES (7, 'JKT', 'Jakarta');"
@@ -400,4 +404,52 @@ TEST_F(JVFormTest, UnpostFromTheEditor)
     EXPECT_EQ(historyLines(1), 2);
     editor->close();
     settle();
+}
+
+// A key typed in a pick column opens its picker with that key in the search box; the row the
+// picker ends on is stored in the line when the picker is left with Enter.
+TEST_F(JVFormTest, KeysTypedInPickColumnsChooseFromThePickers)
+{
+    // The pickers belong to the open company.
+    ASSERT_TRUE(core::Session::current().connectTo(QString::fromStdString(path), nullptr));
+    struct Case {
+        int column;
+        char key;
+        const char* field;
+        qint64 chosen;
+        QString shown;
+    };
+    const Case cases[] = {
+        {5, 'g', "GLAccountID", 3, "Gaji"},   // the name column searches names
+        {1, '6', "GLAccountID", 3, "6100"},   // the code column searches numbers
+        {2, 'J', "SubAccount1ID", 7, "JKT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        QPointer<TfrmJV> editor = openEditor(1);
+        QApplication::setActiveWindow(editor);
+        editor->linesGrid->setFocus();
+        editor->linesGrid->setCurrentIndex(editor->linesModel->index(1, c.column));
+        QTimer::singleShot(0, [] {
+            QWidget* picker = QApplication::activeModalWidget();
+            ASSERT_NE(picker, nullptr);
+            QTest::keyClick(picker, Qt::Key_Return);
+        });
+        QTest::keyClick(editor->linesGrid, c.key);
+        const db::Query& l = *editor->lines();
+        EXPECT_EQ(l.asInt("Seq"), 2);
+        EXPECT_EQ(l.asInt(c.field), c.chosen);
+        if (c.column == 5) {
+            // A line with a sub-account 1 shows its name after the account's.
+            editor->lines()->post();
+            editor->lines()->first();
+            EXPECT_EQ(editor->linesModel->index(0, 5).data().toString(), "Kas - Jakarta");
+        }
+        EXPECT_EQ(editor->linesModel->index(1, c.column).data().toString(), c.shown);
+        editor->btnCancel->click();
+        settle();
+    }
+    for (const QString& name : ui::WindowRegistry::instance().names()) delete ui::WindowRegistry::instance().find(name);
+    settle();
+    core::Session::current().disconnect();
 }
