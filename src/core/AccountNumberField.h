@@ -1,0 +1,73 @@
+#pragma once
+// An account field of an editor (company default accounts, currency accounts, …): an edit for
+// the account number, a lookup box listing the accounts' names, and a button that opens the
+// chart of accounts at the account. The edit always shows the number of the record's account.
+// Leaving it with a changed number looks the number up exactly among the data module's
+// accounts: an unknown number keeps the focus there and is refused, an empty one clears the
+// account. Esc in the edit puts the record's number back; Delete in the lookup box clears the
+// account. F4 or a double click in the edit opens the account picker under it, when the
+// editor plugged one in. Every account stored must exist and must not be marked deleted.
+
+#include <QObject>
+
+#include <functional>
+#include <optional>
+
+#include "platform/db/Dataset.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace ui {
+class RecordEditor;
+}
+
+namespace core {
+
+class AccountNumberField : public QObject, private db::DatasetListener {
+    Q_OBJECT
+public:
+    // The three controls for `field` of the editor's header, in `parent`; their object names
+    // are "ed", "cbo" and "btn" followed by `name`.
+    AccountNumberField(ui::RecordEditor& editor, const QString& field, const QString& name, QWidget* parent);
+    ~AccountNumberField() override;
+
+    const QString& field() const { return field_; }
+    // The record's account number (empty when it has none or the account is unknown).
+    QString storedNumber() const;
+
+    QLineEdit* edit;
+    QComboBox* lookup;
+    QPushButton* button;
+
+    // The picker: gets the edit and the current account (0 for none), returns the choice or
+    // nothing on Cancel.
+    std::function<std::optional<int>(QWidget* edit, int currentAccountId)> pick;
+    // The chart of accounts, positioned at the account when there is one.
+    std::function<void(std::optional<qint64> accountId)> openChart;
+
+    // Leaving the edit: see above. Throws InputError for an unknown number.
+    void numberEntered();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void showNumber();
+    void store(const QVariant& accountId);
+    void pickAccount();
+
+    void datasetReset(db::Dataset&) override { showNumber(); }
+    void currentChanged(db::Dataset&) override { showNumber(); }
+    void recordChanged(db::Dataset&, const db::Field* f) override;
+    void stateChanged(db::Dataset&) override { showNumber(); }
+    void datasetDestroyed(db::Dataset&) override { header_ = nullptr; }
+
+    ui::RecordEditor& editor_;
+    db::Dataset* header_;
+    QString field_;
+};
+
+}  // namespace core

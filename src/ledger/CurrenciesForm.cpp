@@ -1,0 +1,89 @@
+#include "ledger/CurrenciesForm.h"
+
+#include "core/BS1Form.h"
+#include "core/LookUpsData.h"
+#include "core/Security.h"
+#include "core/Session.h"
+#include "ledger/CurrenciesReport.h"
+#include "ledger/CurrencyForm.h"
+#include "platform/report/PreviewForm.h"
+#include "platform/ui/ListOpening.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/WaitCursor.h"
+#include "platform/ui/WindowParts.h"
+#include "platform/ui/WindowRegistry.h"
+
+namespace {
+
+const QString ListName = QStringLiteral("frmCurrencies");
+
+ui::ListSettings currencyList()
+{
+    ui::ListSettings s;
+    s.title = QStringLiteral("Mata Uang");
+    s.sql = {QStringLiteral("SELECT CurrencyID, CurrencyName, ExchangeRate"), QStringLiteral("FROM Currency"),
+             QStringLiteral("WHERE DeletedAt IS NULL"), QStringLiteral("ORDER BY CurrencyName")};
+    s.defaultCondition = QStringLiteral("WHERE DeletedAt IS NULL");
+    s.softDelete = QStringLiteral("DeletedAt IS NULL");
+    s.updateTable = QStringLiteral("Currency");
+    s.keyField = QStringLiteral("CurrencyID");
+    s.rowsShown = 12;
+    s.hasPrint = true;
+    return s;
+}
+
+}  // namespace
+
+namespace ledger {
+
+void registerCurrencyWindows()
+{
+    ui::WindowRegistry::instance().registerFactory(ListName, []() -> QWidget* {
+        db::Database* db = core::Session::current().database();
+        return db ? new TfrmCurrencies(*db) : nullptr;
+    });
+}
+
+QWidget* openCurrenciesAt(std::optional<int> currencyId)
+{
+    if (!core::SecurityCheck(core::Session::current(), QStringLiteral("Currencies"), QString())) return nullptr;
+    auto& registry = ui::WindowRegistry::instance();
+    TfrmCurrencies* list = nullptr;
+    ui::reportFailures(nullptr, [&] {
+        ui::WaitCursor wait;
+        list = registry.find<TfrmCurrencies>(ListName);
+        if (list) list->rerunQuery();
+        else list = registry.findOrCreate<TfrmCurrencies>(ListName);
+        if (list) ui::showListAt(*list, currencyId ? QVariant(*currencyId) : QVariant());
+    });
+    return list;
+}
+
+}  // namespace ledger
+
+TfrmCurrencies::TfrmCurrencies(db::Database& db, QWidget* parent) : ui::ListWindow(db, currencyList(), parent)
+{
+    setObjectName(ListName);
+    addColumn(QStringLiteral("CurrencyName"), QStringLiteral("Nama"), 150);
+    addColumn(QStringLiteral("ExchangeRate"), QStringLiteral("Nilai Tukar"), 90);
+    openList();
+}
+
+void TfrmCurrencies::rerunQuery()
+{
+    ui::ListWindow::rerunQuery();
+    core::dmLookUps().refreshIfOpen(QStringLiteral("tblCurrency"));
+}
+
+ui::RecordEditor* TfrmCurrencies::createEditor() { return new TfrmCurrency(query().database()); }
+
+bool TfrmCurrencies::confirmDelete()
+{
+    return ui::confirmDeletion("Hapus '" + query().asString(QStringLiteral("CurrencyName")) + "'?", this);
+}
+
+void TfrmCurrencies::printList()
+{
+    const TfrmBS1* main = TfrmBS1::instance();
+    TfrmPreview::preview(std::make_unique<TrptCurrencies>(query().database(), main && main->QuickReportA4));
+}

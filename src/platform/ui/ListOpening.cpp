@@ -1,0 +1,19 @@
+#include "platform/ui/ListOpening.h"
+
+#include "platform/ui/ListWindow.h"
+
+namespace ui {
+
+void showListAt(ListWindow& list, const QVariant& key)
+{
+    if (key.isValid() && !key.isNull() && list.query().isActive() &&
+        !list.query().locate(list.settings().keyField, key))
+        list.query().first();
+    if (list.isMinimized()) list.showNormal();
+    if (list.isVisible()) list.FormShow();
+    list.show();
+    list.raise();
+    list.activateWindow();
+}
+
+}  // namespace ui
