@@ -1,5 +1,6 @@
 #include "ledger/JVForm.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -7,6 +8,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
 
@@ -50,6 +55,26 @@ QString totalsText(db::Money debits, db::Money credits)
            ui::formatMoney(credits, ui::MoneyFormat);
 }
 
+// The pick columns show a small "..." button at the cell's right edge, as the place to click
+// for the picker (any click inside the cell opens it).
+class PickButtonDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        QStyleOptionButton button;
+        button.rect = QRect(option.rect.right() - option.rect.height() + 1, option.rect.top(), option.rect.height(),
+                            option.rect.height());
+        button.text = QStringLiteral("...");
+        button.state = QStyle::State_Enabled | QStyle::State_Raised;
+        const QWidget* widget = option.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_PushButton, &button, painter, widget);
+    }
+};
+
 }  // namespace
 
 TfrmJV::TfrmJV(db::Database& db, bool isBalance, QWidget* parent)
@@ -75,7 +100,9 @@ TfrmJV::TfrmJV(db::Database& db, bool isBalance, QWidget* parent)
     lines()->addListener(this);
 
     setRowsShown(10);
-    ui::ScreenScale::instance().fitListWindow(this, linesGrid, 16);
+    // As wide as the lines' columns (scaled), with room for the scroll bar and the frame.
+    const ui::ScreenScale& scale = ui::ScreenScale::instance();
+    resize(scale.listClientWidth(scale.scaleColumns(linesGrid), 16), height());
     showTotals();
 }
 
@@ -99,6 +126,7 @@ void TfrmJV::buildHeader()
     editTransDescription = edit("editTransDescription");
     editTransDate = new ui::DateEdit(panelHeader);
     editTransDate->setObjectName(QStringLiteral("editTransDate"));
+    editTransDate->setMinimumWidth(120);
     chkAutoReverse = new QCheckBox(QStringLiteral("dengan Jurnal Pembalik"), panelHeader);
     chkAutoReverse->setObjectName(QStringLiteral("chkAutoReverse"));
     chkAutoReverse->setToolTip(QStringLiteral("Buat JV pembalik di periode berikutnya"));
@@ -193,11 +221,15 @@ void TfrmJV::buildLines()
         89);
 
     linesModel->addColumn(QStringLiteral("GLAmount"), QStringLiteral("Jumlah"), 90);
-    linesModel->addColumn(QStringLiteral("GLAccount"), QStringLiteral("Kode Akun"), 70);
+    linesModel->addColumn(QStringLiteral("GLAccount"), QStringLiteral("Kode Akun"), 90);
     for (int list = 1; list <= 3; ++list)
-        linesModel->addColumn(QStringLiteral("SubAccount%1").arg(list), QStringLiteral("Sub%1").arg(list), 40);
-    linesModel->addColumn(QStringLiteral("AccountNamewSubs"), QStringLiteral("Nama"), 230);
-    for (int c = ColAccount; c <= ColName; ++c) linesModel->column(c).readOnly = true;
+        linesModel->addColumn(QStringLiteral("SubAccount%1").arg(list), QStringLiteral("Sub%1").arg(list), 56);
+    linesModel->addColumn(QStringLiteral("AccountNamewSubs"), QStringLiteral("Nama"), 220);
+    auto* pickButton = new PickButtonDelegate(linesGrid);
+    for (int c = ColAccount; c <= ColName; ++c) {
+        linesModel->column(c).readOnly = true;
+        linesGrid->setItemDelegateForColumn(c, pickButton);
+    }
     linesModel->attachView(linesGrid);
     linesGrid->viewport()->installEventFilter(this);
 }
