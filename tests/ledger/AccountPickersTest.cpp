@@ -108,8 +108,8 @@ TEST_F(AccountPickersTest, SuspendedAndDeletedAccountsAreRefusedAndTheDialogStay
                 if (d.isVisible()) QTest::keyClick(d.focusWidget(), Qt::Key_Escape);
             },
             [&] { return ledger::pickAccountForCell(&lines, cell(0), c.current, 0, false, c.allowSuspended); });
-        if (c.refusal) EXPECT_FALSE(chosen.has_value());   // Esc: the line keeps its account
-        else EXPECT_EQ(chosen, c.current);
+        // Esc after a refusal: the line keeps its account.
+        EXPECT_EQ(chosen, c.refusal ? std::nullopt : std::optional<int>(c.current));
     }
 }
 
@@ -164,7 +164,9 @@ TEST_F(AccountPickersTest, TheSubAccountPickerReturnsNoneWhileUncheckedAndTheRow
             [&] { return ledger::pickSubAccountForCell(&lines, cell(2), c.list, c.current, c.passedKey); });
         ASSERT_TRUE(chosen.has_value());
         EXPECT_EQ(chosen->isValid(), c.chosen.isValid());
-        if (c.chosen.isValid()) EXPECT_EQ(chosen->toInt(), c.chosen.toInt());
+        if (c.chosen.isValid()) {
+            EXPECT_EQ(chosen->toInt(), c.chosen.toInt());
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "core/CompanyFixture.h"
+#include "core/LookUpsData.h"
 #include "platform/ui/WindowRegistry.h"
 
 namespace ledger_test {
@@ -37,6 +38,7 @@ protected:
         // The company's windows go before its connection closes.
         for (const QString& name : ui::WindowRegistry::instance().names()) delete ui::WindowRegistry::instance().find(name);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        core::dmLookUps().closeAll();
         CompanyFixture::TearDown();
     }
 
