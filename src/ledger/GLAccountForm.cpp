@@ -165,7 +165,8 @@ void TfrmGLAccount::headerBeforePost()
         PageControl1->setCurrentIndex(0);
         ui::refuseAt(rbAccountType[0], QStringLiteral("Data 'Tipe Akun' harus diisi"));
     }
-    if (isNewDocument()) header().setValue(QStringLiteral("GLAccountID"), qlonglong(ledger::nextAccountKey(header().database())));
+    if (isNewDocument())
+        header().setValue(QStringLiteral("GLAccountID"), qlonglong(ledger::nextAccountKey(header().database())));
 }
 
 void TfrmGLAccount::afterSave(bool inserted)

@@ -62,7 +62,8 @@ void TfrmGLAccountSub::headerBeforePost()
     if (header().asString(QStringLiteral("SubAccountName")).isEmpty())
         ui::refuseAt(editSubAccountName, QStringLiteral("Data 'Nama Subakun' harus diisi"));
     if (isNewDocument())
-        header().setValue(QStringLiteral("SubAccountID"), qlonglong(ledger::nextSubAccountKey(header().database(), list_)));
+        header().setValue(QStringLiteral("SubAccountID"),
+                          qlonglong(ledger::nextSubAccountKey(header().database(), list_)));
 }
 
 void TfrmGLAccountSub::afterSave(bool /*inserted*/)

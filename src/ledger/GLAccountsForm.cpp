@@ -155,13 +155,16 @@ TfrmGLAccounts::TfrmGLAccounts(db::Database& db, QWidget* parent)
     setObjectName(kInstance);
     query().addCalculatedField(
         QStringLiteral("AccountTypeName"), db::ColType::String,
-        [](const db::Record& r) { return QVariant(ledger::AccountTypeName(int(r.asInt(QStringLiteral("AccountType"))))); },
+        [](const db::Record& r) {
+            return QVariant(ledger::AccountTypeName(int(r.asInt(QStringLiteral("AccountType")))));
+        },
         13);
     addColumn(QStringLiteral("GLAccount"), QStringLiteral("Kode"), 64);
     addColumn(QStringLiteral("AccountName"), QStringLiteral("Nama"), 227);
     addColumn(QStringLiteral("AccountTypeName"), QStringLiteral("Tipe"), 80);
 
-    mnuSortAccountno = addSortEntry(QStringLiteral("mnuSortAccountno"), QStringLiteral("Kode Akun"), kOrderNumber, true);
+    mnuSortAccountno =
+        addSortEntry(QStringLiteral("mnuSortAccountno"), QStringLiteral("Kode Akun"), kOrderNumber, true);
     mnuSortName = addSortEntry(QStringLiteral("mnuSortName"), QStringLiteral("Name"), kOrderName);
     rewire(mnuSortAccountno, this, [this] { mnuSortAccountnoClick(); });
     rewire(mnuSortName, this, [this] { mnuSortNameClick(); });
@@ -483,7 +486,8 @@ ui::FilterConditions TfrmGLAccountsFilter::conditions() const
 {
     ui::FilterConditions c;
     if (cboType->currentIndex() >= 0)
-        c.add(QStringLiteral("(AccountType = :fAccountType)"), {{QStringLiteral("fAccountType"), cboType->currentIndex() + 1}});
+        c.add(QStringLiteral("(AccountType = :fAccountType)"),
+              {{QStringLiteral("fAccountType"), cboType->currentIndex() + 1}});
     if (rbSuspendedYes->isChecked()) c.add(QStringLiteral("(Suspended = 1)"));
     if (rbSuspendedNo->isChecked()) c.add(QStringLiteral("(Suspended <> 1)"));
     return c;
