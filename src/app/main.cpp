@@ -7,6 +7,7 @@
 #include "core/DialerForm.h"
 #include "core/LookUpsData.h"
 #include "core/UsersForm.h"
+#include "ledger/LedgerModule.h"
 #include "platform/services/SingleInstance.h"
 
 namespace {
@@ -45,6 +46,7 @@ int main(int argc, char* argv[])
     TfrmBS1 frmBS1(arguments);
     core::registerCompanyWindows(frmBS1);
     core::registerUserWindows(frmBS1);
+    ledger::registerLedgerWindows();
     QSplashScreen splash(splashPicture(frmBS1.versionText()));
     splash.show();
     QApplication::processEvents();
