@@ -39,8 +39,9 @@ Statement::Statement(Statement&& o) noexcept : db_(o.db_), st_(o.st_), sql_(std:
 
 int Statement::index(const char* name) const
 {
-    std::string n = name;
-    if (!n.empty() && n[0] != ':' && n[0] != '@' && n[0] != '$') n.insert(0, ":");
+    std::string n;
+    if (name[0] != '\0' && name[0] != ':' && name[0] != '@' && name[0] != '$') n.push_back(':');
+    n.append(name);
     const int i = sqlite3_bind_parameter_index(st_, n.c_str());
     if (i == 0)
         throw DbError(DbErrorKind::Other, "Parameter " + n + " tidak ada dalam perintah SQL: " + sql_);
@@ -49,8 +50,9 @@ int Statement::index(const char* name) const
 
 bool Statement::hasParameter(const char* name) const
 {
-    std::string n = name;
-    if (!n.empty() && n[0] != ':') n.insert(0, ":");
+    std::string n;
+    if (name[0] != '\0' && name[0] != ':') n.push_back(':');
+    n.append(name);
     return sqlite3_bind_parameter_index(st_, n.c_str()) != 0;
 }
 

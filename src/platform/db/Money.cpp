@@ -60,7 +60,9 @@ std::string Money::toString() const
     const uint64_t a = v_ < 0 ? static_cast<uint64_t>(-(v_ + 1)) + 1 : static_cast<uint64_t>(v_);
     std::string frac = std::to_string(a % Scale);
     frac.insert(0, 4 - frac.size(), '0');
-    return (v_ < 0 ? "-" : "") + std::to_string(a / Scale) + "." + frac;
+    std::string out = v_ < 0 ? std::string(1, '-') : std::string();
+    out.append(std::to_string(a / Scale)).push_back('.');
+    return out.append(frac);
 }
 
 Money Money::roundedToCents() const

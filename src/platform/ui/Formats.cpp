@@ -49,6 +49,14 @@ struct Decimal {
         return whole.find_first_not_of('0') == std::string::npos && frac.find_first_not_of('0') == std::string::npos;
     }
 
+    // "-12.5", "0.0": the plain form the number readers take.
+    std::string plainText() const
+    {
+        std::string out = negative ? std::string(1, '-') : std::string();
+        out.append(whole.empty() ? "0" : whole).push_back('.');
+        return out.append(frac.empty() ? "0" : frac);
+    }
+
     // Keeps `places` decimals, rounding half away from zero.
     void round(int places)
     {
@@ -385,17 +393,14 @@ std::optional<db::Money> parseMoney(const QString& text)
     Decimal d;
     if (!splitTyped(text, d)) return std::nullopt;
     d.round(4);
-    const std::string plain = (d.negative ? "-" : "") + (d.whole.empty() ? std::string("0") : d.whole) + "." +
-                              (d.frac.empty() ? std::string("0") : d.frac);
-    return db::Money::parse(plain);
+    return db::Money::parse(d.plainText());
 }
 
 std::optional<double> parseNumber(const QString& text)
 {
     Decimal d;
     if (!splitTyped(text, d)) return std::nullopt;
-    const QString plain = QString::fromStdString((d.negative ? "-" : "") + (d.whole.empty() ? std::string("0") : d.whole) +
-                                                 "." + (d.frac.empty() ? std::string("0") : d.frac));
+    const QString plain = QString::fromStdString(d.plainText());
     bool ok = false;
     const double v = plain.toDouble(&ok);
     return ok ? std::optional<double>(v) : std::nullopt;

@@ -56,8 +56,8 @@ protected:
         auto l = db->prepare("SELECT Seq, GLAccountID, GLAmount FROM JVDet WHERE JVID = :id ORDER BY Seq");
         l.bind(":id", jvid);
         while (l.step())
-            out += " " + std::to_string(l.getInt64(0)) + ":" + std::to_string(l.getInt64(1)) + ":" +
-                   std::to_string(l.getInt64(2) / 10000);
+            out.append(" ").append(std::to_string(l.getInt64(0))).append(":").append(std::to_string(l.getInt64(1)))
+                .append(":").append(std::to_string(l.getInt64(2) / 10000));
         return out;
     }
 
