@@ -41,6 +41,8 @@ void setupBrowseGrid(QTableView* grid)
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setTabKeyNavigation(false);
     grid->verticalHeader()->hide();
+    // A window wider than its columns (its command buttons need the room) shows no blank strip.
+    grid->horizontalHeader()->setStretchLastSection(true);
 }
 
 void reportFailures(QWidget* parent, const std::function<void()>& body)
