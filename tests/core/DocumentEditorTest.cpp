@@ -380,6 +380,16 @@ TEST_F(DocumentEditorTest, TheLinesGridKeys)
     ASSERT_TRUE(grid->hasFocus());
     db::Query& l = *editor->lines();
 
+    // Enter in a cell being typed hands the value over and moves on by one column only.
+    QTest::keyClick(grid, Qt::Key_7);
+    QWidget* cellEditor = QApplication::focusWidget();
+    ASSERT_NE(cellEditor, grid);
+    QTest::keyClick(cellEditor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(l.asMoney("GLAmount"), db::Money::fromUnits(7));
+    EXPECT_EQ(grid->currentIndex(), editor->linesModel->index(0, 1));
+    grid->setCurrentIndex(editor->linesModel->index(0, 0));
+
     QTest::keyClick(grid, Qt::Key_Return);
     EXPECT_EQ(grid->currentIndex().column(), 1);
     QTest::keyClick(grid, Qt::Key_Delete);   // the account column: clears the account

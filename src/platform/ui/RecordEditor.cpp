@@ -482,6 +482,8 @@ bool RecordEditor::eventFilter(QObject* watched, QEvent* event)
         auto* key = static_cast<QKeyEvent*>(event);
         // Keys of a cell's editor reach the grid too on their way up: those are not the grid's.
         if (watched == linesGrid) return (linesGrid->hasFocus() && gridKey(key)) || QWidget::eventFilter(watched, event);
+        // The viewport sees an editor's unhandled keys again on their way up: not a second Enter.
+        if (watched == linesGrid->viewport()) return QWidget::eventFilter(watched, event);
         // A cell's editor: Enter hands the value over (the delegate does that next) and then
         // moves on, unless the value was refused.
         if (isEnter(key) && modifiersOf(key) == Qt::NoModifier) {
