@@ -140,11 +140,25 @@ void PickDialog::fitToColumns(int rows)
     setFixedSize(width, searchRow->sizeHint().height() + 2 + grid->height() + (buttonsHidden_ ? 0 : btnOK->sizeHint().height() + 2));
 }
 
-void PickDialog::placeUnder(const QWidget* field) { move(belowWidget(field, placementSize(this, field->window()))); }
+void PickDialog::placeUnder(const QWidget* field)
+{
+    opener_ = const_cast<QWidget*>(field);
+    move(belowWidget(field, placementSize(this, field->window())));
+}
 
 void PickDialog::placeUnderCell(const QTableView* opener, int row, int column)
 {
+    opener_ = const_cast<QTableView*>(opener);
     move(belowCell(opener, row, column, placementSize(this, opener->window())));
+}
+
+void PickDialog::done(int result)
+{
+    QDialog::done(result);
+    if (opener_) {
+        opener_->window()->activateWindow();
+        opener_->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void PickDialog::typeInto(const SearchBox& box, const QString& character)

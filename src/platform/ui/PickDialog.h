@@ -12,6 +12,7 @@
 // searches the field it is sorted by; a dialog with a box per field adds them itself.
 
 #include <QDialog>
+#include <QPointer>
 #include <QVariant>
 
 #include <vector>
@@ -85,7 +86,8 @@ public:
     // dialog as wide as the columns (see ScreenScale::listClientWidth) and ending at the grid.
     void fitToColumns(int rows);
 
-    // Placement just under the opener: an edit, or a grid cell.
+    // Placement just under the opener: an edit, or a grid cell. The opener gets the focus
+    // back when the dialog closes, so the next key goes where the user was typing.
     void placeUnder(const QWidget* field);
     void placeUnderCell(const QTableView* grid, int row, int column);
 
@@ -118,10 +120,12 @@ protected:
     void locateKey(const QVariant& key);
 
     void showEvent(QShowEvent* event) override;
+    void done(int result) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QPointer<QWidget> opener_;
     struct SearchBox {
         QLineEdit* edit;
         QString field;   // empty: the field the table is sorted by

@@ -124,6 +124,19 @@ TEST_F(PickDialogTest, PlacedJustUnderTheOpenerAndInsideTheScreen)
     field.move(area.right() - 100, area.bottom() - 30);
     dialog.placeUnder(&field);
     EXPECT_TRUE(area.contains(QRect(dialog.pos(), dialog.frameGeometry().size())));
+
+    // However the dialog ends, the opener has the focus again for the next key.
+    QWidget window;
+    auto* opener = new QLineEdit(&window);
+    auto* other = new QLineEdit(&window);
+    other->move(0, 30);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    dialog.placeUnder(opener);
+    other->setFocus();
+    pick(dialog, [&] { dialog.btnOK->click(); });
+    EXPECT_TRUE(opener->hasFocus());
 }
 
 }  // namespace
