@@ -112,10 +112,10 @@ TfrmJVs::TfrmJVs(db::Database& db, bool isBalance, QWidget* parent)
     q.declareField(QStringLiteral("JVAmount")).setDisplayFormat(ui::MoneyFormat);
     q.declareField(QStringLiteral("Posted")).setDisplayFormat(QStringLiteral("Yes;No"));
 
-    addColumn(QStringLiteral("Periodppyyyy"), QStringLiteral("Periode"), 50);
+    addColumn(QStringLiteral("Periodppyyyy"), QStringLiteral("Periode"), 62);
     addColumn(QStringLiteral("JVNumber"), QStringLiteral("No. JV"), 55);
     addColumn(QStringLiteral("SourceType"), QStringLiteral("Sumber"), 50);
-    addColumn(QStringLiteral("TransDate"), QStringLiteral("Tanggal"), 65);
+    addColumn(QStringLiteral("TransDate"), QStringLiteral("Tanggal"), 78);
     addColumn(QStringLiteral("TransDescription"), QStringLiteral("Deskripsi"), 250);
     addColumn(QStringLiteral("JVAmount"), QStringLiteral("Jumlah"), 90);
     addColumn(QStringLiteral("Posted"), QStringLiteral("Posting"), 45);
