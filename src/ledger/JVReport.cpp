@@ -85,7 +85,7 @@ TrptJV::TrptJV(db::Database& db, int64_t selectedJVID, int64_t jvNumber, bool qu
     // The voucher's header under the title.
     report::Band& title = *band(report::BandKind::Title);
     const double top = title.height;
-    const double labelWidth = 60, valueWidth = 400;
+    const double labelWidth = 70, valueWidth = 400;
     const auto headerLine = [&](int row, const QString& caption, const QString& name, report::ValueFn value,
                                 const QString& format = {}) {
         const double y = top + row * kLineHeight;
