@@ -12,12 +12,12 @@ report::ListLayout accountsLayout()
     l.title = QStringLiteral("Akun Perkiraan");
     l.columns = {
         {QStringLiteral("GLAccount"), QStringLiteral("No. Akun"), 80},
-        {QStringLiteral("AccountName"), QStringLiteral("Nama"), 220},
+        {QStringLiteral("AccountName"), QStringLiteral("Nama"), 260},
         report::ListColumn(QStringLiteral("AccountTypeName"), QStringLiteral("Tipe"), 80)
             .computedBy([](const report::Context& c) {
                 return QVariant(ledger::AccountTypeName(c.value(QStringLiteral("AccountType")).toInt()));
             }),
-        report::ListColumn(QStringLiteral("Notes"), QStringLiteral("Catatan"), 320).growing(),
+        report::ListColumn(QStringLiteral("Notes"), QStringLiteral("Catatan"), 280).growing(),
     };
     return l;
 }

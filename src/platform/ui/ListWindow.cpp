@@ -172,6 +172,8 @@ void ListWindow::buildWindow()
 
     model_ = new DatasetModel(*query_, this);
     model_->attachView(grid_);
+    // A reset of the rows gives the header its sections anew: the stretch goes with them.
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] { stretchWidestColumn(grid_); });
 
     popupGrid = new QMenu(this);
     popupGrid->setObjectName(QStringLiteral("popupGrid"));
@@ -475,6 +477,7 @@ void ListWindow::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     if (event->spontaneous()) return;
     sizer_->firstShow();
+    stretchWidestColumn(grid_);
     FormShow();
 }
 

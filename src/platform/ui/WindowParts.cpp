@@ -45,6 +45,18 @@ void setupBrowseGrid(QTableView* grid)
     grid->horizontalHeader()->setStretchLastSection(true);
 }
 
+void stretchWidestColumn(QTableView* grid)
+{
+    QHeaderView* header = grid->horizontalHeader();
+    int widest = -1;
+    for (int c = 0; c < header->count(); ++c)
+        if (!header->isSectionHidden(c) && (widest < 0 || header->sectionSize(c) > header->sectionSize(widest))) widest = c;
+    if (widest < 0) return;
+    header->setStretchLastSection(false);
+    for (int c = 0; c < header->count(); ++c)
+        header->setSectionResizeMode(c, c == widest ? QHeaderView::Stretch : QHeaderView::Interactive);
+}
+
 void reportFailures(QWidget* parent, const std::function<void()>& body)
 {
     try {

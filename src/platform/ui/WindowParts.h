@@ -29,6 +29,10 @@ void setCompactRows(QTableView* grid);
 // A grid that shows whole rows for choosing, not for typing (compact rows).
 void setupBrowseGrid(QTableView* grid);
 
+// The widest column (the name or description) takes the room a window has beyond its
+// columns; the others keep their widths.
+void stretchWidestColumn(QTableView* grid);
+
 // Runs a handler's body and shows what it throws (nothing for db::Abort).
 void reportFailures(QWidget* parent, const std::function<void()>& body);
 
