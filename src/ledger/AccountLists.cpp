@@ -26,23 +26,9 @@ const CodeList& codeList(int list)
     return lists[list - 1];
 }
 
-// The table name comes from the fixed lists above, never from input.
-int64_t largestKeyPlusOne(db::Database& db, const QString& table, const char* keyField)
-{
-    auto st = db.prepare("SELECT max(" + std::string(keyField) + ") FROM " + table.toStdString());
-    return (st.step() && !st.isNull(0) ? st.getInt64(0) : 0) + 1;
-}
-
 }  // namespace
 
 const QString& subAccountTable(int list) { return codeList(list).table; }
-
-int64_t nextAccountKey(db::Database& db) { return largestKeyPlusOne(db, QStringLiteral("GLAccnt"), "GLAccountID"); }
-
-int64_t nextSubAccountKey(db::Database& db, int list)
-{
-    return largestKeyPlusOne(db, codeList(list).table, "SubAccountID");
-}
 
 void accountsChanged()
 {

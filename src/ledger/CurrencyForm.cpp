@@ -50,6 +50,7 @@ TfrmCurrency::TfrmCurrency(db::Database& db)
 {
     setWindowTitle(QStringLiteral("Mata Uang"));
     listWindow = QStringLiteral("frmCurrencies");
+    header().setKeyGivenAtWrite(QStringLiteral("CurrencyID"));
     messages.duplicate = QStringLiteral("Nama mata uang harus unik.");
 
     pageControl = new QTabWidget(panelHeader);
@@ -162,11 +163,6 @@ void TfrmCurrency::headerBeforePost()
     same.bind(":n", h.asString(QStringLiteral("CurrencyName"))).bind(":id", id);
     if (same.step() && same.getInt64(0) > 0) refuse(tabData, edCurrencyName, messages.duplicate);
 
-    if (id.isNull()) {
-        auto max = h.database().prepare("SELECT max(CurrencyID) FROM Currency");
-        const qint64 last = max.step() && !max.isNull(0) ? max.getInt64(0) : 0;
-        h.setValue(QStringLiteral("CurrencyID"), last + 1);
-    }
 }
 
 void TfrmCurrency::afterSave(bool inserted)

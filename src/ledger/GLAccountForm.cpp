@@ -65,6 +65,7 @@ TfrmGLAccount::TfrmGLAccount(db::Database& db)
                        QStringLiteral("GLAccountID"))
 {
     listWindow = QStringLiteral("frmGLAccounts");
+    header().setKeyGivenAtWrite(QStringLiteral("GLAccountID"));
     messages.duplicate = QStringLiteral("Kode Akun dan Nama Akun harus unik");
 
     header().onNewRecord = [](db::Dataset& ds) {
@@ -165,8 +166,6 @@ void TfrmGLAccount::headerBeforePost()
         PageControl1->setCurrentIndex(0);
         ui::refuseAt(rbAccountType[0], QStringLiteral("Data 'Tipe Akun' harus diisi"));
     }
-    if (isNewDocument())
-        header().setValue(QStringLiteral("GLAccountID"), qlonglong(ledger::nextAccountKey(header().database())));
 }
 
 void TfrmGLAccount::afterSave(bool inserted)

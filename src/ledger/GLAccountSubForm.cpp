@@ -23,6 +23,7 @@ TfrmGLAccountSub::TfrmGLAccountSub(db::Database& db, int list)
     setWindowTitle(QStringLiteral("Subakun"));
     listWindow = QStringLiteral("frmGLAccounts");
     messages.duplicate = QStringLiteral("No. Subakun dan Nama harus unik");
+    header().setKeyGivenAtWrite(QStringLiteral("SubAccountID"));
     header().onNewRecord = [](db::Dataset& ds) { ds.setValue(QStringLiteral("Suspended"), false); };
 
     auto* pages = new QTabWidget(panelHeader);
@@ -61,9 +62,6 @@ void TfrmGLAccountSub::headerBeforePost()
         ui::refuseAt(editSubAccount, QStringLiteral("Data 'No. Subakun' harus diisi"));
     if (header().asString(QStringLiteral("SubAccountName")).isEmpty())
         ui::refuseAt(editSubAccountName, QStringLiteral("Data 'Nama Subakun' harus diisi"));
-    if (isNewDocument())
-        header().setValue(QStringLiteral("SubAccountID"),
-                          qlonglong(ledger::nextSubAccountKey(header().database(), list_)));
 }
 
 void TfrmGLAccountSub::afterSave(bool /*inserted*/)

@@ -33,6 +33,7 @@ struct Dataset::TableInfo {
     std::vector<std::pair<std::string, int>> key;
     int updateNo = -1;
     int autoInc = -1;
+    int givenKey = -1;   // the key column the write gives (setKeyGivenAtWrite)
 };
 
 struct Dataset::LookupIndex {
@@ -521,6 +522,8 @@ const Dataset::TableInfo& Dataset::tableInfo() const
             ti->columns.emplace_back(c->name, f->dataIndex_);
             if (c->type == ColType::AutoInc) ti->autoInc = f->dataIndex_;
             if (iequals(c->name, "UpdateNo")) ti->updateNo = f->dataIndex_;
+            if (!keyGivenAtWrite_.isEmpty() && iequals(c->name, keyGivenAtWrite_.toStdString()))
+                ti->givenKey = f->dataIndex_;
         }
         const auto columnIndex = [&](const std::string& col) {
             for (const auto& [name, idx] : ti->columns)
@@ -545,6 +548,12 @@ const Dataset::TableInfo& Dataset::tableInfo() const
     }
     tableInfo_ = std::move(ti);
     return *tableInfo_;
+}
+
+void Dataset::setKeyGivenAtWrite(const QString& field)
+{
+    keyGivenAtWrite_ = field;
+    tableInfo_.reset();
 }
 
 bool Dataset::canModify() const { return isActive() && !readOnly_ && tableInfo().table != nullptr; }
@@ -1157,6 +1166,21 @@ std::vector<std::pair<std::string, QVariant>> Dataset::keyRow(const std::vector<
 qint64 Dataset::writeInsert(const std::vector<QVariant>& values)
 {
     const TableInfo& ti = tableInfo();
+    if (ti.givenKey >= 0 && values[static_cast<size_t>(ti.givenKey)].isNull()) {
+        // The largest key and the insert in one write transaction: nobody else can take it.
+        Transaction tx(*db_);
+        std::string column;
+        for (const auto& [name, idx] : ti.columns)
+            if (idx == ti.givenKey) column = name;
+        Statement next(*db_, "SELECT COALESCE(MAX(\"" + column + "\"), 0) + 1 FROM \"" + ti.table->name + "\"");
+        next.step();
+        std::vector<QVariant> keyed = values;
+        const qint64 key = next.getInt64(0);
+        keyed[static_cast<size_t>(ti.givenKey)] = QVariant(key);
+        writeInsert(keyed);
+        tx.commit();
+        return key;
+    }
     std::string cols, params;
     std::vector<std::pair<std::string, const QVariant*>> binds;
     for (const auto& [name, idx] : ti.columns) {
@@ -1201,7 +1225,9 @@ void Dataset::afterWrite(std::vector<QVariant>& values, const std::vector<QVaria
                          qint64 insertedId) const
 {
     const TableInfo& ti = tableInfo();
-    if (insertedId > 0 && ti.autoInc >= 0) values[static_cast<size_t>(ti.autoInc)] = QVariant(insertedId);
+    if (insertedId > 0 && ti.givenKey >= 0 && values[static_cast<size_t>(ti.givenKey)].isNull())
+        values[static_cast<size_t>(ti.givenKey)] = QVariant(insertedId);
+    else if (insertedId > 0 && ti.autoInc >= 0) values[static_cast<size_t>(ti.autoInc)] = QVariant(insertedId);
     // The writer raised UpdateNo by one from the value read; keep the same number in memory
     // so the next save's guard matches.
     if (original && ti.updateNo >= 0) {

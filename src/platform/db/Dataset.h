@@ -118,6 +118,10 @@ public:
     // The fields that identify a row ("A;B"); without them, the update table's primary key.
     void setKeyFields(const QString& fields);
     QStringList keyFields() const;
+    // A new row left without this integer key gets the largest stored one plus 1 (deleted
+    // rows count) when it is written, inside the write's transaction, so two users adding
+    // at once never take the same key.
+    void setKeyGivenAtWrite(const QString& field);
     bool canModify() const;
 
     // ---- rows and navigation (rows count from 0, recNo from 1 as the windows count)
@@ -293,6 +297,7 @@ private:
     bool readOnly_ = false;
     QString updateTable_;
     QStringList keyFields_;
+    QString keyGivenAtWrite_;
     std::function<bool(const Record&)> filter_;
     quint64 version_ = 0;
 

@@ -444,6 +444,43 @@ TEST_F(DatasetTest, ANewRowTakesItsNumberFromTheFile)
     EXPECT_EQ(scalar("SELECT Amount FROM GLHist WHERE GLHistID = " + std::to_string(hist.asInt("GLHistID"))), -125);
 }
 
+TEST_F(DatasetTest, AKeyGivenAtWriteIsTheLargestStoredPlusOneWhenTheRowIsWritten)
+{
+    Query accounts(*db, {"SELECT *", "FROM GLAccnt", "WHERE 1=2"});
+    accounts.setKeyGivenAtWrite("GLAccountID");
+    accounts.setCachedUpdates(true);
+    accounts.open();
+    accounts.append();
+    accounts.setValue("GLAccount", "5-1000");
+    accounts.setValue("AccountName", "Biaya Listrik");
+    accounts.setValue("AccountType", 4);
+    accounts.post();
+    EXPECT_TRUE(accounts.isNull("GLAccountID"));   // nothing taken while typing
+
+    // Meanwhile another user adds an account (and one is marked deleted): the write takes
+    // the next key after theirs.
+    auto other = otherUser();
+    other->exec("INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType, DeletedAt)"
+                " VALUES (6, '5-2000', 'Biaya Air', 4, '2025-01-01 00:00:00')");
+    {
+        db::Transaction tx(*db);
+        accounts.applyUpdates();
+        tx.commit();
+    }
+    accounts.commitUpdates();
+    EXPECT_EQ(accounts.asInt("GLAccountID"), 7);
+    EXPECT_EQ(scalar("SELECT GLAccountID FROM GLAccnt WHERE GLAccount = '5-1000'"), 7);
+
+    // Without cached updates the key is given by the post itself.
+    accounts.setCachedUpdates(false);
+    accounts.append();
+    accounts.setValue("GLAccount", "5-3000");
+    accounts.setValue("AccountName", "Biaya Telepon");
+    accounts.setValue("AccountType", 4);
+    accounts.post();
+    EXPECT_EQ(accounts.asInt("GLAccountID"), 8);
+}
+
 TEST_F(DatasetTest, SoftDeleteStampsTheClockAndDropsTheRow)
 {
     services::FixedClock clock(QDateTime(QDate(2025, 6, 30), QTime(14, 5, 9)));
