@@ -107,6 +107,8 @@ TfrmBS1::TfrmBS1(const QStringList& arguments, QWidget* parent)
     setWindowTitle("zuvoInvoice [" + versionText() + "]");
 }
 
+bool TfrmBS1::quickReportA4() { return mainWindow && mainWindow->QuickReportA4; }
+
 bool TfrmBS1::PrinterDefined()
 {
     try {

@@ -59,6 +59,8 @@ public:
     bool QuickReportA4 = false;
     // True when there is a default printer (the built-in PDF printer counts); never throws.
     static bool PrinterDefined();
+    // The running main window's QuickReportA4; false without one.
+    static bool quickReportA4();
     QString versionText() const;
 
     // Steps that later parts of the program plug in: the login dialog (true with the typed

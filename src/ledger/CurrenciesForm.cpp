@@ -84,6 +84,5 @@ bool TfrmCurrencies::confirmDelete()
 
 void TfrmCurrencies::printList()
 {
-    const TfrmBS1* main = TfrmBS1::instance();
-    TfrmPreview::preview(std::make_unique<TrptCurrencies>(query().database(), main && main->QuickReportA4));
+    TfrmPreview::preview(std::make_unique<TrptCurrencies>(query().database(), TfrmBS1::quickReportA4()));
 }

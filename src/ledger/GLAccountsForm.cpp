@@ -62,12 +62,6 @@ ui::ListSettings accountsList()
     return s;
 }
 
-bool quickReportA4()
-{
-    const TfrmBS1* main = TfrmBS1::instance();
-    return main && main->QuickReportA4;
-}
-
 void resetFilterDialog()
 {
     if (auto* filter = ui::WindowRegistry::instance().find<TfrmGLAccountsFilter>(kFilterDialog)) {
@@ -315,7 +309,7 @@ void TfrmGLAccounts::printList()
     {
         ui::WaitCursor wait;
         report = std::make_unique<TrptGLAccounts>(query().database(), query().condition(), query().order(),
-                                                  listParameters(), quickReportA4());
+                                                  listParameters(), TfrmBS1::quickReportA4());
     }
     TfrmPreview::preview(std::move(report));
 }

@@ -73,17 +73,6 @@ QAction* newAction(QObject* owner, const char* name, const QString& caption)
     return a;
 }
 
-bool quickReportA4()
-{
-    const TfrmBS1* main = TfrmBS1::instance();
-    return main && main->QuickReportA4;
-}
-
-void requirePrinter()
-{
-    if (!services::PrinterService::instance().hasDefaultPrinter())
-        throw std::runtime_error(services::PrinterService::missingPrinterMessage().toStdString());
-}
 
 }  // namespace
 
@@ -213,16 +202,16 @@ void TfrmJVs::mnuCopyClick()
 void TfrmJVs::printList()
 {
     TfrmPreview::preview(
-        std::make_unique<TrptJVs>(query().database(), listStatement(), listParameters(), quickReportA4()));
+        std::make_unique<TrptJVs>(query().database(), listStatement(), listParameters(), TfrmBS1::quickReportA4()));
 }
 
 void TfrmJVs::mnuPrintJVClick()
 {
     if (!query().isActive() || query().currentRow() < 0) return;
     guarded([&] {
-        requirePrinter();
+        services::PrinterService::requireDefaultPrinter();
         TfrmPreview::preview(std::make_unique<TrptJV>(query().database(), currentKey().toLongLong(),
-                                                      query().asInt(QStringLiteral("JVNumber")), quickReportA4()));
+                                                      query().asInt(QStringLiteral("JVNumber")), TfrmBS1::quickReportA4()));
     });
 }
 

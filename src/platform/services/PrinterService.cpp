@@ -1,5 +1,7 @@
 #include "platform/services/PrinterService.h"
 
+#include <stdexcept>
+
 #include <QLocale>
 #include <QPageLayout>
 #include <QPainter>
@@ -17,6 +19,11 @@ static PrinterService* current = &systemPrinters;
 
 PrinterService& PrinterService::instance() { return *current; }
 void PrinterService::setInstance(PrinterService* service) { current = service ? service : &systemPrinters; }
+
+void PrinterService::requireDefaultPrinter()
+{
+    if (!instance().hasDefaultPrinter()) throw std::runtime_error(missingPrinterMessage().toStdString());
+}
 
 QString PrinterService::missingPrinterMessage()
 {

@@ -53,8 +53,10 @@ public:
     // file of the built-in printer); throws report::ReportError when printing fails.
     virtual bool print(const report::Document& document, const PrintRequest& request) = 0;
 
-    // The refusal every report and print command gives without a default printer.
+    // The refusal every report and print command gives without a default printer, and the
+    // check that throws it (std::runtime_error) before a report is made.
     static QString missingPrinterMessage();
+    static void requireDefaultPrinter();
     // Name of the built-in PDF printer.
     static QString pdfPrinterName();
 

@@ -420,8 +420,7 @@ void ListWindow::mnuRefreshClick()
 void ListWindow::mnuPrintClick()
 {
     guarded([&] {
-        if (!services::PrinterService::instance().hasDefaultPrinter())
-            throw std::runtime_error(services::PrinterService::missingPrinterMessage().toStdString());
+        services::PrinterService::requireDefaultPrinter();
         printList();
     });
 }
