@@ -21,6 +21,7 @@
 #include "ledger/JVWriter.h"
 #include "ledger/JVsCommands.h"
 #include "ledger/JournalPosting.h"
+#include "ledger/JournalTexts.h"
 #include "ledger/PeriodTest.h"
 #include "platform/db/DbError.h"
 #include "platform/services/Clock.h"
@@ -212,11 +213,10 @@ void TfrmJV::buildLines()
     l.addCalculatedField(
         QStringLiteral("AccountNamewSubs"), db::ColType::String,
         [](const db::Record& r) -> QVariant {
-            QString text = r.asString(QStringLiteral("AccountName"));
+            QStringList subNames;
             for (int list = 1; list <= 3; ++list)
-                if (!r.isNull(subField(list)))
-                    text += QStringLiteral(" - ") + r.asString(QStringLiteral("SubAccountName%1").arg(list));
-            return text;
+                if (!r.isNull(subField(list))) subNames << r.asString(QStringLiteral("SubAccountName%1").arg(list));
+            return ledger::accountNameWithSubs(r.asString(QStringLiteral("AccountName")), subNames);
         },
         89);
 
