@@ -25,6 +25,7 @@
 #include "platform/report/PreviewForm.h"
 #include "platform/ui/Binders.h"
 #include "platform/ui/DatasetModel.h"
+#include "platform/ui/ListOpening.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/WindowParts.h"
@@ -94,22 +95,12 @@ QWidget* openAccountsAt(std::optional<int64_t> glAccountId)
         return nullptr;
     auto& registry = ui::WindowRegistry::instance();
     auto* list = registry.find<TfrmGLAccounts>(kInstance);
-    try {
+    ui::reportFailures(list, [&] {
         ui::WaitCursor wait;
         if (list) list->resetForOpener();
         else list = registry.findOrCreate<TfrmGLAccounts>(kInstance);
-        if (!list) return nullptr;
-        if (glAccountId && !list->query().locate(QStringLiteral("GLAccountID"), qlonglong(*glAccountId)))
-            list->query().first();
-    } catch (const std::exception& e) {
-        ui::reportError(e, list);
-        if (!list) return nullptr;
-    }
-    if (list->isMinimized()) list->showNormal();
-    if (list->isVisible()) list->FormShow();
-    list->show();
-    list->raise();
-    list->activateWindow();
+        if (list) ui::showListAt(*list, glAccountId ? QVariant(qlonglong(*glAccountId)) : QVariant());
+    });
     return list;
 }
 
