@@ -23,6 +23,7 @@
 #include "core/CompanySettings.h"
 #include "core/DialogParts.h"
 #include "core/FelqUtils.h"
+#include "core/ModuleLinks.h"
 #include "core/Session.h"
 #include "core/TwoDigitYearBinder.h"
 #include "platform/db/Table.h"
@@ -367,7 +368,9 @@ void TfrmCompany::buildBooksGroup(QWidget* page)
     cboCurrency->setToolTip(QStringLiteral("Mata uang untuk akun bank/kas utama Anda"));
     // Opens the currency list once that window exists.
     btnCurrencies = core::namedButton(grpBooks, "btnCurrencies", QStringLiteral("..."));
-    btnCurrencies->setEnabled(false);
+    btnCurrencies->setEnabled(static_cast<bool>(core::moduleLinks().openCurrenciesAt));
+    connect(btnCurrencies, &QPushButton::clicked, this,
+            [this] { openAt(core::moduleLinks().openCurrenciesAt, QStringLiteral("DefaultCurrencyID")); });
     bindCombo(cboCurrency, QStringLiteral("DefaultCurrencyID"), *currencies_, QStringLiteral("CurrencyID"),
               QStringLiteral("CurrencyName"));
     grid->addWidget(new QLabel(QStringLiteral("Mata Uang:"), grpBooks), row, 0);
@@ -392,9 +395,10 @@ void TfrmCompany::buildBooksGroup(QWidget* page)
         bindCombo(cboAccount[i], QString::fromLatin1(accountFields[i]), *accounts_, QStringLiteral("GLAccountID"),
                   QStringLiteral("AccountName30"));
         setFieldControl(QString::fromLatin1(accountFields[i]), edAccount[i]);
-        // Opens the chart of accounts once that window exists.
         btnAccount[i] = core::namedButton(grpBooks, buttonNames[i], QStringLiteral("..."));
-        btnAccount[i]->setEnabled(false);
+        btnAccount[i]->setEnabled(static_cast<bool>(core::moduleLinks().openAccountsAt));
+        connect(btnAccount[i], &QPushButton::clicked, this,
+                [this, i] { openAt(core::moduleLinks().openAccountsAt, QString::fromLatin1(accountFields[i])); });
         grid->addWidget(new QLabel(QString::fromLatin1(captions[i]), grpBooks), row, 0);
         grid->addWidget(edAccount[i], row, 1, 1, 2);
         grid->addWidget(cboAccount[i], row, 3);
@@ -459,6 +463,15 @@ bool TfrmCompany::cancelHasFocus() const { return btnCancel->hasFocus(); }
 
 // ---------------------------------------------------------------------------------------
 // Default accounts
+
+void TfrmCompany::openAt(const std::function<void(std::optional<qint64>)>& opener, const QString& field)
+{
+    if (!opener) return;
+    ui::reportFailures(this, [&] {
+        const QVariant id = header().isActive() ? header().value(field) : QVariant();
+        opener(id.isNull() ? std::nullopt : std::optional<qint64>(id.toLongLong()));
+    });
+}
 
 QString TfrmCompany::accountNumber(const QVariant& id) const
 {

@@ -5,6 +5,7 @@
 // options, and the start of the year-end close.
 
 #include <functional>
+#include <optional>
 
 #include "platform/ui/RecordEditor.h"
 
@@ -90,6 +91,8 @@ private:
     void declareFields();
     void showAccounts();
     void accountLeft(int which);
+    // The chart of accounts or the currency list, at the record's value of `field`.
+    void openAt(const std::function<void(std::optional<qint64>)>& opener, const QString& field);
     QString accountNumber(const QVariant& id) const;
     bool cancelHasFocus() const;
     void validateFiscalYear(const QVariant& year);

@@ -2,6 +2,7 @@
 // financial statements and the year-end close.
 #include "ledger/LedgerModule.h"
 
+#include "core/ModuleLinks.h"
 #include "ledger/CurrenciesForm.h"
 #include "ledger/GLAccountsForm.h"
 #include "ledger/JVsForm.h"
@@ -13,6 +14,12 @@ void registerLedgerWindows()
     registerAccountWindows();
     registerCurrencyWindows();
     registerJournalWindows();
+
+    // The company settings' account and currency buttons.
+    core::moduleLinks().openAccountsAt = [](std::optional<qint64> id) { openAccountsAt(id); };
+    core::moduleLinks().openCurrenciesAt = [](std::optional<qint64> id) {
+        openCurrenciesAt(id ? std::optional<int>(static_cast<int>(*id)) : std::nullopt);
+    };
 }
 
 }  // namespace ledger

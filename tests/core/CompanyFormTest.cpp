@@ -5,6 +5,7 @@
 #include "CompanyFixture.h"
 #include "core/CompanyForm.h"
 #include "core/CompanySetup.h"
+#include "core/ModuleLinks.h"
 #include "platform/ui/WindowRegistry.h"
 
 using testing_support::CompanyFixture;
@@ -204,6 +205,29 @@ TEST_F(CompanyFormTest, DefaultAccountsAreTypedByTheirNumbers)
     again.header().edit();
     EXPECT_THROW(again.header().setValue("DfltCOGSGLAccountID", 999), std::exception);
     EXPECT_EQ(again.header().asInt("DfltCOGSGLAccountID"), 27);
+}
+
+TEST_F(CompanyFormTest, TheAccountAndCurrencyButtonsOpenTheirListsAtTheRecordsValue)
+{
+    // Without the ledger's windows the buttons are off.
+    core::moduleLinks() = {};
+    EXPECT_FALSE(open().btnAccount[TfrmCompany::COGS]->isEnabled());
+    window->btnCancelClick();
+
+    std::vector<std::pair<QString, std::optional<qint64>>> opened;
+    core::moduleLinks().openAccountsAt = [&](std::optional<qint64> id) { opened.emplace_back("accounts", id); };
+    core::moduleLinks().openCurrenciesAt = [&](std::optional<qint64> id) { opened.emplace_back("currencies", id); };
+    TfrmCompany& w = open();
+    w.btnAccount[TfrmCompany::COGS]->click();
+    w.btnCurrencies->click();
+    type(w.edAccount[TfrmCompany::Inventory], "");
+    w.btnAccount[TfrmCompany::Inventory]->click();
+    core::moduleLinks() = {};
+    ASSERT_EQ(opened.size(), 3u);
+    EXPECT_EQ(opened[0], std::make_pair(QString("accounts"), std::optional<qint64>(27)));
+    EXPECT_EQ(opened[1].first, "currencies");
+    EXPECT_EQ(opened[1].second, stored("DefaultCurrencyID").toLongLong());
+    EXPECT_EQ(opened[2], std::make_pair(QString("accounts"), std::optional<qint64>()));
 }
 
 TEST_F(CompanyFormTest, ClosingAsksToKeepChangesAndSavingRefreshesTheMainWindow)
