@@ -25,7 +25,10 @@ static QMessageBox::Icon iconOf(MsgKind k)
 
 int WidgetPrompter::message(const MessageRequest& r, QWidget* parent)
 {
-    QMessageBox box(iconOf(r.kind), r.title.isEmpty() ? QApplication::applicationName() : r.title, r.text,
+    // The system's texts break their lines with a carriage return; the box breaks on "\n".
+    QString text = r.text;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QMessageBox box(iconOf(r.kind), r.title.isEmpty() ? QApplication::applicationName() : r.title, text,
                     QMessageBox::NoButton, parent ? parent : QApplication::activeWindow());
     std::vector<std::pair<QAbstractButton*, int>> map;
     for (const auto& b : r.buttons) {
