@@ -389,6 +389,15 @@ TEST_F(DocumentEditorTest, TheLinesGridKeys)
     EXPECT_EQ(l.asMoney("GLAmount"), db::Money::fromUnits(7));
     EXPECT_EQ(grid->currentIndex(), editor->linesModel->index(0, 1));
     grid->setCurrentIndex(editor->linesModel->index(0, 0));
+    // Page Down in a cell being typed hands the value over and appends a line.
+    QTest::keyClick(grid, Qt::Key_8);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(l.record(0).asMoney("GLAmount"), db::Money::fromUnits(8));
+    EXPECT_EQ(l.recordCount(), 3);
+    EXPECT_EQ(l.state(), db::DatasetState::Insert);
+    l.cancel();   // the untouched new line goes
+    grid->setCurrentIndex(editor->linesModel->index(0, 0));
 
     QTest::keyClick(grid, Qt::Key_Return);
     EXPECT_EQ(grid->currentIndex().column(), 1);

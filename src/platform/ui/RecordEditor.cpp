@@ -484,6 +484,18 @@ bool RecordEditor::eventFilter(QObject* watched, QEvent* event)
         if (watched == linesGrid) return (linesGrid->hasFocus() && gridKey(key)) || QWidget::eventFilter(watched, event);
         // The viewport sees an editor's unhandled keys again on their way up: not a second Enter.
         if (watched == linesGrid->viewport()) return QWidget::eventFilter(watched, event);
+        // A cell's editor: Page Down hands the value over and appends a line, as it does in
+        // the grid, unless the value was refused.
+        if (key->key() == Qt::Key_PageDown && modifiersOf(key) == Qt::NoModifier) {
+            auto* editor = qobject_cast<QWidget*>(watched);
+            QAbstractItemDelegate* delegate = linesGrid->itemDelegate();
+            cellFailed_ = false;
+            emit delegate->commitData(editor);
+            if (cellFailed_) return true;
+            emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+            focusLines(firstLineColumn, true);
+            return true;
+        }
         // A cell's editor: Enter hands the value over (the delegate does that next) and then
         // moves on, unless the value was refused.
         if (isEnter(key) && modifiersOf(key) == Qt::NoModifier) {
