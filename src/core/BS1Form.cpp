@@ -471,6 +471,28 @@ void TfrmBS1::DatabaseOptionsEnabled(bool boolEnable)
     };
     if (QMenu* data = menuBar()->findChild<QMenu*>(QStringLiteral("mnuMaster"))) walk(data);
     for (QToolButton* b : std::as_const(buttons_)) b->setEnabled(boolEnable);
+    disableMissingModules();
+}
+
+void TfrmBS1::disableMissingModules()
+{
+    const auto missing = [](const QString& handler) {
+        const core::ModuleEntryDef* e = core::moduleEntry(handler.toLatin1().constData());
+        return e && !core::ModuleOpener::available(*e);
+    };
+    std::function<void(QMenu*)> walk = [&](QMenu* m) {
+        for (QAction* a : m->actions()) {
+            if (a->menu()) walk(a->menu());
+            else if (!a->objectName().isEmpty() && missing(handlerOf(a->objectName()))) a->setEnabled(false);
+        }
+    };
+    for (QAction* top : menuBar()->actions())
+        if (top->menu()) walk(top->menu());
+    for (const auto& def : core::toolButtons()) {
+        QString handler = QString::fromLatin1(def.handler);
+        if (handler == QLatin1String("btnReportsClick")) continue;   // follows the group, see ShowToolbarGroup
+        if (missing(handler)) buttons_[QString::fromLatin1(def.name)]->setEnabled(false);
+    }
 }
 
 bool TfrmBS1::SecurityCheck(const QString& strForm, const QString& strFormTitle)
@@ -517,6 +539,8 @@ void TfrmBS1::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     if (shown_) return;
     shown_ = true;
+    // The modules have registered their windows by now.
+    disableMissingModules();
     FormShow();
 }
 

@@ -38,6 +38,8 @@ public:
     void CloseCurrentDatabase();
     bool SecurityLogin();
     void DatabaseOptionsEnabled(bool boolEnable);
+    // Menu entries and toolbar buttons whose module window is not registered are switched off.
+    void disableMissingModules();
     void LoadCompaniesToMenu();
 
     // Shared helpers.

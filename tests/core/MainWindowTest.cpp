@@ -105,7 +105,7 @@ TEST_F(MainWindowTest, AnotherVersionIsRefusedDisconnectedAndNotRemembered)
         EXPECT_EQ(prompter.lastText(), "Database '" + QString::fromStdString(path) +
                                            "' dibuat oleh versi sebelumnya...\n\nSilahkan lihat panduan import data lama.");
         EXPECT_FALSE(core::Session::current().connected());
-        EXPECT_FALSE(w.button("btnJVs")->isEnabled());
+        EXPECT_FALSE(w.button("btnReports")->isEnabled());
         w.close();
         EXPECT_FALSE(ini().valueExists("General", "Database"));
         prompter.messages.clear();
@@ -204,6 +204,13 @@ TEST_F(MainWindowTest, ReopeningAListResetsItsFilterAndRunsTheShowStep)
     const std::string path = company("Co.abs");
     TfrmBS1 w({QString::fromStdString(path)});
     w.show();
+    // Only entries whose module window exists can be chosen.
+    EXPECT_TRUE(w.action("mnuJVs")->isEnabled());
+    EXPECT_TRUE(w.button("btnJVs")->isEnabled());
+    EXPECT_FALSE(w.action("mnuCustomers")->isEnabled());
+    EXPECT_FALSE(w.button("btnCustomers")->isEnabled());
+    EXPECT_FALSE(w.action("mnuYourCompany")->isEnabled());   // the company windows are not plugged in here
+    EXPECT_TRUE(w.action("mnuAbout")->isEnabled());
     ASSERT_TRUE(w.runHandler("mnuJVsClick"));
     EXPECT_TRUE(list->isVisible());
     list->filter = true;

@@ -96,7 +96,7 @@ TEST_F(NewCompanyTest, ANewcomerCreatesRegistersOpensAndSetsUpTheirCompany)
     ASSERT_TRUE(s.connected());
     EXPECT_EQ(QString::fromStdString(s.database()->path()), path);
     EXPECT_EQ(w.findChild<QLabel*>("panelCompanyName")->text(), "Toko Maju");
-    EXPECT_TRUE(w.button("btnJVs")->isEnabled());
+    EXPECT_TRUE(w.button("btnReports")->isEnabled());
     QStringList menu;
     for (QAction* a : w.companyMenuItems()) menu << a->text();
     EXPECT_TRUE(menu.contains("Toko Maju"));
@@ -172,7 +172,7 @@ TEST_F(NewCompanyTest, TheSampleDatabaseIsMadeInThePresetFolderAndOpens)
     EXPECT_EQ(ini().readString("Companies", "Sample Data"), path);
     ASSERT_TRUE(core::Session::current().connected());
     EXPECT_EQ(QString::fromStdString(core::Session::current().database()->path()), path);
-    EXPECT_TRUE(w.button("btnJVs")->isEnabled());
+    EXPECT_TRUE(w.button("btnReports")->isEnabled());
     w.close();
 
     // Without its file, the picker makes the sample again in the data folder's "Data".

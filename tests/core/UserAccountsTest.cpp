@@ -222,7 +222,7 @@ TEST_F(UserAccountsTest, TheLoginStepLoopsOnAnUnknownUserUntilAPasswordMatches)
         EXPECT_TRUE(script.done());
         EXPECT_EQ(core::Session::current().strUserName, "");
         EXPECT_FALSE(w.SecurityCheck("Banks", ""));
-        EXPECT_FALSE(w.button("btnJVs")->isEnabled());
+        EXPECT_FALSE(w.button("btnReports")->isEnabled());
     }
     EXPECT_EQ(ends, 1);
     TFLogin::endProgram() = saved;
@@ -293,7 +293,7 @@ TEST_F(UserAccountsTest, AChangedPasswordLogsTheUserOutAndAFailedOneSaysSo)
         w.action("mnuChangePassword")->trigger();
         EXPECT_TRUE(script.done()) << script.pending().join(',').toStdString();
     }
-    EXPECT_TRUE(w.button("btnJVs")->isEnabled());
+    EXPECT_TRUE(w.button("btnReports")->isEnabled());
 
     // The user row disappeared meanwhile: the change fails and the dialog stays open.
     db().exec("DELETE FROM Users");
