@@ -116,9 +116,7 @@ core::AccountNumberField* TfrmCurrency::account(const QString& field) const
 
 void TfrmCurrency::showTitle()
 {
-    const bool unnamed = edCurrencyName->text().isEmpty() &&
-                         (!header().isActive() || header().isNull(QStringLiteral("CurrencyID")));
-    setWindowTitle(unnamed ? QStringLiteral("Mata Uang Baru") : edCurrencyName->text());
+    setWindowTitle(captionFor(edCurrencyName->text(), QStringLiteral("Mata Uang Baru")));
 }
 
 void TfrmCurrency::showEvent(QShowEvent* event)

@@ -52,11 +52,6 @@ CodeRow accountCodeRow(ui::RecordEditor& editor, QWidget* page, const QString& e
     return row;
 }
 
-QString accountEditorCaption(const ui::RecordEditor& editor, const QString& name, const QString& newCaption)
-{
-    return editor.isNewDocument() && name.isEmpty() ? newCaption : name;
-}
-
 }  // namespace ledger
 
 TfrmGLAccount::TfrmGLAccount(db::Database& db)
@@ -140,7 +135,7 @@ void TfrmGLAccount::AccountTypeChange()
 
 void TfrmGLAccount::showTitle()
 {
-    setWindowTitle(ledger::accountEditorCaption(*this, editAccountName->text(), QStringLiteral("Perkiraan Baru")));
+    setWindowTitle(captionFor(editAccountName->text(), QStringLiteral("Perkiraan Baru")));
 }
 
 void TfrmGLAccount::showEvent(QShowEvent* event)

@@ -25,8 +25,6 @@ struct CodeRow {
     QHBoxLayout* layout;
 };
 CodeRow accountCodeRow(ui::RecordEditor& editor, QWidget* page, const QString& editName, const QString& field);
-// The editors' caption: `newCaption` while a new record has no name yet, else the name.
-QString accountEditorCaption(const ui::RecordEditor& editor, const QString& name, const QString& newCaption);
 
 }  // namespace ledger
 

@@ -46,7 +46,7 @@ TfrmGLAccountSub::TfrmGLAccountSub(db::Database& db, int list)
 
 void TfrmGLAccountSub::showTitle()
 {
-    setWindowTitle(ledger::accountEditorCaption(*this, editSubAccountName->text(), QStringLiteral("Subakun Baru")));
+    setWindowTitle(captionFor(editSubAccountName->text(), QStringLiteral("Subakun Baru")));
 }
 
 void TfrmGLAccountSub::showEvent(QShowEvent* event)

@@ -85,6 +85,11 @@ public:
     bool save();
     // The header was inserted by this editor and not yet saved.
     bool isNewDocument() const { return newDocument_; }
+    // A master editor's caption: `newCaption` while a new record has no name yet, else the name.
+    QString captionFor(const QString& name, const QString& newCaption) const
+    {
+        return newDocument_ && name.isEmpty() ? newCaption : name;
+    }
     // The header's `Posted`: a posted document is read-only.
     virtual bool isPosted() const;
 
