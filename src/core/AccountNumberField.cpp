@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "core/LookUpsData.h"
+#include "core/ModuleLinks.h"
 #include "platform/ui/Binders.h"
 #include "platform/ui/Formats.h"
 #include "platform/ui/RecordEditor.h"
@@ -47,11 +48,7 @@ AccountNumberField::AccountNumberField(ui::RecordEditor& editor, const QString& 
     button = new QPushButton(QStringLiteral("..."), parent);
     button->setObjectName(QStringLiteral("btn") + name);
     button->setAutoDefault(false);
-    connect(button, &QPushButton::clicked, this, [this] {
-        if (!openChart) return;
-        const QVariant id = header_ && header_->isActive() ? header_->value(field_) : QVariant();
-        ui::reportFailures(&editor_, [&] { openChart(id.isNull() ? std::nullopt : std::optional<qint64>(id.toLongLong())); });
-    });
+    connect(button, &QPushButton::clicked, this, [this] { openListAt(&editor_, header_, field_, openChart); });
     editor.setFieldControl(field, edit);
 
     // Whatever sets the account (edit, lookup box, picker), it must be a live account.

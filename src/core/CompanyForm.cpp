@@ -370,7 +370,7 @@ void TfrmCompany::buildBooksGroup(QWidget* page)
     btnCurrencies = core::namedButton(grpBooks, "btnCurrencies", QStringLiteral("..."));
     btnCurrencies->setEnabled(static_cast<bool>(core::moduleLinks().openCurrenciesAt));
     connect(btnCurrencies, &QPushButton::clicked, this,
-            [this] { openAt(core::moduleLinks().openCurrenciesAt, QStringLiteral("DefaultCurrencyID")); });
+            [this] { core::openListAt(this, &header(), QStringLiteral("DefaultCurrencyID"), core::moduleLinks().openCurrenciesAt); });
     bindCombo(cboCurrency, QStringLiteral("DefaultCurrencyID"), *currencies_, QStringLiteral("CurrencyID"),
               QStringLiteral("CurrencyName"));
     grid->addWidget(new QLabel(QStringLiteral("Mata Uang:"), grpBooks), row, 0);
@@ -398,7 +398,9 @@ void TfrmCompany::buildBooksGroup(QWidget* page)
         btnAccount[i] = core::namedButton(grpBooks, buttonNames[i], QStringLiteral("..."));
         btnAccount[i]->setEnabled(static_cast<bool>(core::moduleLinks().openAccountsAt));
         connect(btnAccount[i], &QPushButton::clicked, this,
-                [this, i] { openAt(core::moduleLinks().openAccountsAt, QString::fromLatin1(accountFields[i])); });
+                [this, i] {
+                    core::openListAt(this, &header(), QString::fromLatin1(accountFields[i]), core::moduleLinks().openAccountsAt);
+                });
         grid->addWidget(new QLabel(QString::fromLatin1(captions[i]), grpBooks), row, 0);
         grid->addWidget(edAccount[i], row, 1, 1, 2);
         grid->addWidget(cboAccount[i], row, 3);
@@ -464,14 +466,6 @@ bool TfrmCompany::cancelHasFocus() const { return btnCancel->hasFocus(); }
 // ---------------------------------------------------------------------------------------
 // Default accounts
 
-void TfrmCompany::openAt(const std::function<void(std::optional<qint64>)>& opener, const QString& field)
-{
-    if (!opener) return;
-    ui::reportFailures(this, [&] {
-        const QVariant id = header().isActive() ? header().value(field) : QVariant();
-        opener(id.isNull() ? std::nullopt : std::optional<qint64>(id.toLongLong()));
-    });
-}
 
 QString TfrmCompany::accountNumber(const QVariant& id) const
 {

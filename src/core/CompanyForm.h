@@ -4,9 +4,6 @@
 // document's save tests, the default accounts, currency and price list, the payables
 // options, and the start of the year-end close.
 
-#include <functional>
-#include <optional>
-
 #include "platform/ui/RecordEditor.h"
 
 class QCheckBox;
@@ -91,8 +88,6 @@ private:
     void declareFields();
     void showAccounts();
     void accountLeft(int which);
-    // The chart of accounts or the currency list, at the record's value of `field`.
-    void openAt(const std::function<void(std::optional<qint64>)>& opener, const QString& field);
     QString accountNumber(const QVariant& id) const;
     bool cancelHasFocus() const;
     void validateFiscalYear(const QVariant& year);
