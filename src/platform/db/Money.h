@@ -12,6 +12,11 @@ namespace db {
 class Money {
 public:
     static constexpr int64_t Scale = 10000;
+    // The largest amount the program accepts, in units: an amount beyond ±10^14 is refused where
+    // it is typed or written, so sums of accepted amounts stay far inside 64 bits.
+    static constexpr int64_t LimitUnits = 100'000'000'000'000;
+    static constexpr int64_t LimitRaw = LimitUnits * Scale;
+    constexpr bool withinLimit() const { return v_ >= -LimitRaw && v_ <= LimitRaw; }
 
     constexpr Money() = default;
     static constexpr Money fromRaw(int64_t tenThousandths) { Money m; m.v_ = tenThousandths; return m; }
