@@ -144,22 +144,27 @@ void UserAccounts::setSleeper(Sleeper s) { sleeper = std::move(s); }
 
 bool UserAccounts::LoginUser(const QString& AUserName, const QString& APassword)
 {
+    bool matched = false;
+    QString user;   // as stored
     try {
         auto st = db_.prepare("SELECT UserName, Password FROM Users WHERE UserName = :UserName");
         st.bind(":UserName", AUserName);
         // An unknown name is checked against the stand-in: as slow as a wrong password.
         const bool found = st.step();
-        if (!PasswordHash::matches(found ? st.getText(1) : QString(), APassword)) {
-            wait(refusalDelayMs(++refusedLogins));
-            return false;
-        }
-        refusedLogins = 0;
-        currentUser() = st.getText(0);
-        return true;
+        matched = PasswordHash::matches(found ? st.getText(1) : QString(), APassword);
+        if (matched) user = st.getText(0);
     } catch (const std::exception& e) {
         logException("[TdmLookUps.LoginUser]", e);
         return false;
     }
+    // The wait comes after the statement is done, so it holds nothing open on the file.
+    if (!matched) {
+        wait(refusalDelayMs(++refusedLogins));
+        return false;
+    }
+    refusedLogins = 0;
+    currentUser() = user;
+    return true;
 }
 
 bool UserAccounts::VerifyPassword(const QString& userName, const QString& aPassword)
@@ -167,7 +172,8 @@ bool UserAccounts::VerifyPassword(const QString& userName, const QString& aPassw
     try {
         auto st = db_.prepare("SELECT Password FROM Users WHERE UserName = :UserName");
         st.bind(":UserName", userName);
-        return st.step() && PasswordHash::matches(st.getText(0), aPassword);
+        const bool found = st.step();
+        return PasswordHash::matches(found ? st.getText(0) : QString(), aPassword);
     } catch (const std::exception& e) {
         logException("[TdmLookUps.VerifyPassword]", e);
         return false;

@@ -100,7 +100,10 @@ void modify(const QString& path, Change change)
     if (!lock.tryLock(lockWaitMs)) {
         if (lock.error() == QLockFile::LockFailedError)
             throw IniError(QStringLiteral("File pengaturan '%1' sedang ditulis oleh program lain; coba lagi.").arg(path));
-        throw IniError(QStringLiteral("File pengaturan '%1' tidak dapat ditulis: kunci file tidak dapat dibuat.").arg(path));
+        throw IniError(QStringLiteral("File pengaturan '%1' tidak dapat ditulis: %2")
+                           .arg(path, lock.error() == QLockFile::PermissionError
+                                          ? QStringLiteral("foldernya tidak boleh ditulisi.")
+                                          : QStringLiteral("file kunci tidak dapat dibuat.")));
     }
     IniText t = load(path, true);
     if (change(t)) save(path, t);
