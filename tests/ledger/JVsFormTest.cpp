@@ -37,11 +37,7 @@ protected:
     void SetUp() override
     {
         LedgerFile::SetUp();
-        services::AppPaths::setBaseFolder(dir.path());
-        services::Clock::setInstance(&clock);
-        exec("INSERT INTO Company (CompanyNo, CompanyName, FiscalYear, DefaultPeriodYYYY, DefaultPeriodPP, "
-             "ApplicationVersion) VALUES (1, 'Maju', 2024, 2025, 4, '2020.1')");
-        ASSERT_TRUE(core::Session::current().connectTo(QString::fromStdString(path), nullptr));
+        openAsProgram(clock, 2024, 2025, 4);
         ledger::registerJournalWindows();
     }
     void TearDown() override
@@ -49,9 +45,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         for (const char* name : {"frmJV", "frmJVBalance", "frmJVs", "frmJVBalances", "frmJVsFilter", "frmJVsFind"})
             while (QWidget* w = ui::WindowRegistry::instance().find(name)) delete w;
-        core::Session::current().disconnect();
-        services::Clock::setInstance(nullptr);
-        services::AppPaths::setBaseFolder({});
+        closeProgram();
     }
 
     static db::Database& app() { return *core::Session::current().database(); }
