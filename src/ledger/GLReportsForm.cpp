@@ -192,7 +192,10 @@ void TfrmGLReports::showOptions(bool statement)
     }
     // The period stands alone in the middle, or above the statement's choices.
     const double top = statement ? 48 : 72, labelLeft = statement ? 20 : 76, boxLeft = statement ? 102 : 124;
-    lblGLPeriod->setGeometry(scale.round(labelLeft), scale.round(top + 4), scale.round(46), scale.round(20));
+    // The label keeps its place unless the window's font needs more room before the box.
+    const int labelWidth = lblGLPeriod->sizeHint().width();
+    const int labelX = qMin(scale.round(labelLeft), scale.round(boxLeft) - 4 - labelWidth);
+    lblGLPeriod->setGeometry(labelX, scale.round(top + 4), labelWidth, scale.round(20));
     editGLPeriod->setGeometry(scale.round(boxLeft), scale.round(top), scale.round(25), scale.round(22));
     editGLYear->setGeometry(scale.round(boxLeft + 27), scale.round(top), scale.round(40), scale.round(22));
     PanelReports->hide();

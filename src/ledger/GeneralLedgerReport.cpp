@@ -29,20 +29,21 @@ const char* const AccountRows =
     "ORDER BY g.GLAccount, s1.SubAccount, s2.SubAccount, s3.SubAccount, a.GLAccountID";
 
 // The totals keep one row per account, so every line of the account belongs under it,
-// whatever sub-accounts the line carries.
+// whatever sub-accounts the line carries. The unary plus keeps SQLite on the account's index:
+// the period index would read every line of the period once per account.
 const char* const HistoryRows =
     "SELECT *\n"
     "FROM GLHist\n"
     "WHERE (GLAccountID = :GLAccountID)\n"
-    "AND (GLYear = :GLYear)\n"
-    "AND (GLPeriod =:GLPeriod)\n"
+    "AND (+GLYear = :GLYear)\n"
+    "AND (+GLPeriod =:GLPeriod)\n"
     "ORDER BY Source, TransType, JVNumber, GLHistID";
 
 constexpr double kLine = 16;
 constexpr double kGap = 4;
 // Columns of the lines: source and type, number, date, description, debit, credit, balance.
-constexpr double kX[] = {0, 64, 126, 188, 470, 554, 638};
-constexpr double kW[] = {60, 58, 58, 278, 80, 80, 80};
+constexpr double kX[] = {0, 68, 134, 192, 470, 554, 638};
+constexpr double kW[] = {64, 62, 54, 274, 80, 80, 80};
 constexpr double kWidth = 718;
 
 db::Money money(const QVariant& v) { return v.isValid() && !v.isNull() ? v.value<db::Money>() : db::Money(); }

@@ -125,8 +125,8 @@ report::ListLayout trialBalanceLayout()
     report::ListLayout l;
     l.title = QStringLiteral("Neraca Saldo");
     l.columns = {ListColumn(QStringLiteral("GLAccountwSubs"), QStringLiteral("Kode Akun"), 105),
-                 ListColumn(QStringLiteral("AccountNamewSubs"), QStringLiteral("Nama"), 215).growing(),
-                 ListColumn(QStringLiteral("AccountTypeName"), QStringLiteral("Tipe"), 60),
+                 ListColumn(QStringLiteral("AccountNamewSubs"), QStringLiteral("Nama"), 205).growing(),
+                 ListColumn(QStringLiteral("AccountTypeName"), QStringLiteral("Tipe"), 70),
                  money("ActualChange", 78),
                  money("ActualBalance", 78),
                  money("BudgetChange", 78),
