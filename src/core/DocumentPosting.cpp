@@ -54,8 +54,11 @@ DocumentPosting::Result DocumentPosting::post(const std::vector<CountedDocument>
                                               const std::function<void(const CountedDocument&)>& work,
                                               const std::function<void()>& step)
 {
-    // Claiming a document is what keeps two users from posting it twice.
-    std::string sql = "UPDATE " + sqlName(table_) + " SET Posted = 1\nWHERE " + sqlName(key_) +
+    // Claiming a document is what keeps two users from posting it twice; raising UpdateNo in
+    // the same statement is what keeps an editor that read it before from saving over it.
+    const bool raisesUpdateNo = !guardColumns_.empty() && guardColumns_.front() == "UpdateNo";
+    std::string sql = "UPDATE " + sqlName(table_) + " SET Posted = 1" +
+                      (raisesUpdateNo ? ", UpdateNo = COALESCE(UpdateNo,0)+1" : "") + "\nWHERE " + sqlName(key_) +
                       " = :key AND Posted = 0 AND DeletedAt IS NULL";
     for (size_t i = 0; i < guardColumns_.size(); ++i)
         sql += " AND " + sqlName(guardColumns_[i]) + " IS :g" + std::to_string(i);

@@ -2,7 +2,8 @@
 // Posting documents of one kind (invoices, receipts, adjustments, …) in one transaction: each
 // counted document is claimed by setting its posted flag through a guarded update (still
 // unposted, not deleted, and as it was counted: `UpdateNo` as read, or every column where the
-// table has no `UpdateNo`); a document another user changed, deleted or posted meanwhile is
+// table has no `UpdateNo`) that also raises `UpdateNo`, so an editor holding the document
+// as read before cannot save over it; a document another user changed, deleted or posted meanwhile is
 // skipped; then the kind's own work runs for it. Any other failure rolls the whole run back.
 //
 // DocumentPostingDialog is the posting dialog for such a kind: the module gives its texts and

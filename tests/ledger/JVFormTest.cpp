@@ -406,6 +406,63 @@ TEST_F(JVFormTest, UnpostFromTheEditor)
     settle();
 }
 
+// A voucher another user posts while it is open here is no longer this editor's to save: the
+// late save is refused as a change by another user, keeps the window and its input, and the
+// stored voucher, its lines and the ledger history stay as the posting left them. Both
+// editors of vouchers (journal and opening balance) are held to it.
+TEST_F(JVFormTest, AVoucherPostedMeanwhileIsNotSavedOver)
+{
+    exec("INSERT INTO JV (JVID, GLYear, GLPeriod, JVNumber, Source, TransType, TransDate, TransDescription,"
+         "  JVAmount, Posted, AutoReverse, IsBalance, UpdateNo) VALUES"
+         " (2, 2025, 3, 1002, 'GL', 'JV', '2025-03-31', 'Saldo awal', 20000, 0, 0, 1, NULL);"
+         "INSERT INTO JVDet (JVID, Seq, GLAccountID, GLAmount) VALUES (2, 1, 1, 20000), (2, 2, 2, -20000);");
+    struct Case {
+        int64_t jvid;
+        bool isBalance;
+    };
+    for (const Case c : {Case{1, false}, Case{2, true}}) {
+        SCOPED_TRACE(c.jvid);
+        prompter.messages.clear();
+        QPointer<TfrmJV> editor = openEditor(c.jvid, c.isBalance);
+        {
+            auto other = testing_support::openCompanyFile(path);
+            ledger::JournalPosting posting(*other, c.isBalance ? ledger::JournalScope::OpeningBalances
+                                                               : ledger::JournalScope::AllVouchers);
+            std::vector<ledger::CountedJV> counted = posting.unposted();
+            std::erase_if(counted, [&](const ledger::CountedJV& j) { return j.JVID != c.jvid; });
+            EXPECT_EQ(posting.post(counted).posted, 1);
+        }
+        ASSERT_TRUE(posted(c.jvid));
+        const QStringList before = fileRows();
+        const QStringList history =
+            testing_support::rowsAsText(*db, {"SELECT * FROM GLHist ORDER BY rowid", "SELECT * FROM GLActual"});
+
+        db::Query& l = *editor->lines();
+        l.first();
+        l.edit();
+        ui::setFieldText(l, "GLAmount", "500");
+        l.post();
+        l.last();
+        l.edit();
+        ui::setFieldText(l, "GLAmount", "-500");
+        l.post();
+        editor->btnOK->click();
+        settle();
+
+        ASSERT_FALSE(editor.isNull());
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_EQ(prompter.lastText(), "Tidak dapat menambah atau mengubah jurnal...\rData telah diubah atau dihapus "
+                                       "sejak terakhir data ditampilkan.");
+        EXPECT_EQ(l.record(0).asMoney("GLAmount"), ledger_test::money(500));
+        EXPECT_EQ(fileRows(), before);
+        EXPECT_EQ(testing_support::rowsAsText(*db, {"SELECT * FROM GLHist ORDER BY rowid", "SELECT * FROM GLActual"}),
+                  history);
+        EXPECT_TRUE(posted(c.jvid));
+        editor->btnCancel->click();
+        settle();
+    }
+}
+
 // A key typed in a pick column opens its picker with that key in the search box; the row the
 // picker ends on is stored in the line when the picker is left with Enter.
 TEST_F(JVFormTest, KeysTypedInPickColumnsChooseFromThePickers)

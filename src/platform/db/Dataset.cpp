@@ -556,6 +556,17 @@ void Dataset::setKeyGivenAtWrite(const QString& field)
     tableInfo_.reset();
 }
 
+void Dataset::refuseWriteWhen(const QString& column, const QVariant& value)
+{
+    const std::string name = column.toStdString();
+    for (auto& [c, v] : refusedWhen_)
+        if (iequals(c, name)) {
+            v = value;
+            return;
+        }
+    refusedWhen_.emplace_back(name, value);
+}
+
 bool Dataset::canModify() const { return isActive() && !readOnly_ && tableInfo().table != nullptr; }
 
 void Dataset::requireModifiable() const
@@ -1210,7 +1221,7 @@ void Dataset::writeUpdate(const std::vector<QVariant>& original, const std::vect
         if (!sameValue(o, n)) changes.emplace_back(name, n);
     }
     if (changes.empty()) return;
-    updateRow(*db_, ti.table->name, keyRow(original), guard, changes);
+    updateRow(*db_, ti.table->name, keyRow(original), guard, changes, refusedWhen_);
 }
 
 void Dataset::writeDelete(const std::vector<QVariant>& original)
@@ -1218,7 +1229,7 @@ void Dataset::writeDelete(const std::vector<QVariant>& original)
     const TableInfo& ti = tableInfo();
     Row guard;
     for (const auto& [name, idx] : ti.columns) guard.emplace_back(name, original[static_cast<size_t>(idx)]);
-    deleteRow(*db_, ti.table->name, keyRow(original), guard);
+    deleteRow(*db_, ti.table->name, keyRow(original), guard, refusedWhen_);
 }
 
 void Dataset::afterWrite(std::vector<QVariant>& values, const std::vector<QVariant>* original,

@@ -122,6 +122,10 @@ public:
     // rows count) when it is written, inside the write's transaction, so two users adding
     // at once never take the same key.
     void setKeyGivenAtWrite(const QString& field);
+    // Every guarded write of a stored row (update or delete) is refused while the update
+    // table's `column` holds `value`, whatever else the guard compares: -4, as for a row
+    // changed by another user.
+    void refuseWriteWhen(const QString& column, const QVariant& value);
     bool canModify() const;
 
     // ---- rows and navigation (rows count from 0, recNo from 1 as the windows count)
@@ -298,6 +302,7 @@ private:
     QString updateTable_;
     QStringList keyFields_;
     QString keyGivenAtWrite_;
+    std::vector<std::pair<std::string, QVariant>> refusedWhen_;
     std::function<bool(const Record&)> filter_;
     quint64 version_ = 0;
 
