@@ -96,7 +96,7 @@ TfrmJV::TfrmJV(db::Database& db, bool isBalance, QWidget* parent)
     buildHeader();
     buildLines();
 
-    header().onNewRecord = [this](db::Dataset& ds) { newVoucher(ds); };
+    header().onNewRecord += [this](db::Dataset& ds) { newVoucher(ds); };
     header().addListener(this);
     lines()->addListener(this);
 

@@ -113,7 +113,11 @@ TEST_F(BindersTest, TypingEditsTheRecordAndLeavingOrPostingHandsItOver)
 
 TEST_F(BindersTest, ARefusedEditIsShownAndTheValuePutBack)
 {
-    jv->beforeEdit = [](db::Dataset&) { throw std::runtime_error("Posting jurnal tidak dapat diubah..."); };
+    bool silently = false;
+    jv->beforeEdit += [&silently](db::Dataset&) {
+        if (silently) throw db::Abort();
+        throw std::runtime_error("Posting jurnal tidak dapat diubah...");
+    };
     focus(description);
     QTest::keyClicks(description, "x");
     ASSERT_EQ(prompter.messages.size(), 1u);
@@ -122,7 +126,7 @@ TEST_F(BindersTest, ARefusedEditIsShownAndTheValuePutBack)
     EXPECT_EQ(description->text(), "Setoran modal");
     EXPECT_EQ(jv->state(), db::DatasetState::Browse);
 
-    jv->beforeEdit = [](db::Dataset&) { throw db::Abort(); };
+    silently = true;
     check->click();
     EXPECT_FALSE(check->isChecked()) << "a silent refusal puts the box back";
     EXPECT_EQ(prompter.messages.size(), 1u);
