@@ -260,6 +260,30 @@ void TfrmJV::newVoucher(db::Dataset& ds)
     ds.setValue(QStringLiteral("TransDate"), d.TransDate);
 }
 
+void TfrmJV::openCopy(const ledger::VoucherCopy& copy)
+{
+    openNew();
+    db::Query& h = header();
+    h.setValue(QStringLiteral("TransDescription"), copy.TransDescription);
+    h.setValue(QStringLiteral("AutoReverse"), copy.AutoReverse);
+    db::Query& l = *lines();
+    const auto optional = [](const std::optional<int64_t>& id) { return id ? QVariant(qlonglong(*id)) : QVariant(); };
+    for (const ledger::JVLine& line : copy.lines) {
+        l.append();
+        if (line.Seq > 0) {
+            l.setValue(QStringLiteral("Seq"), line.Seq);
+            NextDetailLineNo = std::max(NextDetailLineNo, line.Seq + 1);
+        }
+        l.setValue(QStringLiteral("GLAccountID"), qlonglong(line.GLAccountID));
+        l.setValue(subField(1), optional(line.SubAccount1ID));
+        l.setValue(subField(2), optional(line.SubAccount2ID));
+        l.setValue(subField(3), optional(line.SubAccount3ID));
+        l.setValue(QStringLiteral("GLAmount"), line.GLAmount);
+        l.post();
+    }
+    if (!l.isEmpty()) l.first();
+}
+
 // ---------------------------------------------------------------------------------------
 // Rules of the header and the lines
 
