@@ -50,6 +50,13 @@ QString pickedField(int column)
     return column == ColAccount || column == ColName ? QStringLiteral("GLAccountID") : subField(column - ColAccount);
 }
 
+// The lines' debits or credits add up beyond the amount a voucher may carry.
+QString totalsTooLarge()
+{
+    return QStringLiteral("Total debit atau kredit melebihi batas yang diizinkan (%1).")
+        .arg(ui::formatMoney(db::Money::fromRaw(db::Money::LimitRaw), QStringLiteral("#,##0")));
+}
+
 QString totalsText(db::Money debits, db::Money credits)
 {
     return QStringLiteral("Debit: ") + ui::formatMoney(debits, ui::MoneyFormat) + QStringLiteral("   Kredit: ") +
@@ -315,7 +322,15 @@ void TfrmJV::headerBeforePost()
                editGLPeriod);
 
     // The balance test, on the totals of the lines as they will be stored.
-    recomputeTotals();
+    try {
+        recomputeTotals();
+    } catch (const db::MoneyOverflow&) {
+        totalDebits_ = db::Money::fromRaw(db::Money::LimitRaw + 1);
+    }
+    if (!totalDebits_.withinLimit() || !totalCredits_.withinLimit()) {
+        linesGrid->setFocus(Qt::OtherFocusReason);
+        throw std::runtime_error(totalsTooLarge().toStdString());
+    }
     const db::Money difference = totalDebits_ + totalCredits_;
     if (!difference.isZero()) {
         linesGrid->setFocus(Qt::OtherFocusReason);
@@ -354,8 +369,12 @@ void TfrmJV::showTotals() { lblTotals->setText(totalsText(totalDebits_, totalCre
 
 void TfrmJV::linesChanged()
 {
-    recomputeTotals();
-    showTotals();
+    try {
+        recomputeTotals();
+        showTotals();
+    } catch (const db::MoneyOverflow&) {
+        lblTotals->setText(totalsTooLarge());
+    }
 }
 
 QString TfrmJV::describedText(const db::Record& r) const

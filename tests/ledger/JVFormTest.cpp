@@ -185,6 +185,84 @@ TEST_F(JVFormTest, SaveWritesTheVoucherWithItsLines)
     EXPECT_EQ(st.getText(0), "1:3:700000,2:3:55000,3:1:-755000");
 }
 
+// Amounts typed into the grid are read strictly and only inside the accepted range: each
+// refusal names the column ("Jumlah") and leaves the line without an amount, so no total can
+// wrap. The largest accepted amounts save, post and sum in the ledger without error.
+TEST_F(JVFormTest, AmountsAreReadStrictlyAndWithinTheAcceptedRange)
+{
+    QPointer<TfrmJV> editor = openEditor();
+    describe(editor, "Batas");
+    db::Query& l = *editor->lines();
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const char* const beyond = "Nilai %1 tidak sah untuk data 'Jumlah'. Nilai yang diizinkan -100000000000000 sampai "
+                               "100000000000000.";
+    const Case cases[] = {
+        {"922,337,203,685,477", beyond},
+        {"-922,337,203,685,477", beyond},
+        {"922337203685477", beyond},
+        {"-922337203685477", beyond},
+        {"100,000,000,000,000.01", beyond},
+        {"1500000,5", "'1500000,5' bukan jumlah uang yang sah untuk data 'Jumlah'."},
+        {"1,5.0.0", "'1,5.0.0' bukan jumlah uang yang sah untuk data 'Jumlah'."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        prompter.messages.clear();
+        l.append();
+        l.setValue("GLAccountID", 1);
+        EXPECT_FALSE(editor->linesModel->setData(editor->linesModel->index(l.currentRow(), 0), c.text, Qt::EditRole));
+        const QString typed = QString::fromLatin1(c.text).remove(QLatin1Char(',')).remove(QLatin1Char('-'));
+        EXPECT_EQ(prompter.lastText(), QString::fromLatin1(c.message).contains("%1")
+                                           ? QString::fromLatin1(c.message).arg(QString::fromLatin1(c.text).startsWith('-')
+                                                                                    ? "-" + typed
+                                                                                    : typed)
+                                           : QString::fromLatin1(c.message));
+        EXPECT_TRUE(l.isNull("GLAmount"));
+        l.cancel();
+    }
+    EXPECT_EQ(editor->TotalDebits(), db::Money());
+
+    // Vouchers of the largest accepted amount, saved through the editor and posted.
+    editor->btnCancel->click();
+    settle();
+    for (int i = 0; i < 4; ++i) {
+        editor = openEditor();
+        describe(editor, "Batas");
+        addLine(editor, "100,000,000,000,000", 1);
+        addLine(editor, "-100,000,000,000,000", 2);
+        editor->btnOK->click();
+        settle();
+        ASSERT_TRUE(editor.isNull()) << prompter.lastText().toStdString();
+    }
+    ledger::JournalPosting posting(*db);
+    EXPECT_EQ(posting.post(posting.unposted()).posted, 5);
+    EXPECT_EQ(total(1, 2025, 4), db::Money::fromUnits(4 * db::Money::LimitUnits));
+    EXPECT_EQ(total(2, 2025, 4), db::Money::fromUnits(-4 * db::Money::LimitUnits));
+    EXPECT_EQ(scalar("SELECT SUM(Amount) FROM GLHist"), 0);
+    EXPECT_EQ(scalar("SELECT SUM(Amount) FROM GLHist WHERE GLAccountID = 1"), 4 * db::Money::LimitRaw + 1500000);
+}
+
+// Debits that together go beyond the accepted range are refused at save with the reason.
+TEST_F(JVFormTest, TotalsBeyondTheAcceptedRangeAreRefusedAtSave)
+{
+    QPointer<TfrmJV> editor = openEditor();
+    describe(editor, "Terlalu besar");
+    for (int i = 0; i < 10; ++i) addLine(editor, "100,000,000,000,000", 1);
+    addLine(editor, "-100,000,000,000,000", 2);
+    EXPECT_EQ(editor->lblTotals->text(), "Total debit atau kredit melebihi batas yang diizinkan (100,000,000,000,000).");
+    const QStringList before = fileRows();
+    editor->btnOK->click();
+    settle();
+    ASSERT_FALSE(editor.isNull());
+    EXPECT_EQ(prompter.lastText(), "Total debit atau kredit melebihi batas yang diizinkan (100,000,000,000,000).");
+    EXPECT_EQ(fileRows(), before);
+    editor->btnCancel->click();
+    settle();
+}
+
 // A number already used in the period: the save fails with the journal's message, the number
 // box gets the focus, nothing is written, and the same window saves once it is mended.
 TEST_F(JVFormTest, ATakenNumberKeepsTheWindowAndItsInput)

@@ -926,6 +926,12 @@ void Dataset::checkValue(const Field& f, const QVariant& v) const
         return;
     }
     if (!f.isNumeric()) return;
+    // Amounts stay inside the range every sum of them is computed in.
+    if (f.type_ == ColType::Currency && !variantToMoney(v).withinLimit())
+        fail(QStringLiteral("Nilai %1 tidak sah untuk data '%2'. Nilai yang diizinkan %3 sampai %4.")
+                 .arg(variantToString(v), label, variantToString(moneyValue(Money::fromRaw(-Money::LimitRaw))),
+                      variantToString(moneyValue(Money::fromRaw(Money::LimitRaw)))),
+             DbErrorKind::TooLong, f.name());
     const double d = variantToDouble(v);
     std::optional<double> lo = f.min_, hi = f.max_;
     if (f.type_ == ColType::SmallInt) {
