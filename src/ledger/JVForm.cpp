@@ -365,7 +365,11 @@ void TfrmJV::recomputeTotals()
     }
 }
 
-void TfrmJV::showTotals() { lblTotals->setText(totalsText(totalDebits_, totalCredits_)); }
+void TfrmJV::showTotals()
+{
+    lblTotals->setText(totalsText(totalDebits_, totalCredits_));
+    lblTotals->setToolTip({});
+}
 
 void TfrmJV::linesChanged()
 {
@@ -373,7 +377,9 @@ void TfrmJV::linesChanged()
         recomputeTotals();
         showTotals();
     } catch (const db::MoneyOverflow&) {
-        lblTotals->setText(totalsTooLarge());
+        // Short, for the narrow totals line; the save says it in full.
+        lblTotals->setText(QStringLiteral("Total melebihi batas"));
+        lblTotals->setToolTip(totalsTooLarge());
     }
 }
 

@@ -252,7 +252,8 @@ TEST_F(JVFormTest, TotalsBeyondTheAcceptedRangeAreRefusedAtSave)
     describe(editor, "Terlalu besar");
     for (int i = 0; i < 10; ++i) addLine(editor, "100,000,000,000,000", 1);
     addLine(editor, "-100,000,000,000,000", 2);
-    EXPECT_EQ(editor->lblTotals->text(), "Total debit atau kredit melebihi batas yang diizinkan (100,000,000,000,000).");
+    EXPECT_EQ(editor->lblTotals->text(), "Total melebihi batas");
+    EXPECT_EQ(editor->lblTotals->toolTip(), "Total debit atau kredit melebihi batas yang diizinkan (100,000,000,000,000).");
     const QStringList before = fileRows();
     editor->btnOK->click();
     settle();
