@@ -19,18 +19,10 @@ DatasetModel::~DatasetModel()
     if (ds_) ds_->removeListener(this);
 }
 
-// A refusal of a value typed into a column names the field as the column's caption does
-// ("Jumlah", not "GLAmount"), unless the window gave the field a label of its own.
-static void labelByCaption(db::Dataset& ds, const QString& field, const QString& caption)
-{
-    if (field.isEmpty() || caption.isEmpty()) return;
-    db::Field& f = ds.declareField(field);
-    if (f.displayLabel() == f.name()) f.setDisplayLabel(caption);
-}
-
 int DatasetModel::addColumn(const QString& field, const QString& caption, int width)
 {
-    if (ds_) labelByCaption(*ds_, field, caption);
+    // A refusal of a value typed into the column names it as the column's title does.
+    if (ds_) labelFieldAs(*ds_, field, caption);
     const int i = static_cast<int>(columns_.size());
     beginInsertColumns(QModelIndex(), i, i);
     columns_.push_back(GridColumn{field, caption, width, {}, false});
@@ -42,7 +34,7 @@ int DatasetModel::addColumn(const QString& field, const QString& caption, int wi
 void DatasetModel::setColumns(std::vector<GridColumn> columns)
 {
     if (ds_)
-        for (const GridColumn& c : columns) labelByCaption(*ds_, c.field, c.caption);
+        for (const GridColumn& c : columns) labelFieldAs(*ds_, c.field, c.caption);
     beginResetModel();
     columns_ = std::move(columns);
     endResetModel();

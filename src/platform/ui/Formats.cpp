@@ -535,6 +535,17 @@ QString editText(const db::Field& field, const db::Record& record)
     return valueText(field, record.value(field), field.editFormat(), true);
 }
 
+void labelFieldAs(db::Dataset& ds, const QString& field, const QString& caption)
+{
+    QString shown = caption;
+    shown.remove(QLatin1Char('&'));
+    shown = shown.trimmed();
+    if (shown.endsWith(QLatin1Char(':'))) shown.chop(1);
+    if (field.isEmpty() || shown.isEmpty()) return;
+    db::Field& f = ds.declareField(field);
+    if (f.displayLabel() == f.name()) f.setDisplayLabel(shown);
+}
+
 void setFieldText(db::Dataset& ds, const QString& name, const QString& text)
 {
     db::Field& f = ds.field(name);

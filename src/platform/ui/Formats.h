@@ -102,5 +102,8 @@ QString editText(const db::Field& field, const db::Record& record);
 // Reads typed text into the current record's field (Edit or Insert state); throws
 // InputError for text the field cannot take and the dataset's errors for its checks.
 void setFieldText(db::Dataset& ds, const QString& field, const QString& text);
+// The refusals of a field's typed text name it as the window shows it: `caption` (a grid
+// column's title, a control's label) becomes the field's label unless it has one of its own.
+void labelFieldAs(db::Dataset& ds, const QString& field, const QString& caption);
 
 }  // namespace ui
