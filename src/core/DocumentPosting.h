@@ -57,7 +57,20 @@ public:
     Result post(const std::vector<CountedDocument>& counted, const std::function<void(const CountedDocument&)>& work,
                 const std::function<void()>& step = {});
 
+    // Takes one posted document back out, in one transaction: the guarded update clears its
+    // posted flag (still posted, not deleted, as `read`) and raises `UpdateNo`, so an editor
+    // that read it before cannot save over it either; then `work` undoes the kind's effects.
+    // A document another user changed, unposted or deleted meanwhile gives -4 or -6 and
+    // nothing changes; any failure rolls everything back.
+    void unpost(const CountedDocument& read, const std::function<void(const CountedDocument&)>& work);
+
+    // The document as it stands now (key and guard), for unpost().
+    CountedDocument read(const QVariant& key) const;
+
 private:
+    std::string claimSql(bool posting) const;
+    void bindGuard(db::Statement& st, const CountedDocument& d) const;
+
     db::Database& db_;
     std::string table_, key_, scope_, order_;
     std::vector<std::string> guardColumns_;

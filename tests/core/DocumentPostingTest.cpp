@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "core/DocumentEditor.h"
 #include "core/DocumentPosting.h"
+#include "platform/db/DbError.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Formats.h"
 #include "platform/ui/WindowFixture.h"
@@ -191,6 +194,58 @@ TEST_F(DocumentPostingTest, ADocumentPostedMeanwhileIsNotSavedOverByItsEditor)
     EXPECT_EQ(prompter.lastText(), editor->messages.changed);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM IAdjust WHERE AdjDescription = 'Diubah'"), 0);
     editor->btnCancel->click();
+}
+
+// Unposting through the shared base takes a document back only as it was read, raises its
+// UpdateNo with the same statement, and undoes the kind's work in the same transaction.
+TEST_F(DocumentPostingTest, UnpostingIsGuardedAndRaisesUpdateNo)
+{
+    core::DocumentPosting posting(*db, "IAdjust", "AdjustmentID");
+    posting.post(posting.unposted(), {});
+    const auto state = [&](int id) {
+        return scalar("SELECT Posted * 100 + UpdateNo FROM IAdjust WHERE AdjustmentID = " + std::to_string(id));
+    };
+    ASSERT_EQ(state(1), 101);
+
+    struct Case {
+        const char* name;
+        const char* meanwhile;   // another user's statement
+        std::optional<db::DbErrorKind> refusal;
+    };
+    const Case cases[] = {
+        {"changed", "UPDATE IAdjust SET AdjDescription = 'Lain', UpdateNo = UpdateNo + 1 WHERE AdjustmentID = 1",
+         db::DbErrorKind::Changed},
+        {"unposted", "UPDATE IAdjust SET Posted = 0 WHERE AdjustmentID = 1", db::DbErrorKind::Changed},
+        {"deleted", "UPDATE IAdjust SET DeletedAt = '2025-06-01 08:00:00' WHERE AdjustmentID = 1",
+         db::DbErrorKind::Deleted},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db->exec("UPDATE IAdjust SET Posted = 1, UpdateNo = 1, DeletedAt = NULL, AdjDescription = 'Satu' "
+                 "WHERE AdjustmentID = 1");
+        const core::CountedDocument shown = posting.read(1);
+        otherUser()->exec(c.meanwhile);
+        const QStringList before = testing_support::rowsAsText(*db, {"SELECT * FROM IAdjust ORDER BY AdjustmentID"});
+        bool worked = false;
+        try {
+            posting.unpost(shown, [&](const core::CountedDocument&) { worked = true; });
+            ADD_FAILURE() << "unposted";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.kind(), *c.refusal);
+        }
+        EXPECT_FALSE(worked);
+        EXPECT_EQ(testing_support::rowsAsText(*db, {"SELECT * FROM IAdjust ORDER BY AdjustmentID"}), before);
+    }
+
+    // A failing undo leaves it posted; a whole one unposts it with UpdateNo raised.
+    EXPECT_EQ(state(2), 104);
+    EXPECT_THROW(posting.unpost(posting.read(2), [](const core::CountedDocument&) { throw std::runtime_error("x"); }),
+                 std::runtime_error);
+    EXPECT_EQ(state(2), 104);
+    int undone = 0;
+    posting.unpost(posting.read(2), [&](const core::CountedDocument& d) { undone = d.key.toInt(); });
+    EXPECT_EQ(state(2), 5);
+    EXPECT_EQ(undone, 2);
 }
 
 TEST_F(DocumentPostingTest, TheListOffersItsPostingWhenClosedWhileDocumentsWait)
