@@ -42,8 +42,8 @@ const char* const HistoryRows =
 constexpr double kLine = 16;
 constexpr double kGap = 4;
 // Columns of the lines: source and type, number, date, description, debit, credit, balance.
-constexpr double kX[] = {0, 68, 134, 192, 470, 554, 638};
-constexpr double kW[] = {64, 62, 54, 274, 80, 80, 80};
+constexpr double kX[] = {0, 70, 136, 198, 470, 554, 638};
+constexpr double kW[] = {68, 62, 58, 268, 80, 80, 80};
 constexpr double kWidth = 718;
 
 db::Money money(const QVariant& v) { return v.isValid() && !v.isNull() ? v.value<db::Money>() : db::Money(); }
