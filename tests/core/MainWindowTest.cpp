@@ -1,8 +1,10 @@
 #include <QAction>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QThreadPool>
 #include <QToolButton>
 
 #include <unistd.h>
@@ -405,6 +407,50 @@ TEST_F(MainWindowTest, EachRefusedFileHasItsKindAndLeavesTheProgramRunning)
         w.close();
         EXPECT_EQ(services::IniFile(services::AppPaths::settingsFile()).readString("General", "Database"),
                   QString::fromStdString(sound));
+    }
+}
+
+// A file whose log was left beside it is checked in the background; damage found there is
+// reported, a sound file says nothing.
+TEST_F(MainWindowTest, AfterAnUncleanEndTheFileIsCheckedInTheBackground)
+{
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged);
+        const std::string path = dir.file(damaged ? "Damaged.abs" : "Sound.abs");
+        {
+            auto db = testing_support::newCompanyFile(path);
+            db->exec("INSERT INTO Company (CompanyNo, CompanyName, ApplicationVersion) VALUES (1, 'Maju', '2020.1')");
+            db->exec("PRAGMA journal_mode=DELETE");
+            db::Transaction tx(*db);
+            auto ins = db->prepare("INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType) VALUES (:id, :n, :name, 1)");
+            for (int i = 1; i <= 3000; ++i)
+                ins.bind(":id", i).bind(":n", QString::number(100000 + i)).bind(":name", QStringLiteral("Akun %1").arg(i, 40, 10, QLatin1Char('0'))).exec();
+            tx.commit();
+        }
+        if (damaged) {
+            // The last pages hold the accounts just written, far from the schema.
+            QFile f(QString::fromStdString(path));
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            f.seek(f.size() - 4096 * 8);
+            f.write(QByteArray(4096 * 6, '\x5a'));
+        }
+        // Another program has it open and has written: its log is there.
+        auto other = db::Database::open(path);
+        other->exec("UPDATE Company SET CompanyName = 'Maju Jaya'");
+
+        TfrmBS1 w({QString::fromStdString(path)});
+        w.show();
+        ASSERT_TRUE(core::Session::current().connected());
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        if (damaged) {
+            ASSERT_EQ(prompter.messages.size(), 1u);
+            EXPECT_TRUE(prompter.lastText().startsWith("Database '" + QString::fromStdString(path) + "' rusak"));
+        } else {
+            EXPECT_TRUE(prompter.messages.empty());
+        }
+        prompter.messages.clear();
+        w.close();
     }
 }
 
