@@ -1,6 +1,9 @@
 #include <QApplication>
 
+#include <exception>
+
 #include "app/Program.h"
+#include "platform/ui/Messages.h"
 
 int main(int argc, char* argv[])
 {
@@ -10,6 +13,12 @@ int main(int argc, char* argv[])
     arguments.removeFirst();
 
     app::Program program(app::StartOptions{arguments, {}, {}});
-    if (!program.start()) return 0;
+    try {
+        if (!program.start()) return 0;
+    } catch (const std::exception& e) {
+        // Whatever the start could not get past is said, never left to abort the process.
+        ui::showError(QString::fromUtf8(e.what()));
+        return 1;
+    }
     return QApplication::exec();
 }
