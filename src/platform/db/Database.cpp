@@ -283,9 +283,18 @@ std::unique_ptr<Database> Database::openImpl(const std::string& path, bool creat
     // busy timeout every later statement waits.
     sqlite3_busy_timeout(db->handle(), OpenProbeMs);
     try {
-        {
+        const auto readSchema = [&] {
             Statement schema(*db, "SELECT COUNT(*) FROM sqlite_master");
             schema.step();
+        };
+        try {
+            readSchema();
+        } catch (const DbError& e) {
+            // Another program recovering the log left by a crash is busy, not locking us out.
+            if (e.sqliteCode() != SQLITE_BUSY_RECOVERY) throw;
+            sqlite3_busy_timeout(db->handle(), BusyTimeoutMs);
+            readSchema();
+            sqlite3_busy_timeout(db->handle(), OpenProbeMs);
         }
         if (sqlite3_db_readonly(db->handle(), "main") == 1) throw DbError::refusal(DbErrorKind::ReadOnly, path);
         db->configure();
