@@ -11,11 +11,17 @@
 #include <map>
 #include <set>
 
+#include "core/BS1Form.h"
+#include "core/CompanyForm.h"
+#include "core/ModalScript.h"
 #include "core/PeriodReaders.h"
 #include "core/Session.h"
 #include "ledger/GLReportsForm.h"
 #include "ledger/GeneralLedgerReport.h"
+#include "ledger/JVsForm.h"
+#include "ledger/JVsPostForm.h"
 #include "ledger/JournalPosting.h"
+#include "ledger/LedgerModule.h"
 #include "ledger/TrialBalanceReport.h"
 #include "ledger/YearEndClose.h"
 #include "ledger/YearEndForm.h"
@@ -426,6 +432,35 @@ TEST_F(LedgerReports, WizardPreviewsTheChosenReportAndReturnsToItsReportPage)
         if (auto* p = qobject_cast<TfrmPreview*>(w); p && p->isVisible())
             shown = p->document().pages.front().hasText("Periode: 03/2019") || shown;
     EXPECT_TRUE(shown);
+}
+
+TEST_F(LedgerReports, WizardOffersToPostFirstAndTheCompanyWindowOffersTheClose)
+{
+    TfrmBS1 main;
+    ledger::registerLedgerWindows();
+    const int64_t waiting = voucher(2019, 4, {{Cash, 10}, {Sales, -10}});
+    auto* wizard = ui::WindowRegistry::instance().findOrCreate<TfrmGLReports>("frmGLReports");
+    wizard->show();
+    wizard->btnNext->click();
+    TfrmGLReports::GLPeriod = 4;
+    TfrmGLReports::GLYear = 2019;
+    prompter.answers = {services::mrYes};
+    testing_support::ModalScript script;
+    script.then<TfrmJVsPost>("frmJVsPost", [](TfrmJVsPost& d) { d.btnOK->click(); });
+    wizard->btnNext->click();
+    EXPECT_TRUE(script.done()) << script.pending().join(',').toStdString();
+    EXPECT_TRUE(posted(waiting));
+    // Nothing was previewed; the wizard waits on its options page.
+    EXPECT_TRUE(wizard->PanelOptions->isVisible());
+    for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(qobject_cast<TfrmPreview*>(w) && w->isVisible());
+
+    // The ledger plugs the year-end dialog into the company settings window.
+    ASSERT_TRUE(TfrmCompany::yearEndStep);
+    testing_support::ModalScript close;
+    close.then<TfrmYearEnd>("frmYearEnd", [](TfrmYearEnd& d) { d.btnProses->click(); });
+    EXPECT_TRUE(TfrmCompany::yearEndStep(wizard));
+    EXPECT_TRUE(close.done());
+    EXPECT_EQ(openings(app(), 2025).at("5/0"), "(1,394.50)");
 }
 
 TEST_F(LedgerReports, BothReportsExportedToPdfCarryTheirTotals)
