@@ -1,6 +1,7 @@
 // Lists read by page: the keys on open, the rows as they are asked for, locate through the
 // key map or the file, refresh after another user's changes.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "platform/db/Query.h"
 #include "platform/db/DatasetFixture.h"
@@ -45,6 +46,14 @@ protected:
         return q;
     }
 
+    // No statement of the connection is still stepping: no snapshot is held between reads.
+    bool noReadOpen() const
+    {
+        for (sqlite3_stmt* s = sqlite3_next_stmt(db->handle(), nullptr); s; s = sqlite3_next_stmt(db->handle(), s))
+            if (sqlite3_stmt_busy(s)) return false;
+        return true;
+    }
+
     static std::vector<QString> rowText(db::Dataset& q, int row)
     {
         const db::Record r = q.record(row);
@@ -72,6 +81,7 @@ TEST_F(WindowedDatasetTest, RowsAreFetchedByPageAndReadAsTheFullReadReadsThem)
         ASSERT_EQ(rowText(*paged, row), rowText(*full, row)) << "row " << row;
         ASSERT_LE(paged->rowsInMemory(), (db::Dataset::PagesKept + 1) * db::Dataset::PageRows);
     }
+    EXPECT_TRUE(noReadOpen());
     paged->last();
     EXPECT_EQ(paged->asInt("JVID"), full->record(n - 1).asInt("JVID"));
     for (int row = n - 1; row >= 0; row -= 37) ASSERT_EQ(rowText(*paged, row), rowText(*full, row)) << "row " << row;
@@ -109,6 +119,7 @@ TEST_F(WindowedDatasetTest, LocateByKeyAndByOtherFieldsFindsTheSameRowsAsInMemor
         if (expected >= 0) {
             EXPECT_EQ(paged->currentRow(), expected);
         }
+        EXPECT_TRUE(noReadOpen());   // a find that stops at its first match ends its read too
     }
     EXPECT_EQ(paged->lookup("JVID", qlonglong(500), "JVNumber").toLongLong(), 5500);
 
