@@ -44,11 +44,17 @@ struct Dataset::LookupIndex {
     QHash<QString, int> rows;   // key text → first row
 };
 
+static QString quoted(const QString& name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
 // The open rows of a windowed dataset: their keys in order, the map from key to row, the
 // page reads' statement and the pages held, most recent last.
 struct Dataset::Window {
     QString statement;                 // as it was opened: every page is read with the same text
     QHash<QString, QVariant> params;   // and the same parameters
+    QStringList columns;               // the result's columns as the statements around it name them
     std::vector<Field*> keys;
     bool intKey = false;               // one integer key: held as numbers
     std::vector<qint64> intKeys;
@@ -62,6 +68,9 @@ struct Dataset::Window {
     std::deque<int> pages;
 
     size_t keyCount() const { return intKey ? intKeys.size() : keyValues.size() / keys.size(); }
+    // A field of the result in a statement around the list's: an unknown name in quotes
+    // would be taken for a text.
+    QString column(const Field* f) const { return quoted(columns[f->dataIndex_]); }
     QVariant keyValue(size_t row, size_t key) const;
     std::vector<QVariant> keyOf(size_t row) const;
     // Builds the map, the first row of a key winning; false when a key names several rows.
@@ -99,11 +108,6 @@ static std::string ownParam(size_t i)
     name.append(kOwnParam);
     name.append(std::to_string(i));
     return name;
-}
-
-static QString quoted(const QString& name)
-{
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
 [[noreturn]] static void fail(const QString& message, DbErrorKind kind = DbErrorKind::Other,
@@ -875,35 +879,39 @@ bool Dataset::readKeys(const QString& text)
 {
     if (!windowed_ || filter_ || cached_) return false;
     auto w = std::make_unique<Window>();
-    QStringList columns;
     for (const QString& name : keyFields()) {
         Field* f = findField(name);
         if (!f || f->kind_ != FieldKind::Data || f->dataIndex_ < 0) return false;
         w->keys.push_back(f);
-        columns << quoted(f->name());
     }
     if (w->keys.empty()) return false;
     w->statement = text;
     w->params = params_;
+    const QString all = QStringLiteral("SELECT * FROM (\n") + text + QStringLiteral("\n)");
+    try {
+        // A repeated column is named differently there than in the fields.
+        Statement names(*db_, all.toStdString());
+        if (names.columnCount() != dataColumns_) return false;
+        for (int i = 0; i < dataColumns_; ++i) w->columns << QString::fromStdString(names.columnName(i));
+    } catch (const DbError&) {
+        return false;   // a statement that cannot stand inside another one is read whole
+    }
+    QStringList keyColumns;
+    for (const Field* f : w->keys) keyColumns << w->column(f);
     const std::vector<unsigned char> conv = conversions();
     std::vector<unsigned char> keyConv;
     for (const Field* f : w->keys) keyConv.push_back(conv[static_cast<size_t>(f->dataIndex_)]);
     w->intKey = keyConv.size() == 1 && keyConv[0] == Int;
 
-    std::optional<Statement> st;
-    try {
-        st.emplace(*db_, ("SELECT " + columns.join(QStringLiteral(", ")) + " FROM (\n" + text + "\n)").toStdString());
-    } catch (const DbError&) {
-        return false;   // a key name the outer statement cannot see (a repeated column)
-    }
-    bindParams(*st);
-    sqlite3_stmt* h = st->handle();
-    while (st->step()) {
+    Statement st(*db_, ("SELECT " + keyColumns.join(QStringLiteral(", ")) + " FROM (\n" + text + "\n)").toStdString());
+    bindParams(st);
+    sqlite3_stmt* h = st.handle();
+    while (st.step()) {
         if (w->intKey) {
             if (sqlite3_column_type(h, 0) == SQLITE_NULL) return false;
             w->intKeys.push_back(sqlite3_column_int64(h, 0));
         } else {
-            std::unique_ptr<RowData> r = readRow(*st, keyConv);
+            std::unique_ptr<RowData> r = readRow(st, keyConv);
             for (QVariant& v : r->values) w->keyValues.push_back(std::move(v));
         }
     }
@@ -1024,13 +1032,13 @@ void Dataset::fetchPage(int page)
     if (k == 1) {
         QStringList params;
         for (size_t j = 0; j < missing.size(); ++j) params << QString::fromStdString(ownParam(j));
-        where = quoted(w.keys[0]->name()) + QStringLiteral(" IN (") + params.join(QStringLiteral(", ")) + QLatin1Char(')');
+        where = w.column(w.keys[0]) + QStringLiteral(" IN (") + params.join(QStringLiteral(", ")) + QLatin1Char(')');
     } else {
         QStringList rows;
         for (size_t j = 0; j < missing.size(); ++j) {
             QStringList terms;
             for (size_t c = 0; c < k; ++c)
-                terms << quoted(w.keys[c]->name()) + QStringLiteral(" IS ") + QString::fromStdString(ownParam(j * k + c));
+                terms << w.column(w.keys[c]) + QStringLiteral(" IS ") + QString::fromStdString(ownParam(j * k + c));
             rows << QLatin1Char('(') + terms.join(QStringLiteral(" AND ")) + QLatin1Char(')');
         }
         where = rows.join(QStringLiteral(" OR "));
@@ -1160,14 +1168,14 @@ int Dataset::findInWindow(const std::vector<Field*>& fields, const QVariantList&
         const bool text = f->type_ == ColType::String;
         if (f->kind_ != FieldKind::Data || f->dataIndex_ < 0 || f->originColumn_.empty()) continue;
         if (text && (options.caseInsensitive || options.partialKey)) continue;
-        conditions << quoted(f->name()) + QStringLiteral(" IS ") + QString::fromStdString(ownParam(values.size()));
+        conditions << w.column(f) + QStringLiteral(" IS ") + QString::fromStdString(ownParam(values.size()));
         values.push_back(wanted[static_cast<qsizetype>(i)]);
     }
     QString sql = QStringLiteral("SELECT * FROM (\n") + w.statement + QStringLiteral("\n)");
     if (!conditions.isEmpty()) sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     Statement st(*db_, sql.toStdString());
-    bindNamed(st, w.params);
     for (size_t i = 0; i < values.size(); ++i) st.bind(ownParam(i).c_str(), values[i]);
+    bindNamed(st, w.params);
     const std::vector<unsigned char> conv = conversions();
     while (st.step()) {
         const std::unique_ptr<RowData> r = readRow(st, conv);

@@ -34,6 +34,16 @@ protected:
                 "ORDER BY J.GLPeriod DESC, J.JVNumber"};
     }
 
+    // A windowed query keyed by JVID over other lines.
+    std::unique_ptr<db::Query> keyedByJVID(const QStringList& sql)
+    {
+        auto q = std::make_unique<db::Query>(*db, sql);
+        q->setKeyFields("JVID");
+        q->setWindowed(true);
+        q->open();
+        return q;
+    }
+
     std::unique_ptr<db::Query> list(bool windowed)
     {
         auto q = std::make_unique<db::Query>(*db, listSql());
@@ -123,6 +133,14 @@ TEST_F(WindowedDatasetTest, LocateByKeyAndByOtherFieldsFindsTheSameRowsAsInMemor
     }
     EXPECT_EQ(paged->lookup("JVID", qlonglong(500), "JVNumber").toLongLong(), 5500);
 
+    // A column the statement repeats is named with a suffix the file does not know: every
+    // row is checked instead.
+    auto twice = keyedByJVID(
+        {"SELECT J.JVID, J.JVNumber, C.JVNumber", "FROM JV J JOIN JV C ON C.JVID = J.JVID - 1", "", "ORDER BY J.JVID"});
+    ASSERT_TRUE(twice->readsByPage());
+    EXPECT_TRUE(twice->locate("JVNumber_1", qlonglong(5600)));
+    EXPECT_EQ(twice->asInt("JVID"), 601);
+
     // After a deletion the rows below move up: the map follows.
     ASSERT_TRUE(paged->locate("JVID", qlonglong(12)));
     const int row = paged->currentRow();
@@ -192,13 +210,10 @@ TEST_F(WindowedDatasetTest, EditingWorksOnTheCurrentRowAndARowGoneSinceTheOpenSh
 
 TEST_F(WindowedDatasetTest, WithoutOneRowPerKeyOrWithAFilterEveryRowIsRead)
 {
-    db::Query lines(*db, {"SELECT J.JVID, D.Seq, D.GLAmount", "FROM JV J JOIN JVDet D ON D.JVID = J.JVID", "",
-                          "ORDER BY J.JVID, D.Seq"});
-    lines.setKeyFields("JVID");
-    lines.setWindowed(true);
-    lines.open();
-    EXPECT_FALSE(lines.readsByPage());
-    EXPECT_EQ(lines.recordCount(), 4);
+    auto lines = keyedByJVID(
+        {"SELECT J.JVID, D.Seq, D.GLAmount", "FROM JV J JOIN JVDet D ON D.JVID = J.JVID", "", "ORDER BY J.JVID, D.Seq"});
+    EXPECT_FALSE(lines->readsByPage());
+    EXPECT_EQ(lines->recordCount(), 4);
 
     auto paged = list(true);
     paged->setFilter([](const db::Record& r) { return r.asInt("GLPeriod") == 1; });
