@@ -216,7 +216,7 @@ TfrmUser::TfrmUser(db::Database& db)
     listWindow = QStringLiteral("frmUsers");
     messages.duplicate = QStringLiteral("Nama Pengguna harus unik.");
 
-    header().onNewRecord = [](db::Dataset& ds) {
+    header().onNewRecord += [](db::Dataset& ds) {
         for (const char* right : core::newUserRights()) ds.setValue(QString::fromLatin1(right), false);
     };
 
