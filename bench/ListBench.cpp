@@ -16,7 +16,7 @@
 #include <map>
 #include <memory>
 
-#include "core/DatabaseStructure.h"
+#include "BenchCompany.h"
 #include "ledger/JVsForm.h"
 #include "platform/db/Database.h"
 
@@ -44,24 +44,14 @@ struct Company {
     std::unique_ptr<db::Database> db;
 };
 
-// A company file with `vouchers` journal vouchers over ten years (made once per size).
+// The company file of each size, made once.
 db::Database& company(int vouchers)
 {
     static std::map<int, std::unique_ptr<Company>> files;
     std::unique_ptr<Company>& c = files[vouchers];
     if (!c) {
         c = std::make_unique<Company>();
-        c->db = db::Database::create(c->dir.filePath(QStringLiteral("bench.abs")).toStdString());
-        core::TDatabaseStructure(*c->db).CreateDatabase();
-        const std::string n = std::to_string(vouchers);
-        const std::string perYear = std::to_string(std::max(1, vouchers / 10));
-        c->db->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + n +
-                    ")\n"
-                    "INSERT INTO JV (JVID, GLYear, GLPeriod, JVNumber, Source, TransType, TransDate, "
-                    "TransDescription, JVAmount, Posted, UpdateNo)\n"
-                    "SELECT i, 2015 + (i - 1) / " + perYear + ", 1 + (i - 1) % 12, 1000 + i, 'GL', 'Inv', "
-                    "printf('%04d-%02d-%02d', 2015 + (i - 1) / " + perYear + ", 1 + (i - 1) % 12, 1 + i % 28), "
-                    "'Penjualan tunai nomor ' || i, (i % 9973) * 10000, i % 2, 0 FROM n");
+        c->db = bench::companyWithJournalList(c->dir.filePath(QStringLiteral("bench.abs")), vouchers);
     }
     return *c->db;
 }
