@@ -41,10 +41,10 @@ const QString kTitle = QStringLiteral("Akun Perkiraan");
 const QString kOrderNumber = QStringLiteral("ORDER BY GLAccount");
 const QString kOrderName = QStringLiteral("ORDER BY AccountName");
 
-ledger::AccountViews& accountViews()
+ledger::AccountViews& views()
 {
-    static ledger::AccountViews views;
-    return views;
+    static ledger::AccountViews v;
+    return v;
 }
 
 ui::ListSettings accountsList()
@@ -87,7 +87,9 @@ void rewire(QAction* action, QObject* owner, const std::function<void()>& handle
 
 namespace ledger {
 
-void setAccountViews(AccountViews views) { accountViews() = std::move(views); }
+void setAccountViews(AccountViews v) { views() = std::move(v); }
+
+const AccountViews& accountViews() { return views(); }
 
 QWidget* openAccountsAt(std::optional<int64_t> glAccountId)
 {
@@ -411,14 +413,14 @@ void TfrmGLAccounts::mnuTotalsClick()
 {
     openAccountView(QStringLiteral("GLBalances"), QStringLiteral("GL Totals"),
                     QStringLiteral("\"Total difilter berdasarkan subakun\" akan ditambahkan di fitur berikutnya."),
-                    accountViews().totals);
+                    ledger::accountViews().totals);
 }
 
 void TfrmGLAccounts::mnuHistoryClick()
 {
     openAccountView(QStringLiteral("GLHistory"), QStringLiteral("GL History"),
                     QStringLiteral("\"Histori difilter berdasarkan subaakun\" akan ditambahkan di fitur berikutnya."),
-                    accountViews().history);
+                    ledger::accountViews().history);
 }
 
 bool TfrmGLAccounts::eventFilter(QObject* watched, QEvent* event)

@@ -36,8 +36,10 @@ QWidget* openAccountsAt(std::optional<int64_t> glAccountId);
 struct AccountViews {
     std::function<void(int64_t glAccountId)> totals;
     std::function<void(int64_t glAccountId)> history;
+    std::function<void(int64_t glAccountId)> budget;
 };
 void setAccountViews(AccountViews views);
+const AccountViews& accountViews();
 
 }  // namespace ledger
 

@@ -4,6 +4,7 @@
 
 #include "core/ModuleLinks.h"
 #include "ledger/CurrenciesForm.h"
+#include "ledger/GLBalancesForm.h"
 #include "ledger/GLAccountsForm.h"
 #include "ledger/GLReportsForm.h"
 #include "ledger/JVsForm.h"
@@ -18,6 +19,7 @@ void registerLedgerWindows()
     registerJournalWindows();
     registerReportWindows();
     registerYearEnd();
+    registerBalancesWindows();
 
     // The company settings' account and currency buttons.
     core::moduleLinks().openAccountsAt = [](std::optional<qint64> id) { openAccountsAt(id); };

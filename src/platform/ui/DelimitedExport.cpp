@@ -25,12 +25,12 @@ QChar exportSeparator(const QString& fileName, const QString& defaultExtension)
 }
 
 // A cell as the export writes it: the field's plain value, not its display format.
-static QString cellText(const db::Field& f, const db::Record& r)
+static QString cellText(const db::Field& f, const db::Record& r, bool plainText)
 {
     const QVariant v = r.value(f);
     if (v.isNull()) return {};
     switch (f.type()) {
-    case db::ColType::String: return QuoteCsvField(v.toString());
+    case db::ColType::String: return plainText ? v.toString() : QuoteCsvField(v.toString());
     case db::ColType::Boolean:
         return formatBool(db::variantToBool(v), f.displayFormat().isEmpty() ? QStringLiteral("Yes;No") : f.displayFormat());
     case db::ColType::Date: return formatDate(db::variantToDate(v), ShortDateFormat);
@@ -52,7 +52,7 @@ QStringList delimitedLines(const db::Dataset& ds, const std::vector<ExportColumn
     for (int row = 0; row < ds.recordCount(); ++row) {
         const db::Record r = ds.record(row);
         cells.clear();
-        for (const db::Field* f : fields) cells << cellText(*f, r);
+        for (size_t i = 0; i < fields.size(); ++i) cells << cellText(*fields[i], r, columns[i].plainText);
         lines << cells.join(separator);
     }
     return lines;

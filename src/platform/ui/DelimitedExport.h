@@ -19,6 +19,7 @@ namespace ui {
 struct ExportColumn {
     QString field;
     QString heading;
+    bool plainText = false;   // a text written as it stands, unquoted (a code word such as a type)
 };
 
 // A text cell: each double quote doubled and a non-empty text enclosed in double quotes; an

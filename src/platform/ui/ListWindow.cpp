@@ -239,7 +239,7 @@ QString ListWindow::caption() const
     const bool outstanding = outstandingChecked();
     if (outstanding && filter) return settings_.title + QStringLiteral(" (Outstanding, Filter)");
     if (outstanding) return settings_.title + QStringLiteral(" (Outstanding)");
-    if (filter) return settings_.title + QStringLiteral(" (Filter)");
+    if (filter) return settings_.title + settings_.filterMark;
     return settings_.title;
 }
 

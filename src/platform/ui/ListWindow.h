@@ -64,6 +64,7 @@ enum class DeleteMode {
 // What a module's list says about itself.
 struct ListSettings {
     QString title;                  // the caption without its state marks
+    QString filterMark = QStringLiteral(" (Filter)");   // added to the caption while filtered
     QStringList sql;                // the list query's lines
     int conditionLine = 3;          // numbered from 1
     int orderLine = 4;
