@@ -5,6 +5,7 @@
 #include "core/BS1Form.h"
 #include "core/CompanyWindows.h"
 #include "core/DialerForm.h"
+#include "core/FelqUtils.h"
 #include "core/LookUpsData.h"
 #include "core/UsersForm.h"
 #include "ledger/LedgerModule.h"
@@ -40,6 +41,7 @@ int main(int argc, char* argv[])
     if (!single.isFirst()) return 0;
 
     QApplication::setApplicationName(QStringLiteral("zuvoInventori"));
+    core::LogProgramErrors();
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
 

@@ -18,7 +18,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "core/AppMessages.h"
 #include "core/BS1Form.h"
 #include "core/CompanySettings.h"
 #include "core/DialogParts.h"
@@ -538,8 +537,8 @@ void TfrmCompany::afterSave(bool)
 void TfrmCompany::btnYearEndClick()
 {
     if (header().isEditing()) {
-        if (!core::AskYesNo(QStringLiteral("Perubahan sebelum akhir tahun masih dapat disimpan...\nSimpan sekarang?"),
-                            services::MsgKind::Confirmation, this))
+        if (!ui::askYesNo(QStringLiteral("Perubahan sebelum akhir tahun masih dapat disimpan...\nSimpan sekarang?"),
+                          this))
             return;
         if (!save()) return;
     }
@@ -547,10 +546,10 @@ void TfrmCompany::btnYearEndClick()
     edCompanyName->setFocus();
     const int y = static_cast<int>(header().asInt(QStringLiteral("FiscalYear")));
     const QString ys = QString::number(y), next = QString::number(y + 1);
-    if (!core::AskYesNo("Akhir tahun: Tutup Buku " + ys + "?" + "\n\n" +
-                            "Sisa saldo dan yang lainnya telah dipindahkan. Anda dapat mencetak laporan keuangan tahun " +
-                            next + ".  " + "Anda bisa meninggalkan " + ys + ", buka kembali jika akan ada banyak transaksi.",
-                        services::MsgKind::Confirmation, this))
+    if (!ui::askYesNo("Akhir tahun: Tutup Buku " + ys + "?" + "\n\n" +
+                          "Sisa saldo dan yang lainnya telah dipindahkan. Anda dapat mencetak laporan keuangan tahun " +
+                          next + ".  " + "Anda bisa meninggalkan " + ys + ", buka kembali jika akan ada banyak transaksi.",
+                      this))
         return;
 
     yearEndRunning_ = true;

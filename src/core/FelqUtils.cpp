@@ -8,6 +8,7 @@
 #include <QTextEdit>
 #include <QWidget>
 
+#include "platform/db/Diagnostics.h"
 #include "platform/services/AppPaths.h"
 #include "platform/services/ErrorLog.h"
 
@@ -140,6 +141,11 @@ void WriteAppLog(const QString& prefix, const QString& text)
     const QString folder = services::AppPaths::logFolder();
     QDir().mkpath(folder);   // a folder that cannot be made shows up as a file that cannot be opened
     services::ErrorLog::writeLogFile(true, folder, 1024, 3, prefix, text, true);
+}
+
+void LogProgramErrors()
+{
+    diag::setLogWriter([](const QString& line) { WriteAppLog(QStringLiteral("AppExceptions"), line); });
 }
 
 }  // namespace core

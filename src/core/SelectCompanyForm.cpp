@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/AppMessages.h"
 #include "core/BS1Form.h"
 #include "core/DialogParts.h"
 #include "core/CompanyDatabaseForm.h"
@@ -67,7 +66,7 @@ void TfrmSelectCompany::btnSelectClick()
     try {
         opened = main_.ConnectToDatabase(name, path) && main_.SecurityLogin();
     } catch (const std::exception& e) {
-        core::ShowAppError(QString::fromUtf8(e.what()), this);
+        ui::showError(QString::fromUtf8(e.what()), this);
     }
     main_.DatabaseOptionsEnabled(opened);
     if (opened && !core::Session::current().company().exists() && main_.newCompanyStep) {

@@ -188,7 +188,10 @@ TfrmUsers::TfrmUsers(db::Database& db, QWidget* parent) : ui::ListWindow(db, use
     openList();
 }
 
-ui::RecordEditor* TfrmUsers::createEditor() { return new TfrmUser(query().database()); }
+std::unique_ptr<ui::RecordEditor> TfrmUsers::createEditor()
+{
+    return std::make_unique<TfrmUser>(query().database());
+}
 
 bool TfrmUsers::confirmDelete()
 {

@@ -13,6 +13,7 @@
 #include "core/FelqUtils.h"
 #include "ledger/AccountLists.h"
 #include "ledger/AccountTypes.h"
+#include "platform/db/Diagnostics.h"
 #include "platform/ui/MemoBinder.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroupBinder.h"
@@ -169,6 +170,7 @@ void TfrmGLAccount::afterSave(bool inserted)
         ui::RecordEditor::afterSave(inserted);
     } catch (...) {
         // Repositioning the list is a courtesy; the lookups are re-read all the same.
+        ZUVO_LOG_SWALLOWED("repositioning the list after a save");
     }
     ledger::accountsChanged();
 }

@@ -10,6 +10,7 @@
 #include "ledger/AccountLists.h"
 #include "ledger/GLAccountForm.h"
 #include "ledger/GLAccountsForm.h"
+#include "platform/db/Diagnostics.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WindowRegistry.h"
 
@@ -72,6 +73,7 @@ void TfrmGLAccountSub::afterSave(bool /*inserted*/)
             list->showSubAccount(list_, header().value(QStringLiteral("SubAccountID")));
         } catch (...) {
             // Repositioning the list is a courtesy; the lookups are re-read all the same.
+            ZUVO_LOG_SWALLOWED("repositioning the list after a save");
         }
     }
     ledger::subAccountsChanged(list_);

@@ -24,6 +24,7 @@
 #include "ledger/JournalTexts.h"
 #include "ledger/PeriodTest.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Diagnostics.h"
 #include "platform/services/Clock.h"
 #include "platform/ui/Binders.h"
 #include "platform/ui/DatasetModel.h"
@@ -293,16 +294,10 @@ void TfrmJV::headerBeforePost()
     // The balance test, on the totals of the lines as they will be stored.
     recomputeTotals();
     const db::Money difference = totalDebits_ + totalCredits_;
-    if (!difference.isZero()) {
-        linesGrid->setFocus(Qt::OtherFocusReason);
-        throw std::runtime_error(("Debit dan Kredit tidak seimbang " +
-                                  ui::formatMoney(difference, QStringLiteral("#,###,##0.00#")))
-                                     .toStdString());
-    }
-    if (totalDebits_.isZero()) {
-        linesGrid->setFocus(Qt::OtherFocusReason);
-        throw std::runtime_error("Jumlah belum dimasukkan.");
-    }
+    if (!difference.isZero())
+        ui::refuseAt(linesGrid, "Debit dan Kredit tidak seimbang " +
+                                    ui::formatMoney(difference, QStringLiteral("#,###,##0.00#")));
+    if (totalDebits_.isZero()) ui::refuseAt(linesGrid, QStringLiteral("Jumlah belum dimasukkan."));
     header().setValue(QStringLiteral("JVAmount"), totalDebits_);
 }
 
@@ -310,8 +305,7 @@ void TfrmJV::lineBeforePost(db::Dataset& ds)
 {
     if (!ds.isNull(QStringLiteral("GLAccountID"))) return;
     if (ds.currentRow() >= 0) linesGrid->setCurrentIndex(linesModel->index(ds.currentRow(), ColAccount));
-    linesGrid->setFocus(Qt::OtherFocusReason);
-    throw std::runtime_error(AccountRequired.toStdString());
+    ui::refuseAt(linesGrid, AccountRequired);
 }
 
 void TfrmJV::recomputeTotals()
@@ -491,5 +485,6 @@ void TfrmJV::btnUnpostClick()
             list->showRecord(jvid);
     } catch (...) {
         // Repositioning the list is a courtesy.
+        ZUVO_LOG_SWALLOWED("repositioning the list after unposting");
     }
 }

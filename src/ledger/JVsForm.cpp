@@ -151,7 +151,10 @@ TfrmJVs::TfrmJVs(db::Database& db, bool isBalance, QWidget* parent)
     openList();
 }
 
-ui::RecordEditor* TfrmJVs::createEditor() { return new TfrmJV(query().database(), isBalance_); }
+std::unique_ptr<ui::RecordEditor> TfrmJVs::createEditor()
+{
+    return std::make_unique<TfrmJV>(query().database(), isBalance_);
+}
 
 ui::PostingDialog* TfrmJVs::createPostingDialog()
 {
@@ -184,18 +187,11 @@ void TfrmJVs::mnuCopyClick()
         // Header and lines are written together, so the copy is whole or not there at all.
         const ledger::WrittenJV copy = ledger::copyVoucher(query().database(), currentKey().toLongLong(), target);
         showRecord(QVariant(qint64(copy.JVID)));
-        auto* editor = new TfrmJV(query().database(), isBalance_);
-        try {
-            if (!editor->openRecord(QVariant(qint64(copy.JVID)))) {
-                delete editor;
-                return;
-            }
-        } catch (...) {
-            delete editor;
-            throw;
-        }
-        editor->show();
-        editor->setWindowTitle(QStringLiteral("New (copied) Journal Voucher"));
+        auto editor = std::make_unique<TfrmJV>(query().database(), isBalance_);
+        if (!editor->openRecord(QVariant(qint64(copy.JVID)))) return;
+        TfrmJV* shown = editor.release();   // the window frees itself when closed
+        shown->show();
+        shown->setWindowTitle(QStringLiteral("New (copied) Journal Voucher"));
     });
 }
 

@@ -45,7 +45,7 @@ public slots:
     void mnuUnpostClick();
 
 protected:
-    ui::RecordEditor* createEditor() override;
+    std::unique_ptr<ui::RecordEditor> createEditor() override;
     void printList() override;
     ui::PostingDialog* createPostingDialog() override;
 

@@ -8,6 +8,7 @@
 
 #include <cstring>
 
+#include "platform/db/Diagnostics.h"
 #include "platform/db/Schema.h"
 
 namespace db {
@@ -343,6 +344,8 @@ Transaction::~Transaction()
         try {
             rollback();
         } catch (...) {
+            // A destructor must not throw; the connection ends the transaction when it closes.
+            ZUVO_LOG_SWALLOWED("rolling back an unfinished transaction");
         }
     }
 }

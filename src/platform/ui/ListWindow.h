@@ -176,7 +176,7 @@ public slots:
 protected:
     // ---- what a module fills in
     // The editor for New and Edit, created anew for each use (it frees itself when closed).
-    virtual RecordEditor* createEditor() { return nullptr; }
+    virtual std::unique_ptr<RecordEditor> createEditor();
     // Delete: asked first (no question unless the module asks), then the refusals (throw with
     // the message). Both run with the row current.
     virtual bool confirmDelete() { return true; }

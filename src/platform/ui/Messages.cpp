@@ -1,7 +1,9 @@
 #include "platform/ui/Messages.h"
 
 #include <QApplication>
+#include <QLineEdit>
 
+#include "platform/db/Dataset.h"
 #include "platform/services/Prompter.h"
 
 namespace ui {
@@ -33,9 +35,9 @@ void showError(const QString& text, QWidget* parent, const QString& caption)
     ask(MsgKind::Error, caption, text, {{services::mrOk, QStringLiteral("OK")}}, services::mrOk, services::mrOk, parent);
 }
 
-bool askYesNo(const QString& text, QWidget* parent)
+bool askYesNo(const QString& text, QWidget* parent, MsgKind kind)
 {
-    return ask(MsgKind::Confirmation, {}, text,
+    return ask(kind, {}, text,
                {{services::mrYes, QStringLiteral("&Yes")}, {services::mrNo, QStringLiteral("&No")}}, services::mrYes,
                services::mrNo, parent) == services::mrYes;
 }
@@ -63,13 +65,12 @@ int askSaveChanges(QWidget* parent)
                services::mrYes, services::mrCancel, parent);
 }
 
-}  // namespace ui
-
-#include <QLineEdit>
-
-#include "platform/ui/Formats.h"
-
-namespace ui {
+void reportError(const std::exception& e, QWidget* parent)
+{
+    if (dynamic_cast<const db::Abort*>(&e)) return;
+    if (const auto* refusal = dynamic_cast<const InputError*>(&e)) focusControl(refusal->control());
+    showError(QString::fromStdString(e.what()), parent);
+}
 
 void focusControl(QWidget* control)
 {
@@ -81,7 +82,7 @@ void focusControl(QWidget* control)
 void refuseAt(QWidget* control, const QString& message)
 {
     focusControl(control);
-    throw InputError(message);
+    throw InputError(message, control);
 }
 
 }  // namespace ui

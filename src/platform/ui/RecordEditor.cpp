@@ -15,6 +15,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "platform/db/Diagnostics.h"
 #include "platform/db/Schema.h"
 #include "platform/services/Prompter.h"
 #include "platform/ui/Binders.h"
@@ -277,6 +278,7 @@ bool RecordEditor::save()
         afterSave(inserted);
     } catch (...) {
         // Repositioning the list is a courtesy; the document is saved.
+        ZUVO_LOG_SWALLOWED("after a save");
     }
     return true;
 }
@@ -316,7 +318,7 @@ void RecordEditor::reportSaveFailure(const db::DbError& e, SavePhase phase, db::
     } else {
         text = messages.prefix + QLatin1Char('\r') + engine;
     }
-    reportError(std::runtime_error(text.toStdString()), this);
+    showError(text, this);
 }
 
 void RecordEditor::focusLineField(db::Dataset* ds, const QString& field)
@@ -400,6 +402,7 @@ void RecordEditor::mnuDeleteClick()
         ds->remove();
     } catch (...) {
         // Deleting a line is not worth a message when it fails.
+        ZUVO_LOG_SWALLOWED("deleting a line");
     }
 }
 
@@ -532,6 +535,7 @@ void RecordEditor::leftGrid()
     try {
         ds->first();
     } catch (...) {
+        ZUVO_LOG_SWALLOWED("moving to the first line");
         return;
     }
     linesGrid->setCurrentIndex(linesModel->index(ds->currentRow(), 0));

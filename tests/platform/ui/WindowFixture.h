@@ -21,6 +21,7 @@
 #include "platform/services/Prompter.h"
 #include "platform/ui/ListDialogs.h"
 #include "platform/ui/ListWindow.h"
+#include "platform/ui/RecordEditor.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ScreenScale.h"
 #include "platform/ui/WindowRegistry.h"
@@ -84,7 +85,10 @@ protected:
                     .toStdString());
     }
     void printList() override { ++printed; }
-    ui::RecordEditor* createEditor() override { return editorFactory ? editorFactory() : nullptr; }
+    std::unique_ptr<ui::RecordEditor> createEditor() override
+    {
+        return std::unique_ptr<ui::RecordEditor>(editorFactory ? editorFactory() : nullptr);
+    }
     ui::PostingDialog* createPostingDialog() override { return postingFactory ? postingFactory() : nullptr; }
 };
 
