@@ -10,6 +10,7 @@
 #include "core/UsersForm.h"
 #include "ledger/LedgerModule.h"
 #include "platform/services/SingleInstance.h"
+#include "platform/ui/Messages.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ int main(int argc, char* argv[])
 
     QApplication::setApplicationName(QStringLiteral("zuvoInventori"));
     core::LogProgramErrors();
+    ui::installQtTranslation();
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
 

@@ -101,7 +101,7 @@ void AccountNumberField::numberEntered()
     const int row = accounts().findRow(QStringLiteral("GLAccount"), {text});
     if (row < 0) {
         QTimer::singleShot(0, edit, [e = edit] { e->setFocus(); });
-        throw ui::InputError(unknownNumber(text));
+        throw ui::InputError(unknownNumber(text), edit);
     }
     store(accounts().record(row).value(QStringLiteral("GLAccountID")));
 }

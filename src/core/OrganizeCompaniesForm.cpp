@@ -141,7 +141,7 @@ void TfrmOrganizeCompanies::btnSelectClick()
     }
     core::MessageDlgEx(QStringLiteral("Aplikasi akan ditutup,untuk perubahan pembacaan data.\n"
                                       "Silahkan buka kembali aplikasi setelah aplikasi tertutup."),
-                       QApplication::applicationName(), services::MsgKind::Information, QStringLiteral("&Yes"), {}, {},
+                       QApplication::applicationName(), services::MsgKind::Information, ui::YesCaption, {}, {},
                        {});
     if (terminateApplication) terminateApplication();
 }

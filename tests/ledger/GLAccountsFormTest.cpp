@@ -390,6 +390,31 @@ TEST_F(ChartTest, TheMainMenuReopensTheAccountsUnfiltered)
     EXPECT_EQ(column(list->query(), "GLAccount"), QStringList({"1000", "1100", "2100", "2200"}));
 }
 
+TEST_F(ChartTest, FindShowsOneBoxForAnUnknownNumberWhenTheBoxTakesTheFocus)
+{
+    TfrmGLAccounts* list = chart();
+    prompter.messages.clear();
+    testing_support::ModalScript script;
+    script.then<TfrmGLAccountsFind>("frmGLAccountsFind", [&](TfrmGLAccountsFind& f) {
+        // A real box takes the focus from the number box, which reports its leaving once more.
+        prompter.onMessage = [&](const services::MessageRequest& r) {
+            QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+            QApplication::sendEvent(f.editAccount, &out);
+            return r.closeResult;
+        };
+        f.editAccount->setFocus();
+        QTest::keyClicks(f.editAccount, "7777");
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(f.editAccount, &out);
+        prompter.onMessage = nullptr;
+        f.reject();
+    });
+    list->mnuFind->trigger();
+    EXPECT_TRUE(script.done());
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.lastText(), "No Akun '7777' tidak ditemukan");
+}
+
 TEST_F(ChartTest, FindRefusesAnUnknownNumberAndAnAccountTheListDoesNotShow)
 {
     TfrmGLAccounts* list = chart();

@@ -33,6 +33,16 @@ private:
     QPointer<QWidget> control_;
 };
 
+// The standard buttons' captions, in Indonesian in every box.
+inline const QString YesCaption = QStringLiteral("&Ya");
+inline const QString NoCaption = QStringLiteral("&Tidak");
+inline const QString CancelCaption = QStringLiteral("Batal");
+inline const QString OkCaption = QStringLiteral("OK");
+
+// Loads Qt's own Indonesian texts (qtbase_id, for the file and print dialogs) when the system
+// has them; otherwise those dialogs stay as they are. True when loaded.
+bool installQtTranslation();
+
 // An information box, and an error box, with one OK button.
 void showInformation(const QString& text, QWidget* parent = nullptr);
 // The error box's caption is the application title unless one is given.
@@ -48,7 +58,9 @@ bool confirmDeletion(const QString& text, QWidget* parent = nullptr);
 int askSaveChanges(QWidget* parent = nullptr);
 
 // Shows a failure that reached a window in an error box: an InputError first focuses its
-// control; db::Abort (the user was told already) shows nothing.
+// control; db::Abort (the user was told already) shows nothing. A refusal of a control whose
+// box is already open is not shown again: the box taking the focus makes the control check
+// its leaving once more, and the user sees one message, not two stacked.
 void reportError(const std::exception& e, QWidget* parent = nullptr);
 
 // Moves the focus to `control` (when it can take it), selecting its text when it is a line edit.

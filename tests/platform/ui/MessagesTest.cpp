@@ -73,4 +73,24 @@ TEST_F(MessagesTest, AQuestionKeepsItsKindAndIsYesOnlyForYes)
     EXPECT_EQ(prompter.messages[0].closeResult, services::mrNo);
 }
 
+TEST_F(MessagesTest, StandardButtonsReadInIndonesianInEveryBox)
+{
+    using Captions = std::vector<QString>;
+    const auto captions = [](const services::MessageRequest& r) {
+        Captions c;
+        for (const auto& b : r.buttons) c.push_back(b.caption);
+        return c;
+    };
+    ui::showInformation(QStringLiteral("a"));
+    ui::showError(QStringLiteral("b"));
+    ui::askYesNo(QStringLiteral("c"));
+    ui::confirmOkCancel(QStringLiteral("Perhatian"), QStringLiteral("d"));
+    ui::confirmDeletion(QStringLiteral("e"));
+    ui::askSaveChanges();
+    const std::vector<Captions> expected = {{"OK"}, {"OK"}, {"&Ya", "&Tidak"}, {"OK", "Batal"}, {"OK", "Batal"},
+                                            {"&Ya", "&Tidak", "Batal"}};
+    ASSERT_EQ(prompter.messages.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(captions(prompter.messages[i]), expected[i]) << i;
+}
+
 }  // namespace
