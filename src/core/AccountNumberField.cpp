@@ -38,7 +38,7 @@ AccountNumberField::AccountNumberField(ui::RecordEditor& editor, const QString& 
     edit->setMaxLength(10);
     edit->installEventFilter(this);
     connect(edit, &QLineEdit::editingFinished, this, [this] {
-        if (editor_.btnCancel->hasFocus()) return;
+        if (editor_.cancelHasFocus()) return;
         ui::reportFailures(&editor_, [this] { numberEntered(); });
     });
     lookup = new QComboBox(parent);

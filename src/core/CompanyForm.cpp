@@ -140,9 +140,16 @@ private:
 };
 
 TfrmCompany::TfrmCompany(db::Database& db, TfrmBS1* main, QWidget* parent)
-    : RecordEditor(db, QStringLiteral("frmCompany"), {QStringLiteral("SELECT *"), QStringLiteral("FROM Company"),
-                                                      QStringLiteral("WHERE 1=2")},
-                   QStringLiteral("CompanyNo"), parent),
+    : RecordEditor(db,
+                   [] {
+                       ui::EditorSettings s;
+                       s.instanceName = QStringLiteral("frmCompany");
+                       s.headerSql = {QStringLiteral("SELECT *"), QStringLiteral("FROM Company"),
+                                      QStringLiteral("WHERE 1=2")};
+                       s.keyField = QStringLiteral("CompanyNo");
+                       return s;
+                   }(),
+                   parent),
       main_(main)
 {
     setWindowTitle(QStringLiteral("Perusahaan Anda"));
@@ -164,9 +171,9 @@ TfrmCompany::TfrmCompany(db::Database& db, TfrmBS1* main, QWidget* parent)
     }
     declareFields();
 
-    pageControl = new QTabWidget(panelHeader);
+    pageControl = new QTabWidget(headerPanel());
     pageControl->setObjectName(QStringLiteral("PageControl1"));
-    auto* headerLayout = new QVBoxLayout(panelHeader);
+    auto* headerLayout = new QVBoxLayout(headerPanel());
     headerLayout->setContentsMargins(6, 6, 6, 0);
     headerLayout->addWidget(pageControl);
 
@@ -226,7 +233,8 @@ TfrmCompany::TfrmCompany(db::Database& db, TfrmBS1* main, QWidget* parent)
     pageControl->addTab(tabNotes, QStringLiteral("Catatan"));
     // The delivered window shows neither the payables page nor the help button.
     pageControl->setTabVisible(pageControl->indexOf(tabAP), false);
-    btnHelp = core::namedButton(panelBottom, "btnHelp", QStringLiteral("&Panduan"));
+    btnHelp = core::namedButton(this, "btnHelp", QStringLiteral("&Panduan"));
+    addBottomControl(btnHelp);
     btnHelp->setVisible(false);
 
     header().onNewRecord = [](db::Dataset& ds) {
@@ -459,8 +467,6 @@ void TfrmCompany::mnuWordWrapClick()
     memoNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memoNotes->setHorizontalScrollBarPolicy(wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
 }
-
-bool TfrmCompany::cancelHasFocus() const { return btnCancel->hasFocus(); }
 
 // ---------------------------------------------------------------------------------------
 // Default accounts

@@ -15,19 +15,23 @@
 #include "platform/ui/WindowRegistry.h"
 
 TfrmGLAccountSub::TfrmGLAccountSub(db::Database& db, int list)
-    : ui::RecordEditor(db, QStringLiteral("frmGLAccountSub"),
-                       {QStringLiteral("SELECT *"), QStringLiteral("FROM ") + ledger::subAccountTable(list),
-                        QStringLiteral("WHERE 1=2")},
-                       QStringLiteral("SubAccountID")),
+    : ui::RecordEditor(db, [list] {
+          ui::EditorSettings s;
+          s.instanceName = QStringLiteral("frmGLAccountSub");
+          s.headerSql = {QStringLiteral("SELECT *"), QStringLiteral("FROM ") + ledger::subAccountTable(list),
+                         QStringLiteral("WHERE 1=2")};
+          s.keyField = QStringLiteral("SubAccountID");
+          s.listWindow = QStringLiteral("frmGLAccounts");
+          s.messages.duplicate = QStringLiteral("No. Subakun dan Nama harus unik");
+          return s;
+      }()),
       list_(list)
 {
     setWindowTitle(QStringLiteral("Subakun"));
-    listWindow = QStringLiteral("frmGLAccounts");
-    messages.duplicate = QStringLiteral("No. Subakun dan Nama harus unik");
     header().setKeyGivenAtWrite(QStringLiteral("SubAccountID"));
     header().onNewRecord = [](db::Dataset& ds) { ds.setValue(QStringLiteral("Suspended"), false); };
 
-    auto* pages = new QTabWidget(panelHeader);
+    auto* pages = new QTabWidget(headerPanel());
     auto* pageData = new QWidget;
     const ledger::CodeRow codeRow =
         ledger::accountCodeRow(*this, pageData, QStringLiteral("editSubAccount"), QStringLiteral("SubAccount"));
@@ -68,7 +72,7 @@ void TfrmGLAccountSub::headerBeforePost()
 void TfrmGLAccountSub::afterSave(bool /*inserted*/)
 {
     // The list is moved to the code only while it shows this editor's list.
-    if (auto* list = ui::WindowRegistry::instance().find<TfrmGLAccounts>(listWindow)) {
+    if (auto* list = ui::WindowRegistry::instance().find<TfrmGLAccounts>(settings().listWindow)) {
         try {
             list->showSubAccount(list_, header().value(QStringLiteral("SubAccountID")));
         } catch (...) {

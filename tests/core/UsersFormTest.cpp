@@ -71,7 +71,7 @@ TEST_F(UsersFormTest, ANewUserGetsAHashedPasswordAndTheRightsOfANewUser)
     type(e->edtPassword, "rahasia 1");
     EXPECT_EQ(e->windowTitle(), "O'Brien d.");
     e->checkBox("Items")->click();
-    e->btnOK->click();
+    e->findChild<QPushButton*>("btnOK")->click();
     EXPECT_TRUE(prompter.messages.empty()) << prompter.lastText().toStdString();
 
     const QString hash = value("O'Brien d.", "Password").toString();
@@ -90,19 +90,19 @@ TEST_F(UsersFormTest, ANewUserGetsAHashedPasswordAndTheRightsOfANewUser)
     EXPECT_EQ(e->edtPassword->text(), "");
     EXPECT_EQ(e->windowTitle(), "O'Brien d.");
     e->checkBox("Carriers")->click();
-    e->btnOK->click();
+    e->findChild<QPushButton*>("btnOK")->click();
     EXPECT_EQ(value("O'Brien d.", "Password").toString(), hash);
     EXPECT_EQ(value("O'Brien d.", "Carriers").toInt(), 1);
 
     // A new user saved without a password cannot log in until one is set.
     e = newUser(users);
     type(e->edtUserName, "tanpa");
-    e->btnOK->click();
+    e->findChild<QPushButton*>("btnOK")->click();
     EXPECT_FALSE(value("tanpa", "Password").isValid());
     EXPECT_FALSE(UserAccounts(db()).LoginUser("tanpa", ""));
     e = editUser(users, "tanpa");
     type(e->edtPassword, "baru");
-    e->btnOK->click();
+    e->findChild<QPushButton*>("btnOK")->click();
     EXPECT_TRUE(UserAccounts(db()).LoginUser("tanpa", "baru"));
 }
 
@@ -114,14 +114,14 @@ TEST_F(UsersFormTest, AnEmptyOrTakenNameKeepsTheEditorOpen)
     e->show();
     e->pgcRights->setCurrentIndex(2);
     type(e->edtPassword, "rahasia");
-    e->btnOK->click();
+    e->findChild<QPushButton*>("btnOK")->click();
     EXPECT_EQ(prompter.lastText(), "Data 'Nama Pengguna' harus diisi.");
     EXPECT_EQ(e->pgcRights->currentIndex(), 0);
     EXPECT_EQ(e->focusWidget(), e->edtUserName);
     EXPECT_TRUE(e->isVisible());
 
     type(e->edtUserName, "ani");
-    e->btnOK->click();
+    e->findChild<QPushButton*>("btnOK")->click();
     EXPECT_EQ(prompter.lastText(), "Nama Pengguna harus unik.");
     EXPECT_EQ(e->focusWidget(), e->edtUserName);
     EXPECT_TRUE(e->isVisible());
@@ -130,7 +130,7 @@ TEST_F(UsersFormTest, AnEmptyOrTakenNameKeepsTheEditorOpen)
 
     e->edtUserName->selectAll();
     type(e->edtUserName, "budi");
-    e->btnOK->click();
+    e->findChild<QPushButton*>("btnOK")->click();
     EXPECT_TRUE(UserAccounts(db()).LoginUser("budi", "rahasia"));
 }
 
@@ -154,7 +154,7 @@ TEST_F(UsersFormTest, SelectAllSetsItsTabsGroup)
             TfrmUser* e = editUser(users, "ani");
             if (!on) e->selectAllButton(c.tab)->click();
             (on ? e->selectAllButton(c.tab) : e->selectNoneButton(c.tab))->click();
-            e->btnOK->click();
+            e->findChild<QPushButton*>("btnOK")->click();
             for (const QString& r : c.set) EXPECT_EQ(value("ani", r).toInt(), on ? 1 : 0) << c.tab << " " << r.toStdString();
             for (const QString& r : c.untouched) {
                 const QVariant before = r == "BankIn" ? QVariant(1) : r == "BankTransfer" ? QVariant() : QVariant(0);
@@ -179,7 +179,7 @@ TEST_F(UsersFormTest, TheWindowStaysOpenUntilSomebodyMayManageUsers)
 
     TfrmUser* e = editUser(users, "budi");
     e->selectAllButton(0)->click();   // "Data" grants Security, whose box is hidden
-    e->btnOK->click();
+    e->findChild<QPushButton*>("btnOK")->click();
     users->close();
     EXPECT_FALSE(users->isVisible());
     EXPECT_EQ(prompter.messages.size(), 2u);

@@ -106,7 +106,7 @@ protected:
         ChartTest::type(e->editGLAccount, number);
         ChartTest::type(e->editAccountName, name);
         if (type) e->rbAccountType[type - 1]->click();
-        e->btnOK->click();
+        e->findChild<QPushButton*>("btnOK")->click();
         return editor<TfrmGLAccount>("frmGLAccount");
     }
 
@@ -142,7 +142,7 @@ TEST_F(ChartTest, AnAccountIsCreatedFoundEditedAndDeleted)
     type(e->editAccountName, "Penjualan");
     EXPECT_EQ(e->windowTitle(), "Penjualan");
     e->rbAccountType[2]->click();
-    e->btnOK->click();
+    e->findChild<QPushButton*>("btnOK")->click();
     EXPECT_TRUE(prompter.messages.empty()) << prompter.lastText().toStdString();
     EXPECT_EQ(editor<TfrmGLAccount>("frmGLAccount"), nullptr);
     EXPECT_EQ(scalar("SELECT GLAccountID FROM GLAccnt WHERE GLAccount = '4100'").toInt(), 8);
@@ -173,7 +173,7 @@ TEST_F(ChartTest, AnAccountIsCreatedFoundEditedAndDeleted)
     e->PageControl1->setCurrentIndex(1);
     e->memoNotes->setFocus();
     QTest::keyClicks(e->memoNotes, QString("kas ").repeated(60));   // past the 200 characters kept
-    e->btnOK->click();
+    e->findChild<QPushButton*>("btnOK")->click();
     EXPECT_EQ(scalar("SELECT AccountName FROM GLAccnt WHERE GLAccountID = 8").toString(), "Penjualan Tunai");
     EXPECT_EQ(scalar("SELECT Notes FROM GLAccnt WHERE GLAccountID = 8").toString(), QString("kas ").repeated(50));
 
@@ -218,7 +218,7 @@ TEST_F(ChartTest, DuplicatesAndMissingValuesAreRefusedAndTheEditorKeepsTheInput)
         EXPECT_EQ(e->editGLAccount->text(), c.number);
         EXPECT_EQ(e->editAccountName->text(), c.name);
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM GLAccnt").toInt(), 5);
-        e->btnCancel->click();
+        e->findChild<QPushButton*>("btnCancel")->click();
     }
 }
 
@@ -234,7 +234,7 @@ TEST_F(ChartTest, ANewKeyIsReadWhenSavingSoAnotherUsersAccountIsNotOverwritten)
     // Meanwhile another user saves an account with the next key.
     auto other = testing_support::openCompanyFile(path.toStdString());
     other->exec("INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType) VALUES (8, '1400', 'Uang Muka', 1)");
-    e->btnOK->click();
+    e->findChild<QPushButton*>("btnOK")->click();
     EXPECT_TRUE(prompter.messages.empty()) << prompter.lastText().toStdString();
     EXPECT_EQ(scalar("SELECT GLAccountID FROM GLAccnt WHERE GLAccount = '1300'").toInt(), 9);
     EXPECT_EQ(scalar("SELECT AccountName FROM GLAccnt WHERE GLAccountID = 8").toString(), "Uang Muka");
@@ -260,7 +260,7 @@ TEST_F(ChartTest, TheRetainedEarningsMarkOnlyGoesWithEquity)
     EXPECT_TRUE(e->chkRetainedEarnings->isEnabled());
     EXPECT_FALSE(e->chkRetainedEarnings->isChecked());
     e->chkRetainedEarnings->click();
-    e->btnOK->click();
+    e->findChild<QPushButton*>("btnOK")->click();
     EXPECT_EQ(scalar("SELECT RetainedEarnings FROM GLAccnt WHERE GLAccount = '3200'").toInt(), 1);
 
     // Opened again, a stored type 1 shows the mark disabled.
@@ -344,7 +344,7 @@ TEST_F(ChartTest, EachCodeListKeepsItsOwnTable)
         if (!e) return e;
         type(e->editSubAccount, code);
         type(e->editSubAccountName, name);
-        e->btnOK->click();
+        e->findChild<QPushButton*>("btnOK")->click();
         return editor<TfrmGLAccountSub>("frmGLAccountSub");
     };
     // The first code of list 2 gets key 1, whatever list 1 holds; "A1" may be in both.
@@ -355,7 +355,7 @@ TEST_F(ChartTest, EachCodeListKeepsItsOwnTable)
     TfrmGLAccountSub* again = addCode("A1", "Bogor");
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(prompter.lastText(), "No. Subakun dan Nama harus unik");
-    again->btnCancel->click();
+    again->findChild<QPushButton*>("btnCancel")->click();
     EXPECT_EQ(addCode("B2", "Bogor"), nullptr);
 
     // Deleting stamps that list's row only, and the code leaves the list.

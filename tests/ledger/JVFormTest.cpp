@@ -105,7 +105,7 @@ TEST_F(JVFormTest, CancelLeavesTheStoredVoucherAsItWas)
     l.remove();
     l.first();
     l.remove();
-    editor->btnCancel->click();
+    editor->findChild<QPushButton*>("btnCancel")->click();
     settle();
     EXPECT_TRUE(editor.isNull());
     EXPECT_EQ(fileRows(), before);
@@ -114,7 +114,7 @@ TEST_F(JVFormTest, CancelLeavesTheStoredVoucherAsItWas)
     describe(editor, "Tidak jadi");
     addLine(editor, "25", 1);
     addLine(editor, "-25", 2);
-    editor->btnCancel->click();
+    editor->findChild<QPushButton*>("btnCancel")->click();
     settle();
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM JV"), 1);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM JVDet"), 2);
@@ -151,7 +151,7 @@ TEST_F(JVFormTest, UnbalancedOrEmptyVouchersAreNotSaved)
         }
         const QStringList before = fileRows();
         prompter.messages.clear();
-        editor->btnOK->click();
+        editor->findChild<QPushButton*>("btnOK")->click();
         settle();
         ASSERT_FALSE(editor.isNull());
         EXPECT_TRUE(editor->isVisible());
@@ -159,8 +159,8 @@ TEST_F(JVFormTest, UnbalancedOrEmptyVouchersAreNotSaved)
         EXPECT_EQ(fileRows(), before);
         EXPECT_EQ(editor->header().asString("TransDescription"), "Ketikan saya");
         EXPECT_EQ(l.recordCount(), int(c.lines.size()));
-        EXPECT_EQ(editor->focusWidget(), editor->linesGrid);
-        editor->btnCancel->click();
+        EXPECT_EQ(editor->focusWidget(), editor->findChild<QTableView*>("DBGrid1"));
+        editor->findChild<QPushButton*>("btnCancel")->click();
         settle();
     }
 }
@@ -174,7 +174,7 @@ TEST_F(JVFormTest, SaveWritesTheVoucherWithItsLines)
     addLine(editor, "70", 3);
     addLine(editor, "5.5", 3);
     addLine(editor, "-75.5", 1);
-    editor->btnOK->click();
+    editor->findChild<QPushButton*>("btnOK")->click();
     settle();
     EXPECT_TRUE(editor.isNull()) << prompter.lastText().toStdString();
     EXPECT_EQ(scalar("SELECT JVAmount FROM JV WHERE JVID = 20 AND JVNumber = 1020 AND GLYear = 2025 AND GLPeriod = 4 "
@@ -196,7 +196,7 @@ TEST_F(JVFormTest, ATakenNumberKeepsTheWindowAndItsInput)
     addLine(editor, "40", 1);
     addLine(editor, "-40", 2);
     const QStringList before = fileRows();
-    editor->btnOK->click();
+    editor->findChild<QPushButton*>("btnOK")->click();
     settle();
     ASSERT_FALSE(editor.isNull());
     EXPECT_EQ(prompter.lastText(), "No Jurnal sudah ada pada periode ini");
@@ -206,7 +206,7 @@ TEST_F(JVFormTest, ATakenNumberKeepsTheWindowAndItsInput)
     EXPECT_EQ(editor->header().asString("TransDescription"), "Setoran");
 
     setHeader(editor, "JVNumber", 1002);
-    editor->btnOK->click();
+    editor->findChild<QPushButton*>("btnOK")->click();
     settle();
     EXPECT_TRUE(editor.isNull());
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM JVDet WHERE JVID = 20"), 2);
@@ -317,7 +317,7 @@ TEST_F(JVFormTest, PeriodTestRefusesOrWarns)
         editor->header().setValue("GLPeriod", c.period);
         addLine(editor, "1", 1);
         addLine(editor, "-1", 2);
-        editor->btnOK->click();
+        editor->findChild<QPushButton*>("btnOK")->click();
         settle();
         EXPECT_EQ(prompter.lastText(), c.message);
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM JV WHERE JVID = " + std::to_string(jvid)), c.saved ? 1 : 0);
@@ -327,7 +327,7 @@ TEST_F(JVFormTest, PeriodTestRefusesOrWarns)
         ASSERT_EQ(editor.isNull(), c.saved);
         if (!c.saved) {
             EXPECT_EQ(editor->focusWidget(), editor->editGLPeriod);
-            editor->btnCancel->click();
+            editor->findChild<QPushButton*>("btnCancel")->click();
             settle();
         }
     }
@@ -361,9 +361,9 @@ TEST_F(JVFormTest, PostedAndForeignVouchersAreReadOnly)
         QPointer<TfrmJV> editor = openEditor(c.jvid);
         EXPECT_EQ(editor->editTransDescription->text(), c.shown);
         QApplication::setActiveWindow(editor);
-        editor->linesGrid->setFocus();
-        editor->linesGrid->setCurrentIndex(editor->linesModel->index(0, 0));
-        QTest::keyClick(editor->linesGrid, Qt::Key_Delete);
+        editor->findChild<QTableView*>("DBGrid1")->setFocus();
+        editor->findChild<QTableView*>("DBGrid1")->setCurrentIndex(editor->findChild<QTableView*>("DBGrid1")->model()->index(0, 0));
+        QTest::keyClick(editor->findChild<QTableView*>("DBGrid1"), Qt::Key_Delete);
         EXPECT_EQ(prompter.lastText(), c.refusal);
         editor->close();
         settle();
@@ -428,14 +428,14 @@ TEST_F(JVFormTest, KeysTypedInPickColumnsChooseFromThePickers)
         SCOPED_TRACE(c.field);
         QPointer<TfrmJV> editor = openEditor(1);
         QApplication::setActiveWindow(editor);
-        editor->linesGrid->setFocus();
-        editor->linesGrid->setCurrentIndex(editor->linesModel->index(1, c.column));
+        editor->findChild<QTableView*>("DBGrid1")->setFocus();
+        editor->findChild<QTableView*>("DBGrid1")->setCurrentIndex(editor->findChild<QTableView*>("DBGrid1")->model()->index(1, c.column));
         QTimer::singleShot(0, [] {
             QWidget* picker = QApplication::activeModalWidget();
             ASSERT_NE(picker, nullptr);
             QTest::keyClick(picker, Qt::Key_Return);
         });
-        QTest::keyClick(editor->linesGrid, c.key);
+        QTest::keyClick(editor->findChild<QTableView*>("DBGrid1"), c.key);
         const db::Query& l = *editor->lines();
         EXPECT_EQ(l.asInt("Seq"), 2);
         EXPECT_EQ(l.asInt(c.field), c.chosen);
@@ -443,10 +443,10 @@ TEST_F(JVFormTest, KeysTypedInPickColumnsChooseFromThePickers)
             // A line with a sub-account 1 shows its name after the account's.
             editor->lines()->post();
             editor->lines()->first();
-            EXPECT_EQ(editor->linesModel->index(0, 5).data().toString(), "Kas - Jakarta");
+            EXPECT_EQ(editor->findChild<QTableView*>("DBGrid1")->model()->index(0, 5).data().toString(), "Kas - Jakarta");
         }
-        EXPECT_EQ(editor->linesModel->index(1, c.column).data().toString(), c.shown);
-        editor->btnCancel->click();
+        EXPECT_EQ(editor->findChild<QTableView*>("DBGrid1")->model()->index(1, c.column).data().toString(), c.shown);
+        editor->findChild<QPushButton*>("btnCancel")->click();
         settle();
     }
     for (const QString& name : ui::WindowRegistry::instance().names()) delete ui::WindowRegistry::instance().find(name);
