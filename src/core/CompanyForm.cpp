@@ -140,15 +140,8 @@ private:
 };
 
 TfrmCompany::TfrmCompany(db::Database& db, TfrmBS1* main, QWidget* parent)
-    : RecordEditor(db,
-                   [] {
-                       ui::EditorSettings s;
-                       s.instanceName = QStringLiteral("frmCompany");
-                       s.headerSql = {QStringLiteral("SELECT *"), QStringLiteral("FROM Company"),
-                                      QStringLiteral("WHERE 1=2")};
-                       s.keyField = QStringLiteral("CompanyNo");
-                       return s;
-                   }(),
+    : RecordEditor(db, ui::tableEditorSettings(QStringLiteral("frmCompany"), QStringLiteral("Company"),
+                                            QStringLiteral("CompanyNo")),
                    parent),
       main_(main)
 {

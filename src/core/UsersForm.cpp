@@ -211,15 +211,9 @@ void TfrmUsers::closeEvent(QCloseEvent* event)
 // User editor
 
 TfrmUser::TfrmUser(db::Database& db)
-    : ui::RecordEditor(db, [] {
-          ui::EditorSettings s;
-          s.instanceName = QStringLiteral("frmUser");
-          s.headerSql = {QStringLiteral("SELECT *"), QStringLiteral("FROM Users"), QStringLiteral("WHERE 1=2")};
-          s.keyField = QStringLiteral("UserName");
-          s.listWindow = QStringLiteral("frmUsers");
-          s.messages.duplicate = QStringLiteral("Nama Pengguna harus unik.");
-          return s;
-      }())
+    : ui::RecordEditor(db, ui::tableEditorSettings(QStringLiteral("frmUser"), QStringLiteral("Users"),
+                                                       QStringLiteral("UserName"), QStringLiteral("frmUsers"),
+                                                       QStringLiteral("Nama Pengguna harus unik.")))
 {
     setWindowTitle(QStringLiteral("Pengguna"));
 

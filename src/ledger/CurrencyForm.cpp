@@ -44,15 +44,9 @@ QLineEdit* namedEdit(QWidget* parent, const char* name)
 }  // namespace
 
 TfrmCurrency::TfrmCurrency(db::Database& db)
-    : ui::RecordEditor(db, [] {
-          ui::EditorSettings s;
-          s.instanceName = QStringLiteral("frmCurrency");
-          s.headerSql = {QStringLiteral("SELECT *"), QStringLiteral("FROM Currency"), QStringLiteral("WHERE 1=2")};
-          s.keyField = QStringLiteral("CurrencyID");
-          s.listWindow = QStringLiteral("frmCurrencies");
-          s.messages.duplicate = QStringLiteral("Nama mata uang harus unik.");
-          return s;
-      }())
+    : ui::RecordEditor(db, ui::tableEditorSettings(QStringLiteral("frmCurrency"), QStringLiteral("Currency"),
+                                                       QStringLiteral("CurrencyID"), QStringLiteral("frmCurrencies"),
+                                                       QStringLiteral("Nama mata uang harus unik.")))
 {
     setWindowTitle(QStringLiteral("Mata Uang"));
     header().setKeyGivenAtWrite(QStringLiteral("CurrencyID"));

@@ -56,15 +56,9 @@ CodeRow accountCodeRow(ui::RecordEditor& editor, QWidget* page, const QString& e
 }  // namespace ledger
 
 TfrmGLAccount::TfrmGLAccount(db::Database& db)
-    : ui::RecordEditor(db, [] {
-          ui::EditorSettings s;
-          s.instanceName = QStringLiteral("frmGLAccount");
-          s.headerSql = {QStringLiteral("SELECT *"), QStringLiteral("FROM GLAccnt"), QStringLiteral("WHERE 1=2")};
-          s.keyField = QStringLiteral("GLAccountID");
-          s.listWindow = QStringLiteral("frmGLAccounts");
-          s.messages.duplicate = QStringLiteral("Kode Akun dan Nama Akun harus unik");
-          return s;
-      }())
+    : ui::RecordEditor(db, ui::tableEditorSettings(QStringLiteral("frmGLAccount"), QStringLiteral("GLAccnt"),
+                                                       QStringLiteral("GLAccountID"), QStringLiteral("frmGLAccounts"),
+                                                       QStringLiteral("Kode Akun dan Nama Akun harus unik")))
 {
     header().setKeyGivenAtWrite(QStringLiteral("GLAccountID"));
 

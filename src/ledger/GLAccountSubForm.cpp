@@ -15,16 +15,9 @@
 #include "platform/ui/WindowRegistry.h"
 
 TfrmGLAccountSub::TfrmGLAccountSub(db::Database& db, int list)
-    : ui::RecordEditor(db, [list] {
-          ui::EditorSettings s;
-          s.instanceName = QStringLiteral("frmGLAccountSub");
-          s.headerSql = {QStringLiteral("SELECT *"), QStringLiteral("FROM ") + ledger::subAccountTable(list),
-                         QStringLiteral("WHERE 1=2")};
-          s.keyField = QStringLiteral("SubAccountID");
-          s.listWindow = QStringLiteral("frmGLAccounts");
-          s.messages.duplicate = QStringLiteral("No. Subakun dan Nama harus unik");
-          return s;
-      }()),
+    : ui::RecordEditor(db, ui::tableEditorSettings(QStringLiteral("frmGLAccountSub"), ledger::subAccountTable(list),
+                                                       QStringLiteral("SubAccountID"), QStringLiteral("frmGLAccounts"),
+                                                       QStringLiteral("No. Subakun dan Nama harus unik"))),
       list_(list)
 {
     setWindowTitle(QStringLiteral("Subakun"));

@@ -79,12 +79,10 @@ public:
 
 ui::EditorSettings editorSettings(bool isBalance)
 {
-    ui::EditorSettings s;
-    s.instanceName = isBalance ? QStringLiteral("frmJVBalance") : QStringLiteral("frmJV");
-    s.headerSql = {QStringLiteral("SELECT *"), QStringLiteral("FROM JV"), QStringLiteral("WHERE 1=2")};
-    s.keyField = QStringLiteral("JVID");
-    s.listWindow = isBalance ? QStringLiteral("frmJVBalances") : QStringLiteral("frmJVs");
-    s.messages.duplicate = QStringLiteral("No Jurnal sudah ada pada periode ini");
+    ui::EditorSettings s = ui::tableEditorSettings(isBalance ? QStringLiteral("frmJVBalance") : QStringLiteral("frmJV"),
+                                                   QStringLiteral("JV"), QStringLiteral("JVID"),
+                                                   isBalance ? QStringLiteral("frmJVBalances") : QStringLiteral("frmJVs"),
+                                                   QStringLiteral("No Jurnal sudah ada pada periode ini"));
     s.messages.changed = QStringLiteral(
         "Tidak dapat menambah atau mengubah jurnal...\rData telah diubah atau dihapus sejak terakhir data ditampilkan.");
     s.messages.prefix = QStringLiteral("Tidak dapat menambah atau mengubah jurnal...");

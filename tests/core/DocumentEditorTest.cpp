@@ -382,7 +382,7 @@ TEST_F(DocumentEditorTest, TheLinesGridKeys)
     editor->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
     grid->setFocus();
-    grid->setCurrentIndex(editor->findChild<QTableView*>("DBGrid1")->model()->index(0, 0));
+    grid->setCurrentIndex(grid->model()->index(0, 0));
     ASSERT_TRUE(grid->hasFocus());
     db::Query& l = *editor->lines();
 
@@ -393,8 +393,8 @@ TEST_F(DocumentEditorTest, TheLinesGridKeys)
     QTest::keyClick(cellEditor, Qt::Key_Return);
     QCoreApplication::processEvents();
     EXPECT_EQ(l.asMoney("GLAmount"), db::Money::fromUnits(7));
-    EXPECT_EQ(grid->currentIndex(), editor->findChild<QTableView*>("DBGrid1")->model()->index(0, 1));
-    grid->setCurrentIndex(editor->findChild<QTableView*>("DBGrid1")->model()->index(0, 0));
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(0, 1));
+    grid->setCurrentIndex(grid->model()->index(0, 0));
     // Page Down in a cell being typed hands the value over and appends a line.
     QTest::keyClick(grid, Qt::Key_8);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
@@ -403,7 +403,7 @@ TEST_F(DocumentEditorTest, TheLinesGridKeys)
     EXPECT_EQ(l.recordCount(), 3);
     EXPECT_EQ(l.state(), db::DatasetState::Insert);
     l.cancel();   // the untouched new line goes
-    grid->setCurrentIndex(editor->findChild<QTableView*>("DBGrid1")->model()->index(0, 0));
+    grid->setCurrentIndex(grid->model()->index(0, 0));
 
     QTest::keyClick(grid, Qt::Key_Return);
     EXPECT_EQ(grid->currentIndex().column(), 1);
@@ -412,13 +412,13 @@ TEST_F(DocumentEditorTest, TheLinesGridKeys)
     l.setValue("GLAccountID", 4);
     QTest::keyClick(grid, Qt::Key_Return);
     QTest::keyClick(grid, Qt::Key_Return);   // last column: the next line's first column
-    EXPECT_EQ(grid->currentIndex(), editor->findChild<QTableView*>("DBGrid1")->model()->index(1, 0));
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(1, 0));
     QTest::keyClick(grid, Qt::Key_Return);
     QTest::keyClick(grid, Qt::Key_Return);
     QTest::keyClick(grid, Qt::Key_Return);   // past the last line: a new line
     EXPECT_EQ(l.recordCount(), 3);
     EXPECT_EQ(l.state(), db::DatasetState::Insert);
-    EXPECT_EQ(grid->currentIndex(), editor->findChild<QTableView*>("DBGrid1")->model()->index(2, 0));
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(2, 0));
 
     // A line without an account is refused with the kind's message, the grid on the account.
     QTest::keyClick(grid, Qt::Key_PageDown);
@@ -435,7 +435,7 @@ TEST_F(DocumentEditorTest, TheLinesGridKeys)
 
     QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);   // the new line goes
     EXPECT_EQ(l.recordCount(), 3);
-    grid->setCurrentIndex(editor->findChild<QTableView*>("DBGrid1")->model()->index(0, 0));
+    grid->setCurrentIndex(grid->model()->index(0, 0));
     QTest::keyClick(grid, Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_TRUE(editor->editDescription->hasFocus());
     editor->findChild<QPushButton*>("btnCancel")->click();

@@ -361,9 +361,10 @@ TEST_F(JVFormTest, PostedAndForeignVouchersAreReadOnly)
         QPointer<TfrmJV> editor = openEditor(c.jvid);
         EXPECT_EQ(editor->editTransDescription->text(), c.shown);
         QApplication::setActiveWindow(editor);
-        editor->findChild<QTableView*>("DBGrid1")->setFocus();
-        editor->findChild<QTableView*>("DBGrid1")->setCurrentIndex(editor->findChild<QTableView*>("DBGrid1")->model()->index(0, 0));
-        QTest::keyClick(editor->findChild<QTableView*>("DBGrid1"), Qt::Key_Delete);
+        auto* grid = editor->findChild<QTableView*>("DBGrid1");
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(0, 0));
+        QTest::keyClick(grid, Qt::Key_Delete);
         EXPECT_EQ(prompter.lastText(), c.refusal);
         editor->close();
         settle();
@@ -428,14 +429,15 @@ TEST_F(JVFormTest, KeysTypedInPickColumnsChooseFromThePickers)
         SCOPED_TRACE(c.field);
         QPointer<TfrmJV> editor = openEditor(1);
         QApplication::setActiveWindow(editor);
-        editor->findChild<QTableView*>("DBGrid1")->setFocus();
-        editor->findChild<QTableView*>("DBGrid1")->setCurrentIndex(editor->findChild<QTableView*>("DBGrid1")->model()->index(1, c.column));
+        auto* grid = editor->findChild<QTableView*>("DBGrid1");
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(1, c.column));
         QTimer::singleShot(0, [] {
             QWidget* picker = QApplication::activeModalWidget();
             ASSERT_NE(picker, nullptr);
             QTest::keyClick(picker, Qt::Key_Return);
         });
-        QTest::keyClick(editor->findChild<QTableView*>("DBGrid1"), c.key);
+        QTest::keyClick(grid, c.key);
         const db::Query& l = *editor->lines();
         EXPECT_EQ(l.asInt("Seq"), 2);
         EXPECT_EQ(l.asInt(c.field), c.chosen);
@@ -443,9 +445,9 @@ TEST_F(JVFormTest, KeysTypedInPickColumnsChooseFromThePickers)
             // A line with a sub-account 1 shows its name after the account's.
             editor->lines()->post();
             editor->lines()->first();
-            EXPECT_EQ(editor->findChild<QTableView*>("DBGrid1")->model()->index(0, 5).data().toString(), "Kas - Jakarta");
+            EXPECT_EQ(grid->model()->index(0, 5).data().toString(), "Kas - Jakarta");
         }
-        EXPECT_EQ(editor->findChild<QTableView*>("DBGrid1")->model()->index(1, c.column).data().toString(), c.shown);
+        EXPECT_EQ(grid->model()->index(1, c.column).data().toString(), c.shown);
         editor->findChild<QPushButton*>("btnCancel")->click();
         settle();
     }

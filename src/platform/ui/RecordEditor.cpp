@@ -53,6 +53,18 @@ Qt::KeyboardModifiers modifiersOf(const QKeyEvent* key) { return key->modifiers(
 
 }  // namespace
 
+EditorSettings tableEditorSettings(const QString& instanceName, const QString& table, const QString& keyField,
+                                   const QString& listWindow, const QString& duplicate)
+{
+    EditorSettings s;
+    s.instanceName = instanceName;
+    s.headerSql = {QStringLiteral("SELECT *"), QStringLiteral("FROM ") + table, QStringLiteral("WHERE 1=2")};
+    s.keyField = keyField;
+    s.listWindow = listWindow;
+    if (!duplicate.isEmpty()) s.messages.duplicate = duplicate;
+    return s;
+}
+
 RecordEditor::RecordEditor(db::Database& db, EditorSettings settings, QWidget* parent)
     : QWidget(parent, Qt::Window),
       db_(&db),

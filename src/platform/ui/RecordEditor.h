@@ -73,6 +73,11 @@ struct EditorSettings {
     int firstLineColumn = 0;   // the column new lines start in
 };
 
+// The settings of an editor whose header is one row of `table` (the query "SELECT *",
+// "FROM table", "WHERE 1=2"); an empty `duplicate` keeps the default message.
+EditorSettings tableEditorSettings(const QString& instanceName, const QString& table, const QString& keyField,
+                                   const QString& listWindow = {}, const QString& duplicate = {});
+
 class RecordEditor : public QWidget {
     Q_OBJECT
 public:
