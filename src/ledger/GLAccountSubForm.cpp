@@ -22,7 +22,7 @@ TfrmGLAccountSub::TfrmGLAccountSub(db::Database& db, int list)
 {
     setWindowTitle(QStringLiteral("Subakun"));
     header().setKeyGivenAtWrite(QStringLiteral("SubAccountID"));
-    header().onNewRecord = [](db::Dataset& ds) { ds.setValue(QStringLiteral("Suspended"), false); };
+    header().onNewRecord += [](db::Dataset& ds) { ds.setValue(QStringLiteral("Suspended"), false); };
 
     auto* pages = new QTabWidget(headerPanel());
     auto* pageData = new QWidget;

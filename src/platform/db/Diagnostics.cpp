@@ -76,6 +76,7 @@ void logSwallowed(const char* file, int line, const char* where)
     } catch (const std::exception& e) {
         what = QString::fromUtf8(e.what());
     } catch (...) {
+        // Not a std::exception: logged below as an unknown one.
     }
     writeLog(place(file, line) + QStringLiteral(": ") + what + QStringLiteral(" swallowed (") +
              QString::fromUtf8(where) + QLatin1Char(')'));
