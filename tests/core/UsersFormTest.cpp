@@ -31,13 +31,13 @@ protected:
     }
     TfrmUser* newUser(TfrmUsers* users)
     {
-        users->mnuNew->trigger();
+        users->findChild<QAction*>("mnuNew")->trigger();
         return editor();
     }
     TfrmUser* editUser(TfrmUsers* users, const QString& name)
     {
         users->query().locate("UserName", name);
-        users->mnuEdit->trigger();
+        users->findChild<QAction*>("mnuEdit")->trigger();
         return editor();
     }
     static void type(QLineEdit* edit, const QString& text)
@@ -171,7 +171,7 @@ TEST_F(UsersFormTest, SelectAllSetsItsTabsGroup)
         for (const bool on : {true, false}) {
             db().exec("UPDATE Users SET Items = 0, Salesmen = 0, Customers = 0, Banks = 0, BankIn = 1, BankOut = 0, "
                       "BankTransfer = NULL");
-            users->mnuRefresh->trigger();
+            users->findChild<QAction*>("mnuRefresh")->trigger();
             TfrmUser* e = editUser(users, "ani");
             if (!on) e->selectAllButton(c.tab)->click();
             (on ? e->selectAllButton(c.tab) : e->selectNoneButton(c.tab))->click();
@@ -238,10 +238,10 @@ TEST_F(UsersFormTest, DeletingAsksAndClosingWithATypedPasswordAsksToSave)
 
     prompter.answers = {services::mrCancel, services::mrOk};
     users->query().locate("UserName", "budi");
-    users->mnuDelete->trigger();
+    users->findChild<QAction*>("mnuDelete")->trigger();
     EXPECT_EQ(prompter.lastText(), "Hapus 'budi'?");
     EXPECT_TRUE(value("budi", "UserName").isValid());
-    users->mnuDelete->trigger();
+    users->findChild<QAction*>("mnuDelete")->trigger();
     EXPECT_FALSE(value("budi", "UserName").isValid());
     EXPECT_EQ(users->query().recordCount(), 1);
 

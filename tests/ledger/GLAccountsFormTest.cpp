@@ -100,7 +100,7 @@ protected:
     // Fills a new account's editor and saves it.
     TfrmGLAccount* newAccount(TfrmGLAccounts* list, const QString& number, const QString& name, int type)
     {
-        list->mnuNew->trigger();
+        list->findChild<QAction*>("mnuNew")->trigger();
         TfrmGLAccount* e = editor<TfrmGLAccount>("frmGLAccount");
         if (!e) return nullptr;
         ChartTest::type(e->editGLAccount, number);
@@ -133,7 +133,7 @@ TEST_F(ChartTest, AnAccountIsCreatedFoundEditedAndDeleted)
     ASSERT_TRUE(picker.isActive());
 
     // A new account takes the largest key plus one; the deleted account's key counts.
-    list->mnuNew->trigger();
+    list->findChild<QAction*>("mnuNew")->trigger();
     TfrmGLAccount* e = editor<TfrmGLAccount>("frmGLAccount");
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->windowTitle(), "Perkiraan Baru");
@@ -160,12 +160,12 @@ TEST_F(ChartTest, AnAccountIsCreatedFoundEditedAndDeleted)
         EXPECT_EQ(f.cboAccount->currentText(), "Penjualan");
         f.btnOK->click();
     });
-    list->mnuFind->trigger();
+    list->findChild<QAction*>("mnuFind")->trigger();
     EXPECT_TRUE(script.done()) << script.pending().join(",").toStdString();
     EXPECT_EQ(list->query().asString("GLAccount"), "4100");
 
     // Edited: the name changes, the key stays.
-    list->mnuEdit->trigger();
+    list->findChild<QAction*>("mnuEdit")->trigger();
     e = editor<TfrmGLAccount>("frmGLAccount");
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->windowTitle(), "Penjualan");
@@ -179,11 +179,11 @@ TEST_F(ChartTest, AnAccountIsCreatedFoundEditedAndDeleted)
 
     // Deleted: Cancel keeps it; OK stamps the clock's time and the row leaves the list.
     prompter.answers = {services::mrCancel};
-    list->mnuDelete->trigger();
+    list->findChild<QAction*>("mnuDelete")->trigger();
     EXPECT_EQ(prompter.lastText(), "Hapus '4100: Penjualan Tunai'?");
     EXPECT_FALSE(scalar("SELECT DeletedAt FROM GLAccnt WHERE GLAccountID = 8").isValid());
     prompter.answers = {services::mrOk};
-    list->mnuDelete->trigger();
+    list->findChild<QAction*>("mnuDelete")->trigger();
     EXPECT_EQ(scalar("SELECT DeletedAt FROM GLAccnt WHERE GLAccountID = 8").toString(), "2024-03-15 14:05:09");
     EXPECT_FALSE(column(list->query(), "GLAccount").contains("4100"));
     // The next new account still counts the deleted one.
@@ -225,7 +225,7 @@ TEST_F(ChartTest, DuplicatesAndMissingValuesAreRefusedAndTheEditorKeepsTheInput)
 TEST_F(ChartTest, ANewKeyIsReadWhenSavingSoAnotherUsersAccountIsNotOverwritten)
 {
     TfrmGLAccounts* list = chart();
-    list->mnuNew->trigger();
+    list->findChild<QAction*>("mnuNew")->trigger();
     TfrmGLAccount* e = editor<TfrmGLAccount>("frmGLAccount");
     ASSERT_NE(e, nullptr);
     type(e->editGLAccount, "1300");
@@ -243,7 +243,7 @@ TEST_F(ChartTest, ANewKeyIsReadWhenSavingSoAnotherUsersAccountIsNotOverwritten)
 TEST_F(ChartTest, TheRetainedEarningsMarkOnlyGoesWithEquity)
 {
     TfrmGLAccounts* list = chart();
-    list->mnuNew->trigger();
+    list->findChild<QAction*>("mnuNew")->trigger();
     TfrmGLAccount* e = editor<TfrmGLAccount>("frmGLAccount");
     ASSERT_NE(e, nullptr);
     EXPECT_FALSE(e->chkRetainedEarnings->isEnabled());
@@ -265,7 +265,7 @@ TEST_F(ChartTest, TheRetainedEarningsMarkOnlyGoesWithEquity)
 
     // Opened again, a stored type 1 shows the mark disabled.
     list->query().locate("GLAccount", "1100");
-    list->mnuEdit->trigger();
+    list->findChild<QAction*>("mnuEdit")->trigger();
     e = editor<TfrmGLAccount>("frmGLAccount");
     ASSERT_NE(e, nullptr);
     EXPECT_TRUE(e->rbAccountType[0]->isChecked());
@@ -281,16 +281,16 @@ TEST_F(ChartTest, FilterThenOpeningAtAnAccountClearsIt)
         f.rbSuspendedNo->click();
         f.btnOK->click();
     });
-    list->mnuFilter->trigger();
+    list->findChild<QAction*>("mnuFilter")->trigger();
     ASSERT_TRUE(script.done());
     EXPECT_EQ(list->query().condition(),
               "WHERE (AccountType = :fAccountType) AND (Suspended <> 1) AND (DeletedAt IS NULL)");
     EXPECT_EQ(column(list->query(), "GLAccount"), QStringList({"2200"}));
     EXPECT_EQ(list->windowTitle(), "Akun Perkiraan(Filter)");
-    EXPECT_TRUE(list->mnuFilter->isChecked());
+    EXPECT_TRUE(list->findChild<QAction*>("mnuFilter")->isChecked());
 
     // Printing prints what the list shows.
-    list->mnuPrint->trigger();
+    list->findChild<QAction*>("mnuPrint")->trigger();
     const TfrmPreview* preview = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* p = qobject_cast<TfrmPreview*>(w)) preview = p;
@@ -300,7 +300,7 @@ TEST_F(ChartTest, FilterThenOpeningAtAnAccountClearsIt)
     // An account button elsewhere: the filter goes, the list stands on the account.
     ASSERT_EQ(chart(4), list);
     EXPECT_EQ(list->query().condition(), "WHERE DeletedAt IS NULL");
-    EXPECT_FALSE(list->mnuFilter->isChecked());
+    EXPECT_FALSE(list->findChild<QAction*>("mnuFilter")->isChecked());
     EXPECT_EQ(list->windowTitle(), "Akun Perkiraan");
     EXPECT_EQ(list->query().asString("GLAccount"), "1100");
     auto* filter = registry().find<TfrmGLAccountsFilter>("frmGLAccountsFilter");
@@ -339,7 +339,7 @@ TEST_F(ChartTest, EachCodeListKeepsItsOwnTable)
     EXPECT_TRUE(list->btnHistory->isHidden());
 
     auto addCode = [&](const QString& code, const QString& name) {
-        list->mnuNew->trigger();
+        list->findChild<QAction*>("mnuNew")->trigger();
         TfrmGLAccountSub* e = editor<TfrmGLAccountSub>("frmGLAccountSub");
         if (!e) return e;
         type(e->editSubAccount, code);
@@ -361,7 +361,7 @@ TEST_F(ChartTest, EachCodeListKeepsItsOwnTable)
     // Deleting stamps that list's row only, and the code leaves the list.
     list->tblGLAcSub().locate("SubAccount", "A1");
     prompter.answers = {services::mrOk};
-    list->mnuDelete->trigger();
+    list->findChild<QAction*>("mnuDelete")->trigger();
     EXPECT_EQ(prompter.lastText(), "Hapus 'A1: Bandung'?");
     EXPECT_EQ(scalar("SELECT DeletedAt FROM GLAcSub2 WHERE SubAccount = 'A1'").toString(), "2024-03-15 14:05:09");
     EXPECT_FALSE(scalar("SELECT DeletedAt FROM GLAcSub1 WHERE SubAccount = 'A1'").isValid());
@@ -386,7 +386,7 @@ TEST_F(ChartTest, TheMainMenuReopensTheAccountsUnfiltered)
     ASSERT_EQ(opener.open(*core::moduleEntry("mnuAccountsClick")), list);
     EXPECT_EQ(list->subList(), 0);
     EXPECT_EQ(list->currentGrid(), list->grid());
-    EXPECT_FALSE(list->mnuFilter->isChecked());
+    EXPECT_FALSE(list->findChild<QAction*>("mnuFilter")->isChecked());
     EXPECT_EQ(column(list->query(), "GLAccount"), QStringList({"1000", "1100", "2100", "2200"}));
 }
 
@@ -409,7 +409,7 @@ TEST_F(ChartTest, FindShowsOneBoxForAnUnknownNumberWhenTheBoxTakesTheFocus)
         prompter.onMessage = nullptr;
         f.reject();
     });
-    list->mnuFind->trigger();
+    list->findChild<QAction*>("mnuFind")->trigger();
     EXPECT_TRUE(script.done());
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(prompter.lastText(), "No Akun '7777' tidak ditemukan");
@@ -439,7 +439,7 @@ TEST_F(ChartTest, FindRefusesAnUnknownNumberAndAnAccountTheListDoesNotShow)
             stayedOpen = f.isVisible();
             f.reject();
         });
-        list->mnuFind->trigger();
+        list->findChild<QAction*>("mnuFind")->trigger();
         EXPECT_TRUE(script.done());
         EXPECT_TRUE(stayedOpen);
         EXPECT_EQ(prompter.lastText(), c.message);

@@ -210,11 +210,11 @@ TEST_F(JournalWindows, TheListsDeleteAfterTheQuestion)
     TfrmJVs* jvs = list();
     ASSERT_TRUE(jvs->query().locate("JVID", QVariant(qint64(journal))));
     prompter.answers = {services::mrCancel};
-    jvs->mnuDelete->trigger();
+    jvs->findChild<QAction*>("mnuDelete")->trigger();
     EXPECT_EQ(messages(), QStringList{QStringLiteral("Hapus Jurnal '%1'?").arg(number(journal))});
     EXPECT_EQ(jvs->query().recordCount(), 2);
     prompter.answers = {services::mrOk};
-    jvs->mnuDelete->trigger();
+    jvs->findChild<QAction*>("mnuDelete")->trigger();
     EXPECT_EQ(jvs->query().recordCount(), 1);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM JV WHERE DeletedAt IS NOT NULL AND JVID = " + std::to_string(journal)), 1);
 
@@ -225,7 +225,7 @@ TEST_F(JournalWindows, TheListsDeleteAfterTheQuestion)
     EXPECT_EQ(balances->windowTitle(), "Saldo Awal Akun");
     ASSERT_EQ(balances->query().recordCount(), 1);
     prompter.answers = {services::mrOk};
-    balances->mnuDelete->trigger();
+    balances->findChild<QAction*>("mnuDelete")->trigger();
     EXPECT_TRUE(balances->query().isEmpty());
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM JVDet WHERE JVID = " + std::to_string(opening)), 0);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM JV WHERE JVID = " + std::to_string(opening)), 0);
@@ -349,7 +349,7 @@ TEST_F(JournalWindows, FilterKeepsDeletedVouchersOutAndFindNamesWhatItMissed)
     filter->rbPostedNo->setChecked(true);
     // The list's own filter entry hands the list to the dialog.
     QTimer::singleShot(0, [filter] { filter->btnOK->click(); });
-    jvs->mnuFilter->trigger();
+    jvs->findChild<QAction*>("mnuFilter")->trigger();
     EXPECT_EQ(shown(), (std::vector<int64_t>{number(gl2), number(gl1)}));
     EXPECT_EQ(jvs->windowTitle(), "Jurnal Umum (Filter)");
     QStringList cells;
@@ -362,7 +362,7 @@ TEST_F(JournalWindows, FilterKeepsDeletedVouchersOutAndFindNamesWhatItMissed)
         filter->btnReset->click();
         filter->btnOK->click();
     });
-    jvs->mnuFilter->trigger();
+    jvs->findChild<QAction*>("mnuFilter")->trigger();
     EXPECT_EQ(jvs->windowTitle(), "Jurnal Umum");
     EXPECT_EQ(shown().size(), 4u);
 
@@ -398,7 +398,7 @@ TEST_F(JournalWindows, FilterKeepsDeletedVouchersOutAndFindNamesWhatItMissed)
             find->btnOK->click();
             if (find->isVisible()) find->reject();
         });
-        jvs->mnuFind->trigger();
+        jvs->findChild<QAction*>("mnuFind")->trigger();
         if (c.message.isEmpty()) {
             EXPECT_TRUE(prompter.messages.empty()) << c.number.toStdString() << " " << c.period.toStdString();
             EXPECT_EQ(jvs->currentKey().toLongLong(), c.found) << c.number.toStdString();

@@ -138,7 +138,21 @@ public:
     int intClientHeight() const;
     int intClientWidth() const;
 
-    // Menu entries and buttons, by their given names.
+public slots:
+    void mnuNewClick();
+    void mnuEditClick();
+    void mnuDeleteClick();
+    void mnuRefreshClick();
+    void mnuFilterClick();
+    void mnuFindClick();
+    void mnuOutstandingClick();
+    void mnuPrintClick();
+    void mnuExportClick();
+    void mnuPostClick();
+
+protected:
+    // Menu entries and buttons, by their given names (also their object names, by which tests
+    // find them): the module adds to the menus and rewires or hides entries.
     QAction* mnuNew;
     QAction* mnuEdit;
     QAction* mnuDelete;
@@ -161,19 +175,6 @@ public:
     QPushButton* btnFilter;
     QPushButton* btnFind;
 
-public slots:
-    void mnuNewClick();
-    void mnuEditClick();
-    void mnuDeleteClick();
-    void mnuRefreshClick();
-    void mnuFilterClick();
-    void mnuFindClick();
-    void mnuOutstandingClick();
-    void mnuPrintClick();
-    void mnuExportClick();
-    void mnuPostClick();
-
-protected:
     // ---- what a module fills in
     // The editor for New and Edit, created anew for each use (it frees itself when closed).
     virtual std::unique_ptr<RecordEditor> createEditor();
