@@ -492,7 +492,8 @@ void TfrmCompany::accountLeft(int which)
             if (row < 0) {
                 QTimer::singleShot(0, edAccount[which], [e = edAccount[which]] { e->setFocus(); });
                 throw ui::InputError("Kode akun '" + text + "'" + " tidak ditemukan..." + "\n" +
-                                     "Masukkan nomer akun yang berbeda atau tekan Esc untuk membatalkan.");
+                                         "Masukkan nomer akun yang berbeda atau tekan Esc untuk membatalkan.",
+                                     edAccount[which]);
             }
             id = accounts_->record(row).value(QStringLiteral("GLAccountID"));
         }

@@ -205,6 +205,19 @@ TEST_F(CompanyFormTest, DefaultAccountsAreTypedByTheirNumbers)
     again.header().edit();
     EXPECT_THROW(again.header().setValue("DfltCOGSGLAccountID", 999), std::exception);
     EXPECT_EQ(again.header().asInt("DfltCOGSGLAccountID"), 27);
+
+    // A real box takes the focus from the edit, which reports its leaving once more: one box.
+    again.header().cancel();
+    QLineEdit* cogs = again.edAccount[TfrmCompany::COGS];
+    prompter.messages.clear();
+    prompter.onMessage = [&](const services::MessageRequest& r) {
+        QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(cogs, &out);
+        return r.closeResult;
+    };
+    type(cogs, "9998");
+    prompter.onMessage = nullptr;
+    EXPECT_EQ(prompter.messages.size(), 1u);
 }
 
 TEST_F(CompanyFormTest, TheAccountAndCurrencyButtonsOpenTheirListsAtTheRecordsValue)
