@@ -157,10 +157,10 @@ std::unique_ptr<ui::RecordEditor> TfrmJVs::createEditor()
     return std::make_unique<TfrmJV>(query().database(), isBalance_);
 }
 
-ui::PostingDialog* TfrmJVs::createPostingDialog()
+std::unique_ptr<ui::PostingDialog> TfrmJVs::createPostingDialog()
 {
-    return new TfrmJVsPost(query().database(),
-                           isBalance_ ? ledger::JournalScope::OpeningBalances : ledger::JournalScope::AllVouchers);
+    return std::make_unique<TfrmJVsPost>(query().database(), isBalance_ ? ledger::JournalScope::OpeningBalances
+                                                                        : ledger::JournalScope::AllVouchers);
 }
 
 void TfrmJVs::mnuDeleteClick()

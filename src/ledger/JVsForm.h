@@ -47,7 +47,7 @@ public slots:
 protected:
     std::unique_ptr<ui::RecordEditor> createEditor() override;
     void printList() override;
-    ui::PostingDialog* createPostingDialog() override;
+    std::unique_ptr<ui::PostingDialog> createPostingDialog() override;
 
 private:
     bool isBalance_;

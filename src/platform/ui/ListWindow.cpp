@@ -433,12 +433,14 @@ void ListWindow::mnuExportClick()
     });
 }
 
+std::unique_ptr<PostingDialog> ListWindow::createPostingDialog() { return nullptr; }
+
 bool ListWindow::runPostingDialog(bool onlyWhenDocuments)
 {
     std::unique_ptr<PostingDialog> dialog;
     {
         WaitCursor wait;
-        dialog.reset(createPostingDialog());
+        dialog = createPostingDialog();
     }
     if (!dialog || (onlyWhenDocuments && dialog->documentCount() == 0)) return false;
     moveCentredOver(dialog.get(), this);

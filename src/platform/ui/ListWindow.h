@@ -185,7 +185,7 @@ protected:
     // The list report, after the default-printer check.
     virtual void printList() {}
     // The posting dialog, created per use (nullptr when nothing can be posted).
-    virtual PostingDialog* createPostingDialog() { return nullptr; }
+    virtual std::unique_ptr<PostingDialog> createPostingDialog();
     // After a posting dialog returned OK: the journal posting where the module has one, then
     // a refresh (the default refreshes).
     virtual void afterPosting();

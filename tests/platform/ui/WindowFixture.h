@@ -21,8 +21,9 @@
 #include "platform/services/Prompter.h"
 #include "platform/ui/ListDialogs.h"
 #include "platform/ui/ListWindow.h"
-#include "platform/ui/RecordEditor.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/PostingDialog.h"
+#include "platform/ui/RecordEditor.h"
 #include "platform/ui/ScreenScale.h"
 #include "platform/ui/WindowRegistry.h"
 #include "support/TestSupport.h"
@@ -89,7 +90,10 @@ protected:
     {
         return std::unique_ptr<ui::RecordEditor>(editorFactory ? editorFactory() : nullptr);
     }
-    ui::PostingDialog* createPostingDialog() override { return postingFactory ? postingFactory() : nullptr; }
+    std::unique_ptr<ui::PostingDialog> createPostingDialog() override
+    {
+        return std::unique_ptr<ui::PostingDialog>(postingFactory ? postingFactory() : nullptr);
+    }
 };
 
 class TestJVsFilter : public ui::FilterDialog {
