@@ -257,7 +257,7 @@ TEST_F(ListWindowTest, AListOfThousandsReadsByPageAsTheGridScrollsFindsAndRefres
             f->editNumber->setText("11500");
             f->btnOK->click();
         },
-        [&] { list.mnuFind->trigger(); });
+        [&] { list.findChild<QAction*>("mnuFind")->trigger(); });
     EXPECT_EQ(list.query().asInt("JVID"), 1500);
     otherUser()->exec("INSERT INTO JV (JVID, GLYear, GLPeriod, JVNumber, Source, TransType, Posted, UpdateNo)"
                       " VALUES (5000, 2026, 1, 1, 'GL', 'JV', 0, 0)");
