@@ -125,11 +125,7 @@ TfrmBS1::~TfrmBS1()
 
 QString TfrmBS1::versionText() const
 {
-    return QStringLiteral("%1.%2.%3.%4")
-        .arg(ZUVO_VERSION_MAJOR)
-        .arg(ZUVO_VERSION_MINOR)
-        .arg(ZUVO_VERSION_RELEASE)
-        .arg(ZUVO_VERSION_BUILD);
+    return FVersion.ToString();
 }
 
 services::IniFile& TfrmBS1::settings() const { return *ini_; }

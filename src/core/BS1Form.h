@@ -11,6 +11,8 @@
 
 #include "core/ModuleOpener.h"
 #include "core/SharedRoutines.h"
+#include "core/Version.h"
+#include "platform/services/FileVersion.h"
 
 class QAction;
 class QComboBox;
@@ -64,6 +66,9 @@ public:
     // The running main window's QuickReportA4; false without one.
     static bool quickReportA4();
     QString versionText() const;
+    // The program's own version (the build's), shown in the caption and compared with offers.
+    services::TFileVersion FVersion{ZUVO_VERSION_MAJOR, ZUVO_VERSION_MINOR, ZUVO_VERSION_RELEASE,
+                                    ZUVO_VERSION_BUILD};
 
     // Steps that later parts of the program plug in: the login dialog (true with the typed
     // user and password accepted), the welcome dialog (false = cancelled), the new-company
