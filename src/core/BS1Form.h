@@ -39,6 +39,8 @@ public:
     bool ConnectToDatabase(const QString& strCompanyName, const QString& strDatabase);
     void CloseCurrentDatabase();
     bool SecurityLogin();
+    // Starts the background check for a newer version; an offer is put to the user.
+    void CheckVersionUpdate(const services::TFileVersion& version);
     void DatabaseOptionsEnabled(bool boolEnable);
     // Menu entries and toolbar buttons whose module window is not registered are switched off.
     void disableMissingModules();

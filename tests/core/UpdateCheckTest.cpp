@@ -22,7 +22,7 @@ protected:
     ~UpdateCheckTest() override
     {
         finish();
-        services::HttpClient::setInstance(nullptr);
+        services::HttpClient::setInstance(previous);
     }
 
     // Runs one check for `running` and waits for it to end; the calls of the result.
@@ -42,6 +42,7 @@ protected:
 
     testing_support::HttpsTestServer server;
     services::NetworkHttpClient client;
+    services::HttpClient* previous = &services::HttpClient::instance();
 };
 
 }  // namespace
