@@ -23,6 +23,15 @@ const QString DefaultPassword = QStringLiteral("4817zuvo!");
 
 }  // namespace
 
+QString defaultUpdatePassword() { return DefaultPassword; }
+
+QByteArray describeUpdate(const UpdateDescription& description, const QString& section)
+{
+    return "[" + section.toUtf8() + "]\r\nVersion=" + description.version.ToString().toLatin1()
+           + "\r\nDownload=" + description.download.toUtf8() + "\r\nSignature=" + description.signature.toBase64()
+           + "\r\n";
+}
+
 UpdateSettings UpdateSettings::read(const services::IniFile& settings)
 {
     return {settings.readString(Section, QStringLiteral("Address"), DefaultDescriptionUrl),

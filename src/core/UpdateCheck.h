@@ -32,6 +32,12 @@ struct UpdateSettings {
     static UpdateSettings read(const services::IniFile& settings);
 };
 
+// The archive password the program and the release tool use unless a setting says otherwise.
+QString defaultUpdatePassword();
+
+// The text of a description offering `description` in `section`.
+QByteArray describeUpdate(const UpdateDescription& description, const QString& section);
+
 // The description in `text`, read from `section`; nothing when the version is missing or
 // malformed. The download address and signature may be empty here; the installation
 // refuses them.

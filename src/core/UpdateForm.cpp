@@ -60,6 +60,7 @@ TFormUpdate::TFormUpdate(QWidget* parent) : QDialog(parent)
     Image = new QLabel(this);
     Image->setObjectName(QStringLiteral("Image"));
     Image->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+    Image->hide();   // shown with a picture only
     LabelDescription = bigLabel(this);
     LabelDescription->setObjectName(QStringLiteral("LabelDescription"));
     LabelDescription->setWordWrap(true);
@@ -113,6 +114,7 @@ void TFormUpdate::SetStatus(const QString& text) { LabelStatus->setText(text); }
 void TFormUpdate::SetPngRes(const QString& resource)
 {
     Image->setPixmap(QPixmap(QStringLiteral(":/") + resource, "PNG"));
+    Image->setVisible(!Image->pixmap().isNull());
 }
 
 void TFormUpdate::SetUpdateState(TUpdateState state)
