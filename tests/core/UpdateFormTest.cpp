@@ -19,17 +19,14 @@
 #include "support/HttpsTestServer.h"
 #include "support/TestSupport.h"
 
+using testing_support::fileBytes;
+using testing_support::writeFileBytes;
+
 using testing_support::HttpAnswer;
 
 namespace {
 
 const QString Password = QStringLiteral("4817zuvo!");
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // A server that sends the description at once and then the archive slowly, until the
 // transfer is stopped or the test lets it end: what the Cancel button is tried on.
@@ -60,7 +57,7 @@ protected:
         QDir().mkpath(program);
         services::AppPaths::setBaseFolder(dir.path());
         services::AppPaths::setProgramFolder(program);
-        writeFile(program + "/zuvoInvoice.exe", "old program");
+        writeFileBytes(program + "/zuvoInvoice.exe", "old program");
         client.setExtraCertificates({server.certificate()});
         services::HttpClient::setInstance(&client);
         info.ExeNames = {"zuvoInvoice.exe"};
@@ -77,12 +74,6 @@ protected:
         services::AppPaths::setBaseFolder({});
     }
 
-    static void writeFile(const QString& path, const QByteArray& data)
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(data);
-    }
     // Serves a description of version 2099 whose archive holds `entries`; `signature` changes
     // our signature before it is published.
     void publish(const std::vector<services::ZipEntry>& entries, bool sendLength = true,
@@ -90,7 +81,7 @@ protected:
     {
         const QString zip = dir.path() + "/served.zip";
         services::writeZip(zip, entries, Password);
-        const QByteArray archive = readAll(zip);
+        const QByteArray archive = fileBytes(zip);
         QByteArray signed_ = services::signEd25519(pair.privateKeyPem, archive);
         if (signature) signed_ = signature(signed_);
         server.answer("/Update.zip", HttpAnswer(200, archive, sendLength));
@@ -131,9 +122,9 @@ TEST_F(UpdateFormTest, AnAcceptedUpdateIsDownloadedWithoutALengthInstalledAndAsk
     EXPECT_EQ(core::RunUpdate(info, keys), nullptr);   // one at a time
     waitForTheEnd();
 
-    EXPECT_EQ(readAll(program + "/zuvoInvoice.exe"), "new program");
-    EXPECT_EQ(readAll(program + "/zuvoInvoice.exe.old"), "old program");
-    EXPECT_EQ(readAll(program + "/Reports/Invoice.fr3"), "new invoice");
+    EXPECT_EQ(fileBytes(program + "/zuvoInvoice.exe"), "new program");
+    EXPECT_EQ(fileBytes(program + "/zuvoInvoice.exe.old"), "old program");
+    EXPECT_EQ(fileBytes(program + "/Reports/Invoice.fr3"), "new invoice");
     EXPECT_FALSE(QFile::exists(program + "/Update.zip"));
     EXPECT_EQ(questions(), QStringList{"Successful!, Please Restart Application"});
 }
@@ -150,7 +141,7 @@ TEST_F(UpdateFormTest, AnArchiveThatIsNotOursAsksAgainAndLeavesTheProgramAlone)
 
     EXPECT_EQ(questions(), QStringList({"Corrupted Files, Try Again?", "Corrupted Files, Try Again?"}));
     EXPECT_EQ(server.requests.count("/Update.zip"), 2);   // the retry downloads again
-    EXPECT_EQ(readAll(program + "/zuvoInvoice.exe"), "old program");
+    EXPECT_EQ(fileBytes(program + "/zuvoInvoice.exe"), "old program");
     EXPECT_FALSE(QFile::exists(program + "/zuvoInvoice.exe.old"));
 }
 
@@ -167,7 +158,7 @@ TEST_F(UpdateFormTest, AMissingDescriptionOrArchiveAsksWhetherToTryAgain)
 
     EXPECT_EQ(questions(), QStringList({"Connection Error, Please Check Your Internet Connection, Try Again?",
                                         "Download Error, Try Again?"}));
-    EXPECT_EQ(readAll(program + "/zuvoInvoice.exe"), "old program");
+    EXPECT_EQ(fileBytes(program + "/zuvoInvoice.exe"), "old program");
 }
 
 TEST_F(UpdateFormTest, CancelStopsTheDownloadLeavesNothingBehindAndTheProgramCannotEndMeanwhile)
@@ -198,7 +189,7 @@ TEST_F(UpdateFormTest, CancelStopsTheDownloadLeavesNothingBehindAndTheProgramCan
         waitForTheEnd();
         EXPECT_TRUE(prompter.messages.empty());   // ended without a question
         EXPECT_FALSE(QFile::exists(program + "/Update.zip"));
-        EXPECT_EQ(readAll(program + "/zuvoInvoice.exe"), "old program");
+        EXPECT_EQ(fileBytes(program + "/zuvoInvoice.exe"), "old program");
     }
 }
 

@@ -10,6 +10,9 @@
 #include "platform/services/Zip.h"
 #include "support/TestSupport.h"
 
+using testing_support::fileBytes;
+using testing_support::writeFileBytes;
+
 using core::InstallFailure;
 using services::ZipEntry;
 
@@ -23,20 +26,6 @@ const services::Ed25519KeyPair& keys()
     return pair;
 }
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(data);
-}
-
 // Every file below a folder (hidden ones too) with its bytes.
 QMap<QString, QByteArray> snapshot(const QString& folder)
 {
@@ -45,7 +34,7 @@ QMap<QString, QByteArray> snapshot(const QString& folder)
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        files.insert(QDir(folder).relativeFilePath(path), it.fileInfo().isDir() ? QByteArray("<dir>") : readAll(path));
+        files.insert(QDir(folder).relativeFilePath(path), it.fileInfo().isDir() ? QByteArray("<dir>") : fileBytes(path));
     }
     return files;
 }
@@ -55,10 +44,10 @@ protected:
     UpdateInstallerTest()
     {
         program = dir.path() + "/program";
-        writeFile(program + "/zuvoInvoice.exe", "old program");
-        writeFile(program + "/zuvoInvoice.exe.old", "older program");
-        writeFile(program + "/Reports/Invoice.fr3", "old invoice");
-        writeFile(program + "/readme.txt", "old readme");
+        writeFileBytes(program + "/zuvoInvoice.exe", "old program");
+        writeFileBytes(program + "/zuvoInvoice.exe.old", "older program");
+        writeFileBytes(program + "/Reports/Invoice.fr3", "old invoice");
+        writeFileBytes(program + "/readme.txt", "old readme");
         archive = dir.path() + "/Update.zip";
         how.programFolder = program;
         how.executableNames = {"zuvoInvoice.exe"};
@@ -70,7 +59,7 @@ protected:
     QByteArray pack(const std::vector<ZipEntry>& entries, const QString& password = Password)
     {
         services::writeZip(archive, entries, password);
-        return services::signEd25519(keys().privateKeyPem, readAll(archive));
+        return services::signEd25519(keys().privateKeyPem, fileBytes(archive));
     }
 
     static std::vector<ZipEntry> release()
@@ -92,7 +81,7 @@ protected:
 TEST_F(UpdateInstallerTest, AGoodSignedEncryptedArchiveIsInstalledAndTheOldProgramKeptAsOld)
 {
     const QByteArray signature = pack(release());
-    ASSERT_FALSE(readAll(archive).contains("new program"));   // the entries are encrypted
+    ASSERT_FALSE(fileBytes(archive).contains("new program"));   // the entries are encrypted
     std::vector<std::pair<int, int>> steps;
     how.progress = [&](int position, int maximum) { steps.emplace_back(position, maximum); };
 
@@ -145,9 +134,9 @@ TEST_F(UpdateInstallerTest, ArchivesThatAreNotOursOrNotSafeAreRefusedBeforeAnyth
     // One byte changed after signing.
     SCOPED_TRACE("tampered");
     const QByteArray signature = pack(release());
-    QByteArray bytes = readAll(archive);
+    QByteArray bytes = fileBytes(archive);
     bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x01);
-    writeFile(archive, bytes);
+    writeFileBytes(archive, bytes);
     EXPECT_EQ(core::installUpdate(archive, signature, how).failure, InstallFailure::Signature);
     EXPECT_EQ(snapshot(program), before);
 }

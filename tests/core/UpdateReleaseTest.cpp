@@ -9,40 +9,25 @@
 #include "platform/services/Signature.h"
 #include "support/TestSupport.h"
 
-namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(data);
-}
-
-}  // namespace
+using testing_support::fileBytes;
+using testing_support::writeFileBytes;
 
 TEST(UpdateReleaseTest, AReleaseMadeFromABuildIsOfferedAndInstalledByTheProgram)
 {
     testing_support::TempDir dir;
     const services::Ed25519KeyPair keys = services::generateEd25519KeyPair();
-    writeFile(dir.path() + "/build/zuvoInvoice", "new program");
+    writeFileBytes(dir.path() + "/build/zuvoInvoice", "new program");
     QFile::setPermissions(dir.path() + "/build/zuvoInvoice", QFile::permissions(dir.path() + "/build/zuvoInvoice")
                                                                  | QFileDevice::ExeOwner);
-    writeFile(dir.path() + "/build/Reports/Invoice.fr3", "new invoice");
-    writeFile(dir.path() + "/program/zuvoInvoice", "old program");
+    writeFileBytes(dir.path() + "/build/Reports/Invoice.fr3", "new invoice");
+    writeFileBytes(dir.path() + "/program/zuvoInvoice", "old program");
 
     core::UpdateRelease release{dir.path() + "/build", keys.privateKeyPem, {2020, 1, 0, 2},
                                 "https://update.example/Update.zip", core::defaultUpdatePassword(),
                                 dir.path() + "/out"};
     ASSERT_EQ(core::makeUpdateRelease(release), QString());
 
-    const auto description = core::parseUpdateDescription(readAll(dir.path() + "/out/AutoUpdate.ini"), "Main");
+    const auto description = core::parseUpdateDescription(fileBytes(dir.path() + "/out/AutoUpdate.ini"), "Main");
     ASSERT_TRUE(description);
     EXPECT_EQ(description->version, (services::TFileVersion{2020, 1, 0, 2}));
     EXPECT_EQ(description->download, "https://update.example/Update.zip");
@@ -54,16 +39,16 @@ TEST(UpdateReleaseTest, AReleaseMadeFromABuildIsOfferedAndInstalledByTheProgram)
     how.publicKey = keys.publicKey;
     const core::InstallResult result = core::installUpdate(dir.path() + "/out/Update.zip", description->signature, how);
     ASSERT_TRUE(result.ok()) << result.detail.toStdString();
-    EXPECT_EQ(readAll(dir.path() + "/program/zuvoInvoice"), "new program");
+    EXPECT_EQ(fileBytes(dir.path() + "/program/zuvoInvoice"), "new program");
     EXPECT_TRUE(QFileInfo(dir.path() + "/program/zuvoInvoice").isExecutable());
-    EXPECT_EQ(readAll(dir.path() + "/program/Reports/Invoice.fr3"), "new invoice");
-    EXPECT_EQ(readAll(dir.path() + "/program/zuvoInvoice.old"), "old program");
+    EXPECT_EQ(fileBytes(dir.path() + "/program/Reports/Invoice.fr3"), "new invoice");
+    EXPECT_EQ(fileBytes(dir.path() + "/program/zuvoInvoice.old"), "old program");
 }
 
 TEST(UpdateReleaseTest, AKeyThatIsNoSigningKeyOrAPlainAddressIsRefused)
 {
     testing_support::TempDir dir;
-    writeFile(dir.path() + "/build/a.txt", "a");
+    writeFileBytes(dir.path() + "/build/a.txt", "a");
     const QByteArray key = services::generateEd25519KeyPair().privateKeyPem;
     core::UpdateRelease release{dir.path() + "/build", "not a key", {1, 0, 0, 0}, "https://x.example/Update.zip",
                                 "4817zuvo!", dir.path() + "/out"};
