@@ -1,0 +1,22 @@
+#pragma once
+// Generated company files for the benchmarks.
+
+#include <QString>
+
+#include <memory>
+
+#include "platform/db/Database.h"
+
+namespace bench {
+
+constexpr int LinesPerVoucher = 4;
+
+// A company file holding `vouchers` unposted four-line vouchers spread over 12 periods and
+// 40 accounts.
+std::unique_ptr<db::Database> companyWithVouchers(const QString& path, int vouchers);
+
+// A company file holding `vouchers` journal vouchers without lines (what the journal list
+// shows) over ten years, written by one statement so that a million take seconds.
+std::unique_ptr<db::Database> companyWithJournalList(const QString& path, int vouchers);
+
+}  // namespace bench
