@@ -1,5 +1,7 @@
 // Journal posting throughput: unposted four-line vouchers (100,000 of them) posted in one
-// run, as the posting dialog does it; reports ledger lines per second.
+// run, as the posting dialog does it, and written through the voucher writer in one
+// transaction, as a sub-ledger's posting does; both report ledger lines per second. The
+// company file has the full schema, every index included.
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
@@ -12,13 +14,18 @@ namespace {
 
 constexpr int LinesPerVoucher = 4;
 
-// A company file holding `vouchers` unposted vouchers spread over 12 periods and 40 accounts.
-std::unique_ptr<db::Database> companyWithVouchers(const QString& path, int vouchers)
+std::unique_ptr<db::Database> emptyCompany(const QString& path)
 {
     auto db = db::Database::create(path.toStdString());
     core::TDatabaseStructure(*db).CreateDatabase();
-    db::Transaction tx(*db);
-    ledger::JVWriter writer(*db);
+    return db;
+}
+
+// Writes `vouchers` unposted vouchers spread over 12 periods and 40 accounts.
+void writeVouchers(db::Database& db, int vouchers)
+{
+    db::Transaction tx(db);
+    ledger::JVWriter writer(db);
     for (int i = 0; i < vouchers; ++i) {
         ledger::JVDocument jv;
         jv.GLYear = 2025;
@@ -41,7 +48,12 @@ std::unique_ptr<db::Database> companyWithVouchers(const QString& path, int vouch
         writer.write(jv);
     }
     tx.commit();
-    return db;
+}
+
+void reportLinesPerSecond(benchmark::State& state, int vouchers)
+{
+    state.counters["lines/s"] =
+        benchmark::Counter(double(vouchers) * LinesPerVoucher * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_JournalPosting(benchmark::State& state)
@@ -50,7 +62,8 @@ void BM_JournalPosting(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
-        auto db = companyWithVouchers(dir.filePath(QStringLiteral("bench.abs")), vouchers);
+        auto db = emptyCompany(dir.filePath(QStringLiteral("bench.abs")));
+        writeVouchers(*db, vouchers);
         state.ResumeTiming();
 
         ledger::JournalPosting posting(*db);
@@ -61,12 +74,30 @@ void BM_JournalPosting(benchmark::State& state)
         db.reset();
         state.ResumeTiming();
     }
-    state.counters["lines/s"] =
-        benchmark::Counter(double(vouchers) * LinesPerVoucher * double(state.iterations()), benchmark::Counter::kIsRate);
+    reportLinesPerSecond(state, vouchers);
+}
+
+void BM_JVWriter(benchmark::State& state)
+{
+    const int vouchers = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        auto db = emptyCompany(dir.filePath(QStringLiteral("bench.abs")));
+        state.ResumeTiming();
+
+        writeVouchers(*db, vouchers);
+
+        state.PauseTiming();
+        db.reset();
+        state.ResumeTiming();
+    }
+    reportLinesPerSecond(state, vouchers);
 }
 
 }  // namespace
 
 BENCHMARK(BM_JournalPosting)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_JVWriter)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 BENCHMARK_MAIN();
