@@ -15,16 +15,19 @@ std::string createChange()
 
 std::string gatherChange(const std::string& condition, TotalsDirection direction)
 {
+    // Summed per period first, so each history line is added once, then spread over the
+    // period columns.
     const char* sign = direction == TotalsDirection::Add ? "" : "-";
     std::string sql = "INSERT INTO temp.LedgerTotalsChange\nSELECT GLAccountID, GLYear, "
-                      "(SELECT rowid FROM main.GLActual a WHERE a.GLAccountID = h.GLAccountID AND a.GLYear = h.GLYear "
+                      "(SELECT rowid FROM main.GLActual a WHERE a.GLAccountID = p.GLAccountID AND a.GLYear = p.GLYear "
                       "ORDER BY rowid LIMIT 1)";
     for (int i = 1; i <= 12; ++i) {
         const std::string n = std::to_string(i);
         sql += std::string(", ") + sign + "SUM(IIF(GLPeriod = " + n + ", Amount, 0)), MAX(GLPeriod = " + n + ")";
     }
-    return sql + "\nFROM main.GLHist h\nWHERE (" + condition +
-           ") AND GLPeriod BETWEEN 1 AND 12\nGROUP BY GLAccountID, GLYear";
+    return sql + "\nFROM (SELECT GLAccountID, GLYear, GLPeriod, SUM(Amount) AS Amount FROM main.GLHist\nWHERE (" +
+           condition + ") AND GLPeriod BETWEEN 1 AND 12\nGROUP BY GLAccountID, GLYear, GLPeriod) p\n" +
+           "GROUP BY GLAccountID, GLYear";
 }
 
 // "Amount1 = IIF(c.t1, COALESCE(Amount1,0) + c.d1, Amount1), …": a period no line fell into
