@@ -218,8 +218,9 @@ QString PostingResult::message() const
         parts << QStringLiteral("JV berikut tidak diposting karena periodenya tidak antara 1 sampai 12:\r") +
                      numbersOf(skipped, SkipReason::PeriodOutOfRange);
     if (skippedFor(SkipReason::Overflow))
-        parts << QStringLiteral("JV berikut tidak diposting karena jumlah Debit atau Kreditnya melebihi batas yang "
-                                "dapat dicatat (100.000.000.000.000):\r") +
+        parts << QStringLiteral("JV berikut tidak diposting karena total Debit atau Kreditnya melebihi batas yang "
+                                "diizinkan (%1):\r")
+                         .arg(amountLimitText()) +
                      numbersOf(skipped, SkipReason::Overflow);
     return parts.join(QStringLiteral("\r\r"));
 }

@@ -1,5 +1,7 @@
 #include "ledger/VoucherSums.h"
 
+#include "platform/ui/Formats.h"
+
 namespace ledger {
 
 void VoucherSums::add(db::Money amount)
@@ -16,10 +18,11 @@ void VoucherSums::add(db::Money amount)
     if (!side.withinLimit()) overflow_ = true;
 }
 
+QString amountLimitText() { return ui::formatMoney(db::Money::fromRaw(db::Money::LimitRaw), QStringLiteral("#,##0")); }
+
 QString voucherOverflowMessage()
 {
-    return QStringLiteral("Jumlah Debit atau Kredit jurnal melebihi batas yang dapat dicatat "
-                          "(100.000.000.000.000).");
+    return QStringLiteral("Total debit atau kredit melebihi batas yang diizinkan (%1).").arg(amountLimitText());
 }
 
 }  // namespace ledger

@@ -25,7 +25,9 @@ private:
     bool overflow_ = false;
 };
 
-// Why a voucher with such sums is refused where it is written.
+// The accepted range's bound as the messages show it.
+QString amountLimitText();
+// Why a voucher with such sums is refused where it is saved or written.
 QString voucherOverflowMessage();
 
 }  // namespace ledger

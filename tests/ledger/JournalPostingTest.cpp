@@ -273,7 +273,7 @@ TEST_F(JournalPostingTest, SkipsAndNamesVouchersWhoseSumsWouldOverflow)
     EXPECT_EQ(result.skipped[0].JVID, wide);
     EXPECT_EQ(result.skipped[1].JVID, sides);
     const QString message = result.message();
-    EXPECT_TRUE(message.startsWith(QStringLiteral("JV berikut tidak diposting karena jumlah Debit atau Kreditnya "
+    EXPECT_TRUE(message.startsWith(QStringLiteral("JV berikut tidak diposting karena total Debit atau Kreditnya "
                                                   "melebihi batas")))
         << message.toStdString();
     for (int64_t id : {wide, sides}) {
