@@ -68,11 +68,12 @@ public:
                    "IIF(r.Reversal, 'JVR', NULLIF(j.TransType, '')), j.JVNumber, NULLIF(j.TransDate, ''), "
                    "IIF(r.Reversal, -d.GLAmount, d.GLAmount), NULLIF(j.TransDescription, ''), j.VendorID, "
                    "j.APInvoiceID, j.ChequeID, j.CustomerID, j.ARInvoiceID, j.PaymentID, d.JVID, 0, 0\n"
-                   "FROM temp.PostingCounted c\n"
-                   "JOIN main.JV j ON j.JVID = c.JVID\n"
-                   "JOIN (SELECT 0 AS Reversal UNION ALL SELECT 1) r ON r.Reversal = 0 OR j.AutoReverse\n"
-                   "JOIN main.JVDet d ON d.JVID = c.JVID\n"
-                   "WHERE c.Pos >= :From AND c.Pos < :To AND c.Postable\n"
+                   // The cross joins fix the loop order (position, voucher, pass, line index), which
+                   // already is the order asked for: nothing is sorted.
+                   "FROM temp.PostingCounted c CROSS JOIN main.JV j CROSS JOIN temp.PostingPass r "
+                   "CROSS JOIN main.JVDet d\n"
+                   "WHERE c.Pos >= :From AND c.Pos < :To AND c.Postable AND j.JVID = c.JVID AND "
+                   "(r.Reversal = 0 OR j.AutoReverse) AND d.JVID = c.JVID\n"
                    // A voucher's lines in the order of its line index, as they are read back.
                    "ORDER BY c.Pos, r.Reversal, IFNULL(d.Seq, 0)")
     {
@@ -122,6 +123,9 @@ private:
         db.exec("CREATE TEMP TABLE IF NOT EXISTS PostingCounted (Pos INTEGER PRIMARY KEY, JVID INTEGER, "
                 "UpdateNo INTEGER, Postable INTEGER NOT NULL DEFAULT 0)");
         db.exec("DELETE FROM temp.PostingCounted");
+        // The two passes over a voucher's lines: as written (0), then reversed (1).
+        db.exec("CREATE TEMP TABLE IF NOT EXISTS PostingPass (Reversal INTEGER PRIMARY KEY)");
+        db.exec("INSERT OR IGNORE INTO temp.PostingPass VALUES (0), (1)");
         return true;
     }
 
