@@ -219,7 +219,7 @@ TEST_F(BalancesTest, FilterBindsTheYearAndRefusesAnythingElse)
         f.editYear->setText("2024");
         f.btnOK->click();
     });
-    w->mnuFilter->trigger();
+    w->mnuFilterClick();
     ASSERT_TRUE(script.done());
     EXPECT_EQ(w->windowTitle(), "Total Buku Besar (Filtered)");
     EXPECT_EQ(column(w->query(), "GLAccountwSubs"), QStringList({"6100- - -C3"}));
@@ -232,7 +232,7 @@ TEST_F(BalancesTest, FilterBindsTheYearAndRefusesAnythingElse)
         EXPECT_EQ(f.cboAccountType->currentIndex(), -1);
         f.btnOK->click();
     });
-    w->mnuFilter->trigger();
+    w->mnuFilterClick();
     ASSERT_TRUE(reset.done());
     EXPECT_EQ(w->windowTitle(), "Total Buku Besar");
     EXPECT_EQ(w->query().recordCount(), 4);
