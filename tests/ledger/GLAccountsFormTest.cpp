@@ -422,3 +422,32 @@ TEST_F(ChartTest, FindRefusesAnUnknownNumberAndAnAccountTheListDoesNotShow)
         EXPECT_EQ(list->query().asString("GLAccount"), "2100");
     }
 }
+
+// Typed by keys only, from the number on: Enter after the number goes to the name, the blank
+// in the name ticks nothing, and the chart opens with the keys in its list.
+TEST_F(ChartTest, AnAccountTypedByKeysOnlyKeepsItsNameAndStaysActive)
+{
+    TfrmGLAccounts* list = chart();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->focusWidget(), list->grid());
+    EXPECT_FALSE(list->btnTotals->isEnabled());   // no totals window in the program yet
+
+    list->mnuNew->trigger();
+    TfrmGLAccount* e = editor<TfrmGLAccount>("frmGLAccount");
+    ASSERT_NE(e, nullptr);
+    const auto keys = [&](const QString& text) { QTest::keyClicks(e->focusWidget(), text); };
+    const auto enter = [&] { QTest::keyClick(e->focusWidget(), Qt::Key_Return); };
+    e->editGLAccount->setFocus();
+    keys("1500");
+    enter();
+    EXPECT_EQ(e->focusWidget(), e->editAccountName);
+    keys("Piutang Usaha");
+    enter();
+    EXPECT_EQ(e->focusWidget(), e->rbAccountType[0]);
+    QTest::keyClick(e->focusWidget(), Qt::Key_Space);   // "Harta"
+    e->btnOK->click();
+    EXPECT_TRUE(prompter.messages.empty()) << prompter.lastText().toStdString();
+    EXPECT_EQ(scalar("SELECT AccountName FROM GLAccnt WHERE GLAccount = '1500'").toString(), "Piutang Usaha");
+    EXPECT_EQ(scalar("SELECT Suspended FROM GLAccnt WHERE GLAccount = '1500'").toInt(), 0);
+    EXPECT_EQ(scalar("SELECT AccountType FROM GLAccnt WHERE GLAccount = '1500'").toInt(), 1);
+}
