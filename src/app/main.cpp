@@ -9,6 +9,7 @@
 #include "core/UsersForm.h"
 #include "ledger/LedgerModule.h"
 #include "platform/services/SingleInstance.h"
+#include "platform/ui/ScreenPlacement.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ int main(int argc, char* argv[])
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
 
+    ui::keepWindowsOnScreen();
     TfrmBS1 frmBS1(arguments);
     core::registerCompanyWindows(frmBS1);
     core::registerUserWindows(frmBS1);
