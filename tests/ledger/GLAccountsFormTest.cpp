@@ -30,6 +30,7 @@
 #include "platform/services/Clock.h"
 #include "platform/services/PrinterService.h"
 #include "platform/services/Prompter.h"
+#include "platform/ui/ScreenScale.h"
 #include "platform/ui/WindowRegistry.h"
 #include "support/TestSupport.h"
 
@@ -450,4 +451,17 @@ TEST_F(ChartTest, AnAccountTypedByKeysOnlyKeepsItsNameAndStaysActive)
     EXPECT_EQ(scalar("SELECT AccountName FROM GLAccnt WHERE GLAccount = '1500'").toString(), "Piutang Usaha");
     EXPECT_EQ(scalar("SELECT Suspended FROM GLAccnt WHERE GLAccount = '1500'").toInt(), 0);
     EXPECT_EQ(scalar("SELECT AccountType FROM GLAccnt WHERE GLAccount = '1500'").toInt(), 1);
+}
+
+// With the columns grown by our font against the design font, the longest type name fits.
+TEST_F(ChartTest, TheLongestTypeNameFitsItsColumn)
+{
+    QWidget probe;
+    ui::SystemScreenScale measured;
+    measured.measure(&probe);
+    ui::FixedScreenScale scale(1.0, measured.textFactor());
+    TfrmGLAccounts* list = chart();
+    ASSERT_NE(list, nullptr);
+    const int typeColumn = 2;
+    EXPECT_GE(list->grid()->columnWidth(typeColumn), list->grid()->fontMetrics().horizontalAdvance("Pengeluaran") + 6);
 }

@@ -20,6 +20,7 @@
 #include "platform/ui/Binders.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Formats.h"
+#include "platform/ui/ScreenScale.h"
 #include "platform/ui/WindowRegistry.h"
 
 namespace {
@@ -490,5 +491,20 @@ TEST_F(JVFormTest, KeysFollowTheFormAndEscapeAsksBeforeClosing)
     prompter.answers = {services::mrNo};
     QTest::keyClick(editor->editTransDescription, Qt::Key_Escape);
     EXPECT_FALSE(editor && editor->isVisible());
+    settle();
+}
+
+// With the columns grown by our font against the design font, a ten-million amount fits.
+TEST_F(JVFormTest, ATenMillionAmountFitsItsColumn)
+{
+    QWidget probe;
+    ui::SystemScreenScale measured;
+    measured.measure(&probe);
+    ui::FixedScreenScale scale(1.0, measured.textFactor());
+    QPointer<TfrmJV> editor = openEditor(1);
+    const int amount = 0;
+    EXPECT_GE(editor->linesGrid->columnWidth(amount),
+              editor->linesGrid->fontMetrics().horizontalAdvance("10,000,000.00") + 6);
+    editor->close();
     settle();
 }
