@@ -9,6 +9,22 @@
 using ui::FixedScreenScale;
 using ui::ScreenScale;
 
+namespace {
+// A list window's grid with columns of the given design widths.
+struct GridWindow {
+    explicit GridWindow(std::initializer_list<int> design) : model(0, int(design.size()))
+    {
+        window.resize(500, 300);
+        grid.setModel(&model);
+        int c = 0;
+        for (int w : design) grid.setColumnWidth(c++, w);
+    }
+    QWidget window;
+    QTableView grid{&window};
+    QStandardItemModel model;
+};
+}  // namespace
+
 TEST(ScreenScaleTest, SizesRoundHalvesToEvenOrDropTheFraction)
 {
     FixedScreenScale scale(1.25);
@@ -66,13 +82,9 @@ TEST(ScreenScaleTest, AListWindowScalesItsColumnsAndFitsItsWidthToThem)
 // the screen; a font no larger than the design font changes nothing.
 TEST(ScreenScaleTest, ColumnsAlsoFollowTheFontAgainstTheDesignFont)
 {
-    QWidget window;
-    window.resize(500, 300);
-    QTableView grid(&window);
-    QStandardItemModel model(0, 2);
-    grid.setModel(&model);
-    grid.setColumnWidth(0, 64);
-    grid.setColumnWidth(1, 227);
+    GridWindow list{64, 227};
+    QWidget& window = list.window;
+    QTableView& grid = list.grid;
     {
         FixedScreenScale scale(1.0, 1.5);
         EXPECT_FALSE(scale.columnsAsDesigned());
