@@ -116,7 +116,7 @@ TEST_F(LedgerAccessTest, TheRightsEditorShowsAndStoresTheLedgerTab)
 
     e->edtUserName->setFocus();
     QTest::keyClicks(e->edtUserName, "buku");
-    QTest::keyClicks(e->edtPassword, "rahasia");
+    QTest::keyClicks(e->edtPassword, "rahasia-buku");
     e->pgcRights->setCurrentIndex(ledgerTab);
     e->checkBox("GLAccounts")->click();
     e->checkBox("JVs")->click();
