@@ -61,15 +61,18 @@ TEST_F(LedgerAccessTest, TheMenuShowsEveryBuiltModuleAndKeepsUnbuiltOnesOff)
     // Modules not built: hidden where the menu hides them, off where it shows them.
     for (const char* name : {"mnuInventory", "mnuAP", "mnuInputAP", "mnuInputStock", "mnuWarehouses"})
         EXPECT_FALSE(w.action(name)->isVisible()) << name;
-    for (const char* name : {"mnuGLTotals", "mnuGLHistory", "mnuGLReports", "mnuBudget", "mnuCustomers"}) {
+    for (const char* name : {"mnuGLTotals", "mnuGLHistory", "mnuBudget", "mnuCustomers", "mnuARReports"}) {
         EXPECT_TRUE(w.action(name)->isVisible()) << name;
         EXPECT_FALSE(w.action(name)->isEnabled()) << name;
     }
-    // "Laporan" of the ledger's group has no report window to open yet.
+    // "Laporan" opens the chosen group's report window, and is off for a group without one.
     w.systemBox()->setCurrentText("Buku Besar");
     w.ShowToolbarGroup();
-    EXPECT_FALSE(w.button("btnReports")->isEnabled());
+    EXPECT_TRUE(w.button("btnReports")->isEnabled());
     EXPECT_TRUE(w.button("btnJVs")->isEnabled());
+    w.systemBox()->setCurrentText("Piutang");
+    w.ShowToolbarGroup();
+    EXPECT_FALSE(w.button("btnReports")->isEnabled());
 }
 
 TEST_F(LedgerAccessTest, OnlyAUserWithTheLedgerRightsOpensTheChartAndTheJournal)
@@ -101,7 +104,7 @@ TEST_F(LedgerAccessTest, TheRightsEditorShowsAndStoresTheLedgerTab)
     ASSERT_TRUE(usersMain().runHandler("mnuSecurityClick"));
     auto* users = ui::WindowRegistry::instance().find<TfrmUsers>("frmUsers");
     ASSERT_NE(users, nullptr);
-    users->mnuNew->trigger();
+    users->findChild<QAction*>("mnuNew")->trigger();
     auto* e = ui::WindowRegistry::instance().find<TfrmUser>("frmUser");
     ASSERT_NE(e, nullptr);
 
@@ -121,7 +124,7 @@ TEST_F(LedgerAccessTest, TheRightsEditorShowsAndStoresTheLedgerTab)
     e->checkBox("GLAccounts")->click();
     e->checkBox("JVs")->click();
     e->checkBox("Security")->click();
-    e->btnOK->click();
+    e->findChild<QPushButton*>("btnOK")->click();
     EXPECT_TRUE(prompter.messages.empty()) << prompter.lastText().toStdString();
     EXPECT_EQ(value("buku", "GLAccounts").toInt(), 1);
     EXPECT_EQ(value("buku", "JVs").toInt(), 1);

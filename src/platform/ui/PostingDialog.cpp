@@ -51,7 +51,7 @@ void PostingDialog::btnOKClick()
                 entry->raise();
                 entry->activateWindow();
             } else {
-                reportError(std::runtime_error(entryWindowRefusal.toStdString()), parentWidget());
+                showError(entryWindowRefusal, parentWidget());
             }
             return;
         }
@@ -79,7 +79,7 @@ void PostingDialog::btnOKClick()
         }
     }
     if (!skipped.isEmpty()) showInformation(skipped, this);
-    if (!failure.isEmpty()) reportError(std::runtime_error(failure.toStdString()), this);
+    if (!failure.isEmpty()) showError(failure, this);
     // A run that told nothing else still says it is done, through whoever opened it.
     else if (skipped.isEmpty()) confirmation_ = QStringLiteral("Posting selesai: %1 dokumen diposting.").arg(posted);
     accept();
