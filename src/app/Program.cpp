@@ -10,6 +10,7 @@
 #include "core/LookUpsData.h"
 #include "core/UsersForm.h"
 #include "ledger/LedgerModule.h"
+#include "inventory/InventoryModule.h"
 #include "platform/services/SingleInstance.h"
 
 namespace app {
@@ -55,6 +56,7 @@ bool Program::start()
     core::registerCompanyWindows(*main_);
     core::registerUserWindows(*main_);
     ledger::registerLedgerWindows();
+    inventory::registerInventoryWindows();
     splash_ = std::make_unique<QSplashScreen>(splashPicture(main_->versionText()));
     splash_->show();
     QApplication::processEvents();
