@@ -74,17 +74,16 @@ QWidget* openItemEditor(qint64 itemId)
 }  // namespace inventory
 
 TfrmItem::TfrmItem(db::Database& db)
-    : ui::RecordEditor(db, QStringLiteral("frmItem"),
-                       {QStringLiteral("SELECT *"), QStringLiteral("FROM Item"), QStringLiteral("WHERE 1=2")}, kItemID)
+    : ui::RecordEditor(db, ui::tableEditorSettings(QStringLiteral("frmItem"), QStringLiteral("Item"), kItemID,
+                                                   QStringLiteral("frmItems"),
+                                                   QStringLiteral("No. Item dan Deskripsi harus unik.")))
 {
     setWindowTitle(QStringLiteral("Item"));
-    listWindow = QStringLiteral("frmItems");
-    messages.duplicate = QStringLiteral("No. Item dan Deskripsi harus unik.");
 
-    pageControl = named(new QTabWidget(panelHeader), "pageControl");
-    auto* layout = new QVBoxLayout(panelHeader);
+    pageControl = named(new QTabWidget(headerPanel()), "pageControl");
+    auto* layout = new QVBoxLayout(headerPanel());
     layout->addWidget(pageControl);
-    static_cast<QBoxLayout*>(this->layout())->setStretchFactor(panelHeader, 1);
+    stretchHeader();
 
     buildData();
     buildLines();
@@ -119,7 +118,7 @@ void TfrmItem::buildData()
     // The number's edit takes 20 characters although the column holds 35.
     editItemNo->setMaxLength(20);
     bindEdit(editItemNo, QStringLiteral("ItemNo"));
-    duplicateFocus = editItemNo;
+    setDuplicateFocus(editItemNo);
     editItemDescription = named(new QLineEdit(tabData), "editItemDescription");
     bindEdit(editItemDescription, QStringLiteral("ItemDescription"));
     connect(editItemDescription, &QLineEdit::textChanged, this, &TfrmItem::showTitle);
@@ -215,15 +214,15 @@ void TfrmItem::buildLines()
     pageControl->addTab(tabResources, QStringLiteral("Sumber Daya "));
 
     // The base's lines grid serves the formula.
-    grdMaterials = linesGrid;
+    grdMaterials = linesGrid();
     auto* formulaBox = new QVBoxLayout(tabFormula);
     lblFormula = named(new QLabel(tabFormula), "lblFormula");
     formulaBox->addWidget(lblFormula);
     formulaBox->addWidget(grdMaterials, 1);
-    linesModel->addColumn(QStringLiteral("MaterialNo"), QStringLiteral("No. Item"), 90);
-    linesModel->addColumn(QStringLiteral("MaterialDescription"), QStringLiteral("Deskripsi"), 200);
-    linesModel->addColumn(QStringLiteral("UtopianQty"), QStringLiteral("Jumlah (%)"), 80);
-    linesModel->attachView(grdMaterials);
+    linesModel()->addColumn(QStringLiteral("MaterialNo"), QStringLiteral("No. Item"), 90);
+    linesModel()->addColumn(QStringLiteral("MaterialDescription"), QStringLiteral("Deskripsi"), 200);
+    linesModel()->addColumn(QStringLiteral("UtopianQty"), QStringLiteral("Jumlah (%)"), 80);
+    linesModel()->attachView(grdMaterials);
 
     const auto ownGrid = [this](QWidget* page, const char* name, const char* heading, db::Query& lines) {
         auto* box = new QVBoxLayout(page);

@@ -58,7 +58,10 @@ TfrmItemTypes::TfrmItemTypes(db::Database& db, QWidget* parent)
 {
 }
 
-ui::RecordEditor* TfrmItemTypes::createEditor() { return new TfrmItemType(query().database()); }
+std::unique_ptr<ui::RecordEditor> TfrmItemTypes::createEditor()
+{
+    return std::make_unique<TfrmItemType>(query().database());
+}
 
 void TfrmItemTypes::printList()
 {

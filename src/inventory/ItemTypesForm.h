@@ -3,6 +3,7 @@
 // costing method (both hidden: every type made here is non-stocked, weighted average) and the
 // printed list of every type, deleted ones included.
 
+#include <memory>
 #include <optional>
 
 #include "inventory/NamedMasterEditor.h"
@@ -29,7 +30,7 @@ public:
     explicit TfrmItemTypes(db::Database& db, QWidget* parent = nullptr);
 
 protected:
-    ui::RecordEditor* createEditor() override;
+    std::unique_ptr<ui::RecordEditor> createEditor() override;
     void printList() override;
 };
 

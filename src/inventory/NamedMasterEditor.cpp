@@ -16,17 +16,15 @@
 namespace inventory {
 
 NamedMasterEditor::NamedMasterEditor(db::Database& db, const NamedMasterTexts& texts)
-    : ui::RecordEditor(db, texts.instanceName, {QStringLiteral("SELECT *"), "FROM " + texts.table, QStringLiteral("WHERE 1=2")},
-                       texts.keyField),
+    : ui::RecordEditor(db, ui::tableEditorSettings(texts.instanceName, texts.table, texts.keyField, texts.listWindow,
+                                                   texts.duplicateName)),
       texts_(texts)
 {
     setWindowTitle(texts.caption);
-    listWindow = texts.listWindow;
     // Taken inside the write's transaction, so two users adding at once both succeed.
     header().setKeyGivenAtWrite(texts.keyField);
-    messages.duplicate = texts.duplicateName;
 
-    pageControl = new QTabWidget(panelHeader);
+    pageControl = new QTabWidget(headerPanel());
     pageControl->setObjectName(QStringLiteral("pageControl"));
     tabData = new QWidget;
     tabData->setObjectName(QStringLiteral("tabData"));
@@ -35,16 +33,16 @@ NamedMasterEditor::NamedMasterEditor(db::Database& db, const NamedMasterTexts& t
     editName = new QLineEdit(tabData);
     editName->setObjectName(texts.nameEdit);
     bindEdit(editName, texts.nameField);
-    duplicateFocus = editName;
+    setDuplicateFocus(editName);
     connect(editName, &QLineEdit::textChanged, this, &NamedMasterEditor::showTitle);
 
     grid_ = new QGridLayout(tabData);
     grid_->addWidget(new QLabel(QStringLiteral("Nama:"), tabData), 0, 0);
     grid_->addWidget(editName, 0, 1);
 
-    auto* layout = new QVBoxLayout(panelHeader);
+    auto* layout = new QVBoxLayout(headerPanel());
     layout->addWidget(pageControl);
-    static_cast<QBoxLayout*>(this->layout())->setStretchFactor(panelHeader, 1);
+    stretchHeader();
 }
 
 void NamedMasterEditor::finishLayout(int width, int height)

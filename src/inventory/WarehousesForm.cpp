@@ -53,7 +53,10 @@ TfrmWarehouses::TfrmWarehouses(db::Database& db, QWidget* parent)
 {
 }
 
-ui::RecordEditor* TfrmWarehouses::createEditor() { return new TfrmWarehouse(query().database()); }
+std::unique_ptr<ui::RecordEditor> TfrmWarehouses::createEditor()
+{
+    return std::make_unique<TfrmWarehouse>(query().database());
+}
 
 void TfrmWarehouses::printList()
 {

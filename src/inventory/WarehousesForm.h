@@ -2,6 +2,7 @@
 // Warehouses: the list ("Gudang") with its print entry, the editor with the name and four
 // address lines, and the printed list of every warehouse, deleted ones included.
 
+#include <memory>
 #include <optional>
 
 #include "inventory/NamedMasterEditor.h"
@@ -22,7 +23,7 @@ public:
     explicit TfrmWarehouses(db::Database& db, QWidget* parent = nullptr);
 
 protected:
-    ui::RecordEditor* createEditor() override;
+    std::unique_ptr<ui::RecordEditor> createEditor() override;
     void printList() override;
 };
 

@@ -1,3 +1,4 @@
+#include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QRadioButton>
@@ -182,12 +183,12 @@ TEST_F(ItemTypesWarehousesTest, ListsShowOneNameColumnAndOnlyWarehousesPrint)
     EXPECT_EQ(warehouses.windowTitle(), "Gudang");
     EXPECT_EQ(types.model()->columnCount(), 1);
     EXPECT_EQ(types.model()->headerData(0, Qt::Horizontal).toString(), "Nama");
-    EXPECT_FALSE(types.mnuPrint->isVisible());
+    EXPECT_FALSE(types.findChild<QAction*>("mnuPrint")->isVisible());
     EXPECT_EQ(warehouses.query().recordCount(), 2);
     types.show();
     warehouses.show();
-    EXPECT_FALSE(types.mnuPrint->isVisible());
-    EXPECT_TRUE(warehouses.mnuPrint->isVisible());
+    EXPECT_FALSE(types.findChild<QAction*>("mnuPrint")->isVisible());
+    EXPECT_TRUE(warehouses.findChild<QAction*>("mnuPrint")->isVisible());
 }
 
 }  // namespace
