@@ -15,7 +15,7 @@
 #include <QThread>
 #include <QVBoxLayout>
 
-#include "core/AppMessages.h"
+#include "platform/ui/Messages.h"
 #include "core/FelqUtils.h"
 #include "core/UpdateCheck.h"
 #include "core/UpdateInstaller.h"
@@ -125,7 +125,7 @@ void TFormUpdate::SetUpdateState(TUpdateState state)
 
 void TFormUpdate::ShowMessage(const QString& text) { ui::showInformation(text, this); }
 
-bool TFormUpdate::ShowErrorMessage(const QString& text) { return AskYesNo(text, services::MsgKind::Error, this); }
+bool TFormUpdate::ShowErrorMessage(const QString& text) { return ui::askYesNo(text, this, services::MsgKind::Error); }
 
 void TFormUpdate::Progress(qint64 position, qint64 maximum)
 {
