@@ -10,6 +10,7 @@
 #include "core/LookUpsData.h"
 #include "core/UsersForm.h"
 #include "ledger/LedgerModule.h"
+#include "inventory/InventoryModule.h"
 #include "platform/services/SingleInstance.h"
 #include "platform/ui/ScreenPlacement.h"
 
@@ -57,6 +58,7 @@ bool Program::start()
     core::registerCompanyWindows(*main_);
     core::registerUserWindows(*main_);
     ledger::registerLedgerWindows();
+    inventory::registerInventoryWindows();
     splash_ = std::make_unique<QSplashScreen>(splashPicture(main_->versionText()));
     splash_->show();
     QApplication::processEvents();
