@@ -10,7 +10,9 @@
 #include "core/LookUpsData.h"
 #include "core/UsersForm.h"
 #include "ledger/LedgerModule.h"
+#include "inventory/InventoryModule.h"
 #include "platform/services/SingleInstance.h"
+#include "platform/ui/ScreenPlacement.h"
 
 namespace app {
 
@@ -51,10 +53,12 @@ bool Program::start()
     single_ = std::make_unique<services::SingleInstance>(QStringLiteral("zuvoInventori"), options_.lockFolder);
     if (!single_->isFirst()) return false;
 
+    ui::keepWindowsOnScreen();
     main_ = std::make_unique<TfrmBS1>(options_.arguments);
     core::registerCompanyWindows(*main_);
     core::registerUserWindows(*main_);
     ledger::registerLedgerWindows();
+    inventory::registerInventoryWindows();
     splash_ = std::make_unique<QSplashScreen>(splashPicture(main_->versionText()));
     splash_->show();
     QApplication::processEvents();
