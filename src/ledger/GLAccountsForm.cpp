@@ -281,7 +281,7 @@ void TfrmGLAccounts::FormShow()
     // Showing keeps the current row; the caption tells a filter.
     setWindowTitle(filterChecked() ? kTitle + QStringLiteral("(Filter)") : kTitle);
     // The totals and history windows are offered once the program contains them.
-    const bool totals = bool(accountViews().totals), history = bool(accountViews().history);
+    const bool totals = bool(ledger::accountViews().totals), history = bool(ledger::accountViews().history);
     mnuTotals->setEnabled(totals);
     btnTotals->setEnabled(totals);
     mnuHistory->setEnabled(history);

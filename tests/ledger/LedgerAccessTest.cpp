@@ -54,14 +54,14 @@ TEST_F(LedgerAccessTest, TheMenuShowsEveryBuiltModuleAndKeepsUnbuiltOnesOff)
     // Hidden in the delivered menu, but the program contains them.
     for (const char* name : {"mnuGL", "mnuJVs", "mnuAccounts", "mnuCurrencies", "mnuBeginningBalance",
                              "mnuInputBalance", "mnuBackupGroup", "mnuBackup", "mnuBackupOptions", "mnuCompanies",
-                             "mnuNewCompany", "mnuOrganizeCompanies", "mnuToolbarText"}) {
+                             "mnuNewCompany", "mnuOrganizeCompanies", "mnuToolbarText", "mnuGLTotals"}) {
         EXPECT_TRUE(w.action(name)->isVisible()) << name;
         EXPECT_TRUE(w.action(name)->isEnabled()) << name;
     }
     // Modules not built: hidden where the menu hides them, off where it shows them.
     for (const char* name : {"mnuInventory", "mnuAP", "mnuInputAP", "mnuInputStock", "mnuWarehouses"})
         EXPECT_FALSE(w.action(name)->isVisible()) << name;
-    for (const char* name : {"mnuGLTotals", "mnuGLHistory", "mnuBudget", "mnuCustomers", "mnuARReports"}) {
+    for (const char* name : {"mnuGLHistory", "mnuBudget", "mnuCustomers", "mnuARReports"}) {
         EXPECT_TRUE(w.action(name)->isVisible()) << name;
         EXPECT_FALSE(w.action(name)->isEnabled()) << name;
     }
