@@ -1,0 +1,12 @@
+#include "bank/BankModule.h"
+
+#include "bank/BanksForm.h"
+
+namespace bank {
+
+void registerBankWindows()
+{
+    registerBanksWindow();
+}
+
+}  // namespace bank
