@@ -46,6 +46,8 @@ ListWindow::ListWindow(db::Database& db, ListSettings settings, QWidget* parent)
     query_->setOrderLineNo(settings_.orderLine);
     if (!settings_.updateTable.isEmpty()) query_->setUpdateTable(settings_.updateTable);
     if (!settings_.keyField.isEmpty()) query_->setKeyFields(settings_.keyField);
+    // A list may hold years of documents: it reads its keys and fetches rows as they show.
+    query_->setWindowed(true);
     buildWindow();
 }
 

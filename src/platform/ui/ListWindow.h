@@ -6,6 +6,9 @@
 // openList(); it overrides only what is its own (the editor, the delete refusals, the print,
 // the posting dialog).
 //
+// The list query reads by page (see db::Dataset::setWindowed): opening reads the rows' keys,
+// the grid fetches the rows it shows.
+//
 // The list query is kept as numbered lines; one is the condition line, the next usually the
 // order line. A filter replaces the condition line with "WHERE " + the filter's conditions,
 // the list's state conditions (Outstanding) and the list's soft-delete condition qualified

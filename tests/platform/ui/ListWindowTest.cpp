@@ -225,6 +225,47 @@ TEST_F(ListWindowTest, RefreshKeepsTheCurrentRowByItsKey)
     EXPECT_EQ(list.grid()->currentIndex().row(), 3);
 }
 
+TEST_F(ListWindowTest, AListOfThousandsReadsByPageAsTheGridScrollsFindsAndRefreshes)
+{
+    db->exec("WITH RECURSIVE n(i) AS (SELECT 10 UNION ALL SELECT i + 1 FROM n WHERE i < 3009)\n"
+             "INSERT INTO JV (JVID, GLYear, GLPeriod, JVNumber, Source, TransType, TransDescription, JVAmount,"
+             " Posted, UpdateNo) SELECT i, 2024, 1 + i % 12, 10000 + i, 'GL', 'JV', 'Jurnal ' || i, i, 0, 0 FROM n");
+    TestJVs list(*db);
+    list.show();
+    ASSERT_TRUE(list.query().readsByPage());
+    const int rows = list.query().recordCount();
+    ASSERT_EQ(rows, 3004);
+
+    // The grid's last rows, as the file orders them.
+    list.grid()->scrollToBottom();
+    list.grid()->viewport()->grab();
+    auto st = db->prepare("SELECT JVNumber FROM JV WHERE DeletedAt IS NULL"
+                          " ORDER BY GLYear DESC, GLPeriod DESC, JVNumber DESC LIMIT 2 OFFSET 3002");
+    for (int row : {rows - 2, rows - 1}) {
+        ASSERT_TRUE(st.step());
+        EXPECT_EQ(list.model()->data(list.model()->index(row, 0)).toString(), QString::number(st.getInt64(0)));
+    }
+    st.reset();
+    EXPECT_LE(list.query().rowsInMemory(), (db::Dataset::PagesKept + 1) * db::Dataset::PageRows);
+
+    // Find by number (not the key) deep in the list; a refresh after another user's new
+    // voucher keeps it.
+    withModal(
+        [&](QWidget* d) {
+            auto* f = static_cast<TestJVsFind*>(d);
+            f->editNumber->setText("11500");
+            f->btnOK->click();
+        },
+        [&] { list.mnuFind->trigger(); });
+    EXPECT_EQ(list.query().asInt("JVID"), 1500);
+    otherUser()->exec("INSERT INTO JV (JVID, GLYear, GLPeriod, JVNumber, Source, TransType, Posted, UpdateNo)"
+                      " VALUES (5000, 2026, 1, 1, 'GL', 'JV', 0, 0)");
+    const int before = list.grid()->currentIndex().row();
+    list.mnuRefreshClick();
+    EXPECT_EQ(list.query().asInt("JVID"), 1500);
+    EXPECT_EQ(list.grid()->currentIndex().row(), before + 1);
+}
+
 TEST_F(ListWindowTest, ExportWritesTheRowsShownTabbedForTheDefaultExtensionElseCommaSeparated)
 {
     db->exec("UPDATE JV SET TransDescription = NULL WHERE JVID = 3");
