@@ -1,5 +1,6 @@
 #include "bank/BankModule.h"
 
+#include "bank/BankBookForm.h"
 #include "bank/BanksForm.h"
 
 namespace bank {
@@ -7,6 +8,7 @@ namespace bank {
 void registerBankWindows()
 {
     registerBanksWindow();
+    registerBankBookWindow();
 }
 
 }  // namespace bank

@@ -22,11 +22,9 @@ QWidget* openBankWindowAt(const QString& instance, const QString& right, const Q
         w = registry.findOrCreate(instance);
         auto* chooser = dynamic_cast<BankChooser*>(w);
         if (!chooser) return;
-        const bool wasVisible = w->isVisible();
         if (bankId) chooser->setBankID(*bankId);
         else chooser->SetDefaultBankID();
         if (w->isMinimized()) w->showNormal();
-        if (wasVisible) chooser->FormShow();
         w->show();
         w->raise();
         w->activateWindow();

@@ -17,17 +17,16 @@ public:
     virtual ~BankChooser() = default;
     // The chosen bank's key, 0 when none is chosen.
     virtual qint64 BankID() const = 0;
-    // Chooses the bank (none when it is not a live bank).
+    // Chooses the bank (none when it is not a live bank); a visible window reads its content
+    // again for it.
     virtual void setBankID(qint64 bankId) = 0;
-    // Chooses the company's default bank (see DefaultBank.h), or none.
+    // Chooses the company's default bank (see DefaultBank.h), or none, as setBankID does.
     virtual void SetDefaultBankID() = 0;
-    // Reads the window's content again for the chosen bank.
-    virtual void FormShow() = 0;
 };
 
 // The rights check (`right` with its `title`), then the window `instance` found or created,
-// on `bankId` or, without one, on the default bank, restored, its content re-read when it was
-// visible, and shown. Nullptr when refused or the window does not exist.
+// on `bankId` or, without one, on the default bank, restored and shown. Nullptr when refused
+// or the window does not exist.
 QWidget* openBankWindowAt(const QString& instance, const QString& right, const QString& title,
                           std::optional<qint64> bankId);
 

@@ -42,6 +42,8 @@ struct LengthCase {
     int firstListed;   // the number of the first line listed (line n holds n.00)
 };
 
+void PrintTo(const LengthCase& c, std::ostream* os) { *os << c.lines << " lines"; }
+
 class BankBookLengthTest : public BankBookTest, public ::testing::WithParamInterface<LengthCase> {};
 
 // Only the last 300 lines are listed, but every line counts in the balances, and the rows are
@@ -85,6 +87,8 @@ struct KindCase {
     const char* kind;
     const char* description;
 };
+
+void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
 
 class BankBookKindTest : public BankBookTest, public ::testing::WithParamInterface<KindCase> {
 protected:

@@ -20,6 +20,8 @@ struct DefaultCase {
     std::optional<qint64> expected;
 };
 
+void PrintTo(const DefaultCase& c, std::ostream* os) { *os << c.name; }
+
 class DefaultBankTest : public BankFixture, public ::testing::WithParamInterface<DefaultCase> {};
 
 TEST_P(DefaultBankTest, PicksTheFirstLiveBankByNameInTheDefaultCurrency)
