@@ -1,5 +1,7 @@
 #include "bank/BankBook.h"
 
+#include <algorithm>
+
 #include "core/LookUpsData.h"
 #include "platform/db/Database.h"
 
@@ -43,18 +45,16 @@ std::vector<BankBookRow> BankBook::rows(qint64 glAccountId) const
 {
     std::vector<BankBookRow> rows;
     if (glAccountId == 0) return rows;
-    // One statement, so the count, the balances and the listed lines come from one reading of
-    // the file; the database sums integers exactly and fails rather than wrap.
+    // The last lines newest first, each with the sum of every line of the account, in one
+    // statement so that both come from one reading of the file. The balance before the listed
+    // lines is that sum less theirs, so no other line is read into the program.
     auto st = db_.prepare(
-        "SELECT TransDate, Source, Amount, TransDescription, VendorID, CustomerID, Balance\n"
-        "FROM (SELECT TransDate, Source, Amount, TransDescription, VendorID, CustomerID,\n"
-        "             SUM(Amount) OVER w AS Balance, ROW_NUMBER() OVER w AS Position,\n"
-        "             COUNT(*) OVER () AS Lines\n"
-        "      FROM GLHist WHERE GLAccountID = :account\n"
-        "      WINDOW w AS (ORDER BY TransDate, GLHistID))\n"
-        "WHERE Position > Lines - :listed\n"
-        "ORDER BY Position");
+        "SELECT TransDate, Source, Amount, TransDescription, VendorID, CustomerID,\n"
+        "       (SELECT SUM(Amount) FROM GLHist WHERE GLAccountID = :account) AS Total\n"
+        "FROM GLHist WHERE GLAccountID = :account\n"
+        "ORDER BY TransDate DESC, GLHistID DESC LIMIT :listed");
     st.bind(":account", static_cast<int64_t>(glAccountId)).bind(":listed", RowsListed);
+    db::Money total;
     while (st.step()) {
         BankBookRow row;
         row.date = st.getDate(0);
@@ -62,9 +62,13 @@ std::vector<BankBookRow> BankBook::rows(qint64 glAccountId) const
         row.kind = movementKind(source);
         row.amount = st.getMoney(2);
         row.description = describe_(source, st.getInt64(4), st.getInt64(5), st.getText(3));
-        row.balance = st.getMoney(6);
+        total = st.getMoney(6);
         rows.push_back(std::move(row));
     }
+    std::reverse(rows.begin(), rows.end());
+    db::Money balance = total;
+    for (const BankBookRow& row : rows) balance -= row.amount;
+    for (BankBookRow& row : rows) row.balance = balance += row.amount;
     return rows;
 }
 

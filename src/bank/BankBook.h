@@ -2,8 +2,8 @@
 // The bank book of a bank's ledger account: its ledger lines in date order, each with the
 // balance after it, like a passbook. The balance covers every line of the account from the
 // first (it starts at zero and ignores the yearly totals); only the last lines are listed,
-// so the rows stay few for accounts with long histories. The sums are taken by the database
-// in one statement, exactly, in money's own units.
+// so the rows stay few for accounts with long histories. Sums are exact in money's own units
+// (the database's integer sum fails rather than wrap; so does Money).
 
 #include <QDate>
 #include <QString>
