@@ -9,6 +9,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <vector>
+
 #include "bank/BankBook.h"
 #include "bank/DefaultBank.h"
 #include "core/LookUpsData.h"
@@ -28,11 +30,13 @@ const QString WindowName = QStringLiteral("frmBankBook");
 struct Column {
     const char* caption;
     int width;
-    bool amount;   // right-aligned, its header centred
+    bool amount;          // right-aligned, its header centred
+    const char* sample;   // a value that must show whole, or nullptr
 };
 const Column columns[] = {
-    {"Tanggal", 58, false}, {"Bayar/Deposit", 100, false}, {"Keterangan", 278, false},
-    {"Jumlah", 82, true},   {"Saldo", 82, true},
+    {"Tanggal", 58, false, "00 Mmm 00"},         {"Bayar/Deposit", 100, false, nullptr},
+    {"Keterangan", 278, false, nullptr},         {"Jumlah", 82, true, "(99,999,999.00)"},
+    {"Saldo", 82, true, "(999,999,999.00)"},
 };
 constexpr int ColumnCount = 5;
 
@@ -88,7 +92,17 @@ TfrmBankBook::TfrmBankBook(db::Database& db, QWidget* parent) : QWidget(parent),
         stgBank->setHorizontalHeaderItem(c, header);
         stgBank->setColumnWidth(c, columns[c].width);
     }
-    ui::ScreenScale::instance().fitListWindow(this, stgBank);
+    ui::ScreenScale::instance().scaleColumns(stgBank);
+    // Dates and amounts must show whole in the desktop's font, which may be larger than the design's.
+    std::vector<int> widths;
+    for (int c = 0; c < ColumnCount; ++c) {
+        if (columns[c].sample) {
+            const int least = stgBank->fontMetrics().horizontalAdvance(QString::fromLatin1(columns[c].sample)) + 10;
+            if (stgBank->columnWidth(c) < least) stgBank->setColumnWidth(c, least);
+        }
+        widths.push_back(stgBank->columnWidth(c));
+    }
+    resize(ui::ScreenScale::instance().listClientWidth(widths), height());
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
