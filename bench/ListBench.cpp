@@ -123,7 +123,7 @@ void BM_RefreshList(benchmark::State& state)
             key = list.currentKey();
         },
         [&](TfrmJVs& list) {
-            list.mnuRefresh->trigger();
+            list.mnuRefreshClick();
             list.grid()->viewport()->grab();
             return list.currentKey() == key;
         },

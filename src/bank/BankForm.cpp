@@ -20,17 +20,15 @@
 #include "platform/ui/ScreenScale.h"
 
 TfrmBank::TfrmBank(db::Database& db)
-    : ui::RecordEditor(db, QStringLiteral("frmBank"),
-                       {QStringLiteral("SELECT *"), QStringLiteral("FROM Bank"), QStringLiteral("WHERE 1=2")},
-                       QStringLiteral("BankID"))
+    : ui::RecordEditor(db, ui::tableEditorSettings(QStringLiteral("frmBank"), QStringLiteral("Bank"),
+                                                   QStringLiteral("BankID"), QStringLiteral("frmBanks"),
+                                                   QStringLiteral("Nama Bank harus unik.")))
 {
     setWindowTitle(QStringLiteral("Bank"));
-    listWindow = QStringLiteral("frmBanks");
     // Two users adding a bank at once must not take the same key.
     header().setKeyGivenAtWrite(QStringLiteral("BankID"));
-    messages.duplicate = QStringLiteral("Nama Bank harus unik.");
 
-    pageControl = new QTabWidget(panelHeader);
+    pageControl = new QTabWidget(headerPanel());
     pageControl->setObjectName(QStringLiteral("pageControl"));
     tabData = new QWidget;
     tabData->setObjectName(QStringLiteral("tabData"));
@@ -39,7 +37,7 @@ TfrmBank::TfrmBank(db::Database& db)
     editBankName = new QLineEdit(tabData);
     editBankName->setObjectName(QStringLiteral("editBankName"));
     bindEdit(editBankName, QStringLiteral("BankName"));
-    duplicateFocus = editBankName;
+    setDuplicateFocus(editBankName);
     connect(editBankName, &QLineEdit::textChanged, this, &TfrmBank::showTitle);
 
     account = new core::AccountNumberField(*this, QStringLiteral("BankGLAccountID"), QStringLiteral("BankGLAccount"),
@@ -72,9 +70,9 @@ TfrmBank::TfrmBank(db::Database& db)
     grid->setColumnStretch(2, 1);
     grid->setRowStretch(3, 1);
 
-    auto* layout = new QVBoxLayout(panelHeader);
+    auto* layout = new QVBoxLayout(headerPanel());
     layout->addWidget(pageControl);
-    static_cast<QBoxLayout*>(this->layout())->setStretchFactor(panelHeader, 1);
+    stretchHeader();
 
     // Enter moves on to the next control.
     core::InstallEnterAsTab(this);

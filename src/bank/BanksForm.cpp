@@ -116,7 +116,10 @@ void TfrmBanks::mnuBankRecClick()
                            QStringLiteral("Penyesuaian Saldo Bank"), selectedBank());
 }
 
-ui::RecordEditor* TfrmBanks::createEditor() { return new TfrmBank(query().database()); }
+std::unique_ptr<ui::RecordEditor> TfrmBanks::createEditor()
+{
+    return std::make_unique<TfrmBank>(query().database());
+}
 
 void TfrmBanks::printList()
 {

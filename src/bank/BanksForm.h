@@ -34,7 +34,7 @@ public slots:
     void mnuBankRecClick();
 
 protected:
-    ui::RecordEditor* createEditor() override;
+    std::unique_ptr<ui::RecordEditor> createEditor() override;
     void afterDelete() override;
     void printList() override;
 

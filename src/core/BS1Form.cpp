@@ -24,6 +24,7 @@
 #include "core/Session.h"
 #include "core/SharedRoutines.h"
 #include "core/Version.h"
+#include "platform/db/Diagnostics.h"
 #include "platform/report/PreviewForm.h"
 #include "platform/services/AppPaths.h"
 #include "platform/services/Clock.h"
@@ -107,6 +108,7 @@ TfrmBS1::TfrmBS1(const QStringList& arguments, QWidget* parent)
         const services::PrinterService& printers = services::PrinterService::instance();
         QuickReportA4 = printers.hasDefaultPrinter() && printers.defaultPaperIsA4();
     } catch (...) {
+        ZUVO_LOG_SWALLOWED("reading the default printer's paper");
         QuickReportA4 = false;
     }
     setWindowTitle("zuvoInvoice [" + versionText() + "]");
@@ -119,6 +121,7 @@ bool TfrmBS1::PrinterDefined()
     try {
         return services::PrinterService::instance().hasDefaultPrinter();
     } catch (...) {
+        ZUVO_LOG_SWALLOWED("looking for a default printer");
         return false;
     }
 }

@@ -5,7 +5,9 @@
 #include "core/ModuleLinks.h"
 #include "ledger/CurrenciesForm.h"
 #include "ledger/GLAccountsForm.h"
+#include "ledger/GLReportsForm.h"
 #include "ledger/JVsForm.h"
+#include "ledger/YearEndForm.h"
 
 namespace ledger {
 
@@ -14,6 +16,8 @@ void registerLedgerWindows()
     registerAccountWindows();
     registerCurrencyWindows();
     registerJournalWindows();
+    registerReportWindows();
+    registerYearEnd();
 
     // The company settings' account and currency buttons.
     core::moduleLinks().openAccountsAt = [](std::optional<qint64> id) { openAccountsAt(id); };

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "platform/db/Diagnostics.h"
 #include "platform/db/RowWriter.h"
 #include "platform/db/Schema.h"
 #include "platform/services/Clock.h"
@@ -1292,7 +1293,7 @@ QVariant Dataset::coerce(const Field& f, const QVariant& v) const
         what = QStringLiteral("jumlah uang");
         if (money) return v;
         if (integral) return moneyValue(Money::fromUnits(v.toLongLong()));
-        if (real) throw std::logic_error("Money is stored from db::Money, never from a double: " + f.name().toStdString());
+        ZUVO_ASSERT(!real, "Money is stored from db::Money, never from a double: " + f.name().toStdString());
         if (text)
             if (const auto m = Money::parse(s.toStdString())) return moneyValue(*m);
         break;

@@ -141,7 +141,21 @@ public:
     int intClientHeight() const;
     int intClientWidth() const;
 
-    // Menu entries and buttons, by their given names.
+public slots:
+    void mnuNewClick();
+    void mnuEditClick();
+    void mnuDeleteClick();
+    void mnuRefreshClick();
+    void mnuFilterClick();
+    void mnuFindClick();
+    void mnuOutstandingClick();
+    void mnuPrintClick();
+    void mnuExportClick();
+    void mnuPostClick();
+
+protected:
+    // Menu entries and buttons, by their given names (also their object names, by which tests
+    // find them): the module adds to the menus and rewires or hides entries.
     QAction* mnuNew;
     QAction* mnuEdit;
     QAction* mnuDelete;
@@ -164,22 +178,9 @@ public:
     QPushButton* btnFilter;
     QPushButton* btnFind;
 
-public slots:
-    void mnuNewClick();
-    void mnuEditClick();
-    void mnuDeleteClick();
-    void mnuRefreshClick();
-    void mnuFilterClick();
-    void mnuFindClick();
-    void mnuOutstandingClick();
-    void mnuPrintClick();
-    void mnuExportClick();
-    void mnuPostClick();
-
-protected:
     // ---- what a module fills in
     // The editor for New and Edit, created anew for each use (it frees itself when closed).
-    virtual RecordEditor* createEditor() { return nullptr; }
+    virtual std::unique_ptr<RecordEditor> createEditor();
     // Delete: asked first (no question unless the module asks), then the refusals (throw with
     // the message). Both run with the row current.
     virtual bool confirmDelete() { return true; }
@@ -189,7 +190,7 @@ protected:
     // The list report, after the default-printer check.
     virtual void printList() {}
     // The posting dialog, created per use (nullptr when nothing can be posted).
-    virtual PostingDialog* createPostingDialog() { return nullptr; }
+    virtual std::unique_ptr<PostingDialog> createPostingDialog();
     // After a posting dialog returned OK: the journal posting where the module has one, then
     // a refresh (the default refreshes).
     virtual void afterPosting();

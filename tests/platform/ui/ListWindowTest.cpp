@@ -29,7 +29,7 @@ TEST_F(ListWindowTest, FirstShowFitsTwelveRowsAndADoubleClickOnTheButtonsRestore
     EXPECT_EQ(list.query().currentRow(), 0);
 
     list.resize(list.width() + 60, list.height() + 90);
-    QTest::mouseDClick(list.panelButtons, Qt::LeftButton);
+    QTest::mouseDClick(list.findChild<QWidget*>("panelButtons"), Qt::LeftButton);
     EXPECT_EQ(list.size(), QSize(list.intClientWidth(), list.intClientHeight()));
 }
 
@@ -48,7 +48,8 @@ TEST_F(ListWindowTest, TheFilterDialogRewritesTheConditionLineAndTheCaption)
     TestJVs list(*db);
     list.show();
     auto filter = [&](const std::function<void(TestJVsFilter*)>& choose) {
-        withModal([&](QWidget* d) { choose(static_cast<TestJVsFilter*>(d)); }, [&] { list.mnuFilter->trigger(); });
+        withModal([&](QWidget* d) { choose(static_cast<TestJVsFilter*>(d)); },
+                  [&] { list.findChild<QAction*>("mnuFilter")->trigger(); });
     };
 
     filter([](TestJVsFilter* f) {
@@ -130,7 +131,7 @@ TEST_F(ListWindowTest, ConditionLinesAndCaptionsFollowFilterAndOutstanding)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line.toStdString());
         TestOutstandingJVs list(*db, c.softDelete);
-        if (list.outstandingChecked() != c.outstanding) list.mnuOutstanding->trigger();
+        if (list.outstandingChecked() != c.outstanding) list.findChild<QAction*>("mnuOutstanding")->trigger();
         ui::FilterConditions conditions;
         if (c.filtered) conditions.add("(J.Source = :fSource)", {{"fSource", "GL"}});
         list.applyFilter(conditions);
@@ -180,7 +181,7 @@ TEST_F(ListWindowTest, FindLocatesExactlyOrReportsTheMissAndStaysOpen)
             f->btnOK->click();
             EXPECT_FALSE(f->isVisible());
         },
-        [&] { list.mnuFind->trigger(); });
+        [&] { list.findChild<QAction*>("mnuFind")->trigger(); });
     EXPECT_EQ(list.query().asInt("JVNumber"), 1002);
     // Closing cleared the dialog.
     EXPECT_TRUE(dynamic_cast<TestJVsFind*>(ui::WindowRegistry::instance().find("frmTestJVsFind"))->editNumber->text().isEmpty());
@@ -256,7 +257,7 @@ TEST_F(ListWindowTest, AListOfThousandsReadsByPageAsTheGridScrollsFindsAndRefres
             f->editNumber->setText("11500");
             f->btnOK->click();
         },
-        [&] { list.mnuFind->trigger(); });
+        [&] { list.findChild<QAction*>("mnuFind")->trigger(); });
     EXPECT_EQ(list.query().asInt("JVID"), 1500);
     otherUser()->exec("INSERT INTO JV (JVID, GLYear, GLPeriod, JVNumber, Source, TransType, Posted, UpdateNo)"
                       " VALUES (5000, 2026, 1, 1, 'GL', 'JV', 0, 0)");
@@ -343,7 +344,7 @@ TEST_F(ListWindowTest, DialogsAreCentredOverTheListAndKeptInsideTheScreen)
         [&](QWidget* d) {
             EXPECT_TRUE(area.contains(d->frameGeometry()));
         },
-        [&] { list.mnuFilter->trigger(); });
+        [&] { list.findChild<QAction*>("mnuFilter")->trigger(); });
 }
 
 }  // namespace
