@@ -3,6 +3,7 @@
 // above the program without it ("MB").
 #include <benchmark/benchmark.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QScrollBar>
 #include <QTableView>
@@ -123,7 +124,7 @@ void BM_RefreshList(benchmark::State& state)
             key = list.currentKey();
         },
         [&](TfrmJVs& list) {
-            list.mnuRefreshClick();
+            list.findChild<QAction*>(QStringLiteral("mnuRefresh"))->trigger();
             list.grid()->viewport()->grab();
             return list.currentKey() == key;
         },
