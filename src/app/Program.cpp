@@ -12,6 +12,7 @@
 #include "bank/BankModule.h"
 #include "ledger/LedgerModule.h"
 #include "platform/services/SingleInstance.h"
+#include "platform/ui/ScreenPlacement.h"
 
 namespace app {
 
@@ -52,6 +53,7 @@ bool Program::start()
     single_ = std::make_unique<services::SingleInstance>(QStringLiteral("zuvoInventori"), options_.lockFolder);
     if (!single_->isFirst()) return false;
 
+    ui::keepWindowsOnScreen();
     main_ = std::make_unique<TfrmBS1>(options_.arguments);
     core::registerCompanyWindows(*main_);
     core::registerUserWindows(*main_);

@@ -21,6 +21,7 @@
 #include "ledger/JVWriter.h"
 #include "ledger/JVsCommands.h"
 #include "ledger/JournalPosting.h"
+#include "ledger/VoucherSums.h"
 #include "ledger/JournalTexts.h"
 #include "ledger/PeriodTest.h"
 #include "platform/db/DbError.h"
@@ -52,11 +53,7 @@ QString pickedField(int column)
 }
 
 // The lines' debits or credits add up beyond the amount a voucher may carry.
-QString totalsTooLarge()
-{
-    return QStringLiteral("Total debit atau kredit melebihi batas yang diizinkan (%1).")
-        .arg(ui::formatMoney(db::Money::fromRaw(db::Money::LimitRaw), QStringLiteral("#,##0")));
-}
+QString totalsTooLarge() { return ledger::voucherOverflowMessage(); }
 
 QString totalsText(db::Money debits, db::Money credits)
 {
@@ -183,6 +180,13 @@ void TfrmJV::buildHeader()
     bindCheck(chkAutoReverse, QStringLiteral("AutoReverse"));
     setDuplicateFocus(editJVNumber);
     setLastHeaderEdit(editTransDescription);
+
+    // Keys go down the form: number, year, period, date, description, then the lines. The
+    // reversing mark is set with the mouse, so that a description typed after the date never
+    // ticks it.
+    chkAutoReverse->setFocusPolicy(Qt::ClickFocus);
+    QWidget* order[] = {editJVNumber, editGLYear, editGLPeriod, editTransDate->lineEdit(), editTransDescription, linesGrid()};
+    for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 
     header().declareField(QStringLiteral("TransDate")).setDisplayFormat(QStringLiteral("dd mmm yy"));
     header().declareField(QStringLiteral("JVAmount")).setDisplayFormat(ui::MoneyFormat);

@@ -118,7 +118,7 @@ bool SystemPrinterService::print(const report::Document& document, const PrintRe
         fr.fileName = document.title.isEmpty() ? QStringLiteral("laporan.pdf") : document.title + QStringLiteral(".pdf");
         fr.filters = {QStringLiteral("PDF Files (*.pdf)")};
         fr.defaultSuffix = QStringLiteral("pdf");
-        outputFile = Prompter::instance().saveFileName(fr);
+        outputFile = Prompter::instance().chooseSaveFile(fr);
         if (outputFile.isEmpty()) return false;
     }
     if (!outputFile.isEmpty()) {
