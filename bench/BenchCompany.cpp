@@ -63,4 +63,20 @@ std::unique_ptr<db::Database> companyWithJournalList(const QString& path, int vo
     return db;
 }
 
+std::unique_ptr<db::Database> companyWithLedgerHistory(const QString& path, int lines)
+{
+    auto db = db::Database::create(path.toStdString());
+    core::TDatabaseStructure(*db).CreateDatabase();
+    const std::string n = std::to_string(lines);
+    db->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + n +
+             ")\n"
+             "INSERT INTO GLHist (GLAccountID, GLYear, GLPeriod, JVNumber, Source, TransDate, Amount, "
+             "TransDescription, VendorID, CustomerID)\n"
+             "SELECT CASE WHEN i % 5 = 0 THEN " + std::to_string(BankAccount) + " ELSE 10 + i % 40 END, "
+             "2015 + (i - 1) * 10 / " + n + ", 1 + i % 12, i, CASE i % 3 WHEN 0 THEN 'AR' WHEN 1 THEN 'AP' ELSE 'GL' END, "
+             "printf('%04d-%02d-%02d', 2015 + (i - 1) * 10 / " + n + ", 1 + i % 12, 1 + i % 28), "
+             "((i % 9973) - 4000) * 10000, 'Mutasi nomor ' || i, 0, 0 FROM n");
+    return db;
+}
+
 }  // namespace bench

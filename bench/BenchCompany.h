@@ -26,4 +26,9 @@ std::unique_ptr<db::Database> companyWithVouchers(const QString& path, int vouch
 // shows) over ten years, written by one statement so that a million take seconds.
 std::unique_ptr<db::Database> companyWithJournalList(const QString& path, int vouchers);
 
+// A company file holding `lines` ledger history lines over ten years, every fifth of them on
+// the bank account 2 and the others on accounts 10 to 49, written by one statement.
+constexpr int BankAccount = 2;
+std::unique_ptr<db::Database> companyWithLedgerHistory(const QString& path, int lines);
+
 }  // namespace bench

@@ -9,6 +9,7 @@
 #include "core/DialerForm.h"
 #include "core/LookUpsData.h"
 #include "core/UsersForm.h"
+#include "bank/BankModule.h"
 #include "ledger/LedgerModule.h"
 #include "inventory/InventoryModule.h"
 #include "platform/services/SingleInstance.h"
@@ -58,6 +59,7 @@ bool Program::start()
     core::registerCompanyWindows(*main_);
     core::registerUserWindows(*main_);
     ledger::registerLedgerWindows();
+    bank::registerBankWindows();
     inventory::registerInventoryWindows();
     splash_ = std::make_unique<QSplashScreen>(splashPicture(main_->versionText()));
     splash_->show();

@@ -1,7 +1,13 @@
 #include "core/ModuleLinks.h"
 
+#include "core/Security.h"
+#include "core/Session.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/ListOpening.h"
+#include "platform/ui/ListWindow.h"
+#include "platform/ui/WaitCursor.h"
 #include "platform/ui/WindowParts.h"
+#include "platform/ui/WindowRegistry.h"
 
 namespace core {
 
@@ -18,6 +24,22 @@ void openListAt(QWidget* parent, const db::Dataset* record, const QString& field
         const QVariant key = record && record->isActive() ? record->value(field) : QVariant();
         opener(key.isNull() ? std::nullopt : std::optional<qint64>(key.toLongLong()));
     });
+}
+
+ui::ListWindow* openMasterListAt(const QString& instance, const QString& right, const QString& title,
+                                 std::optional<qint64> key)
+{
+    if (!SecurityCheck(Session::current(), right, title)) return nullptr;
+    auto& registry = ui::WindowRegistry::instance();
+    ui::ListWindow* list = nullptr;
+    ui::reportFailures(nullptr, [&] {
+        ui::WaitCursor wait;
+        list = registry.find<ui::ListWindow>(instance);
+        if (list) list->rerunQuery();
+        else list = registry.findOrCreate<ui::ListWindow>(instance);
+        if (list) ui::showListAt(*list, key ? QVariant(*key) : QVariant());
+    });
+    return list;
 }
 
 }  // namespace core

@@ -13,6 +13,9 @@ class QWidget;
 namespace db {
 class Dataset;
 }
+namespace ui {
+class ListWindow;
+}
 
 namespace core {
 
@@ -29,5 +32,12 @@ ModuleLinks& moduleLinks();
 // What an editor's list button does: opens the list at the key `field` of the record holds
 // (none while the record is closed or the field empty); a failure is shown over `parent`.
 void openListAt(QWidget* parent, const db::Dataset* record, const QString& field, const ListOpener& opener);
+
+// What a master list's opener does for the buttons of other windows: the rights check, then the
+// list `instance` found and re-read, or created, positioned on the row of `key` (the first
+// row when it is not listed) and shown, with the hourglass meanwhile; a failure is shown.
+// Nullptr when refused, not registered or no company is open.
+ui::ListWindow* openMasterListAt(const QString& instance, const QString& right, const QString& title,
+                                 std::optional<qint64> key);
 
 }  // namespace core

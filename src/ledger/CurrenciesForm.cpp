@@ -2,14 +2,12 @@
 
 #include "core/BS1Form.h"
 #include "core/LookUpsData.h"
-#include "core/Security.h"
+#include "core/ModuleLinks.h"
 #include "core/Session.h"
 #include "ledger/CurrenciesReport.h"
 #include "ledger/CurrencyForm.h"
 #include "platform/report/PreviewForm.h"
-#include "platform/ui/ListOpening.h"
 #include "platform/ui/Messages.h"
-#include "platform/ui/WaitCursor.h"
 #include "platform/ui/WindowParts.h"
 #include "platform/ui/WindowRegistry.h"
 
@@ -46,17 +44,8 @@ void registerCurrencyWindows()
 
 QWidget* openCurrenciesAt(std::optional<int> currencyId)
 {
-    if (!core::SecurityCheck(core::Session::current(), QStringLiteral("Currencies"), QString())) return nullptr;
-    auto& registry = ui::WindowRegistry::instance();
-    TfrmCurrencies* list = nullptr;
-    ui::reportFailures(nullptr, [&] {
-        ui::WaitCursor wait;
-        list = registry.find<TfrmCurrencies>(ListName);
-        if (list) list->rerunQuery();
-        else list = registry.findOrCreate<TfrmCurrencies>(ListName);
-        if (list) ui::showListAt(*list, currencyId ? QVariant(*currencyId) : QVariant());
-    });
-    return list;
+    return core::openMasterListAt(ListName, QStringLiteral("Currencies"), QString(),
+                                  currencyId ? std::optional<qint64>(*currencyId) : std::nullopt);
 }
 
 }  // namespace ledger

@@ -45,14 +45,6 @@ protected:
         }
         return *editor;
     }
-    // Typed and handed over as leaving the box does.
-    static void type(QLineEdit* edit, const QString& text)
-    {
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-        QTest::keyClick(edit, Qt::Key_Return);
-    }
     QVariant stored(const QString& column, int currencyId)
     {
         auto st = db().prepare(("SELECT " + column + " FROM Currency WHERE CurrencyID = :id").toStdString());

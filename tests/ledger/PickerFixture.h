@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -43,6 +44,15 @@ protected:
     }
 
     static db::Database& db() { return *core::Session::current().database(); }
+
+    // Typed into the edit over what it held, and handed over as leaving the box does.
+    static void type(QLineEdit* edit, const QString& text)
+    {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
 };
 
 // Runs `step` in the modal dialog that `open` brings up (Esc afterwards, when the step left it

@@ -9,7 +9,7 @@ void showListAt(ListWindow& list, const QVariant& key)
     if (list.isMinimized()) list.showNormal();
     if (list.isVisible()) list.FormShow();
     list.show();
-    // After the show step, which goes to the first row.
+    // The show step goes to the first row, so the caller's row is found after it.
     if (key.isValid() && !key.isNull() && list.query().isActive() &&
         !list.query().locate(list.settings().keyField, key))
         list.query().first();

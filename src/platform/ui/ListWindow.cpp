@@ -399,6 +399,7 @@ void ListWindow::mnuDeleteClick()
         if (settings_.deleteMode == DeleteMode::Soft) query_->softDelete();
         else query_->remove();
         query_->refresh();
+        afterDelete();
     });
 }
 

@@ -186,6 +186,8 @@ protected:
     // the message). Both run with the row current.
     virtual bool confirmDelete() { return true; }
     virtual void checkDelete() {}
+    // After the row was deleted and the list re-read (lookups that must drop the row).
+    virtual void afterDelete() {}
     // The list report, after the default-printer check.
     virtual void printList() {}
     // The posting dialog, created per use (nullptr when nothing can be posted).

@@ -1,0 +1,14 @@
+#include "bank/BankModule.h"
+
+#include "bank/BankBookForm.h"
+#include "bank/BanksForm.h"
+
+namespace bank {
+
+void registerBankWindows()
+{
+    registerBanksWindow();
+    registerBankBookWindow();
+}
+
+}  // namespace bank

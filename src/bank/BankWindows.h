@@ -1,0 +1,33 @@
+#pragma once
+// The windows that work on one bank chosen in their bank combo (the bank book, the bank
+// reconciliation), and the one way they are opened: from the main menu on the company's
+// default bank, from the bank list on its selected bank.
+
+#include <QString>
+#include <QtGlobal>
+
+#include <optional>
+
+class QWidget;
+
+namespace bank {
+
+class BankChooser {
+public:
+    virtual ~BankChooser() = default;
+    // The chosen bank's key, 0 when none is chosen.
+    virtual qint64 BankID() const = 0;
+    // Chooses the bank (none when it is not a live bank); a visible window reads its content
+    // again for it.
+    virtual void setBankID(qint64 bankId) = 0;
+    // Chooses the company's default bank (see DefaultBank.h), or none, as setBankID does.
+    virtual void SetDefaultBankID() = 0;
+};
+
+// The rights check (`right` with its `title`), then the window `instance` found or created,
+// on `bankId` or, without one, on the default bank, restored and shown. Nullptr when refused
+// or the window does not exist.
+QWidget* openBankWindowAt(const QString& instance, const QString& right, const QString& title,
+                          std::optional<qint64> bankId);
+
+}  // namespace bank
