@@ -14,7 +14,7 @@
 #include "core/DialogParts.h"
 #include "core/DatabaseBackup.h"
 #include "core/Session.h"
-#include "platform/services/Clock.h"
+#include "platform/db/Clock.h"
 #include "platform/services/Prompter.h"
 #include "platform/ui/WindowParts.h"
 #include "platform/ui/WindowRegistry.h"
@@ -116,7 +116,7 @@ void TfrmBackup::btnOKClick()
     if (!releaseModuleWindows()) return;
 
     const QString target =
-        folder + QLatin1Char('/') + core::backupFileName(services::Clock::instance().now());
+        folder + QLatin1Char('/') + core::backupFileName(db::Clock::instance().now());
     try {
         core::backupDatabase(*db, target);
     } catch (const core::BackupError& e) {

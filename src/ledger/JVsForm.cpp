@@ -18,7 +18,7 @@
 #include "ledger/JVsReport.h"
 #include "ledger/JournalTexts.h"
 #include "platform/report/PreviewForm.h"
-#include "platform/services/Clock.h"
+#include "platform/db/Clock.h"
 #include "platform/services/PrinterService.h"
 #include "platform/ui/Formats.h"
 #include "platform/ui/Messages.h"
@@ -178,7 +178,7 @@ void TfrmJVs::mnuCopyClick()
         core::CompanyRecord& company = core::Session::current().company();
         const int yyyy = company.number(QStringLiteral("DefaultPeriodYYYY"));
         const int pp = company.number(QStringLiteral("DefaultPeriodPP"));
-        const QDate today = services::Clock::instance().now().date();
+        const QDate today = db::Clock::instance().now().date();
         const ledger::NewVoucherDefaults target = isBalance_ ? ledger::openingVoucherDefaults(yyyy, pp, today)
                                                              : ledger::journalVoucherDefaults(yyyy, pp, today);
         // Header and lines are written together, so the copy is whole or not there at all.

@@ -10,9 +10,9 @@
 #include "core/BS1Form.h"
 #include "core/Session.h"
 #include "platform/services/AppPaths.h"
-#include "platform/services/Clock.h"
+#include "platform/db/Clock.h"
 #include "platform/services/IniFile.h"
-#include "platform/services/PrinterService.h"
+#include "support/TestDoubles.h"
 #include "platform/services/Prompter.h"
 #include "platform/services/Shell.h"
 #include "platform/ui/Formats.h"
@@ -247,8 +247,8 @@ TEST_F(MainWindowTest, ClosingAsksWhenConfirmationIsOnAndWritesTheSettings)
 
 TEST_F(MainWindowTest, TwoDigitYearsPrinterPaperAndHelpFollowTheMachine)
 {
-    services::FixedClock clock(QDateTime(QDate(2026, 12, 13), QTime(9, 0)));
-    services::Clock::setInstance(&clock);
+    db::FixedClock clock(QDateTime(QDate(2026, 12, 13), QTime(9, 0)));
+    db::Clock::setInstance(&clock);
     services::RecordingPrinterService printers;
     services::RecordingShell shell;
     {
@@ -275,7 +275,7 @@ TEST_F(MainWindowTest, TwoDigitYearsPrinterPaperAndHelpFollowTheMachine)
         EXPECT_FALSE(w.QuickReportA4);
         EXPECT_FALSE(TfrmBS1::PrinterDefined());
     }
-    services::Clock::setInstance(nullptr);
+    db::Clock::setInstance(nullptr);
 }
 
 TEST(CompanyRecord, BusinessPhoneJoinsTheSetPhones)

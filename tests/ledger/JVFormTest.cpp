@@ -14,7 +14,7 @@
 #include "ledger/JVForm.h"
 #include "ledger/JournalPosting.h"
 #include "ledger/LedgerFixture.h"
-#include "platform/services/Clock.h"
+#include "platform/db/Clock.h"
 #include "platform/services/Prompter.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Formats.h"
@@ -27,7 +27,7 @@ protected:
     void SetUp() override
     {
         LedgerFile::SetUp();
-        services::Clock::setInstance(&clock);
+        db::Clock::setInstance(&clock);
         exec("INSERT INTO Company (CompanyNo, CompanyName, FiscalYear, DefaultPeriodYYYY, DefaultPeriodPP)"
              " VALUES (1, 'PT Contoh', 2024, 2025, 4);"
              "UPDATE Company SET ApplicationVersion = '2020.1';"
@@ -41,7 +41,7 @@ protected:
              " (1, 1, 1, 7, 1500000), (1, 2, 2, NULL, -1500000);"
              "INSERT INTO JVCtl (NextJVID, NextJVNumber) VALUES (20, 1020);");
     }
-    void TearDown() override { services::Clock::setInstance(nullptr); }
+    void TearDown() override { db::Clock::setInstance(nullptr); }
 
     TfrmJV* openEditor(std::optional<int64_t> jvid = std::nullopt, bool isBalance = false)
     {
@@ -80,7 +80,7 @@ protected:
     }
 
     services::ScriptedPrompter prompter;
-    services::FixedClock clock{QDateTime(QDate(2025, 6, 1), QTime(9, 30, 0))};
+    db::FixedClock clock{QDateTime(QDate(2025, 6, 1), QTime(9, 30, 0))};
 };
 
 }  // namespace

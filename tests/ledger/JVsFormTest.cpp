@@ -22,7 +22,7 @@
 #include "ledger/JournalTexts.h"
 #include "platform/db/DbError.h"
 #include "platform/services/AppPaths.h"
-#include "platform/services/Clock.h"
+#include "platform/db/Clock.h"
 #include "platform/services/Prompter.h"
 #include "platform/ui/WindowRegistry.h"
 
@@ -38,7 +38,7 @@ protected:
     {
         LedgerFile::SetUp();
         services::AppPaths::setBaseFolder(dir.path());
-        services::Clock::setInstance(&clock);
+        db::Clock::setInstance(&clock);
         exec("INSERT INTO Company (CompanyNo, CompanyName, FiscalYear, DefaultPeriodYYYY, DefaultPeriodPP, "
              "ApplicationVersion) VALUES (1, 'Maju', 2024, 2025, 4, '2020.1')");
         ASSERT_TRUE(core::Session::current().connectTo(QString::fromStdString(path), nullptr));
@@ -50,7 +50,7 @@ protected:
         for (const char* name : {"frmJV", "frmJVBalance", "frmJVs", "frmJVBalances", "frmJVsFilter", "frmJVsFind"})
             while (QWidget* w = ui::WindowRegistry::instance().find(name)) delete w;
         core::Session::current().disconnect();
-        services::Clock::setInstance(nullptr);
+        db::Clock::setInstance(nullptr);
         services::AppPaths::setBaseFolder({});
     }
 
@@ -74,7 +74,7 @@ protected:
         return out;
     }
 
-    services::FixedClock clock{QDateTime(QDate(2025, 6, 10), QTime(9, 15, 0))};
+    db::FixedClock clock{QDateTime(QDate(2025, 6, 10), QTime(9, 15, 0))};
     services::ScriptedPrompter prompter;
 };
 

@@ -8,7 +8,7 @@
 
 #include "platform/db/RowWriter.h"
 #include "platform/db/Schema.h"
-#include "platform/services/Clock.h"
+#include "platform/db/Clock.h"
 
 namespace db {
 
@@ -1142,7 +1142,7 @@ void Dataset::softDelete()
         fail(QStringLiteral("Data ini tidak dapat ditandai terhapus."));
     RowData* r = view_[static_cast<size_t>(cur_)];
     if (r->stored) {
-        const QDateTime now = services::Clock::instance().now();
+        const QDateTime now = db::Clock::instance().now();
         updateRow(*db_, ti.table->name, keyRow(r->storedValues()), {}, {{"DeletedAt", QVariant(now)}});
     }
     dropCurrentRow(false);

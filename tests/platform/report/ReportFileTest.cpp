@@ -11,7 +11,7 @@
 
 #include "platform/report/Export.h"
 #include "platform/report/ReportFile.h"
-#include "platform/services/PrinterService.h"
+#include "support/TestDoubles.h"
 #include "support/TestSupport.h"
 #include "platform/report/ReportTestSupport.h"
 
@@ -22,7 +22,7 @@ namespace {
 
 QString shippedReport(const QString& name)
 {
-    return QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../../reports/") + name);
+    return testing_support::sourceDir() + QStringLiteral("/reports/") + name;
 }
 
 struct Line {

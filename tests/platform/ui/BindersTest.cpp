@@ -10,7 +10,7 @@
 
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
-#include "platform/services/Clock.h"
+#include "platform/db/Clock.h"
 #include "platform/services/Prompter.h"
 #include "platform/ui/Binders.h"
 #include "platform/ui/Formats.h"
@@ -28,7 +28,7 @@ protected:
     void SetUp() override
     {
         CompanyFixture::SetUp();
-        services::Clock::setInstance(&clock);
+        db::Clock::setInstance(&clock);
         ui::setNumberSeparators({});
         ui::setTypedDateParser([](const QString& t) {
             const QStringList p = t.split('/');
@@ -64,7 +64,7 @@ protected:
 
     void TearDown() override
     {
-        services::Clock::setInstance(nullptr);
+        db::Clock::setInstance(nullptr);
         ui::setTypedDateParser({});
     }
 
@@ -74,7 +74,7 @@ protected:
         QApplication::processEvents();
     }
 
-    services::FixedClock clock{QDateTime(QDate(2025, 7, 1), QTime(9, 0))};
+    db::FixedClock clock{QDateTime(QDate(2025, 7, 1), QTime(9, 0))};
     services::ScriptedPrompter prompter;
     std::unique_ptr<db::Query> jv, line;
     std::unique_ptr<db::Table> accounts;

@@ -4,7 +4,7 @@
 #include <QDate>
 #include <QDateTime>
 
-namespace services {
+namespace db {
 
 class Clock {
 public:
@@ -34,4 +34,4 @@ private:
     QDateTime t_;
 };
 
-}  // namespace services
+}  // namespace db
