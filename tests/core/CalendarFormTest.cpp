@@ -13,6 +13,7 @@
 #include "core/CalendarForm.h"
 #include "platform/db/Clock.h"
 #include "platform/ui/WindowRegistry.h"
+#include "support/TestDoubles.h"
 
 namespace {
 

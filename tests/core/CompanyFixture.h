@@ -17,6 +17,7 @@
 #include "platform/db/Clock.h"
 #include "platform/services/IniFile.h"
 #include "platform/services/Prompter.h"
+#include "support/TestDoubles.h"
 #include "support/TestSupport.h"
 
 namespace testing_support {

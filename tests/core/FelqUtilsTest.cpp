@@ -12,6 +12,7 @@
 #include "platform/services/AppPaths.h"
 #include "platform/db/Clock.h"
 #include "platform/services/ErrorLog.h"
+#include "support/TestDoubles.h"
 #include "support/TestSupport.h"
 
 using namespace services;

@@ -19,6 +19,7 @@
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Formats.h"
 #include "platform/ui/WindowRegistry.h"
+#include "support/TestDoubles.h"
 
 namespace {
 

@@ -25,6 +25,7 @@
 #include "platform/db/Clock.h"
 #include "platform/services/Prompter.h"
 #include "platform/ui/WindowRegistry.h"
+#include "support/TestDoubles.h"
 
 using ledger_test::Amount;
 

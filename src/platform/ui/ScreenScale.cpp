@@ -58,7 +58,4 @@ void ScreenScale::scaleClientSize(QWidget* window) const
 
 void SystemScreenScale::measure(const QWidget* window) { factor_ = window->logicalDpiX() / 96.0; }
 
-FixedScreenScale::FixedScreenScale(double factor) : factor_(factor) { ScreenScale::setInstance(this); }
-FixedScreenScale::~FixedScreenScale() { ScreenScale::setInstance(nullptr); }
-
 }  // namespace ui

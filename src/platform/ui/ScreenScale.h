@@ -51,15 +51,4 @@ private:
     double factor_ = 1.0;
 };
 
-// Test double: a fixed factor, installed for its lifetime.
-class FixedScreenScale : public ScreenScale {
-public:
-    explicit FixedScreenScale(double factor);
-    ~FixedScreenScale() override;
-    double factor() const override { return factor_; }
-
-private:
-    double factor_;
-};
-
 }  // namespace ui

@@ -6,6 +6,7 @@
 #include "platform/db/Table.h"
 #include "platform/db/Clock.h"
 #include "platform/db/DatasetFixture.h"
+#include "support/TestDoubles.h"
 
 using db::ColType;
 using db::DatasetState;

@@ -6,6 +6,7 @@
 
 #include "platform/db/Clock.h"
 #include "platform/services/ErrorLog.h"
+#include "support/TestDoubles.h"
 #include "support/TestSupport.h"
 
 using services::ErrorLog;

@@ -15,6 +15,7 @@
 #include "platform/ui/Binders.h"
 #include "platform/ui/Formats.h"
 #include "platform/db/DatasetFixture.h"
+#include "support/TestDoubles.h"
 
 using db::Money;
 using dataset_testing::CompanyFixture;

@@ -24,6 +24,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/ScreenScale.h"
 #include "platform/ui/WindowRegistry.h"
+#include "support/TestDoubles.h"
 #include "support/TestSupport.h"
 
 namespace window_testing {
