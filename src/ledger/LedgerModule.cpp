@@ -3,6 +3,7 @@
 #include "ledger/LedgerModule.h"
 
 #include "core/ModuleLinks.h"
+#include "ledger/AccountPickers.h"
 #include "ledger/CurrenciesForm.h"
 #include "ledger/GLAccountsForm.h"
 #include "ledger/JVsForm.h"
@@ -14,6 +15,7 @@ void registerLedgerWindows()
     registerAccountWindows();
     registerCurrencyWindows();
     registerJournalWindows();
+    registerPickerWindows();
 
     // The company settings' account and currency buttons.
     core::moduleLinks().openAccountsAt = [](std::optional<qint64> id) { openAccountsAt(id); };
