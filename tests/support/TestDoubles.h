@@ -42,8 +42,8 @@ namespace services {
 // answers its close result and is recorded, so a test sees it instead of hanging.
 class ScriptedPrompter : public Prompter {
 public:
-    ScriptedPrompter();    // installs itself
-    ~ScriptedPrompter() override;   // restores the widget prompter
+    ScriptedPrompter();            // installs itself
+    ~ScriptedPrompter() override;  // restores the widget prompter
 
     std::deque<int> answers;          // results for message boxes, in order
     std::deque<QString> fileAnswers;  // names for save/open/folder choosers ("" = cancel)
@@ -85,7 +85,7 @@ public:
     bool write(const QByteArray& bytes) override;
     void close() override { openDevice.clear(); }
 
-    QStringList devices;        // the devices that can be opened
+    QStringList devices;  // the devices that can be opened
     bool failWrites = false;
     QString openDevice;
     struct Write {
@@ -98,8 +98,8 @@ public:
 // Answers the print dialog from a queue and records every job.
 class RecordingPrinterService : public PrinterService, public report::PagePrinter {
 public:
-    RecordingPrinterService();             // installs itself
-    ~RecordingPrinterService() override;   // restores the system printers
+    RecordingPrinterService();            // installs itself
+    ~RecordingPrinterService() override;  // restores the system printers
 
     bool printerPresent = true;
     QString printerName = QStringLiteral("Printer Uji");

@@ -22,9 +22,8 @@ void setUpPage(QPrinter& printer, const Document& doc)
     QSizeF mm = doc.pageSizeMm();
     if (doc.landscape) mm.transpose();
     printer.setFullPage(true);
-    printer.setPageLayout(QPageLayout(QPageSize(mm, QPageSize::Millimeter), doc.landscape ? QPageLayout::Landscape
-                                                                                         : QPageLayout::Portrait,
-                                      QMarginsF()));
+    printer.setPageLayout(QPageLayout(QPageSize(mm, QPageSize::Millimeter),
+                                      doc.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF()));
 }
 
 }  // namespace
@@ -42,7 +41,8 @@ bool SystemPagePrinter::print(const Document& document, const services::PrintReq
         // The built-in PDF printer needs a file to print into.
         services::FileRequest fr;
         fr.title = QStringLiteral("Cetak ke PDF");
-        fr.fileName = document.title.isEmpty() ? QStringLiteral("laporan.pdf") : document.title + QStringLiteral(".pdf");
+        fr.fileName =
+            document.title.isEmpty() ? QStringLiteral("laporan.pdf") : document.title + QStringLiteral(".pdf");
         fr.filters = {QStringLiteral("PDF Files (*.pdf)")};
         fr.defaultSuffix = QStringLiteral("pdf");
         outputFile = services::Prompter::instance().saveFileName(fr);

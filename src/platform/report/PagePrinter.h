@@ -17,7 +17,7 @@ public:
     virtual bool print(const Document& document, const services::PrintRequest& request) = 0;
 
     static PagePrinter& instance();
-    static void setInstance(PagePrinter* printer);   // nullptr restores the system printers
+    static void setInstance(PagePrinter* printer);  // nullptr restores the system printers
 };
 
 class SystemPagePrinter : public PagePrinter {
