@@ -52,7 +52,7 @@ AccountNumberField::AccountNumberField(ui::RecordEditor& editor, const QString& 
     editor.setFieldControl(field, edit);
 
     // Whatever sets the account (edit, lookup box, picker), it must be a live account.
-    header_->declareField(field).onValidate = [db = &header_->database()](db::Field&, const QVariant& id) {
+    header_->declareField(field).onValidate += [db = &header_->database()](db::Field&, const QVariant& id) {
         if (id.isNull() || id.toLongLong() == 0) return;
         if (accounts().findRow(QStringLiteral("GLAccountID"), {id}) < 0)
             throw ui::InputError(QStringLiteral("Kode akun tidak ditemukan."));

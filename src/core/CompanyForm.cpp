@@ -230,7 +230,7 @@ TfrmCompany::TfrmCompany(db::Database& db, TfrmBS1* main, QWidget* parent)
     btnHelp = core::namedButton(panelBottom, "btnHelp", QStringLiteral("&Panduan"));
     btnHelp->setVisible(false);
 
-    header().onNewRecord = [](db::Dataset& ds) {
+    header().onNewRecord += [](db::Dataset& ds) {
         ds.setValue(QStringLiteral("CompanyNo"), 1);
         ds.setValue(QStringLiteral("FiscalYear"), db::Clock::instance().today().year());
         ds.setValue(QStringLiteral("APInvPONumbers"), false);
@@ -255,12 +255,12 @@ void TfrmCompany::declareFields()
         f.setDisplayLabel(QString::fromLatin1(p.label));
         if (QByteArray(p.field).endsWith("PP")) f.setRange(1, 12);
     }
-    header().declareField(QStringLiteral("FiscalYear")).onValidate = [this](db::Field&, const QVariant& v) {
+    header().declareField(QStringLiteral("FiscalYear")).onValidate += [this](db::Field&, const QVariant& v) {
         validateFiscalYear(v);
     };
     for (int i = 0; i < 3; ++i) {
         const QString missing = QString::fromLatin1(accountMissing[i]);
-        header().declareField(QString::fromLatin1(accountFields[i])).onValidate = [this, missing](db::Field&,
+        header().declareField(QString::fromLatin1(accountFields[i])).onValidate += [this, missing](db::Field&,
                                                                                                const QVariant& v) {
             if (!v.isNull() && accounts_->findRow(QStringLiteral("GLAccountID"), {v}) < 0) throw ui::InputError(missing);
         };

@@ -3,7 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QLockFile>
+#include <QRandomGenerator>
 
 #include <sqlite3.h>
 
@@ -12,6 +13,16 @@
 namespace core {
 
 namespace {
+
+const QString partialPrefix = QStringLiteral(".zuvodata-");
+const QString lockSuffix = QStringLiteral(".lock");
+
+// The partial file and what SQLite may have left beside it.
+void removePartial(const QString& path)
+{
+    QFile::remove(path);
+    QFile::remove(path + QStringLiteral("-journal"));
+}
 
 QString sqliteMessage(sqlite3* db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
 
@@ -45,34 +56,69 @@ QString backupFileName(const QDateTime& at)
     return QStringLiteral("zuvodata") + at.toString(QStringLiteral("yyyyMMdd_HHmmss")) + QStringLiteral(".abs");
 }
 
+PartialBackup::PartialBackup(const QString& folder)
+{
+    // The lock is taken before the file exists and let go only after it is gone, so another
+    // backup never sees this file unguarded.
+    for (int attempt = 0; attempt < 10 && path_.isEmpty(); ++attempt) {
+        const QString candidate = QDir(folder).filePath(
+            partialPrefix + QString::number(QRandomGenerator::global()->generate64(), 36));
+        auto lock = std::make_unique<QLockFile>(candidate + lockSuffix);
+        lock->setStaleLockTime(0);   // a backup holds its lock however long the copy takes
+        if (!lock->tryLock(0)) {
+            if (lock->error() != QLockFile::LockFailedError)
+                throw BackupError("File backup tidak bisa dibuat di '" + folder + "'.");
+            continue;
+        }
+        if (QFileInfo::exists(candidate)) continue;
+        path_ = candidate;
+        lock_ = std::move(lock);
+    }
+    if (path_.isEmpty()) throw BackupError("File backup tidak bisa dibuat di '" + folder + "'.");
+}
+
+PartialBackup::~PartialBackup()
+{
+    if (!moved_) removePartial(path_);
+}
+
+void PartialBackup::moveTo(const QString& target)
+{
+    // A rename never replaces an existing file: a backup that appeared meanwhile stays.
+    if (!QFile::rename(path_, target)) throw BackupError("File backup '" + target + "' sudah ada atau tidak bisa ditulis.");
+    moved_ = true;
+}
+
+void PartialBackup::removeLeftovers(const QString& folder)
+{
+    const QDir dir(folder);
+    QStringList partials;
+    for (const QString& name : dir.entryList({partialPrefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden)) {
+        QString base = name;
+        if (base.endsWith(lockSuffix)) base.chop(lockSuffix.size());
+        else if (base.endsWith(QLatin1String("-journal"))) base.chop(8);
+        if (!partials.contains(base)) partials << base;
+    }
+    for (const QString& base : partials) {
+        const QString path = dir.filePath(base);
+        // Taken only when no running backup holds it: nobody does, or its process has ended.
+        QLockFile lock(path + lockSuffix);
+        lock.setStaleLockTime(0);
+        if (!lock.tryLock(0)) continue;
+        removePartial(path);
+    }   // the lock file goes with the lock
+}
+
 void backupDatabase(db::Database& source, const QString& target)
 {
     const QFileInfo info(target);
     if (!info.dir().exists()) throw BackupError("Direktori backup '" + info.path() + "' tidak ditemukan.");
     if (info.exists()) throw BackupError("File backup '" + target + "' sudah ada.");
 
-    QString temporary;
-    {
-        QTemporaryFile file(info.path() + QStringLiteral("/.zuvodata-XXXXXX"));
-        file.setAutoRemove(false);
-        if (!file.open()) throw BackupError("File backup tidak bisa dibuat di '" + info.path() + "': " + file.errorString());
-        temporary = file.fileName();
-    }
-    const auto removeTemporary = [&] {
-        QFile::remove(temporary);
-        QFile::remove(temporary + QStringLiteral("-journal"));
-    };
-    try {
-        copyPages(source.handle(), temporary);
-    } catch (...) {
-        removeTemporary();
-        throw;
-    }
-    // A rename never replaces an existing file: a backup that appeared meanwhile stays.
-    if (!QFile::rename(temporary, target)) {
-        removeTemporary();
-        throw BackupError("File backup '" + target + "' sudah ada atau tidak bisa ditulis.");
-    }
+    PartialBackup::removeLeftovers(info.path());
+    PartialBackup partial(info.path());
+    copyPages(source.handle(), partial.path());
+    partial.moveTo(target);
 }
 
 }  // namespace core

@@ -50,25 +50,40 @@ std::vector<CountedDocument> DocumentPosting::unposted() const
     return out;
 }
 
+// Claiming a document (or taking it back) is one guarded update: only as it was counted or
+// read, never deleted; it raises UpdateNo in the same statement, which is what keeps an editor
+// that read it before from saving over it.
+std::string DocumentPosting::claimSql(bool posting) const
+{
+    const bool raisesUpdateNo = !guardColumns_.empty() && guardColumns_.front() == "UpdateNo";
+    std::string sql = "UPDATE " + sqlName(table_) + " SET Posted = " + (posting ? "1" : "0") +
+                      (raisesUpdateNo ? ", UpdateNo = COALESCE(UpdateNo,0)+1" : "") + "\nWHERE " + sqlName(key_) +
+                      " = :key AND Posted = " + (posting ? "0" : "1") + " AND DeletedAt IS NULL";
+    for (size_t i = 0; i < guardColumns_.size(); ++i)
+        sql += " AND " + sqlName(guardColumns_[i]) + " IS :g" + std::to_string(i);
+    return sql;
+}
+
+void DocumentPosting::bindGuard(db::Statement& st, const CountedDocument& d) const
+{
+    st.bind(":key", d.key);
+    for (size_t i = 0; i < guardColumns_.size(); ++i) {
+        const std::string name = ":g" + std::to_string(i);
+        st.bind(name.c_str(), i < d.guard.size() ? d.guard[i].second : QVariant());
+    }
+}
+
 DocumentPosting::Result DocumentPosting::post(const std::vector<CountedDocument>& counted,
                                               const std::function<void(const CountedDocument&)>& work,
                                               const std::function<void()>& step)
 {
     // Claiming a document is what keeps two users from posting it twice.
-    std::string sql = "UPDATE " + sqlName(table_) + " SET Posted = 1\nWHERE " + sqlName(key_) +
-                      " = :key AND Posted = 0 AND DeletedAt IS NULL";
-    for (size_t i = 0; i < guardColumns_.size(); ++i)
-        sql += " AND " + sqlName(guardColumns_[i]) + " IS :g" + std::to_string(i);
     Result result;
     try {
         db::Transaction tx(db_);
-        db::Statement claim(db_, sql);
+        db::Statement claim(db_, claimSql(true));
         for (const CountedDocument& d : counted) {
-            claim.bind(":key", d.key);
-            for (size_t i = 0; i < guardColumns_.size(); ++i) {
-                const std::string name = ":g" + std::to_string(i);
-                claim.bind(name.c_str(), i < d.guard.size() ? d.guard[i].second : QVariant());
-            }
+            bindGuard(claim, d);
             if (claim.exec() == 0) {
                 ++result.skipped;
             } else {
@@ -82,6 +97,29 @@ DocumentPosting::Result DocumentPosting::post(const std::vector<CountedDocument>
         throw DocumentPostingFailed(e.what(), result.skipped);
     }
     return result;
+}
+
+CountedDocument DocumentPosting::read(const QVariant& key) const
+{
+    std::string columns;
+    for (const std::string& c : guardColumns_) columns += (columns.empty() ? "" : ", ") + sqlName(c);
+    db::Statement st(db_, "SELECT " + columns + " FROM " + sqlName(table_) + " WHERE " + sqlName(key_) + " = :key");
+    st.bind(":key", key);
+    CountedDocument d;
+    d.key = key;
+    if (st.step())
+        for (size_t i = 0; i < guardColumns_.size(); ++i) d.guard.emplace_back(guardColumns_[i], st.getValue(int(i)));
+    return d;
+}
+
+void DocumentPosting::unpost(const CountedDocument& read, const std::function<void(const CountedDocument&)>& work)
+{
+    db::Transaction tx(db_);
+    db::Statement release(db_, claimSql(false));
+    bindGuard(release, read);
+    if (release.exec() == 0) db::raiseConflict(db_, table_, {{key_, read.key}});
+    if (work) work(read);
+    tx.commit();
 }
 
 // ---------------------------------------------------------------------------------------

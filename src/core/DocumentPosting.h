@@ -2,7 +2,8 @@
 // Posting documents of one kind (invoices, receipts, adjustments, …) in one transaction: each
 // counted document is claimed by setting its posted flag through a guarded update (still
 // unposted, not deleted, and as it was counted: `UpdateNo` as read, or every column where the
-// table has no `UpdateNo`); a document another user changed, deleted or posted meanwhile is
+// table has no `UpdateNo`) that also raises `UpdateNo`, so an editor holding the document
+// as read before cannot save over it; a document another user changed, deleted or posted meanwhile is
 // skipped; then the kind's own work runs for it. Any other failure rolls the whole run back.
 //
 // DocumentPostingDialog is the posting dialog for such a kind: the module gives its texts and
@@ -56,7 +57,20 @@ public:
     Result post(const std::vector<CountedDocument>& counted, const std::function<void(const CountedDocument&)>& work,
                 const std::function<void()>& step = {});
 
+    // Takes one posted document back out, in one transaction: the guarded update clears its
+    // posted flag (still posted, not deleted, as `read`) and raises `UpdateNo`, so an editor
+    // that read it before cannot save over it either; then `work` undoes the kind's effects.
+    // A document another user changed, unposted or deleted meanwhile gives -4 or -6 and
+    // nothing changes; any failure rolls everything back.
+    void unpost(const CountedDocument& read, const std::function<void(const CountedDocument&)>& work);
+
+    // The document as it stands now (key and guard), for unpost().
+    CountedDocument read(const QVariant& key) const;
+
 private:
+    std::string claimSql(bool posting) const;
+    void bindGuard(db::Statement& st, const CountedDocument& d) const;
+
     db::Database& db_;
     std::string table_, key_, scope_, order_;
     std::vector<std::string> guardColumns_;

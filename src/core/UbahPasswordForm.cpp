@@ -78,6 +78,8 @@ void TFUbahPassword::btnSimpanClick()
     if (!db || !core::UserAccounts(*db).VerifyPassword(user, oldPassword))
         return refuse(QStringLiteral(" Password lama anda tidak sesuai! "), edtOldPassword);
     if (newPassword.trimmed().isEmpty()) return refuse(QStringLiteral(" Password baru harus diisi! "), edtNewPassword);
+    if (const QString tooShort = core::newPasswordRefusal(newPassword); !tooShort.isEmpty())
+        return refuse(tooShort, edtNewPassword);
     if (retyped.trimmed().isEmpty() || retyped != newPassword)
         return refuse(QStringLiteral(" Masukkan kembali password baru anda! "), edtRetypePassword);
     if (!core::UserAccounts(*db).ChangePassword(user, newPassword)) {

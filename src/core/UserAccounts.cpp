@@ -1,8 +1,14 @@
 #include "core/UserAccounts.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+
 #include <argon2.h>
 #include <openssl/rand.h>
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 #include <string>
@@ -10,6 +16,7 @@
 #include "core/FelqUtils.h"
 #include "platform/db/Database.h"
 #include "platform/db/Clock.h"
+#include "platform/ui/WaitCursor.h"
 
 namespace core {
 
@@ -27,6 +34,24 @@ QString& currentUser()
 {
     static QString name;
     return name;
+}
+
+// Logins refused in a row in this program, whatever the name typed.
+int refusedLogins = 0;
+
+UserAccounts::Sleeper sleeper;
+
+void wait(int ms)
+{
+    if (sleeper) return sleeper(ms);
+    if (!QCoreApplication::instance() || QThread::currentThread() != QCoreApplication::instance()->thread()) {
+        QThread::msleep(static_cast<unsigned long>(ms));
+        return;
+    }
+    ui::WaitCursor busy;
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 void randomBytes(unsigned char* out, size_t n)
@@ -61,12 +86,30 @@ QString make(const QString& password)
     return QString::fromLatin1(encoded);
 }
 
+QString standIn()
+{
+    // Salt and hash all zero bytes: "A" is zero in base64, and no password hashes to zeros.
+    return QStringLiteral("$argon2id$v=%1$m=%2,t=%3,p=%4$%5$%6")
+        .arg(ARGON2_VERSION_NUMBER)
+        .arg(kMemoryKiB)
+        .arg(kTimeCost)
+        .arg(kLanes)
+        .arg(QString((kSaltLength * 8 + 5) / 6, QLatin1Char('A')), QString((kHashLength * 8 + 5) / 6, QLatin1Char('A')));
+}
+
 bool matches(const QString& encoded, const QString& password)
 {
-    if (!encoded.startsWith(QLatin1String("$argon2id$"))) return false;
-    const QByteArray enc = encoded.toLatin1();
     const QByteArray pwd = password.toUtf8();
-    return argon2id_verify(enc.constData(), pwd.constData(), static_cast<size_t>(pwd.size())) == ARGON2_OK;
+    const auto verify = [&pwd](const QByteArray& enc) {
+        return argon2id_verify(enc.constData(), pwd.constData(), static_cast<size_t>(pwd.size()));
+    };
+    if (encoded.startsWith(QLatin1String("$argon2id$"))) {
+        const int rc = verify(encoded.toLatin1());
+        if (rc == ARGON2_OK || rc == ARGON2_VERIFY_MISMATCH) return rc == ARGON2_OK;
+    }
+    static const QByteArray spare = standIn().toLatin1();
+    verify(spare);
+    return false;
 }
 
 QString randomPassword()
@@ -85,18 +128,43 @@ QString randomPassword()
 
 }  // namespace PasswordHash
 
+QString newPasswordRefusal(const QString& password)
+{
+    if (password.size() >= kMinPasswordLength) return {};
+    return QStringLiteral("Password minimal %1 karakter.").arg(kMinPasswordLength);
+}
+
+int UserAccounts::refusalDelayMs(int refusals)
+{
+    constexpr int firstMs = 1000, mostMs = 30000;
+    return refusals < 1 ? 0 : std::min(mostMs, firstMs << std::min(refusals - 1, 5));
+}
+
+void UserAccounts::setSleeper(Sleeper s) { sleeper = std::move(s); }
+
 bool UserAccounts::LoginUser(const QString& AUserName, const QString& APassword)
 {
+    bool matched = false;
+    QString user;   // as stored
     try {
         auto st = db_.prepare("SELECT UserName, Password FROM Users WHERE UserName = :UserName");
         st.bind(":UserName", AUserName);
-        if (!st.step() || !PasswordHash::matches(st.getText(1), APassword)) return false;
-        currentUser() = st.getText(0);
-        return true;
+        // An unknown name is checked against the stand-in: as slow as a wrong password.
+        const bool found = st.step();
+        matched = PasswordHash::matches(found ? st.getText(1) : QString(), APassword);
+        if (matched) user = st.getText(0);
     } catch (const std::exception& e) {
         logException("[TdmLookUps.LoginUser]", e);
         return false;
     }
+    // The wait comes after the statement is done, so it holds nothing open on the file.
+    if (!matched) {
+        wait(refusalDelayMs(++refusedLogins));
+        return false;
+    }
+    refusedLogins = 0;
+    currentUser() = user;
+    return true;
 }
 
 bool UserAccounts::VerifyPassword(const QString& userName, const QString& aPassword)
@@ -104,7 +172,8 @@ bool UserAccounts::VerifyPassword(const QString& userName, const QString& aPassw
     try {
         auto st = db_.prepare("SELECT Password FROM Users WHERE UserName = :UserName");
         st.bind(":UserName", userName);
-        return st.step() && PasswordHash::matches(st.getText(0), aPassword);
+        const bool found = st.step();
+        return PasswordHash::matches(found ? st.getText(0) : QString(), aPassword);
     } catch (const std::exception& e) {
         logException("[TdmLookUps.VerifyPassword]", e);
         return false;

@@ -216,7 +216,7 @@ TfrmUser::TfrmUser(db::Database& db)
     listWindow = QStringLiteral("frmUsers");
     messages.duplicate = QStringLiteral("Nama Pengguna harus unik.");
 
-    header().onNewRecord = [](db::Dataset& ds) {
+    header().onNewRecord += [](db::Dataset& ds) {
         for (const char* right : core::newUserRights()) ds.setValue(QString::fromLatin1(right), false);
     };
 
@@ -344,8 +344,11 @@ void TfrmUser::headerBeforePost()
         ui::refuseAt(edtUserName, QStringLiteral("Data 'Nama Pengguna' harus diisi."));
     }
     // A blank box keeps the stored password.
-    if (!edtPassword->text().trimmed().isEmpty())
+    if (!edtPassword->text().trimmed().isEmpty()) {
+        if (const QString tooShort = core::newPasswordRefusal(edtPassword->text()); !tooShort.isEmpty())
+            ui::refuseAt(edtPassword, tooShort);
         header().setValue(QStringLiteral("Password"), core::PasswordHash::make(edtPassword->text()));
+    }
 }
 
 void TfrmUser::afterSave(bool inserted)

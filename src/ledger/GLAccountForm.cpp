@@ -63,13 +63,13 @@ TfrmGLAccount::TfrmGLAccount(db::Database& db)
     header().setKeyGivenAtWrite(QStringLiteral("GLAccountID"));
     messages.duplicate = QStringLiteral("Kode Akun dan Nama Akun harus unik");
 
-    header().onNewRecord = [](db::Dataset& ds) {
+    header().onNewRecord += [](db::Dataset& ds) {
         ds.setValue(QStringLiteral("Suspended"), false);
         ds.setValue(kRetained, false);
     };
-    header().declareField(kType).onChange = [this](db::Field&) { AccountTypeChange(); };
-    header().afterOpen = [this](db::Dataset&) { AccountTypeChange(); };
-    header().afterCancel = [this](db::Dataset&) { AccountTypeChange(); };
+    header().declareField(kType).onChange += [this](db::Field&) { AccountTypeChange(); };
+    header().afterOpen += [this](db::Dataset&) { AccountTypeChange(); };
+    header().afterCancel += [this](db::Dataset&) { AccountTypeChange(); };
 
     PageControl1 = new QTabWidget(panelHeader);
     auto* pageData = new QWidget;

@@ -24,7 +24,7 @@ TfrmGLAccountSub::TfrmGLAccountSub(db::Database& db, int list)
     listWindow = QStringLiteral("frmGLAccounts");
     messages.duplicate = QStringLiteral("No. Subakun dan Nama harus unik");
     header().setKeyGivenAtWrite(QStringLiteral("SubAccountID"));
-    header().onNewRecord = [](db::Dataset& ds) { ds.setValue(QStringLiteral("Suspended"), false); };
+    header().onNewRecord += [](db::Dataset& ds) { ds.setValue(QStringLiteral("Suspended"), false); };
 
     auto* pages = new QTabWidget(panelHeader);
     auto* pageData = new QWidget;

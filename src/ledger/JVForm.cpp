@@ -50,6 +50,13 @@ QString pickedField(int column)
     return column == ColAccount || column == ColName ? QStringLiteral("GLAccountID") : subField(column - ColAccount);
 }
 
+// The lines' debits or credits add up beyond the amount a voucher may carry.
+QString totalsTooLarge()
+{
+    return QStringLiteral("Total debit atau kredit melebihi batas yang diizinkan (%1).")
+        .arg(ui::formatMoney(db::Money::fromRaw(db::Money::LimitRaw), QStringLiteral("#,##0")));
+}
+
 QString totalsText(db::Money debits, db::Money credits)
 {
     return QStringLiteral("Debit: ") + ui::formatMoney(debits, ui::MoneyFormat) + QStringLiteral("   Kredit: ") +
@@ -96,7 +103,7 @@ TfrmJV::TfrmJV(db::Database& db, bool isBalance, QWidget* parent)
     buildHeader();
     buildLines();
 
-    header().onNewRecord = [this](db::Dataset& ds) { newVoucher(ds); };
+    header().onNewRecord += [this](db::Dataset& ds) { newVoucher(ds); };
     header().addListener(this);
     lines()->addListener(this);
 
@@ -260,6 +267,30 @@ void TfrmJV::newVoucher(db::Dataset& ds)
     ds.setValue(QStringLiteral("TransDate"), d.TransDate);
 }
 
+void TfrmJV::openCopy(const ledger::VoucherCopy& copy)
+{
+    openNew();
+    db::Query& h = header();
+    h.setValue(QStringLiteral("TransDescription"), copy.TransDescription);
+    h.setValue(QStringLiteral("AutoReverse"), copy.AutoReverse);
+    db::Query& l = *lines();
+    const auto optional = [](const std::optional<int64_t>& id) { return id ? QVariant(qlonglong(*id)) : QVariant(); };
+    for (const ledger::JVLine& line : copy.lines) {
+        l.append();
+        if (line.Seq > 0) {
+            l.setValue(QStringLiteral("Seq"), line.Seq);
+            NextDetailLineNo = std::max(NextDetailLineNo, line.Seq + 1);
+        }
+        l.setValue(QStringLiteral("GLAccountID"), qlonglong(line.GLAccountID));
+        l.setValue(subField(1), optional(line.SubAccount1ID));
+        l.setValue(subField(2), optional(line.SubAccount2ID));
+        l.setValue(subField(3), optional(line.SubAccount3ID));
+        l.setValue(QStringLiteral("GLAmount"), line.GLAmount);
+        l.post();
+    }
+    if (!l.isEmpty()) l.first();
+}
+
 // ---------------------------------------------------------------------------------------
 // Rules of the header and the lines
 
@@ -291,7 +322,15 @@ void TfrmJV::headerBeforePost()
                editGLPeriod);
 
     // The balance test, on the totals of the lines as they will be stored.
-    recomputeTotals();
+    try {
+        recomputeTotals();
+    } catch (const db::MoneyOverflow&) {
+        totalDebits_ = db::Money::fromRaw(db::Money::LimitRaw + 1);
+    }
+    if (!totalDebits_.withinLimit() || !totalCredits_.withinLimit()) {
+        linesGrid->setFocus(Qt::OtherFocusReason);
+        throw std::runtime_error(totalsTooLarge().toStdString());
+    }
     const db::Money difference = totalDebits_ + totalCredits_;
     if (!difference.isZero()) {
         linesGrid->setFocus(Qt::OtherFocusReason);
@@ -326,12 +365,22 @@ void TfrmJV::recomputeTotals()
     }
 }
 
-void TfrmJV::showTotals() { lblTotals->setText(totalsText(totalDebits_, totalCredits_)); }
+void TfrmJV::showTotals()
+{
+    lblTotals->setText(totalsText(totalDebits_, totalCredits_));
+    lblTotals->setToolTip({});
+}
 
 void TfrmJV::linesChanged()
 {
-    recomputeTotals();
-    showTotals();
+    try {
+        recomputeTotals();
+        showTotals();
+    } catch (const db::MoneyOverflow&) {
+        // Short, for the narrow totals line; the save says it in full.
+        lblTotals->setText(QStringLiteral("Total melebihi batas"));
+        lblTotals->setToolTip(totalsTooLarge());
+    }
 }
 
 QString TfrmJV::describedText(const db::Record& r) const

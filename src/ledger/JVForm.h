@@ -12,6 +12,7 @@
 // Opening (the window frees itself when closed):
 //   auto* w = new TfrmJV(db);            // or TfrmJV(db, true) for an opening balance
 //   w->openNew();                        // a new voucher, or
+//   w->openCopy(ledger::readVoucherCopy(db, jvid));   // a copy of one, or
 //   if (!w->openRecord(jvid)) ...        // a stored one (false: not found; delete w)
 //   w->show();
 
@@ -32,6 +33,9 @@ class QToolButton;
 namespace ui {
 class DateEdit;
 }
+namespace ledger {
+struct VoucherCopy;
+}
 
 class TfrmJV : public core::DocumentEditor, private db::DatasetListener {
     Q_OBJECT
@@ -40,6 +44,10 @@ public:
     ~TfrmJV() override;
 
     bool IsBalance() const { return isBalance_; }
+
+    // A new voucher holding a copy of another one (its description, automatic reversal and
+    // lines) in memory: numbered and dated as any new voucher, written only by "&Simpan".
+    void openCopy(const ledger::VoucherCopy& copy);
 
     // The running totals of the lines (credits zero or negative), kept as the lines change
     // and recomputed from them at save.

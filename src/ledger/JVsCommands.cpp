@@ -89,9 +89,8 @@ NewVoucherDefaults openingVoucherDefaults(int defaultPeriodYYYY, int defaultPeri
     return d;
 }
 
-WrittenJV copyVoucher(db::Database& db, int64_t sourceJVID, const NewVoucherDefaults& target)
+VoucherCopy readVoucherCopy(db::Database& db, int64_t sourceJVID)
 {
-    db::Transaction tx(db);
     const StoredVoucher source = readLiveVoucher(db, sourceJVID);
     if (!fromLedger(source))
         throw std::runtime_error(
@@ -99,14 +98,9 @@ WrittenJV copyVoucher(db::Database& db, int64_t sourceJVID, const NewVoucherDefa
 
     db::Statement header(db, "SELECT TransDescription, AutoReverse FROM JV WHERE JVID = :JVID");
     header.bind(":JVID", sourceJVID).step();
-    JVDocument copy;
-    copy.GLYear = target.GLYear;
-    copy.GLPeriod = target.GLPeriod;
-    copy.Source = QStringLiteral("GL");
-    copy.TransType = QStringLiteral("JV");
-    copy.TransDate = target.TransDate;
+    VoucherCopy copy;
     copy.TransDescription = header.getText(0);
-    const bool autoReverse = header.getBool(1);
+    copy.AutoReverse = header.getBool(1);
 
     db::Statement lines(db,
                         "SELECT Seq, GLAccountID, SubAccount1ID, SubAccount2ID, SubAccount3ID, GLAmount\n"
@@ -125,14 +119,7 @@ WrittenJV copyVoucher(db::Database& db, int64_t sourceJVID, const NewVoucherDefa
         line.GLAmount = lines.getMoney(5);
         copy.lines.push_back(line);
     }
-
-    const WrittenJV written = JVWriter(db).write(copy);
-    // What the writer leaves to its callers: the reversal flag, the kind, and the first save.
-    db::Statement finish(db, "UPDATE JV SET AutoReverse = :AutoReverse, IsBalance = :IsBalance, UpdateNo = 1\n"
-                             "WHERE JVID = :JVID");
-    finish.bind(":AutoReverse", autoReverse).bind(":IsBalance", target.IsBalance).bind(":JVID", written.JVID).exec();
-    tx.commit();
-    return written;
+    return copy;
 }
 
 }  // namespace ledger

@@ -1,13 +1,14 @@
 #pragma once
 // What the journal lists do to stored vouchers, without windows: delete one (marked deleted
-// in the journal list, removed with its lines in the opening-balance list) and copy one into
-// a new voucher. Each runs in one transaction that first re-reads the voucher, so a voucher
-// another user posted or deleted a moment ago is refused, never half changed.
+// in the journal list, removed with its lines in the opening-balance list) in one transaction
+// that first re-reads the voucher, so a voucher another user posted or deleted a moment ago is
+// refused, never half changed; and read one to copy it into a new voucher.
 
 #include <QDate>
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 #include "ledger/JVWriter.h"
 #include "platform/db/Database.h"
@@ -40,10 +41,16 @@ NewVoucherDefaults journalVoucherDefaults(int defaultPeriodYYYY, int defaultPeri
 // its own last day in the default year (when set), never a day that month lacks.
 NewVoucherDefaults openingVoucherDefaults(int defaultPeriodYYYY, int defaultPeriodPP, const QDate& today);
 
-// Copies a "GL" voucher into a new, unposted one: header (description, automatic reversal,
-// the defaults given) and every line with its sequence number, numbered from `JVCtl`, all in
-// one transaction. Refuses a voucher of another source with the user's message; a voucher
-// that is gone or deleted gives a DbError of kind Deleted. Nothing is written on failure.
-WrittenJV copyVoucher(db::Database& db, int64_t sourceJVID, const NewVoucherDefaults& target);
+// What a copy of a "GL" voucher takes into a new one: the description, the automatic
+// reversal and every line with its sequence number. It is only read: the journal editor holds
+// the copy in memory and writes it, as a new voucher, when the user saves. Refuses a voucher
+// of another source with the user's message; a voucher that is gone or deleted gives a
+// DbError of kind Deleted.
+struct VoucherCopy {
+    QString TransDescription;
+    bool AutoReverse = false;
+    std::vector<JVLine> lines;
+};
+VoucherCopy readVoucherCopy(db::Database& db, int64_t sourceJVID);
 
 }  // namespace ledger

@@ -9,6 +9,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <memory>
+
 #include "core/BS1Form.h"
 #include "core/Session.h"
 #include "ledger/JVForm.h"
@@ -18,7 +20,6 @@
 #include "ledger/JVsReport.h"
 #include "ledger/JournalTexts.h"
 #include "platform/report/PreviewForm.h"
-#include "platform/db/Clock.h"
 #include "platform/services/PrinterService.h"
 #include "platform/ui/Formats.h"
 #include "platform/ui/Messages.h"
@@ -175,27 +176,13 @@ void TfrmJVs::mnuCopyClick()
     if (!query().isActive() || query().currentRow() < 0) return;
     guarded([&] {
         ui::WaitCursor wait;
-        core::CompanyRecord& company = core::Session::current().company();
-        const int yyyy = company.number(QStringLiteral("DefaultPeriodYYYY"));
-        const int pp = company.number(QStringLiteral("DefaultPeriodPP"));
-        const QDate today = db::Clock::instance().now().date();
-        const ledger::NewVoucherDefaults target = isBalance_ ? ledger::openingVoucherDefaults(yyyy, pp, today)
-                                                             : ledger::journalVoucherDefaults(yyyy, pp, today);
-        // Header and lines are written together, so the copy is whole or not there at all.
-        const ledger::WrittenJV copy = ledger::copyVoucher(query().database(), currentKey().toLongLong(), target);
-        showRecord(QVariant(qint64(copy.JVID)));
-        auto* editor = new TfrmJV(query().database(), isBalance_);
-        try {
-            if (!editor->openRecord(QVariant(qint64(copy.JVID)))) {
-                delete editor;
-                return;
-            }
-        } catch (...) {
-            delete editor;
-            throw;
-        }
-        editor->show();
-        editor->setWindowTitle(QStringLiteral("New (copied) Journal Voucher"));
+        const ledger::VoucherCopy copy = ledger::readVoucherCopy(query().database(), currentKey().toLongLong());
+        // The copy stays in the editor until it is saved: cancelled, it leaves no voucher.
+        auto editor = std::make_unique<TfrmJV>(query().database(), isBalance_);
+        editor->openCopy(copy);
+        TfrmJV* shown = editor.release();
+        shown->show();
+        shown->setWindowTitle(QStringLiteral("New (copied) Journal Voucher"));
     });
 }
 

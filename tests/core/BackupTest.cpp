@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 
 #include "CompanyFixture.h"
@@ -75,6 +76,39 @@ TEST_F(BackupTest, ALiveFileIsCopiedWithEveryCommittedRowAndNoUnfinishedWork)
     EXPECT_EQ(carriers(*other), 51);
     ASSERT_TRUE(core::Session::current().connected());
     EXPECT_EQ(core::Session::current().company().text("CompanyName"), "Acme");
+}
+
+TEST_F(BackupTest, AKilledBackupsLeftoverIsRemovedByTheNextOneAndARunningOnesIsKept)
+{
+    // Two backups stopped halfway by other copies of the program: one is killed, one runs on.
+    const auto start = [&](QProcess& p) {
+        p.start(testing_support::testBinDir() + "/backup_holder", {backups});
+        if (!p.waitForStarted(10000) || !p.waitForReadyRead(10000)) return QString();
+        return QString::fromLocal8Bit(p.readLine()).trimmed();
+    };
+    QProcess killed, running;
+    const QString left = start(killed), busy = start(running);
+    ASSERT_FALSE(left.isEmpty());
+    ASSERT_FALSE(busy.isEmpty());
+    EXPECT_TRUE(QFileInfo(left).fileName().startsWith("."));   // hidden from the user's listing
+    killed.kill();
+    ASSERT_TRUE(killed.waitForFinished(10000));
+    QFile(left + "-journal").open(QIODevice::WriteOnly);   // what SQLite leaves beside it
+    ASSERT_TRUE(QFile::exists(left));
+    ASSERT_TRUE(QFile::exists(left + ".lock"));
+
+    auto d = backup(backups);
+    EXPECT_EQ(d->result(), QDialog::Accepted) << messageTexts().join("|").toStdString();
+    const QString own = QFileInfo(d->backupPath()).fileName();
+    const QString other = QFileInfo(busy).fileName();
+    EXPECT_EQ(QDir(backups).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              QStringList({other, other + ".lock", own}));
+
+    // The running one, once finished, removes its own file.
+    running.write("\n");
+    running.closeWriteChannel();
+    ASSERT_TRUE(running.waitForFinished(10000));
+    EXPECT_EQ(QDir(backups).entryList(QDir::Files | QDir::Hidden), QStringList{own});
 }
 
 TEST_F(BackupTest, TheDialogRefusesWhatCannotBeABackupFolder)

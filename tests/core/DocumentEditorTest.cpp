@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <type_traits>
+
 #include "core/DocumentEditor.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Formats.h"
@@ -50,7 +53,7 @@ public:
         linesModel->addColumn("GLAccountID", "Kode Akun", 70);
         linesModel->addColumn("SubAccount1ID", "Sub1", 50);
 
-        header().onNewRecord = [](db::Dataset& ds) {
+        header().onNewRecord += [](db::Dataset& ds) {
             ds.setValue("JVID", 10);
             ds.setValue("JVNumber", 1010);
             ds.setValue("GLYear", 2025);
@@ -354,6 +357,37 @@ TEST_F(DocumentEditorTest, ACompanySwitchAsksTheEditorToClose)
     settle();
     EXPECT_TRUE(editor.isNull());
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM JV WHERE TransDescription = 'Belum disimpan'"), 0);
+}
+
+// A module's own handler on the header's events comes on top of the base's rules, never in
+// place of them: the voucher another user changed is still refused (-4) at save. Assigning a
+// handler, which would drop the base's rules, does not compile.
+TEST_F(DocumentEditorTest, AModuleHookKeepsTheBaseRules)
+{
+    static_assert(!std::is_assignable_v<db::Event<db::Dataset&>&, std::function<void(db::Dataset&)>>);
+    QPointer<TestJV> editor = openEditor(1);
+    int moduleCalls = 0;
+    editor->header().beforePost += [&moduleCalls](db::Dataset& ds) {
+        ++moduleCalls;
+        ds.setValue("TransDescription", ds.asString("TransDescription").toUpper());
+    };
+    type(editor->editDescription, "Ketikan saya");
+    otherUser()->exec("UPDATE JV SET TransDescription = 'Lain', UpdateNo = UpdateNo + 1 WHERE JVID = 1");
+    const QStringList before = fileRows();
+    EXPECT_FALSE(editor->save());
+    EXPECT_EQ(moduleCalls, 1);
+    EXPECT_EQ(prompter.lastText(), editor->messages.changed);
+    EXPECT_EQ(fileRows(), before);
+
+    // Read again, the same window saves with both the base's UpdateNo and the module's rule.
+    const qint64 updateNo = scalar("SELECT UpdateNo FROM JV WHERE JVID = 1");
+    editor->buffer().cancel();
+    ASSERT_TRUE(editor->openRecord(1));
+    type(editor->editDescription, "Kedua");
+    EXPECT_TRUE(editor->save());
+    EXPECT_EQ(scalar("SELECT UpdateNo FROM JV WHERE JVID = 1 AND TransDescription = 'KEDUA'"), updateNo + 1);
+    editor->close();
+    settle();
 }
 
 TEST_F(DocumentEditorTest, APostedDocumentCannotBeChanged)

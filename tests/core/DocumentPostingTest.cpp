@@ -1,10 +1,17 @@
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "core/DocumentEditor.h"
 #include "core/DocumentPosting.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/DatasetModel.h"
+#include "platform/ui/Formats.h"
 #include "platform/ui/WindowFixture.h"
 
 using namespace window_testing;
@@ -33,6 +40,21 @@ protected:
                      " Amount, JVID) VALUES (1, 2025, 4, 'IN', 'Adj', 1, '2025-04-30', 10000, :id)")
             .bind(":id", d.key)
             .exec();
+    }
+};
+
+// The toy kind's editor: an adjustment and its lines, on the shared document editor.
+class TestAdjustment : public core::DocumentEditor {
+public:
+    explicit TestAdjustment(db::Database& db)
+        : core::DocumentEditor(db, "frmTestAdjustment", {"SELECT *", "FROM IAdjust", "WHERE 1=2"}, "AdjustmentID")
+    {
+        db::Query& l = addLines({"SELECT *", "FROM IAdjDet", "WHERE AdjustmentID = :AdjustmentID", "ORDER BY Seq"},
+                                "AdjustmentID", "Seq");
+        linesModel->addColumn("UnitCost", "Biaya", 90);
+        messages.changed = "Tidak dapat menambah atau mengubah penyesuaian...\rData telah diubah atau dihapus sejak "
+                           "terakhir data ditampilkan.";
+        Q_UNUSED(l);
     }
 };
 
@@ -128,6 +150,102 @@ TEST_F(DocumentPostingTest, ATableWithoutUpdateNoIsClaimedAsItWasCounted)
     EXPECT_EQ(result.skipped, 1);
     EXPECT_EQ(worked, std::vector<int>{1});
     EXPECT_EQ(scalar("SELECT Posted FROM MReceipt WHERE ReceiptID = 2"), 0);
+}
+
+// Every kind inherits it: a document posted from another connection while its editor holds it
+// cannot be saved over; the claim raised its UpdateNo, the late save is refused with the kind's
+// changed message and nothing the posting wrote changes.
+TEST_F(DocumentPostingTest, ADocumentPostedMeanwhileIsNotSavedOverByItsEditor)
+{
+    db->exec("INSERT INTO IAdjDet (AdjustmentID, Seq, ItemID, Quantity, UnitCost) VALUES (1, 1, 1, 2, 50000)");
+    QPointer<TestAdjustment> editor = new TestAdjustment(*db);
+    ASSERT_TRUE(editor->openRecord(1));
+    editor->show();
+    {
+        auto other = otherUser();
+        core::DocumentPosting posting(*other, "IAdjust", "AdjustmentID");
+        EXPECT_EQ(posting.post(posting.unposted(), {}).posted, 3);
+    }
+    EXPECT_EQ(scalar("SELECT Posted * 10 + UpdateNo FROM IAdjust WHERE AdjustmentID = 1"), 11);
+    const QStringList before = testing_support::rowsAsText(
+        *db, {"SELECT * FROM IAdjust ORDER BY AdjustmentID", "SELECT * FROM IAdjDet", "SELECT * FROM GLHist"});
+
+    db::Query& l = *editor->lines();
+    l.first();
+    l.edit();
+    ui::setFieldText(l, "UnitCost", "7.5");
+    l.post();
+    EXPECT_FALSE(editor->save());
+    EXPECT_EQ(prompter.lastText(), editor->messages.changed);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(l.asMoney("UnitCost"), db::Money::fromRaw(75000));
+    EXPECT_EQ(testing_support::rowsAsText(
+                  *db, {"SELECT * FROM IAdjust ORDER BY AdjustmentID", "SELECT * FROM IAdjDet", "SELECT * FROM GLHist"}),
+              before);
+
+    // The editor's own guard holds where a claim did not raise UpdateNo (a kind posted by its
+    // own statement): a posted header is never written from an editor.
+    db->exec("UPDATE IAdjust SET Posted = 0, UpdateNo = 1 WHERE AdjustmentID = 1");
+    ASSERT_TRUE(editor->openRecord(1));
+    otherUser()->exec("UPDATE IAdjust SET Posted = 1 WHERE AdjustmentID = 1");
+    editor->header().edit();
+    editor->header().setValue("AdjDescription", "Diubah");
+    EXPECT_FALSE(editor->save());
+    EXPECT_EQ(prompter.lastText(), editor->messages.changed);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM IAdjust WHERE AdjDescription = 'Diubah'"), 0);
+    editor->btnCancel->click();
+}
+
+// Unposting through the shared base takes a document back only as it was read, raises its
+// UpdateNo with the same statement, and undoes the kind's work in the same transaction.
+TEST_F(DocumentPostingTest, UnpostingIsGuardedAndRaisesUpdateNo)
+{
+    core::DocumentPosting posting(*db, "IAdjust", "AdjustmentID");
+    posting.post(posting.unposted(), {});
+    const auto state = [&](int id) {
+        return scalar("SELECT Posted * 100 + UpdateNo FROM IAdjust WHERE AdjustmentID = " + std::to_string(id));
+    };
+    ASSERT_EQ(state(1), 101);
+
+    struct Case {
+        const char* name;
+        const char* meanwhile;   // another user's statement
+        std::optional<db::DbErrorKind> refusal;
+    };
+    const Case cases[] = {
+        {"changed", "UPDATE IAdjust SET AdjDescription = 'Lain', UpdateNo = UpdateNo + 1 WHERE AdjustmentID = 1",
+         db::DbErrorKind::Changed},
+        {"unposted", "UPDATE IAdjust SET Posted = 0 WHERE AdjustmentID = 1", db::DbErrorKind::Changed},
+        {"deleted", "UPDATE IAdjust SET DeletedAt = '2025-06-01 08:00:00' WHERE AdjustmentID = 1",
+         db::DbErrorKind::Deleted},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db->exec("UPDATE IAdjust SET Posted = 1, UpdateNo = 1, DeletedAt = NULL, AdjDescription = 'Satu' "
+                 "WHERE AdjustmentID = 1");
+        const core::CountedDocument shown = posting.read(1);
+        otherUser()->exec(c.meanwhile);
+        const QStringList before = testing_support::rowsAsText(*db, {"SELECT * FROM IAdjust ORDER BY AdjustmentID"});
+        bool worked = false;
+        try {
+            posting.unpost(shown, [&](const core::CountedDocument&) { worked = true; });
+            ADD_FAILURE() << "unposted";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.kind(), *c.refusal);
+        }
+        EXPECT_FALSE(worked);
+        EXPECT_EQ(testing_support::rowsAsText(*db, {"SELECT * FROM IAdjust ORDER BY AdjustmentID"}), before);
+    }
+
+    // A failing undo leaves it posted; a whole one unposts it with UpdateNo raised.
+    EXPECT_EQ(state(2), 104);
+    EXPECT_THROW(posting.unpost(posting.read(2), [](const core::CountedDocument&) { throw std::runtime_error("x"); }),
+                 std::runtime_error);
+    EXPECT_EQ(state(2), 104);
+    int undone = 0;
+    posting.unpost(posting.read(2), [&](const core::CountedDocument& d) { undone = d.key.toInt(); });
+    EXPECT_EQ(state(2), 5);
+    EXPECT_EQ(undone, 2);
 }
 
 TEST_F(DocumentPostingTest, TheListOffersItsPostingWhenClosedWhileDocumentsWait)

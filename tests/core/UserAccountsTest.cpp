@@ -5,6 +5,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <argon2.h>
 #include <gtest/gtest.h>
 
 #include "ModalScript.h"
@@ -85,6 +86,32 @@ TEST_F(UserAccountsTest, LoginChecksNameAndPasswordAndSetsTheCurrentUser)
         EXPECT_EQ(UserAccounts::currentUserName(), c.ok ? c.user : QString("ani")) << c.user.toStdString();
     }
     EXPECT_EQ(logText(), QString());
+}
+
+TEST_F(UserAccountsTest, AnUnknownNameIsCheckedAsHardAsAWrongPassword)
+{
+    // The stand-in an unknown name is checked against is a real hash of the program's cost:
+    // argon2 does the whole work for it and reports a mismatch, not a malformed value.
+    const QString stand = core::PasswordHash::standIn();
+    const QByteArray enc = stand.toLatin1();
+    EXPECT_EQ(argon2id_verify(enc.constData(), "x", 1), ARGON2_VERIFY_MISMATCH);
+    EXPECT_EQ(stand.section('$', 1, 3), make("x").section('$', 1, 3));   // id, version, cost
+    EXPECT_FALSE(matches(stand, ""));
+}
+
+TEST_F(UserAccountsTest, RefusedLoginsWaitLongerEachTimeUntilOneSucceeds)
+{
+    addUser("ani", "rahasia");
+    ASSERT_TRUE(UserAccounts(db()).LoginUser("ani", "rahasia"));
+    EXPECT_TRUE(waits.empty());
+    // Unknown names and wrong passwords count alike.
+    for (int i = 0; i < 7; ++i) EXPECT_FALSE(UserAccounts(db()).LoginUser(i % 2 ? "siti" : "ani", "salah"));
+    EXPECT_EQ(waits, std::vector<int>({1000, 2000, 4000, 8000, 16000, 30000, 30000}));
+    waits.clear();
+    EXPECT_TRUE(UserAccounts(db()).LoginUser("ani", "rahasia"));
+    EXPECT_TRUE(waits.empty());
+    EXPECT_FALSE(UserAccounts(db()).LoginUser("ani", "salah"));
+    EXPECT_EQ(waits, std::vector<int>({1000}));
 }
 
 TEST_F(UserAccountsTest, ThreeUsersOnTwoConnectionsSeeEachOthersPasswords)
@@ -243,11 +270,12 @@ TEST_F(UserAccountsTest, ChangingAPasswordNeedsTheOldOneAndTheNewOneTwice)
 
     struct Case { QString old, fresh, again, message; QLineEdit* focus; };
     const Case cases[] = {
-        {"  ", "baru", "baru", " Password lama harus diisi! ", d.edtOldPassword},
-        {"salah", "baru", "baru", " Password lama anda tidak sesuai! ", d.edtOldPassword},
-        {"lama", " ", "baru", " Password baru harus diisi! ", d.edtNewPassword},
-        {"lama", "baru", "", " Masukkan kembali password baru anda! ", d.edtRetypePassword},
-        {"lama", "baru", "baru ", " Masukkan kembali password baru anda! ", d.edtRetypePassword},
+        {"  ", "sandibaru", "sandibaru", " Password lama harus diisi! ", d.edtOldPassword},
+        {"salah", "sandibaru", "sandibaru", " Password lama anda tidak sesuai! ", d.edtOldPassword},
+        {"lama", " ", "sandibaru", " Password baru harus diisi! ", d.edtNewPassword},
+        {"lama", "baru123", "baru123", "Password minimal 8 karakter.", d.edtNewPassword},
+        {"lama", "sandibaru", "", " Masukkan kembali password baru anda! ", d.edtRetypePassword},
+        {"lama", "sandibaru", "sandibaru ", " Masukkan kembali password baru anda! ", d.edtRetypePassword},
     };
     const QVariant before = value("ani", "Password");
     for (const Case& c : cases) {
@@ -261,14 +289,15 @@ TEST_F(UserAccountsTest, ChangingAPasswordNeedsTheOldOneAndTheNewOneTwice)
         EXPECT_EQ(value("ani", "Password"), before);
     }
 
+    // The stored four-character password still opened the dialog; the new one has eight.
     d.edtOldPassword->setText("lama");
-    d.edtNewPassword->setText("baru");
-    d.edtRetypePassword->setText("baru");
+    d.edtNewPassword->setText("baru1234");
+    d.edtRetypePassword->setText("baru1234");
     d.btnSimpan->click();
     EXPECT_EQ(prompter.lastText(), "Proses penggantian data sukses.");
     EXPECT_EQ(d.result(), QDialog::Accepted);
     EXPECT_FALSE(UserAccounts(db()).LoginUser("ani", "lama"));
-    EXPECT_TRUE(UserAccounts(db()).LoginUser("ani", "baru"));
+    EXPECT_TRUE(UserAccounts(db()).LoginUser("ani", "baru1234"));
 }
 
 TEST_F(UserAccountsTest, AChangedPasswordLogsTheUserOutAndAFailedOneSaysSo)
@@ -285,11 +314,11 @@ TEST_F(UserAccountsTest, AChangedPasswordLogsTheUserOutAndAFailedOneSaysSo)
         ModalScript script;
         script.then<TFUbahPassword>("FUbahPassword", [](TFUbahPassword& d) {
             d.edtOldPassword->setText("lama");
-            d.edtNewPassword->setText("baru");
-            d.edtRetypePassword->setText("baru");
+            d.edtNewPassword->setText("baru1234");
+            d.edtRetypePassword->setText("baru1234");
             d.btnSimpan->click();
         });
-        login(script, "ani", "baru");
+        login(script, "ani", "baru1234");
         w.action("mnuChangePassword")->trigger();
         EXPECT_TRUE(script.done()) << script.pending().join(',').toStdString();
     }
@@ -299,13 +328,13 @@ TEST_F(UserAccountsTest, AChangedPasswordLogsTheUserOutAndAFailedOneSaysSo)
     db().exec("DELETE FROM Users");
     TFUbahPassword d;
     d.show();
-    d.edtOldPassword->setText("baru");
+    d.edtOldPassword->setText("baru1234");
     d.btnSimpan->click();
     EXPECT_EQ(prompter.lastText(), " Password lama anda tidak sesuai! ");
-    addUser("ani", "baru");
+    addUser("ani", "baru1234");
     db().exec("CREATE TRIGGER NoChange BEFORE UPDATE ON Users BEGIN SELECT RAISE(ABORT, 'ditolak'); END");
-    d.edtNewPassword->setText("lagi");
-    d.edtRetypePassword->setText("lagi");
+    d.edtNewPassword->setText("lagi1234");
+    d.edtRetypePassword->setText("lagi1234");
     d.btnSimpan->click();
     EXPECT_EQ(prompter.lastText(), "Proses penggantian data gagal.");
     EXPECT_TRUE(d.isVisible());

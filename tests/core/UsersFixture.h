@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <vector>
+
 #include "CompanyFixture.h"
 #include "core/UserAccounts.h"
 #include "core/UsersForm.h"
@@ -20,6 +22,7 @@ protected:
         CompanyFixture::SetUp();
         path = companyFile(QStringLiteral("Data"), QStringLiteral("Users"));
         ASSERT_TRUE(session().connectTo(path, nullptr));
+        core::UserAccounts::setSleeper([this](int ms) { waits.push_back(ms); });
     }
     void TearDown() override
     {
@@ -28,6 +31,7 @@ protected:
         for (const char* name : {"frmUser", "frmUser", "frmUsers"}) delete ui::WindowRegistry::instance().find(name);
         session().boolSecurityOn = false;
         session().strUserName.clear();
+        core::UserAccounts::setSleeper({});
         CompanyFixture::TearDown();
     }
 
@@ -78,6 +82,7 @@ protected:
     }
 
     QString path;
+    std::vector<int> waits;   // the waits after refused logins, in milliseconds
 };
 
 }  // namespace testing_support

@@ -101,9 +101,30 @@ TEST_F(UsersFormTest, ANewUserGetsAHashedPasswordAndTheRightsOfANewUser)
     EXPECT_FALSE(value("tanpa", "Password").isValid());
     EXPECT_FALSE(UserAccounts(db()).LoginUser("tanpa", ""));
     e = editUser(users, "tanpa");
-    type(e->edtPassword, "baru");
+    type(e->edtPassword, "baru1234");
     e->btnOK->click();
-    EXPECT_TRUE(UserAccounts(db()).LoginUser("tanpa", "baru"));
+    EXPECT_TRUE(UserAccounts(db()).LoginUser("tanpa", "baru1234"));
+}
+
+TEST_F(UsersFormTest, APasswordShorterThanEightCharactersIsRefusedAndKept)
+{
+    addUser("ani", "lama", "Security=1");   // set before the rule: still valid
+    TfrmUsers* users = openUsers();
+    TfrmUser* e = editUser(users, "ani");
+    e->show();
+    const QVariant before = value("ani", "Password");
+    type(e->edtPassword, "1234567");
+    e->btnOK->click();
+    EXPECT_EQ(prompter.lastText(), "Password minimal 8 karakter.");
+    EXPECT_EQ(e->focusWidget(), e->edtPassword);
+    EXPECT_TRUE(e->isVisible());
+    EXPECT_EQ(e->edtPassword->text(), "1234567");
+    EXPECT_EQ(value("ani", "Password"), before);
+    EXPECT_TRUE(UserAccounts(db()).LoginUser("ani", "lama"));
+
+    type(e->edtPassword, "12345678");   // the refusal selected the short one: typing replaces it
+    e->btnOK->click();
+    EXPECT_TRUE(UserAccounts(db()).LoginUser("ani", "12345678"));
 }
 
 TEST_F(UsersFormTest, AnEmptyOrTakenNameKeepsTheEditorOpen)
@@ -113,7 +134,7 @@ TEST_F(UsersFormTest, AnEmptyOrTakenNameKeepsTheEditorOpen)
     TfrmUser* e = newUser(users);
     e->show();
     e->pgcRights->setCurrentIndex(2);
-    type(e->edtPassword, "rahasia");
+    type(e->edtPassword, "rahasia1");
     e->btnOK->click();
     EXPECT_EQ(prompter.lastText(), "Data 'Nama Pengguna' harus diisi.");
     EXPECT_EQ(e->pgcRights->currentIndex(), 0);
@@ -125,13 +146,13 @@ TEST_F(UsersFormTest, AnEmptyOrTakenNameKeepsTheEditorOpen)
     EXPECT_EQ(prompter.lastText(), "Nama Pengguna harus unik.");
     EXPECT_EQ(e->focusWidget(), e->edtUserName);
     EXPECT_TRUE(e->isVisible());
-    EXPECT_EQ(e->edtPassword->text(), "rahasia");   // nothing typed is lost
+    EXPECT_EQ(e->edtPassword->text(), "rahasia1");   // nothing typed is lost
     EXPECT_TRUE(UserAccounts(db()).LoginUser("ani", "x"));
 
     e->edtUserName->selectAll();
     type(e->edtUserName, "budi");
     e->btnOK->click();
-    EXPECT_TRUE(UserAccounts(db()).LoginUser("budi", "rahasia"));
+    EXPECT_TRUE(UserAccounts(db()).LoginUser("budi", "rahasia1"));
 }
 
 TEST_F(UsersFormTest, SelectAllSetsItsTabsGroup)
@@ -230,7 +251,7 @@ TEST_F(UsersFormTest, DeletingAsksAndClosingWithATypedPasswordAsksToSave)
         if (!e) {
             e = editUser(users, "ani");
             e->show();
-            type(e->edtPassword, "baru");
+            type(e->edtPassword, "baru1234");
         }
         prompter.answers = {answer};
         prompter.messages.clear();
@@ -238,6 +259,6 @@ TEST_F(UsersFormTest, DeletingAsksAndClosingWithATypedPasswordAsksToSave)
         ASSERT_EQ(prompter.messages.size(), 1u);
         EXPECT_EQ(prompter.lastText(), "Simpan perubahan data?");
         EXPECT_EQ(editor() != nullptr, answer == services::mrCancel);
-        EXPECT_EQ(UserAccounts(db()).LoginUser("ani", "baru"), answer == services::mrYes);
+        EXPECT_EQ(UserAccounts(db()).LoginUser("ani", "baru1234"), answer == services::mrYes);
     }
 }

@@ -186,6 +186,85 @@ TEST_F(JVFormTest, SaveWritesTheVoucherWithItsLines)
     EXPECT_EQ(st.getText(0), "1:3:700000,2:3:55000,3:1:-755000");
 }
 
+// Amounts typed into the grid are read strictly and only inside the accepted range: each
+// refusal names the column ("Jumlah") and leaves the line without an amount, so no total can
+// wrap. The largest accepted amounts save, post and sum in the ledger without error.
+TEST_F(JVFormTest, AmountsAreReadStrictlyAndWithinTheAcceptedRange)
+{
+    QPointer<TfrmJV> editor = openEditor();
+    describe(editor, "Batas");
+    db::Query& l = *editor->lines();
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const char* const beyond = "Nilai %1 tidak sah untuk data 'Jumlah'. Nilai yang diizinkan -100000000000000 sampai "
+                               "100000000000000.";
+    const Case cases[] = {
+        {"922,337,203,685,477", beyond},
+        {"-922,337,203,685,477", beyond},
+        {"922337203685477", beyond},
+        {"-922337203685477", beyond},
+        {"100,000,000,000,000.01", beyond},
+        {"1500000,5", "'1500000,5' bukan jumlah uang yang sah untuk data 'Jumlah'."},
+        {"1,5.0.0", "'1,5.0.0' bukan jumlah uang yang sah untuk data 'Jumlah'."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        prompter.messages.clear();
+        l.append();
+        l.setValue("GLAccountID", 1);
+        EXPECT_FALSE(editor->linesModel->setData(editor->linesModel->index(l.currentRow(), 0), c.text, Qt::EditRole));
+        const QString typed = QString::fromLatin1(c.text).remove(QLatin1Char(',')).remove(QLatin1Char('-'));
+        EXPECT_EQ(prompter.lastText(), QString::fromLatin1(c.message).contains("%1")
+                                           ? QString::fromLatin1(c.message).arg(QString::fromLatin1(c.text).startsWith('-')
+                                                                                    ? "-" + typed
+                                                                                    : typed)
+                                           : QString::fromLatin1(c.message));
+        EXPECT_TRUE(l.isNull("GLAmount"));
+        l.cancel();
+    }
+    EXPECT_EQ(editor->TotalDebits(), db::Money());
+
+    // Vouchers of the largest accepted amount, saved through the editor and posted.
+    editor->btnCancel->click();
+    settle();
+    for (int i = 0; i < 4; ++i) {
+        editor = openEditor();
+        describe(editor, "Batas");
+        addLine(editor, "100,000,000,000,000", 1);
+        addLine(editor, "-100,000,000,000,000", 2);
+        editor->btnOK->click();
+        settle();
+        ASSERT_TRUE(editor.isNull()) << prompter.lastText().toStdString();
+    }
+    ledger::JournalPosting posting(*db);
+    EXPECT_EQ(posting.post(posting.unposted()).posted, 5);
+    EXPECT_EQ(total(1, 2025, 4), db::Money::fromUnits(4 * db::Money::LimitUnits));
+    EXPECT_EQ(total(2, 2025, 4), db::Money::fromUnits(-4 * db::Money::LimitUnits));
+    EXPECT_EQ(scalar("SELECT SUM(Amount) FROM GLHist"), 0);
+    EXPECT_EQ(scalar("SELECT SUM(Amount) FROM GLHist WHERE GLAccountID = 1"), 4 * db::Money::LimitRaw + 1500000);
+}
+
+// Debits that together go beyond the accepted range are refused at save with the reason.
+TEST_F(JVFormTest, TotalsBeyondTheAcceptedRangeAreRefusedAtSave)
+{
+    QPointer<TfrmJV> editor = openEditor();
+    describe(editor, "Terlalu besar");
+    for (int i = 0; i < 10; ++i) addLine(editor, "100,000,000,000,000", 1);
+    addLine(editor, "-100,000,000,000,000", 2);
+    EXPECT_EQ(editor->lblTotals->text(), "Total melebihi batas");
+    EXPECT_EQ(editor->lblTotals->toolTip(), "Total debit atau kredit melebihi batas yang diizinkan (100,000,000,000,000).");
+    const QStringList before = fileRows();
+    editor->btnOK->click();
+    settle();
+    ASSERT_FALSE(editor.isNull());
+    EXPECT_EQ(prompter.lastText(), "Total debit atau kredit melebihi batas yang diizinkan (100,000,000,000,000).");
+    EXPECT_EQ(fileRows(), before);
+    editor->btnCancel->click();
+    settle();
+}
+
 // A number already used in the period: the save fails with the journal's message, the number
 // box gets the focus, nothing is written, and the same window saves once it is mended.
 TEST_F(JVFormTest, ATakenNumberKeepsTheWindowAndItsInput)
@@ -405,6 +484,63 @@ TEST_F(JVFormTest, UnpostFromTheEditor)
     EXPECT_EQ(historyLines(1), 2);
     editor->close();
     settle();
+}
+
+// A voucher another user posts while it is open here is no longer this editor's to save: the
+// late save is refused as a change by another user, keeps the window and its input, and the
+// stored voucher, its lines and the ledger history stay as the posting left them. Both
+// editors of vouchers (journal and opening balance) are held to it.
+TEST_F(JVFormTest, AVoucherPostedMeanwhileIsNotSavedOver)
+{
+    exec("INSERT INTO JV (JVID, GLYear, GLPeriod, JVNumber, Source, TransType, TransDate, TransDescription,"
+         "  JVAmount, Posted, AutoReverse, IsBalance, UpdateNo) VALUES"
+         " (2, 2025, 3, 1002, 'GL', 'JV', '2025-03-31', 'Saldo awal', 20000, 0, 0, 1, NULL);"
+         "INSERT INTO JVDet (JVID, Seq, GLAccountID, GLAmount) VALUES (2, 1, 1, 20000), (2, 2, 2, -20000);");
+    struct Case {
+        int64_t jvid;
+        bool isBalance;
+    };
+    for (const Case c : {Case{1, false}, Case{2, true}}) {
+        SCOPED_TRACE(c.jvid);
+        prompter.messages.clear();
+        QPointer<TfrmJV> editor = openEditor(c.jvid, c.isBalance);
+        {
+            auto other = testing_support::openCompanyFile(path);
+            ledger::JournalPosting posting(*other, c.isBalance ? ledger::JournalScope::OpeningBalances
+                                                               : ledger::JournalScope::AllVouchers);
+            std::vector<ledger::CountedJV> counted = posting.unposted();
+            std::erase_if(counted, [&](const ledger::CountedJV& j) { return j.JVID != c.jvid; });
+            EXPECT_EQ(posting.post(counted).posted, 1);
+        }
+        ASSERT_TRUE(posted(c.jvid));
+        const QStringList before = fileRows();
+        const QStringList history =
+            testing_support::rowsAsText(*db, {"SELECT * FROM GLHist ORDER BY rowid", "SELECT * FROM GLActual"});
+
+        db::Query& l = *editor->lines();
+        l.first();
+        l.edit();
+        ui::setFieldText(l, "GLAmount", "500");
+        l.post();
+        l.last();
+        l.edit();
+        ui::setFieldText(l, "GLAmount", "-500");
+        l.post();
+        editor->btnOK->click();
+        settle();
+
+        ASSERT_FALSE(editor.isNull());
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_EQ(prompter.lastText(), "Tidak dapat menambah atau mengubah jurnal...\rData telah diubah atau dihapus "
+                                       "sejak terakhir data ditampilkan.");
+        EXPECT_EQ(l.record(0).asMoney("GLAmount"), ledger_test::money(500));
+        EXPECT_EQ(fileRows(), before);
+        EXPECT_EQ(testing_support::rowsAsText(*db, {"SELECT * FROM GLHist ORDER BY rowid", "SELECT * FROM GLActual"}),
+                  history);
+        EXPECT_TRUE(posted(c.jvid));
+        editor->btnCancel->click();
+        settle();
+    }
 }
 
 // A key typed in a pick column opens its picker with that key in the search box; the row the

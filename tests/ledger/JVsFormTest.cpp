@@ -14,6 +14,7 @@
 #include "LedgerFixture.h"
 #include "core/ModalScript.h"
 #include "core/Session.h"
+#include "ledger/JVForm.h"
 #include "ledger/JVReport.h"
 #include "ledger/JVsCommands.h"
 #include "ledger/JVsForm.h"
@@ -234,18 +235,54 @@ TEST_F(JournalWindows, TheListsDeleteAfterTheQuestion)
 // ---------------------------------------------------------------------------------------
 // Copying
 
-TEST_F(JournalWindows, ACopyIsAWholeNewVoucherOrNothing)
+// A copy is read, never written: the editor holds it until the user saves. Saved, it is a whole
+// new voucher; cancelled, it leaves nothing behind.
+TEST_F(JournalWindows, ACopyIsWrittenOnlyWhenTheEditorSavesIt)
 {
     exec("INSERT INTO JVCtl (NextJVID, NextJVNumber) VALUES (7, 2001)");
     const int64_t source = voucher(2024, 11, {{1, 100}, {2, -40}, {3, -60}}, true);
     exec("UPDATE JVDet SET Seq = Seq * 2 + 10, SubAccount2ID = 4 WHERE JVID = " + std::to_string(source));
+    const auto lines = [&](int64_t jvid) {
+        QStringList out;
+        auto st = db->prepare("SELECT Seq, GLAccountID, SubAccount2ID, GLAmount FROM JVDet WHERE JVID = :id ORDER BY Seq");
+        st.bind(":id", jvid);
+        while (st.step())
+            out << QStringLiteral("%1:%2:%3:%4").arg(st.getInt(0)).arg(st.getInt(1)).arg(st.getInt(2)).arg(st.getInt64(3));
+        return out;
+    };
+    const auto vouchers = [&] { return scalar("SELECT COUNT(*) FROM JV") * 1000 + scalar("SELECT COUNT(*) FROM JVDet"); };
+    TfrmJVs* jvs = list();
+    const auto copyFromList = [&]() -> TfrmJV* {
+        EXPECT_TRUE(jvs->query().locate("JVID", QVariant(qint64(source))));
+        jvs->mnuCopy->trigger();
+        EXPECT_TRUE(prompter.messages.empty()) << messages().join(" | ").toStdString();
+        auto* editor = qobject_cast<TfrmJV*>(ui::WindowRegistry::instance().find("frmJV"));
+        EXPECT_NE(editor, nullptr);
+        return editor;
+    };
 
-    const auto defaults = ledger::journalVoucherDefaults(2025, 4, QDate(2025, 6, 10));
-    const ledger::WrittenJV copy = ledger::copyVoucher(app(), source, defaults);
-    EXPECT_EQ(copy.JVNumber, 2002);
+    // "&Batal": no voucher, no line.
+    const int64_t before = vouchers();
+    TfrmJV* editor = copyFromList();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->windowTitle(), "New (copied) Journal Voucher");
+    EXPECT_EQ(editor->lines()->recordCount(), 3);
+    EXPECT_EQ(editor->TotalDebits(), ledger_test::money(100));
+    EXPECT_EQ(vouchers(), before);
+    editor->btnCancel->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(vouchers(), before);
+
+    // "&Simpan": a new voucher in the default period, dated today, with every line.
+    editor = copyFromList();
+    ASSERT_NE(editor, nullptr);
+    const int64_t copy = editor->header().asInt("JVID");
+    editor->btnOK->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(prompter.messages.empty()) << messages().join(" | ").toStdString();
     auto header = db->prepare("SELECT GLYear, GLPeriod, TransDate, TransDescription, JVAmount, AutoReverse, Posted, "
-                              "Source, TransType, IsBalance FROM JV WHERE JVID = :id");
-    header.bind(":id", copy.JVID);
+                              "Source, TransType, IsBalance, JVNumber FROM JV WHERE JVID = :id");
+    header.bind(":id", copy);
     ASSERT_TRUE(header.step());
     EXPECT_EQ(header.getInt(0), 2025);
     EXPECT_EQ(header.getInt(1), 4);
@@ -256,51 +293,34 @@ TEST_F(JournalWindows, ACopyIsAWholeNewVoucherOrNothing)
     EXPECT_FALSE(header.getBool(6));
     EXPECT_EQ(header.getText(7) + header.getText(8), "GLJV");
     EXPECT_FALSE(header.getBool(9));
+    EXPECT_GE(header.getInt(10), 2001);
     header.reset();
-    const auto lines = [&](int64_t jvid) {
-        QStringList out;
-        auto st = db->prepare("SELECT Seq, GLAccountID, SubAccount2ID, GLAmount FROM JVDet WHERE JVID = :id ORDER BY Seq");
-        st.bind(":id", jvid);
-        while (st.step())
-            out << QStringLiteral("%1:%2:%3:%4").arg(st.getInt(0)).arg(st.getInt(1)).arg(st.getInt(2)).arg(st.getInt64(3));
-        return out;
-    };
-    EXPECT_EQ(lines(copy.JVID), QStringList({"12:1:4:1000000", "14:2:4:-400000", "16:3:4:-600000"}));
+    EXPECT_EQ(lines(copy), QStringList({"12:1:4:1000000", "14:2:4:-400000", "16:3:4:-600000"}));
+    EXPECT_EQ(jvs->currentKey().toLongLong(), copy);
+}
 
-    // Refused and failed copies leave nothing behind, not even a used number.
-    const int64_t vouchersBefore = scalar("SELECT COUNT(*) FROM JV");
-    const int64_t linesBefore = scalar("SELECT COUNT(*) FROM JVDet");
+// A voucher of another source is refused before any editor opens; a deleted one is gone.
+TEST_F(JournalWindows, ACopyOfAForeignOrDeletedVoucherIsRefused)
+{
     const int64_t payables = payablesVoucher();
+    const int64_t deleted = voucher(2025, 4, {{1, 10}, {2, -10}});
+    exec("UPDATE JV SET DeletedAt = '2025-06-01 08:00:00' WHERE JVID = " + std::to_string(deleted));
     const int64_t nextNumber = scalar("SELECT NextJVNumber FROM JVCtl");
     try {
-        ledger::copyVoucher(app(), payables, defaults);
+        ledger::readVoucherCopy(app(), payables);
         ADD_FAILURE() << "copied a payables voucher";
     } catch (const std::runtime_error& e) {
         EXPECT_EQ(QString::fromStdString(e.what()),
                   QStringLiteral("Unable to copy JV '%1'...\rIts source is not GL").arg(number(payables)));
     }
-    exec("CREATE TRIGGER NoLines BEFORE INSERT ON JVDet WHEN NEW.Seq = 14 BEGIN SELECT RAISE(ABORT, 'disk full'); END");
-    EXPECT_THROW(ledger::copyVoucher(app(), source, defaults), std::exception);
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM JV"), vouchersBefore + 1);   // the payables voucher only
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM JVDet"), linesBefore + 2);
+    try {
+        ledger::readVoucherCopy(app(), deleted);
+        ADD_FAILURE() << "copied a deleted voucher";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.kind(), db::DbErrorKind::Deleted);
+    }
+    EXPECT_EQ(ui::WindowRegistry::instance().find("frmJV"), nullptr);
     EXPECT_EQ(scalar("SELECT NextJVNumber FROM JVCtl"), nextNumber);
-}
-
-TEST_F(JournalWindows, CopyFromTheListOpensTheNewVoucher)
-{
-    const int64_t source = voucher(2025, 2, {{1, 100}, {2, -100}});
-    TfrmJVs* jvs = list();
-    ASSERT_TRUE(jvs->query().locate("JVID", QVariant(qint64(source))));
-    jvs->mnuCopy->trigger();
-    EXPECT_TRUE(prompter.messages.empty()) << messages().join(" | ").toStdString();
-    ASSERT_EQ(jvs->query().recordCount(), 2);
-    const int64_t copy = jvs->currentKey().toLongLong();
-    EXPECT_NE(copy, source);
-    EXPECT_EQ(jvs->query().asString("Periodppyyyy"), "4/2025");
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM JVDet WHERE JVID = " + std::to_string(copy)), 2);
-    QWidget* editor = ui::WindowRegistry::instance().find("frmJV");
-    ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(editor->windowTitle(), "New (copied) Journal Voucher");
 }
 
 // ---------------------------------------------------------------------------------------

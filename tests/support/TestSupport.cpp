@@ -44,6 +44,4 @@ QString testBinDir()
     return env.isEmpty() ? QCoreApplication::applicationDirPath() : QString::fromLocal8Bit(env);
 }
 
-QString sourceDir() { return QStringLiteral(ZUVO_SOURCE_DIR); }
-
 }  // namespace testing_support

@@ -33,8 +33,5 @@ QStringList rowsAsText(db::Database& db, std::initializer_list<const char*> stat
 
 // The folder that holds the test programs (for helper processes).
 QString testBinDir();
-// The top of the source tree (for the files the program ships, such as reports/). Not taken
-// from __FILE__: the shared compiler cache compiles with paths relative to the build folder.
-QString sourceDir();
 
 }  // namespace testing_support

@@ -556,6 +556,17 @@ void Dataset::setKeyGivenAtWrite(const QString& field)
     tableInfo_.reset();
 }
 
+void Dataset::refuseWriteWhen(const QString& column, const QVariant& value)
+{
+    const std::string name = column.toStdString();
+    for (auto& [c, v] : refusedWhen_)
+        if (iequals(c, name)) {
+            v = value;
+            return;
+        }
+    refusedWhen_.emplace_back(name, value);
+}
+
 bool Dataset::canModify() const { return isActive() && !readOnly_ && tableInfo().table != nullptr; }
 
 void Dataset::requireModifiable() const
@@ -915,6 +926,12 @@ void Dataset::checkValue(const Field& f, const QVariant& v) const
         return;
     }
     if (!f.isNumeric()) return;
+    // Amounts stay inside the range every sum of them is computed in.
+    if (f.type_ == ColType::Currency && !variantToMoney(v).withinLimit())
+        fail(QStringLiteral("Nilai %1 tidak sah untuk data '%2'. Nilai yang diizinkan %3 sampai %4.")
+                 .arg(variantToString(v), label, variantToString(moneyValue(Money::fromRaw(-Money::LimitRaw))),
+                      variantToString(moneyValue(Money::fromRaw(Money::LimitRaw)))),
+             DbErrorKind::TooLong, f.name());
     const double d = variantToDouble(v);
     std::optional<double> lo = f.min_, hi = f.max_;
     if (f.type_ == ColType::SmallInt) {
@@ -1210,7 +1227,7 @@ void Dataset::writeUpdate(const std::vector<QVariant>& original, const std::vect
         if (!sameValue(o, n)) changes.emplace_back(name, n);
     }
     if (changes.empty()) return;
-    updateRow(*db_, ti.table->name, keyRow(original), guard, changes);
+    updateRow(*db_, ti.table->name, keyRow(original), guard, changes, refusedWhen_);
 }
 
 void Dataset::writeDelete(const std::vector<QVariant>& original)
@@ -1218,7 +1235,7 @@ void Dataset::writeDelete(const std::vector<QVariant>& original)
     const TableInfo& ti = tableInfo();
     Row guard;
     for (const auto& [name, idx] : ti.columns) guard.emplace_back(name, original[static_cast<size_t>(idx)]);
-    deleteRow(*db_, ti.table->name, keyRow(original), guard);
+    deleteRow(*db_, ti.table->name, keyRow(original), guard, refusedWhen_);
 }
 
 void Dataset::afterWrite(std::vector<QVariant>& values, const std::vector<QVariant>* original,

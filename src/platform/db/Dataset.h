@@ -7,8 +7,9 @@
 // cached updates, kept in memory until applyUpdates() writes them inside the caller's
 // transaction (document editors, see DocumentBuffer).
 //
-// The windows' hooks are std::function members (one handler each, as a window has).
-// Grids and bound controls follow a dataset through DatasetListener (any number of them).
+// The windows hang their rules on the dataset's events (db::Event: any number of handlers,
+// added, never assigned, so a module's rule cannot drop a base class's). Grids and bound
+// controls follow a dataset through DatasetListener (any number of them).
 
 #include <QHash>
 #include <QString>
@@ -24,6 +25,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/DatasetField.h"
+#include "platform/db/Event.h"
 
 namespace db {
 
@@ -122,6 +124,10 @@ public:
     // rows count) when it is written, inside the write's transaction, so two users adding
     // at once never take the same key.
     void setKeyGivenAtWrite(const QString& field);
+    // Every guarded write of a stored row (update or delete) is refused while the update
+    // table's `column` holds `value`, whatever else the guard compares: -4, as for a row
+    // changed by another user.
+    void refuseWriteWhen(const QString& column, const QVariant& value);
     bool canModify() const;
 
     // ---- rows and navigation (rows count from 0, recNo from 1 as the windows count)
@@ -209,19 +215,19 @@ public:
     // Discards every pending change: rows return to how they were read.
     void cancelUpdates();
 
-    // ---- hooks of the windows
-    std::function<void(Dataset&)> beforeInsert;
-    std::function<void(Dataset&)> onNewRecord;
-    std::function<void(Dataset&)> beforeEdit;
-    std::function<void(Dataset&)> beforePost;
-    std::function<void(Dataset&)> afterPost;
-    std::function<void(Dataset&)> beforeCancel;
-    std::function<void(Dataset&)> afterCancel;
-    std::function<void(Dataset&)> beforeDelete;
-    std::function<void(Dataset&)> afterDelete;
-    std::function<void(Dataset&)> afterScroll;
-    std::function<void(Dataset&)> afterOpen;
-    std::function<void(Dataset&)> beforeClose;
+    // ---- events the windows' rules are added to (`ds.beforePost += handler`)
+    Event<Dataset&> beforeInsert;
+    Event<Dataset&> onNewRecord;
+    Event<Dataset&> beforeEdit;
+    Event<Dataset&> beforePost;
+    Event<Dataset&> afterPost;
+    Event<Dataset&> beforeCancel;
+    Event<Dataset&> afterCancel;
+    Event<Dataset&> beforeDelete;
+    Event<Dataset&> afterDelete;
+    Event<Dataset&> afterScroll;
+    Event<Dataset&> afterOpen;
+    Event<Dataset&> beforeClose;
 
     void addListener(DatasetListener* l);
     void removeListener(DatasetListener* l);
@@ -298,6 +304,7 @@ private:
     QString updateTable_;
     QStringList keyFields_;
     QString keyGivenAtWrite_;
+    std::vector<std::pair<std::string, QVariant>> refusedWhen_;
     std::function<bool(const Record&)> filter_;
     quint64 version_ = 0;
 

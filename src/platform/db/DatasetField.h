@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/db/Event.h"
 #include "platform/db/Money.h"
 #include "platform/db/Schema.h"
 
@@ -98,11 +99,11 @@ public:
     Field& setSize(int size) { size_ = size; sizeSet_ = true; return *this; }
     Field& setRange(double min, double max) { min_ = min; max_ = max; return *this; }
 
-    // Runs before a new value is stored; throwing refuses it.
-    std::function<void(Field&, const QVariant& newValue)> onValidate;
-    // Runs after a new value is stored in the current record.
-    std::function<void(Field&)> onChange;
-    // Replaces the shown text (not the edited one).
+    // Before a new value is stored; a handler that throws refuses it.
+    Event<Field&, const QVariant& /*newValue*/> onValidate;
+    // After a new value is stored in the current record.
+    Event<Field&> onChange;
+    // Replaces the shown text (not the edited one): one text, so one provider.
     std::function<QString(const Record&)> onGetText;
 
     Dataset& dataset() const { return *ds_; }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/db/Schema.h"
+
 namespace db {
 
 DocumentBuffer::DocumentBuffer(Dataset& header) : header_(&header)
@@ -48,6 +50,12 @@ void DocumentBuffer::save()
 {
     for (Dataset* l : lines_) l->checkBrowseMode();
     if (header_->isEditing()) header_->post();
+
+    // A document posted meanwhile (by this user elsewhere or another) is no longer an editor's
+    // to write, whatever its UpdateNo says: its stored lines must keep matching the ledger.
+    const Schema* schema = header_->database().schema();
+    const TableDef* table = schema ? schema->table(header_->updateTable().toStdString()) : nullptr;
+    if (table && table->column("Posted")) header_->refuseWriteWhen(QStringLiteral("Posted"), 1);
 
     Transaction tx(header_->database());
     header_->applyUpdates();

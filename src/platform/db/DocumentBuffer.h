@@ -5,7 +5,9 @@
 // transaction; a failure rolls all of it back and leaves everything as the user typed it.
 // Cancel discards every change. A change to a line first puts the header into edit, so the
 // header's refusals (a posted document) guard the lines and its before-post rules (period
-// test, UpdateNo, totals from the lines) run at every save.
+// test, UpdateNo, totals from the lines) run at every save. Where the header's table has
+// `Posted`, the header is never written once it is posted in the file: a document posted
+// since it was read fails with -4 and nothing is written.
 
 #include <vector>
 

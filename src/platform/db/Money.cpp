@@ -10,8 +10,10 @@ Money Money::fromDouble(double value)
     // Decimal amounts such as 0.1 are not exact in binary; round at the ninth decimal first
     // so that 1.00005 stays 1.0001 rather than drifting below the half.
     const long double scaled = static_cast<long double>(value) * Scale;
-    const long double cleaned = std::round(scaled * 100000.0L) / 100000.0L;
-    return fromRaw(static_cast<int64_t>(std::round(cleaned)));
+    const long double cleaned = std::round(std::round(scaled * 100000.0L) / 100000.0L);
+    // A product beyond 64 bits (or not a number) is refused, never cast into a wrapped value.
+    if (!(cleaned >= -9223372036854775807.0L && cleaned <= 9223372036854775807.0L)) throw MoneyOverflow();
+    return fromRaw(static_cast<int64_t>(cleaned));
 }
 
 std::optional<Money> Money::parse(const std::string& text)

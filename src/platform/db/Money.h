@@ -5,9 +5,17 @@
 #include <compare>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace db {
+
+// A sum, difference or conversion of money whose result leaves 64 bits. Money never wraps:
+// every operator below checks, so a total is either right or this is thrown.
+class MoneyOverflow : public std::overflow_error {
+public:
+    MoneyOverflow() : std::overflow_error("Jumlah terlalu besar untuk dihitung.") {}
+};
 
 class Money {
 public:
@@ -20,8 +28,14 @@ public:
 
     constexpr Money() = default;
     static constexpr Money fromRaw(int64_t tenThousandths) { Money m; m.v_ = tenThousandths; return m; }
-    static constexpr Money fromUnits(int64_t units) { return fromRaw(units * Scale); }
-    // Nearest ten-thousandth, half away from zero.
+    static constexpr Money fromUnits(int64_t units)
+    {
+        int64_t raw = 0;
+        if (__builtin_mul_overflow(units, Scale, &raw)) throw MoneyOverflow();
+        return fromRaw(raw);
+    }
+    // Nearest ten-thousandth, half away from zero (a rounded product such as a price times a
+    // quantity or a rate); MoneyOverflow when it does not fit.
     static Money fromDouble(double value);
     // "123456789012.3456", "-0.5", "1,234.50" (thousands separators ignored); nullopt when not
     // a number or with more than four decimals.
@@ -34,11 +48,21 @@ public:
     // Rounded to cents, half away from zero: line amounts are kept in cents.
     Money roundedToCents() const;
 
-    constexpr Money operator-() const { return fromRaw(-v_); }
-    constexpr Money operator+(Money o) const { return fromRaw(v_ + o.v_); }
-    constexpr Money operator-(Money o) const { return fromRaw(v_ - o.v_); }
-    constexpr Money& operator+=(Money o) { v_ += o.v_; return *this; }
-    constexpr Money& operator-=(Money o) { v_ -= o.v_; return *this; }
+    constexpr Money operator-() const { return Money() - *this; }
+    constexpr Money operator+(Money o) const
+    {
+        int64_t raw = 0;
+        if (__builtin_add_overflow(v_, o.v_, &raw)) throw MoneyOverflow();
+        return fromRaw(raw);
+    }
+    constexpr Money operator-(Money o) const
+    {
+        int64_t raw = 0;
+        if (__builtin_sub_overflow(v_, o.v_, &raw)) throw MoneyOverflow();
+        return fromRaw(raw);
+    }
+    constexpr Money& operator+=(Money o) { return *this = *this + o; }
+    constexpr Money& operator-=(Money o) { return *this = *this - o; }
     constexpr auto operator<=>(const Money&) const = default;
     constexpr bool isZero() const { return v_ == 0; }
 

@@ -18,7 +18,8 @@ static std::string checkedColumn(const TableDef& t, const std::string& column)
     return "\"" + c->name + "\"";
 }
 
-static std::string whereClause(const TableDef& t, const Row& key, const Row& original, bool& usesUpdateNo)
+static std::string whereClause(const TableDef& t, const Row& key, const Row& original, bool& usesUpdateNo,
+                               const Row& refusedWhen = {})
 {
     std::string where;
     // IS, not =: a key with an empty part (a totals row without sub-account) must still match.
@@ -28,16 +29,18 @@ static std::string whereClause(const TableDef& t, const Row& key, const Row& ori
         if (usesUpdateNo && name != "UpdateNo") continue;
         where += " AND " + checkedColumn(t, name) + " IS :o_" + name;
     }
+    for (const auto& [name, v] : refusedWhen) where += " AND " + checkedColumn(t, name) + " IS NOT :r_" + name;
     // A row another user soft-deleted is gone for this write too.
     if (!original.empty() && t.column("DeletedAt")) where += " AND \"DeletedAt\" IS NULL";
     return where;
 }
 
-static void bindRows(Statement& st, const Row& key, const Row& original, bool usesUpdateNo)
+static void bindRows(Statement& st, const Row& key, const Row& original, bool usesUpdateNo, const Row& refusedWhen = {})
 {
     for (const auto& [name, v] : key) st.bind((":k_" + name).c_str(), v);
     for (const auto& [name, v] : original)
         if (!usesUpdateNo || name == "UpdateNo") st.bind((":o_" + name).c_str(), v);
+    for (const auto& [name, v] : refusedWhen) st.bind((":r_" + name).c_str(), v);
 }
 
 void raiseConflict(Database& db, const std::string& table, const Row& key)
@@ -53,11 +56,12 @@ void raiseConflict(Database& db, const std::string& table, const Row& key)
     throw DbError(DbErrorKind::Changed, "Data telah diubah oleh pengguna lain.");
 }
 
-void updateRow(Database& db, const std::string& table, const Row& key, const Row& original, const Row& changes)
+void updateRow(Database& db, const std::string& table, const Row& key, const Row& original, const Row& changes,
+               const Row& refusedWhen)
 {
     const TableDef& t = checkedTable(db, table);
     bool usesUpdateNo = false;
-    const std::string where = whereClause(t, key, original, usesUpdateNo);
+    const std::string where = whereClause(t, key, original, usesUpdateNo, refusedWhen);
     std::string set;
     for (const auto& [name, v] : changes) {
         if (usesUpdateNo && name == "UpdateNo") continue;
@@ -68,16 +72,16 @@ void updateRow(Database& db, const std::string& table, const Row& key, const Row
     Statement st(db, "UPDATE \"" + t.name + "\" SET " + set + " WHERE " + where);
     for (const auto& [name, v] : changes)
         if (!(usesUpdateNo && name == "UpdateNo")) st.bind((":n_" + name).c_str(), v);
-    bindRows(st, key, original, usesUpdateNo);
+    bindRows(st, key, original, usesUpdateNo, refusedWhen);
     if (st.exec() == 0) raiseConflict(db, table, key);
 }
 
-void deleteRow(Database& db, const std::string& table, const Row& key, const Row& original)
+void deleteRow(Database& db, const std::string& table, const Row& key, const Row& original, const Row& refusedWhen)
 {
     const TableDef& t = checkedTable(db, table);
     bool usesUpdateNo = false;
-    Statement st(db, "DELETE FROM \"" + t.name + "\" WHERE " + whereClause(t, key, original, usesUpdateNo));
-    bindRows(st, key, original, usesUpdateNo);
+    Statement st(db, "DELETE FROM \"" + t.name + "\" WHERE " + whereClause(t, key, original, usesUpdateNo, refusedWhen));
+    bindRows(st, key, original, usesUpdateNo, refusedWhen);
     if (st.exec() == 0) raiseConflict(db, table, key);
 }
 

@@ -18,10 +18,14 @@ using Row = std::vector<std::pair<std::string, QVariant>>;
 
 // UPDATE table SET changes WHERE key AND the row is as it was read: `UpdateNo` equals the
 // read one when the table has that column (and is raised by one), else every original value.
+// `refusedWhen`: values that stop the write whatever the guard compares (a document saved
+// from an editor must not be posted meanwhile: {"Posted", 1}).
 // When no row changes: -6 if the row is gone or soft-deleted, -4 otherwise.
-void updateRow(Database& db, const std::string& table, const Row& key, const Row& original, const Row& changes);
+void updateRow(Database& db, const std::string& table, const Row& key, const Row& original, const Row& changes,
+               const Row& refusedWhen = {});
 // DELETE with the same guard.
-void deleteRow(Database& db, const std::string& table, const Row& key, const Row& original);
+void deleteRow(Database& db, const std::string& table, const Row& key, const Row& original,
+               const Row& refusedWhen = {});
 // After a guarded write changed no row: throws -6 or -4 as the row's state says.
 [[noreturn]] void raiseConflict(Database& db, const std::string& table, const Row& key);
 

@@ -4,10 +4,18 @@
 #include <QFileInfo>
 #include <QXmlStreamReader>
 
+#include <cmath>
+
 #include "platform/report/Placeholders.h"
 
 namespace report {
 namespace {
+
+// Bounds of what a file may ask for: no page or item is larger than this (5 m), no font or
+// line thicker, and bands nest no deeper. A file beyond them is damaged, not a layout.
+constexpr double kMaxMm = 5000;
+constexpr double kMaxPoints = 500;
+constexpr int kMaxBandDepth = 8;
 
 // A fault in the file at a line of it.
 struct FileFault {
@@ -24,11 +32,12 @@ private:
     [[noreturn]] void fail(const QString& text) const { throw FileFault{xml_.lineNumber(), text}; }
     QString attr(const char* name) const { return xml_.attributes().value(QLatin1String(name)).toString(); }
     bool has(const char* name) const { return xml_.attributes().hasAttribute(QLatin1String(name)); }
-    double number(const char* name, double fallback, bool required = false) const;
+    // A finite number from 0 to `max`.
+    double number(const char* name, double fallback, bool required = false, double max = kMaxMm) const;
     bool flag(const char* name, bool fallback) const;
     void checkAttributes(std::initializer_list<const char*> allowed) const;
     void readPage(Report& r);
-    void readBand(Report& r, Band* parent, bool nested);
+    void readBand(Report& r, Band* parent, int depth);
     void readItem(Band& band);
     void readText(Band& band);
     void checkTexts(const Report& r, const Band& band) const;
@@ -40,7 +49,7 @@ private:
     std::vector<std::pair<const Band*, qint64>> bandLines_;
 };
 
-double Loader::number(const char* name, double fallback, bool required) const
+double Loader::number(const char* name, double fallback, bool required, double max) const
 {
     if (!has(name)) {
         if (required) fail(QStringLiteral("atribut \"%1\" pada <%2> harus diisi").arg(QLatin1String(name), xml_.name()));
@@ -48,8 +57,11 @@ double Loader::number(const char* name, double fallback, bool required) const
     }
     bool ok = false;
     const double v = attr(name).trimmed().toDouble(&ok);
-    if (!ok || v < 0)
+    if (!ok || !std::isfinite(v))
         fail(QStringLiteral("nilai \"%1\" pada atribut \"%2\" bukan angka yang sah").arg(attr(name), QLatin1String(name)));
+    if (v < 0 || v > max)
+        fail(QStringLiteral("nilai \"%1\" pada atribut \"%2\" di luar batas 0 sampai %3")
+                 .arg(attr(name), QLatin1String(name), QString::number(max)));
     return v;
 }
 
@@ -105,7 +117,7 @@ void Loader::readPage(Report& r)
     p.rightMm = number("right", p.rightMm);
     p.bottomMm = number("bottom", p.bottomMm);
     p.printerName = attr("printer");
-    p.copies = static_cast<int>(number("copies", 1));
+    p.copies = static_cast<int>(number("copies", 1, false, 99));
     if (p.copies < 1 || p.copies > 99) fail(QStringLiteral("jumlah cetak harus 1 sampai 99"));
     skipRest();
 }
@@ -120,7 +132,7 @@ void Loader::readText(Band& band)
     it.rect = QRectF(mmToUnits(number("left", 0, true)), mmToUnits(number("top", 0, true)),
                      mmToUnits(number("width", 0, true)), mmToUnits(number("height", 0, true)));
     if (has("font")) it.font.family = attr("font");
-    it.font.size = number("size", it.font.size);
+    it.font.size = number("size", it.font.size, false, kMaxPoints);
     if (it.font.size <= 0) fail(QStringLiteral("ukuran huruf harus lebih dari 0"));
     it.font.bold = flag("bold", false);
     it.font.italic = flag("italic", false);
@@ -149,7 +161,7 @@ void Loader::readText(Band& band)
         else if (s == u"bottom") it.frame.bottom = true;
         else if (s != u"none") fail(QStringLiteral("sisi bingkai \"%1\" tidak dikenal").arg(s));
     }
-    it.frame.width = number("frameWidth", 0.75) * kUnitsPerPoint;
+    it.frame.width = number("frameWidth", 0.75, false, kMaxPoints) * kUnitsPerPoint;
     it.text = xml_.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
     if (xml_.hasError())
         fail(xml_.error() == QXmlStreamReader::UnexpectedElementError ? QStringLiteral("<text> hanya boleh berisi teks")
@@ -172,10 +184,10 @@ void Loader::readItem(Band& band)
         checkAttributes({"name", "x1", "y1", "x2", "y2", "thickness"});
         band.line(QPointF(mmToUnits(number("x1", 0, true)), mmToUnits(number("y1", 0, true))),
                   QPointF(mmToUnits(number("x2", 0, true)), mmToUnits(number("y2", 0, true))),
-                  number("thickness", 0.75) * kUnitsPerPoint, attr("name"));
+                  number("thickness", 0.75, false, kMaxPoints) * kUnitsPerPoint, attr("name"));
     } else if (name == u"rect") {
         checkAttributes({"name", "left", "top", "width", "height", "thickness"});
-        band.box(rect(), number("thickness", 0.75) * kUnitsPerPoint, attr("name"));
+        band.box(rect(), number("thickness", 0.75, false, kMaxPoints) * kUnitsPerPoint, attr("name"));
     } else if (name == u"image") {
         checkAttributes({"name", "left", "top", "width", "height", "dataset", "field"});
         const QString ds = attr("dataset");
@@ -188,8 +200,10 @@ void Loader::readItem(Band& band)
     skipRest();
 }
 
-void Loader::readBand(Report& r, Band* parent, bool nested)
+void Loader::readBand(Report& r, Band* parent, int depth)
 {
+    const bool nested = depth > 0;
+    if (depth > kMaxBandDepth) fail(QStringLiteral("band bersarang lebih dari %1 tingkat").arg(kMaxBandDepth));
     checkAttributes({"type", "name", "height", "dataset", "newPage", "restartPageNumber", "onFirstPage", "onLastPage",
                      "onlyWithRows", "count", "alignBottom"});
     const QString type = attr("type");
@@ -200,7 +214,7 @@ void Loader::readBand(Report& r, Band* parent, bool nested)
             fail(QStringLiteral("di dalam band hanya boleh band \"child\" atau \"lines\", bukan \"%1\"").arg(type));
         band = &parent->addChild(height);
         if (type == u"lines") {
-            band->repeat = static_cast<int>(number("count", 1, true));
+            band->repeat = static_cast<int>(number("count", 1, true, 200));
             if (band->repeat < 1 || band->repeat > 200) fail(QStringLiteral("jumlah baris harus 1 sampai 200"));
         }
     } else if (type == u"detail") {
@@ -238,7 +252,7 @@ void Loader::readBand(Report& r, Band* parent, bool nested)
     while (xml_.readNextStartElement()) {
         if (xml_.name() == u"band") {
             nestedSeen = true;
-            readBand(r, band, true);
+            readBand(r, band, depth + 1);
         } else if (nestedSeen) {
             fail(QStringLiteral("isi band harus berada sebelum band bersarang"));
         } else {
@@ -294,7 +308,7 @@ std::unique_ptr<Report> Loader::load()
             r->declareVariable(v, attr("default"));
             skipRest();
         } else if (name == u"band") {
-            readBand(*r, nullptr, false);
+            readBand(*r, nullptr, 0);
         } else {
             fail(QStringLiteral("elemen <%1> tidak dikenal").arg(name));
         }

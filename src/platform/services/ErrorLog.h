@@ -20,9 +20,10 @@ public:
 class ErrorLog {
 public:
     // Appends `text` (after "DD/MM/YYYY HH:NN:SS - " when `withTimeStamp`) and CR LF to the
-    // prefix's file in `folder`: the last file named prefix*.log (the listing matches on the
-    // beginning of the name) below `sizeLimitKb` × 1024 bytes, else a new file
-    // prefix_ddmmhhnn.log stamped with the clock's time. Full files last written more than
+    // prefix's file in `folder`: of the files named prefix*.log (the listing matches on the
+    // beginning of the name) below `sizeLimitKb` × 1024 bytes, the one written last; else a
+    // new file prefix_ddmmhhnn.log stamped with the clock's time, or prefix_ddmmhhnn_2.log,
+    // _3, … when that name is taken in the same minute. Full files last written more than
     // `ageLimitDays` ago are deleted on the way. Opening and writing are each tried three
     // times with a pause of 500 ms after every failure. A file that cannot be opened throws
     // LogError; a write that fails three times loses the entry and returns normally.

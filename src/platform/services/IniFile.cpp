@@ -1,6 +1,7 @@
 #include "platform/services/IniFile.h"
 
 #include <QFile>
+#include <QLockFile>
 #include <QSaveFile>
 #include <QStringDecoder>
 
@@ -12,14 +13,40 @@ IniError::IniError(const QString& text) : std::runtime_error(text.toStdString())
 
 namespace {
 
-// The file as lines, kept verbatim so that a write changes only the line it must.
+// How long a writer waits for another copy's write to finish; a write takes milliseconds.
+constexpr int lockWaitMs = 10000;
+
+// The file as lines. Each line keeps the bytes it was read from until it is changed, so a
+// write leaves every other line exactly as it was on disk, whatever its encoding.
+struct IniLine {
+    QString text;
+    QByteArray raw;      // as read, without the line feed
+    bool kept = false;   // written back as `raw`; false for a changed or new line
+};
+
 struct IniText {
-    QStringList lines;
-    QString eol = QStringLiteral("\n");
+    QList<IniLine> lines;
+    QByteArray eol = "\n";   // for changed and new lines: the ending the file's first line uses
     bool bom = false;
+
+    qsizetype size() const { return lines.size(); }
+    const QString& operator[](qsizetype i) const { return lines[i].text; }
+    void set(qsizetype i, const QString& text) { lines[i] = IniLine{text, {}, false}; }
+    void insert(qsizetype i, const QString& text) { lines.insert(i, IniLine{text, {}, false}); }
+    void append(const QString& text) { lines.append(IniLine{text, {}, false}); }
 };
 
 const QByteArray utf8Bom("\xEF\xBB\xBF");
+
+// A line in UTF-8 is read as such; a line that is not (written by an older copy in a
+// single-byte code page) keeps its characters as Latin-1. Deciding per line means one stray
+// byte changes the reading of its own line only.
+QString decodeLine(QByteArrayView bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    return utf8.hasError() ? QString::fromLatin1(bytes) : text;
+}
 
 // A missing file is an empty one. A file that exists but cannot be read is an error only
 // for a writer, which would otherwise replace what it could not see.
@@ -38,15 +65,18 @@ IniText load(const QString& path, bool forWriting)
         t.bom = true;
         bytes.remove(0, utf8Bom.size());
     }
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(bytes);
-    // A file written by an older copy in a single-byte code page: keep its characters.
-    if (utf8.hasError()) text = QString::fromLatin1(bytes);
-    if (text.contains(QLatin1String("\r\n"))) t.eol = QStringLiteral("\r\n");
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    t.lines = text.split(QLatin1Char('\n'));
-    // The final line end leaves an empty last element; it is written back by save().
-    if (!t.lines.isEmpty() && t.lines.constLast().isEmpty()) t.lines.removeLast();
+    bool first = true;
+    qsizetype from = 0;
+    while (from < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', from);
+        if (end < 0) end = bytes.size();
+        const QByteArray raw = bytes.mid(from, end - from);
+        const bool crlf = raw.endsWith('\r');
+        if (first && crlf) t.eol = "\r\n";
+        first = false;
+        t.lines.append(IniLine{decodeLine(QByteArrayView(raw).first(raw.size() - (crlf ? 1 : 0))), raw, true});
+        from = end + 1;
+    }
     return t;
 }
 
@@ -54,10 +84,29 @@ void save(const QString& path, const IniText& t)
 {
     QByteArray bytes;
     if (t.bom) bytes += utf8Bom;
-    for (const QString& line : t.lines) bytes += (line + t.eol).toUtf8();
+    for (const IniLine& line : t.lines) bytes += line.kept ? line.raw + '\n' : line.text.toUtf8() + t.eol;
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
         throw IniError(QStringLiteral("File pengaturan '%1' tidak dapat ditulis: %2").arg(path, f.errorString()));
+}
+
+// A read-modify-write of the file under its lock, so that copies of the program writing at
+// the same moment each see the others' keys. `change` returns false when it changed nothing.
+// Readers take no lock: the file is replaced whole, so they see it before or after a write.
+template <typename Change>
+void modify(const QString& path, Change change)
+{
+    QLockFile lock(path + QStringLiteral(".lock"));
+    if (!lock.tryLock(lockWaitMs)) {
+        if (lock.error() == QLockFile::LockFailedError)
+            throw IniError(QStringLiteral("File pengaturan '%1' sedang ditulis oleh program lain; coba lagi.").arg(path));
+        throw IniError(QStringLiteral("File pengaturan '%1' tidak dapat ditulis: %2")
+                           .arg(path, lock.error() == QLockFile::PermissionError
+                                          ? QStringLiteral("foldernya tidak boleh ditulisi.")
+                                          : QStringLiteral("file kunci tidak dapat dibuat.")));
+    }
+    IniText t = load(path, true);
+    if (change(t)) save(path, t);
 }
 
 bool isComment(const QString& trimmed)
@@ -99,8 +148,8 @@ struct Span {
 Span findSection(const IniText& t, const QString& section)
 {
     Span s;
-    for (qsizetype i = 0; i < t.lines.size(); ++i) {
-        const std::optional<QString> name = sectionOf(t.lines[i]);
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const std::optional<QString> name = sectionOf(t[i]);
         if (!name) continue;
         if (s.header >= 0) {
             s.end = i;
@@ -108,7 +157,7 @@ Span findSection(const IniText& t, const QString& section)
         }
         if (same(*name, section)) s.header = i;
     }
-    if (s.header >= 0) s.end = t.lines.size();
+    if (s.header >= 0) s.end = t.size();
     return s;
 }
 
@@ -116,7 +165,7 @@ qsizetype findKey(const IniText& t, const Span& s, const QString& key, QString* 
 {
     QString k;
     for (qsizetype i = s.header + 1; i < s.end; ++i)
-        if (keyOf(t.lines[i], &k, value) && same(k, key)) return i;
+        if (keyOf(t[i], &k, value) && same(k, key)) return i;
     return -1;
 }
 
@@ -173,30 +222,32 @@ QStringList IniFile::readSection(const QString& section) const
     QStringList keys;
     QString k;
     for (qsizetype i = s.header + 1; s.header >= 0 && i < s.end; ++i)
-        if (keyOf(t.lines[i], &k)) keys << k;
+        if (keyOf(t[i], &k)) keys << k;
     return keys;
 }
 
 void IniFile::writeString(const QString& section, const QString& key, const QString& value)
 {
     checkWritable(section, key, value);
-    IniText t = load(path_, true);
     const QString line = key.trimmed() + QLatin1Char('=') + value;
-    const Span s = findSection(t, section);
-    if (s.header < 0) {
-        if (!t.lines.isEmpty() && !t.lines.constLast().trimmed().isEmpty()) t.lines << QString();
-        t.lines << QLatin1Char('[') + section.trimmed() + QLatin1Char(']') << line;
-    } else if (const qsizetype at = findKey(t, s, key); at >= 0) {
-        t.lines[at] = line;
-    } else {
-        // After the section's last key, so comments and blank lines before the next section stay there.
-        qsizetype after = s.header;
-        QString k;
-        for (qsizetype i = s.header + 1; i < s.end; ++i)
-            if (keyOf(t.lines[i], &k)) after = i;
-        t.lines.insert(after + 1, line);
-    }
-    save(path_, t);
+    modify(path_, [&](IniText& t) {
+        const Span s = findSection(t, section);
+        if (s.header < 0) {
+            if (t.size() > 0 && !t[t.size() - 1].trimmed().isEmpty()) t.append(QString());
+            t.append(QLatin1Char('[') + section.trimmed() + QLatin1Char(']'));
+            t.append(line);
+        } else if (const qsizetype at = findKey(t, s, key); at >= 0) {
+            t.set(at, line);
+        } else {
+            // After the section's last key, so comments and blank lines before the next section stay there.
+            qsizetype after = s.header;
+            QString k;
+            for (qsizetype i = s.header + 1; i < s.end; ++i)
+                if (keyOf(t[i], &k)) after = i;
+            t.insert(after + 1, line);
+        }
+        return true;
+    });
 }
 
 void IniFile::writeBool(const QString& section, const QString& key, bool value)
@@ -211,13 +262,12 @@ void IniFile::writeInteger(const QString& section, const QString& key, int value
 
 void IniFile::deleteKey(const QString& section, const QString& key)
 {
-    IniText t = load(path_, true);
-    const Span s = findSection(t, section);
-    if (s.header < 0) return;
-    const qsizetype at = findKey(t, s, key);
-    if (at < 0) return;
-    t.lines.removeAt(at);
-    save(path_, t);
+    modify(path_, [&](IniText& t) {
+        const Span s = findSection(t, section);
+        const qsizetype at = s.header < 0 ? -1 : findKey(t, s, key);
+        if (at >= 0) t.lines.removeAt(at);
+        return at >= 0;
+    });
 }
 
 }  // namespace services

@@ -4,6 +4,10 @@
 // Section and key names match without regard to case and may contain spaces; values are
 // taken literally (only the spaces around them are dropped); comments, blank lines and the
 // order of sections and keys are kept. Booleans are written as 1 and 0.
+// Several copies of the program share the file: each write holds the lock file beside it
+// (the file's name + ".lock") from reading to replacing, so no copy loses another's key.
+// A line is read as UTF-8, or as Latin-1 when it is not valid UTF-8 (an older copy's code
+// page); lines a write does not change are written back byte for byte.
 
 #include <QString>
 #include <QStringList>

@@ -4,8 +4,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -146,11 +149,47 @@ void LineEditBinder::showValue()
     edit_->setReadOnly(!editable);
 }
 
+// The layout, among `root` and the layouts nested in it, that holds `w` itself.
+static QLayout* layoutHolding(QLayout* root, QWidget* w)
+{
+    if (!root) return nullptr;
+    if (root->indexOf(w) >= 0) return root;
+    for (int i = 0; i < root->count(); ++i)
+        if (QLayout* found = layoutHolding(root->itemAt(i)->layout(), w)) return found;
+    return nullptr;
+}
+
+// The label a window shows for a control: the label whose buddy it is, its label in a form
+// layout, or the label just before it in its grid row or box; for a control that is part of
+// a compound one (the line of a date edit), the compound control's.
+static QString captionOf(QWidget* control)
+{
+    for (const QLabel* l : control->window()->findChildren<QLabel*>())
+        if (l->buddy() == control) return l->text();
+    for (QWidget* w = control; w && w != control->window(); w = w->parentWidget()) {
+        QLayout* layout = layoutHolding(w->parentWidget() ? w->parentWidget()->layout() : nullptr, w);
+        if (!layout) continue;
+        QLayoutItem* before = nullptr;
+        if (auto* form = qobject_cast<QFormLayout*>(layout)) {
+            if (auto* l = qobject_cast<QLabel*>(form->labelForField(w))) return l->text();
+        } else if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
+            int row = 0, column = 0, rows = 0, columns = 0;
+            grid->getItemPosition(grid->indexOf(w), &row, &column, &rows, &columns);
+            if (column > 0) before = grid->itemAtPosition(row, column - 1);
+        } else if (const int at = layout->indexOf(w); at > 0) {
+            before = layout->itemAt(at - 1);
+        }
+        if (auto* l = before ? qobject_cast<QLabel*>(before->widget()) : nullptr) return l->text();
+    }
+    return {};
+}
+
 void LineEditBinder::writeValue()
 {
     if (!dirty_ || !ds_ || !ds_->isEditing()) return;
     const db::Field* f = field();
     if (!f) return;
+    labelFieldAs(*ds_, f->name(), captionOf(edit_));
     setFieldText(*ds_, f->name(), edit_->text());
     dirty_ = false;
 }

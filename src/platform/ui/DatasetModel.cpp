@@ -21,6 +21,8 @@ DatasetModel::~DatasetModel()
 
 int DatasetModel::addColumn(const QString& field, const QString& caption, int width)
 {
+    // A refusal of a value typed into the column names it as the column's title does.
+    if (ds_) labelFieldAs(*ds_, field, caption);
     const int i = static_cast<int>(columns_.size());
     beginInsertColumns(QModelIndex(), i, i);
     columns_.push_back(GridColumn{field, caption, width, {}, false});
@@ -31,6 +33,8 @@ int DatasetModel::addColumn(const QString& field, const QString& caption, int wi
 
 void DatasetModel::setColumns(std::vector<GridColumn> columns)
 {
+    if (ds_)
+        for (const GridColumn& c : columns) labelFieldAs(*ds_, c.field, c.caption);
     beginResetModel();
     columns_ = std::move(columns);
     endResetModel();

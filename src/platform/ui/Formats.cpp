@@ -21,13 +21,16 @@ static std::optional<NumberSeparators>& separatorSetting()
     return s;
 }
 
+NumberSeparators separatorsOf(const QLocale& locale)
+{
+    if (locale.decimalPoint() == QLatin1String(",")) return NumberSeparators{QLatin1Char('.'), QLatin1Char(',')};
+    return NumberSeparators{};
+}
+
 NumberSeparators numberSeparators()
 {
     auto& s = separatorSetting();
-    if (!s) {
-        s = NumberSeparators{};
-        if (QLocale().decimalPoint() == QLatin1String(",")) s = NumberSeparators{QLatin1Char('.'), QLatin1Char(',')};
-    }
+    if (!s) s = separatorsOf(QLocale());
     return *s;
 }
 
@@ -369,19 +372,29 @@ bool splitTyped(const QString& text, Decimal& d)
         if (s.startsWith(QLatin1Char('-'))) d.negative = !d.negative;
         s = s.mid(1).trimmed();
     }
-    bool inFrac = false, any = false;
+    // Thousands separators are optional, but where they are used they stand between groups of
+    // three digits: "1,234,567" or "1234567", never "1,23,4567" or "1500000,5" read with the
+    // other locale's pair (which would silently make 15,000,005 of 1,500,000.5).
+    bool inFrac = false, any = false, grouped = false;
+    int groupDigits = 0;   // digits since the last thousands separator (or the start)
     for (const QChar c : s) {
         if (c.isDigit() && c.unicode() < 128) {
             (inFrac ? d.frac : d.whole) += static_cast<char>(c.unicode());
             any = true;
+            if (!inFrac) ++groupDigits;
         } else if (c == sep.decimal && !inFrac) {
+            if (grouped && groupDigits != 3) return false;
             inFrac = true;
         } else if (c == sep.thousands && !inFrac) {
-            continue;
+            if (groupDigits == 0 || groupDigits > 3 || (grouped && groupDigits != 3)) return false;
+            grouped = true;
+            groupDigits = 0;
         } else {
             return false;
         }
     }
+    if (grouped && !inFrac && groupDigits != 3) return false;
+    if (inFrac && d.frac.empty() && d.whole.empty()) return false;
     trimWhole(d.whole);
     return any;
 }
@@ -520,6 +533,17 @@ QString displayText(const db::Field& field, const db::Record& record)
 QString editText(const db::Field& field, const db::Record& record)
 {
     return valueText(field, record.value(field), field.editFormat(), true);
+}
+
+void labelFieldAs(db::Dataset& ds, const QString& field, const QString& caption)
+{
+    QString shown = caption;
+    shown.remove(QLatin1Char('&'));
+    shown = shown.trimmed();
+    if (shown.endsWith(QLatin1Char(':'))) shown.chop(1);
+    if (field.isEmpty() || shown.isEmpty()) return;
+    db::Field& f = ds.declareField(field);
+    if (f.displayLabel() == f.name()) f.setDisplayLabel(shown);
 }
 
 void setFieldText(db::Dataset& ds, const QString& name, const QString& text)

@@ -16,10 +16,11 @@
 //
 // Separators: the thousands and decimal separators follow the running program's locale
 // (Indonesian: "." and ","), defaulting to "," and "." as the formats are written. Typed
-// money uses the same pair: the decimal separator once, thousands separators anywhere in
-// the whole part ("1,234.5" or "1234.5"; with the Indonesian pair "1.234,5"), a leading
-// '-' or enclosing parentheses for a negative amount; more than four decimals are rounded
-// half away from zero.
+// amounts and quantities are read strictly with the same pair: the decimal separator at most
+// once, thousands separators only between groups of three digits of the whole part ("1,234.5"
+// or "1234.5"; with the Indonesian pair "1.234,5" or "1234,5"), a leading '-' or enclosing
+// parentheses for a negative amount; anything else (a misplaced separator, a second decimal
+// mark, a letter) is no number. More than four decimals are rounded half away from zero.
 //
 // Typed dates: the edit mask "!99/99/00;1;_" gives "dd/mm/yy"; the text is read by the
 // parser the application installs (the system's two-digit-year rule lives in the core
@@ -27,6 +28,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 
 #include <cstdint>
@@ -55,6 +57,8 @@ struct NumberSeparators {
 };
 NumberSeparators numberSeparators();
 void setNumberSeparators(NumberSeparators separators);
+// The pair a locale writes numbers with (the decimal comma's locales: "." and ",").
+NumberSeparators separatorsOf(const QLocale& locale);
 
 // The formats the system uses everywhere.
 inline const QString MoneyFormat = QStringLiteral("#,###,##0.00#;(#,###,##0.00#)");
@@ -98,5 +102,8 @@ QString editText(const db::Field& field, const db::Record& record);
 // Reads typed text into the current record's field (Edit or Insert state); throws
 // InputError for text the field cannot take and the dataset's errors for its checks.
 void setFieldText(db::Dataset& ds, const QString& field, const QString& text);
+// The refusals of a field's typed text name it as the window shows it: `caption` (a grid
+// column's title, a control's label) becomes the field's label unless it has one of its own.
+void labelFieldAs(db::Dataset& ds, const QString& field, const QString& caption);
 
 }  // namespace ui

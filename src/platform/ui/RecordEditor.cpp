@@ -123,7 +123,7 @@ RecordEditor::~RecordEditor() { disconnect(focusWatch_); }
 
 void RecordEditor::installHooks()
 {
-    header_->beforeEdit = [this](db::Dataset&) {
+    header_->beforeEdit += [this](db::Dataset&) {
         if (isPosted()) {
             const QString message = postedMessage();
             if (!message.isEmpty()) showInformation(message, this);
@@ -131,7 +131,7 @@ void RecordEditor::installHooks()
         }
         headerBeforeEdit();
     };
-    header_->beforePost = [this](db::Dataset& ds) {
+    header_->beforePost += [this](db::Dataset& ds) {
         if (isPosted()) return;
         // Every save raises UpdateNo by one from the number read.
         if (ds.findField(QStringLiteral("UpdateNo"))) ds.setValue(QStringLiteral("UpdateNo"), readUpdateNo_ + 1);
@@ -145,7 +145,7 @@ db::Query& RecordEditor::addLines(const QStringList& sql, const QString& links, 
     db::Query& q = *l.query;
     q.setMaster(header_.get(), links);
     buffer_->addLines(q);
-    q.beforePost = [this, seqField](db::Dataset& ds) {
+    q.beforePost += [this, seqField](db::Dataset& ds) {
         if (!seqField.isEmpty() && ds.isNull(seqField)) ds.setValue(seqField, NextDetailLineNo++);
         lineBeforePost(ds);
     };

@@ -14,9 +14,12 @@
 // A module derives from it: the constructor gives the header query (its condition line
 // matching no row, "WHERE 1=2") and adds the lines with addLines(); the module builds its
 // header controls in panelHeader and binds them with the bind…() helpers, sets its messages
-// and sets the header's onNewRecord itself. The base owns the header's beforeEdit and
-// beforePost and the lines' beforePost: the module overrides headerBeforeEdit(),
-// headerBeforePost() and lineBeforePost() instead.
+// and adds its handler to the header's onNewRecord. The base's own rules are the first
+// handlers of the header's beforeEdit (a posted document refuses) and beforePost (UpdateNo
+// raised) and of the lines' beforePost (line numbers); events only take more handlers, so a
+// module's handler runs after them and can never drop them. The module's checks go into the
+// named extension points headerBeforeEdit(), headerBeforePost() and lineBeforePost(), which
+// the base's rules call.
 
 #include <QPointer>
 #include <QStringList>

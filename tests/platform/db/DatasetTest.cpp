@@ -318,22 +318,22 @@ TEST_F(DatasetTest, HooksRunInTheOrderTheWindowsRelyOn)
 {
     auto q = journal(1);
     QStringList calls;
-    q->onNewRecord = [&](db::Dataset& d) {
+    q->onNewRecord += [&](db::Dataset& d) {
         calls << "new";
         d.setValue("JVID", 20);
         d.setValue("Source", "GL");
     };
-    q->beforePost = [&](db::Dataset& d) {
+    q->beforePost += [&](db::Dataset& d) {
         calls << "beforePost";
         d.setValue("UpdateNo", d.asInt("UpdateNo") + 1);
     };
-    q->afterPost = [&](db::Dataset&) { calls << "afterPost"; };
-    q->beforeEdit = [&](db::Dataset& d) {
+    q->afterPost += [&](db::Dataset&) { calls << "afterPost"; };
+    q->beforeEdit += [&](db::Dataset& d) {
         calls << "beforeEdit";
         if (d.asBool("Posted")) throw db::Abort();
     };
-    q->beforeDelete = [&](db::Dataset&) { calls << "beforeDelete"; };
-    q->afterScroll = [&](db::Dataset&) { calls << "scroll"; };
+    q->beforeDelete += [&](db::Dataset&) { calls << "beforeDelete"; };
+    q->afterScroll += [&](db::Dataset&) { calls << "scroll"; };
 
     q->append();
     EXPECT_FALSE(q->modified()) << "defaults of a new record are no change";
@@ -344,7 +344,7 @@ TEST_F(DatasetTest, HooksRunInTheOrderTheWindowsRelyOn)
     q->append();
     q->setValue("TransDescription", "Baru");
     EXPECT_TRUE(q->modified());
-    q->beforePost = [&](db::Dataset&) {
+    q->beforePost += [&](db::Dataset&) {
         calls << "refused";
         throw db::Abort();
     };

@@ -24,14 +24,14 @@ protected:
         buffer = std::make_unique<DocumentBuffer>(*header);
         buffer->addLines(*lines);
         // The header's rules at every save: UpdateNo raised, the amount from the lines.
-        header->beforePost = [this](db::Dataset& h) {
+        header->beforePost += [this](db::Dataset& h) {
             h.setValue("UpdateNo", h.asInt("UpdateNo") + 1);
             Money debits;
             for (int i = 0; i < lines->recordCount(); ++i)
                 if (lines->record(i).asMoney("GLAmount") > Money()) debits += lines->record(i).asMoney("GLAmount");
             h.setValue("JVAmount", debits);
         };
-        header->beforeEdit = [](db::Dataset& h) {
+        header->beforeEdit += [](db::Dataset& h) {
             if (h.asBool("Posted")) throw db::Abort();
         };
         header->open();
@@ -68,7 +68,7 @@ protected:
 TEST_F(DocumentBufferTest, ANewDocumentIsWrittenWholeOnSave)
 {
     openVoucher(0);
-    header->onNewRecord = [](db::Dataset& h) {
+    header->onNewRecord += [](db::Dataset& h) {
         h.setValue("JVID", 7);
         h.setValue("GLYear", 2025);
         h.setValue("GLPeriod", 5);
@@ -131,7 +131,7 @@ TEST_F(DocumentBufferTest, CancelLeavesTheFileUntouched)
 
     // A new document cancelled leaves no header and no orphaned lines.
     openVoucher(0);
-    header->onNewRecord = [](db::Dataset& h) { h.setValue("JVID", 8); };
+    header->onNewRecord += [](db::Dataset& h) { h.setValue("JVID", 8); };
     header->append();
     header->setValue("GLYear", 2025);
     addLine(1, 1, 5);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/db/Money.h"
 #include "support/TestSupport.h"
 
@@ -48,4 +50,37 @@ TEST(Money, RoundTripsThroughTheFile)
     EXPECT_TRUE(st.getMoney(1).isZero());
     ASSERT_TRUE(st.step());
     EXPECT_EQ(st.getMoney(0).toString(), "123456789012.3456");
+}
+
+// Money never wraps: a result beyond 64 bits throws instead of turning into a wrong amount,
+// while sums of amounts inside the accepted range are exact.
+TEST(Money, ArithmeticIsCheckedAndAllowedAmountsSumExactly)
+{
+    const Money top = Money::fromRaw(INT64_MAX);
+    const Money bottom = Money::fromRaw(INT64_MIN);
+    const Money tenth = Money::fromRaw(1);
+    EXPECT_THROW(top + tenth, db::MoneyOverflow);
+    EXPECT_THROW(bottom - tenth, db::MoneyOverflow);
+    EXPECT_THROW(-bottom, db::MoneyOverflow);
+    Money sum = top;
+    EXPECT_THROW(sum += tenth, db::MoneyOverflow);
+    EXPECT_EQ(sum, top);   // a refused sum leaves the total as it was
+    EXPECT_THROW(sum -= -tenth, db::MoneyOverflow);
+    EXPECT_THROW(Money::fromUnits(922'337'203'685'478), db::MoneyOverflow);
+    EXPECT_THROW(Money::fromDouble(1e15 * 10000.0), db::MoneyOverflow);
+    EXPECT_THROW(Money::fromDouble(std::nan("")), db::MoneyOverflow);
+    EXPECT_EQ((top - top + bottom + top).raw(), -1);
+
+    const Money limit = Money::fromUnits(Money::LimitUnits);
+    EXPECT_TRUE(limit.withinLimit());
+    EXPECT_TRUE((-limit).withinLimit());
+    EXPECT_FALSE((limit + tenth).withinLimit());
+    EXPECT_FALSE((-limit - tenth).withinLimit());
+    Money debits, credits;
+    for (int i = 0; i < 9; ++i) {
+        debits += limit;
+        credits -= limit;
+    }
+    EXPECT_EQ(debits.toString(), "900000000000000.0000");
+    EXPECT_TRUE((debits + credits).isZero());
 }

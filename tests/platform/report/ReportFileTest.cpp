@@ -22,7 +22,11 @@ namespace {
 
 QString shippedReport(const QString& name)
 {
-    return testing_support::sourceDir() + QStringLiteral("/reports/") + name;
+    // Under a shared compiler cache the file name is relative to the folder the compiler ran
+    // in: the build folder, one above the test programs.
+    QFileInfo source(QStringLiteral(__FILE__));
+    if (source.isRelative()) source.setFile(QDir(testing_support::testBinDir() + "/..").filePath(source.filePath()));
+    return source.dir().absoluteFilePath(QStringLiteral("../../../reports/") + name);
 }
 
 struct Line {
@@ -189,12 +193,25 @@ TEST(ReportFile, BrokenFileIsAClearError)
         {"<report><band type=\"detail\" dataset=\"fdbX\" height=\"5\"/></report>", "data \"fdbX\" tidak dideklarasikan"},
         {"<report><page paper=\"A3\"/></report>", "jenis kertas \"A3\" tidak dikenal"},
         {"<report><band type=\"title\" height=\"5\" warna=\"merah\"/></report>", "atribut \"warna\" tidak dikenal pada <band>"},
+        // Sizes that are no finite number, or that no paper holds.
+        {"<report><band type=\"title\" height=\"nan\"/></report>", "nilai \"nan\" pada atribut \"height\" bukan angka yang sah"},
+        {"<report><band type=\"title\" height=\"5\"><text left=\"0\" top=\"0\" width=\"5\" height=\"5\" size=\"NaN\">x</text></band></report>",
+         "nilai \"NaN\" pada atribut \"size\" bukan angka yang sah"},
+        {"<report><band type=\"title\" height=\"5\"><line x1=\"0\" y1=\"0\" x2=\"inf\" y2=\"0\"/></band></report>",
+         "nilai \"inf\" pada atribut \"x2\" bukan angka yang sah"},
+        {"<report><band type=\"title\" height=\"5\"><rect left=\"0\" top=\"0\" width=\"1e300\" height=\"5\"/></band></report>",
+         "nilai \"1e300\" pada atribut \"width\" di luar batas 0 sampai 5000"},
+        {"<report><page copies=\"1e20\"/></report>", "nilai \"1e20\" pada atribut \"copies\" di luar batas 0 sampai 99"},
+        // Bands nested without end would exhaust the stack.
+        {"<report>\n<band type=\"title\" height=\"5\">" + QByteArray("<band type=\"child\" height=\"1\">").repeated(20000) +
+             QByteArray("</band>").repeated(20001) + "</report>",
+         "Baris 2: band bersarang lebih dari 8 tingkat"},
     };
     for (const Case& c : cases) {
         writeFile(path, c.content);
         try {
             loadReportFile(path);
-            ADD_FAILURE() << "no error for " << c.content.constData();
+            ADD_FAILURE() << "no error for " << c.content.left(200).constData();
         } catch (const ReportError& e) {
             EXPECT_TRUE(e.message().startsWith("File laporan rusak:\n" + path + "\n")) << e.what();
             EXPECT_TRUE(e.message().contains(c.says)) << e.what();

@@ -108,11 +108,38 @@ TEST_F(ErrorLogTest, FullFilesUntouchedForMoreThanTheAgeLimitAreDeleted)
     EXPECT_EQ(contents("App_03120000.log"), "xxxxxxxxxx11/12/2026 18:39:05 - x\r\n");   // the old small file took it
 }
 
-TEST_F(ErrorLogTest, AFullFileOfTheSameNameIsAppendedToNeverEmptied)
+TEST_F(ErrorLogTest, AFullFileOfTheSameNameIsNeitherEmptiedNorAppendedTo)
 {
     makeFile("App_11121839.log", 1024, clock.now());
     log("App", "tetap");
-    EXPECT_EQ(contents("App_11121839.log"), QByteArray(1024, 'x') + "11/12/2026 18:39:05 - tetap\r\n");
+    EXPECT_EQ(contents("App_11121839.log"), QByteArray(1024, 'x'));
+    EXPECT_EQ(contents("App_11121839_2.log"), "11/12/2026 18:39:05 - tetap\r\n");
+}
+
+TEST_F(ErrorLogTest, TwoRotationsWithinOneMinuteWriteTwoNewFiles)
+{
+    const QString big(1100, 'b');   // one entry fills a 1 KB file
+    log("App", big);
+    clock.advanceSecs(20);
+    log("App", big);
+    clock.advanceSecs(20);
+    log("App", "kecil");
+    EXPECT_EQ(files(), QStringList({"App_11121839.log", "App_11121839_2.log", "App_11121839_3.log"}));
+    EXPECT_EQ(contents("App_11121839.log"), "11/12/2026 18:39:05 - " + big.toLatin1() + "\r\n");
+    EXPECT_EQ(contents("App_11121839_2.log"), "11/12/2026 18:39:25 - " + big.toLatin1() + "\r\n");
+    EXPECT_EQ(contents("App_11121839_3.log"), "11/12/2026 18:39:45 - kecil\r\n");
+}
+
+TEST_F(ErrorLogTest, TheFileWrittenLastTakesTheEntryWhateverItsName)
+{
+    // Names carry no year and sort by day first: the newest file may sort first.
+    makeFile("App_31122359.log", 10, clock.now().addDays(-20));
+    makeFile("App_01010000.log", 10, clock.now().addSecs(-60));
+    makeFile("App_15060000.log", 10, clock.now().addDays(-2));
+    log("App", "baru");
+    EXPECT_TRUE(contents("App_01010000.log").endsWith(" - baru\r\n"));
+    EXPECT_EQ(contents("App_31122359.log"), QByteArray(10, 'x'));
+    EXPECT_EQ(contents("App_15060000.log"), QByteArray(10, 'x'));
 }
 
 TEST_F(ErrorLogTest, AFileThatCannotBeOpenedIsTriedThreeTimesAndRaises)

@@ -1,4 +1,7 @@
 #include <QFile>
+#include <QProcess>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -138,4 +141,65 @@ TEST_F(IniFileTest, FailedOrImpossibleWritesRaiseAndLeaveTheFileAlone)
     EXPECT_THROW(ini.writeString("Companies", "", "/x"), IniError);
     EXPECT_THROW(ini.writeString("Companies", "B", "two\nlines"), IniError);
     EXPECT_EQ(readAll(path), "[Companies]\nA=1\n");
+}
+
+TEST_F(IniFileTest, OneStrayByteChangesNoOtherLineAndLinesAWriteKeepsStayByteForByte)
+{
+    // A UTF-8 line, a line in a single-byte code page, mixed line ends, no final line end.
+    const QByteArray before = "[Companies]\r\n"
+                              "Toko \xC3\x9Cmit=/data/\xC3\xBC.abs\r\n"
+                              "Caf\xE9 Indah=/data/caf\xE9.abs\n"
+                              "; catatan \xFF\r\n"
+                              "[General]\r\n"
+                              "System=Kas";
+    writeAll(path, before);
+    IniFile ini(path);
+    EXPECT_EQ(ini.readString("Companies", "Toko Ümit"), "/data/ü.abs");   // not read as Latin-1
+    EXPECT_EQ(ini.readString("Companies", "Café Indah"), "/data/café.abs");
+
+    ini.writeString("General", "Database", "/data/b.abs");
+    EXPECT_EQ(readAll(path), before + "\nDatabase=/data/b.abs\r\n");
+    ini.writeString("General", "System", "Penjualan");
+    ini.deleteKey("Companies", "Toko Ümit");
+    EXPECT_EQ(readAll(path),
+              "[Companies]\r\n"
+              "Caf\xE9 Indah=/data/caf\xE9.abs\n"
+              "; catatan \xFF\r\n"
+              "[General]\r\n"
+              "System=Penjualan\r\n"
+              "Database=/data/b.abs\r\n");
+}
+
+TEST_F(IniFileTest, CopiesWritingAtTheSameTimeLoseNoKey)
+{
+    std::vector<std::unique_ptr<QProcess>> copies;
+    for (const char* name : {"a", "b", "c", "d"}) {
+        copies.push_back(std::make_unique<QProcess>());
+        copies.back()->start(testing_support::testBinDir() + "/ini_writer", {path, name, "50"});
+    }
+    for (auto& p : copies) {
+        ASSERT_TRUE(p->waitForFinished(60000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+    }
+    IniFile ini(path);
+    const QStringList keys = ini.readSection("Companies");
+    EXPECT_EQ(keys.size(), 200);
+    for (const char* name : {"a", "b", "c", "d"})
+        for (int n = 0; n < 50; ++n)
+            EXPECT_TRUE(keys.contains(QString("%1_%2").arg(name).arg(n))) << name << n;
+    EXPECT_FALSE(QFile::exists(path + ".lock"));   // the last writer let go of it
+}
+
+TEST_F(IniFileTest, ALockLeftByACopyKilledWhileWritingDoesNotStopTheNextWrite)
+{
+    IniFile ini(path);
+    {
+        QFile stale(path + ".lock");
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+        stale.write("999999999\nzuvoInvoice\nno-such-host-name\n");
+        ASSERT_TRUE(stale.flush());
+        ASSERT_TRUE(stale.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+    ini.writeString("General", "System", "Kas");
+    EXPECT_EQ(ini.readString("General", "System"), "Kas");
 }

@@ -1,6 +1,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
@@ -114,7 +117,11 @@ TEST_F(BindersTest, TypingEditsTheRecordAndLeavingOrPostingHandsItOver)
 
 TEST_F(BindersTest, ARefusedEditIsShownAndTheValuePutBack)
 {
-    jv->beforeEdit = [](db::Dataset&) { throw std::runtime_error("Posting jurnal tidak dapat diubah..."); };
+    bool silently = false;
+    jv->beforeEdit += [&silently](db::Dataset&) {
+        if (silently) throw db::Abort();
+        throw std::runtime_error("Posting jurnal tidak dapat diubah...");
+    };
     focus(description);
     QTest::keyClicks(description, "x");
     ASSERT_EQ(prompter.messages.size(), 1u);
@@ -123,10 +130,61 @@ TEST_F(BindersTest, ARefusedEditIsShownAndTheValuePutBack)
     EXPECT_EQ(description->text(), "Setoran modal");
     EXPECT_EQ(jv->state(), db::DatasetState::Browse);
 
-    jv->beforeEdit = [](db::Dataset&) { throw db::Abort(); };
+    silently = true;
     check->click();
     EXPECT_FALSE(check->isChecked()) << "a silent refusal puts the box back";
     EXPECT_EQ(prompter.messages.size(), 1u);
+}
+
+// A refused amount names its field as the window labels the control (a grid's label before
+// it, a form's label, a buddy), never by the column name; the text typed stays.
+TEST_F(BindersTest, ARefusedAmountIsNamedByTheControlsLabel)
+{
+    struct Case {
+        const char* layout;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"grid", "'1,2,3' bukan jumlah uang yang sah untuk data 'Jumlah Jurnal'."},
+        {"form", "'1,2,3' bukan jumlah uang yang sah untuk data 'Jumlah Jurnal'."},
+        {"buddy", "'1,2,3' bukan jumlah uang yang sah untuk data 'Jumlah Jurnal'."},
+        {"none", "'1,2,3' bukan jumlah uang yang sah untuk data 'JVAmount'."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout);
+        prompter.messages.clear();
+        db::Query voucher(*db, QStringList{"SELECT *", "FROM JV", "WHERE JVID = 1"});
+        voucher.open();
+        QWidget editor;
+        auto* amount = new QLineEdit;
+        auto* label = new QLabel("&Jumlah Jurnal:");
+        const QString layout = QString::fromLatin1(c.layout);
+        if (layout == "grid") {
+            auto* grid = new QGridLayout(&editor);
+            grid->addWidget(label, 0, 0);
+            grid->addWidget(amount, 0, 1);
+        } else if (layout == "form") {
+            auto* form = new QFormLayout(&editor);
+            form->addRow(label, amount);
+        } else {
+            auto* box = new QVBoxLayout(&editor);
+            box->addWidget(amount);
+            box->addWidget(label);
+            if (layout == "buddy") label->setBuddy(amount);
+        }
+        auto* leave = new QLineEdit(&editor);
+        new ui::LineEditBinder(amount, voucher, "JVAmount");
+        editor.show();
+        QApplication::setActiveWindow(&editor);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+        focus(amount);
+        amount->selectAll();
+        QTest::keyClicks(amount, "1,2,3");
+        focus(leave);
+        EXPECT_EQ(prompter.lastText(), c.message);
+        EXPECT_EQ(amount->text(), "1,2,3");
+        voucher.cancel();
+    }
 }
 
 TEST_F(BindersTest, DatesAreTypedThroughTheMaskAndMovedWithPlusAndMinus)

@@ -90,7 +90,7 @@ TEST_F(DatasetModelTest, EditingACellWritesTheDatasetAndAFailedMoveIsReported)
     ASSERT_EQ(errors.size(), 1u);
 
     // Leaving a row whose post fails keeps the dataset and the view on that row.
-    lines->beforePost = [](db::Dataset&) { throw std::runtime_error("Jumlah belum dimasukkan."); };
+    lines->beforePost += [](db::Dataset&) { throw std::runtime_error("Jumlah belum dimasukkan."); };
     lines->edit();
     lines->setValue("GLAmount", Money::fromUnits(1));
     view.setCurrentIndex(model->index(3, 1));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QLocale>
+
 #include "platform/db/Query.h"
 #include "platform/ui/Formats.h"
 #include "platform/db/DatasetFixture.h"
@@ -103,7 +105,7 @@ TEST_F(FormatsTest, TypedMoneyUsesTheSameSeparatorsAsTheDisplay)
     const Case english[] = {
         {"1,234.5", 12345000}, {"1234.5", 12345000},  {"-1,234.50", -12345000}, {"(1,234.50)", -12345000},
         {"0.00005", 1},        {"-0.00005", -1},       {"1.23444", 12344},        {" 12 ", 120000},
-        {"", std::nullopt},    {"1.2.3", std::nullopt}, {"abc", std::nullopt},    {"1,234,5", 12345 * 10000},
+        {"", std::nullopt},    {"1.2.3", std::nullopt}, {"abc", std::nullopt},    {"1,234,5", std::nullopt},
         {"99999999999999999999", std::nullopt},
     };
     for (const Case& c : english) {
@@ -118,6 +120,53 @@ TEST_F(FormatsTest, TypedMoneyUsesTheSameSeparatorsAsTheDisplay)
     EXPECT_EQ(parseMoney("1234,5")->raw(), 12345000);
     EXPECT_FALSE(parseMoney("1,2,3").has_value());
     EXPECT_DOUBLE_EQ(*parseNumber("-0,25"), -0.25);
+}
+
+// Amounts are read with the locale's separators and only when well formed there: the other
+// locale's way of writing (a misplaced group separator, a second decimal mark) and letters are
+// refused, never read as another number.
+TEST_F(FormatsTest, TypedAmountsAreReadStrictlyInTheLocale)
+{
+    using Raw = std::optional<int64_t>;
+    const Raw no = std::nullopt;
+    struct Case {
+        const char* text;
+        Raw english;      // C and en_US
+        Raw indonesian;   // id_ID
+    };
+    const Case cases[] = {
+        {"1500000,5", no, 15000005000},
+        {"1500000.5", 15000005000, no},
+        {"1,500,000.5", 15000005000, no},
+        {"1.500.000,5", no, 15000005000},
+        {"1.500.000", no, 15000000000},
+        {"1,500,000", 15000000000, no},
+        {"1,5", no, 15000},
+        {"1.5", 15000, no},
+        {"1,50,000", no, no},
+        {"15,00", no, 150000},
+        {"1,234.5.6", no, no},
+        {"1.234,5,6", no, no},
+        {",500", no, 5000},
+        {"1,,500", no, no},
+        {"12a", no, no},
+        {"1e5", no, no},
+        {"-1.234,56", no, -12345600},
+        {"(1,234.56)", -12345600, no},
+        {"  42 ", 420000, 420000},
+        {"0", 0, 0},
+    };
+    for (const char* locale : {"C", "en_US", "id_ID"}) {
+        setNumberSeparators(separatorsOf(QLocale(QString::fromLatin1(locale))));
+        const bool indonesian = QString::fromLatin1(locale) == "id_ID";
+        for (const Case& c : cases) {
+            const Raw expected = indonesian ? c.indonesian : c.english;
+            const std::optional<Money> read = parseMoney(QString::fromLatin1(c.text));
+            EXPECT_EQ(read ? Raw(read->raw()) : no, expected) << locale << " " << c.text;
+            const std::optional<double> number = parseNumber(QString::fromLatin1(c.text));
+            EXPECT_EQ(number.has_value(), expected.has_value()) << locale << " " << c.text;
+        }
+    }
 }
 
 TEST_F(FormatsTest, MasksAndTypedDates)
