@@ -4,45 +4,13 @@
 
 #include <QTemporaryDir>
 
-#include "core/DatabaseStructure.h"
-#include "ledger/JVWriter.h"
+#include "BenchCompany.h"
 #include "ledger/JournalPosting.h"
 
 namespace {
 
-constexpr int LinesPerVoucher = 4;
-
-// A company file holding `vouchers` unposted vouchers spread over 12 periods and 40 accounts.
-std::unique_ptr<db::Database> companyWithVouchers(const QString& path, int vouchers)
-{
-    auto db = db::Database::create(path.toStdString());
-    core::TDatabaseStructure(*db).CreateDatabase();
-    db::Transaction tx(*db);
-    ledger::JVWriter writer(*db);
-    for (int i = 0; i < vouchers; ++i) {
-        ledger::JVDocument jv;
-        jv.GLYear = 2025;
-        jv.GLPeriod = 1 + i % 12;
-        jv.Source = QStringLiteral("AP");
-        jv.TransType = QStringLiteral("Inv");
-        jv.TransDate = QDate(2025, jv.GLPeriod, 1 + i % 28);
-        jv.TransDescription = QStringLiteral("AP Invoice %1").arg(i);
-        jv.links.VendorID = 10000 + i % 300;
-        jv.links.APInvoiceID = i;
-        const int64_t cents = 1000 + i % 977;
-        const int64_t base = 100 + i % 40;
-        auto line = [&](int64_t account, int64_t amount) {
-            ledger::JVLine l;
-            l.GLAccountID = account;
-            l.GLAmount = db::Money::fromRaw(amount * 100);
-            return l;
-        };
-        jv.lines = {line(base, cents), line(base + 1, cents / 2), line(500, -cents), line(510, -cents / 2)};
-        writer.write(jv);
-    }
-    tx.commit();
-    return db;
-}
+using bench::companyWithVouchers;
+using bench::LinesPerVoucher;
 
 void BM_JournalPosting(benchmark::State& state)
 {

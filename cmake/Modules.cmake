@@ -29,15 +29,6 @@ function(zuvo_module name)
   zuvo_declare_folder(${name} ${CMAKE_CURRENT_SOURCE_DIR} ${M_DEPS})
 endfunction()
 
-# A program in its own folder below src/, built on the given libraries.
-function(zuvo_program name)
-  cmake_parse_arguments(P "" "" "SOURCES;DEPS" ${ARGN})
-  add_executable(${name} ${P_SOURCES})
-  target_link_libraries(${name} PRIVATE ${P_DEPS})
-  target_precompile_headers(${name} REUSE_FROM ${ZUVO_PCH_OWNER})
-  zuvo_declare_folder(${name} ${CMAKE_CURRENT_SOURCE_DIR} ${P_DEPS})
-endfunction()
-
 # Writes the folders and their declared uses for the include check: one line per folder,
 # "<name> <folder below src> <uses...>".
 function(zuvo_write_folder_table file)

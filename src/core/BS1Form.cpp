@@ -9,17 +9,22 @@
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
+#include <QPointer>
+#include <QThreadPool>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "core/MainMenu.h"
 #include "core/Security.h"
 #include "core/Session.h"
 #include "core/SharedRoutines.h"
 #include "core/Version.h"
+#include "platform/report/PreviewForm.h"
 #include "platform/services/AppPaths.h"
 #include "platform/db/Clock.h"
 #include "platform/services/IniFile.h"
@@ -426,7 +431,47 @@ bool TfrmBS1::ConnectToDatabase(const QString&, const QString& strDatabase)
     const bool ok = s.connectTo(strDatabase, &refusal);
     if (!refusal.isEmpty()) ui::showError(refusal);
     panelCompanyName->setText(ok ? s.company().text(QStringLiteral("CompanyName")) : QString());
+    if (ok && s.uncleanShutdown()) startIntegrityCheck();
     return ok;
+}
+
+void TfrmBS1::startIntegrityCheck()
+{
+    const QString path = core::Session::current().currentDatabasePath;
+    if (path.isEmpty()) return;
+    // On a connection of its own: the check reads the whole file and grows with it.
+    QPointer<TfrmBS1> self(this);
+    QThreadPool::globalInstance()->start([path, self] {
+        const std::string found = db::quickCheck(path.toStdString());
+        if (found.empty()) return;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [path, self, found] {
+                if (!self) return;
+                ui::showError(QString::fromUtf8(
+                    db::DbError::refusal(db::DbErrorKind::Corrupt, path.toStdString(), found).what()));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+bool TfrmBS1::openCompany(const QString& name, const QString& path)
+{
+    try {
+        if (core::Session::current().connected()) CloseCurrentDatabase();
+    } catch (const ui::WindowsStillOpen& e) {
+        ui::showError(QString::fromUtf8(e.what()));
+        return false;
+    }
+    try {
+        if (!connectAndLogin(name, path)) return false;
+    } catch (const std::exception& e) {
+        ui::showError(QString::fromUtf8(e.what()));
+        DatabaseOptionsEnabled(false);
+        return false;
+    }
+    DatabaseOptionsEnabled(true);
+    return true;
 }
 
 void TfrmBS1::refreshCompanyRecord()
@@ -440,6 +485,8 @@ void TfrmBS1::refreshCompanyRecord()
 void TfrmBS1::CloseCurrentDatabase()
 {
     ui::WindowRegistry::instance().releaseCompanyWindows();
+    // Previews show the closing company's data; they never refuse.
+    TfrmPreview::closeAll();
     core::Session::current().disconnect();
     panelCompanyName->clear();
 }
@@ -521,23 +568,17 @@ void TfrmBS1::mnuSelectCompany()
         return;
     }
     const QString path = settings().readString(Companies, name);
-    try {
-        if (!connectAndLogin(name, path)) return;
-    } catch (const std::exception& e) {
-        ui::showError(QString::fromUtf8(e.what()));
-        return;
-    }
-    DatabaseOptionsEnabled(true);
+    if (!openCompany(name, path)) return;
     if (!core::Session::current().company().exists() && newCompanyStep) newCompanyStep(name);
 }
 
 // ---------------------------------------------------------------------------------------
 // Showing and closing
 
-void TfrmBS1::showEvent(QShowEvent* event)
+void TfrmBS1::setVisible(bool visible)
 {
-    QMainWindow::showEvent(event);
-    if (shown_) return;
+    QMainWindow::setVisible(visible);
+    if (!visible || shown_) return;
     shown_ = true;
     // The modules have registered their windows by now.
     disableMissingModules();
@@ -546,9 +587,11 @@ void TfrmBS1::showEvent(QShowEvent* event)
 
 void TfrmBS1::FormShow()
 {
+    // The main window is on screen: the picture goes before any dialog or message.
+    if (splashStep) std::exchange(splashStep, nullptr)();
     core::Session& s = core::Session::current();
     if (!s.currentDatabasePath.isEmpty()) {
-        if (!connectAndLogin(QString(), s.currentDatabasePath)) return;
+        if (!openCompany(QString(), s.currentDatabasePath)) return;
         if (!s.company().exists() && newCompanyStep) newCompanyStep(QString());
         return;
     }
@@ -577,6 +620,13 @@ void TfrmBS1::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // Every module window, editor and preview closes first, each with its own question; one
+    // refusal keeps the program running with all of them open.
+    if (!ui::WindowRegistry::instance().closeAll()) {
+        event->ignore();
+        return;
+    }
+    TfrmPreview::closeAll();
     core::Session& s = core::Session::current();
     try {
         // Only a file that is really open is remembered; a refused one is not written back.
@@ -586,5 +636,7 @@ void TfrmBS1::closeEvent(QCloseEvent* event)
     } catch (const services::IniError& e) {
         ui::showError(e.text());
     }
+    s.disconnect();
+    panelCompanyName->clear();
     event->accept();
 }

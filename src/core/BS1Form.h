@@ -34,6 +34,12 @@ public:
     static long double RoundIt(long double work) { return core::RoundIt(work); }
 
     // Company connection.
+    // Switching to a company: closes the open one (a window that refuses to close stops the
+    // switch with a message, leaving the open company and its menus as they were), connects,
+    // logs in and sets the Data menu and toolbar accordingly. True when the new one is open.
+    bool openCompany(const QString& name, const QString& path);
+    // Checks the open file in the background and tells the user when it is damaged.
+    void startIntegrityCheck();
     bool ConnectToDatabase(const QString& strCompanyName, const QString& strDatabase);
     void CloseCurrentDatabase();
     bool SecurityLogin();
@@ -79,6 +85,8 @@ public:
     std::function<void()> organizeCompaniesStep;
     std::function<void()> backupStep;
     std::function<void()> backupOptionsStep;
+    // Hides and frees the start-up picture; run once the main window shows.
+    std::function<void()> splashStep;
 
     // tblCompany.Refresh: reads the company record again and shows its name.
     void refreshCompanyRecord();
@@ -88,8 +96,10 @@ public:
 public slots:
     void mnuSelectCompany();
 
+    // Showing for the first time runs the start-up (FormShow) once the window is on screen.
+    void setVisible(bool visible) override;
+
 protected:
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -3,7 +3,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <set>
+#include <string>
+
 #include "core/DatabaseStructure.h"
+#include "core/Session.h"
 
 namespace core {
 
@@ -25,12 +29,48 @@ void createCompanyDatabase(const QString& path)
     }
 }
 
+static std::string lower(std::string s)
+{
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+void checkCompanyFile(db::Database& db)
+{
+    // Every table and column of the file, read from the schema SQLite keeps in memory.
+    std::set<std::string> tables, columns;
+    auto st = db.prepare("SELECT m.name, p.name FROM sqlite_master m, pragma_table_info(m.name) p "
+                         "WHERE m.type = 'table'");
+    while (st.step()) {
+        const std::string table = lower(st.getText(0).toStdString());
+        tables.insert(table);
+        columns.insert(table + "." + lower(st.getText(1).toStdString()));
+    }
+    const auto has = [&](const std::string& table, const std::string& column) {
+        return columns.count(lower(table) + "." + lower(column)) > 0;
+    };
+
+    // Another version first: its tables may well differ from ours.
+    if (has("Company", "ApplicationVersion")) {
+        auto version = db.prepare("SELECT ApplicationVersion FROM Company ORDER BY CompanyNo LIMIT 1");
+        if (version.step() && version.getText(0) != QLatin1String(CompanyRecord::ApplicationVersion))
+            throw db::DbError::refusal(db::DbErrorKind::OtherVersion, db.path());
+    }
+    for (const db::TableDef& t : schema().tables()) {
+        if (!tables.count(lower(t.name)))
+            throw db::DbError::refusal(db::DbErrorKind::NotCompanyFile, db.path(), "tabel '" + t.name + "' tidak ada");
+        for (const db::ColumnDef& c : t.columns)
+            if (!has(t.name, c.name))
+                throw db::DbError::refusal(db::DbErrorKind::NotCompanyFile, db.path(),
+                                           "kolom '" + t.name + "." + c.name + "' tidak ada");
+    }
+}
+
 QString companyFileProblem(const QString& path)
 {
     try {
         auto db = db::Database::open(path.toStdString());
-        if (!db->tableExists("Company"))
-            return "File '" + path + "' bukan database perusahaan yang sah.";
+        checkCompanyFile(*db);
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
     }

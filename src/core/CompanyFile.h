@@ -3,14 +3,21 @@
 
 #include <QString>
 
+namespace db { class Database; }
+
 namespace core {
 
 // Creates a new file (refused when one exists at the path) with every table of a company and no rows. A failure throws db::DbError
 // and leaves no file behind.
 void createCompanyDatabase(const QString& path);
 
-// Why the file cannot be opened as a company database (the engine's message, or that it
-// holds no company tables); empty when it can.
+// Refuses an open file that is no company file of this version: its company record names
+// another version (db::DbErrorKind::OtherVersion), or a table or column of the schema is
+// missing (db::DbErrorKind::NotCompanyFile, naming it). An empty company table is accepted.
+void checkCompanyFile(db::Database& db);
+
+// Why the file cannot be opened as a company database (the refusal's message); empty when
+// it can.
 QString companyFileProblem(const QString& path);
 
 }  // namespace core

@@ -63,13 +63,7 @@ void TfrmSelectCompany::btnSelectClick()
         return;
     }
 
-    bool opened = false;
-    try {
-        opened = main_.ConnectToDatabase(name, path) && main_.SecurityLogin();
-    } catch (const std::exception& e) {
-        core::ShowAppError(QString::fromUtf8(e.what()), this);
-    }
-    main_.DatabaseOptionsEnabled(opened);
+    const bool opened = main_.openCompany(name, path);
     if (opened && !core::Session::current().company().exists() && main_.newCompanyStep) {
         hide();
         main_.newCompanyStep(name);

@@ -1,4 +1,8 @@
 #include "core/Session.h"
+
+#include <QFileInfo>
+
+#include "core/CompanyFile.h"
 #include "core/DatabaseStructure.h"
 #include "core/LookUpsData.h"
 
@@ -39,21 +43,20 @@ bool Session::connectTo(const QString& path, QString* refusal)
 {
     disconnect();
     currentDatabasePath = path;
+    // A log left beside the file: the last program using it ended without closing it (or
+    // another user has it open). Either way a background check is cheap insurance.
+    const bool logLeft = QFileInfo(path + QStringLiteral("-wal")).size() > 0;
     try {
         db_ = db::Database::open(path.toStdString());
         db_->setSchema(&schema());
+        checkCompanyFile(*db_);
         company_.load(*db_);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        if (refusal) *refusal = QString::fromUtf8(e.what());
         disconnect();
         return false;
     }
-    if (company_.exists() && company_.text(QStringLiteral("ApplicationVersion")) != QLatin1String(CompanyRecord::ApplicationVersion)) {
-        if (refusal)
-            *refusal = "Database '" + path + "'" + " dibuat oleh versi sebelumnya..." + "\n\n" +
-                       "Silahkan lihat panduan import data lama.";
-        disconnect();
-        return false;
-    }
+    uncleanShutdown_ = logLeft;
     return true;
 }
 
@@ -63,6 +66,7 @@ void Session::disconnect()
     TdmLookUps::instance().closeAll();
     db_.reset();
     company_.clear();
+    uncleanShutdown_ = false;
 }
 
 bool Session::hasUsers() const

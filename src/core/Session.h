@@ -43,9 +43,9 @@ public:
     bool connected() const { return db_ != nullptr; }
     CompanyRecord& company() { return company_; }
 
-    // Opens the company file. False when it cannot be opened (no message) or when its
-    // company record belongs to another version (`refusal` then holds the message to show).
-    // A refused file is disconnected again, never left half open.
+    // Opens the company file. False when it is refused (`refusal` then holds the message to
+    // show: see db::Database::open and checkCompanyFile for the reasons). A refused file is
+    // disconnected again, never left half open.
     bool connectTo(const QString& path, QString* refusal);
     void disconnect();
 
@@ -53,12 +53,17 @@ public:
     QString strUserName;           // the logged-in user
     bool boolSecurityOn = false;   // rights are checked
 
+    // The open file's write-ahead log was there before it was opened: the last program
+    // using it may have ended without closing it, so its integrity is worth a check.
+    bool uncleanShutdown() const { return uncleanShutdown_; }
+
     // True when `Users` has at least one row.
     bool hasUsers() const;
 
 private:
     std::unique_ptr<db::Database> db_;
     CompanyRecord company_;
+    bool uncleanShutdown_ = false;
 };
 
 }  // namespace core

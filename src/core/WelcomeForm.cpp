@@ -88,12 +88,7 @@ void TfrmWelcome::openSample()
     const QString stored = core::CompanyRegister(main_.settings())
                                .path(core::SampleDataName, services::AppPaths::dataFolder() + QStringLiteral("/SampleData.abs"));
     if (QFileInfo(stored).isFile()) {
-        if (main_.ConnectToDatabase(core::SampleDataName, stored) && main_.SecurityLogin()) {
-            main_.DatabaseOptionsEnabled(true);
-            accept();
-        } else {
-            main_.DatabaseOptionsEnabled(false);
-        }
+        if (main_.openCompany(core::SampleDataName, stored)) accept();
         return;
     }
     TfrmCompanyDatabase dlg(main_, TfrmCompanyDatabase::Mode::Sample, this);

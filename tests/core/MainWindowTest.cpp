@@ -1,14 +1,20 @@
 #include <QAction>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QThreadPool>
 #include <QToolButton>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "core/BS1Form.h"
+#include "core/CompanyFile.h"
 #include "core/Session.h"
+#include "platform/db/DbError.h"
 #include "platform/services/AppPaths.h"
 #include "platform/db/Clock.h"
 #include "platform/services/IniFile.h"
@@ -20,9 +26,67 @@
 #include "platform/ui/WindowRegistry.h"
 #include "support/TestSupport.h"
 
+using db::DbErrorKind;
 using testing_support::TempDir;
 
 namespace {
+
+struct FileCase {
+    const char* name;
+    DbErrorKind kind;
+    const char* detail;   // what the message names besides the reason
+    // Spoils the company file at the path; may return a connection to hold during the attempt.
+    std::function<std::unique_ptr<db::Database>(const std::string& path)> spoil;
+};
+
+std::unique_ptr<db::Database> none() { return nullptr; }
+
+const std::vector<FileCase>& fileCases()
+{
+    static const std::vector<FileCase> cases = {
+        {"no Users table", DbErrorKind::NotCompanyFile, "tabel 'Users' tidak ada",
+         [](const std::string& path) {
+             db::Database::open(path)->exec("DROP TABLE Users");
+             return none();
+         }},
+        {"a missing column", DbErrorKind::NotCompanyFile, "kolom 'Users.Password' tidak ada",
+         [](const std::string& path) {
+             db::Database::open(path)->exec("ALTER TABLE Users DROP COLUMN Password");
+             return none();
+         }},
+        {"read-only", DbErrorKind::ReadOnly, "",
+         [](const std::string& path) {
+             QFile::setPermissions(QString::fromStdString(path), QFile::ReadOwner | QFile::ReadGroup);
+             return none();
+         }},
+        {"locked by another program", DbErrorKind::Locked, "",
+         [](const std::string& path) {
+             auto holder = db::Database::open(path);
+             holder->exec("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE Company SET CompanyName = 'x'");
+             return holder;
+         }},
+        {"damaged", DbErrorKind::Corrupt, "",
+         [](const std::string& path) {
+             // The schema's page, just after the file header.
+             QFile f(QString::fromStdString(path));
+             EXPECT_TRUE(f.open(QIODevice::ReadWrite));
+             f.seek(100);
+             f.write(QByteArray(1000, '\x5a'));
+             return none();
+         }},
+        {"hard-linked", DbErrorKind::HardLinked, "",
+         [](const std::string& path) {
+             EXPECT_EQ(::link(path.c_str(), (path + ".second").c_str()), 0);
+             return none();
+         }},
+        {"older version", DbErrorKind::OtherVersion, "",
+         [](const std::string& path) {
+             db::Database::open(path)->exec("UPDATE Company SET ApplicationVersion = '2019.1'");
+             return none();
+         }},
+    };
+    return cases;
+}
 
 // Every test gets its own settings folder and a closed company.
 class MainWindowTest : public ::testing::Test {
@@ -48,6 +112,21 @@ protected:
         return path;
     }
     static void closeQuietly(TfrmBS1& w) { w.close(); }
+    QByteArray settingsBytes() const
+    {
+        QFile f(services::AppPaths::settingsFile());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void expectRefused(const FileCase& c, const std::string& path)
+    {
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        const QString expected = QString::fromUtf8(db::DbError::refusal(c.kind, path).what());
+        const QString shown = prompter.lastText();
+        EXPECT_TRUE(shown.startsWith(expected.section(QLatin1Char('\n'), 0, 0))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(c.detail))) << shown.toStdString();
+        EXPECT_FALSE(core::Session::current().connected());
+        prompter.messages.clear();
+    }
 
     TempDir dir;
     services::ScriptedPrompter prompter;
@@ -276,6 +355,103 @@ TEST_F(MainWindowTest, TwoDigitYearsPrinterPaperAndHelpFollowTheMachine)
         EXPECT_FALSE(TfrmBS1::PrinterDefined());
     }
     db::Clock::setInstance(nullptr);
+}
+
+// Company files the program refuses: each reason has its own kind and message, at start-up
+// as from the company menu, and the program runs on without remembering the refused file.
+TEST_F(MainWindowTest, EachRefusedFileHasItsKindAndLeavesTheProgramRunning)
+{
+    const std::string sound = company("Sound.abs");
+    int n = 0;
+    for (const FileCase& c : fileCases()) {
+        SCOPED_TRACE(c.name);
+        const QString name = QStringLiteral("Spoilt%1").arg(++n);
+        const std::string path = company(QString(name + ".abs").toUtf8().constData());
+        const auto holder = c.spoil(path);
+
+        // The kind, as every caller meets it.
+        try {
+            auto db = db::Database::open(path);
+            core::checkCompanyFile(*db);
+            ADD_FAILURE() << "opened";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.kind(), c.kind) << e.what();
+        }
+
+        // Start-up with the file named on the command line (the stored one is sound): a
+        // message, the program runs on, nothing written.
+        QFile::remove(services::AppPaths::settingsFile());
+        {
+            services::IniFile ini(services::AppPaths::settingsFile());
+            ini.writeString("General", "Database", QString::fromStdString(sound));
+            ini.writeString("Companies", name, QString::fromStdString(path));
+        }
+        TfrmBS1 w({QString::fromStdString(path)});
+        const QByteArray before = settingsBytes();
+        w.show();
+        expectRefused(c, path);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_FALSE(w.button("btnReports")->isEnabled());
+        EXPECT_EQ(settingsBytes(), before);
+
+        // From the company menu, after a sound file was open: refused the same way.
+        ASSERT_TRUE(w.openCompany("Sound", QString::fromStdString(sound)));
+        QAction* entry = nullptr;
+        for (QAction* a : w.companyMenuItems())
+            if (a->data().toString() == name) entry = a;
+        ASSERT_NE(entry, nullptr);
+        entry->trigger();
+        expectRefused(c, path);
+        EXPECT_TRUE(w.isVisible());
+
+        w.close();
+        EXPECT_EQ(services::IniFile(services::AppPaths::settingsFile()).readString("General", "Database"),
+                  QString::fromStdString(sound));
+    }
+}
+
+// A file whose log was left beside it is checked in the background; damage found there is
+// reported, a sound file says nothing.
+TEST_F(MainWindowTest, AfterAnUncleanEndTheFileIsCheckedInTheBackground)
+{
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged);
+        const std::string path = dir.file(damaged ? "Damaged.abs" : "Sound.abs");
+        {
+            auto db = testing_support::newCompanyFile(path);
+            db->exec("INSERT INTO Company (CompanyNo, CompanyName, ApplicationVersion) VALUES (1, 'Maju', '2020.1')");
+            db->exec("PRAGMA journal_mode=DELETE");
+            db::Transaction tx(*db);
+            auto ins = db->prepare("INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType) VALUES (:id, :n, :name, 1)");
+            for (int i = 1; i <= 3000; ++i)
+                ins.bind(":id", i).bind(":n", QString::number(100000 + i)).bind(":name", QStringLiteral("Akun %1").arg(i, 40, 10, QLatin1Char('0'))).exec();
+            tx.commit();
+        }
+        if (damaged) {
+            // The last pages hold the accounts just written, far from the schema.
+            QFile f(QString::fromStdString(path));
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            f.seek(f.size() - 4096 * 8);
+            f.write(QByteArray(4096 * 6, '\x5a'));
+        }
+        // Another program has it open and has written: its log is there.
+        auto other = db::Database::open(path);
+        other->exec("UPDATE Company SET CompanyName = 'Maju Jaya'");
+
+        TfrmBS1 w({QString::fromStdString(path)});
+        w.show();
+        ASSERT_TRUE(core::Session::current().connected());
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        if (damaged) {
+            ASSERT_EQ(prompter.messages.size(), 1u);
+            EXPECT_TRUE(prompter.lastText().startsWith("Database '" + QString::fromStdString(path) + "' rusak"));
+        } else {
+            EXPECT_TRUE(prompter.messages.empty());
+        }
+        prompter.messages.clear();
+        w.close();
+    }
 }
 
 TEST(CompanyRecord, BusinessPhoneJoinsTheSetPhones)

@@ -1,12 +1,17 @@
 #include "platform/db/Database.h"
 
 #include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
 #include <sqlite3.h>
 
 #include <QFile>
 #include <QFileInfo>
 
 #include <cstring>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 #include "platform/db/Schema.h"
 
@@ -223,52 +228,120 @@ static bool hasSqliteHeader(const QString& path)
 std::unique_ptr<Database> Database::open(const std::string& path) { return openImpl(path, false); }
 std::unique_ptr<Database> Database::create(const std::string& path) { return openImpl(path, true); }
 
+// The number of names the file has in its file system (1 where that cannot be told).
+static int linkCount(const QString& path)
+{
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0) return static_cast<int>(st.st_nlink);
+#else
+    (void)path;
+#endif
+    return 1;
+}
+
+// Marked read-only for everybody, or not writable by this user. The folder counts too: the
+// write-ahead log and its index are made beside the file.
+static bool cannotWrite(const QFileInfo& info)
+{
+    const auto anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    return !info.isWritable() || !(info.permissions() & anyWrite);
+}
+
+// How long opening waits for a lock another program holds before it says so.
+static constexpr int OpenProbeMs = 250;
+static constexpr int BusyTimeoutMs = 10000;
+
 std::unique_ptr<Database> Database::openImpl(const std::string& path, bool create)
 {
     const QString qpath = QString::fromStdString(path);
     const QFileInfo info(qpath);
     const bool exists = info.exists();
-    if (!exists && !create)
-        throw DbError(DbErrorKind::NotFound, "File database '" + path + "' tidak ditemukan.");
-    if (exists && !info.isFile())
-        throw DbError(DbErrorKind::NotDatabase, "'" + path + "' bukan file database.");
+    if (!exists && !create) throw DbError::refusal(DbErrorKind::NotFound, path);
+    if (exists && !info.isFile()) throw DbError::refusal(DbErrorKind::NotDatabase, path);
     // An empty file would silently become a new database; only create() may do that.
     if (exists && !hasSqliteHeader(qpath) && !(create && info.size() == 0))
-        throw DbError(DbErrorKind::NotDatabase, "File '" + path + "' bukan database perusahaan yang sah.");
+        throw DbError::refusal(DbErrorKind::NotDatabase, path);
+    if (exists) {
+        // SQLite keeps one write-ahead log per name: two names of one file would corrupt it.
+        if (linkCount(qpath) > 1) throw DbError::refusal(DbErrorKind::HardLinked, path);
+        if (cannotWrite(info) || cannotWrite(QFileInfo(info.absolutePath())))
+            throw DbError::refusal(DbErrorKind::ReadOnly, path);
+    }
 
     std::unique_ptr<SQLite::Database> conn;
     try {
         int flags = SQLite::OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
         if (create) flags |= SQLite::OPEN_CREATE;
-        conn = std::make_unique<SQLite::Database>(path, flags, 10000);
+        conn = std::make_unique<SQLite::Database>(path, flags, BusyTimeoutMs);
     } catch (const std::exception& e) {
-        throw DbError(DbErrorKind::Other, "Database '" + path + "' tidak dapat dibuka: " + e.what());
+        throw DbError::refusal(DbErrorKind::Other, path, e.what());
     }
     std::unique_ptr<Database> db(new Database(std::move(conn), path));
     sqlite3_extended_result_codes(db->handle(), 1);
-    db->configure();
+    // A short probe: a file another program keeps locked is refused at once, not after the
+    // busy timeout every later statement waits.
+    sqlite3_busy_timeout(db->handle(), OpenProbeMs);
+    try {
+        const auto readSchema = [&] {
+            Statement schema(*db, "SELECT COUNT(*) FROM sqlite_master");
+            schema.step();
+        };
+        try {
+            readSchema();
+        } catch (const DbError& e) {
+            // Another program recovering the log left by a crash is busy, not locking us out.
+            if (e.sqliteCode() != SQLITE_BUSY_RECOVERY) throw;
+            sqlite3_busy_timeout(db->handle(), BusyTimeoutMs);
+            readSchema();
+            sqlite3_busy_timeout(db->handle(), OpenProbeMs);
+        }
+        if (sqlite3_db_readonly(db->handle(), "main") == 1) throw DbError::refusal(DbErrorKind::ReadOnly, path);
+        db->configure();
+    } catch (const DbError& e) {
+        switch (e.kind()) {
+        case DbErrorKind::Busy: throw DbError::refusal(DbErrorKind::Locked, path, {}, e.sqliteCode());
+        case DbErrorKind::Corrupt: throw DbError::refusal(DbErrorKind::Corrupt, path, e.what(), e.sqliteCode());
+        case DbErrorKind::NotDatabase:
+        case DbErrorKind::ReadOnly: throw;
+        default: break;
+        }
+        const int primary = e.sqliteCode() & 0xff;
+        if (primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM)
+            throw DbError::refusal(DbErrorKind::ReadOnly, path, {}, e.sqliteCode());
+        throw DbError::refusal(DbErrorKind::Other, path, e.what(), e.sqliteCode());
+    }
+    sqlite3_busy_timeout(db->handle(), BusyTimeoutMs);
     return db;
 }
 
 void Database::configure()
 {
-    QString verdict;
-    try {
-        Statement check(*this, "PRAGMA quick_check");
-        if (check.step()) verdict = check.getText(0);
-    } catch (const DbError& e) {
-        if (e.kind() == DbErrorKind::NotDatabase || e.kind() == DbErrorKind::Corrupt) throw;
-        throw DbError(DbErrorKind::Corrupt, "Database '" + path_ + "' rusak: " + e.what(), e.sqliteCode());
-    }
-    if (verdict != QLatin1String("ok"))
-        throw DbError(DbErrorKind::Corrupt,
-                      "Database '" + path_ + "' rusak dan tidak dapat dibuka (" + verdict.toStdString() + ").",
-                      SQLITE_CORRUPT);
     exec("PRAGMA journal_mode=WAL");
     exec("PRAGMA synchronous=FULL");
     exec("PRAGMA foreign_keys=OFF");
     // Postings touch many pages of a few tables; a larger page cache keeps them in memory.
     exec("PRAGMA cache_size=-65536");
+}
+
+std::string quickCheck(const std::string& path)
+{
+    try {
+        SQLite::Database conn(path, SQLite::OPEN_READONLY | SQLITE_OPEN_NOMUTEX, BusyTimeoutMs);
+        std::string verdict;
+        SQLite::Statement check(conn, "PRAGMA quick_check");
+        while (check.executeStep()) {
+            const std::string line = check.getColumn(0).getString();
+            if (line == "ok") continue;
+            if (!verdict.empty()) verdict += "\n";
+            verdict += line;
+        }
+        return verdict;
+    } catch (const SQLite::Exception& e) {
+        // Only damage is a verdict; a file that is gone or busy just could not be checked.
+        const int primary = e.getErrorCode() & 0xff;
+        return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ? std::string(e.what()) : std::string();
+    }
 }
 
 void Database::exec(const std::string& sql)

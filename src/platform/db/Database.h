@@ -94,8 +94,11 @@ private:
 
 class Database {
 public:
-    // Opens an existing SQLite file; refuses a missing path, a file that is not an SQLite
-    // database and a damaged one. Nothing is ever created by this call.
+    // Opens an existing SQLite file. Refuses, each with its own kind and message: a missing
+    // path, a file that is not an SQLite database, a file with a second (hard-linked) name, a
+    // read-only file or folder, a file another program keeps locked (after a short wait) and
+    // one whose schema is damaged. Nothing is ever created by this call. Damage elsewhere in
+    // the file is found by quickCheck, which grows with the file and is not run here.
     static std::unique_ptr<Database> open(const std::string& path);
     // Opens the file, creating an empty database when there is none (new company only).
     static std::unique_ptr<Database> create(const std::string& path);
@@ -132,6 +135,11 @@ private:
     const Schema* schema_ = nullptr;
     int depth_ = 0;
 };
+
+// SQLite's quick check of the file on a read-only connection of its own (any thread may run
+// it): what was found when the file is damaged; empty when it is sound or could not be
+// checked (gone, or locked past the busy timeout).
+std::string quickCheck(const std::string& path);
 
 // A write transaction. The outermost one starts with BEGIN IMMEDIATE so that a write that
 // reads first never meets a lock upgrade failure; inner ones are savepoints. Anything not

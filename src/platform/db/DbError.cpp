@@ -9,6 +9,42 @@ DbError::DbError(DbErrorKind kind, const std::string& message, int sqliteCode, s
 {
 }
 
+DbError DbError::refusal(DbErrorKind kind, const std::string& path, const std::string& detail, int sqliteCode)
+{
+    const std::string file = "'" + path + "'";
+    const std::string more = detail.empty() ? std::string() : "\n(" + detail + ")";
+    std::string text;
+    switch (kind) {
+    case DbErrorKind::NotFound: text = "File database " + file + " tidak ditemukan."; break;
+    case DbErrorKind::NotDatabase: text = "File " + file + " bukan database perusahaan yang sah."; break;
+    case DbErrorKind::NotCompanyFile:
+        text = "File " + file + " bukan database perusahaan yang sah." + more;
+        break;
+    case DbErrorKind::OtherVersion:
+        text = "Database " + file + " dibuat oleh versi sebelumnya...\n\nSilahkan lihat panduan import data lama.";
+        break;
+    case DbErrorKind::ReadOnly:
+        text = "Database " + file + " hanya dapat dibaca.\n"
+               "File atau foldernya tidak boleh ditulis; periksa hak akses, atau salin file ke folder lain.";
+        break;
+    case DbErrorKind::Locked:
+        text = "Database " + file + " sedang dikunci oleh program lain.\n"
+               "Tutup program tersebut, lalu coba lagi.";
+        break;
+    case DbErrorKind::HardLinked:
+        text = "Database " + file + " juga dapat dicapai dengan nama lain (hard link).\n"
+               "Dua nama untuk satu database dapat merusaknya; salin file ke nama sendiri, lalu buka salinannya.";
+        break;
+    case DbErrorKind::Corrupt:
+        text = "Database " + file + " rusak dan tidak dapat dipakai.\n"
+               "Kerusakan biasanya terjadi karena mati listrik, atau kesalahan hardware.\n"
+               "Pulihkan database dari backup terakhir." + more;
+        break;
+    default: text = "Database " + file + " tidak dapat dibuka." + more; break;
+    }
+    return DbError(kind, text, sqliteCode);
+}
+
 int DbError::nativeCode() const
 {
     switch (kind_) {

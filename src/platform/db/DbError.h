@@ -17,6 +17,11 @@ enum class DbErrorKind {
     Corrupt,       // damaged file
     NotFound,      // no file at the path
     NotDatabase,   // the file is not an SQLite database
+    ReadOnly,      // the file or its folder cannot be written
+    Locked,        // another program holds the file locked
+    HardLinked,    // the file has more than one name (each name would get its own log)
+    NotCompanyFile,   // an SQLite file without the tables and columns of a company
+    OtherVersion,     // a company file of another version of the program
     Other,
 };
 
@@ -28,6 +33,11 @@ public:
 
     DbError(DbErrorKind kind, const std::string& message, int sqliteCode = 0,
             std::string indexName = {}, std::string columnName = {});
+
+    // A company file refused at opening, with the reason users are shown for its kind
+    // (`detail` adds what was found, e.g. the missing table).
+    static DbError refusal(DbErrorKind kind, const std::string& path, const std::string& detail = {},
+                           int sqliteCode = 0);
 
     DbErrorKind kind() const { return kind_; }
     // -8, -4 or -6 for the conflicts; -1000 minus the SQLite extended result code otherwise.

@@ -1,5 +1,6 @@
 #include "platform/ui/WindowRegistry.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -106,6 +107,29 @@ void WindowRegistry::releaseCompanyWindows()
             ++it;
         }
     }
+}
+
+bool WindowRegistry::closeAll()
+{
+    prune();
+    std::vector<QPointer<QWidget>> agreed;
+    const std::vector<Entry> snapshot = windows_;
+    for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it) {
+        QWidget* w = it->window;
+        if (!w || it->lifetime == Lifetime::Independent || !w->isVisible()) continue;
+        // The close handler alone: it asks its question, but the window stays until all agree.
+        QCloseEvent question;
+        QCoreApplication::sendEvent(w, &question);
+        if (!question.isAccepted()) return false;
+        agreed.emplace_back(w);
+    }
+    for (const QPointer<QWidget>& w : agreed) {
+        if (!w) continue;
+        w->hide();
+        if (w->testAttribute(Qt::WA_DeleteOnClose)) w->deleteLater();
+    }
+    prune();
+    return true;
 }
 
 QStringList WindowRegistry::names() const

@@ -60,6 +60,12 @@ public:
     // (deleted once pending events have run) and forgotten, Program windows stay.
     void releaseCompanyWindows();
 
+    // The end of the run: every visible window that is not Independent is asked its close
+    // question, from the newest to the oldest, without closing it yet. The first refusal
+    // stops there and returns false with every window still open; otherwise all of them
+    // close (freed when they free themselves on closing) and the result is true.
+    bool closeAll();
+
     // The living windows' names, oldest first.
     QStringList names() const;
 

@@ -48,7 +48,9 @@ TEST(DatabaseOpen, RefusesWhatIsNotACompanyFileAndCreatesNothing)
     EXPECT_EQ(kindOf([&] { Database::open(dir.path().toStdString()); }), DbErrorKind::NotDatabase);
 }
 
-TEST(DatabaseOpen, RefusesADamagedFile)
+// Damage to the data is no longer looked for at opening (the check grows with the file): the
+// quick check, run in the background, finds it. A sound file passes it.
+TEST(DatabaseOpen, TheQuickCheckFindsADamagedFile)
 {
     TempDir dir;
     const std::string path = dir.file("broken.abs");
@@ -66,8 +68,12 @@ TEST(DatabaseOpen, RefusesADamagedFile)
     f.seek(4096 * 3);
     f.write(QByteArray(4096 * 4, '\x5a'));
     f.close();
-    const DbErrorKind k = kindOf([&] { Database::open(path); });
-    EXPECT_TRUE(k == DbErrorKind::Corrupt || k == DbErrorKind::NotDatabase);
+    EXPECT_FALSE(db::quickCheck(path).empty());
+
+    const std::string sound = dir.file("sound.abs");
+    Database::create(sound)->exec("CREATE TABLE T (a INT) STRICT; INSERT INTO T VALUES (1)");
+    EXPECT_EQ(db::quickCheck(sound), "");
+    EXPECT_EQ(db::quickCheck(dir.file("gone.abs")), "");   // nothing to check is no damage
 }
 
 TEST(DatabaseOpen, UsesWalFullSyncAndABusyTimeout)

@@ -1,0 +1,18 @@
+#pragma once
+// Generated company files for the benchmarks.
+
+#include <QString>
+
+#include <memory>
+
+#include "platform/db/Database.h"
+
+namespace bench {
+
+constexpr int LinesPerVoucher = 4;
+
+// A company file holding `vouchers` unposted four-line vouchers spread over 12 periods and
+// 40 accounts.
+std::unique_ptr<db::Database> companyWithVouchers(const QString& path, int vouchers);
+
+}  // namespace bench
