@@ -36,4 +36,20 @@ std::unique_ptr<db::Database> companyWithVouchers(const QString& path, int vouch
     return db;
 }
 
+std::unique_ptr<db::Database> companyWithJournalList(const QString& path, int vouchers)
+{
+    auto db = db::Database::create(path.toStdString());
+    core::TDatabaseStructure(*db).CreateDatabase();
+    const std::string n = std::to_string(vouchers);
+    const std::string perYear = std::to_string(std::max(1, vouchers / 10));
+    db->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + n +
+             ")\n"
+             "INSERT INTO JV (JVID, GLYear, GLPeriod, JVNumber, Source, TransType, TransDate, TransDescription, "
+             "JVAmount, Posted, UpdateNo)\n"
+             "SELECT i, 2015 + (i - 1) / " + perYear + ", 1 + (i - 1) % 12, 1000 + i, 'GL', 'Inv', "
+             "printf('%04d-%02d-%02d', 2015 + (i - 1) / " + perYear + ", 1 + (i - 1) % 12, 1 + i % 28), "
+             "'Penjualan tunai nomor ' || i, (i % 9973) * 10000, i % 2, 0 FROM n");
+    return db;
+}
+
 }  // namespace bench

@@ -15,4 +15,8 @@ constexpr int LinesPerVoucher = 4;
 // 40 accounts.
 std::unique_ptr<db::Database> companyWithVouchers(const QString& path, int vouchers);
 
+// A company file holding `vouchers` journal vouchers without lines (what the journal list
+// shows) over ten years, written by one statement so that a million take seconds.
+std::unique_ptr<db::Database> companyWithJournalList(const QString& path, int vouchers);
+
 }  // namespace bench

@@ -3,12 +3,15 @@
 #include <exception>
 
 #include "app/Program.h"
+#include "core/FelqUtils.h"
 #include "platform/ui/Messages.h"
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zuvoInventori"));
+    core::LogProgramErrors();
+    ui::installQtTranslation();
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
 

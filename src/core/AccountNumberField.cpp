@@ -38,7 +38,7 @@ AccountNumberField::AccountNumberField(ui::RecordEditor& editor, const QString& 
     edit->setMaxLength(10);
     edit->installEventFilter(this);
     connect(edit, &QLineEdit::editingFinished, this, [this] {
-        if (editor_.btnCancel->hasFocus()) return;
+        if (editor_.cancelHasFocus()) return;
         ui::reportFailures(&editor_, [this] { numberEntered(); });
     });
     lookup = new QComboBox(parent);
@@ -101,7 +101,7 @@ void AccountNumberField::numberEntered()
     const int row = accounts().findRow(QStringLiteral("GLAccount"), {text});
     if (row < 0) {
         QTimer::singleShot(0, edit, [e = edit] { e->setFocus(); });
-        throw ui::InputError(unknownNumber(text));
+        throw ui::InputError(unknownNumber(text), edit);
     }
     store(accounts().record(row).value(QStringLiteral("GLAccountID")));
 }

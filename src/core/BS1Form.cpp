@@ -23,7 +23,10 @@
 #include "core/Security.h"
 #include "core/Session.h"
 #include "core/SharedRoutines.h"
+#include "core/UpdateCheck.h"
+#include "core/UpdateForm.h"
 #include "core/Version.h"
+#include "platform/db/Diagnostics.h"
 #include "platform/report/PreviewForm.h"
 #include "platform/services/AppPaths.h"
 #include "platform/db/Clock.h"
@@ -107,6 +110,7 @@ TfrmBS1::TfrmBS1(const QStringList& arguments, QWidget* parent)
         const services::PrinterService& printers = services::PrinterService::instance();
         QuickReportA4 = printers.hasDefaultPrinter() && printers.defaultPaperIsA4();
     } catch (...) {
+        ZUVO_LOG_SWALLOWED("reading the default printer's paper");
         QuickReportA4 = false;
     }
     setWindowTitle("zuvoInvoice [" + versionText() + "]");
@@ -119,6 +123,7 @@ bool TfrmBS1::PrinterDefined()
     try {
         return services::PrinterService::instance().hasDefaultPrinter();
     } catch (...) {
+        ZUVO_LOG_SWALLOWED("looking for a default printer");
         return false;
     }
 }
@@ -130,11 +135,7 @@ TfrmBS1::~TfrmBS1()
 
 QString TfrmBS1::versionText() const
 {
-    return QStringLiteral("%1.%2.%3.%4")
-        .arg(ZUVO_VERSION_MAJOR)
-        .arg(ZUVO_VERSION_MINOR)
-        .arg(ZUVO_VERSION_RELEASE)
-        .arg(ZUVO_VERSION_BUILD);
+    return FVersion.ToString();
 }
 
 services::IniFile& TfrmBS1::settings() const { return *ini_; }
@@ -593,6 +594,7 @@ void TfrmBS1::FormShow()
     if (!s.currentDatabasePath.isEmpty()) {
         if (!openCompany(QString(), s.currentDatabasePath)) return;
         if (!s.company().exists() && newCompanyStep) newCompanyStep(QString());
+        CheckVersionUpdate(FVersion);
         return;
     }
     if (welcomeStep && !welcomeStep()) {
@@ -602,10 +604,36 @@ void TfrmBS1::FormShow()
         return;
     }
     if (!s.connected()) DatabaseOptionsEnabled(false);
+    CheckVersionUpdate(FVersion);
+}
+
+void TfrmBS1::CheckVersionUpdate(const services::TFileVersion& version)
+{
+    const QStringList urls{core::UpdateSettings::read(settings()).descriptionUrl};
+    const QString section = QStringLiteral("Main");
+    core::CheckUpdate(urls, section, version, this, [this, urls, section](bool available, const services::TFileVersion& offered) {
+        if (!available
+            || !ui::askYesNo(QStringLiteral("Pembaharuan versi sudah tersedia: ") + offered.ToString() + QStringLiteral("\n")
+                                 + QStringLiteral("Lakukan pembaharuan sekarang?"),
+                             this))
+            return;
+        core::TUpdateInfo info;
+        info.ExeNames = {QStringLiteral("zuvoInvoice.exe")};
+        info.Urls = urls;
+        info.Name = section;
+        info.Description = QStringLiteral("Versi Update zuvoInvoice");
+        core::RunUpdate(info);
+    });
 }
 
 void TfrmBS1::closeEvent(QCloseEvent* event)
 {
+    // Ending the program halfway through an update would leave it half replaced.
+    if (core::UpdateRunning()) {
+        ui::showInformation(QStringLiteral("Pembaharuan program sedang berjalan; tunggu sampai selesai."), this);
+        event->ignore();
+        return;
+    }
     if (closeHandlerDetached_) {
         event->accept();
         return;

@@ -11,6 +11,8 @@
 
 #include "core/ModuleOpener.h"
 #include "core/SharedRoutines.h"
+#include "core/Version.h"
+#include "platform/services/FileVersion.h"
 
 class QAction;
 class QComboBox;
@@ -43,6 +45,8 @@ public:
     bool ConnectToDatabase(const QString& strCompanyName, const QString& strDatabase);
     void CloseCurrentDatabase();
     bool SecurityLogin();
+    // Starts the background check for a newer version; an offer is put to the user.
+    void CheckVersionUpdate(const services::TFileVersion& version);
     void DatabaseOptionsEnabled(bool boolEnable);
     // Menu entries and toolbar buttons whose module window is not registered are switched off.
     void disableMissingModules();
@@ -70,6 +74,9 @@ public:
     // The running main window's QuickReportA4; false without one.
     static bool quickReportA4();
     QString versionText() const;
+    // The program's own version (the build's), shown in the caption and compared with offers.
+    services::TFileVersion FVersion{ZUVO_VERSION_MAJOR, ZUVO_VERSION_MINOR, ZUVO_VERSION_RELEASE,
+                                    ZUVO_VERSION_BUILD};
 
     // Steps that later parts of the program plug in: the login dialog (true with the typed
     // user and password accepted), the welcome dialog (false = cancelled), the new-company

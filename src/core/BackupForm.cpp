@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/AppMessages.h"
 #include "core/BS1Form.h"
 #include "core/DialogParts.h"
 #include "core/DatabaseBackup.h"
@@ -120,7 +119,7 @@ void TfrmBackup::btnOKClick()
     try {
         core::backupDatabase(*db, target);
     } catch (const core::BackupError& e) {
-        core::ShowAppError(e.text(), this);
+        ui::showError(e.text(), this);
         main_.refreshCompanyRecord();
         return;
     }

@@ -8,7 +8,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "core/AppMessages.h"
+#include "platform/ui/Messages.h"
 #include "core/BS1Form.h"
 #include "core/Session.h"
 #include "platform/ui/WindowParts.h"
@@ -63,7 +63,7 @@ void TfrmBackupOptions::btnOKClick()
             db::updateRow(*s.database(), "Company", {{"CompanyNo", s.company().value(QStringLiteral("CompanyNo"))}},
                           {{"BackupOnExit", s.company().value(QStringLiteral("BackupOnExit"))}}, {{"BackupOnExit", chosen}});
         } catch (const std::exception& e) {
-            core::ShowAppError(QString::fromUtf8(e.what()), this);
+            ui::showError(QString::fromUtf8(e.what()), this);
             return;
         }
         main_.refreshCompanyRecord();

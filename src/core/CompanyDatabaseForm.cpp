@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/AppMessages.h"
 #include "core/BS1Form.h"
 #include "core/DialogParts.h"
 #include "core/CompanyFile.h"
@@ -173,7 +172,7 @@ void TfrmCompanyDatabase::changeEntry(const QString& name, const QString& folder
         reg.remove(editedName_);
         reg.write(name, path);
     } catch (const services::IniError& e) {
-        core::ShowAppError(e.text(), this);
+        ui::showError(e.text(), this);
         return;
     }
     registered_ = name;
@@ -188,11 +187,11 @@ bool TfrmCompanyDatabase::createAndConnect(const QString& name, const QString& p
         s.currentDatabasePath = path;
         if (!QFileInfo::exists(path)) core::createCompanyDatabase(path);
     } catch (const std::exception& e) {
-        core::ShowAppError(QString::fromUtf8(e.what()), this);
+        ui::showError(QString::fromUtf8(e.what()), this);
         return false;
     }
     if (const QString problem = core::companyFileProblem(path); !problem.isEmpty()) {
-        core::ShowAppError(problem, this);
+        ui::showError(problem, this);
         return false;
     }
     // A file of another version has been refused with its own message.
@@ -213,7 +212,7 @@ void TfrmCompanyDatabase::openDatabase(const QString& name, const QString& path)
     try {
         CompanyRegister(main_.settings()).write(name, path);
     } catch (const services::IniError& e) {
-        core::ShowAppError(e.text(), this);
+        ui::showError(e.text(), this);
         return;
     }
     registered_ = name;

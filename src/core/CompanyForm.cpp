@@ -18,7 +18,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "core/AppMessages.h"
 #include "core/BS1Form.h"
 #include "core/CompanySettings.h"
 #include "core/DialogParts.h"
@@ -141,9 +140,9 @@ private:
 };
 
 TfrmCompany::TfrmCompany(db::Database& db, TfrmBS1* main, QWidget* parent)
-    : RecordEditor(db, QStringLiteral("frmCompany"), {QStringLiteral("SELECT *"), QStringLiteral("FROM Company"),
-                                                      QStringLiteral("WHERE 1=2")},
-                   QStringLiteral("CompanyNo"), parent),
+    : RecordEditor(db, ui::tableEditorSettings(QStringLiteral("frmCompany"), QStringLiteral("Company"),
+                                            QStringLiteral("CompanyNo")),
+                   parent),
       main_(main)
 {
     setWindowTitle(QStringLiteral("Perusahaan Anda"));
@@ -165,9 +164,9 @@ TfrmCompany::TfrmCompany(db::Database& db, TfrmBS1* main, QWidget* parent)
     }
     declareFields();
 
-    pageControl = new QTabWidget(panelHeader);
+    pageControl = new QTabWidget(headerPanel());
     pageControl->setObjectName(QStringLiteral("PageControl1"));
-    auto* headerLayout = new QVBoxLayout(panelHeader);
+    auto* headerLayout = new QVBoxLayout(headerPanel());
     headerLayout->setContentsMargins(6, 6, 6, 0);
     headerLayout->addWidget(pageControl);
 
@@ -227,7 +226,8 @@ TfrmCompany::TfrmCompany(db::Database& db, TfrmBS1* main, QWidget* parent)
     pageControl->addTab(tabNotes, QStringLiteral("Catatan"));
     // The delivered window shows neither the payables page nor the help button.
     pageControl->setTabVisible(pageControl->indexOf(tabAP), false);
-    btnHelp = core::namedButton(panelBottom, "btnHelp", QStringLiteral("&Panduan"));
+    btnHelp = core::namedButton(this, "btnHelp", QStringLiteral("&Panduan"));
+    addBottomControl(btnHelp);
     btnHelp->setVisible(false);
 
     header().onNewRecord += [](db::Dataset& ds) {
@@ -461,8 +461,6 @@ void TfrmCompany::mnuWordWrapClick()
     memoNotes->setHorizontalScrollBarPolicy(wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
 }
 
-bool TfrmCompany::cancelHasFocus() const { return btnCancel->hasFocus(); }
-
 // ---------------------------------------------------------------------------------------
 // Default accounts
 
@@ -494,7 +492,8 @@ void TfrmCompany::accountLeft(int which)
             if (row < 0) {
                 QTimer::singleShot(0, edAccount[which], [e = edAccount[which]] { e->setFocus(); });
                 throw ui::InputError("Kode akun '" + text + "'" + " tidak ditemukan..." + "\n" +
-                                     "Masukkan nomer akun yang berbeda atau tekan Esc untuk membatalkan.");
+                                         "Masukkan nomer akun yang berbeda atau tekan Esc untuk membatalkan.",
+                                     edAccount[which]);
             }
             id = accounts_->record(row).value(QStringLiteral("GLAccountID"));
         }
@@ -538,8 +537,8 @@ void TfrmCompany::afterSave(bool)
 void TfrmCompany::btnYearEndClick()
 {
     if (header().isEditing()) {
-        if (!core::AskYesNo(QStringLiteral("Perubahan sebelum akhir tahun masih dapat disimpan...\nSimpan sekarang?"),
-                            services::MsgKind::Confirmation, this))
+        if (!ui::askYesNo(QStringLiteral("Perubahan sebelum akhir tahun masih dapat disimpan...\nSimpan sekarang?"),
+                          this))
             return;
         if (!save()) return;
     }
@@ -547,10 +546,10 @@ void TfrmCompany::btnYearEndClick()
     edCompanyName->setFocus();
     const int y = static_cast<int>(header().asInt(QStringLiteral("FiscalYear")));
     const QString ys = QString::number(y), next = QString::number(y + 1);
-    if (!core::AskYesNo("Akhir tahun: Tutup Buku " + ys + "?" + "\n\n" +
-                            "Sisa saldo dan yang lainnya telah dipindahkan. Anda dapat mencetak laporan keuangan tahun " +
-                            next + ".  " + "Anda bisa meninggalkan " + ys + ", buka kembali jika akan ada banyak transaksi.",
-                        services::MsgKind::Confirmation, this))
+    if (!ui::askYesNo("Akhir tahun: Tutup Buku " + ys + "?" + "\n\n" +
+                          "Sisa saldo dan yang lainnya telah dipindahkan. Anda dapat mencetak laporan keuangan tahun " +
+                          next + ".  " + "Anda bisa meninggalkan " + ys + ", buka kembali jika akan ada banyak transaksi.",
+                      this))
         return;
 
     yearEndRunning_ = true;

@@ -89,7 +89,6 @@ private:
     void showAccounts();
     void accountLeft(int which);
     QString accountNumber(const QVariant& id) const;
-    bool cancelHasFocus() const;
     void validateFiscalYear(const QVariant& year);
 
     TfrmBS1* main_;

@@ -27,7 +27,7 @@ void DocumentEditor::showEvent(QShowEvent* event)
     // The header's controls exist by the first show.
     if (!enterAsTabInstalled_) {
         enterAsTabInstalled_ = true;
-        InstallEnterAsTab(panelHeader);
+        InstallEnterAsTab(headerPanel());
     }
     ui::RecordEditor::showEvent(event);
 }

@@ -8,8 +8,10 @@
 #include <QTextEdit>
 #include <QWidget>
 
+#include "platform/db/Diagnostics.h"
 #include "platform/services/AppPaths.h"
 #include "platform/services/ErrorLog.h"
+#include "platform/ui/Messages.h"
 
 namespace core {
 
@@ -36,7 +38,7 @@ int MessageDlgEx(const QString& message, const QString& title, MsgKind kind, con
     return services::Prompter::instance().message(r);
 }
 
-static QString yesCaption(bool indonesian) { return indonesian ? QStringLiteral("&Ya") : QStringLiteral("&Yes"); }
+static QString yesCaption(bool indonesian) { return indonesian ? ui::YesCaption : QStringLiteral("&Yes"); }
 
 // The three one-button boxes: a single Yes button that acts as OK.
 static void oneButtonBox(const QString& message, MsgKind kind, const QString& title, bool indonesian)
@@ -48,7 +50,7 @@ bool ConfirmDlg(const QString& message, bool indonesian)
 {
     return MessageDlgEx(message, indonesian ? QStringLiteral("Konfirmasi") : QStringLiteral("Confirmation"),
                         MsgKind::Confirmation, yesCaption(indonesian),
-                        indonesian ? QStringLiteral("&Tidak") : QStringLiteral("&No"), {}, {}) == services::mrYes;
+                        indonesian ? ui::NoCaption : QStringLiteral("&No"), {}, {}) == services::mrYes;
 }
 
 void InfoDlg(const QString& message, bool indonesian)
@@ -140,6 +142,11 @@ void WriteAppLog(const QString& prefix, const QString& text)
     const QString folder = services::AppPaths::logFolder();
     QDir().mkpath(folder);   // a folder that cannot be made shows up as a file that cannot be opened
     services::ErrorLog::writeLogFile(true, folder, 1024, 3, prefix, text, true);
+}
+
+void LogProgramErrors()
+{
+    diag::setLogWriter([](const QString& line) { WriteAppLog(QStringLiteral("AppExceptions"), line); });
 }
 
 }  // namespace core

@@ -38,5 +38,8 @@ void InstallEnterAsTab(QWidget* target);
 // creating the folder when missing (1,024 KB per file, full files pruned after 3 days).
 // Throws services::LogError when the log cannot be opened.
 void WriteAppLog(const QString& prefix, const QString& text);
+// Sends programmers' mistakes and swallowed exceptions (platform/db/Diagnostics.h) to the
+// "AppExceptions" log.
+void LogProgramErrors();
 
 }  // namespace core

@@ -11,7 +11,6 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "core/AppMessages.h"
 #include "core/BS1Form.h"
 #include "core/DialogParts.h"
 #include "core/CompanySetup.h"
@@ -289,13 +288,13 @@ void TfrmGettingStarted::finish()
 
     db::Database* db = core::Session::current().database();
     if (!db) {
-        core::ShowAppError(QStringLiteral("Tidak ada database perusahaan yang terbuka."), this);
+        ui::showError(QStringLiteral("Tidak ada database perusahaan yang terbuka."), this);
         return;
     }
     try {
         core::writeFirstRows(*db, c);
     } catch (const std::exception& e) {
-        core::ShowAppError(QString::fromUtf8(e.what()), this);
+        ui::showError(QString::fromUtf8(e.what()), this);
         return;
     }
     if (main_) main_->refreshCompanyRecord();

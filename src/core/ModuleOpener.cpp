@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QScreen>
 
+#include "platform/db/Diagnostics.h"
 #include "platform/ui/ModuleList.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/WindowRegistry.h"
@@ -41,6 +42,7 @@ void ModuleOpener::resetFilterDialog(const ModuleEntryDef& e)
             QMetaObject::invokeMethod(dlg, "btnResetClick");
         } catch (...) {
             // A failed reset must not keep the list from opening.
+            ZUVO_LOG_SWALLOWED("resetting a list's filter");
         }
     }
 }

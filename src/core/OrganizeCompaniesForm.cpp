@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/AppMessages.h"
 #include "core/BS1Form.h"
 #include "core/DialogParts.h"
 #include "core/CompanyDatabaseForm.h"
@@ -114,7 +113,7 @@ void TfrmOrganizeCompanies::btnDeleteClick()
         // Only the entry goes; the database file stays where it is.
         CompanyRegister(main_.settings()).remove(name);
     } catch (const services::IniError& e) {
-        core::ShowAppError(e.text(), this);
+        ui::showError(e.text(), this);
         return;
     }
     boolChangesMade = true;
@@ -142,7 +141,7 @@ void TfrmOrganizeCompanies::btnSelectClick()
     }
     core::MessageDlgEx(QStringLiteral("Aplikasi akan ditutup,untuk perubahan pembacaan data.\n"
                                       "Silahkan buka kembali aplikasi setelah aplikasi tertutup."),
-                       QApplication::applicationName(), services::MsgKind::Information, QStringLiteral("&Yes"), {}, {},
+                       QApplication::applicationName(), services::MsgKind::Information, ui::YesCaption, {}, {},
                        {});
     if (terminateApplication) terminateApplication();
 }

@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/AppMessages.h"
 #include "core/BS1Form.h"
 #include "core/DialogParts.h"
 #include "core/CompanyDatabaseForm.h"

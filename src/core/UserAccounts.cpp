@@ -15,6 +15,7 @@
 
 #include "core/FelqUtils.h"
 #include "platform/db/Database.h"
+#include "platform/db/Diagnostics.h"
 #include "platform/db/Clock.h"
 #include "platform/ui/WaitCursor.h"
 
@@ -66,6 +67,7 @@ void logException(const char* tag, const std::exception& e)
     try {
         WriteAppLog(QStringLiteral("AppExceptions"), QString::fromLatin1(tag) + QString::fromUtf8(e.what()));
     } catch (...) {
+        ZUVO_LOG_SWALLOWED("writing the error log");
     }
 }
 

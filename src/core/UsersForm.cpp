@@ -188,7 +188,10 @@ TfrmUsers::TfrmUsers(db::Database& db, QWidget* parent) : ui::ListWindow(db, use
     openList();
 }
 
-ui::RecordEditor* TfrmUsers::createEditor() { return new TfrmUser(query().database()); }
+std::unique_ptr<ui::RecordEditor> TfrmUsers::createEditor()
+{
+    return std::make_unique<TfrmUser>(query().database());
+}
 
 bool TfrmUsers::confirmDelete()
 {
@@ -208,26 +211,24 @@ void TfrmUsers::closeEvent(QCloseEvent* event)
 // User editor
 
 TfrmUser::TfrmUser(db::Database& db)
-    : ui::RecordEditor(db, QStringLiteral("frmUser"), {QStringLiteral("SELECT *"), QStringLiteral("FROM Users"),
-                                                       QStringLiteral("WHERE 1=2")},
-                       QStringLiteral("UserName"))
+    : ui::RecordEditor(db, ui::tableEditorSettings(QStringLiteral("frmUser"), QStringLiteral("Users"),
+                                                       QStringLiteral("UserName"), QStringLiteral("frmUsers"),
+                                                       QStringLiteral("Nama Pengguna harus unik.")))
 {
     setWindowTitle(QStringLiteral("Pengguna"));
-    listWindow = QStringLiteral("frmUsers");
-    messages.duplicate = QStringLiteral("Nama Pengguna harus unik.");
 
     header().onNewRecord += [](db::Dataset& ds) {
         for (const char* right : core::newUserRights()) ds.setValue(QString::fromLatin1(right), false);
     };
 
-    edtUserName = new QLineEdit(panelHeader);
+    edtUserName = new QLineEdit(headerPanel());
     edtUserName->setObjectName(QStringLiteral("edtUserName"));
     bindEdit(edtUserName, QStringLiteral("UserName"));
     edtUserName->setMaxLength(30);
-    duplicateFocus = edtUserName;
+    setDuplicateFocus(edtUserName);
     // The stored hash is never shown: the box starts empty, and only a password typed into it
     // is stored (as its hash).
-    edtPassword = new QLineEdit(panelHeader);
+    edtPassword = new QLineEdit(headerPanel());
     edtPassword->setObjectName(QStringLiteral("edtPassword"));
     edtPassword->setEchoMode(QLineEdit::Password);
     edtPassword->setMaxLength(30);
@@ -245,16 +246,16 @@ TfrmUser::TfrmUser(db::Database& db)
     auto* names = new QFormLayout;
     names->addRow(QStringLiteral("Nama:"), edtUserName);
     names->addRow(QStringLiteral("Password:"), edtPassword);
-    pgcRights = new QTabWidget(panelHeader);
+    pgcRights = new QTabWidget(headerPanel());
     buildRightsTabs();
-    auto* layout = new QVBoxLayout(panelHeader);
+    auto* layout = new QVBoxLayout(headerPanel());
     layout->addLayout(names);
     layout->addWidget(pgcRights, 1);
-    static_cast<QBoxLayout*>(this->layout())->setStretchFactor(panelHeader, 1);
+    stretchHeader();
 
-    btnReset = new QPushButton(QStringLiteral("&Reset"), panelBottom);
+    btnReset = new QPushButton(QStringLiteral("&Reset"), this);
     btnReset->setObjectName(QStringLiteral("btnReset"));
-    static_cast<QBoxLayout*>(panelBottom->layout())->insertWidget(0, btnReset);
+    addBottomControl(btnReset);
     connect(btnReset, &QPushButton::clicked, this, &TfrmUser::btnResetClick);
 
     // Enter anywhere moves on to the next control.
@@ -355,7 +356,7 @@ void TfrmUser::afterSave(bool inserted)
 {
     edtPassword->clear();
     ui::RecordEditor::afterSave(inserted);
-    if (QWidget* list = ui::WindowRegistry::instance().find(listWindow))
+    if (QWidget* list = ui::WindowRegistry::instance().find(settings().listWindow))
         if (auto* users = qobject_cast<ui::ListWindow*>(list)) users->grid()->setFocus();
 }
 

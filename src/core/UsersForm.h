@@ -46,7 +46,7 @@ public:
     explicit TfrmUsers(db::Database& db, QWidget* parent = nullptr);
 
 protected:
-    ui::RecordEditor* createEditor() override;
+    std::unique_ptr<ui::RecordEditor> createEditor() override;
     bool confirmDelete() override;
     // Closing waits until somebody keeps the right to manage users.
     void closeEvent(QCloseEvent* event) override;

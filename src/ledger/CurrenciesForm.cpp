@@ -75,7 +75,10 @@ void TfrmCurrencies::rerunQuery()
     core::dmLookUps().refreshIfOpen(QStringLiteral("tblCurrency"));
 }
 
-ui::RecordEditor* TfrmCurrencies::createEditor() { return new TfrmCurrency(query().database()); }
+std::unique_ptr<ui::RecordEditor> TfrmCurrencies::createEditor()
+{
+    return std::make_unique<TfrmCurrency>(query().database());
+}
 
 bool TfrmCurrencies::confirmDelete()
 {

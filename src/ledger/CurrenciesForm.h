@@ -27,7 +27,7 @@ public:
     void rerunQuery() override;
 
 protected:
-    ui::RecordEditor* createEditor() override;
+    std::unique_ptr<ui::RecordEditor> createEditor() override;
     bool confirmDelete() override;
     void printList() override;
 };

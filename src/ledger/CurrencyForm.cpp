@@ -44,16 +44,14 @@ QLineEdit* namedEdit(QWidget* parent, const char* name)
 }  // namespace
 
 TfrmCurrency::TfrmCurrency(db::Database& db)
-    : ui::RecordEditor(db, QStringLiteral("frmCurrency"),
-                       {QStringLiteral("SELECT *"), QStringLiteral("FROM Currency"), QStringLiteral("WHERE 1=2")},
-                       QStringLiteral("CurrencyID"))
+    : ui::RecordEditor(db, ui::tableEditorSettings(QStringLiteral("frmCurrency"), QStringLiteral("Currency"),
+                                                       QStringLiteral("CurrencyID"), QStringLiteral("frmCurrencies"),
+                                                       QStringLiteral("Nama mata uang harus unik.")))
 {
     setWindowTitle(QStringLiteral("Mata Uang"));
-    listWindow = QStringLiteral("frmCurrencies");
     header().setKeyGivenAtWrite(QStringLiteral("CurrencyID"));
-    messages.duplicate = QStringLiteral("Nama mata uang harus unik.");
 
-    pageControl = new QTabWidget(panelHeader);
+    pageControl = new QTabWidget(headerPanel());
     pageControl->setObjectName(QStringLiteral("pageControl"));
     tabData = new QWidget;
     tabData->setObjectName(QStringLiteral("tabData"));
@@ -64,7 +62,7 @@ TfrmCurrency::TfrmCurrency(db::Database& db)
 
     edCurrencyName = namedEdit(tabData, "edCurrencyName");
     bindEdit(edCurrencyName, QStringLiteral("CurrencyName"));
-    duplicateFocus = edCurrencyName;
+    setDuplicateFocus(edCurrencyName);
     edExchangeRate = namedEdit(tabData, "edExchangeRate");
     edExchangeRate->setToolTip(QStringLiteral("Factor by which to multiply foreign amount"));
     bindEdit(edExchangeRate, QStringLiteral("ExchangeRate"));
@@ -94,9 +92,9 @@ TfrmCurrency::TfrmCurrency(db::Database& db)
     grid->setColumnStretch(2, 1);
     grid->setRowStretch(row, 1);
 
-    auto* layout = new QVBoxLayout(panelHeader);
+    auto* layout = new QVBoxLayout(headerPanel());
     layout->addWidget(pageControl);
-    static_cast<QBoxLayout*>(this->layout())->setStretchFactor(panelHeader, 1);
+    stretchHeader();
 
     // Enter moves on to the next control.
     for (QWidget* w : findChildren<QWidget*>())
@@ -159,7 +157,7 @@ void TfrmCurrency::headerBeforePost()
     auto same = h.database().prepare(
         "SELECT COUNT(*) FROM Currency WHERE CurrencyName = :n COLLATE NOCASE AND CurrencyID IS NOT :id");
     same.bind(":n", h.asString(QStringLiteral("CurrencyName"))).bind(":id", id);
-    if (same.step() && same.getInt64(0) > 0) refuse(tabData, edCurrencyName, messages.duplicate);
+    if (same.step() && same.getInt64(0) > 0) refuse(tabData, edCurrencyName, settings().messages.duplicate);
 
 }
 

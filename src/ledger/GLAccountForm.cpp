@@ -13,6 +13,7 @@
 #include "core/FelqUtils.h"
 #include "ledger/AccountLists.h"
 #include "ledger/AccountTypes.h"
+#include "platform/db/Diagnostics.h"
 #include "platform/ui/MemoBinder.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroupBinder.h"
@@ -30,9 +31,9 @@ namespace ledger {
 
 void finishAccountEditor(ui::RecordEditor& editor, QTabWidget* pages, int width, int height)
 {
-    auto* layout = new QVBoxLayout(editor.panelHeader);
+    auto* layout = new QVBoxLayout(editor.headerPanel());
     layout->addWidget(pages);
-    static_cast<QBoxLayout*>(editor.layout())->setStretchFactor(editor.panelHeader, 1);
+    editor.stretchHeader();
     core::InstallEnterAsTab(&editor);
     editor.resize(width, height);
     ui::ScreenScale::instance().scaleClientSize(&editor);
@@ -43,7 +44,7 @@ CodeRow accountCodeRow(ui::RecordEditor& editor, QWidget* page, const QString& e
     CodeRow row{new QLineEdit(page), new QCheckBox(QStringLiteral("Ditangguhkan"), page), new QHBoxLayout};
     row.edit->setObjectName(editName);
     editor.bindEdit(row.edit, field);
-    editor.duplicateFocus = row.edit;
+    editor.setDuplicateFocus(row.edit);
     row.suspended->setObjectName(QStringLiteral("chkSuspended"));
     row.suspended->setToolTip(QStringLiteral("Check here to prevent further transactions from being entered"));
     editor.bindCheck(row.suspended, QStringLiteral("Suspended"));
@@ -55,13 +56,11 @@ CodeRow accountCodeRow(ui::RecordEditor& editor, QWidget* page, const QString& e
 }  // namespace ledger
 
 TfrmGLAccount::TfrmGLAccount(db::Database& db)
-    : ui::RecordEditor(db, QStringLiteral("frmGLAccount"),
-                       {QStringLiteral("SELECT *"), QStringLiteral("FROM GLAccnt"), QStringLiteral("WHERE 1=2")},
-                       QStringLiteral("GLAccountID"))
+    : ui::RecordEditor(db, ui::tableEditorSettings(QStringLiteral("frmGLAccount"), QStringLiteral("GLAccnt"),
+                                                       QStringLiteral("GLAccountID"), QStringLiteral("frmGLAccounts"),
+                                                       QStringLiteral("Kode Akun dan Nama Akun harus unik")))
 {
-    listWindow = QStringLiteral("frmGLAccounts");
     header().setKeyGivenAtWrite(QStringLiteral("GLAccountID"));
-    messages.duplicate = QStringLiteral("Kode Akun dan Nama Akun harus unik");
 
     header().onNewRecord += [](db::Dataset& ds) {
         ds.setValue(QStringLiteral("Suspended"), false);
@@ -71,7 +70,7 @@ TfrmGLAccount::TfrmGLAccount(db::Database& db)
     header().afterOpen += [this](db::Dataset&) { AccountTypeChange(); };
     header().afterCancel += [this](db::Dataset&) { AccountTypeChange(); };
 
-    PageControl1 = new QTabWidget(panelHeader);
+    PageControl1 = new QTabWidget(headerPanel());
     auto* pageData = new QWidget;
     const ledger::CodeRow numberRow =
         ledger::accountCodeRow(*this, pageData, QStringLiteral("editGLAccount"), QStringLiteral("GLAccount"));
@@ -169,6 +168,7 @@ void TfrmGLAccount::afterSave(bool inserted)
         ui::RecordEditor::afterSave(inserted);
     } catch (...) {
         // Repositioning the list is a courtesy; the lookups are re-read all the same.
+        ZUVO_LOG_SWALLOWED("repositioning the list after a save");
     }
     ledger::accountsChanged();
 }

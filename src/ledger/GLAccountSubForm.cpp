@@ -10,23 +10,21 @@
 #include "ledger/AccountLists.h"
 #include "ledger/GLAccountForm.h"
 #include "ledger/GLAccountsForm.h"
+#include "platform/db/Diagnostics.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WindowRegistry.h"
 
 TfrmGLAccountSub::TfrmGLAccountSub(db::Database& db, int list)
-    : ui::RecordEditor(db, QStringLiteral("frmGLAccountSub"),
-                       {QStringLiteral("SELECT *"), QStringLiteral("FROM ") + ledger::subAccountTable(list),
-                        QStringLiteral("WHERE 1=2")},
-                       QStringLiteral("SubAccountID")),
+    : ui::RecordEditor(db, ui::tableEditorSettings(QStringLiteral("frmGLAccountSub"), ledger::subAccountTable(list),
+                                                       QStringLiteral("SubAccountID"), QStringLiteral("frmGLAccounts"),
+                                                       QStringLiteral("No. Subakun dan Nama harus unik"))),
       list_(list)
 {
     setWindowTitle(QStringLiteral("Subakun"));
-    listWindow = QStringLiteral("frmGLAccounts");
-    messages.duplicate = QStringLiteral("No. Subakun dan Nama harus unik");
     header().setKeyGivenAtWrite(QStringLiteral("SubAccountID"));
     header().onNewRecord += [](db::Dataset& ds) { ds.setValue(QStringLiteral("Suspended"), false); };
 
-    auto* pages = new QTabWidget(panelHeader);
+    auto* pages = new QTabWidget(headerPanel());
     auto* pageData = new QWidget;
     const ledger::CodeRow codeRow =
         ledger::accountCodeRow(*this, pageData, QStringLiteral("editSubAccount"), QStringLiteral("SubAccount"));
@@ -67,11 +65,12 @@ void TfrmGLAccountSub::headerBeforePost()
 void TfrmGLAccountSub::afterSave(bool /*inserted*/)
 {
     // The list is moved to the code only while it shows this editor's list.
-    if (auto* list = ui::WindowRegistry::instance().find<TfrmGLAccounts>(listWindow)) {
+    if (auto* list = ui::WindowRegistry::instance().find<TfrmGLAccounts>(settings().listWindow)) {
         try {
             list->showSubAccount(list_, header().value(QStringLiteral("SubAccountID")));
         } catch (...) {
             // Repositioning the list is a courtesy; the lookups are re-read all the same.
+            ZUVO_LOG_SWALLOWED("repositioning the list after a save");
         }
     }
     ledger::subAccountsChanged(list_);

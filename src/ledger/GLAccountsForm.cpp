@@ -22,6 +22,7 @@
 #include "ledger/GLAccountSubForm.h"
 #include "ledger/GLAccountsFindForm.h"
 #include "ledger/GLAccountsReport.h"
+#include "platform/db/Diagnostics.h"
 #include "platform/report/PreviewForm.h"
 #include "platform/ui/Binders.h"
 #include "platform/ui/DatasetModel.h"
@@ -70,6 +71,7 @@ void resetFilterDialog()
             filter->btnResetClick();
         } catch (...) {
             // A failed reset must not keep the chart from opening.
+            ZUVO_LOG_SWALLOWED("resetting the chart's filter");
         }
     }
 }
@@ -284,7 +286,10 @@ std::optional<int64_t> TfrmGLAccounts::currentAccount() const
     return key.toLongLong();
 }
 
-ui::RecordEditor* TfrmGLAccounts::createEditor() { return new TfrmGLAccount(query().database()); }
+std::unique_ptr<ui::RecordEditor> TfrmGLAccounts::createEditor()
+{
+    return std::make_unique<TfrmGLAccount>(query().database());
+}
 
 bool TfrmGLAccounts::confirmDelete()
 {

@@ -78,7 +78,7 @@ public slots:
     void mnuHistoryClick();
 
 protected:
-    ui::RecordEditor* createEditor() override;
+    std::unique_ptr<ui::RecordEditor> createEditor() override;
     bool confirmDelete() override;
     void printList() override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -24,6 +24,7 @@
 #include "ledger/JournalTexts.h"
 #include "ledger/PeriodTest.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Diagnostics.h"
 #include "platform/db/Clock.h"
 #include "platform/ui/Binders.h"
 #include "platform/ui/DatasetModel.h"
@@ -83,21 +84,27 @@ public:
     }
 };
 
+ui::EditorSettings editorSettings(bool isBalance)
+{
+    ui::EditorSettings s = ui::tableEditorSettings(isBalance ? QStringLiteral("frmJVBalance") : QStringLiteral("frmJV"),
+                                                   QStringLiteral("JV"), QStringLiteral("JVID"),
+                                                   isBalance ? QStringLiteral("frmJVBalances") : QStringLiteral("frmJVs"),
+                                                   QStringLiteral("No Jurnal sudah ada pada periode ini"));
+    s.messages.changed = QStringLiteral(
+        "Tidak dapat menambah atau mengubah jurnal...\rData telah diubah atau dihapus sejak terakhir data ditampilkan.");
+    s.messages.prefix = QStringLiteral("Tidak dapat menambah atau mengubah jurnal...");
+    s.rowsShown = 10;
+    return s;
+}
+
 }  // namespace
 
 TfrmJV::TfrmJV(db::Database& db, bool isBalance, QWidget* parent)
-    : core::DocumentEditor(db, isBalance ? QStringLiteral("frmJVBalance") : QStringLiteral("frmJV"),
-                           {QStringLiteral("SELECT *"), QStringLiteral("FROM JV"), QStringLiteral("WHERE 1=2")},
-                           QStringLiteral("JVID"), parent),
+    : core::DocumentEditor(db, editorSettings(isBalance), parent),
       isBalance_(isBalance),
       tblGLAccnt_(db, {QStringLiteral("SELECT GLAccountID, GLAccount, AccountName"), QStringLiteral("FROM GLAccnt")})
 {
     setWindowTitle(isBalance ? QStringLiteral("Saldo Awal") : QStringLiteral("Jurnal Umum"));
-    listWindow = isBalance ? QStringLiteral("frmJVBalances") : QStringLiteral("frmJVs");
-    messages.duplicate = QStringLiteral("No Jurnal sudah ada pada periode ini");
-    messages.changed = QStringLiteral(
-        "Tidak dapat menambah atau mengubah jurnal...\rData telah diubah atau dihapus sejak terakhir data ditampilkan.");
-    messages.prefix = QStringLiteral("Tidak dapat menambah atau mengubah jurnal...");
     company_.load(db);
 
     buildHeader();
@@ -107,10 +114,9 @@ TfrmJV::TfrmJV(db::Database& db, bool isBalance, QWidget* parent)
     header().addListener(this);
     lines()->addListener(this);
 
-    setRowsShown(10);
     // As wide as the lines' columns (scaled), with room for the scroll bar and the frame.
     const ui::ScreenScale& scale = ui::ScreenScale::instance();
-    resize(scale.listClientWidth(scale.scaleColumns(linesGrid), 16), height());
+    resize(scale.listClientWidth(scale.scaleColumns(linesGrid()), 16), height());
     showTotals();
 }
 
@@ -123,7 +129,7 @@ TfrmJV::~TfrmJV()
 void TfrmJV::buildHeader()
 {
     const auto edit = [this](const char* name) {
-        auto* e = new QLineEdit(panelHeader);
+        auto* e = new QLineEdit(headerPanel());
         e->setObjectName(QString::fromLatin1(name));
         return e;
     };
@@ -132,35 +138,35 @@ void TfrmJV::buildHeader()
     editGLPeriod = edit("editGLPeriod");
     editGLPeriod->setMaxLength(2);
     editTransDescription = edit("editTransDescription");
-    editTransDate = new ui::DateEdit(panelHeader);
+    editTransDate = new ui::DateEdit(headerPanel());
     editTransDate->setObjectName(QStringLiteral("editTransDate"));
     editTransDate->setMinimumWidth(120);
-    chkAutoReverse = new QCheckBox(QStringLiteral("dengan Jurnal Pembalik"), panelHeader);
+    chkAutoReverse = new QCheckBox(QStringLiteral("dengan Jurnal Pembalik"), headerPanel());
     chkAutoReverse->setObjectName(QStringLiteral("chkAutoReverse"));
     chkAutoReverse->setToolTip(QStringLiteral("Buat JV pembalik di periode berikutnya"));
-    lblPosted = new QLabel(QStringLiteral("POSTED"), panelHeader);
+    lblPosted = new QLabel(QStringLiteral("POSTED"), headerPanel());
     lblPosted->setObjectName(QStringLiteral("lblPosted"));
     lblPosted->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-    btnUnpost = new QToolButton(panelHeader);
+    btnUnpost = new QToolButton(headerPanel());
     btnUnpost->setObjectName(QStringLiteral("btnUnpost"));
     btnUnpost->setText(QStringLiteral("..."));
     btnUnpost->setToolTip(QStringLiteral("Batalkan posting"));
     connect(btnUnpost, &QToolButton::clicked, this, &TfrmJV::btnUnpostClick);
-    lblTotals = new QLabel(panelBottom);
+    lblTotals = new QLabel(this);
     lblTotals->setObjectName(QStringLiteral("lblTotals"));
-    static_cast<QBoxLayout*>(panelBottom->layout())->insertWidget(0, lblTotals);
+    addBottomControl(lblTotals);
 
-    auto* grid = new QGridLayout(panelHeader);
-    grid->addWidget(new QLabel(QStringLiteral("No. JV"), panelHeader), 0, 0);
+    auto* grid = new QGridLayout(headerPanel());
+    grid->addWidget(new QLabel(QStringLiteral("No. JV"), headerPanel()), 0, 0);
     grid->addWidget(editJVNumber, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Tahun"), panelHeader), 0, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Tahun"), headerPanel()), 0, 2);
     grid->addWidget(editGLYear, 0, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Periode"), panelHeader), 0, 4);
+    grid->addWidget(new QLabel(QStringLiteral("Periode"), headerPanel()), 0, 4);
     grid->addWidget(editGLPeriod, 0, 5);
-    grid->addWidget(new QLabel(QStringLiteral("Tanggal"), panelHeader), 1, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Tanggal"), headerPanel()), 1, 0);
     grid->addWidget(editTransDate, 1, 1);
     grid->addWidget(chkAutoReverse, 1, 2, 1, 4);
-    grid->addWidget(new QLabel(QStringLiteral("Keterangan"), panelHeader), 2, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Keterangan"), headerPanel()), 2, 0);
     grid->addWidget(editTransDescription, 2, 1, 1, 5);
     grid->addWidget(lblPosted, 0, 6);
     grid->addWidget(btnUnpost, 0, 7);
@@ -175,8 +181,8 @@ void TfrmJV::buildHeader()
     bindDate(editTransDate, QStringLiteral("TransDate"), QStringLiteral("Tanggal Transaksi"));
     bindEdit(editTransDescription, QStringLiteral("TransDescription"));
     bindCheck(chkAutoReverse, QStringLiteral("AutoReverse"));
-    duplicateFocus = editJVNumber;
-    lastHeaderEdit = editTransDescription;
+    setDuplicateFocus(editJVNumber);
+    setLastHeaderEdit(editTransDescription);
 
     header().declareField(QStringLiteral("TransDate")).setDisplayFormat(QStringLiteral("dd mmm yy"));
     header().declareField(QStringLiteral("JVAmount")).setDisplayFormat(ui::MoneyFormat);
@@ -227,18 +233,18 @@ void TfrmJV::buildLines()
         },
         89);
 
-    linesModel->addColumn(QStringLiteral("GLAmount"), QStringLiteral("Jumlah"), 90);
-    linesModel->addColumn(QStringLiteral("GLAccount"), QStringLiteral("Kode Akun"), 90);
+    linesModel()->addColumn(QStringLiteral("GLAmount"), QStringLiteral("Jumlah"), 90);
+    linesModel()->addColumn(QStringLiteral("GLAccount"), QStringLiteral("Kode Akun"), 90);
     for (int list = 1; list <= 3; ++list)
-        linesModel->addColumn(QStringLiteral("SubAccount%1").arg(list), QStringLiteral("Sub%1").arg(list), 56);
-    linesModel->addColumn(QStringLiteral("AccountNamewSubs"), QStringLiteral("Nama"), 220);
-    auto* pickButton = new PickButtonDelegate(linesGrid);
+        linesModel()->addColumn(QStringLiteral("SubAccount%1").arg(list), QStringLiteral("Sub%1").arg(list), 56);
+    linesModel()->addColumn(QStringLiteral("AccountNamewSubs"), QStringLiteral("Nama"), 220);
+    auto* pickButton = new PickButtonDelegate(linesGrid());
     for (int c = ColAccount; c <= ColName; ++c) {
-        linesModel->column(c).readOnly = true;
-        linesGrid->setItemDelegateForColumn(c, pickButton);
+        linesModel()->column(c).readOnly = true;
+        linesGrid()->setItemDelegateForColumn(c, pickButton);
     }
-    linesModel->attachView(linesGrid);
-    linesGrid->viewport()->installEventFilter(this);
+    linesModel()->attachView(linesGrid());
+    linesGrid()->viewport()->installEventFilter(this);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -327,30 +333,20 @@ void TfrmJV::headerBeforePost()
     } catch (const db::MoneyOverflow&) {
         totalDebits_ = db::Money::fromRaw(db::Money::LimitRaw + 1);
     }
-    if (!totalDebits_.withinLimit() || !totalCredits_.withinLimit()) {
-        linesGrid->setFocus(Qt::OtherFocusReason);
-        throw std::runtime_error(totalsTooLarge().toStdString());
-    }
+    if (!totalDebits_.withinLimit() || !totalCredits_.withinLimit()) ui::refuseAt(linesGrid(), totalsTooLarge());
     const db::Money difference = totalDebits_ + totalCredits_;
-    if (!difference.isZero()) {
-        linesGrid->setFocus(Qt::OtherFocusReason);
-        throw std::runtime_error(("Debit dan Kredit tidak seimbang " +
-                                  ui::formatMoney(difference, QStringLiteral("#,###,##0.00#")))
-                                     .toStdString());
-    }
-    if (totalDebits_.isZero()) {
-        linesGrid->setFocus(Qt::OtherFocusReason);
-        throw std::runtime_error("Jumlah belum dimasukkan.");
-    }
+    if (!difference.isZero())
+        ui::refuseAt(linesGrid(), "Debit dan Kredit tidak seimbang " +
+                                    ui::formatMoney(difference, QStringLiteral("#,###,##0.00#")));
+    if (totalDebits_.isZero()) ui::refuseAt(linesGrid(), QStringLiteral("Jumlah belum dimasukkan."));
     header().setValue(QStringLiteral("JVAmount"), totalDebits_);
 }
 
 void TfrmJV::lineBeforePost(db::Dataset& ds)
 {
     if (!ds.isNull(QStringLiteral("GLAccountID"))) return;
-    if (ds.currentRow() >= 0) linesGrid->setCurrentIndex(linesModel->index(ds.currentRow(), ColAccount));
-    linesGrid->setFocus(Qt::OtherFocusReason);
-    throw std::runtime_error(AccountRequired.toStdString());
+    if (ds.currentRow() >= 0) linesGrid()->setCurrentIndex(linesModel()->index(ds.currentRow(), ColAccount));
+    ui::refuseAt(linesGrid(), AccountRequired);
 }
 
 void TfrmJV::recomputeTotals()
@@ -452,14 +448,14 @@ bool TfrmJV::eventFilter(QObject* watched, QEvent* event)
 {
     // A left click released inside a data cell of a pick column opens its picker, as the
     // cell's button would; the grid's edges are left for scrolling and resizing.
-    if (watched == linesGrid->viewport() && event->type() == QEvent::MouseButtonRelease) {
+    if (watched == linesGrid()->viewport() && event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         const QPoint at = mouse->position().toPoint();
-        const QModelIndex cell = linesGrid->indexAt(at);
-        const int x = linesGrid->viewport()->mapTo(linesGrid, at).x();
+        const QModelIndex cell = linesGrid()->indexAt(at);
+        const int x = linesGrid()->viewport()->mapTo(linesGrid(), at).x();
         if (mouse->button() == Qt::LeftButton && cell.isValid() && cell.column() != ColAmount && x > 12 &&
-            x < linesGrid->width() - 21) {
-            linesGrid->setCurrentIndex(cell);
+            x < linesGrid()->width() - 21) {
+            linesGrid()->setCurrentIndex(cell);
             pickInLine(cell.column(), 0);
             return true;
         }
@@ -490,8 +486,8 @@ void TfrmJV::pickInLine(int column, int passedKey)
         if (!chosen->isNull() && l.isNull(code)) {
             if (field == QLatin1String("GLAccountID")) tblGLAccnt_.refresh();
             else tblGLAcSub_[static_cast<size_t>(column - ColSub1)]->refresh();
-            emit linesModel->dataChanged(linesModel->index(l.currentRow(), 0),
-                                         linesModel->index(l.currentRow(), linesModel->columnCount() - 1));
+            emit linesModel()->dataChanged(linesModel()->index(l.currentRow(), 0),
+                                         linesModel()->index(l.currentRow(), linesModel()->columnCount() - 1));
         }
     } catch (const std::exception& e) {
         ui::reportError(e, this);
@@ -500,14 +496,14 @@ void TfrmJV::pickInLine(int column, int passedKey)
 
 std::optional<QVariant> TfrmJV::chooseForLine(int column, const QVariant& current, int passedKey)
 {
-    const QModelIndex cell = linesModel->index(std::max(lines()->currentRow(), 0), column);
+    const QModelIndex cell = linesModel()->index(std::max(lines()->currentRow(), 0), column);
     if (column == ColAccount || column == ColName) {
         const std::optional<int> id =
-            ledger::pickAccountForCell(linesGrid, cell, int(db::variantToInt(current)), passedKey, column == ColName);
+            ledger::pickAccountForCell(linesGrid(), cell, int(db::variantToInt(current)), passedKey, column == ColName);
         if (!id) return std::nullopt;
         return QVariant(qlonglong(*id));
     }
-    return ledger::pickSubAccountForCell(linesGrid, cell, column - ColAccount, current, passedKey);
+    return ledger::pickSubAccountForCell(linesGrid(), cell, column - ColAccount, current, passedKey);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -536,9 +532,10 @@ void TfrmJV::btnUnpostClick()
         ui::reportError(e, this);
     }
     try {
-        if (auto* list = qobject_cast<ui::ListWindow*>(ui::WindowRegistry::instance().find(listWindow)))
+        if (auto* list = qobject_cast<ui::ListWindow*>(ui::WindowRegistry::instance().find(settings().listWindow)))
             list->showRecord(jvid);
     } catch (...) {
         // Repositioning the list is a courtesy.
+        ZUVO_LOG_SWALLOWED("repositioning the list after unposting");
     }
 }

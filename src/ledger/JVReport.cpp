@@ -30,17 +30,8 @@ const char* const VoucherLines =
 
 db::Money amountOf(const Context& c) { return c.value(QStringLiteral("GLAmount")).value<db::Money>(); }
 
-// Debit: a positive amount; Credit: the negated amount of any other line; else empty.
-QVariant debit(const Context& c)
-{
-    const db::Money a = amountOf(c);
-    return a > db::Money() ? QVariant::fromValue(a) : QVariant();
-}
-QVariant credit(const Context& c)
-{
-    const db::Money a = amountOf(c);
-    return a > db::Money() ? QVariant() : QVariant::fromValue(-a);
-}
+QVariant debit(const Context& c) { return ledger::debitColumn(amountOf(c)); }
+QVariant credit(const Context& c) { return ledger::creditColumn(amountOf(c)); }
 
 QStringList valuesOf(const Context& c, const char* pattern)
 {

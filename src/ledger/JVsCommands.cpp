@@ -6,6 +6,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/RowWriter.h"
 #include "platform/db/Clock.h"
+#include "platform/ui/Messages.h"
 
 namespace ledger {
 
@@ -28,9 +29,8 @@ StoredVoucher readLiveVoucher(db::Database& db, int64_t jvid)
 
 [[noreturn]] void refuseDeletion(int64_t number, const char* reason)
 {
-    throw std::runtime_error(("Tidak dapat menghapus Jurnal '" + QString::number(number) + "'...\r" +
-                              QString::fromUtf8(reason))
-                                 .toStdString());
+    throw ui::InputError("Tidak dapat menghapus Jurnal '" + QString::number(number) + "'...\r" +
+                         QString::fromUtf8(reason));
 }
 
 bool fromLedger(const StoredVoucher& v) { return v.Source == QLatin1String("GL"); }

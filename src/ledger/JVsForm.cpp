@@ -152,12 +152,15 @@ TfrmJVs::TfrmJVs(db::Database& db, bool isBalance, QWidget* parent)
     openList();
 }
 
-ui::RecordEditor* TfrmJVs::createEditor() { return new TfrmJV(query().database(), isBalance_); }
-
-ui::PostingDialog* TfrmJVs::createPostingDialog()
+std::unique_ptr<ui::RecordEditor> TfrmJVs::createEditor()
 {
-    return new TfrmJVsPost(query().database(),
-                           isBalance_ ? ledger::JournalScope::OpeningBalances : ledger::JournalScope::AllVouchers);
+    return std::make_unique<TfrmJV>(query().database(), isBalance_);
+}
+
+std::unique_ptr<ui::PostingDialog> TfrmJVs::createPostingDialog()
+{
+    return std::make_unique<TfrmJVsPost>(query().database(), isBalance_ ? ledger::JournalScope::OpeningBalances
+                                                                        : ledger::JournalScope::AllVouchers);
 }
 
 void TfrmJVs::mnuDeleteClick()
@@ -180,7 +183,7 @@ void TfrmJVs::mnuCopyClick()
         // The copy stays in the editor until it is saved: cancelled, it leaves no voucher.
         auto editor = std::make_unique<TfrmJV>(query().database(), isBalance_);
         editor->openCopy(copy);
-        TfrmJV* shown = editor.release();
+        TfrmJV* shown = editor.release();   // the window frees itself when closed
         shown->show();
         shown->setWindowTitle(QStringLiteral("New (copied) Journal Voucher"));
     });

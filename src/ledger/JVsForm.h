@@ -45,9 +45,9 @@ public slots:
     void mnuUnpostClick();
 
 protected:
-    ui::RecordEditor* createEditor() override;
+    std::unique_ptr<ui::RecordEditor> createEditor() override;
     void printList() override;
-    ui::PostingDialog* createPostingDialog() override;
+    std::unique_ptr<ui::PostingDialog> createPostingDialog() override;
 
 private:
     bool isBalance_;

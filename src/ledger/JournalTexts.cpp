@@ -34,4 +34,8 @@ QString accountNameWithSubs(const QString& accountName, const QStringList& subNa
     return text;
 }
 
+QVariant debitColumn(db::Money amount) { return amount > db::Money() ? QVariant::fromValue(amount) : QVariant(); }
+
+QVariant creditColumn(db::Money amount) { return amount > db::Money() ? QVariant() : QVariant::fromValue(-amount); }
+
 }  // namespace ledger

@@ -5,6 +5,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+
+#include "platform/db/Money.h"
 
 namespace ledger {
 
@@ -18,5 +21,11 @@ QString sourceTypeText(const QString& source, const QString& transType);
 QString accountWithSubs(const QString& account, const QStringList& subCodes);
 // `AccountNamewSubs`: the account name, then " - " and each sub-account name that is set.
 QString accountNameWithSubs(const QString& accountName, const QStringList& subNames);
+
+// The debit and credit columns of a signed line amount: the debit shows a positive amount,
+// the credit the negated amount of any other (a zero amount is a 0.00 credit); the other
+// column stays empty.
+QVariant debitColumn(db::Money amount);
+QVariant creditColumn(db::Money amount);
 
 }  // namespace ledger

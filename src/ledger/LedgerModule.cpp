@@ -6,7 +6,9 @@
 #include "ledger/AccountPickers.h"
 #include "ledger/CurrenciesForm.h"
 #include "ledger/GLAccountsForm.h"
+#include "ledger/GLReportsForm.h"
 #include "ledger/JVsForm.h"
+#include "ledger/YearEndForm.h"
 
 namespace ledger {
 
@@ -16,6 +18,8 @@ void registerLedgerWindows()
     registerCurrencyWindows();
     registerJournalWindows();
     registerPickerWindows();
+    registerReportWindows();
+    registerYearEnd();
 
     // The company settings' account and currency buttons.
     core::moduleLinks().openAccountsAt = [](std::optional<qint64> id) { openAccountsAt(id); };

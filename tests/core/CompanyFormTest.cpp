@@ -118,7 +118,7 @@ TEST_F(CompanyFormTest, YearsAreTypedWithTwoDigits)
         if (c.year.isValid()) {
             EXPECT_EQ(w.header().value("FiscalYear").toInt(), c.year.toInt());
         }
-        w.btnOK->click();
+        w.findChild<QPushButton*>("btnOK")->click();
         if (c.saves) {
             EXPECT_TRUE(prompter.messages.empty()) << messageTexts().join("|").toStdString();
             EXPECT_EQ(stored("FiscalYear").toInt(), c.year.toInt());
@@ -127,7 +127,7 @@ TEST_F(CompanyFormTest, YearsAreTypedWithTwoDigits)
             ASSERT_FALSE(prompter.messages.empty());
             EXPECT_EQ(prompter.messages.front().text, c.message);
             EXPECT_EQ(stored("FiscalYear"), before);
-            window->btnCancel->click();
+            window->findChild<QPushButton*>("btnCancel")->click();
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -138,7 +138,7 @@ TEST_F(CompanyFormTest, YearsAreTypedWithTwoDigits)
     ASSERT_FALSE(prompter.messages.empty());
     EXPECT_TRUE(prompter.lastText().contains("Default Period")) << prompter.lastText().toStdString();
     type(w.edDefaultPeriodPP, "3");
-    w.btnOK->click();
+    w.findChild<QPushButton*>("btnOK")->click();
     EXPECT_EQ(stored("DefaultPeriodYYYY").toInt(), 2025);
     EXPECT_EQ(stored("DefaultPeriodPP").toInt(), 3);
 }
@@ -172,7 +172,7 @@ TEST_F(CompanyFormTest, TheFiscalYearMovesForwardOnlyWhileNoDocumentExists)
         type(w.edFiscalYear, "23");
         EXPECT_TRUE(prompter.messages.empty()) << messageTexts().join("|").toStdString();
         EXPECT_EQ(w.header().asInt("FiscalYear"), 2023);
-        w.btnCancel->click();
+        w.findChild<QPushButton*>("btnCancel")->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
@@ -196,7 +196,7 @@ TEST_F(CompanyFormTest, DefaultAccountsAreTypedByTheirNumbers)
     EXPECT_EQ(w.cboAccount[TfrmCompany::Sales]->currentText(), "Penjualan Bahan Baku");
     type(w.edAccount[TfrmCompany::Inventory], "");
     EXPECT_TRUE(w.header().isNull("DfltInventoryGLAccountID"));
-    w.btnOK->click();
+    w.findChild<QPushButton*>("btnOK")->click();
     EXPECT_EQ(stored("DfltSalesGLAccountID").toInt(), 22);
     EXPECT_FALSE(stored("DfltInventoryGLAccountID").isValid());
 
@@ -205,6 +205,19 @@ TEST_F(CompanyFormTest, DefaultAccountsAreTypedByTheirNumbers)
     again.header().edit();
     EXPECT_THROW(again.header().setValue("DfltCOGSGLAccountID", 999), std::exception);
     EXPECT_EQ(again.header().asInt("DfltCOGSGLAccountID"), 27);
+
+    // A real box takes the focus from the edit, which reports its leaving once more: one box.
+    again.header().cancel();
+    QLineEdit* cogs = again.edAccount[TfrmCompany::COGS];
+    prompter.messages.clear();
+    prompter.onMessage = [&](const services::MessageRequest& r) {
+        QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(cogs, &out);
+        return r.closeResult;
+    };
+    type(cogs, "9998");
+    prompter.onMessage = nullptr;
+    EXPECT_EQ(prompter.messages.size(), 1u);
 }
 
 TEST_F(CompanyFormTest, TheAccountAndCurrencyButtonsOpenTheirListsAtTheRecordsValue)
@@ -240,7 +253,7 @@ TEST_F(CompanyFormTest, ClosingAsksToKeepChangesAndSavingRefreshesTheMainWindow)
     EXPECT_EQ(prompter.lastText(), "Simpan perubahan data?");
     EXPECT_EQ(w.header().asString("AddressLine2"), "Bandung");
 
-    w.btnOK->click();
+    w.findChild<QPushButton*>("btnOK")->click();
     EXPECT_EQ(stored("AddressLine2").toString(), "Bandung");
     EXPECT_EQ(core::Session::current().company().text("AddressLine2"), "Bandung");
 }
@@ -290,7 +303,7 @@ TEST_F(CompanyFormTest, TheYearEndMovesTheBooksToTheNextYearAtOnce)
                                    "buka kembali jika akan ada banyak transaksi.");
     EXPECT_EQ(w.FiscalYearOldValue, 2025);
     // Written already: "&Batal" cannot take the new year back.
-    w.btnCancel->click();
+    w.findChild<QPushButton*>("btnCancel")->click();
     EXPECT_EQ(stored("FiscalYear").toInt(), 2025);
     EXPECT_EQ(stored("DefaultPeriodYYYY").toInt(), 2025);
     EXPECT_EQ(stored("DefaultPeriodPP").toInt(), 1);

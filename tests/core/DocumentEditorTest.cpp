@@ -30,14 +30,26 @@ struct PeriodCheck {
 class TestJV : public core::DocumentEditor {
 public:
     explicit TestJV(db::Database& db)
-        : core::DocumentEditor(db, "frmTestJV", {"SELECT *", "FROM JV", "WHERE 1=2"}, "JVID")
+        : core::DocumentEditor(db, [] {
+              ui::EditorSettings s;
+              s.instanceName = "frmTestJV";
+              s.headerSql = {"SELECT *", "FROM JV", "WHERE 1=2"};
+              s.keyField = "JVID";
+              s.listWindow = "frmTestJVs";
+              s.messages.duplicate = "No Jurnal sudah ada pada periode ini";
+              s.messages.changed = "Tidak dapat menambah atau mengubah jurnal...\rData telah diubah atau dihapus "
+                                   "sejak terakhir data ditampilkan.";
+              s.messages.prefix = "Tidak dapat menambah atau mengubah jurnal...";
+              s.rowsShown = 10;
+              return s;
+          }())
     {
         setWindowTitle("Jurnal Umum");
-        editNumber = new QLineEdit(panelHeader);
-        editYear = new QLineEdit(panelHeader);
-        editPeriod = new QLineEdit(panelHeader);
-        editDescription = new QLineEdit(panelHeader);
-        auto* form = new QFormLayout(panelHeader);
+        editNumber = new QLineEdit(headerPanel());
+        editYear = new QLineEdit(headerPanel());
+        editPeriod = new QLineEdit(headerPanel());
+        editDescription = new QLineEdit(headerPanel());
+        auto* form = new QFormLayout(headerPanel());
         form->addRow("No. JV", editNumber);
         form->addRow("Tahun", editYear);
         form->addRow("Periode", editPeriod);
@@ -49,9 +61,9 @@ public:
 
         db::Query& l = addLines({"SELECT *", "FROM JVDet", "WHERE JVID = :JVID", "ORDER BY Seq"}, "JVID", "Seq");
         l.declareField("GLAmount").setDisplayFormat(ui::MoneyFormat).setEditFormat("0.00#");
-        linesModel->addColumn("GLAmount", "Jumlah", 90);
-        linesModel->addColumn("GLAccountID", "Kode Akun", 70);
-        linesModel->addColumn("SubAccount1ID", "Sub1", 50);
+        linesModel()->addColumn("GLAmount", "Jumlah", 90);
+        linesModel()->addColumn("GLAccountID", "Kode Akun", 70);
+        linesModel()->addColumn("SubAccount1ID", "Sub1", 50);
 
         header().onNewRecord += [](db::Dataset& ds) {
             ds.setValue("JVID", 10);
@@ -63,14 +75,8 @@ public:
             ds.setValue("Posted", false);
             ds.setValue("AutoReverse", false);
         };
-        messages.duplicate = "No Jurnal sudah ada pada periode ini";
-        messages.changed = "Tidak dapat menambah atau mengubah jurnal...\rData telah diubah atau dihapus sejak "
-                           "terakhir data ditampilkan.";
-        messages.prefix = "Tidak dapat menambah atau mengubah jurnal...";
-        duplicateFocus = editNumber;
-        lastHeaderEdit = editDescription;
-        listWindow = "frmTestJVs";
-        setRowsShown(10);
+        setDuplicateFocus(editNumber);
+        setLastHeaderEdit(editDescription);
     }
 
     std::map<int, PeriodCheck> periodRule;
@@ -153,14 +159,14 @@ TEST_F(DocumentEditorTest, CancelLeavesTheFileAsItWas)
     addLine(editor, "25", 2);
     editor->lines()->first();
     editor->lines()->remove();
-    editor->btnCancel->click();
+    editor->findChild<QPushButton*>("btnCancel")->click();
     settle();
     EXPECT_TRUE(editor.isNull());
 
     editor = openEditor();
     type(editor->editDescription, "Baru");
     addLine(editor, "10", 1);
-    editor->btnCancel->click();
+    editor->findChild<QPushButton*>("btnCancel")->click();
     settle();
     EXPECT_TRUE(editor.isNull());
     EXPECT_EQ(fileRows(), before);
@@ -175,7 +181,7 @@ TEST_F(DocumentEditorTest, SaveWritesHeaderAndLinesTogetherAndRepositionsTheList
     type(editor->editDescription, "Pembelian ATK");
     addLine(editor, "75.5", 2);
     addLine(editor, "-75.5", 5);
-    editor->btnOK->click();
+    editor->findChild<QPushButton*>("btnOK")->click();
     settle();
     EXPECT_TRUE(editor.isNull()) << prompter.lastText().toStdString();
     EXPECT_EQ(scalar("SELECT UpdateNo FROM JV WHERE JVID = 10 AND TransDescription = 'Pembelian ATK'"), 1);
@@ -189,7 +195,7 @@ TEST_F(DocumentEditorTest, SaveWritesHeaderAndLinesTogetherAndRepositionsTheList
     EXPECT_EQ(editor->NextDetailLineNo, 3);
     addLine(editor, "1", 3);
     addLine(editor, "-1", 4);
-    editor->btnOK->click();
+    editor->findChild<QPushButton*>("btnOK")->click();
     settle();
     EXPECT_EQ(scalar("SELECT UpdateNo FROM JV WHERE JVID = 10"), 2);
     EXPECT_EQ(scalar("SELECT MAX(Seq) FROM JVDet WHERE JVID = 10"), 4);
@@ -227,7 +233,7 @@ TEST_F(DocumentEditorTest, AFailedSaveKeepsTheWindowAndEverythingTyped)
         c.meanwhile(*otherUser());
         const QStringList before = fileRows();
 
-        editor->btnOK->click();
+        editor->findChild<QPushButton*>("btnOK")->click();
         settle();
         ASSERT_FALSE(editor.isNull());
         EXPECT_TRUE(editor->isVisible());
@@ -240,12 +246,12 @@ TEST_F(DocumentEditorTest, AFailedSaveKeepsTheWindowAndEverythingTyped)
             EXPECT_EQ(editor->focusWidget(), editor->editNumber);
             // Mended, the same window saves.
             type(editor->editNumber, "1011");
-            editor->btnOK->click();
+            editor->findChild<QPushButton*>("btnOK")->click();
             settle();
             EXPECT_TRUE(editor.isNull());
             EXPECT_EQ(scalar("SELECT COUNT(*) FROM JVDet WHERE JVID = 10"), 2);
         } else {
-            editor->btnCancel->click();
+            editor->findChild<QPushButton*>("btnCancel")->click();
             settle();
         }
     }
@@ -277,7 +283,7 @@ TEST_F(DocumentEditorTest, ThePeriodTestRefusesWarnsAndPasses)
         type(editor->editDescription, "Periode");
         addLine(editor, "5", 1);
         addLine(editor, "-5", 2);
-        editor->btnOK->click();
+        editor->findChild<QPushButton*>("btnOK")->click();
         settle();
 
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM JV WHERE JVID = 10"), c.saved ? 1 : 0);
@@ -296,7 +302,7 @@ TEST_F(DocumentEditorTest, ThePeriodTestRefusesWarnsAndPasses)
         if (!c.saved) {
             EXPECT_EQ(prompter.messages.size(), 1u);
             EXPECT_EQ(editor->focusWidget(), editor->editPeriod);
-            editor->btnCancel->click();
+            editor->findChild<QPushButton*>("btnCancel")->click();
             settle();
         }
     }
@@ -338,7 +344,7 @@ TEST_F(DocumentEditorTest, ClosingAsksOnlyWhenThereIsSomethingToKeep)
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM JV WHERE JVID = 10"), c.rowsOfVoucher);
         if (!c.closed) {
             EXPECT_EQ(editor->editDescription->text(), "Tutup");
-            editor->btnCancel->click();
+            editor->findChild<QPushButton*>("btnCancel")->click();
             settle();
         }
     }
@@ -376,7 +382,7 @@ TEST_F(DocumentEditorTest, AModuleHookKeepsTheBaseRules)
     const QStringList before = fileRows();
     EXPECT_FALSE(editor->save());
     EXPECT_EQ(moduleCalls, 1);
-    EXPECT_EQ(prompter.lastText(), editor->messages.changed);
+    EXPECT_EQ(prompter.lastText(), editor->settings().messages.changed);
     EXPECT_EQ(fileRows(), before);
 
     // Read again, the same window saves with both the base's UpdateNo and the module's rule.
@@ -406,11 +412,11 @@ TEST_F(DocumentEditorTest, APostedDocumentCannotBeChanged)
 TEST_F(DocumentEditorTest, TheLinesGridKeys)
 {
     QPointer<TestJV> editor = openEditor(1);
-    QTableView* grid = editor->linesGrid;
+    QTableView* grid = editor->findChild<QTableView*>("DBGrid1");
     editor->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
     grid->setFocus();
-    grid->setCurrentIndex(editor->linesModel->index(0, 0));
+    grid->setCurrentIndex(grid->model()->index(0, 0));
     ASSERT_TRUE(grid->hasFocus());
     db::Query& l = *editor->lines();
 
@@ -421,8 +427,8 @@ TEST_F(DocumentEditorTest, TheLinesGridKeys)
     QTest::keyClick(cellEditor, Qt::Key_Return);
     QCoreApplication::processEvents();
     EXPECT_EQ(l.asMoney("GLAmount"), db::Money::fromUnits(7));
-    EXPECT_EQ(grid->currentIndex(), editor->linesModel->index(0, 1));
-    grid->setCurrentIndex(editor->linesModel->index(0, 0));
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(0, 1));
+    grid->setCurrentIndex(grid->model()->index(0, 0));
     // Page Down in a cell being typed hands the value over and appends a line.
     QTest::keyClick(grid, Qt::Key_8);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
@@ -431,7 +437,7 @@ TEST_F(DocumentEditorTest, TheLinesGridKeys)
     EXPECT_EQ(l.recordCount(), 3);
     EXPECT_EQ(l.state(), db::DatasetState::Insert);
     l.cancel();   // the untouched new line goes
-    grid->setCurrentIndex(editor->linesModel->index(0, 0));
+    grid->setCurrentIndex(grid->model()->index(0, 0));
 
     QTest::keyClick(grid, Qt::Key_Return);
     EXPECT_EQ(grid->currentIndex().column(), 1);
@@ -440,13 +446,13 @@ TEST_F(DocumentEditorTest, TheLinesGridKeys)
     l.setValue("GLAccountID", 4);
     QTest::keyClick(grid, Qt::Key_Return);
     QTest::keyClick(grid, Qt::Key_Return);   // last column: the next line's first column
-    EXPECT_EQ(grid->currentIndex(), editor->linesModel->index(1, 0));
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(1, 0));
     QTest::keyClick(grid, Qt::Key_Return);
     QTest::keyClick(grid, Qt::Key_Return);
     QTest::keyClick(grid, Qt::Key_Return);   // past the last line: a new line
     EXPECT_EQ(l.recordCount(), 3);
     EXPECT_EQ(l.state(), db::DatasetState::Insert);
-    EXPECT_EQ(grid->currentIndex(), editor->linesModel->index(2, 0));
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(2, 0));
 
     // A line without an account is refused with the kind's message, the grid on the account.
     QTest::keyClick(grid, Qt::Key_PageDown);
@@ -463,10 +469,10 @@ TEST_F(DocumentEditorTest, TheLinesGridKeys)
 
     QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);   // the new line goes
     EXPECT_EQ(l.recordCount(), 3);
-    grid->setCurrentIndex(editor->linesModel->index(0, 0));
+    grid->setCurrentIndex(grid->model()->index(0, 0));
     QTest::keyClick(grid, Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_TRUE(editor->editDescription->hasFocus());
-    editor->btnCancel->click();
+    editor->findChild<QPushButton*>("btnCancel")->click();
     settle();
 }
 

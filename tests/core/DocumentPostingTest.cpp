@@ -47,13 +47,16 @@ protected:
 class TestAdjustment : public core::DocumentEditor {
 public:
     explicit TestAdjustment(db::Database& db)
-        : core::DocumentEditor(db, "frmTestAdjustment", {"SELECT *", "FROM IAdjust", "WHERE 1=2"}, "AdjustmentID")
+        : core::DocumentEditor(db, [] {
+              ui::EditorSettings s = ui::tableEditorSettings("frmTestAdjustment", "IAdjust", "AdjustmentID");
+              s.messages.changed = "Tidak dapat menambah atau mengubah penyesuaian...\rData telah diubah atau "
+                                   "dihapus sejak terakhir data ditampilkan.";
+              return s;
+          }())
     {
         db::Query& l = addLines({"SELECT *", "FROM IAdjDet", "WHERE AdjustmentID = :AdjustmentID", "ORDER BY Seq"},
                                 "AdjustmentID", "Seq");
-        linesModel->addColumn("UnitCost", "Biaya", 90);
-        messages.changed = "Tidak dapat menambah atau mengubah penyesuaian...\rData telah diubah atau dihapus sejak "
-                           "terakhir data ditampilkan.";
+        linesModel()->addColumn("UnitCost", "Biaya", 90);
         Q_UNUSED(l);
     }
 };
@@ -176,7 +179,7 @@ TEST_F(DocumentPostingTest, ADocumentPostedMeanwhileIsNotSavedOverByItsEditor)
     ui::setFieldText(l, "UnitCost", "7.5");
     l.post();
     EXPECT_FALSE(editor->save());
-    EXPECT_EQ(prompter.lastText(), editor->messages.changed);
+    EXPECT_EQ(prompter.lastText(), editor->settings().messages.changed);
     EXPECT_TRUE(editor->isVisible());
     EXPECT_EQ(l.asMoney("UnitCost"), db::Money::fromRaw(75000));
     EXPECT_EQ(testing_support::rowsAsText(
@@ -191,9 +194,9 @@ TEST_F(DocumentPostingTest, ADocumentPostedMeanwhileIsNotSavedOverByItsEditor)
     editor->header().edit();
     editor->header().setValue("AdjDescription", "Diubah");
     EXPECT_FALSE(editor->save());
-    EXPECT_EQ(prompter.lastText(), editor->messages.changed);
+    EXPECT_EQ(prompter.lastText(), editor->settings().messages.changed);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM IAdjust WHERE AdjDescription = 'Diubah'"), 0);
-    editor->btnCancel->click();
+    editor->findChild<QPushButton*>("btnCancel")->click();
 }
 
 // Unposting through the shared base takes a document back only as it was read, raises its

@@ -31,13 +31,13 @@ protected:
     }
     TfrmUser* newUser(TfrmUsers* users)
     {
-        users->mnuNew->trigger();
+        users->findChild<QAction*>("mnuNew")->trigger();
         return editor();
     }
     TfrmUser* editUser(TfrmUsers* users, const QString& name)
     {
         users->query().locate("UserName", name);
-        users->mnuEdit->trigger();
+        users->findChild<QAction*>("mnuEdit")->trigger();
         return editor();
     }
     static void type(QLineEdit* edit, const QString& text)
@@ -71,7 +71,7 @@ TEST_F(UsersFormTest, ANewUserGetsAHashedPasswordAndTheRightsOfANewUser)
     type(e->edtPassword, "rahasia 1");
     EXPECT_EQ(e->windowTitle(), "O'Brien d.");
     e->checkBox("Items")->click();
-    e->btnOK->click();
+    e->findChild<QPushButton*>("btnOK")->click();
     EXPECT_TRUE(prompter.messages.empty()) << prompter.lastText().toStdString();
 
     const QString hash = value("O'Brien d.", "Password").toString();
@@ -90,19 +90,19 @@ TEST_F(UsersFormTest, ANewUserGetsAHashedPasswordAndTheRightsOfANewUser)
     EXPECT_EQ(e->edtPassword->text(), "");
     EXPECT_EQ(e->windowTitle(), "O'Brien d.");
     e->checkBox("Carriers")->click();
-    e->btnOK->click();
+    e->findChild<QPushButton*>("btnOK")->click();
     EXPECT_EQ(value("O'Brien d.", "Password").toString(), hash);
     EXPECT_EQ(value("O'Brien d.", "Carriers").toInt(), 1);
 
     // A new user saved without a password cannot log in until one is set.
     e = newUser(users);
     type(e->edtUserName, "tanpa");
-    e->btnOK->click();
+    e->findChild<QPushButton*>("btnOK")->click();
     EXPECT_FALSE(value("tanpa", "Password").isValid());
     EXPECT_FALSE(UserAccounts(db()).LoginUser("tanpa", ""));
     e = editUser(users, "tanpa");
     type(e->edtPassword, "baru1234");
-    e->btnOK->click();
+    e->findChild<QPushButton*>("btnOK")->click();
     EXPECT_TRUE(UserAccounts(db()).LoginUser("tanpa", "baru1234"));
 }
 
@@ -114,7 +114,7 @@ TEST_F(UsersFormTest, APasswordShorterThanEightCharactersIsRefusedAndKept)
     e->show();
     const QVariant before = value("ani", "Password");
     type(e->edtPassword, "1234567");
-    e->btnOK->click();
+    e->findChild<QPushButton*>("btnOK")->click();
     EXPECT_EQ(prompter.lastText(), "Password minimal 8 karakter.");
     EXPECT_EQ(e->focusWidget(), e->edtPassword);
     EXPECT_TRUE(e->isVisible());
@@ -123,7 +123,7 @@ TEST_F(UsersFormTest, APasswordShorterThanEightCharactersIsRefusedAndKept)
     EXPECT_TRUE(UserAccounts(db()).LoginUser("ani", "lama"));
 
     type(e->edtPassword, "12345678");   // the refusal selected the short one: typing replaces it
-    e->btnOK->click();
+    e->findChild<QPushButton*>("btnOK")->click();
     EXPECT_TRUE(UserAccounts(db()).LoginUser("ani", "12345678"));
 }
 
@@ -135,14 +135,14 @@ TEST_F(UsersFormTest, AnEmptyOrTakenNameKeepsTheEditorOpen)
     e->show();
     e->pgcRights->setCurrentIndex(2);
     type(e->edtPassword, "rahasia1");
-    e->btnOK->click();
+    e->findChild<QPushButton*>("btnOK")->click();
     EXPECT_EQ(prompter.lastText(), "Data 'Nama Pengguna' harus diisi.");
     EXPECT_EQ(e->pgcRights->currentIndex(), 0);
     EXPECT_EQ(e->focusWidget(), e->edtUserName);
     EXPECT_TRUE(e->isVisible());
 
     type(e->edtUserName, "ani");
-    e->btnOK->click();
+    e->findChild<QPushButton*>("btnOK")->click();
     EXPECT_EQ(prompter.lastText(), "Nama Pengguna harus unik.");
     EXPECT_EQ(e->focusWidget(), e->edtUserName);
     EXPECT_TRUE(e->isVisible());
@@ -151,7 +151,7 @@ TEST_F(UsersFormTest, AnEmptyOrTakenNameKeepsTheEditorOpen)
 
     e->edtUserName->selectAll();
     type(e->edtUserName, "budi");
-    e->btnOK->click();
+    e->findChild<QPushButton*>("btnOK")->click();
     EXPECT_TRUE(UserAccounts(db()).LoginUser("budi", "rahasia1"));
 }
 
@@ -171,11 +171,11 @@ TEST_F(UsersFormTest, SelectAllSetsItsTabsGroup)
         for (const bool on : {true, false}) {
             db().exec("UPDATE Users SET Items = 0, Salesmen = 0, Customers = 0, Banks = 0, BankIn = 1, BankOut = 0, "
                       "BankTransfer = NULL");
-            users->mnuRefresh->trigger();
+            users->findChild<QAction*>("mnuRefresh")->trigger();
             TfrmUser* e = editUser(users, "ani");
             if (!on) e->selectAllButton(c.tab)->click();
             (on ? e->selectAllButton(c.tab) : e->selectNoneButton(c.tab))->click();
-            e->btnOK->click();
+            e->findChild<QPushButton*>("btnOK")->click();
             for (const QString& r : c.set) EXPECT_EQ(value("ani", r).toInt(), on ? 1 : 0) << c.tab << " " << r.toStdString();
             for (const QString& r : c.untouched) {
                 const QVariant before = r == "BankIn" ? QVariant(1) : r == "BankTransfer" ? QVariant() : QVariant(0);
@@ -200,7 +200,7 @@ TEST_F(UsersFormTest, TheWindowStaysOpenUntilSomebodyMayManageUsers)
 
     TfrmUser* e = editUser(users, "budi");
     e->selectAllButton(0)->click();   // "Data" grants Security, whose box is hidden
-    e->btnOK->click();
+    e->findChild<QPushButton*>("btnOK")->click();
     users->close();
     EXPECT_FALSE(users->isVisible());
     EXPECT_EQ(prompter.messages.size(), 2u);
@@ -238,10 +238,10 @@ TEST_F(UsersFormTest, DeletingAsksAndClosingWithATypedPasswordAsksToSave)
 
     prompter.answers = {services::mrCancel, services::mrOk};
     users->query().locate("UserName", "budi");
-    users->mnuDelete->trigger();
+    users->findChild<QAction*>("mnuDelete")->trigger();
     EXPECT_EQ(prompter.lastText(), "Hapus 'budi'?");
     EXPECT_TRUE(value("budi", "UserName").isValid());
-    users->mnuDelete->trigger();
+    users->findChild<QAction*>("mnuDelete")->trigger();
     EXPECT_FALSE(value("budi", "UserName").isValid());
     EXPECT_EQ(users->query().recordCount(), 1);
 

@@ -146,6 +146,28 @@ TEST_F(CurrenciesTest, AccountNumbersAreLookedUpExactlyAndEscPutsTheStoredOneBac
     EXPECT_EQ(editor.header().asInt("APGLAccountID"), 3);
 }
 
+TEST_F(CurrenciesTest, AnUnknownAccountNumberShowsOneBoxWhenTheBoxTakesTheFocus)
+{
+    TfrmCurrency& editor = newCurrency("NZD", "0");
+    core::AccountNumberField* ap = editor.account("APGLAccountID");
+    prompter.messages.clear();
+    // A real box takes the focus from the edit, which reports its leaving once more.
+    prompter.onMessage = [&](const services::MessageRequest& r) {
+        QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(ap->edit, &out);
+        return r.closeResult;
+    };
+    ap->edit->setFocus();
+    ap->edit->selectAll();
+    QTest::keyClicks(ap->edit, "21");
+    QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(ap->edit, &leave);
+    prompter.onMessage = nullptr;
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_TRUE(prompter.lastText().startsWith("Kode akun '21' tidak ditemukan"));
+    delete &editor;
+}
+
 TEST_F(CurrenciesTest, F4InAnAccountEditPicksTheAccountUnderIt)
 {
     TfrmCurrency& editor = newCurrency("JPY", "0");

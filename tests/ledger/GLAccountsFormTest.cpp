@@ -100,13 +100,13 @@ protected:
     // Fills a new account's editor and saves it.
     TfrmGLAccount* newAccount(TfrmGLAccounts* list, const QString& number, const QString& name, int type)
     {
-        list->mnuNew->trigger();
+        list->findChild<QAction*>("mnuNew")->trigger();
         TfrmGLAccount* e = editor<TfrmGLAccount>("frmGLAccount");
         if (!e) return nullptr;
         ChartTest::type(e->editGLAccount, number);
         ChartTest::type(e->editAccountName, name);
         if (type) e->rbAccountType[type - 1]->click();
-        e->btnOK->click();
+        e->findChild<QPushButton*>("btnOK")->click();
         return editor<TfrmGLAccount>("frmGLAccount");
     }
 
@@ -133,7 +133,7 @@ TEST_F(ChartTest, AnAccountIsCreatedFoundEditedAndDeleted)
     ASSERT_TRUE(picker.isActive());
 
     // A new account takes the largest key plus one; the deleted account's key counts.
-    list->mnuNew->trigger();
+    list->findChild<QAction*>("mnuNew")->trigger();
     TfrmGLAccount* e = editor<TfrmGLAccount>("frmGLAccount");
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->windowTitle(), "Perkiraan Baru");
@@ -142,7 +142,7 @@ TEST_F(ChartTest, AnAccountIsCreatedFoundEditedAndDeleted)
     type(e->editAccountName, "Penjualan");
     EXPECT_EQ(e->windowTitle(), "Penjualan");
     e->rbAccountType[2]->click();
-    e->btnOK->click();
+    e->findChild<QPushButton*>("btnOK")->click();
     EXPECT_TRUE(prompter.messages.empty()) << prompter.lastText().toStdString();
     EXPECT_EQ(editor<TfrmGLAccount>("frmGLAccount"), nullptr);
     EXPECT_EQ(scalar("SELECT GLAccountID FROM GLAccnt WHERE GLAccount = '4100'").toInt(), 8);
@@ -160,12 +160,12 @@ TEST_F(ChartTest, AnAccountIsCreatedFoundEditedAndDeleted)
         EXPECT_EQ(f.cboAccount->currentText(), "Penjualan");
         f.btnOK->click();
     });
-    list->mnuFind->trigger();
+    list->findChild<QAction*>("mnuFind")->trigger();
     EXPECT_TRUE(script.done()) << script.pending().join(",").toStdString();
     EXPECT_EQ(list->query().asString("GLAccount"), "4100");
 
     // Edited: the name changes, the key stays.
-    list->mnuEdit->trigger();
+    list->findChild<QAction*>("mnuEdit")->trigger();
     e = editor<TfrmGLAccount>("frmGLAccount");
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->windowTitle(), "Penjualan");
@@ -173,17 +173,17 @@ TEST_F(ChartTest, AnAccountIsCreatedFoundEditedAndDeleted)
     e->PageControl1->setCurrentIndex(1);
     e->memoNotes->setFocus();
     QTest::keyClicks(e->memoNotes, QString("kas ").repeated(60));   // past the 200 characters kept
-    e->btnOK->click();
+    e->findChild<QPushButton*>("btnOK")->click();
     EXPECT_EQ(scalar("SELECT AccountName FROM GLAccnt WHERE GLAccountID = 8").toString(), "Penjualan Tunai");
     EXPECT_EQ(scalar("SELECT Notes FROM GLAccnt WHERE GLAccountID = 8").toString(), QString("kas ").repeated(50));
 
     // Deleted: Cancel keeps it; OK stamps the clock's time and the row leaves the list.
     prompter.answers = {services::mrCancel};
-    list->mnuDelete->trigger();
+    list->findChild<QAction*>("mnuDelete")->trigger();
     EXPECT_EQ(prompter.lastText(), "Hapus '4100: Penjualan Tunai'?");
     EXPECT_FALSE(scalar("SELECT DeletedAt FROM GLAccnt WHERE GLAccountID = 8").isValid());
     prompter.answers = {services::mrOk};
-    list->mnuDelete->trigger();
+    list->findChild<QAction*>("mnuDelete")->trigger();
     EXPECT_EQ(scalar("SELECT DeletedAt FROM GLAccnt WHERE GLAccountID = 8").toString(), "2024-03-15 14:05:09");
     EXPECT_FALSE(column(list->query(), "GLAccount").contains("4100"));
     // The next new account still counts the deleted one.
@@ -218,14 +218,14 @@ TEST_F(ChartTest, DuplicatesAndMissingValuesAreRefusedAndTheEditorKeepsTheInput)
         EXPECT_EQ(e->editGLAccount->text(), c.number);
         EXPECT_EQ(e->editAccountName->text(), c.name);
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM GLAccnt").toInt(), 5);
-        e->btnCancel->click();
+        e->findChild<QPushButton*>("btnCancel")->click();
     }
 }
 
 TEST_F(ChartTest, ANewKeyIsReadWhenSavingSoAnotherUsersAccountIsNotOverwritten)
 {
     TfrmGLAccounts* list = chart();
-    list->mnuNew->trigger();
+    list->findChild<QAction*>("mnuNew")->trigger();
     TfrmGLAccount* e = editor<TfrmGLAccount>("frmGLAccount");
     ASSERT_NE(e, nullptr);
     type(e->editGLAccount, "1300");
@@ -234,7 +234,7 @@ TEST_F(ChartTest, ANewKeyIsReadWhenSavingSoAnotherUsersAccountIsNotOverwritten)
     // Meanwhile another user saves an account with the next key.
     auto other = testing_support::openCompanyFile(path.toStdString());
     other->exec("INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType) VALUES (8, '1400', 'Uang Muka', 1)");
-    e->btnOK->click();
+    e->findChild<QPushButton*>("btnOK")->click();
     EXPECT_TRUE(prompter.messages.empty()) << prompter.lastText().toStdString();
     EXPECT_EQ(scalar("SELECT GLAccountID FROM GLAccnt WHERE GLAccount = '1300'").toInt(), 9);
     EXPECT_EQ(scalar("SELECT AccountName FROM GLAccnt WHERE GLAccountID = 8").toString(), "Uang Muka");
@@ -243,7 +243,7 @@ TEST_F(ChartTest, ANewKeyIsReadWhenSavingSoAnotherUsersAccountIsNotOverwritten)
 TEST_F(ChartTest, TheRetainedEarningsMarkOnlyGoesWithEquity)
 {
     TfrmGLAccounts* list = chart();
-    list->mnuNew->trigger();
+    list->findChild<QAction*>("mnuNew")->trigger();
     TfrmGLAccount* e = editor<TfrmGLAccount>("frmGLAccount");
     ASSERT_NE(e, nullptr);
     EXPECT_FALSE(e->chkRetainedEarnings->isEnabled());
@@ -260,12 +260,12 @@ TEST_F(ChartTest, TheRetainedEarningsMarkOnlyGoesWithEquity)
     EXPECT_TRUE(e->chkRetainedEarnings->isEnabled());
     EXPECT_FALSE(e->chkRetainedEarnings->isChecked());
     e->chkRetainedEarnings->click();
-    e->btnOK->click();
+    e->findChild<QPushButton*>("btnOK")->click();
     EXPECT_EQ(scalar("SELECT RetainedEarnings FROM GLAccnt WHERE GLAccount = '3200'").toInt(), 1);
 
     // Opened again, a stored type 1 shows the mark disabled.
     list->query().locate("GLAccount", "1100");
-    list->mnuEdit->trigger();
+    list->findChild<QAction*>("mnuEdit")->trigger();
     e = editor<TfrmGLAccount>("frmGLAccount");
     ASSERT_NE(e, nullptr);
     EXPECT_TRUE(e->rbAccountType[0]->isChecked());
@@ -281,16 +281,16 @@ TEST_F(ChartTest, FilterThenOpeningAtAnAccountClearsIt)
         f.rbSuspendedNo->click();
         f.btnOK->click();
     });
-    list->mnuFilter->trigger();
+    list->findChild<QAction*>("mnuFilter")->trigger();
     ASSERT_TRUE(script.done());
     EXPECT_EQ(list->query().condition(),
               "WHERE (AccountType = :fAccountType) AND (Suspended <> 1) AND (DeletedAt IS NULL)");
     EXPECT_EQ(column(list->query(), "GLAccount"), QStringList({"2200"}));
     EXPECT_EQ(list->windowTitle(), "Akun Perkiraan(Filter)");
-    EXPECT_TRUE(list->mnuFilter->isChecked());
+    EXPECT_TRUE(list->findChild<QAction*>("mnuFilter")->isChecked());
 
     // Printing prints what the list shows.
-    list->mnuPrint->trigger();
+    list->findChild<QAction*>("mnuPrint")->trigger();
     const TfrmPreview* preview = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* p = qobject_cast<TfrmPreview*>(w)) preview = p;
@@ -300,7 +300,7 @@ TEST_F(ChartTest, FilterThenOpeningAtAnAccountClearsIt)
     // An account button elsewhere: the filter goes, the list stands on the account.
     ASSERT_EQ(chart(4), list);
     EXPECT_EQ(list->query().condition(), "WHERE DeletedAt IS NULL");
-    EXPECT_FALSE(list->mnuFilter->isChecked());
+    EXPECT_FALSE(list->findChild<QAction*>("mnuFilter")->isChecked());
     EXPECT_EQ(list->windowTitle(), "Akun Perkiraan");
     EXPECT_EQ(list->query().asString("GLAccount"), "1100");
     auto* filter = registry().find<TfrmGLAccountsFilter>("frmGLAccountsFilter");
@@ -339,12 +339,12 @@ TEST_F(ChartTest, EachCodeListKeepsItsOwnTable)
     EXPECT_TRUE(list->btnHistory->isHidden());
 
     auto addCode = [&](const QString& code, const QString& name) {
-        list->mnuNew->trigger();
+        list->findChild<QAction*>("mnuNew")->trigger();
         TfrmGLAccountSub* e = editor<TfrmGLAccountSub>("frmGLAccountSub");
         if (!e) return e;
         type(e->editSubAccount, code);
         type(e->editSubAccountName, name);
-        e->btnOK->click();
+        e->findChild<QPushButton*>("btnOK")->click();
         return editor<TfrmGLAccountSub>("frmGLAccountSub");
     };
     // The first code of list 2 gets key 1, whatever list 1 holds; "A1" may be in both.
@@ -355,13 +355,13 @@ TEST_F(ChartTest, EachCodeListKeepsItsOwnTable)
     TfrmGLAccountSub* again = addCode("A1", "Bogor");
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(prompter.lastText(), "No. Subakun dan Nama harus unik");
-    again->btnCancel->click();
+    again->findChild<QPushButton*>("btnCancel")->click();
     EXPECT_EQ(addCode("B2", "Bogor"), nullptr);
 
     // Deleting stamps that list's row only, and the code leaves the list.
     list->tblGLAcSub().locate("SubAccount", "A1");
     prompter.answers = {services::mrOk};
-    list->mnuDelete->trigger();
+    list->findChild<QAction*>("mnuDelete")->trigger();
     EXPECT_EQ(prompter.lastText(), "Hapus 'A1: Bandung'?");
     EXPECT_EQ(scalar("SELECT DeletedAt FROM GLAcSub2 WHERE SubAccount = 'A1'").toString(), "2024-03-15 14:05:09");
     EXPECT_FALSE(scalar("SELECT DeletedAt FROM GLAcSub1 WHERE SubAccount = 'A1'").isValid());
@@ -386,8 +386,33 @@ TEST_F(ChartTest, TheMainMenuReopensTheAccountsUnfiltered)
     ASSERT_EQ(opener.open(*core::moduleEntry("mnuAccountsClick")), list);
     EXPECT_EQ(list->subList(), 0);
     EXPECT_EQ(list->currentGrid(), list->grid());
-    EXPECT_FALSE(list->mnuFilter->isChecked());
+    EXPECT_FALSE(list->findChild<QAction*>("mnuFilter")->isChecked());
     EXPECT_EQ(column(list->query(), "GLAccount"), QStringList({"1000", "1100", "2100", "2200"}));
+}
+
+TEST_F(ChartTest, FindShowsOneBoxForAnUnknownNumberWhenTheBoxTakesTheFocus)
+{
+    TfrmGLAccounts* list = chart();
+    prompter.messages.clear();
+    testing_support::ModalScript script;
+    script.then<TfrmGLAccountsFind>("frmGLAccountsFind", [&](TfrmGLAccountsFind& f) {
+        // A real box takes the focus from the number box, which reports its leaving once more.
+        prompter.onMessage = [&](const services::MessageRequest& r) {
+            QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+            QApplication::sendEvent(f.editAccount, &out);
+            return r.closeResult;
+        };
+        f.editAccount->setFocus();
+        QTest::keyClicks(f.editAccount, "7777");
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(f.editAccount, &out);
+        prompter.onMessage = nullptr;
+        f.reject();
+    });
+    list->findChild<QAction*>("mnuFind")->trigger();
+    EXPECT_TRUE(script.done());
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.lastText(), "No Akun '7777' tidak ditemukan");
 }
 
 TEST_F(ChartTest, FindRefusesAnUnknownNumberAndAnAccountTheListDoesNotShow)
@@ -414,7 +439,7 @@ TEST_F(ChartTest, FindRefusesAnUnknownNumberAndAnAccountTheListDoesNotShow)
             stayedOpen = f.isVisible();
             f.reject();
         });
-        list->mnuFind->trigger();
+        list->findChild<QAction*>("mnuFind")->trigger();
         EXPECT_TRUE(script.done());
         EXPECT_TRUE(stayedOpen);
         EXPECT_EQ(prompter.lastText(), c.message);

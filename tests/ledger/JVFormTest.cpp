@@ -106,7 +106,7 @@ TEST_F(JVFormTest, CancelLeavesTheStoredVoucherAsItWas)
     l.remove();
     l.first();
     l.remove();
-    editor->btnCancel->click();
+    editor->findChild<QPushButton*>("btnCancel")->click();
     settle();
     EXPECT_TRUE(editor.isNull());
     EXPECT_EQ(fileRows(), before);
@@ -115,7 +115,7 @@ TEST_F(JVFormTest, CancelLeavesTheStoredVoucherAsItWas)
     describe(editor, "Tidak jadi");
     addLine(editor, "25", 1);
     addLine(editor, "-25", 2);
-    editor->btnCancel->click();
+    editor->findChild<QPushButton*>("btnCancel")->click();
     settle();
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM JV"), 1);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM JVDet"), 2);
@@ -152,7 +152,7 @@ TEST_F(JVFormTest, UnbalancedOrEmptyVouchersAreNotSaved)
         }
         const QStringList before = fileRows();
         prompter.messages.clear();
-        editor->btnOK->click();
+        editor->findChild<QPushButton*>("btnOK")->click();
         settle();
         ASSERT_FALSE(editor.isNull());
         EXPECT_TRUE(editor->isVisible());
@@ -160,8 +160,8 @@ TEST_F(JVFormTest, UnbalancedOrEmptyVouchersAreNotSaved)
         EXPECT_EQ(fileRows(), before);
         EXPECT_EQ(editor->header().asString("TransDescription"), "Ketikan saya");
         EXPECT_EQ(l.recordCount(), int(c.lines.size()));
-        EXPECT_EQ(editor->focusWidget(), editor->linesGrid);
-        editor->btnCancel->click();
+        EXPECT_EQ(editor->focusWidget(), editor->findChild<QTableView*>("DBGrid1"));
+        editor->findChild<QPushButton*>("btnCancel")->click();
         settle();
     }
 }
@@ -175,7 +175,7 @@ TEST_F(JVFormTest, SaveWritesTheVoucherWithItsLines)
     addLine(editor, "70", 3);
     addLine(editor, "5.5", 3);
     addLine(editor, "-75.5", 1);
-    editor->btnOK->click();
+    editor->findChild<QPushButton*>("btnOK")->click();
     settle();
     EXPECT_TRUE(editor.isNull()) << prompter.lastText().toStdString();
     EXPECT_EQ(scalar("SELECT JVAmount FROM JV WHERE JVID = 20 AND JVNumber = 1020 AND GLYear = 2025 AND GLPeriod = 4 "
@@ -214,7 +214,8 @@ TEST_F(JVFormTest, AmountsAreReadStrictlyAndWithinTheAcceptedRange)
         prompter.messages.clear();
         l.append();
         l.setValue("GLAccountID", 1);
-        EXPECT_FALSE(editor->linesModel->setData(editor->linesModel->index(l.currentRow(), 0), c.text, Qt::EditRole));
+        QAbstractItemModel* model = editor->findChild<QTableView*>("DBGrid1")->model();
+        EXPECT_FALSE(model->setData(model->index(l.currentRow(), 0), c.text, Qt::EditRole));
         const QString typed = QString::fromLatin1(c.text).remove(QLatin1Char(',')).remove(QLatin1Char('-'));
         EXPECT_EQ(prompter.lastText(), QString::fromLatin1(c.message).contains("%1")
                                            ? QString::fromLatin1(c.message).arg(QString::fromLatin1(c.text).startsWith('-')
@@ -227,14 +228,14 @@ TEST_F(JVFormTest, AmountsAreReadStrictlyAndWithinTheAcceptedRange)
     EXPECT_EQ(editor->TotalDebits(), db::Money());
 
     // Vouchers of the largest accepted amount, saved through the editor and posted.
-    editor->btnCancel->click();
+    editor->findChild<QPushButton*>("btnCancel")->click();
     settle();
     for (int i = 0; i < 4; ++i) {
         editor = openEditor();
         describe(editor, "Batas");
         addLine(editor, "100,000,000,000,000", 1);
         addLine(editor, "-100,000,000,000,000", 2);
-        editor->btnOK->click();
+        editor->findChild<QPushButton*>("btnOK")->click();
         settle();
         ASSERT_TRUE(editor.isNull()) << prompter.lastText().toStdString();
     }
@@ -256,12 +257,12 @@ TEST_F(JVFormTest, TotalsBeyondTheAcceptedRangeAreRefusedAtSave)
     EXPECT_EQ(editor->lblTotals->text(), "Total melebihi batas");
     EXPECT_EQ(editor->lblTotals->toolTip(), "Total debit atau kredit melebihi batas yang diizinkan (100,000,000,000,000).");
     const QStringList before = fileRows();
-    editor->btnOK->click();
+    editor->findChild<QPushButton*>("btnOK")->click();
     settle();
     ASSERT_FALSE(editor.isNull());
     EXPECT_EQ(prompter.lastText(), "Total debit atau kredit melebihi batas yang diizinkan (100,000,000,000,000).");
     EXPECT_EQ(fileRows(), before);
-    editor->btnCancel->click();
+    editor->findChild<QPushButton*>("btnCancel")->click();
     settle();
 }
 
@@ -276,7 +277,7 @@ TEST_F(JVFormTest, ATakenNumberKeepsTheWindowAndItsInput)
     addLine(editor, "40", 1);
     addLine(editor, "-40", 2);
     const QStringList before = fileRows();
-    editor->btnOK->click();
+    editor->findChild<QPushButton*>("btnOK")->click();
     settle();
     ASSERT_FALSE(editor.isNull());
     EXPECT_EQ(prompter.lastText(), "No Jurnal sudah ada pada periode ini");
@@ -286,7 +287,7 @@ TEST_F(JVFormTest, ATakenNumberKeepsTheWindowAndItsInput)
     EXPECT_EQ(editor->header().asString("TransDescription"), "Setoran");
 
     setHeader(editor, "JVNumber", 1002);
-    editor->btnOK->click();
+    editor->findChild<QPushButton*>("btnOK")->click();
     settle();
     EXPECT_TRUE(editor.isNull());
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM JVDet WHERE JVID = 20"), 2);
@@ -397,7 +398,7 @@ TEST_F(JVFormTest, PeriodTestRefusesOrWarns)
         editor->header().setValue("GLPeriod", c.period);
         addLine(editor, "1", 1);
         addLine(editor, "-1", 2);
-        editor->btnOK->click();
+        editor->findChild<QPushButton*>("btnOK")->click();
         settle();
         EXPECT_EQ(prompter.lastText(), c.message);
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM JV WHERE JVID = " + std::to_string(jvid)), c.saved ? 1 : 0);
@@ -407,7 +408,7 @@ TEST_F(JVFormTest, PeriodTestRefusesOrWarns)
         ASSERT_EQ(editor.isNull(), c.saved);
         if (!c.saved) {
             EXPECT_EQ(editor->focusWidget(), editor->editGLPeriod);
-            editor->btnCancel->click();
+            editor->findChild<QPushButton*>("btnCancel")->click();
             settle();
         }
     }
@@ -441,9 +442,10 @@ TEST_F(JVFormTest, PostedAndForeignVouchersAreReadOnly)
         QPointer<TfrmJV> editor = openEditor(c.jvid);
         EXPECT_EQ(editor->editTransDescription->text(), c.shown);
         QApplication::setActiveWindow(editor);
-        editor->linesGrid->setFocus();
-        editor->linesGrid->setCurrentIndex(editor->linesModel->index(0, 0));
-        QTest::keyClick(editor->linesGrid, Qt::Key_Delete);
+        auto* grid = editor->findChild<QTableView*>("DBGrid1");
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(0, 0));
+        QTest::keyClick(grid, Qt::Key_Delete);
         EXPECT_EQ(prompter.lastText(), c.refusal);
         editor->close();
         settle();
@@ -526,7 +528,7 @@ TEST_F(JVFormTest, AVoucherPostedMeanwhileIsNotSavedOver)
         l.edit();
         ui::setFieldText(l, "GLAmount", "-500");
         l.post();
-        editor->btnOK->click();
+        editor->findChild<QPushButton*>("btnOK")->click();
         settle();
 
         ASSERT_FALSE(editor.isNull());
@@ -538,7 +540,7 @@ TEST_F(JVFormTest, AVoucherPostedMeanwhileIsNotSavedOver)
         EXPECT_EQ(testing_support::rowsAsText(*db, {"SELECT * FROM GLHist ORDER BY rowid", "SELECT * FROM GLActual"}),
                   history);
         EXPECT_TRUE(posted(c.jvid));
-        editor->btnCancel->click();
+        editor->findChild<QPushButton*>("btnCancel")->click();
         settle();
     }
 }
@@ -565,14 +567,15 @@ TEST_F(JVFormTest, KeysTypedInPickColumnsChooseFromThePickers)
         SCOPED_TRACE(c.field);
         QPointer<TfrmJV> editor = openEditor(1);
         QApplication::setActiveWindow(editor);
-        editor->linesGrid->setFocus();
-        editor->linesGrid->setCurrentIndex(editor->linesModel->index(1, c.column));
+        auto* grid = editor->findChild<QTableView*>("DBGrid1");
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(1, c.column));
         QTimer::singleShot(0, [] {
             QWidget* picker = QApplication::activeModalWidget();
             ASSERT_NE(picker, nullptr);
             QTest::keyClick(picker, Qt::Key_Return);
         });
-        QTest::keyClick(editor->linesGrid, c.key);
+        QTest::keyClick(grid, c.key);
         const db::Query& l = *editor->lines();
         EXPECT_EQ(l.asInt("Seq"), 2);
         EXPECT_EQ(l.asInt(c.field), c.chosen);
@@ -580,10 +583,10 @@ TEST_F(JVFormTest, KeysTypedInPickColumnsChooseFromThePickers)
             // A line with a sub-account 1 shows its name after the account's.
             editor->lines()->post();
             editor->lines()->first();
-            EXPECT_EQ(editor->linesModel->index(0, 5).data().toString(), "Kas - Jakarta");
+            EXPECT_EQ(grid->model()->index(0, 5).data().toString(), "Kas - Jakarta");
         }
-        EXPECT_EQ(editor->linesModel->index(1, c.column).data().toString(), c.shown);
-        editor->btnCancel->click();
+        EXPECT_EQ(grid->model()->index(1, c.column).data().toString(), c.shown);
+        editor->findChild<QPushButton*>("btnCancel")->click();
         settle();
     }
     for (const QString& name : ui::WindowRegistry::instance().names()) delete ui::WindowRegistry::instance().find(name);

@@ -39,11 +39,7 @@ protected:
     void SetUp() override
     {
         LedgerFile::SetUp();
-        services::AppPaths::setBaseFolder(dir.path());
-        db::Clock::setInstance(&clock);
-        exec("INSERT INTO Company (CompanyNo, CompanyName, FiscalYear, DefaultPeriodYYYY, DefaultPeriodPP, "
-             "ApplicationVersion) VALUES (1, 'Maju', 2024, 2025, 4, '2020.1')");
-        ASSERT_TRUE(core::Session::current().connectTo(QString::fromStdString(path), nullptr));
+        openAsProgram(clock, 2024, 2025, 4);
         ledger::registerJournalWindows();
     }
     void TearDown() override
@@ -51,9 +47,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         for (const char* name : {"frmJV", "frmJVBalance", "frmJVs", "frmJVBalances", "frmJVsFilter", "frmJVsFind"})
             while (QWidget* w = ui::WindowRegistry::instance().find(name)) delete w;
-        core::Session::current().disconnect();
-        db::Clock::setInstance(nullptr);
-        services::AppPaths::setBaseFolder({});
+        closeProgram();
     }
 
     static db::Database& app() { return *core::Session::current().database(); }
@@ -211,11 +205,11 @@ TEST_F(JournalWindows, TheListsDeleteAfterTheQuestion)
     TfrmJVs* jvs = list();
     ASSERT_TRUE(jvs->query().locate("JVID", QVariant(qint64(journal))));
     prompter.answers = {services::mrCancel};
-    jvs->mnuDelete->trigger();
+    jvs->findChild<QAction*>("mnuDelete")->trigger();
     EXPECT_EQ(messages(), QStringList{QStringLiteral("Hapus Jurnal '%1'?").arg(number(journal))});
     EXPECT_EQ(jvs->query().recordCount(), 2);
     prompter.answers = {services::mrOk};
-    jvs->mnuDelete->trigger();
+    jvs->findChild<QAction*>("mnuDelete")->trigger();
     EXPECT_EQ(jvs->query().recordCount(), 1);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM JV WHERE DeletedAt IS NOT NULL AND JVID = " + std::to_string(journal)), 1);
 
@@ -226,7 +220,7 @@ TEST_F(JournalWindows, TheListsDeleteAfterTheQuestion)
     EXPECT_EQ(balances->windowTitle(), "Saldo Awal Akun");
     ASSERT_EQ(balances->query().recordCount(), 1);
     prompter.answers = {services::mrOk};
-    balances->mnuDelete->trigger();
+    balances->findChild<QAction*>("mnuDelete")->trigger();
     EXPECT_TRUE(balances->query().isEmpty());
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM JVDet WHERE JVID = " + std::to_string(opening)), 0);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM JV WHERE JVID = " + std::to_string(opening)), 0);
@@ -269,7 +263,7 @@ TEST_F(JournalWindows, ACopyIsWrittenOnlyWhenTheEditorSavesIt)
     EXPECT_EQ(editor->lines()->recordCount(), 3);
     EXPECT_EQ(editor->TotalDebits(), ledger_test::money(100));
     EXPECT_EQ(vouchers(), before);
-    editor->btnCancel->click();
+    editor->findChild<QPushButton*>("btnCancel")->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(vouchers(), before);
 
@@ -277,7 +271,7 @@ TEST_F(JournalWindows, ACopyIsWrittenOnlyWhenTheEditorSavesIt)
     editor = copyFromList();
     ASSERT_NE(editor, nullptr);
     const int64_t copy = editor->header().asInt("JVID");
-    editor->btnOK->click();
+    editor->findChild<QPushButton*>("btnOK")->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(prompter.messages.empty()) << messages().join(" | ").toStdString();
     auto header = db->prepare("SELECT GLYear, GLPeriod, TransDate, TransDescription, JVAmount, AutoReverse, Posted, "
@@ -350,7 +344,7 @@ TEST_F(JournalWindows, FilterKeepsDeletedVouchersOutAndFindNamesWhatItMissed)
     filter->rbPostedNo->setChecked(true);
     // The list's own filter entry hands the list to the dialog.
     QTimer::singleShot(0, [filter] { filter->btnOK->click(); });
-    jvs->mnuFilter->trigger();
+    jvs->findChild<QAction*>("mnuFilter")->trigger();
     EXPECT_EQ(shown(), (std::vector<int64_t>{number(gl2), number(gl1)}));
     EXPECT_EQ(jvs->windowTitle(), "Jurnal Umum (Filter)");
     QStringList cells;
@@ -363,7 +357,7 @@ TEST_F(JournalWindows, FilterKeepsDeletedVouchersOutAndFindNamesWhatItMissed)
         filter->btnReset->click();
         filter->btnOK->click();
     });
-    jvs->mnuFilter->trigger();
+    jvs->findChild<QAction*>("mnuFilter")->trigger();
     EXPECT_EQ(jvs->windowTitle(), "Jurnal Umum");
     EXPECT_EQ(shown().size(), 4u);
 
@@ -399,7 +393,7 @@ TEST_F(JournalWindows, FilterKeepsDeletedVouchersOutAndFindNamesWhatItMissed)
             find->btnOK->click();
             if (find->isVisible()) find->reject();
         });
-        jvs->mnuFind->trigger();
+        jvs->findChild<QAction*>("mnuFind")->trigger();
         if (c.message.isEmpty()) {
             EXPECT_TRUE(prompter.messages.empty()) << c.number.toStdString() << " " << c.period.toStdString();
             EXPECT_EQ(jvs->currentKey().toLongLong(), c.found) << c.number.toStdString();

@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "core/Session.h"
 #include "ledger/JVWriter.h"
+#include "platform/services/AppPaths.h"
+#include "platform/db/Clock.h"
 #include "support/TestSupport.h"
 
 namespace ledger_test {
@@ -50,6 +53,24 @@ protected:
         const int64_t id = ledger::JVWriter(d).write(jv).JVID;
         if (autoReverse) exec("UPDATE JV SET AutoReverse = 1 WHERE JVID = " + std::to_string(id));
         return id;
+    }
+
+    // The program's own connection (the session) on the file, with the company record's fiscal
+    // year and default period, settings below the scratch folder and `clock` as the time.
+    void openAsProgram(db::Clock& clock, int fiscalYear, int defaultYear, int defaultPeriod)
+    {
+        services::AppPaths::setBaseFolder(dir.path());
+        db::Clock::setInstance(&clock);
+        exec("INSERT INTO Company (CompanyNo, CompanyName, FiscalYear, DefaultPeriodYYYY, DefaultPeriodPP, "
+             "ApplicationVersion) VALUES (1, 'Maju', " + std::to_string(fiscalYear) + ", " + std::to_string(defaultYear) +
+             ", " + std::to_string(defaultPeriod) + ", '2020.1')");
+        ASSERT_TRUE(core::Session::current().connectTo(QString::fromStdString(path), nullptr));
+    }
+    static void closeProgram()
+    {
+        core::Session::current().disconnect();
+        db::Clock::setInstance(nullptr);
+        services::AppPaths::setBaseFolder({});
     }
 
     void exec(const std::string& sql, db::Database* on = nullptr) { (on ? *on : *db).exec(sql); }

@@ -31,6 +31,10 @@ std::unique_ptr<db::Database> openCompanyFile(const std::string& path);
 // statement: what a test compares before and after a window worked, to see what it wrote.
 QStringList rowsAsText(db::Database& db, std::initializer_list<const char*> statements);
 
+// A file's bytes (empty when it cannot be read), and a file written whole, its folders made.
+QByteArray fileBytes(const QString& path);
+void writeFileBytes(const QString& path, const QByteArray& bytes);
+
 // The folder that holds the test programs (for helper processes).
 QString testBinDir();
 

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #endif
 
+#include "platform/db/Diagnostics.h"
 #include "platform/db/Schema.h"
 
 namespace db {
@@ -416,6 +417,8 @@ Transaction::~Transaction()
         try {
             rollback();
         } catch (...) {
+            // A destructor must not throw; the connection ends the transaction when it closes.
+            ZUVO_LOG_SWALLOWED("rolling back an unfinished transaction");
         }
     }
 }

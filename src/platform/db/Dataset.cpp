@@ -5,7 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <string_view>
+#include <unordered_set>
 
+#include "platform/db/Diagnostics.h"
 #include "platform/db/RowWriter.h"
 #include "platform/db/Schema.h"
 #include "platform/db/Clock.h"
@@ -41,6 +45,40 @@ struct Dataset::LookupIndex {
     QHash<QString, int> rows;   // key text → first row
 };
 
+static QString quoted(const QString& name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+// The open rows of a windowed dataset: their keys in order, the map from key to row, the
+// page reads' statement and the pages held, most recent last.
+struct Dataset::Window {
+    QString statement;                 // as it was opened: every page is read with the same text
+    QHash<QString, QVariant> params;   // and the same parameters
+    QStringList columns;               // the result's columns as the statements around it name them
+    std::vector<Field*> keys;
+    bool intKey = false;               // one integer key: held as numbers
+    std::vector<qint64> intKeys;
+    std::vector<QVariant> keyValues;   // otherwise keys.size() values per row
+    // Integer keys close together: row = dense[key - denseBase] (-1: none); else the hashes.
+    qint64 denseBase = 0;
+    std::vector<int> dense;
+    QHash<qint64, int> rowOfInt;
+    QHash<QString, int> rowOfText;
+    bool mapValid = false;             // false once rows were added or removed
+    std::deque<int> pages;
+
+    size_t keyCount() const { return intKey ? intKeys.size() : keyValues.size() / keys.size(); }
+    // A field of the result in a statement around the list's: an unknown name in quotes
+    // would be taken for a text.
+    QString column(const Field* f) const { return quoted(columns[f->dataIndex_]); }
+    QVariant keyValue(size_t row, size_t key) const;
+    std::vector<QVariant> keyOf(size_t row) const;
+    // Builds the map, the first row of a key winning; false when a key names several rows.
+    bool buildMap();
+    int rowOf(const std::vector<QVariant>& key);
+};
+
 class Dataset::MasterFollower : public DatasetListener {
 public:
     explicit MasterFollower(Dataset& detail) : d_(detail) {}
@@ -61,6 +99,17 @@ private:
 static QString lower(const QString& s) { return s.toLower(); }
 
 static bool iequals(const std::string& a, const std::string& b) { return sqlite3_stricmp(a.c_str(), b.c_str()) == 0; }
+
+// The parameters a windowed read adds to the statement.
+static constexpr std::string_view kOwnParam = "_window";
+
+static std::string ownParam(size_t i)
+{
+    std::string name = ":";
+    name.append(kOwnParam);
+    name.append(std::to_string(i));
+    return name;
+}
 
 [[noreturn]] static void fail(const QString& message, DbErrorKind kind = DbErrorKind::Other,
                               const QString& column = {})
@@ -105,15 +154,20 @@ QVariant Dataset::param(const QString& name) const { return params_.value(lower(
 bool Dataset::hasParam(const QString& name) const { return params_.contains(lower(name)); }
 void Dataset::clearParams() { params_.clear(); }
 
-void Dataset::bindParams(Statement& st) const
+// Binds every parameter the statement names from `params`; the ones the windowed reads
+// add are bound by them.
+static void bindNamed(Statement& st, const QHash<QString, QVariant>& params)
 {
     for (const std::string& name : st.parameterNames()) {
-        const auto it = params_.constFind(lower(QString::fromStdString(name)));
-        if (it == params_.cend())
+        if (name.starts_with(kOwnParam)) continue;
+        const auto it = params.constFind(lower(QString::fromStdString(name)));
+        if (it == params.cend())
             fail(QStringLiteral("Parameter '%1' belum diisi.").arg(QString::fromStdString(name)));
         st.bind((":" + name).c_str(), *it);
     }
 }
+
+void Dataset::bindParams(Statement& st) const { bindNamed(st, params_); }
 
 // ---------------------------------------------------------------------------------------
 // Fields
@@ -223,6 +277,9 @@ void Dataset::buildFields(Statement& st)
         fields_.push_back(&f);
     }
     dataColumns_ = n;
+    undecided_.clear();
+    for (Field* f : fields_)
+        if (!f->typeDeclared_ && f->originColumn_.empty()) undecided_.push_back(f);
     for (auto& f : allFields_)
         if (f->kind_ != FieldKind::Data) fields_.push_back(f.get());
     tableInfo_.reset();
@@ -257,12 +314,15 @@ static QDateTime readDateTime(const unsigned char* t, int n)
     return QDateTime(d, QTime(0, 0));
 }
 
-std::vector<std::unique_ptr<Dataset::RowData>> Dataset::readRows(Statement& st)
+namespace {
+enum Conv : unsigned char { Int, Bool, Float, Cur, Date, DateTime, Text, Blob, Raw };
+}
+
+// How each result column is read; the expressions nobody declared are left to the rows.
+std::vector<unsigned char> Dataset::conversions() const
 {
-    enum Conv { Int, Bool, Float, Cur, Date, DateTime, Text, Blob, Raw };
     const int n = dataColumns_;
-    std::vector<Conv> conv(static_cast<size_t>(n));
-    std::vector<Field*> undecided;
+    std::vector<unsigned char> conv(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         Field* f = fields_[static_cast<size_t>(i)];
         const bool known = f->typeDeclared_ || !f->originColumn_.empty();
@@ -280,57 +340,69 @@ std::vector<std::unique_ptr<Dataset::RowData>> Dataset::readRows(Statement& st)
             case ColType::String: c = Text; break;
             case ColType::Graphic: c = Blob; break;
             }
-        } else {
-            undecided.push_back(f);
         }
         conv[static_cast<size_t>(i)] = c;
     }
+    return conv;
+}
 
-    std::vector<std::unique_ptr<RowData>> rows;
+std::unique_ptr<Dataset::RowData> Dataset::readRow(Statement& st, const std::vector<unsigned char>& conv) const
+{
     sqlite3_stmt* h = st.handle();
-    while (st.step()) {
-        auto r = std::make_unique<RowData>();
-        r->stored = true;
-        r->values.resize(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i) {
-            const int type = sqlite3_column_type(h, i);
-            if (type == SQLITE_NULL) continue;
-            QVariant& v = r->values[static_cast<size_t>(i)];
-            switch (conv[static_cast<size_t>(i)]) {
-            case Int: v = QVariant(static_cast<qlonglong>(sqlite3_column_int64(h, i))); break;
-            case Bool: v = QVariant(sqlite3_column_int64(h, i) != 0); break;
-            case Float: v = QVariant(sqlite3_column_double(h, i)); break;
-            case Cur:
-                v = moneyValue(type == SQLITE_FLOAT ? Money::fromRaw(std::llround(sqlite3_column_double(h, i)))
-                                                    : Money::fromRaw(sqlite3_column_int64(h, i)));
-                break;
-            case Date: {
-                const QDate d = readDate(sqlite3_column_text(h, i), sqlite3_column_bytes(h, i));
-                if (d.isValid()) v = QVariant(d);
-                break;
-            }
-            case DateTime: {
-                const QDateTime d = readDateTime(sqlite3_column_text(h, i), sqlite3_column_bytes(h, i));
-                if (d.isValid()) v = QVariant(d);
-                break;
-            }
-            case Text: {
-                const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(h, i));
-                v = QVariant(QString::fromUtf8(t, sqlite3_column_bytes(h, i)));
-                break;
-            }
-            case Blob: v = QVariant(st.getBlob(i)); break;
-            case Raw: v = st.getValue(i); break;
-            }
+    const int n = static_cast<int>(conv.size());
+    auto r = std::make_unique<RowData>();
+    r->stored = true;
+    r->values.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const int type = sqlite3_column_type(h, i);
+        if (type == SQLITE_NULL) continue;
+        QVariant& v = r->values[static_cast<size_t>(i)];
+        switch (conv[static_cast<size_t>(i)]) {
+        case Int: v = QVariant(static_cast<qlonglong>(sqlite3_column_int64(h, i))); break;
+        case Bool: v = QVariant(sqlite3_column_int64(h, i) != 0); break;
+        case Float: v = QVariant(sqlite3_column_double(h, i)); break;
+        case Cur:
+            v = moneyValue(type == SQLITE_FLOAT ? Money::fromRaw(std::llround(sqlite3_column_double(h, i)))
+                                                : Money::fromRaw(sqlite3_column_int64(h, i)));
+            break;
+        case Date: {
+            const QDate d = readDate(sqlite3_column_text(h, i), sqlite3_column_bytes(h, i));
+            if (d.isValid()) v = QVariant(d);
+            break;
         }
-        rows.push_back(std::move(r));
+        case DateTime: {
+            const QDateTime d = readDateTime(sqlite3_column_text(h, i), sqlite3_column_bytes(h, i));
+            if (d.isValid()) v = QVariant(d);
+            break;
+        }
+        case Text: {
+            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(h, i));
+            v = QVariant(QString::fromUtf8(t, sqlite3_column_bytes(h, i)));
+            break;
+        }
+        case Blob: v = QVariant(st.getBlob(i)); break;
+        case Raw: v = st.getValue(i); break;
+        }
     }
+    return r;
+}
 
-    // An expression nobody declared takes the type of what it holds.
-    for (Field* f : undecided) {
+std::vector<std::unique_ptr<Dataset::RowData>> Dataset::readRows(Statement& st)
+{
+    const std::vector<unsigned char> conv = conversions();
+    std::vector<std::unique_ptr<RowData>> rows;
+    while (st.step()) rows.push_back(readRow(st, conv));
+    decideTypes(rows);
+    return rows;
+}
+
+// An expression nobody declared takes the type of the first value it holds.
+void Dataset::decideTypes(const std::vector<std::unique_ptr<RowData>>& rows, size_t from)
+{
+    std::erase_if(undecided_, [&](Field* f) {
         f->type_ = ColType::String;
-        for (const auto& r : rows) {
-            const QVariant& v = r->values[static_cast<size_t>(f->dataIndex_)];
+        for (size_t i = from; i < rows.size(); ++i) {
+            const QVariant& v = rows[i]->values[static_cast<size_t>(f->dataIndex_)];
             if (v.isNull()) continue;
             switch (v.typeId()) {
             case QMetaType::LongLong: f->type_ = ColType::Integer; break;
@@ -338,10 +410,10 @@ std::vector<std::unique_ptr<Dataset::RowData>> Dataset::readRows(Statement& st)
             case QMetaType::QByteArray: f->type_ = ColType::Graphic; break;
             default: f->type_ = ColType::String; break;
             }
-            break;
+            return true;
         }
-    }
-    return rows;
+        return false;
+    });
 }
 
 // ---------------------------------------------------------------------------------------
@@ -372,23 +444,26 @@ void Dataset::load(bool keepPosition)
     if (!keys.isEmpty() && cur_ >= 0)
         for (const QString& k : keys) keyValues << current().value(k);
 
-    Statement st(*db_, statementText().toStdString());
+    const QString text = statementText();
+    Statement st(*db_, text.toStdString());
     bindParams(st);
 
     const bool wasActive = isActive();
     discardRows();
     try {
         buildFields(st);
-        rows_ = readRows(st);
+        if (!readKeys(text)) rows_ = readRows(st);
         st.reset();   // the read ends here: no snapshot stays open
     } catch (...) {
         rows_.clear();
+        window_.reset();
+        view_.clear();
         notify([this](DatasetListener* l) { l->datasetReset(*this); });
         if (wasActive) notify([this](DatasetListener* l) { l->stateChanged(*this); });
         throw;
     }
     state_ = DatasetState::Browse;
-    rebuildView();
+    if (!window_) rebuildView();
     if (!view_.empty()) {
         cur_ = 0;
         if (!keyValues.isEmpty()) {
@@ -412,6 +487,7 @@ void Dataset::discardRows()
     state_ = DatasetState::Inactive;
     rows_.clear();
     view_.clear();
+    window_.reset();
     deleted_.clear();
     insertedIds_.clear();
     buffer_.clear();
@@ -582,14 +658,14 @@ Record Dataset::current() const
 {
     if (isEditing()) return Record(*this, &buffer_);
     if (cur_ < 0) return Record(*this, nullptr);
-    return Record(*this, &view_[static_cast<size_t>(cur_)]->values);
+    return Record(*this, &rowAt(cur_)->values);
 }
 
 Record Dataset::record(int row) const
 {
     if (row < 0 || row >= recordCount()) return Record(*this, nullptr);
     if (row == cur_ && isEditing()) return Record(*this, &buffer_);
-    return Record(*this, &view_[static_cast<size_t>(row)]->values);
+    return Record(*this, &rowAt(row)->values);
 }
 
 void Dataset::scrolled()
@@ -688,6 +764,7 @@ int Dataset::findIn(const std::vector<Field*>& fields, const QVariantList& value
             return -1;   // a value the field cannot hold matches nothing
         }
     }
+    if (window_) return findInWindow(fields, wanted, options);
 
     if (!options.caseInsensitive && !options.partialKey) {
         QString name;
@@ -710,24 +787,28 @@ int Dataset::findIn(const std::vector<Field*>& fields, const QVariantList& value
         return ix->rows.value(key, -1);
     }
 
-    const Qt::CaseSensitivity cs = options.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
-    for (int row = 0; row < recordCount(); ++row) {
-        const Record r(*this, &view_[static_cast<size_t>(row)]->values);
-        bool match = true;
-        for (size_t i = 0; i < fields.size() && match; ++i) {
-            const QVariant have = r.value(*fields[i]);
-            const QVariant& want = wanted[static_cast<qsizetype>(i)];
-            if (fields[i]->type_ == ColType::String && !want.isNull()) {
-                const QString text = have.toString();
-                match = options.partialKey ? text.startsWith(want.toString(), cs)
-                                           : text.compare(want.toString(), cs) == 0;
-            } else {
-                match = sameValue(have, want);
-            }
-        }
-        if (match) return row;
-    }
+    for (int row = 0; row < recordCount(); ++row)
+        if (matches(Record(*this, &view_[static_cast<size_t>(row)]->values), fields, wanted, options)) return row;
     return -1;
+}
+
+bool Dataset::matches(const Record& r, const std::vector<Field*>& fields, const QVariantList& wanted,
+                      LocateOptions options) const
+{
+    const Qt::CaseSensitivity cs = options.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const QVariant have = r.value(*fields[i]);
+        const QVariant& want = wanted[static_cast<qsizetype>(i)];
+        bool match;
+        if (fields[i]->type_ == ColType::String && !want.isNull()) {
+            const QString text = have.toString();
+            match = options.partialKey ? text.startsWith(want.toString(), cs) : text.compare(want.toString(), cs) == 0;
+        } else {
+            match = sameValue(have, want);
+        }
+        if (!match) return false;
+    }
+    return true;
 }
 
 int Dataset::findRow(const QString& fields, const QVariantList& values, LocateOptions options) const
@@ -758,7 +839,7 @@ bool Dataset::locate(const QString& field, const QVariant& value, LocateOptions 
 QVariant Dataset::lookup(const QString& keyFields, const QVariantList& keyValues, const QString& resultField) const
 {
     const int row = findRow(keyFields, keyValues);
-    return row < 0 ? QVariant() : Record(*this, &view_[static_cast<size_t>(row)]->values).value(resultField);
+    return row < 0 ? QVariant() : Record(*this, &rowAt(row)->values).value(resultField);
 }
 
 QVariant Dataset::lookup(const QString& keyField, const QVariant& keyValue, const QString& resultField) const
@@ -771,6 +852,12 @@ void Dataset::setFilter(std::function<bool(const Record&)> predicate)
     if (isActive()) checkBrowseMode();
     filter_ = std::move(predicate);
     if (!isActive()) return;
+    if (windowed_) {
+        // A predicate needs every row in memory; without one the rows are read by page again.
+        load(false);
+        scrolled();
+        return;
+    }
     notify([this](DatasetListener* l) { l->datasetAboutToReset(*this); });
     rebuildView();
     cur_ = view_.empty() ? -1 : 0;
@@ -783,6 +870,334 @@ void Dataset::setFilter(std::function<bool(const Record&)> predicate)
 void Dataset::clearFilter()
 {
     if (filter_) setFilter({});
+}
+
+// ---------------------------------------------------------------------------------------
+// Windowed reading
+
+// A key that is not known yet (a new row before its post).
+static constexpr qint64 kNoKey = std::numeric_limits<qint64>::min();
+
+static QString keyTextOf(const std::vector<QVariant>& key)
+{
+    QString text;
+    for (const QVariant& v : key) text += keyText(v) + QChar(0x1f);
+    return text;
+}
+
+// Reads the keys of the statement's rows in its order. False when the rows cannot be read
+// by page: the caller then reads them all.
+bool Dataset::readKeys(const QString& text)
+{
+    if (!windowed_ || filter_ || cached_) return false;
+    auto w = std::make_unique<Window>();
+    for (const QString& name : keyFields()) {
+        Field* f = findField(name);
+        if (!f || f->kind_ != FieldKind::Data || f->dataIndex_ < 0) return false;
+        w->keys.push_back(f);
+    }
+    if (w->keys.empty()) return false;
+    w->statement = text;
+    w->params = params_;
+    const QString all = QStringLiteral("SELECT * FROM (\n") + text + QStringLiteral("\n)");
+    try {
+        // A repeated column is named differently there than in the fields.
+        Statement names(*db_, all.toStdString());
+        if (names.columnCount() != dataColumns_) return false;
+        for (int i = 0; i < dataColumns_; ++i) w->columns << QString::fromStdString(names.columnName(i));
+    } catch (const DbError&) {
+        return false;   // a statement that cannot stand inside another one is read whole
+    }
+    QStringList keyColumns;
+    for (const Field* f : w->keys) keyColumns << w->column(f);
+    const std::vector<unsigned char> conv = conversions();
+    std::vector<unsigned char> keyConv;
+    for (const Field* f : w->keys) keyConv.push_back(conv[static_cast<size_t>(f->dataIndex_)]);
+    w->intKey = keyConv.size() == 1 && keyConv[0] == Int;
+
+    Statement st(*db_, ("SELECT " + keyColumns.join(QStringLiteral(", ")) + " FROM (\n" + text + "\n)").toStdString());
+    bindParams(st);
+    sqlite3_stmt* h = st.handle();
+    while (st.step()) {
+        if (w->intKey) {
+            if (sqlite3_column_type(h, 0) == SQLITE_NULL) return false;
+            w->intKeys.push_back(sqlite3_column_int64(h, 0));
+        } else {
+            std::unique_ptr<RowData> r = readRow(st, keyConv);
+            for (QVariant& v : r->values) w->keyValues.push_back(std::move(v));
+        }
+    }
+    st.reset();   // the read ends here
+
+    // A key held by two rows cannot name a row.
+    if (!w->buildMap()) return false;
+    const size_t n = w->keyCount();
+    view_.assign(n, nullptr);
+    window_ = std::move(w);
+    return true;
+}
+
+QVariant Dataset::Window::keyValue(size_t row, size_t key) const
+{
+    if (!intKey) return keyValues[row * keys.size() + key];
+    const qint64 v = intKeys[row];
+    return v == kNoKey ? QVariant() : QVariant(static_cast<qlonglong>(v));
+}
+
+std::vector<QVariant> Dataset::Window::keyOf(size_t row) const
+{
+    std::vector<QVariant> key;
+    for (size_t c = 0; c < keys.size(); ++c) key.push_back(keyValue(row, c));
+    return key;
+}
+
+bool Dataset::Window::buildMap()
+{
+    const size_t n = keyCount();
+    dense.clear();
+    rowOfInt.clear();
+    rowOfText.clear();
+    bool unique = true;
+    if (intKey) {
+        qint64 lo = std::numeric_limits<qint64>::max(), hi = std::numeric_limits<qint64>::min();
+        for (const qint64 k : intKeys)
+            if (k != kNoKey) {
+                lo = std::min(lo, k);
+                hi = std::max(hi, k);
+            }
+        // Numbered documents: a table by number costs a few bytes a row and no hashing.
+        const bool close = hi >= lo && static_cast<quint64>(hi - lo) < 4 * n + 4096;
+        if (close) {
+            denseBase = lo;
+            dense.assign(static_cast<size_t>(hi - lo) + 1, -1);
+        } else {
+            rowOfInt.reserve(static_cast<qsizetype>(n));
+        }
+        for (size_t i = 0; i < n; ++i) {
+            const qint64 k = intKeys[i];
+            if (k == kNoKey) continue;
+            if (close) {
+                int& slot = dense[static_cast<size_t>(k - lo)];
+                if (slot >= 0) unique = false;
+                else slot = static_cast<int>(i);
+            } else if (rowOfInt.contains(k)) {
+                unique = false;
+            } else {
+                rowOfInt.insert(k, static_cast<int>(i));
+            }
+        }
+    } else {
+        rowOfText.reserve(static_cast<qsizetype>(n));
+        for (size_t i = 0; i < n; ++i) {
+            const QString text = keyTextOf(keyOf(i));
+            if (rowOfText.contains(text)) unique = false;
+            else rowOfText.insert(text, static_cast<int>(i));
+        }
+    }
+    mapValid = true;
+    return unique;
+}
+
+int Dataset::Window::rowOf(const std::vector<QVariant>& key)
+{
+    if (!mapValid) buildMap();
+    if (!intKey) return rowOfText.value(keyTextOf(key), -1);
+    if (key[0].isNull()) return -1;
+    const qint64 k = variantToInt(key[0]);
+    if (dense.empty() && rowOfInt.isEmpty()) return -1;
+    if (!dense.empty()) {
+        if (k < denseBase || static_cast<quint64>(k - denseBase) >= dense.size()) return -1;
+        return dense[static_cast<size_t>(k - denseBase)];
+    }
+    return rowOfInt.value(k, -1);
+}
+
+QVariant Dataset::keyValue(int row, size_t key) const { return window_->keyValue(static_cast<size_t>(row), key); }
+
+// The row holding the key (values in the order of the key fields); -1 when none does.
+int Dataset::rowOfKey(const std::vector<QVariant>& key) const { return window_->rowOf(key); }
+
+Dataset::RowData* Dataset::rowAt(int row) const
+{
+    RowData* r = view_[static_cast<size_t>(row)];
+    if (!r && window_) {
+        // The rows in memory are a cache of the file's: reading one is no change of the dataset.
+        const_cast<Dataset*>(this)->fetchPage(row / PageRows);
+        r = view_[static_cast<size_t>(row)];
+    }
+    return r;
+}
+
+void Dataset::fetchPage(int page)
+{
+    Window& w = *window_;
+    const int begin = page * PageRows;
+    const int end = std::min(recordCount(), begin + PageRows);
+    std::vector<int> missing;
+    for (int i = begin; i < end; ++i)
+        if (!view_[static_cast<size_t>(i)]) missing.push_back(i);
+    if (missing.empty()) return;
+
+    // The page's rows by their keys, from the statement as it was opened.
+    const size_t k = w.keys.size();
+    QString where;
+    if (k == 1) {
+        QStringList params;
+        for (size_t j = 0; j < missing.size(); ++j) params << QString::fromStdString(ownParam(j));
+        where = w.column(w.keys[0]) + QStringLiteral(" IN (") + params.join(QStringLiteral(", ")) + QLatin1Char(')');
+    } else {
+        QStringList rows;
+        for (size_t j = 0; j < missing.size(); ++j) {
+            QStringList terms;
+            for (size_t c = 0; c < k; ++c)
+                terms << w.column(w.keys[c]) + QStringLiteral(" IS ") + QString::fromStdString(ownParam(j * k + c));
+            rows << QLatin1Char('(') + terms.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+        }
+        where = rows.join(QStringLiteral(" OR "));
+    }
+    Statement st(*db_, ("SELECT * FROM (\n" + w.statement + "\n) WHERE " + where).toStdString());
+    bindNamed(st, w.params);
+    QHash<QString, int> wanted;
+    for (size_t j = 0; j < missing.size(); ++j) {
+        std::vector<QVariant> key;
+        for (size_t c = 0; c < k; ++c) {
+            key.push_back(keyValue(missing[j], c));
+            st.bind(ownParam(j * k + c).c_str(), key.back());
+        }
+        wanted.insert(keyTextOf(key), missing[j]);
+    }
+    const std::vector<unsigned char> conv = conversions();
+    const size_t firstNew = rows_.size();
+    while (st.step()) {
+        std::unique_ptr<RowData> r = readRow(st, conv);
+        std::vector<QVariant> key;
+        for (const Field* f : w.keys) key.push_back(r->values[static_cast<size_t>(f->dataIndex_)]);
+        const int row = wanted.value(keyTextOf(key), -1);
+        if (row < 0 || row >= recordCount() || view_[static_cast<size_t>(row)]) continue;
+        view_[static_cast<size_t>(row)] = r.get();
+        rows_.push_back(std::move(r));
+    }
+    st.reset();
+    decideTypes(rows_, firstNew);
+    // A row another user deleted since the keys were read shows its key alone until the
+    // next refresh.
+    for (int row : missing) {
+        if (view_[static_cast<size_t>(row)]) continue;
+        auto r = std::make_unique<RowData>();
+        r->stored = true;
+        r->values.resize(static_cast<size_t>(dataColumns_));
+        for (size_t c = 0; c < k; ++c) r->values[static_cast<size_t>(w.keys[c]->dataIndex_)] = keyValue(row, c);
+        view_[static_cast<size_t>(row)] = r.get();
+        rows_.push_back(std::move(r));
+    }
+
+    // A few pages stay, the oldest goes first.
+    std::erase(w.pages, page);
+    w.pages.push_back(page);
+    while (w.pages.size() > static_cast<size_t>(PagesKept)) {
+        const int old = w.pages.front();
+        w.pages.pop_front();
+        evictRows(old * PageRows, std::min(recordCount(), (old + 1) * PageRows));
+    }
+    // Rows added or removed move rows across pages: whatever strayed goes too.
+    if (rows_.size() > static_cast<size_t>(2 * PagesKept * PageRows)) {
+        for (int p = 0; p * PageRows < recordCount(); ++p)
+            if (std::find(w.pages.begin(), w.pages.end(), p) == w.pages.end())
+                evictRows(p * PageRows, std::min(recordCount(), (p + 1) * PageRows));
+    }
+}
+
+// Drops the rows of the range from memory, except the current row and rows with changes
+// not yet written.
+void Dataset::evictRows(int begin, int end)
+{
+    std::unordered_set<const RowData*> dropped;
+    for (int i = begin; i < end; ++i) {
+        RowData*& r = view_[static_cast<size_t>(i)];
+        if (!r || i == cur_ || !r->stored || r->original) continue;
+        dropped.insert(r);
+        r = nullptr;
+    }
+    if (!dropped.empty())
+        std::erase_if(rows_, [&](const std::unique_ptr<RowData>& r) { return dropped.contains(r.get()); });
+}
+
+void Dataset::windowRowInserted(int row)
+{
+    Window& w = *window_;
+    if (w.intKey) w.intKeys.insert(w.intKeys.begin() + row, kNoKey);
+    else w.keyValues.insert(w.keyValues.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(row) * w.keys.size()),
+                            w.keys.size(), QVariant());
+    w.mapValid = false;
+}
+
+void Dataset::windowRowRemoved(int row)
+{
+    Window& w = *window_;
+    if (w.intKey) {
+        w.intKeys.erase(w.intKeys.begin() + row);
+    } else {
+        const auto at = w.keyValues.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(row) * w.keys.size());
+        w.keyValues.erase(at, at + static_cast<std::ptrdiff_t>(w.keys.size()));
+    }
+    w.mapValid = false;
+}
+
+// After a post: the row's key is what was written.
+void Dataset::windowRowWritten(int row)
+{
+    Window& w = *window_;
+    const RowData* r = view_[static_cast<size_t>(row)];
+    for (size_t c = 0; c < w.keys.size(); ++c) {
+        const QVariant& v = r->values[static_cast<size_t>(w.keys[c]->dataIndex_)];
+        if (sameValue(v, keyValue(row, c))) continue;
+        if (w.intKey) w.intKeys[static_cast<size_t>(row)] = v.isNull() ? kNoKey : variantToInt(v);
+        else w.keyValues[static_cast<size_t>(row) * w.keys.size() + c] = v;
+        w.mapValid = false;
+    }
+}
+
+// Locate in rows read by page: the key fields through the map; anything else asks the file
+// for the rows in the list's order (the exact values of stored columns as conditions), checks
+// each as a locate in memory would, and takes the first one the list holds.
+int Dataset::findInWindow(const std::vector<Field*>& fields, const QVariantList& wanted, LocateOptions options) const
+{
+    const Window& w = *window_;
+    if (!options.caseInsensitive && !options.partialKey && fields.size() == w.keys.size()) {
+        std::vector<QVariant> key;
+        for (const Field* kf : w.keys) {
+            const auto at = std::find(fields.begin(), fields.end(), kf);
+            if (at == fields.end()) break;
+            key.push_back(wanted[at - fields.begin()]);
+        }
+        if (key.size() == w.keys.size()) return rowOfKey(key);
+    }
+
+    QStringList conditions;
+    std::vector<QVariant> values;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const Field* f = fields[i];
+        const bool text = f->type_ == ColType::String;
+        if (f->kind_ != FieldKind::Data || f->dataIndex_ < 0 || f->originColumn_.empty()) continue;
+        if (text && (options.caseInsensitive || options.partialKey)) continue;
+        conditions << w.column(f) + QStringLiteral(" IS ") + QString::fromStdString(ownParam(values.size()));
+        values.push_back(wanted[static_cast<qsizetype>(i)]);
+    }
+    QString sql = QStringLiteral("SELECT * FROM (\n") + w.statement + QStringLiteral("\n)");
+    if (!conditions.isEmpty()) sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    Statement st(*db_, sql.toStdString());
+    for (size_t i = 0; i < values.size(); ++i) st.bind(ownParam(i).c_str(), values[i]);
+    bindNamed(st, w.params);
+    const std::vector<unsigned char> conv = conversions();
+    while (st.step()) {
+        const std::unique_ptr<RowData> r = readRow(st, conv);
+        if (!matches(Record(*this, &r->values), fields, wanted, options)) continue;
+        std::vector<QVariant> key;
+        for (const Field* kf : w.keys) key.push_back(r->values[static_cast<size_t>(kf->dataIndex_)]);
+        const int row = rowOfKey(key);
+        if (row >= 0) return row;   // the statement ends with the Statement: no read stays open
+    }
+    return -1;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -878,7 +1293,7 @@ QVariant Dataset::coerce(const Field& f, const QVariant& v) const
         what = QStringLiteral("jumlah uang");
         if (money) return v;
         if (integral) return moneyValue(Money::fromUnits(v.toLongLong()));
-        if (real) throw std::logic_error("Money is stored from db::Money, never from a double: " + f.name().toStdString());
+        ZUVO_ASSERT(!real, "Money is stored from db::Money, never from a double: " + f.name().toStdString());
         if (text)
             if (const auto m = Money::parse(s.toStdString())) return moneyValue(*m);
         break;
@@ -996,7 +1411,7 @@ void Dataset::edit()
     requireModifiable();
     notify([this](DatasetListener* l) { l->beforeChange(*this); });
     if (beforeEdit) beforeEdit(*this);
-    buffer_ = view_[static_cast<size_t>(cur_)]->values;
+    buffer_ = rowAt(cur_)->values;
     modified_ = false;
     setState(DatasetState::Edit);
 }
@@ -1022,11 +1437,15 @@ void Dataset::beginNewRow(bool append)
     auto r = std::make_unique<RowData>();
     r->values.resize(static_cast<size_t>(dataColumns_));
     const int pos = append || cur_ < 0 ? recordCount() : cur_;
-    const auto rowsPos = pos < recordCount() ? rows_.begin() + rowsIndexOf(view_[static_cast<size_t>(pos)]) : rows_.end();
+    // Rows read by page are held in no order: the new one goes last.
+    const auto rowsPos = pos < recordCount() && !window_
+                             ? rows_.begin() + rowsIndexOf(view_[static_cast<size_t>(pos)])
+                             : rows_.end();
     buffer_ = r->values;
     notify([&](DatasetListener* l) { l->rowAboutToBeInserted(*this, pos); });
     view_.insert(view_.begin() + pos, r.get());
     rows_.insert(rowsPos, std::move(r));
+    if (window_) windowRowInserted(pos);
     cur_ = pos;
     bof_ = eof_ = false;
     changed();
@@ -1066,7 +1485,7 @@ void Dataset::post()
     notify([this](DatasetListener* l) { l->updateRecord(*this); });
     if (beforePost) beforePost(*this);
     checkRequired();
-    RowData* r = view_[static_cast<size_t>(cur_)];
+    RowData* r = rowAt(cur_);
     if (cached_) {
         if (r->stored && !r->original) r->original = std::make_unique<std::vector<QVariant>>(r->values);
     } else if (state_ == DatasetState::Insert) {
@@ -1082,6 +1501,7 @@ void Dataset::post()
     modified_ = false;
     changed();
     const int row = cur_;
+    if (window_) windowRowWritten(row);
     setState(DatasetState::Browse);
     notify([&](DatasetListener* l) { l->rowChanged(*this, row); });
     notify([this](DatasetListener* l) { l->recordChanged(*this, nullptr); });
@@ -1091,9 +1511,10 @@ void Dataset::post()
 void Dataset::dropCurrentRow(bool keepAsDeleted)
 {
     const int pos = cur_;
-    RowData* r = view_[static_cast<size_t>(pos)];
+    RowData* r = rowAt(pos);
     notify([&](DatasetListener* l) { l->rowAboutToBeRemoved(*this, pos); });
     view_.erase(view_.begin() + pos);
+    if (window_) windowRowRemoved(pos);
     const int rowsPos = rowsIndexOf(r);
     std::unique_ptr<RowData> owned = std::move(rows_[static_cast<size_t>(rowsPos)]);
     rows_.erase(rows_.begin() + rowsPos);
@@ -1137,7 +1558,7 @@ void Dataset::remove()
     requireModifiable();
     notify([this](DatasetListener* l) { l->beforeChange(*this); });
     if (beforeDelete) beforeDelete(*this);
-    RowData* r = view_[static_cast<size_t>(cur_)];
+    RowData* r = rowAt(cur_);
     if (!cached_ && r->stored) writeDelete(r->storedValues());
     const bool wasEditing = isEditing();
     buffer_.clear();
@@ -1157,7 +1578,7 @@ void Dataset::softDelete()
     const TableInfo& ti = tableInfo();
     if (!ti.table || !ti.table->column("DeletedAt"))
         fail(QStringLiteral("Data ini tidak dapat ditandai terhapus."));
-    RowData* r = view_[static_cast<size_t>(cur_)];
+    RowData* r = rowAt(cur_);
     if (r->stored) {
         const QDateTime now = db::Clock::instance().now();
         updateRow(*db_, ti.table->name, keyRow(r->storedValues()), {}, {{"DeletedAt", QVariant(now)}});

@@ -2,7 +2,8 @@
 // Datasets: the rows of one statement held in memory, with a current row, the states
 // Browse/Edit/Insert and the hooks the windows hang their rules on. Opening runs the
 // statement, reads every row and ends the read at once, so no open read holds a snapshot
-// of the file. Changes are written one row at a time with the optimistic guard of
+// of the file. A windowed dataset (the lists) reads only its rows' keys when it opens and
+// fetches the rows by page as they are asked for; every read ends at once there too. Changes are written one row at a time with the optimistic guard of
 // RowWriter (another user's change gives -4, a deletion -6, a duplicate -8), or, with
 // cached updates, kept in memory until applyUpdates() writes them inside the caller's
 // transaction (document editors, see DocumentBuffer).
@@ -130,6 +131,23 @@ public:
     void refuseWriteWhen(const QString& column, const QVariant& value);
     bool canModify() const;
 
+    // ---- windowed reading (lists of any length)
+    // Opening reads only the key fields' values of the statement's rows (same condition and
+    // order); a row's values are fetched with its page when the row is first asked for, and a
+    // few pages stay in memory. Locate on the key fields uses a key → row map, other finds ask
+    // the file. Without usable keys (none, or not one row each), with a predicate filter or
+    // with cached updates the dataset reads every row as before. Takes effect at the next
+    // open or refresh. A Record of another row than the current one is valid until the next
+    // row is asked for.
+    void setWindowed(bool windowed) { windowed_ = windowed; }
+    bool windowed() const { return windowed_; }
+    // True while the open rows are read by page.
+    bool readsByPage() const { return window_ != nullptr; }
+    // Rows whose values are in memory.
+    int rowsInMemory() const { return static_cast<int>(rows_.size()); }
+    static constexpr int PageRows = 64;
+    static constexpr int PagesKept = 8;
+
     // ---- rows and navigation (rows count from 0, recNo from 1 as the windows count)
     int recordCount() const { return static_cast<int>(view_.size()); }
     bool isEmpty() const { return view_.empty(); }
@@ -245,6 +263,7 @@ private:
     struct Deleted;
     struct TableInfo;
     struct LookupIndex;
+    struct Window;
     class MasterFollower;
 
     Field& fieldEntry(const QString& name);
@@ -254,8 +273,25 @@ private:
     void announceReset();
     void buildFields(Statement& st);
     std::vector<std::unique_ptr<RowData>> readRows(Statement& st);
+    std::vector<unsigned char> conversions() const;
+    std::unique_ptr<RowData> readRow(Statement& st, const std::vector<unsigned char>& conv) const;
+    void decideTypes(const std::vector<std::unique_ptr<RowData>>& rows, size_t from = 0);
     void rebuildView();
     int findIn(const std::vector<Field*>& fields, const QVariantList& values, LocateOptions options) const;
+    bool matches(const Record& r, const std::vector<Field*>& fields, const QVariantList& wanted,
+                 LocateOptions options) const;
+
+    // Windowed reading.
+    bool readKeys(const QString& text);
+    RowData* rowAt(int row) const;
+    void fetchPage(int page);
+    void evictRows(int begin, int end);
+    QVariant keyValue(int row, size_t key) const;
+    int rowOfKey(const std::vector<QVariant>& key) const;
+    int findInWindow(const std::vector<Field*>& fields, const QVariantList& wanted, LocateOptions options) const;
+    void windowRowInserted(int row);
+    void windowRowRemoved(int row);
+    void windowRowWritten(int row);
     QVariant coerce(const Field& f, const QVariant& v) const;
     void checkValue(const Field& f, const QVariant& v) const;
     void checkRequired() const;
@@ -290,7 +326,7 @@ private:
     int dataColumns_ = 0;
 
     std::vector<std::unique_ptr<RowData>> rows_;   // every row read or added
-    std::vector<RowData*> view_;                    // the rows shown (filter applied)
+    std::vector<RowData*> view_;                    // the rows shown (filter applied); read by page: null until fetched
     std::vector<Deleted> deleted_;                  // cached deletions
     std::vector<std::pair<RowData*, qint64>> insertedIds_;   // applied new rows and their new ids
     int cur_ = -1;
@@ -307,6 +343,9 @@ private:
     std::vector<std::pair<std::string, QVariant>> refusedWhen_;
     std::function<bool(const Record&)> filter_;
     quint64 version_ = 0;
+    bool windowed_ = false;
+    std::unique_ptr<Window> window_;   // while the open rows are read by page
+    std::vector<Field*> undecided_;    // expression fields whose type the rows have not shown yet
 
     mutable std::unique_ptr<TableInfo> tableInfo_;
     mutable QHash<QString, std::shared_ptr<LookupIndex>> indexes_;

@@ -48,6 +48,8 @@ QString decodeLine(QByteArrayView bytes)
     return utf8.hasError() ? QString::fromLatin1(bytes) : text;
 }
 
+IniText parse(QByteArray bytes);
+
 // A missing file is an empty one. A file that exists but cannot be read is an error only
 // for a writer, which would otherwise replace what it could not see.
 IniText load(const QString& path, bool forWriting)
@@ -60,7 +62,12 @@ IniText load(const QString& path, bool forWriting)
             throw IniError(QStringLiteral("File pengaturan '%1' tidak dapat dibaca: %2").arg(path, f.errorString()));
         return t;
     }
-    QByteArray bytes = f.readAll();
+    return parse(f.readAll());
+}
+
+IniText parse(QByteArray bytes)
+{
+    IniText t;
     if (bytes.startsWith(utf8Bom)) {
         t.bom = true;
         bytes.remove(0, utf8Bom.size());
@@ -187,13 +194,20 @@ void checkWritable(const QString& section, const QString& key, const QString& va
 
 IniFile::IniFile(QString path) : path_(std::move(path)) {}
 
-QString IniFile::readString(const QString& section, const QString& key, const QString& defaultValue) const
+QString IniFile::readStringFromText(const QByteArray& text, const QString& section, const QString& key,
+                            const QString& defaultValue)
 {
-    const IniText t = load(path_, false);
+    const IniText t = parse(text);
     const Span s = findSection(t, section);
     if (s.header < 0) return defaultValue;
     QString value;
     return findKey(t, s, key, &value) < 0 ? defaultValue : value;
+}
+
+QString IniFile::readString(const QString& section, const QString& key, const QString& defaultValue) const
+{
+    QFile f(path_);
+    return readStringFromText(f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray(), section, key, defaultValue);
 }
 
 bool IniFile::valueExists(const QString& section, const QString& key) const

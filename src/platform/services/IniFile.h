@@ -30,6 +30,9 @@ public:
 
     // A missing file, section or key gives the default.
     QString readString(const QString& section, const QString& key, const QString& defaultValue = {}) const;
+    // The same reading of INI text held in memory (a description fetched from a server).
+    static QString readStringFromText(const QByteArray& text, const QString& section, const QString& key,
+                              const QString& defaultValue = {});
     // Read as a whole number: any number but 0 is true; a value that is no number gives the default.
     bool readBool(const QString& section, const QString& key, bool defaultValue) const;
     int readInteger(const QString& section, const QString& key, int defaultValue) const;

@@ -21,14 +21,6 @@
 
 namespace ui {
 
-void reportError(const std::exception& e, QWidget* parent)
-{
-    if (dynamic_cast<const db::Abort*>(&e)) return;
-    showError(QString::fromStdString(e.what()), parent);
-}
-
-// ---------------------------------------------------------------------------------------
-
 FieldBinder::FieldBinder(db::Dataset& ds, const QString& field, QWidget* widget)
     : QObject(widget), ds_(&ds), field_(field), widget_(widget)
 {

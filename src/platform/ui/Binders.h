@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/db/Dataset.h"
+#include "platform/ui/Messages.h"
 
 class QAbstractButton;
 class QCheckBox;
@@ -24,9 +25,6 @@ class QLineEdit;
 namespace ui {
 
 class DatasetModel;
-
-// Shows an error box with the application title (nothing for db::Abort).
-void reportError(const std::exception& e, QWidget* parent = nullptr);
 
 class FieldBinder : public QObject, protected db::DatasetListener {
     Q_OBJECT

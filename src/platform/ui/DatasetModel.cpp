@@ -98,17 +98,22 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const
 {
     db::Field* f = fieldOf(index.column());
     if (!f || index.row() >= rowCount()) return {};
-    const db::Record r = ds_->record(index.row());
-    switch (role) {
-    case Qt::DisplayRole: return displayText(*f, r);
-    case Qt::EditRole: return editText(*f, r);
-    case Qt::TextAlignmentRole: {
+    if (role == Qt::TextAlignmentRole) {
         const Qt::Alignment a = columns_[static_cast<size_t>(index.column())].alignment;
         if (a) return static_cast<int>(a);
         return static_cast<int>((f->isNumeric() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     }
-    case Qt::UserRole: return r.value(*f);
-    default: return {};
+    if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::UserRole) return {};
+    try {
+        // A row read by page is fetched here, when the grid first shows it.
+        const db::Record r = ds_->record(index.row());
+        switch (role) {
+        case Qt::DisplayRole: return displayText(*f, r);
+        case Qt::EditRole: return editText(*f, r);
+        default: return r.value(*f);
+        }
+    } catch (const std::exception&) {
+        return {};   // the file cannot be read just now (busy): the cell stays empty until the next paint
     }
 }
 

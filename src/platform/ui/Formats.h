@@ -38,18 +38,13 @@
 
 #include "platform/db/DatasetField.h"
 #include "platform/db/Money.h"
+#include "platform/ui/Messages.h"
 
 namespace db {
 class Dataset;
 }
 
 namespace ui {
-
-// Bad typed input; the text is the message for the user.
-class InputError : public std::runtime_error {
-public:
-    explicit InputError(const QString& message) : std::runtime_error(message.toStdString()) {}
-};
 
 struct NumberSeparators {
     QChar thousands = QLatin1Char(',');

@@ -46,6 +46,8 @@ ListWindow::ListWindow(db::Database& db, ListSettings settings, QWidget* parent)
     query_->setOrderLineNo(settings_.orderLine);
     if (!settings_.updateTable.isEmpty()) query_->setUpdateTable(settings_.updateTable);
     if (!settings_.keyField.isEmpty()) query_->setKeyFields(settings_.keyField);
+    // A list may hold years of documents: it reads its keys and fetches rows as they show.
+    query_->setWindowed(true);
     buildWindow();
 }
 
@@ -358,19 +360,16 @@ void ListWindow::showRecord(const QVariant& key)
     if (!key.isNull() && !settings_.keyField.isEmpty()) query_->locate(settings_.keyField, key);
 }
 
+std::unique_ptr<RecordEditor> ListWindow::createEditor() { return nullptr; }
+
 void ListWindow::mnuNewClick()
 {
     guarded([&] {
         WaitCursor wait;
-        RecordEditor* editor = createEditor();
+        std::unique_ptr<RecordEditor> editor = createEditor();
         if (!editor) return;
-        try {
-            editor->openNew();
-        } catch (...) {
-            delete editor;
-            throw;
-        }
-        editor->show();
+        editor->openNew();
+        editor.release()->show();   // the window frees itself when closed
     });
 }
 
@@ -379,21 +378,14 @@ void ListWindow::mnuEditClick()
     if (!query_->isActive() || query_->currentRow() < 0) return mnuNewClick();
     guarded([&] {
         WaitCursor wait;
-        RecordEditor* editor = createEditor();
+        std::unique_ptr<RecordEditor> editor = createEditor();
         if (!editor) return;
-        bool found = false;
-        try {
-            found = editor->openRecord(currentKey());
-        } catch (...) {
-            delete editor;
-            throw;
-        }
-        if (!found) {
-            delete editor;
+        if (!editor->openRecord(currentKey())) {
+            editor.reset();
             rerunQuery();
             throw std::runtime_error("Data tidak ditemukan; mungkin telah dihapus oleh pengguna lain.");
         }
-        editor->show();
+        editor.release()->show();
     });
 }
 
@@ -443,12 +435,14 @@ void ListWindow::mnuExportClick()
     });
 }
 
+std::unique_ptr<PostingDialog> ListWindow::createPostingDialog() { return nullptr; }
+
 bool ListWindow::runPostingDialog(bool onlyWhenDocuments)
 {
     std::unique_ptr<PostingDialog> dialog;
     {
         WaitCursor wait;
-        dialog.reset(createPostingDialog());
+        dialog = createPostingDialog();
     }
     if (!dialog || (onlyWhenDocuments && dialog->documentCount() == 0)) return false;
     moveCentredOver(dialog.get(), this);

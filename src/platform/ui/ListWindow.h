@@ -6,6 +6,9 @@
 // openList(); it overrides only what is its own (the editor, the delete refusals, the print,
 // the posting dialog).
 //
+// The list query reads by page (see db::Dataset::setWindowed): opening reads the rows' keys,
+// the grid fetches the rows it shows.
+//
 // The list query is kept as numbered lines; one is the condition line, the next usually the
 // order line. A filter replaces the condition line with "WHERE " + the filter's conditions,
 // the list's state conditions (Outstanding) and the list's soft-delete condition qualified
@@ -138,7 +141,21 @@ public:
     int intClientHeight() const;
     int intClientWidth() const;
 
-    // Menu entries and buttons, by their given names.
+public slots:
+    void mnuNewClick();
+    void mnuEditClick();
+    void mnuDeleteClick();
+    void mnuRefreshClick();
+    void mnuFilterClick();
+    void mnuFindClick();
+    void mnuOutstandingClick();
+    void mnuPrintClick();
+    void mnuExportClick();
+    void mnuPostClick();
+
+protected:
+    // Menu entries and buttons, by their given names (also their object names, by which tests
+    // find them): the module adds to the menus and rewires or hides entries.
     QAction* mnuNew;
     QAction* mnuEdit;
     QAction* mnuDelete;
@@ -161,22 +178,9 @@ public:
     QPushButton* btnFilter;
     QPushButton* btnFind;
 
-public slots:
-    void mnuNewClick();
-    void mnuEditClick();
-    void mnuDeleteClick();
-    void mnuRefreshClick();
-    void mnuFilterClick();
-    void mnuFindClick();
-    void mnuOutstandingClick();
-    void mnuPrintClick();
-    void mnuExportClick();
-    void mnuPostClick();
-
-protected:
     // ---- what a module fills in
     // The editor for New and Edit, created anew for each use (it frees itself when closed).
-    virtual RecordEditor* createEditor() { return nullptr; }
+    virtual std::unique_ptr<RecordEditor> createEditor();
     // Delete: asked first (no question unless the module asks), then the refusals (throw with
     // the message). Both run with the row current.
     virtual bool confirmDelete() { return true; }
@@ -184,7 +188,7 @@ protected:
     // The list report, after the default-printer check.
     virtual void printList() {}
     // The posting dialog, created per use (nullptr when nothing can be posted).
-    virtual PostingDialog* createPostingDialog() { return nullptr; }
+    virtual std::unique_ptr<PostingDialog> createPostingDialog();
     // After a posting dialog returned OK: the journal posting where the module has one, then
     // a refresh (the default refreshes).
     virtual void afterPosting();

@@ -1,7 +1,13 @@
 #include "platform/ui/Messages.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLineEdit>
+#include <QLocale>
+#include <QScopeGuard>
+#include <QTranslator>
 
+#include "platform/db/Dataset.h"
 #include "platform/services/Prompter.h"
 
 namespace ui {
@@ -24,52 +30,74 @@ static int ask(MsgKind kind, const QString& title, const QString& text, std::vec
 
 void showInformation(const QString& text, QWidget* parent)
 {
-    ask(MsgKind::Information, {}, text, {{services::mrOk, QStringLiteral("OK")}}, services::mrOk, services::mrOk,
+    ask(MsgKind::Information, {}, text, {{services::mrOk, OkCaption}}, services::mrOk, services::mrOk,
         parent);
 }
 
 void showError(const QString& text, QWidget* parent, const QString& caption)
 {
-    ask(MsgKind::Error, caption, text, {{services::mrOk, QStringLiteral("OK")}}, services::mrOk, services::mrOk, parent);
+    ask(MsgKind::Error, caption, text, {{services::mrOk, OkCaption}}, services::mrOk, services::mrOk, parent);
 }
 
-bool askYesNo(const QString& text, QWidget* parent)
+bool askYesNo(const QString& text, QWidget* parent, MsgKind kind)
 {
-    return ask(MsgKind::Confirmation, {}, text,
-               {{services::mrYes, QStringLiteral("&Yes")}, {services::mrNo, QStringLiteral("&No")}}, services::mrYes,
+    return ask(kind, {}, text,
+               {{services::mrYes, YesCaption}, {services::mrNo, NoCaption}}, services::mrYes,
                services::mrNo, parent) == services::mrYes;
 }
 
 bool confirmOkCancel(const QString& caption, const QString& text, QWidget* parent)
 {
     return ask(MsgKind::Warning, caption, text,
-               {{services::mrOk, QStringLiteral("OK")}, {services::mrCancel, QStringLiteral("Cancel")}},
+               {{services::mrOk, OkCaption}, {services::mrCancel, CancelCaption}},
                services::mrCancel, services::mrCancel, parent) == services::mrOk;
 }
 
 bool confirmDeletion(const QString& text, QWidget* parent)
 {
     return ask(MsgKind::Confirmation, {}, text,
-               {{services::mrOk, QStringLiteral("OK")}, {services::mrCancel, QStringLiteral("Cancel")}},
+               {{services::mrOk, OkCaption}, {services::mrCancel, CancelCaption}},
                services::mrOk, services::mrCancel, parent) == services::mrOk;
 }
 
 int askSaveChanges(QWidget* parent)
 {
     return ask(MsgKind::Warning, {}, QStringLiteral("Simpan perubahan data?"),
-               {{services::mrYes, QStringLiteral("&Yes")},
-                {services::mrNo, QStringLiteral("&No")},
-                {services::mrCancel, QStringLiteral("Cancel")}},
+               {{services::mrYes, YesCaption},
+                {services::mrNo, NoCaption},
+                {services::mrCancel, CancelCaption}},
                services::mrYes, services::mrCancel, parent);
 }
 
-}  // namespace ui
+bool installQtTranslation()
+{
+    auto* translator = new QTranslator(qApp);
+    if (!translator->load(QLocale(QLocale::Indonesian, QLocale::Indonesia), QStringLiteral("qtbase"),
+                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
+}
 
-#include <QLineEdit>
+void reportError(const std::exception& e, QWidget* parent)
+{
+    if (dynamic_cast<const db::Abort*>(&e)) return;
+    const auto* refusal = dynamic_cast<const InputError*>(&e);
+    QWidget* control = refusal ? refusal->control() : nullptr;
+    if (!control) return showError(QString::fromStdString(e.what()), parent);
 
-#include "platform/ui/Formats.h"
-
-namespace ui {
+    // The controls whose refusal box is open now.
+    static QList<QPointer<QWidget>> refusing;
+    if (refusing.contains(control)) return;
+    refusing.append(control);
+    const auto closed = qScopeGuard([control] {
+        refusing.removeAll(control);
+        refusing.removeAll(nullptr);
+    });
+    focusControl(control);
+    showError(refusal->text(), parent);
+}
 
 void focusControl(QWidget* control)
 {
@@ -81,7 +109,7 @@ void focusControl(QWidget* control)
 void refuseAt(QWidget* control, const QString& message)
 {
     focusControl(control);
-    throw InputError(message);
+    throw InputError(message, control);
 }
 
 }  // namespace ui

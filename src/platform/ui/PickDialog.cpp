@@ -200,7 +200,7 @@ void PickDialog::btnOKClick()
     }
     const db::Record row = table_->current();
     const auto refuse = [this](const QString& message) {
-        reportError(std::runtime_error(message.toStdString()), this);
+        showError(message, this);
     };
     if (!AllowSuspended && table_->findField(suspendedField) && row.asBool(suspendedField))
         return refuse(suspendedMessage(row));

@@ -51,7 +51,7 @@ void PostingDialog::btnOKClick()
                 entry->raise();
                 entry->activateWindow();
             } else {
-                reportError(std::runtime_error(entryWindowRefusal.toStdString()), parentWidget());
+                showError(entryWindowRefusal, parentWidget());
             }
             return;
         }
@@ -76,7 +76,7 @@ void PostingDialog::btnOKClick()
         }
     }
     if (!skipped.isEmpty()) showInformation(skipped, this);
-    if (!failure.isEmpty()) reportError(std::runtime_error(failure.toStdString()), this);
+    if (!failure.isEmpty()) showError(failure, this);
     accept();
 }
 

@@ -15,6 +15,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "platform/db/Diagnostics.h"
 #include "platform/db/Schema.h"
 #include "platform/services/Prompter.h"
 #include "platform/ui/Binders.h"
@@ -52,9 +53,23 @@ Qt::KeyboardModifiers modifiersOf(const QKeyEvent* key) { return key->modifiers(
 
 }  // namespace
 
-RecordEditor::RecordEditor(db::Database& db, const QString& instanceName, const QStringList& headerSql,
-                           const QString& keyField, QWidget* parent)
-    : QWidget(parent, Qt::Window), db_(&db), keyField_(keyField), header_(std::make_unique<db::Query>(db, headerSql))
+EditorSettings tableEditorSettings(const QString& instanceName, const QString& table, const QString& keyField,
+                                   const QString& listWindow, const QString& duplicate)
+{
+    EditorSettings s;
+    s.instanceName = instanceName;
+    s.headerSql = {QStringLiteral("SELECT *"), QStringLiteral("FROM ") + table, QStringLiteral("WHERE 1=2")};
+    s.keyField = keyField;
+    s.listWindow = listWindow;
+    if (!duplicate.isEmpty()) s.messages.duplicate = duplicate;
+    return s;
+}
+
+RecordEditor::RecordEditor(db::Database& db, EditorSettings settings, QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      db_(&db),
+      settings_(std::move(settings)),
+      header_(std::make_unique<db::Query>(db, settings_.headerSql))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     buffer_ = std::make_unique<db::DocumentBuffer>(*header_);
@@ -62,61 +77,62 @@ RecordEditor::RecordEditor(db::Database& db, const QString& instanceName, const 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    panelHeader = new QWidget(this);
-    panelHeader->setObjectName(QStringLiteral("panelHeader"));
-    layout->addWidget(panelHeader);
+    panelHeader_ = new QWidget(this);
+    panelHeader_->setObjectName(QStringLiteral("panelHeader"));
+    layout->addWidget(panelHeader_);
 
-    linesGrid = new QTableView(this);
-    linesGrid->setObjectName(QStringLiteral("DBGrid1"));
-    linesGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-    linesGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
-    linesGrid->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
+    linesGrid_ = new QTableView(this);
+    linesGrid_->setObjectName(QStringLiteral("DBGrid1"));
+    linesGrid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    linesGrid_->setSelectionBehavior(QAbstractItemView::SelectItems);
+    linesGrid_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
                                QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked);
-    linesGrid->setTabKeyNavigation(true);
-    linesGrid->verticalHeader()->hide();
-    setCompactRows(linesGrid);
-    linesGrid->setItemDelegate(new LineCellDelegate(this, linesGrid));
-    linesGrid->setContextMenuPolicy(Qt::CustomContextMenu);
-    linesGrid->installEventFilter(this);
-    linesGrid->viewport()->installEventFilter(this);
-    linesGrid->hide();
-    layout->addWidget(linesGrid, 1);
+    linesGrid_->setTabKeyNavigation(true);
+    linesGrid_->verticalHeader()->hide();
+    setCompactRows(linesGrid_);
+    linesGrid_->setItemDelegate(new LineCellDelegate(this, linesGrid_));
+    linesGrid_->setContextMenuPolicy(Qt::CustomContextMenu);
+    linesGrid_->installEventFilter(this);
+    linesGrid_->viewport()->installEventFilter(this);
+    linesGrid_->hide();
+    layout->addWidget(linesGrid_, 1);
 
-    panelBottom = new QWidget(this);
-    panelBottom->setObjectName(QStringLiteral("panelBottom"));
-    auto* bottom = new QHBoxLayout(panelBottom);
+    panelBottom_ = new QWidget(this);
+    panelBottom_->setObjectName(QStringLiteral("panelBottom"));
+    auto* bottom = new QHBoxLayout(panelBottom_);
     bottom->setContentsMargins(6, 4, 6, 4);
     bottom->addStretch(1);
-    btnOK = new QPushButton(QStringLiteral("&Simpan"), panelBottom);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnCancel = new QPushButton(QStringLiteral("&Batal"), panelBottom);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    bottom->addWidget(btnOK);
-    bottom->addWidget(btnCancel);
-    layout->addWidget(panelBottom);
-    connect(btnOK, &QPushButton::clicked, this, &RecordEditor::btnOKClick);
-    connect(btnCancel, &QPushButton::clicked, this, &RecordEditor::btnCancelClick);
+    btnOK_ = new QPushButton(QStringLiteral("&Simpan"), panelBottom_);
+    btnOK_->setObjectName(QStringLiteral("btnOK"));
+    btnCancel_ = new QPushButton(QStringLiteral("&Batal"), panelBottom_);
+    btnCancel_->setObjectName(QStringLiteral("btnCancel"));
+    bottom->addWidget(btnOK_);
+    bottom->addWidget(btnCancel_);
+    layout->addWidget(panelBottom_);
+    connect(btnOK_, &QPushButton::clicked, this, &RecordEditor::btnOKClick);
+    connect(btnCancel_, &QPushButton::clicked, this, &RecordEditor::btnCancelClick);
 
-    popupLines = new QMenu(this);
-    popupLines->setObjectName(QStringLiteral("popupLines"));
-    mnuNew = popupLines->addAction(QStringLiteral("Tambah"));
-    mnuNew->setObjectName(QStringLiteral("mnuNew"));
-    mnuNew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Insert));
-    mnuDelete = popupLines->addAction(QStringLiteral("Hapus"));
-    mnuDelete->setObjectName(QStringLiteral("mnuDelete"));
-    mnuDelete->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    popupLines_ = new QMenu(this);
+    popupLines_->setObjectName(QStringLiteral("popupLines"));
+    mnuNew_ = popupLines_->addAction(QStringLiteral("Tambah"));
+    mnuNew_->setObjectName(QStringLiteral("mnuNew"));
+    mnuNew_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Insert));
+    mnuDelete_ = popupLines_->addAction(QStringLiteral("Hapus"));
+    mnuDelete_->setObjectName(QStringLiteral("mnuDelete"));
+    mnuDelete_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
     // The keys work through the grid itself; the menu only shows them.
-    for (QAction* a : {mnuNew, mnuDelete}) a->setShortcutContext(Qt::WidgetShortcut);
-    connect(mnuNew, &QAction::triggered, this, &RecordEditor::mnuNewClick);
-    connect(mnuDelete, &QAction::triggered, this, &RecordEditor::mnuDeleteClick);
-    connect(linesGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        if (!isPosted()) popupLines->popup(linesGrid->viewport()->mapToGlobal(at));
+    for (QAction* a : {mnuNew_, mnuDelete_}) a->setShortcutContext(Qt::WidgetShortcut);
+    connect(mnuNew_, &QAction::triggered, this, &RecordEditor::mnuNewClick);
+    connect(mnuDelete_, &QAction::triggered, this, &RecordEditor::mnuDeleteClick);
+    connect(linesGrid_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (!isPosted()) popupLines_->popup(linesGrid_->viewport()->mapToGlobal(at));
     });
 
-    sizer_ = new GridRowsSizer(this, linesGrid, 0, panelBottom);
+    sizer_ = new GridRowsSizer(this, linesGrid_, 0, panelBottom_);
+    if (settings_.rowsShown > 0) sizer_->setRows(settings_.rowsShown);
     installHooks();
     startFocusWatch();
-    WindowRegistry::instance().add(this, instanceName, Lifetime::Company);
+    WindowRegistry::instance().add(this, settings_.instanceName, Lifetime::Company);
 }
 
 RecordEditor::~RecordEditor() { disconnect(focusWatch_); }
@@ -150,13 +166,13 @@ db::Query& RecordEditor::addLines(const QStringList& sql, const QString& links, 
         lineBeforePost(ds);
     };
     if (lines_.empty()) {
-        linesModel = new DatasetModel(q, this);
-        linesModel->onError = [this](const std::exception& e) {
+        linesModel_ = new DatasetModel(q, this);
+        linesModel_->onError = [this](const std::exception& e) {
             cellFailed_ = true;
             reportError(e, this);
         };
-        linesModel->attachView(linesGrid);
-        linesGrid->show();
+        linesModel_->attachView(linesGrid_);
+        linesGrid_->show();
     }
     lines_.push_back(std::move(l));
     return q;
@@ -184,7 +200,7 @@ void RecordEditor::openNew()
 bool RecordEditor::openRecord(const QVariant& key)
 {
     header_->close();
-    header_->setCondition(QStringLiteral("WHERE %1 = :EditorKey").arg(keyField_));
+    header_->setCondition(QStringLiteral("WHERE %1 = :EditorKey").arg(settings_.keyField));
     header_->setParam(QStringLiteral("EditorKey"), key);
     header_->open();
     if (header_->isEmpty()) return false;
@@ -237,7 +253,15 @@ QWidget* RecordEditor::fieldControl(const QString& field) const
     return it == controls_.end() ? nullptr : it->second.data();
 }
 
-void RecordEditor::setRowsShown(int rows) { sizer_->setRows(rows); }
+void RecordEditor::addBottomControl(QWidget* control)
+{
+    static_cast<QBoxLayout*>(panelBottom_->layout())->insertWidget(0, control);
+}
+
+void RecordEditor::stretchHeader() { static_cast<QBoxLayout*>(layout())->setStretchFactor(panelHeader_, 1); }
+
+bool RecordEditor::cancelHasFocus() const { return btnCancel_->hasFocus(); }
+
 int RecordEditor::intClientHeight() const { return sizer_->intClientHeight; }
 int RecordEditor::intClientWidth() const { return sizer_->intClientWidth; }
 
@@ -277,6 +301,7 @@ bool RecordEditor::save()
         afterSave(inserted);
     } catch (...) {
         // Repositioning the list is a courtesy; the document is saved.
+        ZUVO_LOG_SWALLOWED("after a save");
     }
     return true;
 }
@@ -299,43 +324,43 @@ void RecordEditor::reportSaveFailure(const db::DbError& e, SavePhase phase, db::
     if (phase == SavePhase::Lines) {
         // A line's own checks: the data layer's message as it stands.
         focusLineField(failedLines, QString::fromStdString(e.columnName()));
-        text = ownCheck ? engine : messages.prefix + QStringLiteral("\r\r") + engine;
+        text = ownCheck ? engine : settings_.messages.prefix + QStringLiteral("\r\r") + engine;
     } else if (phase == SavePhase::Header) {
         focusControl(fieldControl(QString::fromStdString(e.columnName())));
-        text = ownCheck ? engine : messages.prefix + QLatin1Char('\r') + engine;
+        text = ownCheck ? engine : settings_.messages.prefix + QLatin1Char('\r') + engine;
     } else if (e.kind() == db::DbErrorKind::Duplicate) {
         if (headerOwnsIndex(e.indexName())) {
-            focusControl(duplicateFocus);
-            text = messages.duplicate;
+            focusControl(duplicateFocus_);
+            text = settings_.messages.duplicate;
         } else {
             focusLineField(lines(), {});
-            text = messages.prefix + QStringLiteral("\r\r") + engine;
+            text = settings_.messages.prefix + QStringLiteral("\r\r") + engine;
         }
     } else if (e.kind() == db::DbErrorKind::Changed || e.kind() == db::DbErrorKind::Deleted) {
-        text = messages.changed;
+        text = settings_.messages.changed;
     } else {
-        text = messages.prefix + QLatin1Char('\r') + engine;
+        text = settings_.messages.prefix + QLatin1Char('\r') + engine;
     }
-    reportError(std::runtime_error(text.toStdString()), this);
+    showError(text, this);
 }
 
 void RecordEditor::focusLineField(db::Dataset* ds, const QString& field)
 {
-    if (!ds || ds != lines() || !linesModel) return;
-    linesGrid->setFocus(Qt::OtherFocusReason);
+    if (!ds || ds != lines() || !linesModel_) return;
+    linesGrid_->setFocus(Qt::OtherFocusReason);
     if (field.isEmpty() || ds->currentRow() < 0) return;
-    for (int c = 0; c < linesModel->columnCount(); ++c)
-        if (linesModel->columns()[static_cast<size_t>(c)].field.compare(field, Qt::CaseInsensitive) == 0) {
-            linesGrid->setCurrentIndex(linesModel->index(ds->currentRow(), c));
+    for (int c = 0; c < linesModel_->columnCount(); ++c)
+        if (linesModel_->columns()[static_cast<size_t>(c)].field.compare(field, Qt::CaseInsensitive) == 0) {
+            linesGrid_->setCurrentIndex(linesModel_->index(ds->currentRow(), c));
             return;
         }
 }
 
 void RecordEditor::afterSave(bool /*inserted*/)
 {
-    if (listWindow.isEmpty()) return;
-    if (auto* list = qobject_cast<ListWindow*>(WindowRegistry::instance().find(listWindow)))
-        list->showRecord(header_->value(keyField_));
+    if (settings_.listWindow.isEmpty()) return;
+    if (auto* list = qobject_cast<ListWindow*>(WindowRegistry::instance().find(settings_.listWindow)))
+        list->showRecord(header_->value(settings_.keyField));
 }
 
 void RecordEditor::btnOKClick()
@@ -379,7 +404,7 @@ void RecordEditor::focusLines(int column, bool appendLine)
 {
     db::Query* ds = lines();
     if (!ds) return;
-    linesGrid->setFocus(Qt::OtherFocusReason);
+    linesGrid_->setFocus(Qt::OtherFocusReason);
     try {
         if (appendLine) ds->append();
         else if (!ds->isEmpty() && !ds->isEditing()) ds->first();
@@ -387,10 +412,10 @@ void RecordEditor::focusLines(int column, bool appendLine)
         reportError(e, this);   // the refusal has put the focus where it belongs
         return;
     }
-    if (ds->currentRow() >= 0) linesGrid->setCurrentIndex(linesModel->index(ds->currentRow(), column));
+    if (ds->currentRow() >= 0) linesGrid_->setCurrentIndex(linesModel_->index(ds->currentRow(), column));
 }
 
-void RecordEditor::mnuNewClick() { focusLines(firstLineColumn, true); }
+void RecordEditor::mnuNewClick() { focusLines(settings_.firstLineColumn, true); }
 
 void RecordEditor::mnuDeleteClick()
 {
@@ -400,17 +425,18 @@ void RecordEditor::mnuDeleteClick()
         ds->remove();
     } catch (...) {
         // Deleting a line is not worth a message when it fails.
+        ZUVO_LOG_SWALLOWED("deleting a line");
     }
 }
 
 void RecordEditor::enterInGrid()
 {
     db::Query* ds = lines();
-    if (!ds || !linesModel) return;
-    const QModelIndex current = linesGrid->currentIndex();
+    if (!ds || !linesModel_) return;
+    const QModelIndex current = linesGrid_->currentIndex();
     const int column = current.isValid() ? current.column() : 0;
-    if (column + 1 < linesModel->columnCount()) {
-        linesGrid->setCurrentIndex(linesModel->index(std::max(ds->currentRow(), 0), column + 1));
+    if (column + 1 < linesModel_->columnCount()) {
+        linesGrid_->setCurrentIndex(linesModel_->index(std::max(ds->currentRow(), 0), column + 1));
         return;
     }
     // From the last column to the first column of the next line, appending past the last.
@@ -421,20 +447,20 @@ void RecordEditor::enterInGrid()
         reportError(e, this);
         return;
     }
-    linesGrid->setCurrentIndex(linesModel->index(ds->currentRow(), 0));
+    linesGrid_->setCurrentIndex(linesModel_->index(ds->currentRow(), 0));
 }
 
 bool RecordEditor::gridKey(QKeyEvent* key)
 {
     const Qt::KeyboardModifiers mods = modifiersOf(key);
-    const QModelIndex current = linesGrid->currentIndex();
+    const QModelIndex current = linesGrid_->currentIndex();
     const int column = current.isValid() ? current.column() : 0;
     if (isEnter(key)) {
         if (mods == Qt::NoModifier) enterInGrid();
         return true;   // Ctrl+Enter does nothing in the grid
     }
     if (key->key() == Qt::Key_PageDown && mods == Qt::NoModifier) {
-        focusLines(firstLineColumn, true);
+        focusLines(settings_.firstLineColumn, true);
         return true;
     }
     if (key->key() == Qt::Key_Insert && mods == Qt::ControlModifier) {
@@ -456,8 +482,8 @@ bool RecordEditor::gridKey(QKeyEvent* key)
         }
         return true;
     }
-    if (key->key() == Qt::Key_Backtab && lastHeaderEdit && column == 0 && lines() && lines()->currentRow() <= 0) {
-        focusControl(lastHeaderEdit);
+    if (key->key() == Qt::Key_Backtab && lastHeaderEdit_ && column == 0 && lines() && lines()->currentRow() <= 0) {
+        focusControl(lastHeaderEdit_);
         return true;
     }
     const QString text = key->text();
@@ -470,7 +496,7 @@ void RecordEditor::keyPressEvent(QKeyEvent* event)
 {
     // Page Down anywhere in the window goes to the lines.
     if (event->key() == Qt::Key_PageDown && modifiersOf(event) == Qt::NoModifier && lines()) {
-        focusLines(firstLineColumn, false);
+        focusLines(settings_.firstLineColumn, false);
         return;
     }
     QWidget::keyPressEvent(event);
@@ -481,19 +507,19 @@ bool RecordEditor::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         // Keys of a cell's editor reach the grid too on their way up: those are not the grid's.
-        if (watched == linesGrid) return (linesGrid->hasFocus() && gridKey(key)) || QWidget::eventFilter(watched, event);
+        if (watched == linesGrid_) return (linesGrid_->hasFocus() && gridKey(key)) || QWidget::eventFilter(watched, event);
         // The viewport sees an editor's unhandled keys again on their way up: not a second Enter.
-        if (watched == linesGrid->viewport()) return QWidget::eventFilter(watched, event);
+        if (watched == linesGrid_->viewport()) return QWidget::eventFilter(watched, event);
         // A cell's editor: Page Down hands the value over and appends a line, as it does in
         // the grid, unless the value was refused.
         if (key->key() == Qt::Key_PageDown && modifiersOf(key) == Qt::NoModifier) {
             auto* editor = qobject_cast<QWidget*>(watched);
-            QAbstractItemDelegate* delegate = linesGrid->itemDelegate();
+            QAbstractItemDelegate* delegate = linesGrid_->itemDelegate();
             cellFailed_ = false;
             emit delegate->commitData(editor);
             if (cellFailed_) return true;
             emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
-            focusLines(firstLineColumn, true);
+            focusLines(settings_.firstLineColumn, true);
             return true;
         }
         // A cell's editor: Enter hands the value over (the delegate does that next) and then
@@ -508,8 +534,8 @@ bool RecordEditor::eventFilter(QObject* watched, QEvent* event)
                 Qt::QueuedConnection);
         }
     }
-    if (watched == linesGrid->viewport() && event->type() == QEvent::MouseButtonDblClick) {
-        const QModelIndex at = linesGrid->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+    if (watched == linesGrid_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        const QModelIndex at = linesGrid_->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
         if (at.isValid() && lineDoubleClick(at.column())) return true;
     }
     return QWidget::eventFilter(watched, event);
@@ -520,7 +546,7 @@ void RecordEditor::startFocusWatch()
     // Leaving the grid goes back to its first line and column (a line still being typed
     // stays where it is).
     focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-        const auto inGrid = [this](QWidget* w) { return w && (w == linesGrid || linesGrid->isAncestorOf(w)); };
+        const auto inGrid = [this](QWidget* w) { return w && (w == linesGrid_ || linesGrid_->isAncestorOf(w)); };
         if (inGrid(old) && now && !inGrid(now) && now->window() == this) leftGrid();
     });
 }
@@ -532,9 +558,10 @@ void RecordEditor::leftGrid()
     try {
         ds->first();
     } catch (...) {
+        ZUVO_LOG_SWALLOWED("moving to the first line");
         return;
     }
-    linesGrid->setCurrentIndex(linesModel->index(ds->currentRow(), 0));
+    linesGrid_->setCurrentIndex(linesModel_->index(ds->currentRow(), 0));
 }
 
 void RecordEditor::showEvent(QShowEvent* event)

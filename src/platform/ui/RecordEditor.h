@@ -11,10 +11,13 @@
 // Editors are created for each use, registered under their instance name (Lifetime Company, so
 // a company switch asks them to close) and free themselves when closed.
 //
-// A module derives from it: the constructor gives the header query (its condition line
-// matching no row, "WHERE 1=2") and adds the lines with addLines(); the module builds its
-// header controls in panelHeader and binds them with the bind…() helpers, sets its messages
-// and adds its handler to the header's onNewRecord. The base's own rules are the first
+// A module derives from it: its constructor hands the base an EditorSettings (the header
+// query with its condition line matching no row, "WHERE 1=2", the key, the messages), as a
+// list window is given its ListSettings, and adds the lines with addLines(); the module
+// builds its header controls in headerPanel(), binds them with the bind…() helpers, places
+// extra buttons or labels with addBottomControl() and adds its handler to the header's
+// onNewRecord. The base's own controls are private; tests find them by object name ("btnOK",
+// "btnCancel", "DBGrid1", "panelHeader", "panelBottom"). The base's own rules are the first
 // handlers of the header's beforeEdit (a posted document refuses) and beforePost (UpdateNo
 // raised) and of the lines' beforePost (line numbers); events only take more handlers, so a
 // module's handler runs after them and can never drop them. The module's checks go into the
@@ -62,16 +65,33 @@ struct SaveMessages {
     QString prefix = QStringLiteral("Tidak dapat menambah atau mengubah data...");
 };
 
+// What a module's editor says about itself.
+struct EditorSettings {
+    QString instanceName;    // "frmJV"
+    QStringList headerSql;   // the header query's lines, its condition matching no row
+    QString keyField;        // the document's identifier ("JVID")
+    QString listWindow;      // the list repositioned after a save
+    SaveMessages messages;
+    int rowsShown = 0;         // grid rows at the first show; 0 keeps the designed size
+    int firstLineColumn = 0;   // the column new lines start in
+};
+
+// The settings of an editor whose header is one row of `table` (the query "SELECT *",
+// "FROM table", "WHERE 1=2"); an empty `duplicate` keeps the default message.
+EditorSettings tableEditorSettings(const QString& instanceName, const QString& table, const QString& keyField,
+                                   const QString& listWindow = {}, const QString& duplicate = {});
+
 class RecordEditor : public QWidget {
     Q_OBJECT
 public:
-    RecordEditor(db::Database& db, const QString& instanceName, const QStringList& headerSql, const QString& keyField,
-                 QWidget* parent = nullptr);
+    RecordEditor(db::Database& db, EditorSettings settings, QWidget* parent = nullptr);
     ~RecordEditor() override;
+
+    const EditorSettings& settings() const { return settings_; }
 
     db::Query& header() const { return *header_; }
     db::DocumentBuffer& buffer() const { return *buffer_; }
-    const QString& keyField() const { return keyField_; }
+    const QString& keyField() const { return settings_.keyField; }
 
     // Lines that follow the header through `links` ("JVID"); a line without `seqField` gets
     // NextDetailLineNo when it is stored. The first lines added are shown in linesGrid.
@@ -106,31 +126,21 @@ public:
     void setFieldControl(const QString& field, QWidget* control);
     QWidget* fieldControl(const QString& field) const;
 
-    // Grid rows shown at the first show (0 keeps the designed size); the window's
-    // remembered size, restored by a double click on the bottom panel.
-    void setRowsShown(int rows);
+    // The window's remembered size, restored by a double click on the bottom panel.
     int intClientHeight() const;
     int intClientWidth() const;
 
     // Moves into the lines grid at `column` of the current line, or of a new last line.
     void focusLines(int column, bool appendLine);
 
-    SaveMessages messages;
-    QWidget* duplicateFocus = nullptr;   // the document-number edit
-    QWidget* lastHeaderEdit = nullptr;   // where Shift+Tab leaves the grid's first cell for
-    int firstLineColumn = 0;             // the column new lines start in
-    QString listWindow;                  // the list repositioned after a save
-    int NextDetailLineNo = 1;
+    // The document-number edit, focused when the number is taken.
+    void setDuplicateFocus(QWidget* control) { duplicateFocus_ = control; }
+    // Where Shift+Tab leaves the grid's first cell for.
+    void setLastHeaderEdit(QWidget* control) { lastHeaderEdit_ = control; }
+    // "&Batal" has the focus: the user is leaving, so a control's own check is skipped.
+    bool cancelHasFocus() const;
 
-    QWidget* panelHeader;
-    QTableView* linesGrid;
-    DatasetModel* linesModel = nullptr;
-    QWidget* panelBottom;
-    QPushButton* btnOK;
-    QPushButton* btnCancel;
-    QMenu* popupLines;
-    QAction* mnuNew;      // "Tambah" (Ctrl+Insert)
-    QAction* mnuDelete;   // "Hapus" (Ctrl+Delete)
+    int NextDetailLineNo = 1;
 
 public slots:
     void btnOKClick();
@@ -138,7 +148,19 @@ public slots:
     void mnuNewClick();
     void mnuDeleteClick();
 
+    // ---- the window's parts a module builds on
+    // The panel the module lays its header controls out in.
+    QWidget* headerPanel() const { return panelHeader_; }
+    // Places a button or label at the left of the bottom row, before "&Simpan" and "&Batal";
+    // the row takes it over.
+    void addBottomControl(QWidget* control);
+    // The header takes the room the window has beyond the bottom row (editors without lines).
+    void stretchHeader();
+
 protected:
+    QTableView* linesGrid() const { return linesGrid_; }
+    DatasetModel* linesModel() const { return linesModel_; }
+
     // ---- what a module fills in
     virtual void headerBeforeEdit() {}   // refusals before a stored header changes
     virtual void headerBeforePost() {}   // after UpdateNo: the period test, the kind's checks
@@ -175,7 +197,7 @@ private:
     void startFocusWatch();
 
     db::Database* db_;
-    QString keyField_;
+    EditorSettings settings_;
     std::unique_ptr<db::Query> header_;
     std::vector<Lines> lines_;
     std::unique_ptr<db::DocumentBuffer> buffer_;
@@ -186,6 +208,18 @@ private:
     bool closing_ = false;
     bool cellFailed_ = false;
     QMetaObject::Connection focusWatch_;
+    QWidget* duplicateFocus_ = nullptr;
+    QWidget* lastHeaderEdit_ = nullptr;
+
+    QWidget* panelHeader_;
+    QTableView* linesGrid_;
+    DatasetModel* linesModel_ = nullptr;
+    QWidget* panelBottom_;
+    QPushButton* btnOK_;
+    QPushButton* btnCancel_;
+    QMenu* popupLines_;
+    QAction* mnuNew_;      // "Tambah" (Ctrl+Insert)
+    QAction* mnuDelete_;   // "Hapus" (Ctrl+Delete)
 };
 
 }  // namespace ui

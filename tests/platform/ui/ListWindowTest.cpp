@@ -29,7 +29,7 @@ TEST_F(ListWindowTest, FirstShowFitsTwelveRowsAndADoubleClickOnTheButtonsRestore
     EXPECT_EQ(list.query().currentRow(), 0);
 
     list.resize(list.width() + 60, list.height() + 90);
-    QTest::mouseDClick(list.panelButtons, Qt::LeftButton);
+    QTest::mouseDClick(list.findChild<QWidget*>("panelButtons"), Qt::LeftButton);
     EXPECT_EQ(list.size(), QSize(list.intClientWidth(), list.intClientHeight()));
 }
 
@@ -48,7 +48,8 @@ TEST_F(ListWindowTest, TheFilterDialogRewritesTheConditionLineAndTheCaption)
     TestJVs list(*db);
     list.show();
     auto filter = [&](const std::function<void(TestJVsFilter*)>& choose) {
-        withModal([&](QWidget* d) { choose(static_cast<TestJVsFilter*>(d)); }, [&] { list.mnuFilter->trigger(); });
+        withModal([&](QWidget* d) { choose(static_cast<TestJVsFilter*>(d)); },
+                  [&] { list.findChild<QAction*>("mnuFilter")->trigger(); });
     };
 
     filter([](TestJVsFilter* f) {
@@ -130,7 +131,7 @@ TEST_F(ListWindowTest, ConditionLinesAndCaptionsFollowFilterAndOutstanding)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line.toStdString());
         TestOutstandingJVs list(*db, c.softDelete);
-        if (list.outstandingChecked() != c.outstanding) list.mnuOutstanding->trigger();
+        if (list.outstandingChecked() != c.outstanding) list.findChild<QAction*>("mnuOutstanding")->trigger();
         ui::FilterConditions conditions;
         if (c.filtered) conditions.add("(J.Source = :fSource)", {{"fSource", "GL"}});
         list.applyFilter(conditions);
@@ -180,7 +181,7 @@ TEST_F(ListWindowTest, FindLocatesExactlyOrReportsTheMissAndStaysOpen)
             f->btnOK->click();
             EXPECT_FALSE(f->isVisible());
         },
-        [&] { list.mnuFind->trigger(); });
+        [&] { list.findChild<QAction*>("mnuFind")->trigger(); });
     EXPECT_EQ(list.query().asInt("JVNumber"), 1002);
     // Closing cleared the dialog.
     EXPECT_TRUE(dynamic_cast<TestJVsFind*>(ui::WindowRegistry::instance().find("frmTestJVsFind"))->editNumber->text().isEmpty());
@@ -223,6 +224,47 @@ TEST_F(ListWindowTest, RefreshKeepsTheCurrentRowByItsKey)
     EXPECT_EQ(list.query().recordCount(), 5);
     EXPECT_EQ(list.query().asInt("JVNumber"), 1002);
     EXPECT_EQ(list.grid()->currentIndex().row(), 3);
+}
+
+TEST_F(ListWindowTest, AListOfThousandsReadsByPageAsTheGridScrollsFindsAndRefreshes)
+{
+    db->exec("WITH RECURSIVE n(i) AS (SELECT 10 UNION ALL SELECT i + 1 FROM n WHERE i < 3009)\n"
+             "INSERT INTO JV (JVID, GLYear, GLPeriod, JVNumber, Source, TransType, TransDescription, JVAmount,"
+             " Posted, UpdateNo) SELECT i, 2024, 1 + i % 12, 10000 + i, 'GL', 'JV', 'Jurnal ' || i, i, 0, 0 FROM n");
+    TestJVs list(*db);
+    list.show();
+    ASSERT_TRUE(list.query().readsByPage());
+    const int rows = list.query().recordCount();
+    ASSERT_EQ(rows, 3004);
+
+    // The grid's last rows, as the file orders them.
+    list.grid()->scrollToBottom();
+    list.grid()->viewport()->grab();
+    auto st = db->prepare("SELECT JVNumber FROM JV WHERE DeletedAt IS NULL"
+                          " ORDER BY GLYear DESC, GLPeriod DESC, JVNumber DESC LIMIT 2 OFFSET 3002");
+    for (int row : {rows - 2, rows - 1}) {
+        ASSERT_TRUE(st.step());
+        EXPECT_EQ(list.model()->data(list.model()->index(row, 0)).toString(), QString::number(st.getInt64(0)));
+    }
+    st.reset();
+    EXPECT_LE(list.query().rowsInMemory(), (db::Dataset::PagesKept + 1) * db::Dataset::PageRows);
+
+    // Find by number (not the key) deep in the list; a refresh after another user's new
+    // voucher keeps it.
+    withModal(
+        [&](QWidget* d) {
+            auto* f = static_cast<TestJVsFind*>(d);
+            f->editNumber->setText("11500");
+            f->btnOK->click();
+        },
+        [&] { list.findChild<QAction*>("mnuFind")->trigger(); });
+    EXPECT_EQ(list.query().asInt("JVID"), 1500);
+    otherUser()->exec("INSERT INTO JV (JVID, GLYear, GLPeriod, JVNumber, Source, TransType, Posted, UpdateNo)"
+                      " VALUES (5000, 2026, 1, 1, 'GL', 'JV', 0, 0)");
+    const int before = list.grid()->currentIndex().row();
+    list.mnuRefreshClick();
+    EXPECT_EQ(list.query().asInt("JVID"), 1500);
+    EXPECT_EQ(list.grid()->currentIndex().row(), before + 1);
 }
 
 TEST_F(ListWindowTest, ExportWritesTheRowsShownTabbedForTheDefaultExtensionElseCommaSeparated)
@@ -302,7 +344,7 @@ TEST_F(ListWindowTest, DialogsAreCentredOverTheListAndKeptInsideTheScreen)
         [&](QWidget* d) {
             EXPECT_TRUE(area.contains(d->frameGeometry()));
         },
-        [&] { list.mnuFilter->trigger(); });
+        [&] { list.findChild<QAction*>("mnuFilter")->trigger(); });
 }
 
 }  // namespace

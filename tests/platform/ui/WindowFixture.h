@@ -22,6 +22,8 @@
 #include "platform/ui/ListDialogs.h"
 #include "platform/ui/ListWindow.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/PostingDialog.h"
+#include "platform/ui/RecordEditor.h"
 #include "platform/ui/ScreenScale.h"
 #include "platform/ui/WindowRegistry.h"
 #include "support/TestDoubles.h"
@@ -85,8 +87,14 @@ protected:
                     .toStdString());
     }
     void printList() override { ++printed; }
-    ui::RecordEditor* createEditor() override { return editorFactory ? editorFactory() : nullptr; }
-    ui::PostingDialog* createPostingDialog() override { return postingFactory ? postingFactory() : nullptr; }
+    std::unique_ptr<ui::RecordEditor> createEditor() override
+    {
+        return std::unique_ptr<ui::RecordEditor>(editorFactory ? editorFactory() : nullptr);
+    }
+    std::unique_ptr<ui::PostingDialog> createPostingDialog() override
+    {
+        return std::unique_ptr<ui::PostingDialog>(postingFactory ? postingFactory() : nullptr);
+    }
 };
 
 class TestJVsFilter : public ui::FilterDialog {

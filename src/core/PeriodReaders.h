@@ -1,0 +1,40 @@
+#pragma once
+// The period and year boxes of every report wizard: what the user typed is read into a whole
+// period (1 to 12) or a four-digit year, or refused with the window's own message. The
+// wizards differ only in the wording of the period message.
+
+#include <QDate>
+#include <QString>
+
+class QLineEdit;
+
+namespace core {
+
+// The wizards that ask for a period, each with its own period message.
+enum class PeriodWindow { GLReports, APReports, ApplyVariances, InvReports, SalesReports };
+
+QString periodMessage(PeriodWindow window);
+// The same for every window.
+QString yearMessage();
+
+// Reads the box into `target` (1 to 12). Text that is no whole number is first replaced by
+// "0". Any other value keeps `target`, focuses the box with its text selected and throws
+// ui::InputError with the window's period message.
+void ReadPeriodEdit(int& target, QLineEdit* edit, PeriodWindow window);
+// Reads the box's two digits into `target`: 0 to 49 give 2000 to 2049, 50 to 99 give 1950 to
+// 1999; text that is no whole number is first replaced by "0" (the year 2000). Any other value
+// keeps `target`, focuses the box with its text selected and throws ui::InputError.
+void ReadYearEdit(int& target, QLineEdit* edit);
+
+struct Period {
+    int period = 0;
+    int year = 0;
+    bool operator==(const Period&) const = default;
+};
+
+// The period a report wizard proposes: the one before the company's default period
+// (`defaultPeriod`, `defaultYear`; 0 takes today's month or year), period 12 of the year
+// before when that is period 0.
+Period proposedReportPeriod(int defaultPeriod, int defaultYear, const QDate& today);
+
+}  // namespace core

@@ -1,0 +1,47 @@
+#pragma once
+// Installing an update archive into the program's folder. Nothing in the folder changes
+// until the archive's signature is verified, every entry's path is known to stay inside the
+// folder and every file has been unpacked into a staging folder beside the program; the
+// files are then swapped in one by one, and if any step fails every replaced file is put
+// back. The running executable is kept under its name with ".old" appended.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace core {
+
+enum class InstallFailure {
+    None,
+    Signature,     // the archive is not the one we signed
+    Archive,       // unreadable, damaged or a wrong password
+    UnsafeEntry,   // an entry would land outside the program's folder, or is a link
+    Write,         // a file could not be unpacked or swapped in (everything was put back)
+};
+
+struct InstallResult {
+    InstallFailure failure = InstallFailure::None;
+    QString detail;   // what failed, for the error log
+    bool ok() const { return failure == InstallFailure::None; }
+};
+
+struct UpdateInstall {
+    QString programFolder;
+    QStringList executableNames;   // file names (any case) kept as ".old" when replaced
+    QString password;              // the archive's password
+    QByteArray publicKey;          // Ed25519, raw 32 bytes
+    std::function<void(int position, int maximum)> progress;
+    // Called before each file is swapped in, with its path inside the folder; false fails
+    // that step (how a test shows the put-back).
+    std::function<bool(const QString& path)> beforeSwap;
+};
+
+// The path below the program's folder an archive entry names ("\" read as "/"), or empty
+// when the name is absolute, has a drive or root prefix, or steps out with "..".
+QString safeEntryPath(const QString& storedName);
+
+InstallResult installUpdate(const QString& archivePath, const QByteArray& signature, const UpdateInstall& how);
+
+}  // namespace core

@@ -1,0 +1,325 @@
+#include "ledger/GLReportsForm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/BS1Form.h"
+#include "core/Session.h"
+#include "ledger/GeneralLedgerReport.h"
+#include "ledger/JVsForm.h"
+#include "ledger/TrialBalanceReport.h"
+#include "platform/report/DataSource.h"
+#include "platform/report/PreviewForm.h"
+#include "platform/db/Clock.h"
+#include "platform/services/PrinterService.h"
+#include "platform/ui/Binders.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/ScreenScale.h"
+#include "platform/ui/WaitCursor.h"
+#include "platform/ui/WindowRegistry.h"
+
+int TfrmGLReports::GLPeriod = 0;
+int TfrmGLReports::GLYear = 0;
+std::function<void(TfrmGLReports&, TfrmGLReports::ReportIndex)> TfrmGLReports::statementPreview;
+
+namespace ledger {
+
+void registerReportWindows()
+{
+    ui::WindowRegistry::instance().registerFactory(QStringLiteral("frmGLReports"), []() -> QWidget* {
+        db::Database* db = core::Session::current().database();
+        return db ? new TfrmGLReports(*db) : nullptr;
+    });
+}
+
+}  // namespace ledger
+
+namespace {
+
+const QString NextCaption = QStringLiteral("&Berikutnya >");
+const QString PreviewCaption = QStringLiteral("&Preview");
+const QString StatementsLater = QStringLiteral("Laporan keuangan belum tersedia.");
+
+template <class W> W* named(W* w, const char* name)
+{
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+}  // namespace
+
+TfrmGLReports::TfrmGLReports(db::Database& db, QWidget* parent) : QWidget(parent, Qt::Window), db_(db)
+{
+    setObjectName(QStringLiteral("frmGLReports"));
+    setWindowTitle(QStringLiteral("Laporan Buku Besar"));
+    const ui::ScreenScale& scale = ui::ScreenScale::instance();
+
+    PanelReports = named(new QWidget(this), "PanelReports");
+    auto* reportsLayout = new QVBoxLayout(PanelReports);
+    reportsLayout->addWidget(new QLabel(QStringLiteral("Pilih Laporan"), PanelReports));
+    lboReports = named(new QListWidget(PanelReports), "lboReports");
+    lboReports->addItems({QStringLiteral("Buku Besar"), QStringLiteral("Neraca Saldo"), QStringLiteral("Laba Rugi"),
+                          QStringLiteral("Neraca")});
+    reportsLayout->addWidget(lboReports);
+
+    PanelOptions = named(new QWidget(this), "PanelOptions");
+    PanelOptions->setMinimumSize(scale.round(330), scale.round(200));
+    lblReportTitle = named(new QLabel(PanelOptions), "lblReportTitle");
+    QFont bold = lblReportTitle->font();
+    bold.setBold(true);
+    lblReportTitle->setFont(bold);
+    lblReportTitle->setGeometry(scale.round(20), scale.round(12), scale.round(300), scale.round(20));
+    lblGLPeriod = named(new QLabel(QStringLiteral("Periode:"), PanelOptions), "lblGLPeriod");
+    editGLPeriod = named(new QLineEdit(PanelOptions), "editGLPeriod");
+    editGLPeriod->setMaxLength(2);
+    editGLYear = named(new QLineEdit(PanelOptions), "editGLYear");
+    editGLYear->setMaxLength(4);
+    chkValidate = named(new QCheckBox(QStringLiteral("Validate"), PanelOptions), "chkValidate");
+    chkValidate->setGeometry(scale.round(200), scale.round(48), scale.round(100), scale.round(20));
+    for (int i = 0; i < 3; ++i) {
+        lblSubAccount[i] = new QLabel(QStringLiteral("Subaccount %1:").arg(i + 1), PanelOptions);
+        lblSubAccount[i]->setObjectName(QStringLiteral("lblSubAccount%1").arg(i + 1));
+        lblSubAccount[i]->setGeometry(scale.round(20), scale.round(80 + 26 * i), scale.round(80), scale.round(20));
+        cboSubAccount[i] = new QComboBox(PanelOptions);
+        cboSubAccount[i]->setObjectName(QStringLiteral("cboSubAccount%1").arg(i + 1));
+        cboSubAccount[i]->setGeometry(scale.round(102), scale.round(78 + 26 * i), scale.round(160), scale.round(22));
+        cboSubAccount[i]->installEventFilter(this);
+    }
+    lblColumnFormat = named(new QLabel(QStringLiteral("Format:"), PanelOptions), "lblColumnFormat");
+    lblColumnFormat->setGeometry(scale.round(20), scale.round(160), scale.round(80), scale.round(20));
+    cboColumnFormat = named(new QComboBox(PanelOptions), "cboColumnFormat");
+    cboColumnFormat->setGeometry(scale.round(102), scale.round(158), scale.round(200), scale.round(22));
+    editGLPeriod->installEventFilter(this);
+    editGLYear->installEventFilter(this);
+
+    btnBack = named(new QPushButton(QStringLiteral("< &Sebelumnya"), this), "btnBack");
+    btnNext = named(new QPushButton(NextCaption, this), "btnNext");
+    btnNext->setDefault(true);
+    btnCancel = named(new QPushButton(QStringLiteral("Batal"), this), "btnCancel");
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnBack);
+    buttons->addWidget(btnNext);
+    buttons->addWidget(btnCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(PanelReports);
+    layout->addWidget(PanelOptions);
+    layout->addLayout(buttons);
+    resize(scale.round(380), scale.round(300));
+
+    connect(btnBack, &QPushButton::clicked, this, &TfrmGLReports::btnBackClick);
+    connect(btnNext, &QPushButton::clicked, this, &TfrmGLReports::btnNextClick);
+    connect(btnCancel, &QPushButton::clicked, this, &QWidget::close);
+    connect(lboReports, &QListWidget::itemDoubleClicked, this, &TfrmGLReports::btnNextClick);
+    // Enter in the period boxes previews, as the default button does in a dialog.
+    for (QLineEdit* box : {editGLPeriod, editGLYear})
+        connect(box, &QLineEdit::returnPressed, this, &TfrmGLReports::btnNextClick);
+
+    // The statements come with their own print; until then their entries say so.
+    for (int row : {IncomeStatement, BalanceSheet}) {
+        QListWidgetItem* item = lboReports->item(row);
+        if (!statementPreview) {
+            item->setFlags(item->flags() & ~Qt::ItemIsEnabled);
+            item->setToolTip(StatementsLater);
+        }
+    }
+    FormShow();
+}
+
+qint64 TfrmGLReports::SubAccountID(int list) const
+{
+    const QComboBox* box = cboSubAccount[list - 1];
+    return box->currentIndex() < 0 ? 0 : box->currentData().toLongLong();
+}
+
+void TfrmGLReports::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) FormShow();
+}
+
+void TfrmGLReports::FormShow()
+{
+    showReportPage();
+    lboReports->setCurrentRow(GeneralLedger);
+    for (QComboBox* box : cboSubAccount) box->setCurrentIndex(-1);
+    chkValidate->setChecked(true);
+    const core::CompanyRecord& company = core::Session::current().company();
+    const core::Period p = core::proposedReportPeriod(company.number(QStringLiteral("DefaultPeriodPP")),
+                                                      company.number(QStringLiteral("DefaultPeriodYYYY")),
+                                                      db::Clock::instance().today());
+    GLPeriod = p.period;
+    GLYear = p.year;
+    showPeriod();
+}
+
+void TfrmGLReports::showPeriod()
+{
+    editGLPeriod->setText(QString::number(GLPeriod));
+    editGLYear->setText(QString::number(GLYear));
+}
+
+bool TfrmGLReports::onOptionsPage() const { return !PanelOptions->isHidden(); }
+
+void TfrmGLReports::showReportPage()
+{
+    PanelOptions->hide();
+    PanelReports->show();
+    btnBack->setEnabled(false);
+    btnNext->setText(NextCaption);
+    lboReports->setFocus();
+}
+
+void TfrmGLReports::showOptions(bool statement)
+{
+    const ui::ScreenScale& scale = ui::ScreenScale::instance();
+    for (QWidget* w : {static_cast<QWidget*>(chkValidate), static_cast<QWidget*>(lblColumnFormat),
+                       static_cast<QWidget*>(cboColumnFormat), static_cast<QWidget*>(lblSubAccount[0]),
+                       static_cast<QWidget*>(lblSubAccount[1]), static_cast<QWidget*>(lblSubAccount[2]),
+                       static_cast<QWidget*>(cboSubAccount[0]), static_cast<QWidget*>(cboSubAccount[1]),
+                       static_cast<QWidget*>(cboSubAccount[2])}) {
+        w->setVisible(statement);
+        w->setEnabled(statement);
+    }
+    // The period stands alone in the middle, or above the statement's choices.
+    const double top = statement ? 48 : 72, labelLeft = statement ? 20 : 76, boxLeft = statement ? 102 : 124;
+    // The label keeps its place unless the window's font needs more room before the box.
+    const int labelWidth = lblGLPeriod->sizeHint().width();
+    const int labelX = qMin(scale.round(labelLeft), scale.round(boxLeft) - 4 - labelWidth);
+    lblGLPeriod->setGeometry(labelX, scale.round(top + 4), labelWidth, scale.round(20));
+    editGLPeriod->setGeometry(scale.round(boxLeft), scale.round(top), scale.round(25), scale.round(22));
+    editGLYear->setGeometry(scale.round(boxLeft + 27), scale.round(top), scale.round(40), scale.round(22));
+    PanelReports->hide();
+    PanelOptions->show();
+    btnBack->setEnabled(true);
+    btnNext->setText(PreviewCaption);
+    lblReportTitle->setText(lboReports->currentItem() ? lboReports->currentItem()->text() : QString());
+    editGLPeriod->setFocus();
+}
+
+void TfrmGLReports::btnNextClick()
+{
+    if (onOptionsPage()) {
+        btnPreviewClick();
+        return;
+    }
+    const int row = lboReports->currentRow();
+    if (row == GeneralLedger || row == TrialBalance) {
+        showOptions(false);
+    } else if (row == IncomeStatement || row == BalanceSheet) {
+        if (!statementPreview) {
+            ui::showInformation(StatementsLater, this);
+            return;
+        }
+        cboColumnFormat->clear();
+        if (row == IncomeStatement)
+            cboColumnFormat->addItems({QStringLiteral("Laba Rugi: Standar"), QStringLiteral("Laba Rugi: Perbandingan periode"),
+                                       QStringLiteral("Laba Rugi: Perbandingan tahun"),
+                                       QStringLiteral("Laba Rugi: Perbandingan anggaran")});
+        else
+            cboColumnFormat->addItems({QStringLiteral("Neraca: Standar"), QStringLiteral("Neraca: Perbandingan tahun"),
+                                       QStringLiteral("Neraca: Perbandingan anggaran")});
+        cboColumnFormat->setCurrentIndex(-1);
+        showOptions(true);
+    }
+}
+
+void TfrmGLReports::btnBackClick()
+{
+    if (onOptionsPage()) showReportPage();
+}
+
+bool TfrmGLReports::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == editGLPeriod || watched == editGLYear) {
+        auto* box = static_cast<QLineEdit*>(watched);
+        if (event->type() == QEvent::FocusIn) {
+            // The year is edited as its last two digits.
+            box->setText(box == editGLPeriod ? QString::number(GLPeriod) : QString::number(GLYear).mid(2, 2));
+            box->selectAll();
+        } else if (event->type() == QEvent::FocusOut && !reading_ &&
+                   static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
+                   static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason && onOptionsPage()) {
+            reading_ = true;
+            try {
+                if (box == editGLPeriod) core::ReadPeriodEdit(GLPeriod, box, core::PeriodWindow::GLReports);
+                else {
+                    core::ReadYearEdit(GLYear, box);
+                    box->setText(QString::number(GLYear));
+                }
+            } catch (const std::exception& e) {
+                ui::reportError(e, this);
+            }
+            reading_ = false;
+        }
+    } else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        if (auto* box = qobject_cast<QComboBox*>(watched)) box->setCurrentIndex(-1);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TfrmGLReports::readFocusedBox()
+{
+    // Leaving a box has read it already; the box that still has the focus is read here.
+    reading_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{reading_};
+    if (editGLPeriod->hasFocus()) core::ReadPeriodEdit(GLPeriod, editGLPeriod, core::PeriodWindow::GLReports);
+    else if (editGLYear->hasFocus()) core::ReadYearEdit(GLYear, editGLYear);
+}
+
+void TfrmGLReports::btnPreviewClick()
+{
+    try {
+        services::PrinterService::requireDefaultPrinter();
+        readFocusedBox();
+        for (QComboBox* box : cboSubAccount) box->hidePopup();
+        const int row = lboReports->currentRow();
+        if (row == TrialBalance) previewTrialBalance();
+        else if (row == GeneralLedger) previewGeneralLedger();
+        else if (statementPreview) statementPreview(*this, static_cast<ReportIndex>(row));
+    } catch (const std::exception& e) {
+        ui::reportError(e, this);
+    }
+}
+
+void TfrmGLReports::previewTrialBalance()
+{
+    ui::WaitCursor wait;
+    auto report = std::make_unique<TrptTrialBalance>(db_, GLPeriod, GLYear, TfrmBS1::quickReportA4());
+    showReportPage();
+    TfrmPreview::preview(std::move(report));
+}
+
+void TfrmGLReports::previewGeneralLedger()
+{
+    ui::WaitCursor wait;
+    auto report = std::make_unique<TrptGeneralLedger>(db_, GLPeriod, GLYear, TfrmBS1::quickReportA4());
+    if (report->qryGLAccnt().rowCount() == 0) {
+        wait.release();
+        if (ui::askYesNo(QStringLiteral("Laporan ini menampilkan data Jurnal yang sudah diposting.\rApakah akan "
+                                        "melakukan posting data terlebih dahulu sebelum membuka laporan ini?"),
+                         this)) {
+            report.reset();
+            if (TfrmBS1* main = TfrmBS1::instance()) main->runHandler(QStringLiteral("mnuJVsClick"));
+            auto* journals = ui::WindowRegistry::instance().find<TfrmJVs>(QStringLiteral("frmJVs"));
+            if (journals && journals->query().recordCount() > 0) journals->mnuPostClick();
+            return;
+        }
+    }
+    report->setPeriodTotalsCaption(QStringLiteral("Periode ") + QString::number(GLPeriod).rightJustified(2, QLatin1Char('0')) +
+                                   QStringLiteral(" Total:"));
+    showReportPage();
+    TfrmPreview::preview(std::move(report));
+}

@@ -1,0 +1,227 @@
+// Lists read by page: the keys on open, the rows as they are asked for, locate through the
+// key map or the file, refresh after another user's changes.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "platform/db/Query.h"
+#include "platform/db/DatasetFixture.h"
+
+using namespace dataset_testing;
+
+namespace {
+
+constexpr int Vouchers = 1000;   // many more rows than the pages kept in memory
+
+class WindowedDatasetTest : public CompanyFixture {
+protected:
+    void SetUp() override
+    {
+        CompanyFixture::SetUp();
+        // Vouchers 11..1010 over four periods; every seventh one deleted (out of the list).
+        db->exec("WITH RECURSIVE n(i) AS (SELECT 11 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                 std::to_string(Vouchers + 10) +
+                 ")\n"
+                 "INSERT INTO JV (JVID, GLYear, GLPeriod, JVNumber, Source, TransType, TransDate, TransDescription,"
+                 " JVAmount, Posted, UpdateNo, DeletedAt)\n"
+                 "SELECT i, 2024, 1 + i % 4, 5000 + i, 'GL', 'JV', '2024-01-01', 'Jurnal ' || i, i * 10000, i % 2, 0,"
+                 " CASE WHEN i % 7 = 0 THEN '2024-02-01 10:00:00' END FROM n");
+    }
+
+    static QStringList listSql()
+    {
+        return {"SELECT J.JVID, J.GLPeriod, J.JVNumber, J.TransDescription, J.JVAmount, J.Posted, C.CustomerName",
+                "FROM JV J LEFT JOIN Customer C ON C.CustomerID = J.CustomerID", "WHERE J.DeletedAt IS NULL",
+                "ORDER BY J.GLPeriod DESC, J.JVNumber"};
+    }
+
+    // A windowed query keyed by JVID over other lines.
+    std::unique_ptr<db::Query> keyedByJVID(const QStringList& sql)
+    {
+        auto q = std::make_unique<db::Query>(*db, sql);
+        q->setKeyFields("JVID");
+        q->setWindowed(true);
+        q->open();
+        return q;
+    }
+
+    std::unique_ptr<db::Query> list(bool windowed)
+    {
+        auto q = std::make_unique<db::Query>(*db, listSql());
+        q->setUpdateTable("JV");
+        q->setKeyFields("JVID");
+        q->setWindowed(windowed);
+        q->addCalculatedField("Label", db::ColType::String,
+                              [](const db::Record& r) { return QVariant("JV-" + r.asString("JVNumber")); });
+        q->open();
+        return q;
+    }
+
+    // No statement of the connection is still stepping: no snapshot is held between reads.
+    bool noReadOpen() const
+    {
+        for (sqlite3_stmt* s = sqlite3_next_stmt(db->handle(), nullptr); s; s = sqlite3_next_stmt(db->handle(), s))
+            if (sqlite3_stmt_busy(s)) return false;
+        return true;
+    }
+
+    static std::vector<QString> rowText(db::Dataset& q, int row)
+    {
+        const db::Record r = q.record(row);
+        std::vector<QString> out;
+        for (const char* f : {"JVID", "GLPeriod", "JVNumber", "TransDescription", "JVAmount", "Posted", "Label"})
+            out.push_back(r.asString(f));
+        return out;
+    }
+};
+
+TEST_F(WindowedDatasetTest, RowsAreFetchedByPageAndReadAsTheFullReadReadsThem)
+{
+    auto full = list(false);
+    auto paged = list(true);
+    ASSERT_TRUE(paged->readsByPage());
+    EXPECT_FALSE(full->readsByPage());
+    ASSERT_EQ(paged->recordCount(), full->recordCount());
+    EXPECT_GT(paged->recordCount(), 5 * db::Dataset::PagesKept * db::Dataset::PageRows / 4);
+    EXPECT_LE(paged->rowsInMemory(), db::Dataset::PageRows);   // the first page, for the current row
+
+    // Down to the end and back, as a grid scrolls: every row as the full read has it, and
+    // never more than a few pages in memory.
+    const int n = paged->recordCount();
+    for (int row = 0; row < n; ++row) {
+        ASSERT_EQ(rowText(*paged, row), rowText(*full, row)) << "row " << row;
+        ASSERT_LE(paged->rowsInMemory(), (db::Dataset::PagesKept + 1) * db::Dataset::PageRows);
+    }
+    EXPECT_TRUE(noReadOpen());
+    paged->last();
+    EXPECT_EQ(paged->asInt("JVID"), full->record(n - 1).asInt("JVID"));
+    for (int row = n - 1; row >= 0; row -= 37) ASSERT_EQ(rowText(*paged, row), rowText(*full, row)) << "row " << row;
+    // The types of the fields come from the file as in a full read.
+    EXPECT_EQ(paged->field("JVAmount").type(), db::ColType::Currency);
+    EXPECT_EQ(paged->asMoney("JVAmount"), full->record(n - 1).asMoney("JVAmount"));
+}
+
+TEST_F(WindowedDatasetTest, LocateByKeyAndByOtherFieldsFindsTheSameRowsAsInMemory)
+{
+    auto full = list(false);
+    auto paged = list(true);
+    struct Case {
+        QString fields;
+        QVariantList values;
+        db::LocateOptions options;
+    };
+    const std::vector<Case> cases = {
+        {"JVID", {qlonglong(12)}, {}},                               // the key: through the map
+        {"JVID", {qlonglong(1009)}, {}},
+        {"JVID", {QString("873")}, {}},                              // typed as text
+        {"JVID", {qlonglong(14)}, {}},                               // deleted: not in the list
+        {"JVNumber", {qlonglong(5900)}, {}},                         // another stored field: asks the file
+        {"GLPeriod;Posted", {qlonglong(2), true}, {}},               // the first of several, in the list's order
+        {"TransDescription", {QString("jurnal 51")}, {true, true}},  // prefix without case
+        {"TransDescription", {QString("jurnal 51")}, {}},            // case counts: none
+        {"Label", {QString("JV-5123")}, {}},                         // a calculated field
+        {"JVAmount", {QVariant::fromValue(db::Money::fromUnits(300))}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fields.toStdString() + " = " + c.values.first().toString().toStdString());
+        const int expected = full->findRow(c.fields, c.values, c.options);
+        EXPECT_EQ(paged->findRow(c.fields, c.values, c.options), expected);
+        EXPECT_EQ(paged->locate(c.fields, c.values, c.options), expected >= 0);
+        if (expected >= 0) {
+            EXPECT_EQ(paged->currentRow(), expected);
+        }
+        EXPECT_TRUE(noReadOpen());   // a find that stops at its first match ends its read too
+    }
+    EXPECT_EQ(paged->lookup("JVID", qlonglong(500), "JVNumber").toLongLong(), 5500);
+
+    // A column the statement repeats is named with a suffix the file does not know: every
+    // row is checked instead.
+    auto twice = keyedByJVID(
+        {"SELECT J.JVID, J.JVNumber, C.JVNumber", "FROM JV J JOIN JV C ON C.JVID = J.JVID - 1", "", "ORDER BY J.JVID"});
+    ASSERT_TRUE(twice->readsByPage());
+    EXPECT_TRUE(twice->locate("JVNumber_1", qlonglong(5600)));
+    EXPECT_EQ(twice->asInt("JVID"), 601);
+
+    // After a deletion the rows below move up: the map follows.
+    ASSERT_TRUE(paged->locate("JVID", qlonglong(12)));
+    const int row = paged->currentRow();
+    paged->remove();
+    EXPECT_FALSE(paged->locate("JVID", qlonglong(12)));
+    ASSERT_TRUE(paged->locate("JVID", qlonglong(1010)));
+    full->refresh();
+    EXPECT_EQ(paged->currentRow(), full->findRow("JVID", {qlonglong(1010)}));
+    EXPECT_EQ(rowText(*paged, row), rowText(*full, row));
+}
+
+TEST_F(WindowedDatasetTest, RefreshKeepsTheCurrentRowWhenAnotherUserAddedAndDeletedRows)
+{
+    auto paged = list(true);
+    ASSERT_TRUE(paged->locate("JVID", qlonglong(701)));
+    auto other = otherUser();
+    // New vouchers sort before it; rows above it and one below it go.
+    other->exec("INSERT INTO JV (JVID, GLYear, GLPeriod, JVNumber, Source, TransType, JVAmount, Posted, UpdateNo)"
+                " SELECT 2000 + i, 2024, 4, 100 + i, 'GL', 'JV', 0, 0, 0 FROM"
+                " (SELECT 1 AS i UNION ALL SELECT 2 UNION ALL SELECT 3);"
+                "UPDATE JV SET DeletedAt = '2024-03-01 09:00:00' WHERE JVID IN (13, 17, 704);"
+                "DELETE FROM JV WHERE JVID = 22");
+    const int before = paged->recordCount();
+    paged->refresh();
+    EXPECT_TRUE(paged->readsByPage());
+    EXPECT_EQ(paged->recordCount(), before + 3 - 4);
+    EXPECT_EQ(paged->asInt("JVID"), 701);
+    EXPECT_EQ(paged->asString("TransDescription"), "Jurnal 701");
+
+    auto full = list(false);
+    EXPECT_EQ(paged->currentRow(), full->findRow("JVID", {qlonglong(701)}));
+    for (int row : {0, 1, 2, 3, paged->recordCount() - 1}) EXPECT_EQ(rowText(*paged, row), rowText(*full, row));
+
+    // The current row itself gone: the position stays.
+    const int at = paged->currentRow();
+    other->exec("UPDATE JV SET DeletedAt = '2024-03-01 09:00:00' WHERE JVID = 701");
+    paged->refresh();
+    EXPECT_EQ(paged->currentRow(), at);
+    EXPECT_NE(paged->asInt("JVID"), 701);
+}
+
+TEST_F(WindowedDatasetTest, EditingWorksOnTheCurrentRowAndARowGoneSinceTheOpenShowsItsKeyAlone)
+{
+    auto paged = list(true);
+    ASSERT_TRUE(paged->locate("JVID", qlonglong(900)));
+    paged->edit();
+    paged->setValue("TransDescription", "Diubah");
+    paged->post();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM JV WHERE JVID = 900 AND TransDescription = 'Diubah' AND UpdateNo = 1"), 1);
+    // Reading every other row leaves the edited one as written.
+    for (int row = 0; row < paged->recordCount(); ++row) paged->record(row);
+    EXPECT_EQ(paged->asString("TransDescription"), "Diubah");
+    paged->edit();
+    paged->setValue("TransDescription", "Lagi");
+    paged->post();   // the guard matches the number kept in memory
+    EXPECT_EQ(scalar("SELECT UpdateNo FROM JV WHERE JVID = 900"), 2);
+
+    auto fresh = list(true);
+    auto other = otherUser();
+    other->exec("DELETE FROM JV WHERE JVID = 1010");
+    paged = std::move(fresh);
+    const int gone = paged->findRow("JVID", {qlonglong(1010)});
+    ASSERT_GE(gone, 0);
+    EXPECT_EQ(paged->record(gone).asInt("JVID"), 1010);
+    EXPECT_TRUE(paged->record(gone).isNull("TransDescription"));
+}
+
+TEST_F(WindowedDatasetTest, WithoutOneRowPerKeyOrWithAFilterEveryRowIsRead)
+{
+    auto lines = keyedByJVID(
+        {"SELECT J.JVID, D.Seq, D.GLAmount", "FROM JV J JOIN JVDet D ON D.JVID = J.JVID", "", "ORDER BY J.JVID, D.Seq"});
+    EXPECT_FALSE(lines->readsByPage());
+    EXPECT_EQ(lines->recordCount(), 4);
+
+    auto paged = list(true);
+    paged->setFilter([](const db::Record& r) { return r.asInt("GLPeriod") == 1; });
+    EXPECT_FALSE(paged->readsByPage());
+    EXPECT_EQ(paged->asInt("GLPeriod"), 1);
+    paged->clearFilter();
+    EXPECT_TRUE(paged->readsByPage());
+    EXPECT_EQ(paged->recordCount(), list(false)->recordCount());
+}
+
+}  // namespace
