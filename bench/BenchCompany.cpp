@@ -5,12 +5,17 @@
 
 namespace bench {
 
-std::unique_ptr<db::Database> companyWithVouchers(const QString& path, int vouchers)
+std::unique_ptr<db::Database> emptyCompany(const QString& path)
 {
     auto db = db::Database::create(path.toStdString());
     core::TDatabaseStructure(*db).CreateDatabase();
-    db::Transaction tx(*db);
-    ledger::JVWriter writer(*db);
+    return db;
+}
+
+void writeVouchers(db::Database& db, int vouchers)
+{
+    db::Transaction tx(db);
+    ledger::JVWriter writer(db);
     for (int i = 0; i < vouchers; ++i) {
         ledger::JVDocument jv;
         jv.GLYear = 2025;
@@ -33,6 +38,12 @@ std::unique_ptr<db::Database> companyWithVouchers(const QString& path, int vouch
         writer.write(jv);
     }
     tx.commit();
+}
+
+std::unique_ptr<db::Database> companyWithVouchers(const QString& path, int vouchers)
+{
+    auto db = emptyCompany(path);
+    writeVouchers(*db, vouchers);
     return db;
 }
 

@@ -1,5 +1,7 @@
 // Journal posting throughput: unposted four-line vouchers (100,000 of them) posted in one
-// run, as the posting dialog does it; reports ledger lines per second.
+// run, as the posting dialog does it, and written through the voucher writer in one
+// transaction, as a sub-ledger's posting does; both report ledger lines per second. The
+// company file has the full schema, every index included.
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
@@ -9,8 +11,15 @@
 
 namespace {
 
-using bench::companyWithVouchers;
+using bench::emptyCompany;
 using bench::LinesPerVoucher;
+using bench::writeVouchers;
+
+void reportLinesPerSecond(benchmark::State& state, int vouchers)
+{
+    state.counters["lines/s"] =
+        benchmark::Counter(double(vouchers) * LinesPerVoucher * double(state.iterations()), benchmark::Counter::kIsRate);
+}
 
 void BM_JournalPosting(benchmark::State& state)
 {
@@ -18,7 +27,8 @@ void BM_JournalPosting(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
-        auto db = companyWithVouchers(dir.filePath(QStringLiteral("bench.abs")), vouchers);
+        auto db = emptyCompany(dir.filePath(QStringLiteral("bench.abs")));
+        writeVouchers(*db, vouchers);
         state.ResumeTiming();
 
         ledger::JournalPosting posting(*db);
@@ -29,12 +39,30 @@ void BM_JournalPosting(benchmark::State& state)
         db.reset();
         state.ResumeTiming();
     }
-    state.counters["lines/s"] =
-        benchmark::Counter(double(vouchers) * LinesPerVoucher * double(state.iterations()), benchmark::Counter::kIsRate);
+    reportLinesPerSecond(state, vouchers);
+}
+
+void BM_JVWriter(benchmark::State& state)
+{
+    const int vouchers = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        auto db = emptyCompany(dir.filePath(QStringLiteral("bench.abs")));
+        state.ResumeTiming();
+
+        writeVouchers(*db, vouchers);
+
+        state.PauseTiming();
+        db.reset();
+        state.ResumeTiming();
+    }
+    reportLinesPerSecond(state, vouchers);
 }
 
 }  // namespace
 
 BENCHMARK(BM_JournalPosting)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_JVWriter)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 BENCHMARK_MAIN();

@@ -15,6 +15,7 @@
 #include <QThread>
 #include <QVBoxLayout>
 
+#include "platform/ui/Messages.h"
 #include "core/FelqUtils.h"
 #include "core/UpdateCheck.h"
 #include "core/UpdateInstaller.h"

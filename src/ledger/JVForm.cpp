@@ -21,6 +21,7 @@
 #include "ledger/JVWriter.h"
 #include "ledger/JVsCommands.h"
 #include "ledger/JournalPosting.h"
+#include "ledger/VoucherSums.h"
 #include "ledger/JournalTexts.h"
 #include "ledger/PeriodTest.h"
 #include "platform/db/DbError.h"
@@ -52,11 +53,7 @@ QString pickedField(int column)
 }
 
 // The lines' debits or credits add up beyond the amount a voucher may carry.
-QString totalsTooLarge()
-{
-    return QStringLiteral("Total debit atau kredit melebihi batas yang diizinkan (%1).")
-        .arg(ui::formatMoney(db::Money::fromRaw(db::Money::LimitRaw), QStringLiteral("#,##0")));
-}
+QString totalsTooLarge() { return ledger::voucherOverflowMessage(); }
 
 QString totalsText(db::Money debits, db::Money credits)
 {

@@ -1,6 +1,7 @@
 #include "ledger/JVWriter.h"
 
 #include "ledger/PeriodTest.h"
+#include "ledger/VoucherSums.h"
 
 namespace ledger {
 
@@ -74,16 +75,15 @@ JVWriter::JVWriter(db::Database& db)
 WrittenJV JVWriter::write(const JVDocument& jv)
 {
     if (!isLedgerPeriod(jv.GLPeriod)) throw db::DbError(db::DbErrorKind::Other, periodRangeMessage().toStdString());
+    VoucherSums sums;
+    for (const JVLine& line : jv.lines) sums.add(line.GLAmount);
+    if (sums.overflow()) throw db::DbError(db::DbErrorKind::Other, voucherOverflowMessage().toStdString());
 
     db::Transaction tx(db_);
 
     WrittenJV taken = counter_.next();
     int64_t& id = taken.JVID;
     int64_t& number = taken.JVNumber;
-
-    db::Money total;
-    for (const JVLine& line : jv.lines)
-        if (line.GLAmount > db::Money()) total += line.GLAmount;
 
     const JVLinks& l = jv.links;
     insertHeader_.bind(":GLYear", jv.GLYear)
@@ -92,7 +92,7 @@ WrittenJV JVWriter::write(const JVDocument& jv)
         .bind(":TransType", jv.TransType)
         .bind(":TransDate", jv.TransDate)
         .bind(":TransDescription", jv.TransDescription)
-        .bind(":JVAmount", total);
+        .bind(":JVAmount", sums.debits());
     bindOptional(insertHeader_, ":VendorID", l.VendorID);
     bindOptional(insertHeader_, ":APInvoiceID", l.APInvoiceID);
     bindOptional(insertHeader_, ":ChequeID", l.ChequeID);

@@ -71,7 +71,9 @@ public:
 
     // Writes the header and lines of one unposted voucher numbered from `JVCtl`. Runs inside
     // the caller's transaction (a savepoint of it), so a rolled-back posting leaves the
-    // counters as they were. `JVAmount` is the sum of the positive lines.
+    // counters as they were. `JVAmount` is the sum of the positive lines. A voucher whose
+    // period no total carries, or whose lines or sides go beyond the accepted range of
+    // amounts, is refused before anything is written.
     WrittenJV write(const JVDocument& jv);
 
 private:

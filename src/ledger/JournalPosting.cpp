@@ -2,8 +2,12 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <unordered_set>
+
 #include "ledger/LedgerTotals.h"
 #include "ledger/PeriodTest.h"
+#include "ledger/VoucherSums.h"
 
 namespace ledger {
 
@@ -12,37 +16,10 @@ namespace {
 // The voucher's UpdateNo as read; vouchers written by postings carry none.
 QVariant updateNoValue(const std::optional<int64_t>& v) { return v ? QVariant(qint64(*v)) : QVariant(); }
 
-// The history insert: the voucher's lines with its header values; for the reversal the
-// amount line is negated.
-std::string historyInsert(const char* amountLine)
-{
-    std::string sql =
-        "INSERT INTO GLHist\n"
-        "(GLAccountID, SubAccount1ID, SubAccount2ID, SubAccount3ID, GLYear, GLPeriod, Source, TransType, JVNumber, "
-        "TransDate, Amount, TransDescription, VendorID, APInvoiceID, ChequeID, CustomerID, ARInvoiceID, PaymentID, "
-        "JVID, Reconciled, Reconciling)\n"
-        "SELECT GLAccountID, SubAccount1ID, SubAccount2ID, SubAccount3ID, :GLYear1, :GLPeriod1, :Source, :TransType1, "
-        ":JVNumber, :TransDate, \n";
-    sql += amountLine;
-    sql += "\n:TransDescription, :VendorID, :APInvoiceID, :ChequeID, :CustomerID, :ARInvoiceID, :PaymentID, JVID, "
-           ":Reconciled, :Reconciling\n"
-           "FROM JVDet WHERE JVID =:JVID";
-    return sql;
-}
-
-// Columns of the header that the history copies, in the order the guarded update returns them.
-const char* const CopiedColumns[] = {":Source", ":JVNumber", ":TransDate", ":TransDescription", ":VendorID",
-                                     ":APInvoiceID", ":ChequeID", ":CustomerID", ":ARInvoiceID", ":PaymentID"};
-
 // The history lines a voucher's posting wrote: its own and its reversal's. Other writers put
 // their own document identifiers into GLHist.JVID, so the identifier alone does not tell.
-std::string ownHistory(const char* statement)
-{
-    std::string sql = statement;
-    sql += "\nWHERE JVID = :JVID AND Source IS :Source AND JVNumber IS :JVNumber AND "
-           "(TransType IS :TransType OR TransType = 'JVR')";
-    return sql;
-}
+const char* const OwnHistory =
+    "JVID = :JVID AND Source IS :Source AND JVNumber IS :JVNumber AND (TransType IS :TransType OR TransType = 'JVR')";
 
 QString numbersOf(const std::vector<SkippedJV>& skipped, SkipReason reason)
 {
@@ -52,6 +29,171 @@ QString numbersOf(const std::vector<SkippedJV>& skipped, SkipReason reason)
             out << QStringLiteral("No. %1 (%2/%3)").arg(s.JVNumber).arg(s.GLPeriod).arg(s.GLYear);
     return out.join(QStringLiteral(", "));
 }
+
+// One posting run over the counted vouchers, held in a temporary table by their position.
+// Each step reads the step's vouchers with their lines once, decides in C++ which are posted
+// and which skipped, then claims the postable ones with one guarded update and writes their
+// history (lines, then reversal, voucher by voucher) with one insert.
+class Run {
+public:
+    Run(db::Database& db, const std::vector<CountedJV>& counted)
+        : db_(db), counted_(counted), tables_(createTables(db)),
+          read_(db,
+                "SELECT c.Pos, j.JVID IS NOT NULL, j.JVNumber, j.GLYear, j.GLPeriod, d.GLAmount\n"
+                "FROM temp.PostingCounted c\n"
+                // The guard: still unposted, live and as it was counted.
+                "LEFT JOIN main.JV j ON j.JVID = c.JVID AND j.Posted = 0 AND j.DeletedAt IS NULL "
+                "AND j.UpdateNo IS c.UpdateNo\n"
+                "LEFT JOIN main.JVDet d ON d.JVID = j.JVID\n"
+                "WHERE c.Pos >= :From AND c.Pos < :To\n"
+                "ORDER BY c.Pos"),
+          allPostable_(db, "UPDATE temp.PostingCounted SET Postable = 1 WHERE Pos >= :From AND Pos < :To"),
+          notPostable_(db, "UPDATE temp.PostingCounted SET Postable = 0 WHERE Pos = :Pos"),
+          // Claiming a voucher raises its UpdateNo in the same statement, so an editor's read
+          // from before the posting no longer matches.
+          claim_(db,
+                 "UPDATE main.JV SET Posted = 1, UpdateNo = COALESCE(JV.UpdateNo, 0) + 1\n"
+                 "FROM temp.PostingCounted c\n"
+                 "WHERE c.Pos >= :From AND c.Pos < :To AND c.Postable AND JV.JVID = c.JVID AND JV.Posted = 0 "
+                 "AND JV.DeletedAt IS NULL AND JV.UpdateNo IS c.UpdateNo"),
+          // The header's empty texts are stored as NULL, as everywhere else.
+          history_(db,
+                   "INSERT INTO main.GLHist\n"
+                   "(GLAccountID, SubAccount1ID, SubAccount2ID, SubAccount3ID, GLYear, GLPeriod, Source, TransType, "
+                   "JVNumber, TransDate, Amount, TransDescription, VendorID, APInvoiceID, ChequeID, CustomerID, "
+                   "ARInvoiceID, PaymentID, JVID, Reconciled, Reconciling)\n"
+                   "SELECT d.GLAccountID, d.SubAccount1ID, d.SubAccount2ID, d.SubAccount3ID, "
+                   "IFNULL(j.GLYear, 0) + IIF(r.Reversal AND j.GLPeriod > 11, 1, 0), "
+                   "IIF(r.Reversal, IIF(j.GLPeriod > 11, 1, j.GLPeriod + 1), j.GLPeriod), NULLIF(j.Source, ''), "
+                   "IIF(r.Reversal, 'JVR', NULLIF(j.TransType, '')), j.JVNumber, NULLIF(j.TransDate, ''), "
+                   "IIF(r.Reversal, -d.GLAmount, d.GLAmount), NULLIF(j.TransDescription, ''), j.VendorID, "
+                   "j.APInvoiceID, j.ChequeID, j.CustomerID, j.ARInvoiceID, j.PaymentID, d.JVID, 0, 0\n"
+                   // The cross joins fix the loop order (position, voucher, pass, line index), which
+                   // already is the order asked for: nothing is sorted.
+                   "FROM temp.PostingCounted c CROSS JOIN main.JV j CROSS JOIN temp.PostingPass r "
+                   "CROSS JOIN main.JVDet d\n"
+                   "WHERE c.Pos >= :From AND c.Pos < :To AND c.Postable AND j.JVID = c.JVID AND "
+                   "(r.Reversal = 0 OR j.AutoReverse) AND d.JVID = c.JVID\n"
+                   // A voucher's lines in the order of its line index, as they are read back.
+                   "ORDER BY c.Pos, r.Reversal, IFNULL(d.Seq, 0)")
+    {
+        db::Statement insert(db, "INSERT INTO temp.PostingCounted (Pos, JVID, UpdateNo) VALUES (:Pos, :JVID, :UpdateNo)");
+        for (size_t i = 0; i < counted.size(); ++i)
+            insert.bind(":Pos", static_cast<int64_t>(i))
+                .bind(":JVID", counted[i].JVID)
+                .bind(":UpdateNo", updateNoValue(counted[i].UpdateNo))
+                .exec();
+    }
+
+    ~Run()
+    {
+        try {
+            if (db_.inTransaction()) db_.exec("DELETE FROM temp.PostingCounted");
+        } catch (...) {
+            // Rolled back with the run anyway.
+        }
+    }
+
+    // Posts the counted positions [from, to) in a savepoint. When that fails, they are
+    // posted one by one, so the failure is raised at the voucher that caused it with only
+    // the vouchers before it reported.
+    void post(size_t from, size_t to, PostingResult& result, const std::function<void()>& step)
+    {
+        const size_t skippedBefore = result.skipped.size();
+        const int postedBefore = result.posted;
+        try {
+            db::Transaction part(db_);
+            postStep(from, to, result);
+            part.commit();
+        } catch (const std::exception&) {
+            // A failure that ended the whole transaction (a full disk) cannot be narrowed.
+            if (to - from == 1 || !db_.inTransaction()) throw;
+            result.skipped.resize(skippedBefore);
+            result.posted = postedBefore;
+            for (size_t i = from; i < to; ++i) post(i, i + 1, result, step);
+            return;
+        }
+        if (step)
+            for (size_t i = from; i < to; ++i) step();
+    }
+
+private:
+    static bool createTables(db::Database& db)
+    {
+        db.exec("CREATE TEMP TABLE IF NOT EXISTS PostingCounted (Pos INTEGER PRIMARY KEY, JVID INTEGER, "
+                "UpdateNo INTEGER, Postable INTEGER NOT NULL DEFAULT 0)");
+        db.exec("DELETE FROM temp.PostingCounted");
+        // The two passes over a voucher's lines: as written (0), then reversed (1).
+        db.exec("CREATE TEMP TABLE IF NOT EXISTS PostingPass (Reversal INTEGER PRIMARY KEY)");
+        db.exec("INSERT OR IGNORE INTO temp.PostingPass VALUES (0), (1)");
+        return true;
+    }
+
+    void postStep(size_t from, size_t to, PostingResult& result)
+    {
+        struct Read {
+            size_t pos = 0;
+            bool claimable = false;
+            int64_t number = 0;
+            int year = 0, period = 0;
+            VoucherSums sums;
+        };
+        std::vector<Read> read;
+        read_.bind(":From", static_cast<int64_t>(from)).bind(":To", static_cast<int64_t>(to));
+        while (read_.step()) {
+            const auto pos = static_cast<size_t>(read_.getInt64(0));
+            if (read.empty() || read.back().pos != pos) {
+                Read& r = read.emplace_back();
+                r.pos = pos;
+                r.claimable = read_.getBool(1);
+                r.number = read_.getInt64(2);
+                r.year = read_.getInt(3);
+                r.period = read_.getInt(4);
+            }
+            if (!read_.isNull(5)) read.back().sums.add(read_.getMoney(5));
+        }
+        read_.reset();
+
+        std::unordered_set<int64_t> claimed;   // a voucher counted twice is claimed once
+        std::vector<size_t> skippedHere;
+        int postable = 0;
+        for (const Read& r : read) {
+            const int64_t jvid = counted_[r.pos].JVID;
+            if (!r.claimable || claimed.count(jvid)) {
+                result.skipped.emplace_back().JVID = jvid;   // ChangedOrDeleted
+                skippedHere.push_back(r.pos);
+                continue;
+            }
+            // A voucher the ledger cannot carry stays unposted, as it was, and is named.
+            std::optional<SkipReason> reason;
+            if (!isLedgerPeriod(r.period)) reason = SkipReason::PeriodOutOfRange;
+            else if (r.sums.overflow()) reason = SkipReason::Overflow;
+            else if (!r.sums.balance().isZero()) reason = SkipReason::Unbalanced;
+            if (reason) {
+                result.skipped.push_back({jvid, *reason, r.number, r.year, r.period,
+                                          *reason == SkipReason::Overflow ? db::Money() : r.sums.balance()});
+                skippedHere.push_back(r.pos);
+                continue;
+            }
+            claimed.insert(jvid);
+            ++postable;
+        }
+
+        allPostable_.bind(":From", static_cast<int64_t>(from)).bind(":To", static_cast<int64_t>(to)).exec();
+        for (size_t pos : skippedHere) notPostable_.bind(":Pos", static_cast<int64_t>(pos)).exec();
+        if (postable == 0) return;
+        // Within the run's write lock nothing can change between the read and the claim.
+        if (claim_.bind(":From", static_cast<int64_t>(from)).bind(":To", static_cast<int64_t>(to)).exec() != postable)
+            throw std::logic_error("JV berubah selama posting.");
+        history_.bind(":From", static_cast<int64_t>(from)).bind(":To", static_cast<int64_t>(to)).exec();
+        result.posted += postable;
+    }
+
+    db::Database& db_;
+    const std::vector<CountedJV>& counted_;
+    bool tables_;
+    db::Statement read_, allPostable_, notPostable_, claim_, history_;
+};
 
 }  // namespace
 
@@ -79,6 +221,11 @@ QString PostingResult::message() const
     if (skippedFor(SkipReason::PeriodOutOfRange))
         parts << QStringLiteral("JV berikut tidak diposting karena periodenya tidak antara 1 sampai 12:\r") +
                      numbersOf(skipped, SkipReason::PeriodOutOfRange);
+    if (skippedFor(SkipReason::Overflow))
+        parts << QStringLiteral("JV berikut tidak diposting karena total Debit atau Kreditnya melebihi batas yang "
+                                "diizinkan (%1):\r")
+                         .arg(amountLimitText()) +
+                     numbersOf(skipped, SkipReason::Overflow);
     return parts.join(QStringLiteral("\r\r"));
 }
 
@@ -99,87 +246,22 @@ std::vector<CountedJV> JournalPosting::unposted() const
 PostingResult JournalPosting::post(const std::vector<CountedJV>& counted, const std::function<void()>& step)
 {
     PostingResult result;
+    db::CheckpointAfterRun checkpoint(db_);
     try {
         db::Transaction tx(db_);
-        // Marking it posted is what claims a voucher: the row must still be unposted, live and
-        // as it was counted, so two users can never both post it.
-        db::Statement mark(db_,
-                           "UPDATE JV SET Posted=1\n"
-                           "WHERE JVID=:JVID AND Posted=0 AND DeletedAt IS NULL AND UpdateNo IS :UpdateNo\n"
-                           "RETURNING Source, JVNumber, TransDate, TransDescription, VendorID, APInvoiceID, ChequeID, "
-                           "CustomerID, ARInvoiceID, PaymentID, GLYear, GLPeriod, TransType, AutoReverse");
-        db::Statement release(db_, "UPDATE JV SET Posted=0 WHERE JVID=:JVID");
-        db::Statement lines(db_, "SELECT GLAccountID, GLAmount FROM JVDet WHERE JVID = :JVID ORDER BY Seq");
-        db::Statement history(db_, historyInsert("GLAmount,"));
-        db::Statement reversal(db_, historyInsert("-GLAmount,"));
-        LedgerTotals totals;
-        struct Line {
-            int64_t account;
-            db::Money amount;
-        };
-        std::vector<Line> voucherLines;
-
-        for (const CountedJV& c : counted) {
-            mark.bind(":JVID", c.JVID).bind(":UpdateNo", updateNoValue(c.UpdateNo));
-            if (!mark.step()) {
-                mark.reset();
-                SkippedJV& s = result.skipped.emplace_back();
-                s.JVID = c.JVID;
-                if (step) step();
-                continue;
-            }
-            for (db::Statement* h : {&history, &reversal})
-                for (int i = 0; i < 10; ++i) h->bind(CopiedColumns[i], mark.getValue(i));
-            const int year = mark.getInt(10);
-            const int period = mark.getInt(11);
-            const QString transType = mark.getText(12);
-            const bool autoReverse = mark.getBool(13);
-            const int64_t number = mark.getInt64(1);
-            mark.reset();
-
-            voucherLines.clear();
-            db::Money balance;
-            lines.bind(":JVID", c.JVID);
-            while (lines.step()) {
-                voucherLines.push_back({lines.getInt64(0), lines.getMoney(1)});
-                balance += lines.getMoney(1);
-            }
-            lines.reset();
-
-            // A voucher the ledger cannot carry stays unposted and is named at the end.
-            const bool periodOk = isLedgerPeriod(period);
-            if (!periodOk || !balance.isZero()) {
-                release.bind(":JVID", c.JVID).exec();
-                result.skipped.push_back({c.JVID, periodOk ? SkipReason::Unbalanced : SkipReason::PeriodOutOfRange,
-                                          number, year, period, balance});
-                if (step) step();
-                continue;
-            }
-
-            history.bind(":JVID", c.JVID)
-                .bind(":GLYear1", year)
-                .bind(":GLPeriod1", period)
-                .bind(":TransType1", transType)
-                .bind(":Reconciled", false)
-                .bind(":Reconciling", false)
-                .exec();
-            for (const Line& l : voucherLines) totals.add(l.account, year, period, l.amount);
-
-            if (autoReverse) {
-                const auto [nextYear, nextPer] = nextPeriod(year, period);
-                reversal.bind(":JVID", c.JVID)
-                    .bind(":GLYear1", nextYear)
-                    .bind(":GLPeriod1", nextPer)
-                    .bind(":TransType1", "JVR")
-                    .bind(":Reconciled", false)
-                    .bind(":Reconciling", false)
-                    .exec();
-                for (const Line& l : voucherLines) totals.add(l.account, nextYear, nextPer, -l.amount);
-            }
-            ++result.posted;
-            if (step) step();
+        int64_t lastHistory = 0;
+        {
+            db::Statement last(db_, "SELECT IFNULL(MAX(GLHistID), 0) FROM main.GLHist");
+            if (last.step()) lastHistory = last.getInt64(0);
         }
-        totals.apply(db_);
+        {
+            Run run(db_, counted);
+            for (size_t from = 0; from < counted.size(); from += StepSize)
+                run.post(from, std::min(counted.size(), from + StepSize), result, step);
+        }
+        // The totals take what this run wrote into the history.
+        moveTotalsByHistory(db_, "GLHistID > :LastHistory", TotalsDirection::Add,
+                            [&](db::Statement& st) { st.bind(":LastHistory", lastHistory); });
         tx.commit();
     } catch (const std::exception& e) {
         result.posted = 0;
@@ -192,7 +274,7 @@ void JournalPosting::unpost(int64_t jvid, std::optional<int64_t> readUpdateNo)
 {
     db::Transaction tx(db_);
     db::Statement mark(db_,
-                       "UPDATE JV SET Posted=0\n"
+                       "UPDATE JV SET Posted=0, UpdateNo=COALESCE(UpdateNo,0)+1\n"
                        "WHERE JVID=:JVID AND Posted=1 AND DeletedAt IS NULL AND UpdateNo IS :UpdateNo\n"
                        "RETURNING Source, JVNumber, TransType");
     mark.bind(":JVID", jvid).bind(":UpdateNo", updateNoValue(readUpdateNo));
@@ -211,15 +293,13 @@ void JournalPosting::unpost(int64_t jvid, std::optional<int64_t> readUpdateNo)
     mark.reset();
 
     // The totals lose exactly what the voucher's history lines brought into them.
-    db::Statement own(db_, ownHistory("SELECT GLAccountID, GLYear, GLPeriod, Amount FROM GLHist"));
-    db::Statement remove(db_, ownHistory("DELETE FROM GLHist"));
-    LedgerTotals totals;
-    for (db::Statement* st : {&own, &remove})
-        st->bind(":JVID", jvid).bind(":Source", source).bind(":JVNumber", number).bind(":TransType", transType);
-    while (own.step()) totals.add(own.getInt64(0), own.getInt(1), own.getInt(2), -own.getMoney(3));
-    own.reset();
+    auto bindOwn = [&](db::Statement& st) {
+        st.bind(":JVID", jvid).bind(":Source", source).bind(":JVNumber", number).bind(":TransType", transType);
+    };
+    moveTotalsByHistory(db_, OwnHistory, TotalsDirection::TakeOut, bindOwn);
+    db::Statement remove(db_, std::string("DELETE FROM GLHist WHERE ") + OwnHistory);
+    bindOwn(remove);
     remove.exec();
-    totals.apply(db_);
     tx.commit();
 }
 

@@ -2,8 +2,10 @@
 // Posting journal vouchers into the ledger, whatever subsystem wrote them: each unposted,
 // live voucher is marked posted, its lines go into the history (`GLHist`) and the yearly
 // totals (`GLActual`), and a voucher marked for automatic reversal is written once more with
-// the opposite sign into the next period. One run is one transaction. Unposting takes one
-// posted voucher back out again.
+// the opposite sign into the next period. One run is one transaction, worked through in
+// steps of counted vouchers, each step set-based. Claiming a voucher for the ledger (and
+// giving it back when unposting) raises its `UpdateNo`, so an editor holding an older read
+// can no longer save over it. Unposting takes one posted voucher back out again.
 
 #include <QString>
 
@@ -32,6 +34,7 @@ enum class SkipReason {
     ChangedOrDeleted,   // changed, deleted or posted by another user since it was counted
     Unbalanced,         // its lines do not add up to 0
     PeriodOutOfRange,   // its period is not 1 … 12, so no total could carry it
+    Overflow,           // a line or the sum of one side is beyond the accepted range of amounts
 };
 
 struct SkippedJV {
@@ -74,15 +77,22 @@ public:
     // The unposted vouchers that are not deleted, in posting order: what the dialog counts.
     std::vector<CountedJV> unposted() const;
 
-    // Posts the counted vouchers in one transaction. Vouchers changed, deleted or posted by
-    // another user since they were counted, and vouchers that cannot be posted, are skipped
-    // and reported in the result; any other failure rolls the whole run back and throws
-    // PostingFailed. `step` is called once per counted voucher.
+    // Counted vouchers taken in one step of the run; `step` is called for each of them when
+    // the step is done.
+    static constexpr int StepSize = 500;
+
+    // Posts the counted vouchers in one transaction, in their order: history identifiers
+    // follow it, each voucher's lines before its reversal. Vouchers changed, deleted or
+    // posted by another user since they were counted, and vouchers that cannot be posted,
+    // are skipped and reported in the result; any other failure rolls the whole run back
+    // and throws PostingFailed, reporting what was skipped before the voucher that failed.
+    // `step` is called once per counted voucher.
     PostingResult post(const std::vector<CountedJV>& counted, const std::function<void()>& step = {});
 
     // Takes one posted voucher out of the ledger in one transaction: it becomes unposted, its
     // history lines (the reversal's too) are removed and their amounts leave the totals.
-    // `readUpdateNo` is the voucher's `UpdateNo` as the caller read it. Throws a DbError
+    // `readUpdateNo` is the voucher's `UpdateNo` as the caller read it (after the posting
+    // that claimed it). Throws a DbError
     // (-4 or -6) when another user unposted, changed or deleted it meanwhile; then nothing
     // changes.
     void unpost(int64_t jvid, std::optional<int64_t> readUpdateNo);

@@ -1,75 +1,73 @@
 #include "ledger/LedgerTotals.h"
 
-#include <string>
-
-#include "ledger/PeriodTest.h"
-
 namespace ledger {
-
-void LedgerTotals::add(int64_t glAccountId, int glYear, int glPeriod, db::Money amount)
-{
-    if (!isLedgerPeriod(glPeriod)) return;   // no total exists for it
-    Periods& p = changes_[{glAccountId, glYear}];
-    p.amount[glPeriod - 1] += amount.raw();
-    p.touched.set(glPeriod - 1);
-}
 
 namespace {
 
-// "Amount1 = IIF(:t1, COALESCE(Amount1,0) + :d1, Amount1), …": one fixed statement for every
-// account, so no column name is ever chosen at run time.
-std::string updateStatement()
+// The change of one account and year: per period its amount (dN) and whether any line fell
+// into it (tN), and the totals row that takes it (Row; NULL when there is none yet).
+std::string createChange()
 {
-    std::string sql = "UPDATE GLActual SET ";
-    for (int i = 1; i <= 12; ++i) {
-        const std::string n = std::to_string(i);
-        sql += (i > 1 ? ", " : "") + std::string("Amount") + n + " = IIF(:t" + n + ", COALESCE(Amount" + n + ",0) + :d" +
-               n + ", Amount" + n + ")";
-    }
-    return sql + "\nWHERE rowid = :row";
+    std::string sql = "CREATE TEMP TABLE IF NOT EXISTS LedgerTotalsChange (GLAccountID INTEGER, GLYear INTEGER, Row INTEGER";
+    for (int i = 1; i <= 12; ++i) sql += ", d" + std::to_string(i) + " INTEGER, t" + std::to_string(i) + " INTEGER";
+    return sql + ")";
 }
 
-std::string insertStatement()
+std::string gatherChange(const std::string& condition, TotalsDirection direction)
+{
+    // Summed per period first, so each history line is added once, then spread over the
+    // period columns.
+    const char* sign = direction == TotalsDirection::Add ? "" : "-";
+    std::string sql = "INSERT INTO temp.LedgerTotalsChange\nSELECT GLAccountID, GLYear, "
+                      "(SELECT rowid FROM main.GLActual a WHERE a.GLAccountID = p.GLAccountID AND a.GLYear = p.GLYear "
+                      "ORDER BY rowid LIMIT 1)";
+    for (int i = 1; i <= 12; ++i) {
+        const std::string n = std::to_string(i);
+        sql += std::string(", ") + sign + "SUM(IIF(GLPeriod = " + n + ", Amount, 0)), MAX(GLPeriod = " + n + ")";
+    }
+    return sql + "\nFROM (SELECT GLAccountID, GLYear, GLPeriod, SUM(Amount) AS Amount FROM main.GLHist\nWHERE (" +
+           condition + ") AND GLPeriod BETWEEN 1 AND 12\nGROUP BY GLAccountID, GLYear, GLPeriod) p\n" +
+           "GROUP BY GLAccountID, GLYear";
+}
+
+// "Amount1 = IIF(c.t1, COALESCE(Amount1,0) + c.d1, Amount1), …": a period no line fell into
+// keeps what it holds, even when empty.
+std::string updateTotals()
+{
+    std::string sql = "UPDATE main.GLActual SET ";
+    for (int i = 1; i <= 12; ++i) {
+        const std::string n = std::to_string(i);
+        sql += (i > 1 ? ", " : "") + std::string("Amount") + n + " = IIF(c.t" + n + ", COALESCE(Amount" + n +
+               ", 0) + c.d" + n + ", Amount" + n + ")";
+    }
+    return sql + "\nFROM temp.LedgerTotalsChange c WHERE GLActual.rowid = c.Row";
+}
+
+std::string insertTotals()
 {
     std::string cols, vals;
     for (int i = 1; i <= 12; ++i) {
-        cols += ", Amount" + std::to_string(i);
-        vals += ", :d" + std::to_string(i);
+        const std::string n = std::to_string(i);
+        cols += ", Amount" + n;
+        vals += ", IIF(t" + n + ", d" + n + ", NULL)";
     }
-    return "INSERT INTO GLActual (GLAccountID, GLYear, ActualBudget" + cols + ")\nVALUES (:GLAccountID, :GLYear, 'A'" +
-           vals + ")";
+    return "INSERT INTO main.GLActual (GLAccountID, GLYear, ActualBudget" + cols + ")\nSELECT GLAccountID, GLYear, 'A'" +
+           vals + "\nFROM temp.LedgerTotalsChange WHERE Row IS NULL\nORDER BY GLAccountID, GLYear";
 }
-
-const char* const PeriodFlag[12] = {":t1", ":t2", ":t3", ":t4", ":t5", ":t6", ":t7", ":t8", ":t9", ":t10", ":t11", ":t12"};
-const char* const PeriodAmount[12] = {":d1", ":d2", ":d3", ":d4", ":d5", ":d6", ":d7", ":d8", ":d9", ":d10", ":d11", ":d12"};
 
 }  // namespace
 
-void LedgerTotals::apply(db::Database& db)
+void moveTotalsByHistory(db::Database& db, const std::string& condition, TotalsDirection direction,
+                         const std::function<void(db::Statement&)>& bind)
 {
-    if (changes_.empty()) return;
-    db::Statement find(db, "SELECT rowid FROM GLActual WHERE GLAccountID = :GLAccountID AND GLYear = :GLYear\n"
-                           "ORDER BY rowid LIMIT 1");
-    db::Statement update(db, updateStatement());
-    db::Statement insert(db, insertStatement());
-
-    for (const auto& [key, p] : changes_) {
-        find.bind(":GLAccountID", key.first).bind(":GLYear", key.second);
-        const bool found = find.step();
-        const int64_t row = found ? find.getInt64(0) : 0;
-        find.reset();
-        if (found) {
-            for (int i = 0; i < 12; ++i) update.bind(PeriodFlag[i], p.touched[i]).bind(PeriodAmount[i], p.amount[i]);
-            update.bind(":row", row).exec();
-        } else {
-            for (int i = 0; i < 12; ++i) {
-                if (p.touched[i]) insert.bind(PeriodAmount[i], p.amount[i]);
-                else insert.bind(PeriodAmount[i], nullptr);
-            }
-            insert.bind(":GLAccountID", key.first).bind(":GLYear", key.second).exec();
-        }
-    }
-    changes_.clear();
+    db.exec(createChange());
+    db.exec("DELETE FROM temp.LedgerTotalsChange");
+    db::Statement gather(db, gatherChange(condition, direction));
+    if (bind) bind(gather);
+    gather.exec();
+    db.exec(updateTotals());
+    db.exec(insertTotals());
+    db.exec("DELETE FROM temp.LedgerTotalsChange");
 }
 
 }  // namespace ledger

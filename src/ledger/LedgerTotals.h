@@ -1,37 +1,23 @@
 #pragma once
-// Changes to the yearly ledger totals (`GLActual`), gathered while lines are posted or
-// unposted and written in one go at the end of the run.
+// The yearly ledger totals (`GLActual`) follow the history (`GLHist`): whatever lines a run
+// writes into the history or takes out of it move the totals by their amounts, in one go.
 
-#include <array>
-#include <bitset>
-#include <cstdint>
-#include <map>
-#include <utility>
+#include <functional>
+#include <string>
 
 #include "platform/db/Database.h"
 
 namespace ledger {
 
-class LedgerTotals {
-public:
-    // Adds `amount` to the account's total of `glPeriod` in `glYear`; a period outside 1 … 12
-    // has no total and changes nothing.
-    void add(int64_t glAccountId, int glYear, int glPeriod, db::Money amount);
+enum class TotalsDirection { Add, TakeOut };
 
-    // Writes every gathered change. The totals keep one row per account and year: the
-    // first row found for the pair, whatever sub-accounts it carries, takes the amounts; a
-    // missing one is created with empty sub-accounts, marked "A", holding only the periods
-    // that received an amount.
-    void apply(db::Database& db);
-
-    bool empty() const { return changes_.empty(); }
-
-private:
-    struct Periods {
-        std::array<int64_t, 12> amount{};
-        std::bitset<12> touched;
-    };
-    std::map<std::pair<int64_t, int>, Periods> changes_;
-};
+// Moves the totals by the history lines `condition` selects (a fixed condition of the
+// caller over `GLHist`; `bind` binds its parameters). Lines of a period outside 1 … 12 have
+// no total and change nothing. The totals keep one row per account and year: the first row
+// found for the pair, whatever sub-accounts it carries, takes the amounts; a missing one is
+// created with empty sub-accounts, marked "A", holding only the periods that received an
+// amount. Runs inside the caller's transaction.
+void moveTotalsByHistory(db::Database& db, const std::string& condition, TotalsDirection direction,
+                         const std::function<void(db::Statement&)>& bind = {});
 
 }  // namespace ledger

@@ -2,6 +2,7 @@
 
 #include "ledger/JVWriter.h"
 #include "ledger/LedgerFixture.h"
+#include "ledger/VoucherSums.h"
 
 using db::DbError;
 using db::DbErrorKind;
@@ -204,4 +205,48 @@ TEST_F(JVWriterTest, RefusesAPeriodTheLedgerHasNoTotalFor)
     }
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM JV"), 0);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM JVCtl"), 0);
+}
+
+// Amounts at the edge of the accepted range are written; a line or a side beyond it is
+// refused with the reason before anything is stored, so JVAmount never wraps.
+TEST_F(JVWriterTest, RefusesVouchersWhoseSumsLeaveTheAcceptedRange)
+{
+    const int64_t L = db::Money::LimitRaw;
+    struct Case {
+        std::vector<int64_t> raw;
+        bool written;
+    };
+    const Case cases[] = {
+        {{L, -L}, true},
+        {{L / 2, L / 2, -L}, true},
+        {{L + 1, -L - 1}, false},
+        {{L, 1, -L - 1}, false},                 // the debits sum beyond the range
+        {{L, L, L, L, -L, -L, -L, -L}, false},   // …while every line is within it
+        {{1, -L, -1}, false},                    // the credits sum beyond the range
+    };
+    for (const Case& c : cases) {
+        exec("DELETE FROM JV; DELETE FROM JVDet; DELETE FROM JVCtl");
+        JVDocument jv = invoiceVoucher();
+        jv.lines.clear();
+        for (int64_t raw : c.raw) {
+            JVLine line;
+            line.GLAccountID = 140;
+            line.GLAmount = db::Money::fromRaw(raw);
+            jv.lines.push_back(line);
+        }
+        if (c.written) {
+            JVWriter(*db).write(jv);
+            EXPECT_EQ(scalar("SELECT JVAmount FROM JV"), L) << c.raw.size();
+            continue;
+        }
+        try {
+            JVWriter(*db).write(jv);
+            ADD_FAILURE() << "written: " << c.raw.size() << " lines";
+        } catch (const DbError& e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()), ledger::voucherOverflowMessage());
+        }
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM JV") + scalar("SELECT COUNT(*) FROM JVDet") +
+                      scalar("SELECT COUNT(*) FROM JVCtl"),
+                  0);
+    }
 }

@@ -86,7 +86,8 @@ TEST_F(JournalPostingTest, PostsWithReversalIntoTheNextYearAndUnpostsExactly)
     const auto firstTotals = totals();
     EXPECT_EQ(firstTotals, expectedTotals);
 
-    JournalPosting(*db).unpost(id, std::nullopt);
+    // The posting's claim gave the voucher its first UpdateNo.
+    JournalPosting(*db).unpost(id, 1);
     EXPECT_FALSE(posted(id));
     EXPECT_EQ(historyLines(id), 0);
     for (auto [account, year, period] : {std::tuple{101, 2024, 12}, {201, 2024, 12}, {101, 2025, 1}, {201, 2025, 1}})
@@ -246,6 +247,114 @@ TEST_F(JournalPostingTest, SkipsAndNamesVouchersThatCannotBePosted)
     }
 }
 
+// A voucher whose lines or sides leave the accepted range of amounts (stored past the
+// writer, as an old or damaged file may hold) is never posted: skipped, named and left as it
+// was. Amounts at the edge of the range post and total without error.
+TEST_F(JournalPostingTest, SkipsAndNamesVouchersWhoseSumsWouldOverflow)
+{
+    const std::string L = std::to_string(db::Money::LimitRaw);
+    const std::string nearMax = std::to_string(922'337'203'685'477 * db::Money::Scale);
+    auto setAmounts = [&](int64_t jvid, const std::string& raw) {
+        exec("UPDATE JVDet SET GLAmount = IIF(GLAmount > 0, " + raw + ", -" + raw + ") WHERE JVID = " +
+             std::to_string(jvid));
+    };
+    const std::vector<ledger_test::Amount> fourLines{{101, 1}, {102, 1}, {201, -1}, {202, -1}};
+    const int64_t edge1 = voucher(2024, 6, {{101, 1}, {201, -1}});
+    const int64_t wide = voucher(2024, 6, fourLines);    // four lines of ±922,337,203,685,477
+    const int64_t sides = voucher(2024, 6, fourLines);   // every line at the edge, each side twice it
+    const int64_t edge2 = voucher(2024, 6, {{101, 1}, {201, -1}});
+    for (int64_t id : {edge1, sides, edge2}) setAmounts(id, L);
+    setAmounts(wide, nearMax);
+    exec("UPDATE JV SET UpdateNo = 4 WHERE JVID IN (" + std::to_string(wide) + ", " + std::to_string(sides) + ")");
+
+    const auto result = postAll();
+    EXPECT_EQ(result.posted, 2);
+    ASSERT_EQ(result.skipped.size(), 2u);
+    EXPECT_EQ(result.skipped[0].JVID, wide);
+    EXPECT_EQ(result.skipped[1].JVID, sides);
+    const QString message = result.message();
+    EXPECT_TRUE(message.startsWith(QStringLiteral("JV berikut tidak diposting karena total Debit atau Kreditnya "
+                                                  "melebihi batas")))
+        << message.toStdString();
+    for (int64_t id : {wide, sides}) {
+        EXPECT_EQ(result.skipped[id == wide ? 0 : 1].reason, SkipReason::Overflow);
+        EXPECT_TRUE(message.contains(QStringLiteral("No. %1 (6/2024)").arg(number(id)))) << message.toStdString();
+        EXPECT_FALSE(posted(id));
+        EXPECT_EQ(scalar("SELECT UpdateNo FROM JV WHERE JVID = " + std::to_string(id)), 4);
+        EXPECT_EQ(historyLines(id), 0);
+    }
+    EXPECT_TRUE(posted(edge1) && posted(edge2));
+    EXPECT_EQ(total(101, 2024, 6), db::Money::fromRaw(2 * db::Money::LimitRaw));
+    EXPECT_EQ(total(201, 2024, 6), db::Money::fromRaw(-2 * db::Money::LimitRaw));
+    EXPECT_EQ(total(102, 2024, 6), std::nullopt);
+}
+
+// Posting claims a voucher by raising its UpdateNo, and unposting gives it back the same
+// way: an editor's guarded save from a read taken before either is refused as a change by
+// another user, and writes nothing.
+TEST_F(JournalPostingTest, ClaimingAndGivingBackRaiseUpdateNoSoStaleSavesAreRefused)
+{
+    const int64_t fresh = voucher(2025, 4, {{101, 30}, {201, -30}});
+    const int64_t saved = voucher(2025, 4, {{101, 40}, {201, -40}});
+    exec("UPDATE JV SET UpdateNo = 6 WHERE JVID = " + std::to_string(saved));
+    auto updateNo = [&](int64_t id) { return scalar("SELECT UpdateNo FROM JV WHERE JVID = " + std::to_string(id)); };
+    auto staleSave = [&](int64_t id, const QVariant& read) {
+        try {
+            db::updateRow(*db, "JV", {{"JVID", qint64(id)}}, {{"UpdateNo", read}},
+                          {{"TransDescription", QStringLiteral("Diubah")}});
+            ADD_FAILURE() << "saved over voucher " << id;
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.nativeCode(), DbError::RowChanged) << e.what();
+        }
+    };
+
+    auto other = testing_support::openCompanyFile(path);
+    JournalPosting theirs(*other);
+    ASSERT_EQ(theirs.post(theirs.unposted()).posted, 2);
+    EXPECT_EQ(updateNo(fresh), 1);
+    EXPECT_EQ(updateNo(saved), 7);
+    staleSave(fresh, QVariant());
+    staleSave(saved, 6);
+
+    JournalPosting(*other).unpost(saved, 7);
+    EXPECT_EQ(updateNo(saved), 8);
+    staleSave(saved, 7);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM JV WHERE TransDescription = 'Diubah'"), 0);
+}
+
+// A run killed in the middle, after some of its steps were written, leaves nothing posted
+// and a file that opens; the next run posts everything.
+TEST_F(JournalPostingTest, AKilledRunLeavesNothingPosted)
+{
+    const int count = 3 * JournalPosting::StepSize;
+    {
+        db::Transaction tx(*db);
+        for (int i = 0; i < count; ++i) voucher(2025, 1 + i % 12, {{101, 2.5}, {201, -2.5}}, i % 5 == 0);
+        tx.commit();
+    }
+    QProcess poster;
+    poster.start(testing_support::testBinDir() + "/journal_poster", {QString::fromStdString(path), "stall", "0"});
+    ASSERT_TRUE(poster.waitForReadyRead(60000)) << poster.readAllStandardError().toStdString();
+    ASSERT_EQ(poster.readLine().trimmed().toInt(), count);
+    poster.write("go\n");
+    while (!poster.canReadLine()) ASSERT_TRUE(poster.waitForReadyRead(60000)) << poster.readAllStandardError().toStdString();
+    ASSERT_EQ(poster.readLine().trimmed(), "stalled");
+    poster.kill();   // SIGKILL
+    ASSERT_TRUE(poster.waitForFinished(60000));
+
+    auto after = testing_support::openCompanyFile(path);
+    auto afterwards = [&](const char* sql) {
+        auto st = after->prepare(sql);
+        return st.step() ? st.getInt64(0) : -1;
+    };
+    EXPECT_EQ(afterwards("SELECT COUNT(*) FROM JV WHERE Posted <> 0"), 0);
+    EXPECT_EQ(afterwards("SELECT COUNT(*) FROM JV WHERE UpdateNo IS NOT NULL"), 0);
+    EXPECT_EQ(afterwards("SELECT COUNT(*) FROM GLHist"), 0);
+    EXPECT_EQ(afterwards("SELECT COUNT(*) FROM GLActual"), 0);
+    EXPECT_EQ(postAll().posted, count);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM GLHist"), 2 * count + 2 * (count / 5));
+}
+
 TEST_F(JournalPostingTest, UnpostingIsGuardedAndTakesOutOnlyTheVouchersOwnLines)
 {
     const int64_t id = voucher(2025, 6, {{101, 80}, {201, -80}}, /*autoReverse=*/true);
@@ -256,9 +365,9 @@ TEST_F(JournalPostingTest, UnpostingIsGuardedAndTakesOutOnlyTheVouchersOwnLines)
     exec("INSERT INTO GLHist (GLAccountID, GLYear, GLPeriod, Source, TransType, JVNumber, TransDate, Amount, JVID) "
          "VALUES (101, 2025, 6, 'AR', 'Chq', 77, '2025-06-02', 1230000, " + std::to_string(id) + ")");
 
-    // A stale read (the voucher was saved again since) is refused.
+    // A stale read (from before the posting, which raised UpdateNo to 4) is refused.
     try {
-        JournalPosting(*db).unpost(id, 2);
+        JournalPosting(*db).unpost(id, 3);
         FAIL() << "expected a conflict";
     } catch (const DbError& e) {
         EXPECT_EQ(e.nativeCode(), DbError::RowChanged);
@@ -266,9 +375,9 @@ TEST_F(JournalPostingTest, UnpostingIsGuardedAndTakesOutOnlyTheVouchersOwnLines)
     EXPECT_TRUE(posted(id));
 
     auto other = testing_support::openCompanyFile(path);
-    JournalPosting(*other).unpost(id, 3);
+    JournalPosting(*other).unpost(id, 4);
     try {
-        JournalPosting(*db).unpost(id, 3);
+        JournalPosting(*db).unpost(id, 4);
         FAIL() << "expected a conflict";
     } catch (const DbError& e) {
         EXPECT_EQ(e.nativeCode(), DbError::RowChanged);

@@ -323,6 +323,9 @@ void Database::configure()
     exec("PRAGMA foreign_keys=OFF");
     // Postings touch many pages of a few tables; a larger page cache keeps them in memory.
     exec("PRAGMA cache_size=-65536");
+    // Statement journals and temporary tables stay in memory: on disk every statement of a
+    // posting would spill its journal to a temporary file.
+    exec("PRAGMA temp_store=MEMORY");
 }
 
 std::string quickCheck(const std::string& path)
@@ -442,6 +445,33 @@ void Transaction::rollback()
     } else {
         db_.exec("ROLLBACK TO sp" + std::to_string(level_) + "; RELEASE sp" + std::to_string(level_));
     }
+}
+
+// ---------------------------------------------------------------------------------------
+// CheckpointAfterRun
+
+namespace {
+
+int autoCheckpointPages(Database& db)
+{
+    Statement st(db, "PRAGMA wal_autocheckpoint");
+    return st.step() ? static_cast<int>(st.getInt64(0)) : 1000;
+}
+
+}  // namespace
+
+CheckpointAfterRun::CheckpointAfterRun(Database& db) : db_(db), autoCheckpoint_(autoCheckpointPages(db))
+{
+    sqlite3_wal_autocheckpoint(db_.handle(), 0);
+}
+
+CheckpointAfterRun::~CheckpointAfterRun()
+{
+    sqlite3_wal_autocheckpoint(db_.handle(), autoCheckpoint_);
+    // Inside an enclosing transaction that one's commit checkpoints as usual. A log busy
+    // with another user's checkpoint is left to the next one; nothing is lost either way.
+    if (!db_.inTransaction() && autoCheckpoint_ > 0)
+        sqlite3_wal_checkpoint_v2(db_.handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
 }
 
 }  // namespace db

@@ -159,6 +159,22 @@ private:
     bool open_ = true;
 };
 
+// Keeps SQLite from checkpointing the write-ahead log while a long run commits: for the
+// guard's life the automatic checkpoint is off, and when it ends (outside any transaction) a
+// passive checkpoint copies the log back without waiting for other users' readers. The
+// commit itself still syncs the log, so durability is unchanged.
+class CheckpointAfterRun {
+public:
+    explicit CheckpointAfterRun(Database& db);
+    ~CheckpointAfterRun();
+    CheckpointAfterRun(const CheckpointAfterRun&) = delete;
+    CheckpointAfterRun& operator=(const CheckpointAfterRun&) = delete;
+
+private:
+    Database& db_;
+    int autoCheckpoint_;
+};
+
 }  // namespace db
 
 Q_DECLARE_METATYPE(db::Money)

@@ -1,4 +1,5 @@
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSet>
 
@@ -226,4 +227,33 @@ TEST(OptimisticWrite, FindsARowWhoseKeyHasAnEmptyPart)
     auto st = a->prepare("SELECT Amount1 FROM GLActual");
     ASSERT_TRUE(st.step());
     EXPECT_EQ(st.getInt(0), 250);
+}
+
+// Statement journals and temporary tables stay in memory. A long run commits without the
+// automatic checkpoint: the pages stay in the log until the run ends, then a passive
+// checkpoint copies them into the file and the automatic one is back.
+TEST(DatabaseRun, KeepsTemporaryDataInMemoryAndCheckpointsAfterTheRun)
+{
+    TempDir dir;
+    const std::string path = dir.file("r.abs");
+    auto db = Database::create(path);
+    auto pragma = [&](const std::string& name) {
+        auto st = db->prepare("PRAGMA " + name);
+        return st.step() ? st.getInt64(0) : -1;
+    };
+    EXPECT_EQ(pragma("temp_store"), 2);
+    db->exec("CREATE TABLE T (a BLOB) STRICT");
+    const qint64 emptySize = QFileInfo(QString::fromStdString(path)).size();
+    {
+        db::CheckpointAfterRun run(*db);
+        EXPECT_EQ(pragma("wal_autocheckpoint"), 0);
+        db::Transaction tx(*db);
+        // Far more than the 1000 pages that would start an automatic checkpoint.
+        db->exec("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 3000) "
+                 "INSERT INTO T SELECT randomblob(2000) FROM k");
+        tx.commit();
+        EXPECT_EQ(QFileInfo(QString::fromStdString(path)).size(), emptySize) << "checkpointed inside the commit";
+    }
+    EXPECT_GT(QFileInfo(QString::fromStdString(path)).size(), 3000 * 2000);
+    EXPECT_EQ(pragma("wal_autocheckpoint"), 1000);
 }
