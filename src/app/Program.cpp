@@ -10,7 +10,9 @@
 #include "core/LookUpsData.h"
 #include "core/UsersForm.h"
 #include "ledger/LedgerModule.h"
+#include "inventory/InventoryModule.h"
 #include "platform/services/SingleInstance.h"
+#include "platform/ui/ScreenPlacement.h"
 
 namespace app {
 
@@ -50,6 +52,7 @@ void registerModuleWindows(TfrmBS1& main)
     core::registerCompanyWindows(main);
     core::registerUserWindows(main);
     ledger::registerLedgerWindows();
+    inventory::registerInventoryWindows();
 }
 
 bool Program::start()
@@ -58,6 +61,7 @@ bool Program::start()
     single_ = std::make_unique<services::SingleInstance>(QStringLiteral("zuvoInventori"), options_.lockFolder);
     if (!single_->isFirst()) return false;
 
+    ui::keepWindowsOnScreen();
     main_ = std::make_unique<TfrmBS1>(options_.arguments);
     registerModuleWindows(*main_);
     splash_ = std::make_unique<QSplashScreen>(splashPicture(main_->versionText()));

@@ -28,6 +28,13 @@ QString unknownNumber(const QString& number)
 
 }  // namespace
 
+void shapeAccountBoxes(QLineEdit* number, QComboBox* lookup, ui::ComboBinder* binder)
+{
+    ui::fitTextWidth(number, QStringLiteral("0000"));
+    if (binder) binder->addListColumn(QStringLiteral("GLAccount"));
+    lookup->view()->setMinimumWidth(270);
+}
+
 AccountNumberField::AccountNumberField(ui::RecordEditor& editor, const QString& field, const QString& name,
                                        QWidget* parent)
     : QObject(parent), editor_(editor), header_(&editor.header()), field_(field)
@@ -43,8 +50,8 @@ AccountNumberField::AccountNumberField(ui::RecordEditor& editor, const QString& 
     });
     lookup = new QComboBox(parent);
     lookup->setObjectName(QStringLiteral("cbo") + name);
-    lookup->view()->setMinimumWidth(270);
-    editor.bindCombo(lookup, field, list, QStringLiteral("GLAccountID"), QStringLiteral("AccountName30"));
+    shapeAccountBoxes(edit, lookup,
+                      editor.bindCombo(lookup, field, list, QStringLiteral("GLAccountID"), QStringLiteral("AccountName30")));
     button = new QPushButton(QStringLiteral("..."), parent);
     button->setObjectName(QStringLiteral("btn") + name);
     button->setAutoDefault(false);

@@ -21,10 +21,15 @@ class QPushButton;
 class QWidget;
 
 namespace ui {
+class ComboBinder;
 class RecordEditor;
 }
 
 namespace core {
+
+// How every account number box and account list box looks: the number box shows at least
+// four digits, the list shows each account's number beside its name, 270 pixels wide.
+void shapeAccountBoxes(QLineEdit* number, QComboBox* lookup, ui::ComboBinder* binder);
 
 class AccountNumberField : public QObject, private db::DatasetListener {
     Q_OBJECT

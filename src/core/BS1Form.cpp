@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
@@ -48,11 +49,9 @@ const QString Companies = QStringLiteral("Companies");
 const QString SampleData = QStringLiteral("Sample Data");
 const QString Others = QStringLiteral("Lainnya...");
 
-// The menu entry's handler: its name + "Click", but for the carriers entry.
 QString handlerOf(const QString& actionName)
 {
-    if (actionName == QLatin1String("mnuPOCarriers")) return QStringLiteral("mnuCarriersClick");
-    return actionName + QStringLiteral("Click");
+    return QString::fromStdString(core::menuHandler(actionName.toStdString()));
 }
 
 QStyle::StandardPixmap glyphOf(int i)
@@ -145,39 +144,53 @@ services::IniFile& TfrmBS1::settings() const { return *ini_; }
 
 void TfrmBS1::buildMenu()
 {
-    std::function<void(QMenu*, const core::MenuItemDef&)> add = [&](QMenu* parent, const core::MenuItemDef& d) {
+    // Visibility follows the program's modules (showBuiltModules), once they have registered.
+    std::function<QAction*(QMenu*, const core::MenuItemDef&)> add = [&](QMenu* parent, const core::MenuItemDef& d) {
         const QString name = QString::fromLatin1(d.name);
         if (QLatin1String(d.caption) == QLatin1String("-")) {
             QAction* sep = parent->addSeparator();
             sep->setObjectName(name);
-            sep->setVisible(d.shown);
-            return;
+            return sep;
         }
         if (!d.children.empty()) {
             QMenu* sub = parent->addMenu(QString::fromUtf8(d.caption));
             sub->setObjectName(name);
             sub->menuAction()->setObjectName(name);
-            sub->menuAction()->setVisible(d.shown);
             actions_.insert(name, sub->menuAction());
             if (name == QLatin1String("mnuCompanies")) mnuCompanies = sub;
-            for (const auto& c : d.children) add(sub, c);
-            return;
+            QList<QAction*> children;
+            for (const auto& c : d.children) children << add(sub, c);
+            menuGroups_.emplace_back(&d.children, children);
+            return sub->menuAction();
         }
         QAction* a = parent->addAction(QString::fromUtf8(d.caption));
         a->setObjectName(name);
-        a->setVisible(d.shown);
         a->setCheckable(d.checkable);
         a->setChecked(d.checked);
         actions_.insert(name, a);
         connect(a, &QAction::triggered, this, [this, name] { onMenuTriggered(name); });
+        return a;
     };
+    QList<QAction*> tops;
     for (const auto& top : core::mainMenuDefinition()) {
         QMenu* m = menuBar()->addMenu(QString::fromUtf8(top.caption));
         m->setObjectName(QString::fromLatin1(top.name));
         m->menuAction()->setObjectName(QString::fromLatin1(top.name));
-        m->menuAction()->setVisible(top.shown);
         actions_.insert(QString::fromLatin1(top.name), m->menuAction());
-        for (const auto& c : top.children) add(m, c);
+        tops << m->menuAction();
+        QList<QAction*> children;
+        for (const auto& c : top.children) children << add(m, c);
+        menuGroups_.emplace_back(&top.children, children);
+    }
+    menuGroups_.emplace_back(&core::mainMenuDefinition(), tops);
+    showBuiltModules();
+}
+
+void TfrmBS1::showBuiltModules()
+{
+    for (const auto& [defs, actions] : menuGroups_) {
+        const std::vector<bool> shown = core::shownInProgram(*defs);
+        for (qsizetype i = 0; i < actions.size(); ++i) actions[i]->setVisible(shown[size_t(i)]);
     }
 }
 
@@ -250,8 +263,9 @@ void TfrmBS1::ShowToolbarGroup()
             for (const char* b : g.buttons) shown |= name == QLatin1String(b);
             buttons_[name]->setVisible(shown);
         }
-        return;
+        break;
     }
+    enableReportsButton();
 }
 
 void TfrmBS1::btnReportsClick()
@@ -347,7 +361,9 @@ void TfrmBS1::onMenuTriggered(const QString& name)
     } else if (name == QLatin1String("mnuConfirmExit")) {
         settings().writeBool(General, QStringLiteral("ViewConfirmExit"), action(name)->isChecked());
     } else if (name == QLatin1String("mnuHelpTopics")) {
-        if (QFile::exists(services::AppPaths::helpFile())) services::Shell::instance().openDocument(services::AppPaths::helpFile());
+        const QString help = services::AppPaths::helpFile();
+        if (QFile::exists(help)) services::Shell::instance().openDocument(help);
+        else ui::showInformation(QStringLiteral("Berkas panduan tidak ditemukan:\n") + QDir::toNativeSeparators(help), this);
     } else if (name == QLatin1String("mnuAbout")) {
         showAbout();
     } else {
@@ -519,6 +535,7 @@ void TfrmBS1::DatabaseOptionsEnabled(bool boolEnable)
     };
     if (QMenu* data = menuBar()->findChild<QMenu*>(QStringLiteral("mnuMaster"))) walk(data);
     for (QToolButton* b : std::as_const(buttons_)) b->setEnabled(boolEnable);
+    databaseOptions_ = boolEnable;
     disableMissingModules();
 }
 
@@ -538,9 +555,25 @@ void TfrmBS1::disableMissingModules()
         if (top->menu()) walk(top->menu());
     for (const auto& def : core::toolButtons()) {
         QString handler = QString::fromLatin1(def.handler);
-        if (handler == QLatin1String("btnReportsClick")) continue;   // follows the group, see ShowToolbarGroup
+        if (handler == QLatin1String("btnReportsClick")) continue;   // follows the group
         if (missing(handler)) buttons_[QString::fromLatin1(def.name)]->setEnabled(false);
     }
+    enableReportsButton();
+    showBuiltModules();
+}
+
+void TfrmBS1::enableReportsButton()
+{
+    // "Laporan" opens the chosen group's report window: off while there is none to open.
+    bool available = false;
+    const QString text = cboSystem->currentText();
+    for (const auto& g : core::toolbarGroups())
+        if (text == QLatin1String(g.group)) {
+            const core::ModuleEntryDef* e = core::moduleEntry(g.reportsHandler);
+            available = e && core::ModuleOpener::available(*e);
+            break;
+        }
+    buttons_[QStringLiteral("btnReports")]->setEnabled(databaseOptions_ && available);
 }
 
 bool TfrmBS1::SecurityCheck(const QString& strForm, const QString& strFormTitle)

@@ -48,7 +48,9 @@ public:
     // Starts the background check for a newer version; an offer is put to the user.
     void CheckVersionUpdate(const services::TFileVersion& version);
     void DatabaseOptionsEnabled(bool boolEnable);
-    // Menu entries and toolbar buttons whose module window is not registered are switched off.
+    bool databaseOptionsEnabled() const { return databaseOptions_; }
+    // Menu entries and toolbar buttons whose module window is not registered are switched off;
+    // entries the delivered menu hides are shown when the program contains what they open.
     void disableMissingModules();
     void LoadCompaniesToMenu();
 
@@ -120,7 +122,13 @@ private:
     void showAbout();
     bool connectAndLogin(const QString& name, const QString& path);
 
+    void showBuiltModules();
+    void enableReportsButton();
+
     QMap<QString, QAction*> actions_;
+    // Each menu's entries as defined, beside the actions made for them.
+    std::vector<std::pair<const std::vector<core::MenuItemDef>*, QList<QAction*>>> menuGroups_;
+    bool databaseOptions_ = false;
     QMap<QString, QToolButton*> buttons_;
     QList<QAction*> mnuCompanyMenuItems;
     QMenu* mnuCompanies = nullptr;

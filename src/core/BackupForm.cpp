@@ -27,6 +27,14 @@ QString databaseFolder()
     return path.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(path).absolutePath());
 }
 
+// The folder the dialog proposes: "Backup" beside the company file.
+QString proposedFolder() { return databaseFolder() + QStringLiteral("/Backup"); }
+
+bool sameFolder(const QString& a, const QString& b)
+{
+    return QDir::cleanPath(QFileInfo(a).absoluteFilePath()).compare(QDir::cleanPath(b), Qt::CaseInsensitive) == 0;
+}
+
 }  // namespace
 
 TfrmBackup::TfrmBackup(TfrmBS1& main, QWidget* parent) : QDialog(parent), main_(main)
@@ -53,7 +61,7 @@ TfrmBackup::TfrmBackup(TfrmBS1& main, QWidget* parent) : QDialog(parent), main_(
     layout->addLayout(buttons.layout);
     setMinimumWidth(420);
 
-    editFolder->setText(databaseFolder() + QStringLiteral("/Backup"));
+    editFolder->setText(proposedFolder());
 }
 
 void TfrmBackup::showEvent(QShowEvent* event)
@@ -107,13 +115,15 @@ void TfrmBackup::btnOKClick()
         folder.chop(1);
         editFolder->setText(folder);
     }
-    if (QDir::cleanPath(QFileInfo(folder).absoluteFilePath()).compare(databaseFolder(), Qt::CaseInsensitive) == 0)
+    if (sameFolder(folder, databaseFolder()))
         return refuse(QStringLiteral("Direktori backup tidak boleh sama dengan direktori database"));
 
     db::Database* db = core::Session::current().database();
     if (!db) return refuse(QStringLiteral("Tidak ada database perusahaan yang terbuka."));
     if (!releaseModuleWindows()) return;
 
+    // The proposed folder is made on first use; a folder the user typed must exist.
+    if (sameFolder(folder, proposedFolder())) QDir().mkpath(folder);
     const QString target =
         folder + QLatin1Char('/') + core::backupFileName(db::Clock::instance().now());
     try {
@@ -125,5 +135,6 @@ void TfrmBackup::btnOKClick()
     }
     backupPath_ = target;
     main_.refreshCompanyRecord();
+    ui::showInformation(QStringLiteral("Backup selesai, tersimpan di:\n") + QDir::toNativeSeparators(target), this);
     accept();
 }

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "platform/db/Clock.h"
+#include "platform/ui/ScreenPlacement.h"
 #include "platform/ui/WindowRegistry.h"
 
 TfrmCalendar::TfrmCalendar(QWidget* parent) : QDialog(parent, Qt::Tool)
@@ -147,13 +148,13 @@ bool TfrmCalendar::eventFilter(QObject* watched, QEvent* event)
 
 QPoint TfrmCalendar::placementFor(const QWidget* field) const
 {
-    QPoint at = field->mapToGlobal(QPoint(0, field->height() + 1));
+    // Just over the field's lower edge, a little in from its left: 4 pixels right, 3 up, and
+    // down by the caller's lower frame, which the caller's outer height counts.
+    const QWidget* caller = field->window();
+    const int lowerFrame = caller->frameGeometry().bottom() - caller->geometry().bottom();
+    const QPoint at = field->mapToGlobal(QPoint(4, field->height() - 3 + lowerFrame));
     const QSize size = frameGeometry().size().expandedTo(sizeHint());
-    const QScreen* screen = field->screen() ? field->screen() : QApplication::primaryScreen();
-    const QRect area = screen->geometry();
-    if (at.x() + size.width() > area.right() + 1) at.setX(area.right() + 1 - size.width());
-    if (at.y() + size.height() > area.bottom() + 1) at.setY(area.bottom() + 1 - size.height());
-    return at;
+    return ui::insideScreen(at, size, field->screen() ? field->screen() : ui::screenAt(at));
 }
 
 std::optional<QDateTime> TfrmCalendar::pickFor(QWidget* field, const QString& caption,

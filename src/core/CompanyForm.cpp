@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/AccountNumberField.h"
 #include "core/BS1Form.h"
 #include "core/CompanySettings.h"
 #include "core/DialogParts.h"
@@ -284,6 +285,7 @@ void TfrmCompany::buildDataPage()
     for (int i = 0; i < 5; ++i) {
         edPhone[i] = lineEdit(tabData, phoneNames[i]);
         edPhone[i]->setToolTip(QStringLiteral("The phone number of your company"));
+        ui::fitTextWidth(edPhone[i], QStringLiteral("021-5551234"));
         phones->addWidget(edPhone[i]);
         bindEdit(edPhone[i], QString::fromLatin1(phoneFields[i]));
     }
@@ -391,9 +393,9 @@ void TfrmCompany::buildBooksGroup(QWidget* page)
         });
         cboAccount[i] = new QComboBox(grpBooks);
         cboAccount[i]->setObjectName(QString::fromLatin1(comboNames[i]));
-        cboAccount[i]->view()->setMinimumWidth(270);
-        bindCombo(cboAccount[i], QString::fromLatin1(accountFields[i]), *accounts_, QStringLiteral("GLAccountID"),
-                  QStringLiteral("AccountName30"));
+        core::shapeAccountBoxes(edAccount[i], cboAccount[i],
+                                bindCombo(cboAccount[i], QString::fromLatin1(accountFields[i]), *accounts_,
+                                          QStringLiteral("GLAccountID"), QStringLiteral("AccountName30")));
         setFieldControl(QString::fromLatin1(accountFields[i]), edAccount[i]);
         btnAccount[i] = core::namedButton(grpBooks, buttonNames[i], QStringLiteral("..."));
         btnAccount[i]->setEnabled(static_cast<bool>(core::moduleLinks().openAccountsAt));

@@ -32,6 +32,16 @@ QByteArray modemCommand(const QString& text) { return (text + QStringLiteral("\r
 
 }  // namespace
 
+QString dialString(const QString& number)
+{
+    // What a Hayes dial command takes: digits, the tone keys, the pause and wait marks.
+    static const QString dialling = QStringLiteral("0123456789*#,+ABCDPTW");
+    QString out;
+    for (const QChar c : number)
+        if (dialling.contains(c)) out += c;
+    return out;
+}
+
 int dialerPortNumber(const QString& setting)
 {
     static const char* const names[] = {"com1", "com2", "com3", "com4"};
@@ -93,6 +103,14 @@ void TfrmDialer::btnOKClick()
         accept();
         return;
     }
+    // Only dialling characters reach the modem: the rest of what a phone field holds
+    // (blanks, dashes, brackets, notes) would be read as further modem commands.
+    const QString dial = dialString(NumberToDial);
+    if (dial.isEmpty()) {
+        ErrorDlg("Nomor '" + NumberToDial + "' tidak berisi angka yang bisa dipanggil.", true);
+        accept();
+        return;
+    }
     if (const int port = dialerPortNumber(settingsFile().readString(General, DialerPort, QStringLiteral("com1"))))
         FComPort = port;
 
@@ -102,7 +120,7 @@ void TfrmDialer::btnOKClick()
         ErrorDlg("Tidak dapat membuka port " + QStringLiteral("COM%1").arg(FComPort) + " (" + device + ")", true);
         return;
     }
-    if (serial.write(modemCommand("ATDT" + NumberToDial))) {
+    if (serial.write(modemCommand("ATDT" + dial))) {
         hide();
         InfoDlg(QStringLiteral("Angkat telp.\nKlik OK setelah panggilan selesai."), true);
         serial.write(modemCommand(QStringLiteral("ATH")));

@@ -53,6 +53,10 @@ protected:
 };
 
 // "com1" … "com4" (exactly so) as 1 … 4; 0 for any other text.
+// The characters of a phone number that a dial command takes (digits, "*#,+", "A" to "D",
+// "P", "T", "W"); everything else, small letters too, is left out.
+QString dialString(const QString& number);
+
 int dialerPortNumber(const QString& setting);
 
 }  // namespace core

@@ -1,6 +1,8 @@
 #include "core/MainMenu.h"
 
-#include <string_view>
+#include <algorithm>
+
+#include "core/ModuleOpener.h"
 
 namespace core {
 
@@ -140,6 +142,39 @@ const std::vector<MenuItemDef>& mainMenuDefinition()
         }},
     };
     return menu;
+}
+
+namespace {
+
+bool isSeparator(const MenuItemDef& d) { return std::string_view(d.caption) == "-"; }
+
+// A leaf: built; a submenu: holds an entry that is built and shown.
+bool revealed(const MenuItemDef& d);
+
+bool shownEntry(const MenuItemDef& d) { return d.shown || revealed(d); }
+
+bool revealed(const MenuItemDef& d)
+{
+    if (d.children.empty()) return entryBuilt(d.name);
+    return std::any_of(d.children.begin(), d.children.end(), [](const MenuItemDef& c) {
+        return !isSeparator(c) && (c.children.empty() ? entryBuilt(c.name) && shownEntry(c) : revealed(c));
+    });
+}
+
+}  // namespace
+
+std::vector<bool> shownInProgram(const std::vector<MenuItemDef>& siblings)
+{
+    const size_t n = siblings.size();
+    std::vector<bool> shown(n);
+    for (size_t i = 0; i < n; ++i)
+        if (!isSeparator(siblings[i])) shown[i] = shownEntry(siblings[i]);
+    const auto newlyShown = [&](size_t i) {
+        return i < n && !isSeparator(siblings[i]) && !siblings[i].shown && shown[i];
+    };
+    for (size_t i = 0; i < n; ++i)
+        if (isSeparator(siblings[i])) shown[i] = siblings[i].shown || (i > 0 && newlyShown(i - 1)) || newlyShown(i + 1);
+    return shown;
 }
 
 const std::vector<ToolButtonDef>& toolButtons()
@@ -294,6 +329,25 @@ const ModuleEntryDef* moduleEntry(const char* handler)
     for (const auto& e : moduleEntries())
         if (std::string_view(e.handler) == handler) return &e;
     return nullptr;
+}
+
+std::string menuHandler(std::string_view entryName)
+{
+    if (entryName == "mnuPOCarriers") return "mnuCarriersClick";
+    return std::string(entryName) + "Click";
+}
+
+bool entryBuilt(std::string_view entryName)
+{
+    const ModuleEntryDef* e = moduleEntry(menuHandler(entryName).c_str());
+    return !e || ModuleOpener::available(*e);
+}
+
+bool rightBuilt(std::string_view right)
+{
+    return std::any_of(moduleEntries().begin(), moduleEntries().end(), [&](const ModuleEntryDef& e) {
+        return e.right && right == e.right && ModuleOpener::available(e);
+    });
 }
 
 }  // namespace core

@@ -2,6 +2,8 @@
 // The main window's menu tree and toolbar as data: one place that says which entries exist,
 // which are shown, and which handler each entry and button calls.
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace core {
@@ -17,6 +19,12 @@ struct MenuItemDef {
 
 // The four top-level menus, in order.
 const std::vector<MenuItemDef>& mainMenuDefinition();
+
+// Which of a menu's entries the program shows. Every module the program contains stays
+// reachable: an entry the delivered definition hides is shown when the program contains
+// what it opens (a submenu: when it holds such an entry), and a hidden separator next to
+// such an entry comes with it. Entries of modules not built keep their delivered state.
+std::vector<bool> shownInProgram(const std::vector<MenuItemDef>& siblings);
 
 struct ToolButtonDef {
     const char* name;      // "btnJVs"
@@ -73,5 +81,13 @@ struct ModuleEntryDef {
 
 const std::vector<ModuleEntryDef>& moduleEntries();
 const ModuleEntryDef* moduleEntry(const char* handler);
+
+// The handler a menu entry runs ("mnuJVs" -> "mnuJVsClick").
+std::string menuHandler(std::string_view entryName);
+// True when the program contains what a menu entry opens: a module entry whose window its
+// module registered, or one of the program's own commands.
+bool entryBuilt(std::string_view entryName);
+// True when a right guards a module window the program contains.
+bool rightBuilt(std::string_view right);
 
 }  // namespace core

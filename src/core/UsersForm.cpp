@@ -18,6 +18,7 @@
 #include "core/BS1Form.h"
 #include "core/FelqUtils.h"
 #include "core/LoginForm.h"
+#include "core/MainMenu.h"
 #include "core/Security.h"
 #include "core/Session.h"
 #include "core/UbahPasswordForm.h"
@@ -275,12 +276,17 @@ void TfrmUser::buildRightsTabs()
         auto* group = new QGroupBox(data ? QStringLiteral(" Akses Data Referensi ") : QString(), page);
         auto* grid = new QGridLayout(group);
         int shown = 0;
+        bool moduleBuilt = false;
         for (const core::RightBox& box : tab.boxes) {
             auto* cb = new QCheckBox(QString::fromUtf8(box.caption), group);
             cb->setObjectName(QStringLiteral("chk") + QString::fromLatin1(box.right));
             bindCheck(cb, QString::fromLatin1(box.right));
-            // Hidden boxes keep their fields; only the window's design leaves them out.
-            if (box.shown) {
+            // Hidden boxes keep their fields; only the window's design leaves them out. A box
+            // whose module the program contains is always offered: a right nobody can give
+            // would lock every user out of that module.
+            const bool built = core::rightBuilt(box.right);
+            moduleBuilt |= built;
+            if (box.shown || built) {
                 grid->addWidget(cb, shown / 2, shown % 2);
                 ++shown;
             } else {
@@ -303,7 +309,7 @@ void TfrmUser::buildRightsTabs()
         layout->addWidget(group);
         layout->addStretch();
         layout->addLayout(buttons);
-        pgcRights->setTabVisible(pgcRights->addTab(page, QString::fromUtf8(tab.caption)), tab.shown);
+        pgcRights->setTabVisible(pgcRights->addTab(page, QString::fromUtf8(tab.caption)), tab.shown || moduleBuilt);
     }
 }
 

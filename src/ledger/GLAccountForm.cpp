@@ -47,6 +47,9 @@ CodeRow accountCodeRow(ui::RecordEditor& editor, QWidget* page, const QString& e
     editor.setDuplicateFocus(row.edit);
     row.suspended->setObjectName(QStringLiteral("chkSuspended"));
     row.suspended->setToolTip(QStringLiteral("Check here to prevent further transactions from being entered"));
+    // Set with the mouse only: Enter after the number goes on to the name, and a name typed
+    // into the box would tick it with its first blank.
+    row.suspended->setFocusPolicy(Qt::ClickFocus);
     editor.bindCheck(row.suspended, QStringLiteral("Suspended"));
     row.layout->addWidget(row.edit, 1);
     row.layout->addWidget(row.suspended);

@@ -28,6 +28,7 @@
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/ListOpening.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/ScreenScale.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/WindowParts.h"
 #include "platform/ui/WindowRegistry.h"
@@ -217,6 +218,7 @@ TfrmGLAccounts::TfrmGLAccounts(db::Database& db, QWidget* parent)
     subModel_->addColumn(QStringLiteral("SubAccount"), QStringLiteral("Kode"), 64);
     subModel_->addColumn(QStringLiteral("SubAccountName"), QStringLiteral("Nama"), 227);
     subModel_->attachView(gridSub);
+    ui::ScreenScale::instance().scaleColumns(gridSub);
 
     openList();
 }
@@ -276,7 +278,14 @@ void TfrmGLAccounts::FormShow()
 {
     // Showing keeps the current row; the caption tells a filter.
     setWindowTitle(filterChecked() ? kTitle + QStringLiteral("(Filter)") : kTitle);
-    cboSubaccount->setFocus();
+    // The totals and history windows are offered once the program contains them.
+    const bool totals = bool(accountViews().totals), history = bool(accountViews().history);
+    mnuTotals->setEnabled(totals);
+    btnTotals->setEnabled(totals);
+    mnuHistory->setEnabled(history);
+    btnHistory->setEnabled(history);
+    // The focus starts in the list, where the keys work the accounts.
+    currentGrid()->setFocus();
 }
 
 std::optional<int64_t> TfrmGLAccounts::currentAccount() const

@@ -181,6 +181,13 @@ void TfrmJV::buildHeader()
     setDuplicateFocus(editJVNumber);
     setLastHeaderEdit(editTransDescription);
 
+    // Keys go down the form: number, year, period, date, description, then the lines. The
+    // reversing mark is set with the mouse, so that a description typed after the date never
+    // ticks it.
+    chkAutoReverse->setFocusPolicy(Qt::ClickFocus);
+    QWidget* order[] = {editJVNumber, editGLYear, editGLPeriod, editTransDate->lineEdit(), editTransDescription, linesGrid()};
+    for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
+
     header().declareField(QStringLiteral("TransDate")).setDisplayFormat(QStringLiteral("dd mmm yy"));
     header().declareField(QStringLiteral("JVAmount")).setDisplayFormat(ui::MoneyFormat);
     header()

@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include "platform/ui/ScreenPlacement.h"
+#include "platform/ui/WindowParts.h"
 
 TfrmJVsPost::TfrmJVsPost(db::Database& db, ledger::JournalScope scope, QWidget* parent)
     : ui::PostingDialog(parent), scope_(scope), posting_(db, scope)
@@ -41,7 +42,9 @@ bool offerJournalPosting(db::Database& db, QWidget* over)
     TfrmJVsPost dialog(db, JournalScope::AllVouchers, over);
     if (dialog.documentCount() == 0) return false;
     if (over) ui::moveCentredOver(&dialog, over);
-    return dialog.exec() == QDialog::Accepted;
+    const bool ok = dialog.exec() == QDialog::Accepted;
+    if (!dialog.confirmation().isEmpty()) ui::confirmDone(over, dialog.confirmation());
+    return ok;
 }
 
 }  // namespace ledger

@@ -59,9 +59,10 @@ TEST_F(BackupTest, ALiveFileIsCopiedWithEveryCommittedRowAndNoUnfinishedWork)
     EXPECT_EQ(carriers(*db::Database::open((dir.path() + "/raw.abs").toStdString())), 0);
 
     auto d = backup(backups);
-    EXPECT_TRUE(prompter.messages.empty()) << messageTexts().join("|").toStdString();
-    EXPECT_EQ(d->result(), QDialog::Accepted);
     const QString expected = backups + "/zuvodata20240315_140509.abs";
+    // One confirmation that says where the copy went.
+    EXPECT_EQ(messageTexts(), QStringList{"Backup selesai, tersimpan di:\n" + QDir::toNativeSeparators(expected)});
+    EXPECT_EQ(d->result(), QDialog::Accepted);
     EXPECT_EQ(d->backupPath(), expected);
     EXPECT_EQ(QDir(backups).entryList(QDir::Files | QDir::Hidden), QStringList{"zuvodata20240315_140509.abs"});
 
@@ -146,12 +147,25 @@ TEST_F(BackupTest, TheDialogRefusesWhatCannotBeABackupFolder)
     // A second backup within the same second never replaces the first.
     QFile first(d->backupPath());
     const qint64 size = first.size();
+    prompter.messages.clear();
     auto again = backup(backups);
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(prompter.lastText(), "File backup '" + d->backupPath() + "' sudah ada.");
     EXPECT_NE(again->result(), QDialog::Accepted);
     EXPECT_EQ(first.size(), size);
     EXPECT_TRUE(core::Session::current().connected());
+}
+
+// The folder the dialog proposes is made when it is missing; a folder typed elsewhere is not.
+TEST_F(BackupTest, TheProposedFolderIsMadeOnFirstUse)
+{
+    TfrmBackup d(mainWindow());
+    const QString proposed = d.editFolder->text();
+    ASSERT_FALSE(QDir(proposed).exists());
+    d.btnOKClick();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(d.backupPath(), proposed + "/zuvodata20240315_140509.abs");
+    EXPECT_TRUE(QFileInfo::exists(d.backupPath()));
 }
 
 TEST_F(BackupTest, OpenModuleWindowsStopItHiddenOnesAreReleased)
@@ -169,7 +183,8 @@ TEST_F(BackupTest, OpenModuleWindowsStopItHiddenOnesAreReleased)
     list->hide();
     prompter.messages.clear();
     auto done = backup(backups);
-    EXPECT_TRUE(prompter.messages.empty()) << messageTexts().join("|").toStdString();
+    ASSERT_EQ(prompter.messages.size(), 1u);   // the confirmation only
+    EXPECT_TRUE(prompter.lastText().startsWith("Backup selesai")) << prompter.lastText().toStdString();
     EXPECT_EQ(done->result(), QDialog::Accepted);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(list.isNull());

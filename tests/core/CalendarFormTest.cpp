@@ -152,7 +152,10 @@ TEST_F(CalendarFormTest, TheDialogOpensUnderItsFieldAndStaysOnTheScreen)
     caller.setGeometry(100, 100, 300, 200);
     field.setGeometry(20, 30, 120, 22);
     caller.show();
-    const QPoint under = field.mapToGlobal(QPoint(0, field.height() + 1));
+    // Over the field's lower edge, 4 in from its left and 3 up, and down by the caller's
+    // lower frame.
+    const int lowerFrame = caller.frameGeometry().bottom() - caller.geometry().bottom();
+    const QPoint under = field.mapToGlobal(QPoint(4, field.height() - 3 + lowerFrame));
     EXPECT_EQ(dialog.placementFor(&field), under);
 
     caller.move(screen.right() - 150, screen.bottom() - 80);

@@ -1,3 +1,4 @@
+#include <QComboBox>
 #include <QGroupBox>
 #include <QTabWidget>
 #include <QTest>
@@ -181,6 +182,14 @@ TEST_F(CompanyFormTest, DefaultAccountsAreTypedByTheirNumbers)
 {
     TfrmCompany& w = open();
     QLineEdit* sales = w.edAccount[TfrmCompany::Sales];
+    // The number box shows four digits, a phone box a phone number, and the account list
+    // each account's number beside its name (the box itself shows the name).
+    EXPECT_GT(sales->minimumWidth(), sales->fontMetrics().horizontalAdvance("0000"));
+    EXPECT_GT(w.edPhone[0]->minimumWidth(), w.edPhone[0]->fontMetrics().horizontalAdvance("021-5551234"));
+    QComboBox* accounts = w.cboAccount[TfrmCompany::Sales];
+    ASSERT_EQ(accounts->model()->columnCount(), 2);
+    EXPECT_EQ(accounts->model()->index(accounts->currentIndex(), 1).data().toString(), "4000");
+    EXPECT_EQ(accounts->currentText(), accounts->model()->index(accounts->currentIndex(), 0).data().toString());
 
     type(sales, "9999");
     ASSERT_EQ(prompter.messages.size(), 1u);

@@ -153,6 +153,7 @@ TEST_F(CompanyRegisterTest, ANewCompanyIsRegisteredOnlyOnceItsDatabaseOpens)
         EXPECT_TRUE(d.btnOK->isEnabled());
         EXPECT_TRUE(entries().isEmpty());
         EXPECT_FALSE(core::Session::current().connected());
+        EXPECT_FALSE(mainWindow().databaseOptionsEnabled());
         EXPECT_FALSE(mainWindow().button("btnReports")->isEnabled());
     }
     EXPECT_TRUE(wizardNames.isEmpty());

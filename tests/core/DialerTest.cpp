@@ -45,11 +45,35 @@ TEST_F(DialerTest, DialsOnTheStoredPortWaitsForTheUserAndHangsUp)
 
     ASSERT_EQ(ports.writes.size(), 2u);
     EXPECT_EQ(ports.writes[0].device, services::SerialPort::systemDevice(2));
-    EXPECT_EQ(ports.writes[0].bytes, QByteArray("ATDT021-555\r\n"));
-    EXPECT_EQ(ports.writes[0].bytes.size(), 13);
+    EXPECT_EQ(ports.writes[0].bytes, QByteArray("ATDT021555\r\n"));   // the dash is no dialling character
+    EXPECT_EQ(ports.writes[0].bytes.size(), 12);
     EXPECT_EQ(ports.writes[1].bytes, QByteArray("ATH\r\n"));
     EXPECT_EQ(prompter.lastText(), "Angkat telp.\nKlik OK setelah panggilan selesai.");
     EXPECT_TRUE(ports.openDevice.isEmpty());   // closed after the call
+    EXPECT_EQ(dialer.result(), QDialog::Accepted);
+}
+
+// Only dialling characters reach the modem; a number without any dials nothing.
+TEST_F(DialerTest, OnlyDiallingCharactersAreSent)
+{
+    struct Case {
+        const char* number;
+        const char* sent;
+    } const cases[] = {
+        {"(021) 555-12 34", "021555 1234"},
+        {"+62 21,,5551234 ext. 9", "+6221,,55512349"},
+        {"*99#", "*99#"},
+        {"0812\r\nATZ", "0812AT"},
+        {"P0W9 T1", "P0W9T1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        EXPECT_EQ(core::dialString(c.number), QString(c.sent).remove(' '));
+    }
+    dialer.NumberToDial = "tidak ada";
+    dialer.btnOKClick();
+    EXPECT_TRUE(ports.writes.empty());
+    EXPECT_EQ(prompter.lastText(), "Nomor 'tidak ada' tidak berisi angka yang bisa dipanggil.");
     EXPECT_EQ(dialer.result(), QDialog::Accepted);
 }
 

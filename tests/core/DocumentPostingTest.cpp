@@ -3,6 +3,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include <QStatusBar>
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -261,6 +263,7 @@ TEST_F(DocumentPostingTest, TheListOffersItsPostingWhenClosedWhileDocumentsWait)
     withModal([](QWidget* d) { static_cast<TestAdjustmentsPost*>(d)->btnOK->click(); }, [&] { list.close(); });
     EXPECT_FALSE(list.isVisible());
     EXPECT_EQ(postedIds(), "1,2,3,5");
+    EXPECT_TRUE(list.statusBar()->currentMessage().startsWith("Posting selesai: ")) << list.statusBar()->currentMessage().toStdString();
 
     // Nothing left: closing asks nothing.
     list.show();

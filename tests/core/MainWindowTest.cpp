@@ -184,6 +184,7 @@ TEST_F(MainWindowTest, AnotherVersionIsRefusedDisconnectedAndNotRemembered)
         EXPECT_EQ(prompter.lastText(), "Database '" + QString::fromStdString(path) +
                                            "' dibuat oleh versi sebelumnya...\n\nSilahkan lihat panduan import data lama.");
         EXPECT_FALSE(core::Session::current().connected());
+        EXPECT_FALSE(w.databaseOptionsEnabled());
         EXPECT_FALSE(w.button("btnReports")->isEnabled());
         w.close();
         EXPECT_FALSE(ini().valueExists("General", "Database"));
@@ -341,6 +342,7 @@ TEST_F(MainWindowTest, TwoDigitYearsPrinterPaperAndHelpFollowTheMachine)
 
         w.action("mnuHelpTopics")->trigger();
         EXPECT_TRUE(shell.opened.isEmpty());   // no manual beside the program
+        EXPECT_TRUE(prompter.lastText().startsWith("Berkas panduan tidak ditemukan")) << prompter.lastText().toStdString();
         QFile manual(services::AppPaths::helpFile());
         ASSERT_TRUE(manual.open(QIODevice::WriteOnly));
         manual.close();

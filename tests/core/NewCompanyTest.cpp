@@ -96,7 +96,8 @@ TEST_F(NewCompanyTest, ANewcomerCreatesRegistersOpensAndSetsUpTheirCompany)
     ASSERT_TRUE(s.connected());
     EXPECT_EQ(QString::fromStdString(s.database()->path()), path);
     EXPECT_EQ(w.findChild<QLabel*>("panelCompanyName")->text(), "Toko Maju");
-    EXPECT_TRUE(w.button("btnReports")->isEnabled());
+    EXPECT_TRUE(w.databaseOptionsEnabled());
+    EXPECT_FALSE(w.button("btnReports")->isEnabled());   // no report window in the program yet
     QStringList menu;
     for (QAction* a : w.companyMenuItems()) menu << a->text();
     EXPECT_TRUE(menu.contains("Toko Maju"));
@@ -172,7 +173,8 @@ TEST_F(NewCompanyTest, TheSampleDatabaseIsMadeInThePresetFolderAndOpens)
     EXPECT_EQ(ini().readString("Companies", "Sample Data"), path);
     ASSERT_TRUE(core::Session::current().connected());
     EXPECT_EQ(QString::fromStdString(core::Session::current().database()->path()), path);
-    EXPECT_TRUE(w.button("btnReports")->isEnabled());
+    EXPECT_TRUE(w.databaseOptionsEnabled());
+    EXPECT_FALSE(w.button("btnReports")->isEnabled());   // no report window in the program yet
     w.close();
 
     // Without its file, the picker makes the sample again in the data folder's "Data".

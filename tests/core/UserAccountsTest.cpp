@@ -249,6 +249,7 @@ TEST_F(UserAccountsTest, TheLoginStepLoopsOnAnUnknownUserUntilAPasswordMatches)
         EXPECT_TRUE(script.done());
         EXPECT_EQ(core::Session::current().strUserName, "");
         EXPECT_FALSE(w.SecurityCheck("Banks", ""));
+        EXPECT_FALSE(w.databaseOptionsEnabled());
         EXPECT_FALSE(w.button("btnReports")->isEnabled());
     }
     EXPECT_EQ(ends, 1);
@@ -322,7 +323,8 @@ TEST_F(UserAccountsTest, AChangedPasswordLogsTheUserOutAndAFailedOneSaysSo)
         w.action("mnuChangePassword")->trigger();
         EXPECT_TRUE(script.done()) << script.pending().join(',').toStdString();
     }
-    EXPECT_TRUE(w.button("btnReports")->isEnabled());
+    EXPECT_TRUE(w.databaseOptionsEnabled());
+    EXPECT_FALSE(w.button("btnReports")->isEnabled());   // no report window in the program yet
 
     // The user row disappeared meanwhile: the change fails and the dialog stays open.
     db().exec("DELETE FROM Users");

@@ -64,7 +64,10 @@ TEST_F(UsersFormTest, ANewUserGetsAHashedPasswordAndTheRightsOfANewUser)
     for (int i = 0; i < e->pgcRights->count(); ++i)
         if (e->pgcRights->isTabVisible(i)) shownTabs << e->pgcRights->tabText(i);
     EXPECT_EQ(shownTabs, QStringList({"Data", "Piutang", "Penjualan", "Bank/Kas"}));
-    EXPECT_TRUE(e->checkBox("Security")->isHidden());
+    // A right of a window the program contains is offered though the design hides it; one
+    // whose module is not built here stays hidden.
+    EXPECT_FALSE(e->checkBox("Security")->isHidden());
+    EXPECT_TRUE(e->checkBox("Currencies")->isHidden());
     EXPECT_FALSE(e->checkBox("Items")->isHidden());
 
     type(e->edtUserName, "O'Brien d.");

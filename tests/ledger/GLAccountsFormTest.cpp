@@ -30,6 +30,7 @@
 #include "platform/db/Clock.h"
 #include "support/TestDoubles.h"
 #include "platform/services/Prompter.h"
+#include "platform/ui/ScreenScale.h"
 #include "platform/ui/WindowRegistry.h"
 #include "support/TestSupport.h"
 
@@ -446,4 +447,46 @@ TEST_F(ChartTest, FindRefusesAnUnknownNumberAndAnAccountTheListDoesNotShow)
         EXPECT_EQ(prompter.messages.size(), 1u);
         EXPECT_EQ(list->query().asString("GLAccount"), "2100");
     }
+}
+
+// Typed by keys only, from the number on: Enter after the number goes to the name, the blank
+// in the name ticks nothing, and the chart opens with the keys in its list.
+TEST_F(ChartTest, AnAccountTypedByKeysOnlyKeepsItsNameAndStaysActive)
+{
+    TfrmGLAccounts* list = chart();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->focusWidget(), list->grid());
+    EXPECT_FALSE(list->btnTotals->isEnabled());   // no totals window in the program yet
+
+    list->findChild<QAction*>("mnuNew")->trigger();
+    TfrmGLAccount* e = editor<TfrmGLAccount>("frmGLAccount");
+    ASSERT_NE(e, nullptr);
+    const auto keys = [&](const QString& text) { QTest::keyClicks(e->focusWidget(), text); };
+    const auto enter = [&] { QTest::keyClick(e->focusWidget(), Qt::Key_Return); };
+    e->editGLAccount->setFocus();
+    keys("1500");
+    enter();
+    EXPECT_EQ(e->focusWidget(), e->editAccountName);
+    keys("Piutang Usaha");
+    enter();
+    EXPECT_EQ(e->focusWidget(), e->rbAccountType[0]);
+    QTest::keyClick(e->focusWidget(), Qt::Key_Space);   // "Harta"
+    e->findChild<QPushButton*>("btnOK")->click();
+    EXPECT_TRUE(prompter.messages.empty()) << prompter.lastText().toStdString();
+    EXPECT_EQ(scalar("SELECT AccountName FROM GLAccnt WHERE GLAccount = '1500'").toString(), "Piutang Usaha");
+    EXPECT_EQ(scalar("SELECT Suspended FROM GLAccnt WHERE GLAccount = '1500'").toInt(), 0);
+    EXPECT_EQ(scalar("SELECT AccountType FROM GLAccnt WHERE GLAccount = '1500'").toInt(), 1);
+}
+
+// With the columns grown by our font against the design font, the longest type name fits.
+TEST_F(ChartTest, TheLongestTypeNameFitsItsColumn)
+{
+    QWidget probe;
+    ui::SystemScreenScale measured;
+    measured.measure(&probe);
+    ui::FixedScreenScale scale(1.0, measured.textFactor());
+    TfrmGLAccounts* list = chart();
+    ASSERT_NE(list, nullptr);
+    const int typeColumn = 2;
+    EXPECT_GE(list->grid()->columnWidth(typeColumn), list->grid()->fontMetrics().horizontalAdvance("Pengeluaran") + 6);
 }

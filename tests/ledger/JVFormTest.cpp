@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -16,8 +17,10 @@
 #include "ledger/LedgerFixture.h"
 #include "platform/db/Clock.h"
 #include "platform/services/Prompter.h"
+#include "platform/ui/Binders.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Formats.h"
+#include "platform/ui/ScreenScale.h"
 #include "platform/ui/WindowRegistry.h"
 #include "support/TestDoubles.h"
 
@@ -592,4 +595,56 @@ TEST_F(JVFormTest, KeysTypedInPickColumnsChooseFromThePickers)
     for (const QString& name : ui::WindowRegistry::instance().names()) delete ui::WindowRegistry::instance().find(name);
     settle();
     core::Session::current().disconnect();
+}
+
+// Keys go down the form and one Page Down starts the lines; Escape leaves through the close
+// question, and the question's Cancel keeps the window and its input.
+TEST_F(JVFormTest, KeysFollowTheFormAndEscapeAsksBeforeClosing)
+{
+    QPointer<TfrmJV> editor = openEditor();
+    editor->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+    QList<QWidget*> order;
+    QWidget* w = editor->editJVNumber;
+    while (order.size() < 6) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(editor) && w->isEnabled()) order << w;
+        w = w->nextInFocusChain();
+    }
+    EXPECT_EQ(order, QList<QWidget*>({editor->editJVNumber, editor->editGLYear, editor->editGLPeriod,
+                                      editor->editTransDate->lineEdit(), editor->editTransDescription,
+                                      editor->findChild<QTableView*>("DBGrid1")}));
+    EXPECT_FALSE(editor->chkAutoReverse->focusPolicy() & Qt::TabFocus);
+
+    editor->editTransDescription->setFocus();
+    QTest::keyClick(editor->editTransDescription, Qt::Key_PageDown);
+    EXPECT_TRUE(editor->lines()->isEditing());   // the first line is started
+    EXPECT_TRUE(editor->findChild<QTableView*>("DBGrid1")->hasFocus());
+    QTest::keyClick(editor->findChild<QTableView*>("DBGrid1"), Qt::Key_Escape);
+    EXPECT_FALSE(editor->lines()->isEditing());   // the untouched line goes first
+    EXPECT_TRUE(editor->isVisible());
+
+    describe(editor, "Sewa gedung");
+    prompter.answers = {services::mrCancel};
+    QTest::keyClick(editor->editTransDescription, Qt::Key_Escape);
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_TRUE(editor->isVisible());
+    prompter.answers = {services::mrNo};
+    QTest::keyClick(editor->editTransDescription, Qt::Key_Escape);
+    EXPECT_FALSE(editor && editor->isVisible());
+    settle();
+}
+
+// With the columns grown by our font against the design font, a ten-million amount fits.
+TEST_F(JVFormTest, ATenMillionAmountFitsItsColumn)
+{
+    QWidget probe;
+    ui::SystemScreenScale measured;
+    measured.measure(&probe);
+    ui::FixedScreenScale scale(1.0, measured.textFactor());
+    QPointer<TfrmJV> editor = openEditor(1);
+    const int amount = 0;
+    EXPECT_GE(editor->findChild<QTableView*>("DBGrid1")->columnWidth(amount),
+              editor->findChild<QTableView*>("DBGrid1")->fontMetrics().horizontalAdvance("10,000,000.00") + 6);
+    editor->close();
+    settle();
 }

@@ -121,7 +121,8 @@ TEST_F(ShutDown, ASwitchStoppedByAnEditorKeepsTheCompanyAndItsMenus)
     EXPECT_EQ(prompter.lastText(), "All forms must be closed before changing to another company");
     ASSERT_TRUE(core::Session::current().connected());
     EXPECT_EQ(core::Session::current().database()->path(), path);
-    EXPECT_TRUE(main->button("btnReports")->isEnabled());
+    EXPECT_TRUE(main->databaseOptionsEnabled());
+    EXPECT_TRUE(main->button("btnJVs")->isEnabled());
     EXPECT_TRUE(editor && editor->isVisible());
 
     // Once the editor lets go, the switch closes the previews too.

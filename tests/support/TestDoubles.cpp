@@ -91,7 +91,10 @@ bool RecordingPrinterService::print(const report::Document& document, const Prin
 
 namespace ui {
 
-FixedScreenScale::FixedScreenScale(double factor) : factor_(factor) { ScreenScale::setInstance(this); }
+FixedScreenScale::FixedScreenScale(double factor, double textFactor) : factor_(factor), textFactor_(textFactor)
+{
+    ScreenScale::setInstance(this);
+}
 FixedScreenScale::~FixedScreenScale() { ScreenScale::setInstance(nullptr); }
 
 }  // namespace ui

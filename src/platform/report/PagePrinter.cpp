@@ -45,7 +45,7 @@ bool SystemPagePrinter::print(const Document& document, const services::PrintReq
             document.title.isEmpty() ? QStringLiteral("laporan.pdf") : document.title + QStringLiteral(".pdf");
         fr.filters = {QStringLiteral("PDF Files (*.pdf)")};
         fr.defaultSuffix = QStringLiteral("pdf");
-        outputFile = services::Prompter::instance().saveFileName(fr);
+        outputFile = services::Prompter::instance().chooseSaveFile(fr);
         if (outputFile.isEmpty()) return false;
     }
     if (!outputFile.isEmpty()) {

@@ -1,8 +1,10 @@
 #include "platform/report/PreviewForm.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -12,10 +14,12 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <QToolButton>
+#include <QStatusBar>
 #include <QVBoxLayout>
 #include <QtMath>
 
 #include "platform/ui/WaitCursor.h"
+#include "platform/ui/WindowParts.h"
 #include "platform/report/Export.h"
 #include "platform/report/PagePainter.h"
 #include "platform/report/PagePrinter.h"
@@ -133,6 +137,11 @@ TfrmPreview::TfrmPreview(std::unique_ptr<report::Report> report, report::Documen
     layout->setSpacing(0);
     layout->addWidget(bar);
     layout->addWidget(QRPreview1, 1);
+    // Where an export tells where it went.
+    auto* status = new QStatusBar(this);
+    status->setObjectName(QStringLiteral("statusLine"));
+    status->setSizeGripEnabled(false);
+    layout->addWidget(status);
 
     connect(btnFirst, &QToolButton::clicked, this, &TfrmPreview::btnFirstClick);
     connect(btnPrev, &QToolButton::clicked, this, &TfrmPreview::btnPrevClick);
@@ -179,6 +188,15 @@ void TfrmPreview::closeAll()
 }
 
 int TfrmPreview::zoom() const { return SpinEdit1->value(); }
+
+void TfrmPreview::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
 
 void TfrmPreview::showEvent(QShowEvent* event)
 {
@@ -246,7 +264,7 @@ void TfrmPreview::exportTo(bool spreadsheet)
     fr.fileName = document_.title.isEmpty() ? QString() : document_.title + u'.' + suffix;
     fr.filters = {spreadsheet ? QStringLiteral("Excel Files (*.xlsx)") : QStringLiteral("PDF Files (*.pdf)")};
     fr.defaultSuffix = suffix;
-    QString path = services::Prompter::instance().saveFileName(fr, nullptr, this);
+    QString path = services::Prompter::instance().chooseSaveFile(fr, nullptr, this);
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().compare(suffix, Qt::CaseInsensitive) != 0) {
         // An old ".xls" name gets the extension of what is written.
@@ -260,7 +278,10 @@ void TfrmPreview::exportTo(bool spreadsheet)
     } catch (const report::ReportError& e) {
         wait.release();
         showError(e.message());
+        return;
     }
+    wait.release();
+    ui::confirmDone(this, QStringLiteral("Laporan tersimpan di ") + QDir::toNativeSeparators(path));
 }
 
 void TfrmPreview::showError(const QString& text) { ui::showError(text, this); }

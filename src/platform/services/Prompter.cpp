@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -42,6 +43,32 @@ int WidgetPrompter::message(const MessageRequest& r, QWidget* parent)
     for (const auto& [button, result] : map)
         if (box.clickedButton() == button) return result;
     return r.closeResult;
+}
+
+namespace {
+QString& lastSaveFolder()
+{
+    static QString folder;
+    return folder;
+}
+}  // namespace
+
+QString Prompter::fileNameOf(const QString& title)
+{
+    static const QString refused = QStringLiteral("/\\:*?\"<>|");
+    QString name;
+    name.reserve(title.size());
+    for (const QChar c : title) name += (c.unicode() < 32 || refused.contains(c)) ? QChar(u' ') : c;
+    return name.simplified();
+}
+
+QString Prompter::chooseSaveFile(FileRequest request, QString* selectedFilter, QWidget* parent)
+{
+    if (!request.fileName.isEmpty()) request.fileName = fileNameOf(request.fileName);
+    if (request.folder.isEmpty()) request.folder = lastSaveFolder();
+    const QString chosen = saveFileName(request, selectedFilter, parent);
+    if (!chosen.isEmpty()) lastSaveFolder() = QFileInfo(chosen).absolutePath();
+    return chosen;
 }
 
 QString WidgetPrompter::saveFileName(const FileRequest& r, QString* selectedFilter, QWidget* parent)

@@ -49,6 +49,15 @@ public:
     virtual QString openFileName(const FileRequest& request, QWidget* parent = nullptr) = 0;
     virtual QString folder(const FileRequest& request, QWidget* parent = nullptr) = 0;
 
+    // The save chooser as every command asks it: it starts in the folder last saved to
+    // (unless the request names one), and the proposed name holds no character a file
+    // name cannot hold.
+    QString chooseSaveFile(FileRequest request, QString* selectedFilter = nullptr, QWidget* parent = nullptr);
+    // A title made into a file name: characters no file system takes (/ \ : * ? " < > |
+    // and control characters) become blanks, and runs of blanks become one ("Jurnal:  1001" ->
+    // "Jurnal 1001").
+    static QString fileNameOf(const QString& title);
+
     static Prompter& instance();
     static void setInstance(Prompter* prompter);   // nullptr restores the widget prompter
 };

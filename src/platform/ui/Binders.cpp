@@ -7,9 +7,11 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 
@@ -305,6 +307,23 @@ ComboBinder::ComboBinder(QComboBox* combo, db::Dataset& ds, const QString& field
 {
     for (const auto& [text, value] : items_) combo_->addItem(text, value);
     connectCombo();
+}
+
+void ComboBinder::addListColumn(const QString& field)
+{
+    if (!model_) return;
+    model_->addColumn(field, QString());
+    auto* view = new QTableView(combo_);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setShowGrid(false);
+    view->horizontalHeader()->hide();
+    view->verticalHeader()->hide();
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 4);
+    combo_->setView(view);   // gives the view the lookup's model
+    combo_->setModelColumn(0);
+    view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    view->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
 }
 
 void ComboBinder::connectCombo()

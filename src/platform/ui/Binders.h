@@ -129,6 +129,10 @@ public:
     ComboBinder(QComboBox* combo, db::Dataset& ds, const QString& field,
                 std::vector<std::pair<QString, QVariant>> items);
 
+    // The drop-down list shows the lookup's `field` in a column of its own beside the list
+    // field (the box itself keeps showing the list field).
+    void addListColumn(const QString& field);
+
 protected:
     void showValue() override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,6 +1,7 @@
 #include "platform/ui/ListWindow.h"
 
 #include <QAction>
+#include <QDir>
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
@@ -219,10 +220,10 @@ void ListWindow::sortBy(const QString& orderLine)
 
 void ListWindow::openList()
 {
-    // Creation: the columns follow the screen scale and the width follows the columns.
+    // Creation: the columns follow the screen scale and our font, and the width follows the columns.
     const ScreenScale& scale = ScreenScale::instance();
-    std::vector<int> widths = scale.isOne() ? std::vector<int>() : scale.scaleColumns(grid_);
-    if (scale.isOne())
+    std::vector<int> widths = scale.columnsAsDesigned() ? std::vector<int>() : scale.scaleColumns(grid_);
+    if (scale.columnsAsDesigned())
         for (int c = 0; c < model_->columnCount(); ++c) widths.push_back(grid_->columnWidth(c));
     if (settings_.leadingColumns >= 0 && static_cast<size_t>(settings_.leadingColumns) < widths.size())
         widths.resize(static_cast<size_t>(settings_.leadingColumns));
@@ -427,11 +428,13 @@ void ListWindow::mnuExportClick()
         request.fileName = settings_.exportFileName;
         request.filters = QStringList{QStringLiteral("Excel files (*.xls)"), QStringLiteral("Text files (*.txt)")};
         request.defaultSuffix = extension;
-        const QString fileName = services::Prompter::instance().saveFileName(request, nullptr, this);
+        const QString fileName = services::Prompter::instance().chooseSaveFile(request, nullptr, this);
         if (fileName.isEmpty()) return;
         WaitCursor wait;
         writeDelimited(fileName,
                        delimitedLines(*query_, settings_.exportColumns, exportSeparator(fileName, extension)));
+        wait.release();
+        confirmDone(this, QStringLiteral("Data tersimpan di ") + QDir::toNativeSeparators(fileName));
     });
 }
 
@@ -447,8 +450,10 @@ bool ListWindow::runPostingDialog(bool onlyWhenDocuments)
     if (!dialog || (onlyWhenDocuments && dialog->documentCount() == 0)) return false;
     moveCentredOver(dialog.get(), this);
     const bool ok = dialog->exec() == QDialog::Accepted;
+    const QString done = dialog->confirmation();
     dialog.reset();
     if (ok) afterPosting();
+    if (!done.isEmpty()) confirmDone(this, done);
     return ok;
 }
 

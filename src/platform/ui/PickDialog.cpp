@@ -124,7 +124,7 @@ void PickDialog::fitToColumns(int rows)
     std::vector<int> widths;
     for (int c = 0; c < model_->columnCount(); ++c) {
         GridColumn& column = model_->column(c);
-        column.width = scale.round(column.width);
+        column.width = scale.column(column.width);
         grid->setColumnWidth(c, column.width);
         widths.push_back(column.width);
     }

@@ -62,10 +62,13 @@ void PostingDialog::btnOKClick()
     ProgressBar1->setValue(0);
     QString skipped;
     QString failure;
+    int posted = 0;
     {
         WaitCursor wait;
         try {
-            skipped = post([this] { ProgressBar1->setValue(ProgressBar1->value() + 1); }).skippedMessage;
+            const PostingOutcome outcome = post([this] { ProgressBar1->setValue(ProgressBar1->value() + 1); });
+            skipped = outcome.skippedMessage;
+            posted = outcome.posted;
         } catch (const PostingFailure& e) {
             ProgressBar1->setValue(0);
             skipped = e.skippedMessage();
@@ -77,6 +80,8 @@ void PostingDialog::btnOKClick()
     }
     if (!skipped.isEmpty()) showInformation(skipped, this);
     if (!failure.isEmpty()) showError(failure, this);
+    // A run that told nothing else still says it is done, through whoever opened it.
+    else if (skipped.isEmpty()) confirmation_ = QStringLiteral("Posting selesai: %1 dokumen diposting.").arg(posted);
     accept();
 }
 

@@ -44,6 +44,9 @@ private:
 class PostingDialog : public QDialog {
     Q_OBJECT
 public:
+    // After a run that ended without any other message: the short confirmation the opener
+    // shows (a status line is enough); empty otherwise.
+    const QString& confirmation() const { return confirmation_; }
     explicit PostingDialog(QWidget* parent = nullptr);
 
     int documentCount() const { return count_; }
@@ -72,6 +75,7 @@ protected:
     virtual PostingOutcome post(const std::function<void()>& step) = 0;
 
 private:
+    QString confirmation_;
     int count_ = 0;
 };
 

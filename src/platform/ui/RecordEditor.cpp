@@ -482,6 +482,15 @@ bool RecordEditor::gridKey(QKeyEvent* key)
         }
         return true;
     }
+    // Escape first drops the line being typed; without one it leaves the editor.
+    if (key->key() == Qt::Key_Escape && mods == Qt::NoModifier && lines() && lines()->isEditing()) {
+        try {
+            lines()->cancel();
+        } catch (const std::exception& e) {
+            reportError(e, this);
+        }
+        return true;
+    }
     if (key->key() == Qt::Key_Backtab && lastHeaderEdit_ && column == 0 && lines() && lines()->currentRow() <= 0) {
         focusControl(lastHeaderEdit_);
         return true;
@@ -494,9 +503,15 @@ bool RecordEditor::gridKey(QKeyEvent* key)
 
 void RecordEditor::keyPressEvent(QKeyEvent* event)
 {
-    // Page Down anywhere in the window goes to the lines.
+    // Page Down anywhere in the window goes to the lines; a document without lines gets its
+    // first one, so that one key starts the lines.
     if (event->key() == Qt::Key_PageDown && modifiersOf(event) == Qt::NoModifier && lines()) {
-        focusLines(settings_.firstLineColumn, false);
+        focusLines(settings_.firstLineColumn, lines()->isEmpty() && !lines()->isEditing());
+        return;
+    }
+    // Escape leaves the editor as its close box does: with the question about changes.
+    if (event->key() == Qt::Key_Escape && modifiersOf(event) == Qt::NoModifier) {
+        close();
         return;
     }
     QWidget::keyPressEvent(event);

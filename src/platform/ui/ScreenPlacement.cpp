@@ -1,5 +1,7 @@
 #include "platform/ui/ScreenPlacement.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QScreen>
@@ -75,6 +77,52 @@ QSize placementSize(QWidget* window, const QWidget* reference)
 void moveCentredOver(QWidget* window, const QWidget* over)
 {
     window->move(centredOver(over, placementSize(window, over->window())));
+}
+
+void fitOnScreen(QWidget* window)
+{
+    if (!window || !window->isWindow() || window->isMaximized() || window->isFullScreen()) return;
+    const QScreen* screen = window->screen() ? window->screen() : screenAt(window->frameGeometry().center());
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    const QSize frame = window->frameGeometry().size() - window->size();
+    const QSize most = (area.size() - frame).expandedTo(window->minimumSize());
+    if (window->width() > most.width() || window->height() > most.height()) window->resize(window->size().boundedTo(most));
+    const QSize size = window->size() + frame;
+    QPoint at = window->frameGeometry().topLeft();
+    if (at.x() + size.width() > area.right() + 1) at.setX(area.right() + 1 - size.width());
+    if (at.y() + size.height() > area.bottom() + 1) at.setY(area.bottom() + 1 - size.height());
+    at.setX(std::max(at.x(), area.left()));
+    at.setY(std::max(at.y(), area.top()));
+    if (at != window->frameGeometry().topLeft()) window->move(at);
+}
+
+namespace {
+
+class OnScreenFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(watched);
+            const Qt::WindowType type = w->windowType();
+            if (w->isWindow() && (type == Qt::Window || type == Qt::Dialog || type == Qt::Tool)) fitOnScreen(w);
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+void keepWindowsOnScreen()
+{
+    static OnScreenFilter* filter = nullptr;
+    if (filter || !qApp) return;
+    filter = new OnScreenFilter(qApp);
+    qApp->installEventFilter(filter);
 }
 
 }  // namespace ui

@@ -36,4 +36,11 @@ QSize placementSize(QWidget* window, const QWidget* reference = nullptr);
 // Moves `window` centred over `over` (see centredOver).
 void moveCentredOver(QWidget* window, const QWidget* over);
 
+// From now on every window of the program opens inside its screen's work area: one larger
+// than that area is shrunk to it (as far as its least size allows), one crossing an edge is
+// moved back. Called once at start.
+void keepWindowsOnScreen();
+// The same for one window, now.
+void fitOnScreen(QWidget* window);
+
 }  // namespace ui

@@ -14,6 +14,9 @@ class ScreenScale {
 public:
     virtual ~ScreenScale() = default;
     virtual double factor() const = 0;
+    // How much wider our font's text is than the design font's at the same screen scale
+    // (never below 1): text laid out in design pixels needs this much more room.
+    virtual double textFactor() const { return 1.0; }
 
     static ScreenScale& instance();
     static void setInstance(ScreenScale* scale);   // nullptr restores the screen's own
@@ -24,14 +27,19 @@ public:
     // A design size scaled with the fraction dropped.
     int trunc(double designSize) const;
 
-    // Multiplies every column width of the grid by the factor (rounded) and returns the new
-    // widths, in column order.
+    // A grid column's design width for this screen and our font: times both factors,
+    // rounded as `round`. Columns need no change when `columnsAsDesigned`.
+    int column(double designWidth) const;
+    bool columnsAsDesigned() const { return factor() * textFactor() == 1.0; }
+    // Scales every column width of the grid as `column` does and returns the new widths, in
+    // column order.
     std::vector<int> scaleColumns(QTableView* grid) const;
     // The client width that fits a list's columns: round(16 × factor) + `fixed` + one pixel
     // per column + the (already scaled) widths.
     int listClientWidth(const std::vector<int>& scaledWidths, int fixed = 4) const;
     // Both at once, as list windows do at creation; sets the window's client width and
-    // returns it. Nothing changes when the factor is 1 (the current width is returned).
+    // returns it. Nothing changes when the columns stay as designed (the current width is
+    // returned).
     int fitListWindow(QWidget* window, QTableView* grid, int fixed = 4) const;
     // An editor's or dialog's client size times the factor, fractions dropped; nothing
     // changes when the factor is 1.
@@ -42,13 +50,16 @@ public:
 class SystemScreenScale : public ScreenScale {
 public:
     double factor() const override { return factor_; }
-    void measure(const QWidget* window);   // logical dpi / 96
+    double textFactor() const override { return textFactor_; }
+    // Logical dpi / 96, and the window font's size against the design font's.
+    void measure(const QWidget* window);
     void set(double factor) { factor_ = factor; }
 
     static SystemScreenScale& system();
 
 private:
     double factor_ = 1.0;
+    double textFactor_ = 1.0;
 };
 
 }  // namespace ui

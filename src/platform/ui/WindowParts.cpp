@@ -1,12 +1,21 @@
 #include "platform/ui/WindowParts.h"
 
+#include <algorithm>
+
+#include <QApplication>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QPushButton>
 #include <QTableView>
 
 #include "platform/ui/Binders.h"
+#include "platform/ui/Messages.h"
 
 namespace ui {
 
@@ -55,6 +64,33 @@ void stretchWidestColumn(QTableView* grid)
     header->setStretchLastSection(false);
     for (int c = 0; c < header->count(); ++c)
         header->setSectionResizeMode(c, c == widest ? QHeaderView::Stretch : QHeaderView::Interactive);
+}
+
+void fitTextWidth(QLineEdit* edit, const QString& sample)
+{
+    // As the edit box measures itself: the text, its margins and the style's frame.
+    const QMargins margins = edit->textMargins() + edit->contentsMargins();
+    const int text = edit->fontMetrics().horizontalAdvance(sample) + 2 * 2 + margins.left() + margins.right() + 2;
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
+    const int width =
+        edit->style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(text, edit->sizeHint().height()), edit).width();
+    edit->setMinimumWidth(std::max(edit->minimumWidth(), width));
+    if (edit->maximumWidth() < width) edit->setMaximumWidth(width);
+}
+
+void confirmDone(QWidget* near, const QString& text)
+{
+    QWidget* window = near ? near->window() : nullptr;
+    QStatusBar* line = nullptr;
+    if (auto* main = qobject_cast<QMainWindow*>(window)) line = main->statusBar();
+    else if (window) line = window->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly);
+    // Without a window of its own, the window the user works in says it where it has a line.
+    if (!line && QApplication::activeWindow())
+        line = QApplication::activeWindow()->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly);
+    if (line) line->showMessage(text, 15000);
+    else showInformation(text, near);
 }
 
 void reportFailures(QWidget* parent, const std::function<void()>& body)

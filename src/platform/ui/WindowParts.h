@@ -8,6 +8,7 @@
 
 class QDialog;
 class QHBoxLayout;
+class QLineEdit;
 class QPushButton;
 class QTableView;
 class QWidget;
@@ -32,6 +33,15 @@ void setupBrowseGrid(QTableView* grid);
 // The widest column (the name or description) takes the room a window has beyond its
 // columns; the others keep their widths.
 void stretchWidestColumn(QTableView* grid);
+
+// An edit box at least wide enough to show `sample` whole in its own font (an account
+// number's digits, a phone number), whatever width the layout would give it.
+void fitTextWidth(QLineEdit* edit, const QString& sample);
+
+// A short confirmation that a command did its work (a posting, a backup, an export): in
+// the status line of the window `near` belongs to when it has one, else in an information
+// box. A command whose own message already tells its end does not call it.
+void confirmDone(QWidget* near, const QString& text);
 
 // Runs a handler's body and shows what it throws (nothing for db::Abort).
 void reportFailures(QWidget* parent, const std::function<void()>& body);

@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QStatusBar>
+#include <QtTest/QTest>
 #include <QToolButton>
 
 #include "platform/report/PreviewForm.h"
@@ -185,4 +187,42 @@ TEST_F(PreviewFixture, ClosingFreesTheReport)
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(freed);
     EXPECT_TRUE(w.isNull());
+}
+
+// A title becomes a file name by dropping what no file name can hold.
+TEST(ExportNames, TitlesLoseWhatAFileNameCannotHold)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"Jurnal:  1001", "Jurnal 1001"},
+        {"Neraca 12/2024", "Neraca 12 2024"},
+        {"a\\b*c?d\"e<f>g|h", "a b c d e f g h"},
+        {"\tLaba\nRugi ", "Laba Rugi"},
+        {"Laporan Penjualan", "Laporan Penjualan"},
+    };
+    for (const auto& [title, name] : cases) EXPECT_EQ(services::Prompter::fileNameOf(title), name) << title;
+}
+
+// The export proposes a clean name, starts where the last export went, says on its status
+// line where the file went; Escape closes the preview.
+TEST_F(PreviewFixture, ExportsProposeCleanNamesRememberTheFolderAndConfirm)
+{
+    auto report = std::make_unique<CountedReport>(1, &freed);
+    report->title = "Jurnal:  1001";
+    w = TfrmPreview::preview(std::move(report));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("keluar"));
+    const QString first = dir.path() + "/keluar/jurnal.pdf";
+    prompter.fileAnswers = {first, ""};
+    w->btnPDFClick();
+    w->btnExcelClick();
+    ASSERT_EQ(prompter.fileRequests.size(), 2u);
+    EXPECT_EQ(prompter.fileRequests[0].fileName, "Jurnal 1001.pdf");
+    EXPECT_EQ(prompter.fileRequests[1].fileName, "Jurnal 1001.xlsx");
+    EXPECT_EQ(prompter.fileRequests[1].folder, dir.path() + "/keluar");
+    EXPECT_TRUE(prompter.messages.empty());
+    auto* line = w->findChild<QStatusBar*>("statusLine");
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->currentMessage(), "Laporan tersimpan di " + QDir::toNativeSeparators(first));
+
+    QTest::keyClick(w, Qt::Key_Escape);
+    EXPECT_FALSE(w && w->isVisible());
 }

@@ -1,4 +1,5 @@
 #include <QFile>
+#include <QStatusBar>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QScreen>
@@ -292,11 +293,30 @@ TEST_F(ListWindowTest, ExportWritesTheRowsShownTabbedForTheDefaultExtensionElseC
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_TRUE(f.readAll().startsWith(QByteArray(c.firstLines)));
+        // The list's status line says where the rows went.
+        EXPECT_EQ(list.statusBar()->currentMessage(), "Data tersimpan di " + QDir::toNativeSeparators(file));
     }
     // A cancelled dialog writes nothing.
     prompter.fileAnswers = {""};
     list.mnuExportClick();
     EXPECT_TRUE(prompter.messages.empty()) << prompter.lastText().toStdString();
+}
+
+// Once the program keeps its windows on the screen, a window opened across an edge is moved
+// back and one larger than the work area is shrunk to it.
+TEST_F(ListWindowTest, WindowsOpenInsideTheScreen)
+{
+    ui::keepWindowsOnScreen();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget across;
+    across.resize(300, 200);
+    across.move(area.right() - 100, area.bottom() - 50);
+    across.show();
+    EXPECT_TRUE(area.contains(across.frameGeometry())) << across.frameGeometry().x() << "," << across.frameGeometry().y();
+    QWidget huge;
+    huge.resize(area.width() + 400, area.height() + 300);
+    huge.show();
+    EXPECT_TRUE(area.contains(huge.frameGeometry()));
 }
 
 TEST_F(ListWindowTest, PrintingNeedsADefaultPrinterFirst)

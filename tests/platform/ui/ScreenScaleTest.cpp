@@ -1,4 +1,5 @@
 #include <QStandardItemModel>
+#include <QWidget>
 #include <QTableView>
 
 #include <gtest/gtest.h>
@@ -8,6 +9,22 @@
 
 using ui::FixedScreenScale;
 using ui::ScreenScale;
+
+namespace {
+// A list window's grid with columns of the given design widths.
+struct GridWindow {
+    explicit GridWindow(std::initializer_list<int> design) : model(0, int(design.size()))
+    {
+        window.resize(500, 300);
+        grid.setModel(&model);
+        int c = 0;
+        for (int w : design) grid.setColumnWidth(c++, w);
+    }
+    QWidget window;
+    QTableView grid{&window};
+    QStandardItemModel model;
+};
+}  // namespace
 
 TEST(ScreenScaleTest, SizesRoundHalvesToEvenOrDropTheFraction)
 {
@@ -60,4 +77,35 @@ TEST(ScreenScaleTest, AListWindowScalesItsColumnsAndFitsItsWidthToThem)
         EXPECT_EQ(window.size(), QSize(681, 376));
     }
     EXPECT_EQ(&ScreenScale::instance(), &ui::SystemScreenScale::system());
+}
+
+// Columns given in design pixels grow with our font against the design font as well as with
+// the screen; a font no larger than the design font changes nothing.
+TEST(ScreenScaleTest, ColumnsAlsoFollowTheFontAgainstTheDesignFont)
+{
+    GridWindow list{64, 227};
+    QWidget& window = list.window;
+    QTableView& grid = list.grid;
+    {
+        FixedScreenScale scale(1.0, 1.5);
+        EXPECT_FALSE(scale.columnsAsDesigned());
+        EXPECT_EQ(scale.round(64), 64);   // other design sizes follow the screen only
+        // round(16) + 4 + 2 columns + 96 + 340 (340.5 to even)
+        EXPECT_EQ(scale.fitListWindow(&window, &grid), 16 + 4 + 2 + 96 + 340);
+        EXPECT_EQ(grid.columnWidth(0), 96);
+    }
+
+    const auto measured = [](int pixelSize) {
+        QWidget w;
+        QFont f = w.font();
+        f.setPixelSize(pixelSize);
+        w.setFont(f);
+        ui::SystemScreenScale s;
+        s.measure(&w);
+        return s.textFactor();
+    };
+    EXPECT_EQ(measured(8), 1.0);
+    const double twice = measured(26);
+    EXPECT_GT(twice, 1.8);
+    EXPECT_GT(measured(26), measured(13));
 }

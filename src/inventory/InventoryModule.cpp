@@ -1,0 +1,15 @@
+// The inventory: item types, warehouses and the item master.
+#include "inventory/InventoryModule.h"
+
+#include "inventory/ItemTypesForm.h"
+#include "inventory/WarehousesForm.h"
+
+namespace inventory {
+
+void registerInventoryWindows()
+{
+    registerItemTypeWindows();
+    registerWarehouseWindows();
+}
+
+}  // namespace inventory

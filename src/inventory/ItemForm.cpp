@@ -1,0 +1,358 @@
+#include "inventory/ItemForm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/FelqUtils.h"
+#include "core/LookUpsData.h"
+#include "core/Session.h"
+#include "inventory/ItemNumbering.h"
+#include "inventory/ItemTypesForm.h"
+#include "platform/ui/Binders.h"
+#include "platform/ui/DatasetModel.h"
+#include "platform/ui/Formats.h"
+#include "platform/ui/MemoBinder.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/ScreenScale.h"
+
+namespace {
+
+const QString kItemID = QStringLiteral("ItemID");
+
+// The item carries no ledger accounts of its own: the save stores 0 in each of these.
+const char* const accountColumns[] = {
+    "SalesGLAccountID",     "SalesSubAccount1ID",     "SalesSubAccount2ID",     "SalesSubAccount3ID",
+    "COGSGLAccountID",      "COGSSubAccount1ID",      "COGSSubAccount2ID",      "COGSSubAccount3ID",
+    "InventoryGLAccountID", "InventorySubAccount1ID", "InventorySubAccount2ID", "InventorySubAccount3ID",
+};
+
+QStringList linesSql(const char* table)
+{
+    return {QStringLiteral("SELECT *"), QStringLiteral("FROM ") + QLatin1String(table),
+            QStringLiteral("WHERE ItemID =:ItemID"), QStringLiteral("ORDER BY Seq")};
+}
+
+template <class W> W* named(W* w, const char* name)
+{
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+}  // namespace
+
+namespace inventory {
+
+QWidget* openItemEditor(qint64 itemId)
+{
+    db::Database* db = core::Session::current().database();
+    if (!db) return nullptr;
+    auto* editor = new TfrmItem(*db);
+    try {
+        if (!editor->openRecord(itemId)) {
+            delete editor;
+            return nullptr;
+        }
+    } catch (...) {
+        delete editor;
+        throw;
+    }
+    editor->show();
+    return editor;
+}
+
+}  // namespace inventory
+
+TfrmItem::TfrmItem(db::Database& db)
+    : ui::RecordEditor(db, ui::tableEditorSettings(QStringLiteral("frmItem"), QStringLiteral("Item"), kItemID,
+                                                   QStringLiteral("frmItems"),
+                                                   QStringLiteral("No. Item dan Deskripsi harus unik.")))
+{
+    setWindowTitle(QStringLiteral("Item"));
+
+    pageControl = named(new QTabWidget(headerPanel()), "pageControl");
+    auto* layout = new QVBoxLayout(headerPanel());
+    layout->addWidget(pageControl);
+    stretchHeader();
+
+    buildData();
+    buildLines();
+
+    tabNotes = named(new QWidget, "tabNotes");
+    memoNotes = named(new QPlainTextEdit(tabNotes), "memoNotes");
+    new ui::MemoBinder(memoNotes, header(), QStringLiteral("Notes"));
+    setFieldControl(QStringLiteral("Notes"), memoNotes);
+    (new QVBoxLayout(tabNotes))->addWidget(memoNotes);
+    pageControl->addTab(tabNotes, QStringLiteral("Catatan"));
+
+    // The delivered window shows "Data" and "Catatan" only.
+    for (QWidget* hidden : {tabAccounts, tabFormula, tabMaterial, tabResources})
+        pageControl->setTabVisible(pageControl->indexOf(hidden), false);
+
+    header().onNewRecord += [this](db::Dataset& ds) { newItem(ds); };
+
+    for (QWidget* w : findChildren<QWidget*>())
+        if (!w->isWindow() && (w->focusPolicy() & Qt::TabFocus) && !qobject_cast<QPlainTextEdit*>(w) &&
+            !qobject_cast<QTableView*>(w))
+            core::InstallEnterAsTab(w);
+    for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
+    resize(460, 300);
+    ui::ScreenScale::instance().scaleClientSize(this);
+}
+
+void TfrmItem::buildData()
+{
+    tabData = named(new QWidget, "tabData");
+    pageControl->addTab(tabData, QStringLiteral("Data"));
+    editItemNo = named(new QLineEdit(tabData), "editItemNo");
+    // The number's edit takes 20 characters although the column holds 35.
+    editItemNo->setMaxLength(20);
+    bindEdit(editItemNo, QStringLiteral("ItemNo"));
+    setDuplicateFocus(editItemNo);
+    editItemDescription = named(new QLineEdit(tabData), "editItemDescription");
+    bindEdit(editItemDescription, QStringLiteral("ItemDescription"));
+    connect(editItemDescription, &QLineEdit::textChanged, this, &TfrmItem::showTitle);
+    cboItemType = named(new QComboBox(tabData), "cboItemType");
+    bindCombo(cboItemType, QStringLiteral("ItemTypeID"), core::dmLookUps().tblItemType(), QStringLiteral("ItemTypeID"),
+              QStringLiteral("TypeName"));
+    btnItemType = named(new QToolButton(tabData), "btnItemType");
+    btnItemType->setText(QStringLiteral("..."));
+    connect(btnItemType, &QToolButton::clicked, this, &TfrmItem::btnItemTypeClick);
+    editStandardCost = named(new QLineEdit(tabData), "editStandardCost");
+    header()
+        .declareField(QStringLiteral("StandardCost"))
+        .setDisplayFormat(QStringLiteral("#,###,##0.00###;(#,###,##0.00###)"))
+        .setEditFormat(QStringLiteral("0.00###"));
+    bindEdit(editStandardCost, QStringLiteral("StandardCost"));
+    editUnitWgtGross = named(new QLineEdit(tabData), "editUnitWgtGross");
+    editUnitWgtGross->setToolTip(
+        QStringLiteral("Berat kotor persatuan untuk keperluan pengiriman atau slip pengambilan barang"));
+    bindEdit(editUnitWgtGross, QStringLiteral("UnitWgtGross"));
+    const auto check = [this](const char* name, const char* caption, const char* field) {
+        auto* box = named(new QCheckBox(QString::fromLatin1(caption), tabData), name);
+        bindCheck(box, QString::fromLatin1(field));
+        return box;
+    };
+    chkSuspended = check("chkSuspended", "Ditangguhkan", "Suspended");
+    chkSuspended->setToolTip(QStringLiteral("Centang ini untuk mencegah t transaksi lebih lanjut"));
+    chkMaterial = check("chkMaterial", "Material", "Material");
+    chkManufactured = check("chkManufactured", "Diproduksi", "Manufactured");
+    chkPurchased = check("chkPurchased", "Dibeli", "Purchased");
+    chkBackorderable = check("chkBackorderable", "Backorderable", "Backorderable");
+    chkSold = check("chkSold", "Dijual", "Sold");
+    for (QCheckBox* hidden : {chkMaterial, chkManufactured, chkPurchased, chkBackorderable, chkSold}) hidden->hide();
+
+    auto* grid = new QGridLayout(tabData);
+    const auto label = [this](const char* text) { return new QLabel(QString::fromLatin1(text), tabData); };
+    grid->addWidget(label("No. Item:"), 0, 0);
+    grid->addWidget(editItemNo, 0, 1);
+    grid->addWidget(label("Deskripsi:"), 1, 0);
+    grid->addWidget(editItemDescription, 1, 1, 1, 2);
+    grid->addWidget(label("Tipe Item:"), 2, 0);
+    auto* type = new QHBoxLayout;
+    type->addWidget(cboItemType, 1);
+    type->addWidget(btnItemType);
+    grid->addLayout(type, 2, 1);
+    grid->addWidget(label("Harga Jual:"), 3, 0);
+    grid->addWidget(editStandardCost, 3, 1);
+    grid->addWidget(label("Berat Satuan:"), 4, 0);
+    grid->addWidget(editUnitWgtGross, 4, 1);
+    grid->addWidget(label("*) Kg"), 4, 2);
+    grid->addWidget(chkSuspended, 5, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(6, 1);
+
+    // Hidden: the save stores no accounts on the item.
+    tabAccounts = named(new QWidget, "tabAccounts");
+    pageControl->addTab(tabAccounts, QStringLiteral("Kode Akun"));
+}
+
+void TfrmItem::buildLines()
+{
+    db::Database& db = header().database();
+    db::Query& formula = addLines(linesSql("ItemMtl"), kItemID);
+    materials_ = &addLines(linesSql("ItemMtl2"), kItemID);
+    resources_ = &addLines(linesSql("ItemRes"), kItemID);
+    numberLines(formula, QStringLiteral("ItemMtl"));
+    numberLines(*materials_, QStringLiteral("ItemMtl2"));
+    numberLines(*resources_, QStringLiteral("ItemRes"));
+
+    // Formula lines name their material from the live items; material lines from every item.
+    db::Query& liveItems = core::dmLookUps().tblItem();
+    allItems_ = std::make_unique<db::Query>(db, QStringList{QStringLiteral("SELECT ItemID, ItemNo, ItemDescription FROM Item")});
+    allItems_->open();
+    const auto itemNames = [](db::Query& lines, db::Dataset& items) {
+        lines.addLookupField(QStringLiteral("MaterialNo"), db::ColType::String, QStringLiteral("MaterialItemID"), items,
+                             kItemID, QStringLiteral("ItemNo"), 35);
+        lines.addLookupField(QStringLiteral("MaterialDescription"), db::ColType::String,
+                             QStringLiteral("MaterialItemID"), items, kItemID, QStringLiteral("ItemDescription"), 40);
+    };
+    itemNames(formula, liveItems);
+    itemNames(*materials_, *allItems_);
+    resources_->addLookupField(QStringLiteral("ResourceName"), db::ColType::String, QStringLiteral("ResourceID"),
+                               core::dmLookUps().tblResource(), QStringLiteral("ResourceID"),
+                               QStringLiteral("ResourceName"), 40);
+    formula.afterPost += [this](db::Dataset&) { showFormulaTotal(); };
+    formula.afterDelete += [this](db::Dataset&) { showFormulaTotal(); };
+    formula.afterOpen += [this](db::Dataset&) { showFormulaTotal(); };
+
+    tabFormula = named(new QWidget, "tabFormula");
+    tabMaterial = named(new QWidget, "tabMaterial");
+    tabResources = named(new QWidget, "tabResources");
+    pageControl->addTab(tabFormula, QStringLiteral("Formula"));
+    pageControl->addTab(tabMaterial, QStringLiteral("Material"));
+    pageControl->addTab(tabResources, QStringLiteral("Sumber Daya "));
+
+    // The base's lines grid serves the formula.
+    grdMaterials = linesGrid();
+    auto* formulaBox = new QVBoxLayout(tabFormula);
+    lblFormula = named(new QLabel(tabFormula), "lblFormula");
+    formulaBox->addWidget(lblFormula);
+    formulaBox->addWidget(grdMaterials, 1);
+    linesModel()->addColumn(QStringLiteral("MaterialNo"), QStringLiteral("No. Item"), 90);
+    linesModel()->addColumn(QStringLiteral("MaterialDescription"), QStringLiteral("Deskripsi"), 200);
+    linesModel()->addColumn(QStringLiteral("UtopianQty"), QStringLiteral("Jumlah (%)"), 80);
+    linesModel()->attachView(grdMaterials);
+
+    const auto ownGrid = [this](QWidget* page, const char* name, const char* heading, db::Query& lines) {
+        auto* box = new QVBoxLayout(page);
+        box->addWidget(new QLabel(QString::fromLatin1(heading), page));
+        auto* grid = named(new QTableView(page), name);
+        box->addWidget(grid, 1);
+        auto* model = new ui::DatasetModel(lines, this);
+        model->onError = [this](const std::exception& e) { ui::reportError(e, this); };
+        return std::make_pair(grid, model);
+    };
+    auto [material, materialModel] =
+        ownGrid(tabMaterial, "grdMaterial2", "Material yang digunakan untuk per batch:", *materials_);
+    grdMaterial2 = material;
+    materialModel->addColumn(QStringLiteral("MaterialNo"), QStringLiteral("No. Item"), 90);
+    materialModel->addColumn(QStringLiteral("MaterialDescription"), QStringLiteral("Deskripsi"), 200);
+    materialModel->addColumn(QStringLiteral("UtopianQty"), QStringLiteral("Jumlah"), 80);
+    materialModel->attachView(grdMaterial2);
+    auto [resource, resourceModel] = ownGrid(tabResources, "grdResources",
+                                             "Alat dan Pekerja yang diperlukan untuk produksi 1 batch:", *resources_);
+    grdResources = resource;
+    resourceModel->addColumn(QStringLiteral("Task"), QStringLiteral("Pekerjaan"), 200);
+    resourceModel->addColumn(QStringLiteral("Hours"), QStringLiteral("Jam"), 60);
+    resourceModel->addColumn(QStringLiteral("ResourceName"), QStringLiteral("Sumber Daya "), 150);
+    resourceModel->attachView(grdResources);
+}
+
+void TfrmItem::numberLines(db::Query& lines, const QString& table)
+{
+    auto next = std::make_shared<qint64>(1);
+    // A stored item's new lines continue after its largest stored line number.
+    lines.afterOpen += [this, next, table](db::Dataset&) {
+        *next = 1;
+        if (header().isNull(kItemID)) return;
+        auto st = header().database().prepare(("SELECT max(Seq) FROM " + table + " WHERE ItemID = :id").toStdString());
+        st.bind(":id", header().value(kItemID));
+        if (st.step() && !st.isNull(0)) *next = std::max<qint64>(1, st.getInt64(0) + 1);
+    };
+    lines.beforePost += [next](db::Dataset& ds) {
+        if (!ds.isNull(QStringLiteral("Seq"))) return;
+        if (*next < 1) *next = 1;
+        ds.setValue(QStringLiteral("Seq"), (*next)++);
+    };
+}
+
+void TfrmItem::newItem(db::Dataset& ds)
+{
+    const inventory::ItemNumbers numbers = inventory::takeItemNumbers(ds.database());
+    if (!numbers.itemNo.isEmpty()) ds.setValue(QStringLiteral("ItemNo"), numbers.itemNo);
+    if (numbers.itemId) ds.setValue(kItemID, qint64(*numbers.itemId));
+    ds.setValue(QStringLiteral("Suspended"), false);
+    ds.setValue(QStringLiteral("Sold"), true);
+    for (const char* off : {"Manufactured", "Purchased", "Material", "Backorderable"})
+        ds.setValue(QString::fromLatin1(off), false);
+}
+
+double TfrmItem::formulaTotal() const
+{
+    const db::Query& formula = *lines();
+    double total = 0;
+    if (!formula.isActive()) return total;
+    for (int row = 0; row < formula.recordCount(); ++row)
+        total += formula.record(row).asDouble(QStringLiteral("UtopianQty"));
+    return total;
+}
+
+void TfrmItem::showFormulaTotal()
+{
+    lblFormula->setText(QStringLiteral("Formula yang digunakan untuk per batch: ") +
+                        ui::formatNumber(formulaTotal(), QStringLiteral("#,###,##0.00#;(#,###,##0.00#)")) +
+                        QStringLiteral(" %"));
+}
+
+void TfrmItem::showTitle()
+{
+    setWindowTitle(captionFor(editItemDescription->text(), QStringLiteral("Item Baru")));
+}
+
+void TfrmItem::showEvent(QShowEvent* event)
+{
+    ui::RecordEditor::showEvent(event);
+    if (event->spontaneous()) return;
+    showTitle();
+    pageControl->setCurrentWidget(tabData);
+    editItemNo->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmItem::btnItemTypeClick()
+{
+    const QVariant type = header().isActive() ? header().value(QStringLiteral("ItemTypeID")) : QVariant();
+    inventory::openItemTypesAt(type.isNull() ? std::nullopt : std::optional<int>(type.toInt()));
+}
+
+void TfrmItem::lineBeforePost(db::Dataset& lines)
+{
+    if (&lines == resources_) {
+        if (lines.isNull(QStringLiteral("ResourceID")))
+            ui::refuseAt(grdResources, QStringLiteral("Data 'Sumber Daya' harus diisi...\r"
+                                                      "Silahkan masukkan atau tekan Esc untuk membatalkan."));
+        return;
+    }
+    if (lines.isNull(QStringLiteral("MaterialItemID"))) {
+        QTableView* grid = &lines == materials_ ? grdMaterial2 : grdMaterials;
+        pageControl->setCurrentWidget(grid->parentWidget());
+        if (grid->model() && lines.currentRow() >= 0) grid->setCurrentIndex(grid->model()->index(lines.currentRow(), 1));
+        ui::refuseAt(grid, QStringLiteral("Data 'No. Item' harus diisi...\r"
+                                          "Silahkan masukkan item atau tekan Esc untuk membatalkan."));
+    }
+}
+
+void TfrmItem::headerBeforePost()
+{
+    db::Dataset& h = header();
+    for (const char* column : accountColumns) h.setValue(QString::fromLatin1(column), 0);
+    h.setValue(QStringLiteral("Backorderable"), false);
+    const auto refuse = [this](QWidget* control, const char* message) {
+        pageControl->setCurrentWidget(tabData);
+        ui::refuseAt(control, QString::fromLatin1(message));
+    };
+    if (h.asString(QStringLiteral("ItemNo")).trimmed().isEmpty()) refuse(editItemNo, "Data 'No. Item' harus diisi!");
+    if (h.asString(QStringLiteral("ItemDescription")).trimmed().isEmpty())
+        refuse(editItemDescription, "Data 'Deskripsi' harus diisi!");
+    if (h.asInt(QStringLiteral("ItemTypeID")) == 0) refuse(cboItemType, "Data 'Tipe Item' harus diisi!");
+    h.setValue(QStringLiteral("MtlResPerBatch"), h.asDouble(QStringLiteral("QtyProducedPerBatch")) > 0);
+    // The numbering failed when the item was opened: its identifier comes from the counter now.
+    if (h.isNull(kItemID)) h.setValue(kItemID, qint64(inventory::takeItemId(h.database())));
+}
+
+void TfrmItem::afterSave(bool inserted)
+{
+    ui::RecordEditor::afterSave(inserted);
+    core::dmLookUps().refreshIfOpen(QStringLiteral("tblItem"));
+    allItems_->refresh();
+}

@@ -1,0 +1,136 @@
+#include "inventory/ItemTypesForm.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "core/BS1Form.h"
+#include "core/Session.h"
+#include "platform/report/PreviewForm.h"
+#include "platform/ui/WindowRegistry.h"
+
+namespace inventory {
+
+const NamedMaster& itemTypesMaster()
+{
+    static const NamedMaster m{QStringLiteral("frmItemTypes"), QStringLiteral("Tipe Item"), QStringLiteral("ItemType"),
+                               QStringLiteral("ItemTypeID"),   QStringLiteral("TypeName"),  QStringLiteral("tblItemType"),
+                               QStringLiteral("ItemTypes"),    QStringLiteral("Item Types"), false};
+    return m;
+}
+
+void registerItemTypeWindows()
+{
+    ui::WindowRegistry::instance().registerFactory(itemTypesMaster().instanceName, []() -> QWidget* {
+        db::Database* db = core::Session::current().database();
+        return db ? new TfrmItemTypes(*db) : nullptr;
+    });
+}
+
+QWidget* openItemTypesAt(std::optional<int> itemTypeId) { return openMasterListAt(itemTypesMaster(), itemTypeId); }
+
+}  // namespace inventory
+
+namespace {
+
+inventory::NamedMasterTexts itemTypeTexts()
+{
+    return {QStringLiteral("frmItemType"),
+            QStringLiteral("Tipe Item"),
+            QStringLiteral("Tipe Item Baru"),
+            QStringLiteral("ItemType"),
+            QStringLiteral("ItemTypeID"),
+            QStringLiteral("TypeName"),
+            QStringLiteral("editTypeName"),
+            QStringLiteral("Data 'Nama Tipe' harus diisi"),
+            QStringLiteral("Nama Tipe harus unik"),
+            QStringLiteral("frmItemTypes"),
+            QStringLiteral("tblItemType")};
+}
+
+}  // namespace
+
+TfrmItemTypes::TfrmItemTypes(db::Database& db, QWidget* parent)
+    : inventory::NamedMasterList(db, inventory::itemTypesMaster(), parent)
+{
+}
+
+std::unique_ptr<ui::RecordEditor> TfrmItemTypes::createEditor()
+{
+    return std::make_unique<TfrmItemType>(query().database());
+}
+
+void TfrmItemTypes::printList()
+{
+    TfrmPreview::preview(std::make_unique<TrptItemTypes>(query().database(), TfrmBS1::quickReportA4()));
+}
+
+TfrmItemType::TfrmItemType(db::Database& db) : inventory::NamedMasterEditor(db, itemTypeTexts())
+{
+    chkInventory = new QCheckBox(QStringLiteral("Inventori:"), tabData);
+    chkInventory->setObjectName(QStringLiteral("chkInventory"));
+    bindCheck(chkInventory, QStringLiteral("Inventory"));
+    radioCostingMethod = new QGroupBox(QStringLiteral(" Metode Harga "), tabData);
+    radioCostingMethod->setObjectName(QStringLiteral("radioCostingMethod"));
+    radioAverage = new QRadioButton(QStringLiteral("Harga Rata-rata"), radioCostingMethod);
+    radioStandard = new QRadioButton(QStringLiteral("Standar"), radioCostingMethod);
+    auto* radios = new QVBoxLayout(radioCostingMethod);
+    radios->addWidget(radioAverage);
+    radios->addWidget(radioStandard);
+    dataGrid()->addWidget(chkInventory, 1, 1);
+    dataGrid()->addWidget(radioCostingMethod, 2, 1);
+    // Hidden in the delivered window: every type made here is non-stocked, weighted average.
+    chkInventory->hide();
+    radioCostingMethod->hide();
+
+    header().onNewRecord += [](db::Dataset& ds) {
+        ds.setValue(QStringLiteral("Inventory"), false);
+        ds.setValue(QStringLiteral("CostingMethod"), 1);
+    };
+    header().afterScroll += [this](db::Dataset&) { showCosting(); };
+    header().onNewRecord += [this](db::Dataset&) { showCosting(); };
+    connect(chkInventory, &QCheckBox::clicked, this, [this] { showCosting(); });
+    connect(radioAverage, &QRadioButton::clicked, this, [this] { storeCosting(1); });
+    connect(radioStandard, &QRadioButton::clicked, this, [this] { storeCosting(2); });
+    finishLayout(320, 140);
+}
+
+void TfrmItemType::showCosting()
+{
+    const db::Dataset& h = header();
+    if (!h.isActive()) return;
+    const int method = h.asInt(QStringLiteral("CostingMethod"));
+    radioAverage->setChecked(method == 1);
+    radioStandard->setChecked(method == 2);
+    radioCostingMethod->setEnabled(chkInventory->isChecked());
+}
+
+void TfrmItemType::storeCosting(int method)
+{
+    db::Dataset& h = header();
+    if (!h.isEditing()) h.edit();
+    h.setValue(QStringLiteral("CostingMethod"), method);
+}
+
+namespace {
+
+report::ListLayout itemTypeList()
+{
+    report::ListLayout l;
+    l.title = QStringLiteral("Tipe Item");
+    l.columns = {report::ListColumn(QStringLiteral("TypeName"), QStringLiteral("Nama"), 250)};
+    return l;
+}
+
+}  // namespace
+
+// Every type, deleted ones included: the printed list is the table's.
+TrptItemTypes::TrptItemTypes(db::Database& db, bool quickReportA4)
+    : report::ListReport(itemTypeList(), sqlRows(db, QStringLiteral("SELECT TypeName\nFROM ItemType\nORDER BY TypeName")),
+                         quickReportA4)
+{
+    title = QStringLiteral("Item Types");
+}

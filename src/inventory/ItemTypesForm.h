@@ -1,0 +1,56 @@
+#pragma once
+// Item types: the list ("Tipe Item", no print entry), the editor with the stocked flag and the
+// costing method (both hidden: every type made here is non-stocked, weighted average) and the
+// printed list of every type, deleted ones included.
+
+#include <memory>
+#include <optional>
+
+#include "inventory/NamedMasterEditor.h"
+#include "inventory/NamedMasterList.h"
+#include "platform/report/ListReport.h"
+
+class QCheckBox;
+class QGroupBox;
+class QRadioButton;
+
+namespace inventory {
+
+// The list's description: instance "frmItemTypes", right "ItemTypes".
+const NamedMaster& itemTypesMaster();
+void registerItemTypeWindows();
+// The item editor's type button: the list positioned on the type.
+QWidget* openItemTypesAt(std::optional<int> itemTypeId);
+
+}  // namespace inventory
+
+class TfrmItemTypes : public inventory::NamedMasterList {
+    Q_OBJECT
+public:
+    explicit TfrmItemTypes(db::Database& db, QWidget* parent = nullptr);
+
+protected:
+    std::unique_ptr<ui::RecordEditor> createEditor() override;
+    void printList() override;
+};
+
+class TfrmItemType : public inventory::NamedMasterEditor {
+    Q_OBJECT
+public:
+    explicit TfrmItemType(db::Database& db);
+
+    QCheckBox* chkInventory;
+    QGroupBox* radioCostingMethod;   // " Metode Harga "
+    QRadioButton* radioAverage;      // "Harga Rata-rata", value 1
+    QRadioButton* radioStandard;     // "Standar", value 2
+
+private:
+    // The radio group shows the stored method and is enabled only while `Inventory`.
+    void showCosting();
+    void storeCosting(int method);
+};
+
+class TrptItemTypes : public report::ListReport {
+public:
+    TrptItemTypes(db::Database& db, bool quickReportA4);
+};

@@ -1,0 +1,41 @@
+#pragma once
+// Warehouses: the list ("Gudang") with its print entry, the editor with the name and four
+// address lines, and the printed list of every warehouse, deleted ones included.
+
+#include <memory>
+#include <optional>
+
+#include "inventory/NamedMasterEditor.h"
+#include "inventory/NamedMasterList.h"
+#include "platform/report/ListReport.h"
+
+namespace inventory {
+
+// The list's description: instance "frmWarehouses", right "Warehouses".
+const NamedMaster& warehousesMaster();
+void registerWarehouseWindows();
+
+}  // namespace inventory
+
+class TfrmWarehouses : public inventory::NamedMasterList {
+    Q_OBJECT
+public:
+    explicit TfrmWarehouses(db::Database& db, QWidget* parent = nullptr);
+
+protected:
+    std::unique_ptr<ui::RecordEditor> createEditor() override;
+    void printList() override;
+};
+
+class TfrmWarehouse : public inventory::NamedMasterEditor {
+    Q_OBJECT
+public:
+    explicit TfrmWarehouse(db::Database& db);
+
+    QLineEdit* editWHAddressLine[4];
+};
+
+class TrptWarehouses : public report::ListReport {
+public:
+    TrptWarehouses(db::Database& db, bool quickReportA4);
+};

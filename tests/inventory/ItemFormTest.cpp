@@ -1,0 +1,235 @@
+#include <QComboBox>
+#include <QTabWidget>
+
+#include "InventoryFixture.h"
+#include "inventory/ItemForm.h"
+#include "platform/services/Prompter.h"
+
+using namespace inventory_test;
+
+namespace {
+
+class ItemFormTest : public InventoryFixture {
+protected:
+    void SetUp() override
+    {
+        InventoryFixture::SetUp();
+        // Item 1003 "Roti" is made of flour and sugar; its formula has a gap in its numbers.
+        db().exec("INSERT INTO ItemMtl (ItemID, Seq, MaterialItemID, UtopianQty) VALUES"
+                  " (10002, 1, 10000, 70), (10002, 4, 10001, 30);"
+                  "INSERT INTO ItemMtl2 (ItemID, Seq, MaterialItemID, UtopianQty) VALUES (10002, 2, 10001, 5);"
+                  "INSERT INTO Resource (ResourceID, ResourceName) VALUES (1, 'Oven');"
+                  "INSERT INTO ItemRes (ItemID, Seq, ResourceID, Hours, Task) VALUES (10002, 1, 1, 2, 'Panggang')");
+    }
+    TfrmItem& open(qint64 id)
+    {
+        auto* editor = new TfrmItem(db());
+        EXPECT_TRUE(editor->openRecord(id));
+        editor->show();
+        return *editor;
+    }
+    TfrmItem& newItem()
+    {
+        auto* editor = new TfrmItem(db());
+        editor->openNew();
+        editor->show();
+        return *editor;
+    }
+    static void chooseType(TfrmItem& editor, const QString& name)
+    {
+        const int index = editor.cboItemType->findText(name);
+        ASSERT_GE(index, 0);
+        editor.cboItemType->setCurrentIndex(index);
+        emit editor.cboItemType->activated(index);   // as a choice of the user
+    }
+    static void addLine(db::Dataset& lines, const char* field, const QVariant& key, double qty)
+    {
+        lines.append();
+        if (key.isValid()) lines.setValue(QString::fromLatin1(field), key);
+        lines.setValue(QString::fromLatin1(field) == QLatin1String("ResourceID") ? QStringLiteral("Hours")
+                                                                                : QStringLiteral("UtopianQty"),
+                       qty);
+        lines.post();
+    }
+    QStringList billOfMaterials(qint64 id)
+    {
+        const std::string item = std::to_string(id);
+        return testing_support::rowsAsText(
+            db(), {("SELECT 'F', Seq, MaterialItemID, UtopianQty FROM ItemMtl WHERE ItemID = " + item + " ORDER BY Seq").c_str(),
+                   ("SELECT 'M', Seq, MaterialItemID, UtopianQty FROM ItemMtl2 WHERE ItemID = " + item + " ORDER BY Seq").c_str(),
+                   ("SELECT 'R', Seq, ResourceID, Hours FROM ItemRes WHERE ItemID = " + item + " ORDER BY Seq").c_str()});
+    }
+};
+
+TEST_F(ItemFormTest, ANewItemTakesItsNumbersWhenOpenedAndKeepsThemUsedWhenCancelled)
+{
+    TfrmItem& first = newItem();
+    EXPECT_EQ(first.editItemNo->text(), "1005");
+    EXPECT_EQ(first.header().asInt("ItemID"), 10004);
+    EXPECT_EQ(first.windowTitle(), "Item Baru");
+    EXPECT_EQ(first.pageControl->currentWidget(), first.tabData);
+    EXPECT_TRUE(first.header().asBool("Sold"));
+    EXPECT_FALSE(first.header().asBool("Material"));
+    first.btnCancelClick();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(testing_support::rowsAsText(db(), {"SELECT COUNT(*) FROM Item WHERE ItemID = 10004",
+                                                 "SELECT NextItemNo, NextItemID FROM ItemCtl"}),
+              QStringList({"0", "1006|10005"}));
+
+    TfrmItem& second = newItem();
+    EXPECT_EQ(second.editItemNo->text(), "1006");
+    type(second.editItemDescription, "Kue Lapis");
+    chooseType(second, "Barang Dagang");
+    ASSERT_TRUE(second.save()) << prompter.lastText().toStdString();
+    EXPECT_EQ(testing_support::rowsAsText(db(), {"SELECT ItemID, ItemNo, ItemDescription, ItemTypeID, Sold FROM Item "
+                                                 "WHERE ItemID = 10005"}),
+              QStringList({"10005|1006|Kue Lapis|1|1"}));
+}
+
+TEST_F(ItemFormTest, SavingStoresNoAccountsAndBackordersAndTheBatchFlagFollowsTheBatchQuantity)
+{
+    struct Case {
+        QVariant batch;
+        int perBatch;
+    };
+    const Case cases[] = {{0, 0}, {-1, 0}, {QVariant(), 0}, {0.5, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.batch.toString().toStdString());
+        db().exec("UPDATE Item SET SalesGLAccountID = 4, SalesSubAccount1ID = 1, SalesSubAccount2ID = 7, "
+                  "SalesSubAccount3ID = 1, COGSGLAccountID = 2, COGSSubAccount1ID = 1, COGSSubAccount2ID = 7, "
+                  "COGSSubAccount3ID = 1, InventoryGLAccountID = 1, InventorySubAccount1ID = 1, "
+                  "InventorySubAccount2ID = 7, InventorySubAccount3ID = 1, Backorderable = 1, "
+                  "MtlResPerBatch = 1 - (" + std::to_string(c.perBatch) + ") WHERE ItemID = 10002");
+        auto st = db().prepare("UPDATE Item SET QtyProducedPerBatch = :q WHERE ItemID = 10002");
+        st.bind(":q", c.batch);
+        st.exec();
+        TfrmItem& editor = open(10002);
+        type(editor.editItemDescription, "Roti Tawar");
+        ASSERT_TRUE(editor.save()) << prompter.lastText().toStdString();
+        EXPECT_EQ(testing_support::rowsAsText(
+                      db(), {"SELECT SalesGLAccountID + SalesSubAccount1ID + SalesSubAccount2ID + SalesSubAccount3ID"
+                             " + COGSGLAccountID + COGSSubAccount1ID + COGSSubAccount2ID + COGSSubAccount3ID"
+                             " + InventoryGLAccountID + InventorySubAccount1ID + InventorySubAccount2ID"
+                             " + InventorySubAccount3ID, SalesGLAccountID IS NULL, Backorderable, MtlResPerBatch"
+                             " FROM Item WHERE ItemID = 10002"}),
+                  QStringList({QStringLiteral("0|0|0|%1").arg(c.perBatch)}));
+        delete &editor;
+    }
+}
+
+TEST_F(ItemFormTest, TheRequiredValuesAreRefusedInOrderEachAtItsControl)
+{
+    struct Case {
+        const char* number;
+        const char* description;
+        const char* typeName;
+        const char* message;
+        const char* focused;
+    };
+    const Case cases[] = {
+        {"", "", "", "Data 'No. Item' harus diisi!", "editItemNo"},
+        {"A-1", "", "", "Data 'Deskripsi' harus diisi!", "editItemDescription"},
+        {"A-1", "Kopi", "", "Data 'Tipe Item' harus diisi!", "cboItemType"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        TfrmItem& editor = newItem();
+        type(editor.editItemNo, c.number);
+        type(editor.editItemDescription, c.description);
+        if (*c.typeName) chooseType(editor, c.typeName);
+        editor.pageControl->setCurrentWidget(editor.tabNotes);
+        EXPECT_FALSE(editor.save());
+        EXPECT_EQ(prompter.lastText(), c.message);
+        EXPECT_EQ(editor.pageControl->currentWidget(), editor.tabData);
+        ASSERT_NE(editor.focusWidget(), nullptr);
+        EXPECT_EQ(editor.focusWidget()->objectName(), c.focused);
+        delete &editor;
+    }
+}
+
+TEST_F(ItemFormTest, ADeletedItemsNumberInAnotherCaseIsRefusedAndEverythingTypedStays)
+{
+    db().exec("INSERT INTO Item (ItemID, ItemNo, ItemDescription, ItemTypeID, SalesGLAccountID, DeletedAt)"
+              " VALUES (9000, 'brg-01', 'Lama', 1, 0, '2024-01-01 08:00:00')");
+    TfrmItem& editor = newItem();
+    type(editor.editItemNo, "BRG-01");
+    type(editor.editItemDescription, "Baru");
+    chooseType(editor, "Jasa");
+    addLine(editor.formulaLines(), "MaterialItemID", 10000, 100);
+    EXPECT_FALSE(editor.save());
+    EXPECT_EQ(prompter.lastText(), "No. Item dan Deskripsi harus unik.");
+    EXPECT_EQ(editor.focusWidget(), editor.editItemNo);
+    EXPECT_EQ(editor.editItemNo->text(), "BRG-01");
+    EXPECT_EQ(editor.editItemDescription->text(), "Baru");
+    EXPECT_EQ(editor.cboItemType->currentText(), "Jasa");
+    EXPECT_EQ(editor.formulaLines().recordCount(), 1);   // the typed line is kept
+    EXPECT_TRUE(billOfMaterials(10004).isEmpty());
+    type(editor.editItemNo, "BRG-02");
+    ASSERT_TRUE(editor.save()) << prompter.lastText().toStdString();
+    EXPECT_EQ(billOfMaterials(10004), QStringList({"F|1|10000|100"}));
+}
+
+TEST_F(ItemFormTest, BillOfMaterialsLinesAreWrittenWithTheItemAndCancelDiscardsThem)
+{
+    const QStringList stored = billOfMaterials(10002);
+    {
+        TfrmItem& editor = open(10002);
+        EXPECT_DOUBLE_EQ(editor.formulaTotal(), 100);
+        db::Query& formula = editor.formulaLines();
+        formula.first();
+        formula.edit();
+        formula.setValue("UtopianQty", 50);
+        formula.post();
+        addLine(editor.materialLines(), "MaterialItemID", 10000, 2);
+        editor.resourceLines().first();
+        editor.resourceLines().remove();
+        EXPECT_DOUBLE_EQ(editor.formulaTotal(), 80);
+        editor.btnCancelClick();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(billOfMaterials(10002), stored);
+
+    TfrmItem& editor = open(10002);
+    // A line without its material or resource is refused with its message.
+    struct Refusal {
+        db::Dataset* lines;
+        const char* field;
+        const char* message;
+    };
+    const Refusal refusals[] = {
+        {&editor.formulaLines(), "MaterialItemID",
+         "Data 'No. Item' harus diisi...\rSilahkan masukkan item atau tekan Esc untuk membatalkan."},
+        {&editor.materialLines(), "MaterialItemID",
+         "Data 'No. Item' harus diisi...\rSilahkan masukkan item atau tekan Esc untuk membatalkan."},
+        {&editor.resourceLines(), "ResourceID",
+         "Data 'Sumber Daya' harus diisi...\rSilahkan masukkan atau tekan Esc untuk membatalkan."},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.field);
+        EXPECT_ANY_THROW(addLine(*r.lines, r.field, QVariant(), 1));
+        r.lines->cancel();
+    }
+    // New lines continue after the largest stored number of their own table.
+    addLine(editor.formulaLines(), "MaterialItemID", 10001, 10);
+    addLine(editor.materialLines(), "MaterialItemID", 10000, 3);
+    addLine(editor.resourceLines(), "ResourceID", 1, 0.5);
+    ASSERT_TRUE(editor.save()) << prompter.lastText().toStdString();
+    EXPECT_EQ(billOfMaterials(10002),
+              QStringList({"F|1|10000|70", "F|4|10001|30", "F|5|10001|10", "M|2|10001|5", "M|3|10000|3",
+                           "R|1|1|2", "R|2|1|0.5"}));
+}
+
+TEST_F(ItemFormTest, TheOpenerShowsOnlyAStoredItem)
+{
+    QWidget* shown = inventory::openItemEditor(10001);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(shown->windowTitle(), "Gula");
+    auto* item = qobject_cast<TfrmItem*>(shown);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->pageControl->isTabVisible(item->pageControl->indexOf(item->tabFormula)), false);
+    EXPECT_EQ(item->pageControl->isTabVisible(item->pageControl->indexOf(item->tabNotes)), true);
+    EXPECT_EQ(inventory::openItemEditor(99999), nullptr);
+}
+
+}  // namespace

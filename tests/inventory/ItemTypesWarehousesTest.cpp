@@ -1,0 +1,194 @@
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QTableView>
+
+#include "InventoryFixture.h"
+#include "core/LookUpsData.h"
+#include "inventory/ItemTypesForm.h"
+#include "inventory/WarehousesForm.h"
+#include "platform/report/PageModel.h"
+#include "platform/services/Prompter.h"
+
+using namespace inventory_test;
+
+namespace {
+
+// One case for each of the two masters, so every rule is seen to hold for both.
+struct Master {
+    const char* table;
+    const char* key;
+    const char* name;
+    const char* lookup;
+    const char* emptyMessage;
+    const char* duplicateMessage;
+    const char* newCaption;
+    std::function<inventory::NamedMasterEditor*(db::Database&)> editor;
+    std::function<ui::ListWindow*(db::Database&)> list;
+};
+
+const Master masters[] = {
+    {"ItemType", "ItemTypeID", "TypeName", "tblItemType", "Data 'Nama Tipe' harus diisi", "Nama Tipe harus unik",
+     "Tipe Item Baru", [](db::Database& d) { return new TfrmItemType(d); },
+     [](db::Database& d) { return new TfrmItemTypes(d); }},
+    {"Warehse", "WarehouseID", "WarehouseName", "tblWarehse", "Data 'Nama Gudang' harus diisi!",
+     "Nama gudang harus unik.", "Gudang Baru", [](db::Database& d) { return new TfrmWarehouse(d); },
+     [](db::Database& d) { return new TfrmWarehouses(d); }},
+};
+
+class ItemTypesWarehousesTest : public InventoryFixture {
+protected:
+    inventory::NamedMasterEditor& newRow(const Master& m, const QString& name, db::Database* on = nullptr)
+    {
+        inventory::NamedMasterEditor* editor = m.editor(on ? *on : db());
+        editor->openNew();
+        editor->show();
+        type(editor->editName, name);
+        return *editor;
+    }
+    QStringList rows(const Master& m)
+    {
+        return testing_support::rowsAsText(db(), {QStringLiteral("SELECT %1, %2, DeletedAt IS NOT NULL FROM %3 ORDER BY 1")
+                                                      .arg(m.key, m.name, m.table)
+                                                      .toUtf8()
+                                                      .constData()});
+    }
+};
+
+TEST_F(ItemTypesWarehousesTest, IdentifiersAreTheLargestOverAllRowsPlusOne)
+{
+    for (const Master& m : masters) {
+        SCOPED_TRACE(m.table);
+        db().exec(std::string("DELETE FROM ") + m.table);
+        inventory::NamedMasterEditor& first = newRow(m, "Satu");
+        EXPECT_EQ(first.windowTitle(), "Satu");
+        ASSERT_TRUE(first.save()) << prompter.lastText().toStdString();
+        ASSERT_TRUE(newRow(m, "Dua").save());
+        // The highest deleted: its identifier is not given again.
+        db().exec(std::string("UPDATE ") + m.table + " SET DeletedAt = '2024-01-01 08:00:00' WHERE " + m.key + " = 2");
+        ASSERT_TRUE(newRow(m, "Tiga").save());
+        EXPECT_EQ(rows(m), QStringList({"1|Satu|0", "2|Dua|1", "3|Tiga|0"}));
+    }
+}
+
+TEST_F(ItemTypesWarehousesTest, EmptyAndDuplicateNamesAreRefusedAndTheEditorKeepsTheRow)
+{
+    for (const Master& m : masters) {
+        SCOPED_TRACE(m.table);
+        db().exec(std::string("UPDATE ") + m.table + " SET DeletedAt = '2024-01-01 08:00:00' WHERE " + m.key + " = 2");
+        const QStringList before = rows(m);
+        struct Case {
+            QString name;
+            const char* message;
+        };
+        // A deleted row's name, in another case, is still taken.
+        const QString deletedName = scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 2")
+                                               .arg(m.name, m.table, m.key)
+                                               .toStdString())
+                                        .toString()
+                                        .toUpper();
+        const Case cases[] = {{QString(), m.emptyMessage}, {deletedName, m.duplicateMessage}};
+        for (const Case& c : cases) {
+            inventory::NamedMasterEditor& editor = newRow(m, c.name);
+            if (c.name.isEmpty()) {
+                EXPECT_EQ(editor.windowTitle(), m.newCaption);
+            }
+            EXPECT_FALSE(editor.save());
+            EXPECT_EQ(prompter.lastText(), c.message);
+            EXPECT_EQ(editor.focusWidget(), editor.editName);
+            EXPECT_EQ(editor.editName->text(), c.name);
+            EXPECT_TRUE(editor.isNewDocument());
+            delete &editor;
+        }
+        EXPECT_EQ(rows(m), before);
+    }
+}
+
+TEST_F(ItemTypesWarehousesTest, ANewTypeIsNonStockedWeightedAverage)
+{
+    TfrmItemType* editor = static_cast<TfrmItemType*>(&newRow(masters[0], "Bahan"));
+    EXPECT_TRUE(editor->chkInventory->isHidden());
+    EXPECT_TRUE(editor->radioCostingMethod->isHidden());
+    EXPECT_FALSE(editor->radioCostingMethod->isEnabled());
+    EXPECT_TRUE(editor->radioAverage->isChecked());
+    ASSERT_TRUE(editor->save());
+    EXPECT_EQ(testing_support::rowsAsText(db(), {"SELECT Inventory, CostingMethod FROM ItemType WHERE TypeName = 'Bahan'"}),
+              QStringList({"0|1"}));
+}
+
+TEST_F(ItemTypesWarehousesTest, DeletingOneInUseAsksNothingAndTheLookupKeepsItUntilRefresh)
+{
+    for (const Master& m : masters) {
+        SCOPED_TRACE(m.table);
+        db::Query& lookup = core::dmLookUps().lookup(m.lookup);
+        const int before = lookup.recordCount();
+        std::unique_ptr<ui::ListWindow> list(m.list(db()));
+        list->show();
+        ASSERT_TRUE(list->query().locate(m.key, 1));
+        prompter.messages.clear();
+        list->mnuDeleteClick();
+        EXPECT_TRUE(prompter.messages.empty());   // no question
+        EXPECT_EQ(scalar(std::string("SELECT DeletedAt FROM ") + m.table + " WHERE " + m.key + " = 1").toString(),
+                  "2024-03-15 14:05:09");
+        EXPECT_EQ(list->query().recordCount(), 1);
+        EXPECT_EQ(lookup.recordCount(), before);
+        list->mnuRefreshClick();
+        EXPECT_EQ(lookup.recordCount(), before - 1);
+    }
+}
+
+TEST_F(ItemTypesWarehousesTest, TwoUsersAddingAtOnceBothSucceed)
+{
+    auto other = testing_support::openCompanyFile(core::Session::current().currentDatabasePath.toStdString());
+    for (const Master& m : masters) {
+        SCOPED_TRACE(m.table);
+        inventory::NamedMasterEditor& mine = newRow(m, "Utara");
+        inventory::NamedMasterEditor& theirs = newRow(m, "Selatan", other.get());
+        ASSERT_TRUE(mine.save()) << prompter.lastText().toStdString();
+        ASSERT_TRUE(theirs.save()) << prompter.lastText().toStdString();
+        delete &theirs;   // its connection closes before the fixture's windows go
+        EXPECT_EQ(rows(m).mid(2), QStringList({"3|Utara|0", "4|Selatan|0"}));
+    }
+}
+
+QStringList printed(report::ListReport& report, const char* column)
+{
+    QStringList texts;
+    const report::Document doc = report.render();
+    for (const report::Page& page : doc.pages)
+        for (const report::PageItem& item : page.items)
+            if (item.name == QLatin1String(column)) texts << item.text;
+    return texts;
+}
+
+TEST_F(ItemTypesWarehousesTest, ReportsListDeletedRowsAndJoinTheAddressLinesThatHoldText)
+{
+    db().exec("UPDATE ItemType SET DeletedAt = '2024-01-01 08:00:00' WHERE ItemTypeID = 2;"
+              "UPDATE Warehse SET DeletedAt = '2024-01-01 08:00:00' WHERE WarehouseID = 2;"
+              "INSERT INTO Warehse (WarehouseID, WarehouseName, WHAddressLine1, WHAddressLine2, WHAddressLine4)"
+              " VALUES (3, 'Timur', '', 'Jl. Ahmad Yani', 'Surabaya')");
+    TrptItemTypes types(db(), false);
+    EXPECT_EQ(printed(types, "TypeName"), QStringList({"Barang Dagang", "Jasa"}));
+    TrptWarehouses warehouses(db(), false);
+    EXPECT_EQ(printed(warehouses, "WarehouseName"), QStringList({"Cabang", "Pusat", "Timur"}));
+    EXPECT_EQ(printed(warehouses, "WHAddress"), QStringList({"", "Jl. Merdeka 1 Blok B", "Jl. Ahmad Yani Surabaya"}));
+}
+
+TEST_F(ItemTypesWarehousesTest, ListsShowOneNameColumnAndOnlyWarehousesPrint)
+{
+    TfrmItemTypes types(db());
+    TfrmWarehouses warehouses(db());
+    EXPECT_EQ(types.windowTitle(), "Tipe Item");
+    EXPECT_EQ(warehouses.windowTitle(), "Gudang");
+    EXPECT_EQ(types.model()->columnCount(), 1);
+    EXPECT_EQ(types.model()->headerData(0, Qt::Horizontal).toString(), "Nama");
+    EXPECT_FALSE(types.findChild<QAction*>("mnuPrint")->isVisible());
+    EXPECT_EQ(warehouses.query().recordCount(), 2);
+    types.show();
+    warehouses.show();
+    EXPECT_FALSE(types.findChild<QAction*>("mnuPrint")->isVisible());
+    EXPECT_TRUE(warehouses.findChild<QAction*>("mnuPrint")->isVisible());
+}
+
+}  // namespace
