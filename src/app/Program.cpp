@@ -8,10 +8,10 @@
 #include "core/CompanyWindows.h"
 #include "core/DialerForm.h"
 #include "core/LookUpsData.h"
-#include "core/UsersForm.h"
 #include "bank/BankModule.h"
-#include "ledger/LedgerModule.h"
+#include "core/UsersForm.h"
 #include "inventory/InventoryModule.h"
+#include "ledger/LedgerModule.h"
 #include "platform/services/SingleInstance.h"
 #include "platform/ui/ScreenPlacement.h"
 
@@ -48,6 +48,15 @@ Program::~Program()
     single_.reset();
 }
 
+void registerModuleWindows(TfrmBS1& main)
+{
+    core::registerCompanyWindows(main);
+    core::registerUserWindows(main);
+    ledger::registerLedgerWindows();
+    bank::registerBankWindows();
+    inventory::registerInventoryWindows();
+}
+
 bool Program::start()
 {
     // One copy per user: a second one ends at once, without a word.
@@ -56,11 +65,7 @@ bool Program::start()
 
     ui::keepWindowsOnScreen();
     main_ = std::make_unique<TfrmBS1>(options_.arguments);
-    core::registerCompanyWindows(*main_);
-    core::registerUserWindows(*main_);
-    ledger::registerLedgerWindows();
-    bank::registerBankWindows();
-    inventory::registerInventoryWindows();
+    registerModuleWindows(*main_);
     splash_ = std::make_unique<QSplashScreen>(splashPicture(main_->versionText()));
     splash_->show();
     QApplication::processEvents();

@@ -22,6 +22,10 @@ struct StartOptions {
     std::function<void(TfrmBS1&)> beforeShow;
 };
 
+// Every module registers its windows with the main window and the window registry here; a
+// new module adds its call. The program's start and the test that opens every window run it.
+void registerModuleWindows(TfrmBS1& main);
+
 class Program {
 public:
     explicit Program(StartOptions options);

@@ -30,7 +30,7 @@
 #include "platform/db/Diagnostics.h"
 #include "platform/report/PreviewForm.h"
 #include "platform/services/AppPaths.h"
-#include "platform/services/Clock.h"
+#include "platform/db/Clock.h"
 #include "platform/services/IniFile.h"
 #include "platform/services/PrinterService.h"
 #include "platform/services/Prompter.h"
@@ -87,7 +87,7 @@ TfrmBS1::TfrmBS1(const QStringList& arguments, QWidget* parent)
     // Dates are typed with two-digit years everywhere: the century window decides.
     ui::setTypedDateParser([](const QString& text) {
         try {
-            return core::Date2000(text, services::Clock::instance().today());
+            return core::Date2000(text, db::Clock::instance().today());
         } catch (const core::DateConvertError&) {
             return QDate();
         }

@@ -13,7 +13,7 @@
 #include "core/DialogParts.h"
 #include "core/DatabaseBackup.h"
 #include "core/Session.h"
-#include "platform/services/Clock.h"
+#include "platform/db/Clock.h"
 #include "platform/services/Prompter.h"
 #include "platform/ui/WindowParts.h"
 #include "platform/ui/WindowRegistry.h"
@@ -125,7 +125,7 @@ void TfrmBackup::btnOKClick()
     // The proposed folder is made on first use; a folder the user typed must exist.
     if (sameFolder(folder, proposedFolder())) QDir().mkpath(folder);
     const QString target =
-        folder + QLatin1Char('/') + core::backupFileName(services::Clock::instance().now());
+        folder + QLatin1Char('/') + core::backupFileName(db::Clock::instance().now());
     try {
         core::backupDatabase(*db, target);
     } catch (const core::BackupError& e) {

@@ -11,7 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "platform/services/Clock.h"
+#include "platform/db/Clock.h"
 #include "platform/ui/ScreenPlacement.h"
 #include "platform/ui/WindowRegistry.h"
 
@@ -89,7 +89,7 @@ TfrmCalendar::TfrmCalendar(QWidget* parent) : QDialog(parent, Qt::Tool)
     installEventFilter(this);
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
 
-    setDate(services::Clock::instance().now());
+    setDate(db::Clock::instance().now());
 }
 
 QDateTime TfrmCalendar::Date() const { return QDateTime(Calendar1->selectedDate(), time_); }
@@ -115,7 +115,7 @@ void TfrmCalendar::showTitle()
 
 void TfrmCalendar::showEvent(QShowEvent* event)
 {
-    today_ = services::Clock::instance().now();
+    today_ = db::Clock::instance().now();
     btnToday->setText(QStringLiteral("Today: ") + QLocale().toString(today_.date(), QLocale::ShortFormat));
     Calendar1->setFocus();
     QDialog::showEvent(event);
@@ -161,7 +161,7 @@ std::optional<QDateTime> TfrmCalendar::pickFor(QWidget* field, const QString& ca
                                                 const std::optional<QDateTime>& value)
 {
     setWindowTitle(caption);
-    setDate(value ? *value : QDateTime(services::Clock::instance().today(), QTime(0, 0)));
+    setDate(value ? *value : QDateTime(db::Clock::instance().today(), QTime(0, 0)));
     adjustSize();
     move(placementFor(field));
     if (exec() != QDialog::Accepted) return std::nullopt;

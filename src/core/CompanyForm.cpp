@@ -27,7 +27,7 @@
 #include "core/Session.h"
 #include "core/TwoDigitYearBinder.h"
 #include "platform/db/Table.h"
-#include "platform/services/Clock.h"
+#include "platform/db/Clock.h"
 #include "platform/ui/Binders.h"
 #include "platform/ui/Formats.h"
 #include "platform/ui/Messages.h"
@@ -233,7 +233,7 @@ TfrmCompany::TfrmCompany(db::Database& db, TfrmBS1* main, QWidget* parent)
 
     header().onNewRecord += [](db::Dataset& ds) {
         ds.setValue(QStringLiteral("CompanyNo"), 1);
-        ds.setValue(QStringLiteral("FiscalYear"), services::Clock::instance().today().year());
+        ds.setValue(QStringLiteral("FiscalYear"), db::Clock::instance().today().year());
         ds.setValue(QStringLiteral("APInvPONumbers"), false);
         ds.setValue(QStringLiteral("APInvDescriptions"), false);
         ds.setValue(QStringLiteral("ARInvoiceStyle"), 0);

@@ -15,7 +15,7 @@
 #include "core/DialogParts.h"
 #include "core/CompanySetup.h"
 #include "core/Session.h"
-#include "platform/services/Clock.h"
+#include "platform/db/Clock.h"
 #include "platform/ui/Formats.h"
 #include "platform/ui/Messages.h"
 
@@ -24,7 +24,7 @@ namespace {
 const QString NextCaption = QStringLiteral("&Berikutnya >");
 const QString FinishCaption = QStringLiteral("&Selesai");
 
-int thisYear() { return services::Clock::instance().now().date().year(); }
+int thisYear() { return db::Clock::instance().now().date().year(); }
 
 QLineEdit* field(QWidget* parent, const char* name, const QString& hint, int maxLength)
 {

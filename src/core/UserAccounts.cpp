@@ -16,7 +16,7 @@
 #include "core/FelqUtils.h"
 #include "platform/db/Database.h"
 #include "platform/db/Diagnostics.h"
-#include "platform/services/Clock.h"
+#include "platform/db/Clock.h"
 #include "platform/ui/WaitCursor.h"
 
 namespace core {
@@ -198,7 +198,7 @@ bool UserAccounts::storePassword(const QString& userName, const QString& aPasswo
         auto st = db_.prepare("UPDATE Users SET Password = :Password, UpdatedAt = :UpdatedAt\n"
                               "WHERE UserName = :UserName");
         st.bind(":Password", PasswordHash::make(aPassword))
-            .bind(":UpdatedAt", services::Clock::instance().now())
+            .bind(":UpdatedAt", db::Clock::instance().now())
             .bind(":UserName", userName);
         return st.exec() > 0;
     } catch (const std::exception& e) {

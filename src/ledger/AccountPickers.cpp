@@ -19,13 +19,19 @@ template <class Picker> Picker* existing()
     return ui::WindowRegistry::instance().find<Picker>(QString::fromLatin1(Picker::InstanceName));
 }
 
+template <class Picker> void registerPicker()
+{
+    ui::WindowRegistry::instance().registerFactory(QString::fromLatin1(Picker::InstanceName), []() -> QWidget* {
+        db::Database* db = core::Session::current().database();
+        return db ? new Picker(*db) : nullptr;
+    });
+}
+
 template <class Picker> Picker& findOrCreate()
 {
-    if (Picker* p = existing<Picker>()) return *p;
-    db::Database* db = core::Session::current().database();
-    if (!db) throw std::runtime_error("Tidak ada database perusahaan yang terbuka.");
-    auto* picker = new Picker(*db);
-    ui::WindowRegistry::instance().add(picker, QString::fromLatin1(Picker::InstanceName), ui::Lifetime::Company);
+    if (!ui::WindowRegistry::instance().hasFactory(QString::fromLatin1(Picker::InstanceName))) registerPicker<Picker>();
+    auto* picker = ui::WindowRegistry::instance().findOrCreate<Picker>(QString::fromLatin1(Picker::InstanceName));
+    if (!picker) throw std::runtime_error("Tidak ada database perusahaan yang terbuka.");
     return *picker;
 }
 
@@ -50,6 +56,12 @@ std::optional<int> chosenAccount(TfrmGLAccountSearch& picker)
 }
 
 }  // namespace
+
+void registerPickerWindows()
+{
+    registerPicker<TfrmGLAccountSearch>();
+    registerPicker<TfrmGLAccountSubSearch>();
+}
 
 TfrmGLAccountSearch& frmGLAccountSearch() { return findOrCreate<TfrmGLAccountSearch>(); }
 TfrmGLAccountSubSearch& frmGLAccountSubSearch() { return findOrCreate<TfrmGLAccountSubSearch>(); }

@@ -17,6 +17,9 @@ namespace ledger {
 class TfrmGLAccountSearch;
 class TfrmGLAccountSubSearch;
 
+// Makes the pickers known to the window registry (they are also made known on first use).
+void registerPickerWindows();
+
 // The pickers of the open company, created on first use.
 TfrmGLAccountSearch& frmGLAccountSearch();
 TfrmGLAccountSubSearch& frmGLAccountSubSearch();

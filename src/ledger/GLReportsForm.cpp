@@ -19,7 +19,7 @@
 #include "ledger/TrialBalanceReport.h"
 #include "platform/report/DataSource.h"
 #include "platform/report/PreviewForm.h"
-#include "platform/services/Clock.h"
+#include "platform/db/Clock.h"
 #include "platform/services/PrinterService.h"
 #include "platform/ui/Binders.h"
 #include "platform/ui/Messages.h"
@@ -156,7 +156,7 @@ void TfrmGLReports::FormShow()
     const core::CompanyRecord& company = core::Session::current().company();
     const core::Period p = core::proposedReportPeriod(company.number(QStringLiteral("DefaultPeriodPP")),
                                                       company.number(QStringLiteral("DefaultPeriodYYYY")),
-                                                      services::Clock::instance().today());
+                                                      db::Clock::instance().today());
     GLPeriod = p.period;
     GLYear = p.year;
     showPeriod();

@@ -26,7 +26,7 @@
 #include "ledger/PeriodTest.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Diagnostics.h"
-#include "platform/services/Clock.h"
+#include "platform/db/Clock.h"
 #include "platform/ui/Binders.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Formats.h"
@@ -268,7 +268,7 @@ void TfrmJV::newVoucher(db::Dataset& ds)
     ds.setValue(QStringLiteral("TransType"), QStringLiteral("JV"));
     const int year = company_.number(QStringLiteral("DefaultPeriodYYYY"));
     const int period = company_.number(QStringLiteral("DefaultPeriodPP"));
-    const QDate today = services::Clock::instance().today();
+    const QDate today = db::Clock::instance().today();
     const ledger::NewVoucherDefaults d = isBalance_ ? ledger::openingVoucherDefaults(year, period, today)
                                                     : ledger::journalVoucherDefaults(year, period, today);
     if (d.IsBalance) ds.setValue(QStringLiteral("IsBalance"), true);

@@ -5,7 +5,7 @@
 #include "core/SharedRoutines.h"
 #include "platform/db/DbError.h"
 #include "platform/db/RowWriter.h"
-#include "platform/services/Clock.h"
+#include "platform/db/Clock.h"
 #include "platform/ui/Messages.h"
 
 namespace ledger {
@@ -46,7 +46,7 @@ void deleteVoucher(db::Database& db, int64_t jvid, VoucherDeletion how)
     if (v.Posted) refuseDeletion(v.JVNumber, "Data telah diposting.");
     if (how == VoucherDeletion::Soft) {
         db::Statement mark(db, "UPDATE JV SET DeletedAt = :Now WHERE JVID = :JVID");
-        mark.bind(":Now", services::Clock::instance().now()).bind(":JVID", jvid).exec();
+        mark.bind(":Now", db::Clock::instance().now()).bind(":JVID", jvid).exec();
     } else {
         // The lines go with their voucher: lines without a header would be shown and posted by
         // nothing, yet stay in the file.

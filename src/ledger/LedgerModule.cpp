@@ -3,6 +3,7 @@
 #include "ledger/LedgerModule.h"
 
 #include "core/ModuleLinks.h"
+#include "ledger/AccountPickers.h"
 #include "ledger/CurrenciesForm.h"
 #include "ledger/GLBalancesForm.h"
 #include "ledger/GLAccountsForm.h"
@@ -17,6 +18,7 @@ void registerLedgerWindows()
     registerAccountWindows();
     registerCurrencyWindows();
     registerJournalWindows();
+    registerPickerWindows();
     registerReportWindows();
     registerYearEnd();
     registerBalancesWindows();

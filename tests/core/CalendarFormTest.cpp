@@ -11,8 +11,9 @@
 #include <gtest/gtest.h>
 
 #include "core/CalendarForm.h"
-#include "platform/services/Clock.h"
+#include "platform/db/Clock.h"
 #include "platform/ui/WindowRegistry.h"
+#include "support/TestDoubles.h"
 
 namespace {
 
@@ -20,13 +21,13 @@ class CalendarFormTest : public ::testing::Test {
 protected:
     CalendarFormTest()
     {
-        services::Clock::setInstance(&clock);
+        db::Clock::setInstance(&clock);
         QLocale::setDefault(QLocale(QLocale::Indonesian, QLocale::Indonesia));
     }
     ~CalendarFormTest() override
     {
         QLocale::setDefault(QLocale::system());
-        services::Clock::setInstance(nullptr);
+        db::Clock::setInstance(nullptr);
     }
 
     // The key goes to the control that has the focus, as the user's would.
@@ -45,7 +46,7 @@ protected:
         });
     }
 
-    services::FixedClock clock{QDateTime(QDate(2025, 3, 14), QTime(9, 30, 15))};
+    db::FixedClock clock{QDateTime(QDate(2025, 3, 14), QTime(9, 30, 15))};
     TfrmCalendar dialog;
 };
 
@@ -177,8 +178,8 @@ TEST(CalendarInstanceTest, OneDialogServesTheWholeRun)
 
 TEST(CalendarInstanceTest, TheBindersHookOpensTheSharedDialogAtTheFieldsDate)
 {
-    services::FixedClock clock(QDateTime(QDate(2025, 3, 14), QTime(9, 30)));
-    services::Clock::setInstance(&clock);
+    db::FixedClock clock(QDateTime(QDate(2025, 3, 14), QTime(9, 30)));
+    db::Clock::setInstance(&clock);
     QWidget caller;
     QLineEdit field(&caller);
     caller.show();
@@ -197,5 +198,5 @@ TEST(CalendarInstanceTest, TheBindersHookOpensTheSharedDialogAtTheFieldsDate)
     EXPECT_EQ(pick(QDate(2025, 1, 2)), QDate(2025, 1, 9));
     answer(QDate(2025, 3, 14), Qt::Key_Escape);   // an empty field starts at today
     EXPECT_EQ(pick(QDate()), std::nullopt);
-    services::Clock::setInstance(nullptr);
+    db::Clock::setInstance(nullptr);
 }

@@ -14,9 +14,10 @@
 #include "core/CompanyWindows.h"
 #include "core/Session.h"
 #include "platform/services/AppPaths.h"
-#include "platform/services/Clock.h"
+#include "platform/db/Clock.h"
 #include "platform/services/IniFile.h"
 #include "platform/services/Prompter.h"
+#include "support/TestDoubles.h"
 #include "support/TestSupport.h"
 
 namespace testing_support {
@@ -26,7 +27,7 @@ protected:
     void SetUp() override
     {
         services::AppPaths::setBaseFolder(dir.path());
-        services::Clock::setInstance(&clock);
+        db::Clock::setInstance(&clock);
         core::Session::current().disconnect();
         core::Session::current().currentDatabasePath.clear();
     }
@@ -35,7 +36,7 @@ protected:
         main.reset();
         core::Session::current().disconnect();
         core::Session::current().currentDatabasePath.clear();
-        services::Clock::setInstance(nullptr);
+        db::Clock::setInstance(nullptr);
         services::AppPaths::setBaseFolder({});
     }
 
@@ -74,7 +75,7 @@ protected:
     }
 
     TempDir dir;
-    services::FixedClock clock{QDateTime(QDate(2024, 3, 15), QTime(14, 5, 9))};
+    db::FixedClock clock{QDateTime(QDate(2024, 3, 15), QTime(14, 5, 9))};
     services::ScriptedPrompter prompter;
     std::unique_ptr<TfrmBS1> main;
 };

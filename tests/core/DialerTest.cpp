@@ -8,6 +8,7 @@
 #include "platform/services/IniFile.h"
 #include "platform/services/Prompter.h"
 #include "platform/services/SerialPort.h"
+#include "support/TestDoubles.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -10,8 +10,9 @@
 
 #include "core/FelqUtils.h"
 #include "platform/services/AppPaths.h"
-#include "platform/services/Clock.h"
+#include "platform/db/Clock.h"
 #include "platform/services/ErrorLog.h"
+#include "support/TestDoubles.h"
 #include "support/TestSupport.h"
 
 using namespace services;
@@ -167,8 +168,8 @@ TEST(FelqUtilsTest, WriteAppLogMakesTheLogFolderBesideTheProgram)
 {
     testing_support::TempDir dir;
     AppPaths::setBaseFolder(dir.path());
-    FixedClock clock(QDateTime(QDate(2026, 12, 11), QTime(18, 39, 0)));
-    Clock::setInstance(&clock);
+    db::FixedClock clock(QDateTime(QDate(2026, 12, 11), QTime(18, 39, 0)));
+    db::Clock::setInstance(&clock);
 
     core::WriteAppLog("AppExceptions", "[X]abc");
     QFile log(dir.path() + "/Log/AppExceptions_11121839.log");
@@ -183,6 +184,6 @@ TEST(FelqUtilsTest, WriteAppLogMakesTheLogFolderBesideTheProgram)
     EXPECT_THROW(core::WriteAppLog("AppExceptions", "x"), LogError);
 
     ErrorLog::setSleeper({});
-    Clock::setInstance(nullptr);
+    db::Clock::setInstance(nullptr);
     AppPaths::setBaseFolder({});
 }

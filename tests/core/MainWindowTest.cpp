@@ -16,9 +16,9 @@
 #include "core/Session.h"
 #include "platform/db/DbError.h"
 #include "platform/services/AppPaths.h"
-#include "platform/services/Clock.h"
+#include "platform/db/Clock.h"
 #include "platform/services/IniFile.h"
-#include "platform/services/PrinterService.h"
+#include "support/TestDoubles.h"
 #include "platform/services/Prompter.h"
 #include "platform/services/Shell.h"
 #include "platform/ui/Formats.h"
@@ -327,8 +327,8 @@ TEST_F(MainWindowTest, ClosingAsksWhenConfirmationIsOnAndWritesTheSettings)
 
 TEST_F(MainWindowTest, TwoDigitYearsPrinterPaperAndHelpFollowTheMachine)
 {
-    services::FixedClock clock(QDateTime(QDate(2026, 12, 13), QTime(9, 0)));
-    services::Clock::setInstance(&clock);
+    db::FixedClock clock(QDateTime(QDate(2026, 12, 13), QTime(9, 0)));
+    db::Clock::setInstance(&clock);
     services::RecordingPrinterService printers;
     services::RecordingShell shell;
     {
@@ -356,7 +356,7 @@ TEST_F(MainWindowTest, TwoDigitYearsPrinterPaperAndHelpFollowTheMachine)
         EXPECT_FALSE(w.QuickReportA4);
         EXPECT_FALSE(TfrmBS1::PrinterDefined());
     }
-    services::Clock::setInstance(nullptr);
+    db::Clock::setInstance(nullptr);
 }
 
 // Company files the program refuses: each reason has its own kind and message, at start-up

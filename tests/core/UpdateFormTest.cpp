@@ -17,6 +17,7 @@
 #include "platform/services/Signature.h"
 #include "platform/services/Zip.h"
 #include "support/HttpsTestServer.h"
+#include "support/TestDoubles.h"
 #include "support/TestSupport.h"
 
 using testing_support::fileBytes;

@@ -27,8 +27,8 @@
 #include "ledger/GLAccountsForm.h"
 #include "ledger/GLAccountsReport.h"
 #include "platform/report/PreviewForm.h"
-#include "platform/services/Clock.h"
-#include "platform/services/PrinterService.h"
+#include "platform/db/Clock.h"
+#include "support/TestDoubles.h"
 #include "platform/services/Prompter.h"
 #include "platform/ui/ScreenScale.h"
 #include "platform/ui/WindowRegistry.h"
@@ -40,7 +40,7 @@ class ChartTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        services::Clock::setInstance(&clock);
+        db::Clock::setInstance(&clock);
         path = QString::fromStdString(dir.file("chart.abs"));
         {
             auto db = testing_support::newCompanyFile(path.toStdString());
@@ -66,7 +66,7 @@ protected:
             while (QWidget* w = registry().find(name)) delete w;
         core::dmLookUps().closeAll();
         core::Session::current().disconnect();
-        services::Clock::setInstance(nullptr);
+        db::Clock::setInstance(nullptr);
     }
 
     static ui::WindowRegistry& registry() { return ui::WindowRegistry::instance(); }
@@ -113,7 +113,7 @@ protected:
 
     testing_support::TempDir dir;
     QString path;
-    services::FixedClock clock{QDateTime(QDate(2024, 3, 15), QTime(14, 5, 9))};
+    db::FixedClock clock{QDateTime(QDate(2024, 3, 15), QTime(14, 5, 9))};
     services::ScriptedPrompter prompter;
     services::RecordingPrinterService printers;
 };

@@ -16,9 +16,10 @@
 #include "core/Session.h"
 #include "ledger/GLAccountsForm.h"
 #include "ledger/GLBalancesForm.h"
-#include "platform/services/Clock.h"
+#include "platform/db/Clock.h"
 #include "platform/services/Prompter.h"
 #include "platform/ui/WindowRegistry.h"
+#include "support/TestDoubles.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -30,7 +31,7 @@ class BalancesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        services::Clock::setInstance(&clock);
+        db::Clock::setInstance(&clock);
         path = QString::fromStdString(dir.file("totals.abs"));
         {
             auto db = testing_support::newCompanyFile(path.toStdString());
@@ -57,7 +58,7 @@ protected:
             while (QWidget* w = ui::WindowRegistry::instance().find(name)) delete w;
         core::dmLookUps().closeAll();
         core::Session::current().disconnect();
-        services::Clock::setInstance(nullptr);
+        db::Clock::setInstance(nullptr);
     }
 
     TfrmGLBalances* window()
@@ -89,7 +90,7 @@ protected:
 
     testing_support::TempDir dir;
     QString path;
-    services::FixedClock clock{QDateTime(QDate(2025, 6, 1), QTime(9, 30, 0))};
+    db::FixedClock clock{QDateTime(QDate(2025, 6, 1), QTime(9, 30, 0))};
     services::ScriptedPrompter prompter;
 };
 

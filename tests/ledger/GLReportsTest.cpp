@@ -29,10 +29,11 @@
 #include "platform/report/Export.h"
 #include "platform/report/PreviewForm.h"
 #include "platform/services/AppPaths.h"
-#include "platform/services/Clock.h"
+#include "platform/db/Clock.h"
 #include "platform/services/Prompter.h"
 #include "platform/ui/Formats.h"
 #include "platform/ui/WindowRegistry.h"
+#include "support/TestDoubles.h"
 
 namespace {
 
@@ -115,7 +116,7 @@ protected:
 
     int64_t count(const std::string& sql) { return scalar(sql); }
 
-    services::FixedClock clock{QDateTime(QDate(2025, 3, 10), QTime(9, 15, 0))};
+    db::FixedClock clock{QDateTime(QDate(2025, 3, 10), QTime(9, 15, 0))};
     services::ScriptedPrompter prompter;
 };
 

@@ -15,13 +15,14 @@
 #include "ledger/JVForm.h"
 #include "ledger/JournalPosting.h"
 #include "ledger/LedgerFixture.h"
-#include "platform/services/Clock.h"
+#include "platform/db/Clock.h"
 #include "platform/services/Prompter.h"
 #include "platform/ui/Binders.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Formats.h"
 #include "platform/ui/ScreenScale.h"
 #include "platform/ui/WindowRegistry.h"
+#include "support/TestDoubles.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ protected:
     void SetUp() override
     {
         LedgerFile::SetUp();
-        services::Clock::setInstance(&clock);
+        db::Clock::setInstance(&clock);
         exec("INSERT INTO Company (CompanyNo, CompanyName, FiscalYear, DefaultPeriodYYYY, DefaultPeriodPP)"
              " VALUES (1, 'PT Contoh', 2024, 2025, 4);"
              "UPDATE Company SET ApplicationVersion = '2020.1';"
@@ -44,7 +45,7 @@ protected:
              " (1, 1, 1, 7, 1500000), (1, 2, 2, NULL, -1500000);"
              "INSERT INTO JVCtl (NextJVID, NextJVNumber) VALUES (20, 1020);");
     }
-    void TearDown() override { services::Clock::setInstance(nullptr); }
+    void TearDown() override { db::Clock::setInstance(nullptr); }
 
     TfrmJV* openEditor(std::optional<int64_t> jvid = std::nullopt, bool isBalance = false)
     {
@@ -83,7 +84,7 @@ protected:
     }
 
     services::ScriptedPrompter prompter;
-    services::FixedClock clock{QDateTime(QDate(2025, 6, 1), QTime(9, 30, 0))};
+    db::FixedClock clock{QDateTime(QDate(2025, 6, 1), QTime(9, 30, 0))};
 };
 
 }  // namespace

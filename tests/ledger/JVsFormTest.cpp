@@ -23,9 +23,10 @@
 #include "ledger/JournalTexts.h"
 #include "platform/db/DbError.h"
 #include "platform/services/AppPaths.h"
-#include "platform/services/Clock.h"
+#include "platform/db/Clock.h"
 #include "platform/services/Prompter.h"
 #include "platform/ui/WindowRegistry.h"
+#include "support/TestDoubles.h"
 
 using ledger_test::Amount;
 
@@ -69,7 +70,7 @@ protected:
         return out;
     }
 
-    services::FixedClock clock{QDateTime(QDate(2025, 6, 10), QTime(9, 15, 0))};
+    db::FixedClock clock{QDateTime(QDate(2025, 6, 10), QTime(9, 15, 0))};
     services::ScriptedPrompter prompter;
 };
 

@@ -10,7 +10,7 @@
 #include "core/Session.h"
 #include "ledger/JVWriter.h"
 #include "platform/services/AppPaths.h"
-#include "platform/services/Clock.h"
+#include "platform/db/Clock.h"
 #include "support/TestSupport.h"
 
 namespace ledger_test {
@@ -57,10 +57,10 @@ protected:
 
     // The program's own connection (the session) on the file, with the company record's fiscal
     // year and default period, settings below the scratch folder and `clock` as the time.
-    void openAsProgram(services::Clock& clock, int fiscalYear, int defaultYear, int defaultPeriod)
+    void openAsProgram(db::Clock& clock, int fiscalYear, int defaultYear, int defaultPeriod)
     {
         services::AppPaths::setBaseFolder(dir.path());
-        services::Clock::setInstance(&clock);
+        db::Clock::setInstance(&clock);
         exec("INSERT INTO Company (CompanyNo, CompanyName, FiscalYear, DefaultPeriodYYYY, DefaultPeriodPP, "
              "ApplicationVersion) VALUES (1, 'Maju', " + std::to_string(fiscalYear) + ", " + std::to_string(defaultYear) +
              ", " + std::to_string(defaultPeriod) + ", '2020.1')");
@@ -69,7 +69,7 @@ protected:
     static void closeProgram()
     {
         core::Session::current().disconnect();
-        services::Clock::setInstance(nullptr);
+        db::Clock::setInstance(nullptr);
         services::AppPaths::setBaseFolder({});
     }
 

@@ -18,6 +18,7 @@
 #include "platform/services/IniFile.h"
 #include "platform/services/Prompter.h"
 #include "platform/ui/WindowRegistry.h"
+#include "support/TestDoubles.h"
 
 using ledger_test::Amount;
 

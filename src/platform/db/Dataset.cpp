@@ -12,7 +12,7 @@
 #include "platform/db/Diagnostics.h"
 #include "platform/db/RowWriter.h"
 #include "platform/db/Schema.h"
-#include "platform/services/Clock.h"
+#include "platform/db/Clock.h"
 
 namespace db {
 
@@ -1580,7 +1580,7 @@ void Dataset::softDelete()
         fail(QStringLiteral("Data ini tidak dapat ditandai terhapus."));
     RowData* r = rowAt(cur_);
     if (r->stored) {
-        const QDateTime now = services::Clock::instance().now();
+        const QDateTime now = db::Clock::instance().now();
         updateRow(*db_, ti.table->name, keyRow(r->storedValues()), {}, {{"DeletedAt", QVariant(now)}});
     }
     dropCurrentRow(false);

@@ -215,7 +215,7 @@ public:
     void cancel();
     // Deletes the current row (guarded: -4/-6 when another user changed or deleted it).
     void remove();
-    // Marks the current row deleted (`DeletedAt` := now from services::Clock) and drops it
+    // Marks the current row deleted (`DeletedAt` := now from db::Clock) and drops it
     // from the rows; another user's change does not stop it.
     void softDelete();
     // Posts a changed record, cancels an untouched one; used before any move.

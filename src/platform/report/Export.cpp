@@ -13,8 +13,8 @@
 
 #include "platform/db/DatasetField.h"
 #include "platform/report/PagePainter.h"
+#include "platform/report/PagePrinter.h"
 #include "platform/report/Report.h"
-#include "platform/services/PrinterService.h"
 
 namespace report {
 namespace {
@@ -35,7 +35,7 @@ bool printDirect(Report& report)
     request.printerName = doc.printerName;
     request.copies = doc.copies;
     request.collate = doc.copies > 1;
-    return services::PrinterService::instance().print(doc, request);
+    return PagePrinter::instance().print(doc, request);
 }
 
 void exportPdf(const Document& document, const QString& path)

@@ -22,6 +22,7 @@
 #include "platform/ui/WindowParts.h"
 #include "platform/report/Export.h"
 #include "platform/report/PagePainter.h"
+#include "platform/report/PagePrinter.h"
 #include "platform/services/PrinterService.h"
 #include "platform/services/Prompter.h"
 #include "platform/ui/Messages.h"
@@ -245,7 +246,7 @@ void TfrmPreview::btnPrintClick()
     // One job with the copy count asked for; the printer (or the job) makes the copies.
     ui::WaitCursor wait;
     try {
-        printers.print(document_, *request);
+        report::PagePrinter::instance().print(document_, *request);
     } catch (const report::ReportError& e) {
         wait.release();
         showError(e.message());

@@ -9,7 +9,7 @@
 #include "platform/report/PagePainter.h"
 #include "platform/report/Placeholders.h"
 #include "platform/report/Report.h"
-#include "platform/services/Clock.h"
+#include "platform/db/Clock.h"
 #include "platform/ui/Formats.h"
 
 namespace report {
@@ -138,7 +138,7 @@ DataSource* Renderer::sourceNamed(const QString& name) const
 
 Document Renderer::run()
 {
-    printTime_ = services::Clock::instance().now();
+    printTime_ = db::Clock::instance().now();
     sums_.assign(r_.sums().size(), QVariant());
     const QSizeF sizeMm = r_.page.sizeMm();
     doc_.title = r_.title;

@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QThread>
 
-#include "platform/services/Clock.h"
+#include "platform/db/Clock.h"
 
 namespace services {
 
@@ -61,7 +61,7 @@ void ErrorLog::writeLogFile(bool enabled, const QString& folder, int sizeLimitKb
                             const QString& prefix, const QString& text, bool withTimeStamp)
 {
     if (!enabled) return;
-    const QDateTime now = Clock::instance().now();
+    const QDateTime now = db::Clock::instance().now();
     const qint64 limit = qint64(sizeLimitKb) * 1024;
     const QDateTime oldest = now.addMSecs(-qint64(ageLimitDays * 24 * 60 * 60 * 1000));
 

@@ -3,14 +3,9 @@
 #include <stdexcept>
 
 #include <QLocale>
-#include <QPageLayout>
-#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-
-#include "platform/report/PagePainter.h"
-#include "platform/services/Prompter.h"
 
 namespace services {
 
@@ -53,24 +48,10 @@ QPageSize SystemPrinterService::defaultPageSize() const
                                                                                        : QPageSize::A4);
 }
 
-namespace {
-
-bool isSystemPrinter(const QString& name)
+bool SystemPrinterService::isSystemPrinter(const QString& name)
 {
     return !name.isEmpty() && name != PrinterService::pdfPrinterName() && !QPrinterInfo::printerInfo(name).isNull();
 }
-
-void setUpPage(QPrinter& printer, const report::Document& doc)
-{
-    QSizeF mm = doc.pageSizeMm();
-    if (doc.landscape) mm.transpose();
-    printer.setFullPage(true);
-    printer.setPageLayout(QPageLayout(QPageSize(mm, QPageSize::Millimeter), doc.landscape ? QPageLayout::Landscape
-                                                                                         : QPageLayout::Portrait,
-                                      QMarginsF()));
-}
-
-}  // namespace
 
 std::optional<PrintRequest> SystemPrinterService::printDialog(const PrintDialogSetup& setup, QWidget* parent)
 {
@@ -103,81 +84,6 @@ std::optional<PrintRequest> SystemPrinterService::printDialog(const PrintDialogS
     r.copies = qMax(1, printer.copyCount());
     r.collate = printer.collateCopies();
     return r;
-}
-
-bool SystemPrinterService::print(const report::Document& document, const PrintRequest& request)
-{
-    QPrinter printer(QPrinter::HighResolution);
-    QString outputFile = request.outputFile;
-    // A printer named by a layout that this machine does not have gives way to the default.
-    const QString name = isSystemPrinter(request.printerName) ? request.printerName : defaultPrinterName();
-    if (outputFile.isEmpty() && !isSystemPrinter(name)) {
-        // The built-in PDF printer needs a file to print into.
-        FileRequest fr;
-        fr.title = QStringLiteral("Cetak ke PDF");
-        fr.fileName = document.title.isEmpty() ? QStringLiteral("laporan.pdf") : document.title + QStringLiteral(".pdf");
-        fr.filters = {QStringLiteral("PDF Files (*.pdf)")};
-        fr.defaultSuffix = QStringLiteral("pdf");
-        outputFile = Prompter::instance().chooseSaveFile(fr);
-        if (outputFile.isEmpty()) return false;
-    }
-    if (!outputFile.isEmpty()) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(outputFile);
-    } else {
-        printer.setPrinterName(name);
-    }
-    printer.setDocName(document.title);
-    setUpPage(printer, document);
-    const int copies = qMax(1, request.copies);
-    // The printer makes the copies when it can; otherwise the job holds them, still one job.
-    int paintedCopies = 1;
-    printer.setCopyCount(copies);
-    printer.setCollateCopies(request.collate);
-    if (!printer.supportsMultipleCopies()) {
-        printer.setCopyCount(1);
-        paintedCopies = copies;
-    }
-    QPainter painter;
-    if (!painter.begin(&printer) ||
-        !report::paintDocument(painter, printer, document, request.fromPage, request.toPage, paintedCopies,
-                               request.collate)) {
-        throw report::ReportError(QStringLiteral("Laporan tidak dapat dicetak ke printer \"%1\".")
-                                      .arg(outputFile.isEmpty() ? name : outputFile));
-    }
-    painter.end();
-    return true;
-}
-
-// ---------------------------------------------------------------------------------------
-// Test double
-
-RecordingPrinterService::RecordingPrinterService() { PrinterService::setInstance(this); }
-RecordingPrinterService::~RecordingPrinterService() { PrinterService::setInstance(nullptr); }
-
-std::optional<PrintRequest> RecordingPrinterService::printDialog(const PrintDialogSetup& setup, QWidget*)
-{
-    dialogs.push_back(setup);
-    if (!dialogAnswers.empty()) {
-        const bool cancelled = !dialogAnswers.front().has_value();
-        const PrintRequest answer = cancelled ? PrintRequest() : *dialogAnswers.front();
-        dialogAnswers.pop_front();
-        if (cancelled) return std::nullopt;
-        return answer;
-    }
-    PrintRequest r;
-    r.printerName = setup.printerName;
-    r.fromPage = setup.fromPage;
-    r.toPage = setup.toPage;
-    r.copies = setup.copies;
-    r.collate = setup.collate;
-    return r;
-}
-
-bool RecordingPrinterService::print(const report::Document& document, const PrintRequest& request)
-{
-    jobs.push_back(Job{document, request});
-    return true;
 }
 
 }  // namespace services

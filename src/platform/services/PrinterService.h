@@ -1,17 +1,14 @@
 #pragma once
 // The printers the program prints on. "Is there a default printer" (PrinterDefined), the
-// default paper (QuickReportA4), the print dialog and the print job itself go through this
-// seam. Where the machine has no system printer, Qt's PDF output counts as the default
-// printer, so preview and export always work. Tests install RecordingPrinterService.
+// default paper (QuickReportA4) and the print dialog go through this seam; the print job
+// itself is the report layer's (report::PagePrinter). Where the machine has no system
+// printer, Qt's PDF output counts as the default printer, so preview and export always work.
+// Tests install RecordingPrinterService (tests/support).
 
 #include <QPageSize>
 #include <QString>
 
-#include <deque>
 #include <optional>
-#include <vector>
-
-#include "platform/report/PageModel.h"
 
 class QWidget;
 
@@ -49,9 +46,6 @@ public:
 
     // The print dialog; nullopt when cancelled.
     virtual std::optional<PrintRequest> printDialog(const PrintDialogSetup& setup, QWidget* parent = nullptr) = 0;
-    // Prints the document as one job. Returns false when the user cancelled (choosing the PDF
-    // file of the built-in printer); throws report::ReportError when printing fails.
-    virtual bool print(const report::Document& document, const PrintRequest& request) = 0;
 
     // The refusal every report and print command gives without a default printer, and the
     // check that throws it (std::runtime_error) before a report is made.
@@ -70,32 +64,9 @@ public:
     QString defaultPrinterName() const override;
     QPageSize defaultPageSize() const override;
     std::optional<PrintRequest> printDialog(const PrintDialogSetup& setup, QWidget* parent) override;
-    bool print(const report::Document& document, const PrintRequest& request) override;
-};
 
-// Test double: answers the print dialog from a queue and records every job.
-class RecordingPrinterService : public PrinterService {
-public:
-    RecordingPrinterService();             // installs itself
-    ~RecordingPrinterService() override;   // restores the system printers
-
-    bool printerPresent = true;
-    QString printerName = QStringLiteral("Printer Uji");
-    QPageSize pageSize{QPageSize::A4};
-    // Answers of the print dialog in order; with none left the dialog is confirmed as set up.
-    std::deque<std::optional<PrintRequest>> dialogAnswers;
-    std::vector<PrintDialogSetup> dialogs;
-    struct Job {
-        report::Document document;
-        PrintRequest request;
-    };
-    std::vector<Job> jobs;
-
-    bool hasDefaultPrinter() const override { return printerPresent && !printerName.isEmpty(); }
-    QString defaultPrinterName() const override { return printerPresent ? printerName : QString(); }
-    QPageSize defaultPageSize() const override { return pageSize; }
-    std::optional<PrintRequest> printDialog(const PrintDialogSetup& setup, QWidget* parent) override;
-    bool print(const report::Document& document, const PrintRequest& request) override;
+    // True for a printer this machine has (not the built-in PDF printer).
+    static bool isSystemPrinter(const QString& name);
 };
 
 }  // namespace services

@@ -92,38 +92,4 @@ QString WidgetPrompter::folder(const FileRequest& r, QWidget* parent)
     return QFileDialog::getExistingDirectory(parent, r.title, r.folder);
 }
 
-ScriptedPrompter::ScriptedPrompter() { Prompter::setInstance(this); }
-ScriptedPrompter::~ScriptedPrompter() { Prompter::setInstance(nullptr); }
-
-int ScriptedPrompter::message(const MessageRequest& r, QWidget*)
-{
-    messages.push_back(r);
-    int answer = r.closeResult;
-    if (!answers.empty()) {
-        answer = answers.front();
-        answers.pop_front();
-    }
-    if (onMessage) answer = onMessage(r);
-    return answer;
-}
-
-QString ScriptedPrompter::nextFile(const FileRequest& r)
-{
-    fileRequests.push_back(r);
-    if (fileAnswers.empty()) return {};
-    QString f = fileAnswers.front();
-    fileAnswers.pop_front();
-    return f;
-}
-
-QString ScriptedPrompter::saveFileName(const FileRequest& r, QString* selectedFilter, QWidget*)
-{
-    const QString f = nextFile(r);
-    if (selectedFilter && !r.filters.isEmpty()) *selectedFilter = r.filters.constFirst();
-    return f;
-}
-
-QString ScriptedPrompter::openFileName(const FileRequest& r, QWidget*) { return nextFile(r); }
-QString ScriptedPrompter::folder(const FileRequest& r, QWidget*) { return nextFile(r); }
-
 }  // namespace services

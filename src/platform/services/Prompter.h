@@ -6,8 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <deque>
-#include <functional>
 #include <vector>
 
 class QWidget;
@@ -70,31 +68,6 @@ public:
     QString saveFileName(const FileRequest& request, QString* selectedFilter, QWidget* parent) override;
     QString openFileName(const FileRequest& request, QWidget* parent) override;
     QString folder(const FileRequest& request, QWidget* parent) override;
-};
-
-// Test double: answers from queues and records every question. An unexpected message box
-// answers its close result and is recorded, so a test sees it instead of hanging.
-class ScriptedPrompter : public Prompter {
-public:
-    ScriptedPrompter();    // installs itself
-    ~ScriptedPrompter() override;   // restores the widget prompter
-
-    std::deque<int> answers;          // results for message boxes, in order
-    std::deque<QString> fileAnswers;  // names for save/open/folder choosers ("" = cancel)
-    std::vector<MessageRequest> messages;
-    std::vector<FileRequest> fileRequests;
-    // Called for each message box before the queued answer is taken (may change it).
-    std::function<int(const MessageRequest&)> onMessage;
-
-    int message(const MessageRequest& request, QWidget* parent) override;
-    QString saveFileName(const FileRequest& request, QString* selectedFilter, QWidget* parent) override;
-    QString openFileName(const FileRequest& request, QWidget* parent) override;
-    QString folder(const FileRequest& request, QWidget* parent) override;
-
-    QString lastText() const { return messages.empty() ? QString() : messages.back().text; }
-
-private:
-    QString nextFile(const FileRequest& request);
 };
 
 }  // namespace services

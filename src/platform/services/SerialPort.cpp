@@ -51,18 +51,4 @@ void SystemSerialPort::close()
     port_.reset();
 }
 
-bool RecordingSerialPort::open(const QString& device)
-{
-    if (!devices.contains(device)) return false;
-    openDevice = device;
-    return true;
-}
-
-bool RecordingSerialPort::write(const QByteArray& bytes)
-{
-    if (openDevice.isEmpty() || failWrites) return false;
-    writes.push_back({openDevice, bytes});
-    return true;
-}
-
 }  // namespace services

@@ -4,10 +4,8 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
 
 #include <memory>
-#include <vector>
 
 class QSerialPort;
 
@@ -39,25 +37,6 @@ public:
 
 private:
     std::unique_ptr<QSerialPort> port_;
-};
-
-// Test double: the devices that exist, what was written to which, and a failing write.
-class RecordingSerialPort : public SerialPort {
-public:
-    RecordingSerialPort() { SerialPort::setInstance(this); }
-    ~RecordingSerialPort() override { SerialPort::setInstance(nullptr); }
-    bool open(const QString& device) override;
-    bool write(const QByteArray& bytes) override;
-    void close() override { openDevice.clear(); }
-
-    QStringList devices;        // the devices that can be opened
-    bool failWrites = false;
-    QString openDevice;
-    struct Write {
-        QString device;
-        QByteArray bytes;
-    };
-    std::vector<Write> writes;
 };
 
 }  // namespace services

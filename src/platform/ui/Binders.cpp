@@ -15,7 +15,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "platform/services/Clock.h"
+#include "platform/db/Clock.h"
 #include "platform/services/Prompter.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Formats.h"
@@ -235,7 +235,7 @@ void DateBinder::stepDays(int days)
         d = parseTypedDate(edit_->text());
     } catch (const std::exception&) {
     }
-    if (!d.isValid()) d = services::Clock::instance().today();
+    if (!d.isValid()) d = db::Clock::instance().today();
     if (store(d.addDays(days))) showValue();
 }
 
@@ -247,7 +247,7 @@ void DateBinder::openCalendar()
         start = dirty_ ? parseTypedDate(edit_->text()) : ds_->asDate(field_);
     } catch (const std::exception&) {
     }
-    if (!start.isValid()) start = services::Clock::instance().today();
+    if (!start.isValid()) start = db::Clock::instance().today();
     const std::optional<QDate> chosen = pickDate(start);
     if (chosen && store(*chosen)) showValue();
     edit_->setFocus();

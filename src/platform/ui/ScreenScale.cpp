@@ -81,10 +81,4 @@ void SystemScreenScale::measure(const QWidget* window)
     textFactor_ = std::max(1.0, ratio);
 }
 
-FixedScreenScale::FixedScreenScale(double factor, double textFactor) : factor_(factor), textFactor_(textFactor)
-{
-    ScreenScale::setInstance(this);
-}
-FixedScreenScale::~FixedScreenScale() { ScreenScale::setInstance(nullptr); }
-
 }  // namespace ui

@@ -62,17 +62,4 @@ private:
     double textFactor_ = 1.0;
 };
 
-// Test double: a fixed factor, installed for its lifetime.
-class FixedScreenScale : public ScreenScale {
-public:
-    explicit FixedScreenScale(double factor, double textFactor = 1.0);
-    ~FixedScreenScale() override;
-    double factor() const override { return factor_; }
-    double textFactor() const override { return textFactor_; }
-
-private:
-    double factor_;
-    double textFactor_;
-};
-
 }  // namespace ui

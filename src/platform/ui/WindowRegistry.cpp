@@ -41,10 +41,17 @@ const WindowRegistry::Entry* WindowRegistry::entryOf(const QString& name) const
 
 void WindowRegistry::registerFactory(const QString& name, Factory factory, Lifetime lifetime)
 {
-    factories_[keyOf(name)] = Registration{std::move(factory), lifetime};
+    factories_[keyOf(name)] = Registration{std::move(factory), lifetime, name};
 }
 
 bool WindowRegistry::hasFactory(const QString& name) const { return factories_.count(keyOf(name)) > 0; }
+
+QStringList WindowRegistry::factoryNames() const
+{
+    QStringList names;
+    for (const auto& [key, registration] : factories_) names << registration.name;
+    return names;
+}
 
 QWidget* WindowRegistry::find(const QString& name) const
 {

@@ -39,6 +39,8 @@ public:
     // A module makes its window known; a name registered again replaces the factory.
     void registerFactory(const QString& name, Factory factory, Lifetime lifetime = Lifetime::Company);
     bool hasFactory(const QString& name) const;
+    // Every registered name, as registered, in alphabetical order.
+    QStringList factoryNames() const;
 
     // The living window of that name, or nullptr.
     QWidget* find(const QString& name) const;
@@ -76,6 +78,7 @@ private:
     struct Registration {
         Factory factory;
         Lifetime lifetime;
+        QString name;
     };
 
     Entry* entryOf(const QString& name);

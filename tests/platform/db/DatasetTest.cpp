@@ -4,8 +4,9 @@
 
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
-#include "platform/services/Clock.h"
+#include "platform/db/Clock.h"
 #include "platform/db/DatasetFixture.h"
+#include "support/TestDoubles.h"
 
 using db::ColType;
 using db::DatasetState;
@@ -483,12 +484,12 @@ TEST_F(DatasetTest, AKeyGivenAtWriteIsTheLargestStoredPlusOneWhenTheRowIsWritten
 
 TEST_F(DatasetTest, SoftDeleteStampsTheClockAndDropsTheRow)
 {
-    services::FixedClock clock(QDateTime(QDate(2025, 6, 30), QTime(14, 5, 9)));
-    services::Clock::setInstance(&clock);
+    db::FixedClock clock(QDateTime(QDate(2025, 6, 30), QTime(14, 5, 9)));
+    db::Clock::setInstance(&clock);
     auto acc = accounts();
     ASSERT_TRUE(acc->locate("GLAccountID", 3));
     acc->softDelete();
-    services::Clock::setInstance(nullptr);
+    db::Clock::setInstance(nullptr);
 
     EXPECT_EQ(acc->recordCount(), 4);
     EXPECT_EQ(acc->asInt("GLAccountID"), 4) << "the next row becomes current";

@@ -6,8 +6,8 @@
 
 #include "platform/db/Query.h"
 #include "platform/report/ListReport.h"
-#include "platform/services/Clock.h"
-#include "platform/services/PrinterService.h"
+#include "platform/db/Clock.h"
+#include "support/TestDoubles.h"
 #include "platform/report/ReportTestSupport.h"
 #include "support/TestSupport.h"
 
@@ -19,12 +19,12 @@ namespace {
 struct ListReportFile : ::testing::Test {
     testing_support::TempDir dir;
     std::unique_ptr<db::Database> db = testing_support::newCompanyFile(dir.file("co.db"));
-    services::FixedClock clock{QDateTime(QDate(2026, 3, 14), QTime(9, 30))};
+    db::FixedClock clock{QDateTime(QDate(2026, 3, 14), QTime(9, 30))};
     services::RecordingPrinterService printers;
 
     void SetUp() override
     {
-        services::Clock::setInstance(&clock);
+        db::Clock::setInstance(&clock);
         auto add = [&](int jv, int account, int64_t raw, const QString& text) {
             db->prepare("INSERT INTO GLHist (GLAccountID, GLYear, GLPeriod, Source, TransType, TransDate, JVNumber, Amount, TransDescription) "
                         "VALUES (:A, 2026, 3, 'GL', 'JV', '2026-03-01', :J, :M, :T)")
@@ -36,7 +36,7 @@ struct ListReportFile : ::testing::Test {
         add(2, 2100, 99, "lain akun");
         add(4, 1100, 12345, "keempat");
     }
-    void TearDown() override { services::Clock::setInstance(nullptr); }
+    void TearDown() override { db::Clock::setInstance(nullptr); }
 
     static ListLayout historyLayout()
     {

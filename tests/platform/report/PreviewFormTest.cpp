@@ -14,7 +14,7 @@
 #include <QToolButton>
 
 #include "platform/report/PreviewForm.h"
-#include "platform/services/PrinterService.h"
+#include "support/TestDoubles.h"
 #include "platform/services/Prompter.h"
 #include "support/TestSupport.h"
 

@@ -6,7 +6,7 @@
 #include <map>
 
 #include "platform/report/Report.h"
-#include "platform/services/PrinterService.h"
+#include "support/TestDoubles.h"
 #include "platform/report/ReportTestSupport.h"
 
 using namespace report;

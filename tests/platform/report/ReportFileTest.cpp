@@ -11,7 +11,7 @@
 
 #include "platform/report/Export.h"
 #include "platform/report/ReportFile.h"
-#include "platform/services/PrinterService.h"
+#include "support/TestDoubles.h"
 #include "support/TestSupport.h"
 #include "platform/report/ReportTestSupport.h"
 

@@ -4,8 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/services/Clock.h"
+#include "platform/db/Clock.h"
 #include "platform/services/ErrorLog.h"
+#include "support/TestDoubles.h"
 #include "support/TestSupport.h"
 
 using services::ErrorLog;
@@ -16,12 +17,12 @@ class ErrorLogTest : public ::testing::Test {
 protected:
     ErrorLogTest() : clock(QDateTime(QDate(2026, 12, 11), QTime(18, 39, 5)))
     {
-        services::Clock::setInstance(&clock);
+        db::Clock::setInstance(&clock);
         ErrorLog::setSleeper([this](int ms) { pauses.push_back(ms); });
     }
     ~ErrorLogTest() override
     {
-        services::Clock::setInstance(nullptr);
+        db::Clock::setInstance(nullptr);
         ErrorLog::setSleeper({});
     }
 
@@ -52,7 +53,7 @@ protected:
 
     testing_support::TempDir dir;
     QString folder = dir.path();
-    services::FixedClock clock;
+    db::FixedClock clock;
     std::vector<int> pauses;
 };
 

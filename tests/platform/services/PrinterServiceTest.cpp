@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include "platform/report/PagePrinter.h"
 #include "platform/report/Report.h"
 #include "platform/services/PrinterService.h"
 #include "support/TestSupport.h"
@@ -37,7 +38,7 @@ TEST(SystemPrinterService, ThereIsAlwaysADefaultPrinter)
               "walaupun tidak terkoneksi ke perangkat.");
 }
 
-TEST(SystemPrinterService, PrintsTheRangeWithEachCopyOnce)
+TEST(SystemPagePrinter, PrintsTheRangeWithEachCopyOnce)
 {
     testing_support::TempDir dir;
     report::MemoryDataSource rows({"N"});
@@ -52,14 +53,14 @@ TEST(SystemPrinterService, PrintsTheRangeWithEachCopyOnce)
     const report::Document doc = r.render();
     ASSERT_EQ(doc.pageCount(), 3);
 
-    services::SystemPrinterService printers;
+    report::SystemPagePrinter printer;
     services::PrintRequest req;
     req.outputFile = dir.path() + "/cetak.pdf";
     req.fromPage = 2;
     req.toPage = 3;
     req.copies = 3;
     req.collate = true;
-    ASSERT_TRUE(printers.print(doc, req));
+    ASSERT_TRUE(printer.print(doc, req));
     // Two pages, three copies: six sheets, not the copies multiplied once more.
     EXPECT_EQ(pdfPages(req.outputFile), 6);
 }

@@ -13,11 +13,12 @@
 
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
-#include "platform/services/Clock.h"
+#include "platform/db/Clock.h"
 #include "platform/services/Prompter.h"
 #include "platform/ui/Binders.h"
 #include "platform/ui/Formats.h"
 #include "platform/db/DatasetFixture.h"
+#include "support/TestDoubles.h"
 
 using db::Money;
 using dataset_testing::CompanyFixture;
@@ -31,7 +32,7 @@ protected:
     void SetUp() override
     {
         CompanyFixture::SetUp();
-        services::Clock::setInstance(&clock);
+        db::Clock::setInstance(&clock);
         ui::setNumberSeparators({});
         ui::setTypedDateParser([](const QString& t) {
             const QStringList p = t.split('/');
@@ -67,7 +68,7 @@ protected:
 
     void TearDown() override
     {
-        services::Clock::setInstance(nullptr);
+        db::Clock::setInstance(nullptr);
         ui::setTypedDateParser({});
     }
 
@@ -77,7 +78,7 @@ protected:
         QApplication::processEvents();
     }
 
-    services::FixedClock clock{QDateTime(QDate(2025, 7, 1), QTime(9, 0))};
+    db::FixedClock clock{QDateTime(QDate(2025, 7, 1), QTime(9, 0))};
     services::ScriptedPrompter prompter;
     std::unique_ptr<db::Query> jv, line;
     std::unique_ptr<db::Table> accounts;

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/services/PrinterService.h"
+#include "support/TestDoubles.h"
 #include "platform/ui/ScreenPlacement.h"
 #include "platform/ui/WindowFixture.h"
 

@@ -7,6 +7,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/services/Prompter.h"
 #include "platform/ui/Messages.h"
+#include "support/TestDoubles.h"
 
 namespace {
 

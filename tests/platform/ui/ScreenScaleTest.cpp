@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/ScreenScale.h"
+#include "support/TestDoubles.h"
 
 using ui::FixedScreenScale;
 using ui::ScreenScale;

@@ -17,7 +17,7 @@
 #include <string>
 
 #include "platform/db/Database.h"
-#include "platform/services/Clock.h"
+#include "platform/db/Clock.h"
 #include "platform/services/Prompter.h"
 #include "platform/ui/ListDialogs.h"
 #include "platform/ui/ListWindow.h"
@@ -26,6 +26,7 @@
 #include "platform/ui/RecordEditor.h"
 #include "platform/ui/ScreenScale.h"
 #include "platform/ui/WindowRegistry.h"
+#include "support/TestDoubles.h"
 #include "support/TestSupport.h"
 
 namespace window_testing {
@@ -182,12 +183,12 @@ protected:
         auto& registry = ui::WindowRegistry::instance();
         registry.registerFactory("frmTestJVsFilter", [] { return new TestJVsFilter; }, ui::Lifetime::Program);
         registry.registerFactory("frmTestJVsFind", [] { return new TestJVsFind; }, ui::Lifetime::Program);
-        services::Clock::setInstance(&clock);
+        db::Clock::setInstance(&clock);
     }
 
     void TearDown() override
     {
-        services::Clock::setInstance(nullptr);
+        db::Clock::setInstance(nullptr);
         // Dialogs live as long as the program; each test starts with new ones.
         for (const char* name : {"frmTestJVsFilter", "frmTestJVsFind"})
             delete ui::WindowRegistry::instance().find(name);
@@ -204,7 +205,7 @@ protected:
     std::string path;
     std::unique_ptr<db::Database> db;
     services::ScriptedPrompter prompter;
-    services::FixedClock clock{QDateTime(QDate(2025, 6, 1), QTime(9, 30, 0))};
+    db::FixedClock clock{QDateTime(QDate(2025, 6, 1), QTime(9, 30, 0))};
 };
 
 // The JVNumbers a list shows, in its order.

@@ -4,7 +4,7 @@
 #include <QDate>
 #include <QDateTime>
 
-namespace services {
+namespace db {
 
 class Clock {
 public:
@@ -22,16 +22,4 @@ public:
     QDateTime now() const override;
 };
 
-// A clock that stands still until moved.
-class FixedClock : public Clock {
-public:
-    explicit FixedClock(QDateTime t) : t_(std::move(t)) {}
-    QDateTime now() const override { return t_; }
-    void set(const QDateTime& t) { t_ = t; }
-    void advanceSecs(qint64 s) { t_ = t_.addSecs(s); }
-
-private:
-    QDateTime t_;
-};
-
-}  // namespace services
+}  // namespace db

@@ -1,6 +1,6 @@
-#include "platform/services/Clock.h"
+#include "platform/db/Clock.h"
 
-namespace services {
+namespace db {
 
 static SystemClock systemClock;
 static Clock* current = &systemClock;
@@ -16,4 +16,4 @@ QDateTime SystemClock::now() const
 Clock& Clock::instance() { return *current; }
 void Clock::setInstance(Clock* clock) { current = clock ? clock : &systemClock; }
 
-}  // namespace services
+}  // namespace db
