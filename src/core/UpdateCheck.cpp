@@ -1,6 +1,7 @@
 #include "core/UpdateCheck.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QPointer>
 #include <QThread>
 
@@ -74,13 +75,14 @@ bool CheckUpdate(const QStringList& urls, const QString& section, const services
     if (checkRunning.exchange(true)) return false;
     QPointer<QObject> target(context);
     QThread* thread = QThread::create([urls, section, running, target, result] {
+        QThread* self = QThread::currentThread();
         const std::optional<UpdateDescription> offered = FirstUpdateDescription(urls, section);
-        if (offered && target) {
+        if (offered && target && !self->isInterruptionRequested()) {
             const services::TFileVersion version = offered->version;
             // The question is answered on the main thread before the check ends.
             QMetaObject::invokeMethod(
                 qApp, [&] {
-                    if (target) result(version > running, version);
+                    if (target && !self->isInterruptionRequested()) result(version > running, version);
                 },
                 Qt::BlockingQueuedConnection);
         }
@@ -88,6 +90,13 @@ bool CheckUpdate(const QStringList& urls, const QString& section, const services
     QObject::connect(thread, &QThread::finished, thread, [thread] {
         checkRunning = false;
         thread->deleteLater();
+    });
+    // A check still waiting for the server when the program ends is stopped and waited for:
+    // left running, it would use the network and TLS libraries after they are torn down.
+    // Events are handled meanwhile, so its last hand-over to this thread cannot block it.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, thread, [thread] {
+        thread->requestInterruption();
+        while (!thread->wait(QDeadlineTimer(20))) QCoreApplication::processEvents();
     });
     thread->start();
     return true;

@@ -3,6 +3,7 @@
 // it came). "close": the user accepts the welcome and closes the main window once the event
 // loop runs. Either way the program must end by itself.
 #include <QApplication>
+#include <QTcpServer>
 #include <QTimer>
 
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include "app/Program.h"
 #include "core/BS1Form.h"
 #include "platform/services/AppPaths.h"
+#include "platform/services/IniFile.h"
 
 int main(int argc, char** argv)
 {
@@ -21,6 +23,13 @@ int main(int argc, char** argv)
     const QString folder = QString::fromLocal8Bit(argv[1]);
     const bool cancel = std::strcmp(argv[2], "cancel") == 0;
     services::AppPaths::setBaseFolder(folder);
+    // The update check asks a server on this machine that never answers: it must still let
+    // the program end, and nothing leaves the machine.
+    QTcpServer silent;
+    silent.listen(QHostAddress::LocalHost, 0);
+    services::IniFile(services::AppPaths::settingsFile())
+        .writeString(QStringLiteral("Update"), QStringLiteral("Address"),
+                     QStringLiteral("https://127.0.0.1:%1/AutoUpdate.ini").arg(silent.serverPort()));
 
     app::Program program(app::StartOptions{{}, folder, [cancel](TfrmBS1& main) {
                                                main.welcomeStep = [cancel] {

@@ -6,6 +6,8 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSslConfiguration>
+#include <QThread>
+#include <QTimer>
 
 namespace services {
 
@@ -93,6 +95,16 @@ HttpResponse NetworkHttpClient::fetch(const QUrl& url, QIODevice* target,
     };
     QObject::connect(reply, &QIODevice::readyRead, reply, take);
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    // A fetch on a worker thread that is asked to stop (the program is ending) gives up at
+    // once rather than outliving the application.
+    QTimer stopWatch;
+    QObject::connect(&stopWatch, &QTimer::timeout, reply, [&, reply] {
+        if (stopped || !QThread::currentThread()->isInterruptionRequested()) return;
+        response.error = QStringLiteral("stopped");
+        stopped = true;
+        reply->abort();
+    });
+    stopWatch.start(50);
     loop.exec();
     take();
 

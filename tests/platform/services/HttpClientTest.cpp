@@ -1,4 +1,5 @@
 #include <QBuffer>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -102,4 +103,22 @@ TEST_F(HttpClientTest, ADeadServerFails)
     const services::HttpResponse result = client.get(QUrl(QStringLiteral("https://127.0.0.1:%1/a.ini").arg(port)));
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.status, 0);
+}
+
+// A fetch on a worker thread gives up when the thread is asked to stop (the program ending),
+// long before the transfer's own time-out, so no check outlives the application.
+TEST_F(HttpClientTest, AFetchOnAThreadAskedToStopEndsAtOnce)
+{
+    QTcpServer silent;   // takes the connection and never answers
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    const QUrl url(QStringLiteral("https://127.0.0.1:%1/AutoUpdate.ini").arg(silent.serverPort()));
+    services::HttpResponse result;
+    result.ok = true;
+    std::unique_ptr<QThread> worker(QThread::create([&] { result = client.get(url); }));
+    worker->start();
+    QThread::msleep(200);
+    worker->requestInterruption();
+    ASSERT_TRUE(worker->wait(10000)) << "the fetch ran on";
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.error, QStringLiteral("stopped"));
 }
