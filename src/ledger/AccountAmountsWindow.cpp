@@ -62,6 +62,16 @@ int readFilterYear(const QString& text)
     return year;
 }
 
+int readFilterPeriod(const QString& text)
+{
+    const QString t = text.trimmed();
+    const bool digits = !t.isEmpty() && t.size() <= 2 && std::all_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); });
+    const int period = digits ? t.toInt() : 0;
+    if (period < 1 || period > 12)
+        throw ui::InputError(QStringLiteral("Periode '%1' tidak sesuai.\rMasukkan periode 1 - 12.").arg(text));
+    return period;
+}
+
 void openAccountListAt(const QString& instance, int64_t glAccountId)
 {
     auto& registry = ui::WindowRegistry::instance();
@@ -90,23 +100,28 @@ const QString kSubs[3] = {QStringLiteral("SubAccount1"), QStringLiteral("SubAcco
 
 }  // namespace
 
-AccountAmountsWindow::AccountAmountsWindow(db::Database& db, ui::ListSettings settings, QWidget* parent)
-    : ui::ListWindow(db, std::move(settings), parent)
+void addAccountNameFields(db::Query& query)
 {
-    query().addCalculatedField(
+    query.addCalculatedField(
         QStringLiteral("GLAccountwSubs"), db::ColType::String,
         [](const db::Record& r) {
             return QVariant(accountWithSubs(r.asString(QStringLiteral("GLAccount")), r.asString(kSubs[0]),
                                             r.asString(kSubs[1]), r.asString(kSubs[2])));
         },
         28);
-    query().addCalculatedField(
+    query.addCalculatedField(
         QStringLiteral("AccountNamewSubs"), db::ColType::String,
         [](const db::Record& r) {
             return QVariant(nameWithSubs(r.asString(QStringLiteral("AccountName")), r.asString(kSubs[0] + "Name"),
                                          r.asString(kSubs[1] + "Name"), r.asString(kSubs[2] + "Name")));
         },
         89);
+}
+
+AccountAmountsWindow::AccountAmountsWindow(db::Database& db, ui::ListSettings settings, QWidget* parent)
+    : ui::ListWindow(db, std::move(settings), parent)
+{
+    addAccountNameFields(query());
     grid()->viewport()->installEventFilter(this);
     // Each step of the horizontal scroll bar moves the amount columns by one while the key
     // columns stay; the bar itself does not move the view.

@@ -24,6 +24,10 @@ QString accountWithSubs(const QString& account, const QString& sub1, const QStri
 // The name, then " - " and the name of each set sub-account.
 QString nameWithSubs(const QString& name, const QString& sub1, const QString& sub2, const QString& sub3);
 
+// The calculated fields of both: "GLAccountwSubs" and "AccountNamewSubs" from GLAccount,
+// AccountName and SubAccount1..3 with their names.
+void addAccountNameFields(db::Query& query);
+
 // The scrolling rule of the amount columns. The key columns stay; the amount columns after
 // them are hidden from the left as the user steps right, so the hidden columns always run from
 // the first amount column up to some column. State: how many are hidden.
@@ -50,6 +54,8 @@ private:
 // A four-digit year typed into a filter: digits only, 0 to 2050; anything else is refused with
 // a message (the text never reaches the SQL).
 int readFilterYear(const QString& text);
+// A period typed into a filter: 1 to 12, else refused the same way.
+int readFilterPeriod(const QString& text);
 
 // What the commands that open the totals or budget window at an account do (rights checked by
 // the caller): the window found or created, its filter dialog reset, the filter cleared and

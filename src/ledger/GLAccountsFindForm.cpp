@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/LookUpsData.h"
+#include "ledger/AccountChoice.h"
 #include "platform/ui/Binders.h"
 #include "platform/ui/Messages.h"
 
@@ -35,8 +35,7 @@ TfrmGLAccountsFind::TfrmGLAccountsFind(QWidget* parent) : ui::FindDialog(parent)
     // Typing a number shows its account at once; choosing a name writes its number.
     connect(editAccount, &QLineEdit::textEdited, this, &TfrmGLAccountsFind::chooseByNumber);
     connect(cboAccount, &QComboBox::activated, this, [this](int index) {
-        editAccount->setText(core::dmLookUps().tblGLAccnt().lookup(kId, cboAccount->itemData(index),
-                                                                    QStringLiteral("GLAccount")).toString());
+        editAccount->setText(ledger::accountNumberOf(cboAccount->itemData(index)));
     });
     // Delete in the name box empties it, and the number with it.
     connect(cboAccount, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -47,13 +46,8 @@ TfrmGLAccountsFind::TfrmGLAccountsFind(QWidget* parent) : ui::FindDialog(parent)
 
 void TfrmGLAccountsFind::fillAccounts()
 {
-    db::Query& accounts = core::dmLookUps().tblGLAccnt();
+    ledger::fillAccountNames(cboAccount);
     QSignalBlocker quiet(cboAccount);
-    cboAccount->clear();
-    for (int row = 0; row < accounts.recordCount(); ++row) {
-        const db::Record r = accounts.record(row);
-        cboAccount->addItem(r.asString(QStringLiteral("AccountName")), r.value(kId));
-    }
     cboAccount->setCurrentIndex(-1);
 }
 
@@ -69,12 +63,7 @@ void TfrmGLAccountsFind::showEvent(QShowEvent* event)
     editAccount->setFocus();
 }
 
-void TfrmGLAccountsFind::chooseByNumber(const QString& number)
-{
-    const QVariant id = core::dmLookUps().tblGLAccnt().lookup(QStringLiteral("GLAccount"), number, kId);
-    QSignalBlocker quiet(cboAccount);
-    cboAccount->setCurrentIndex(id.isNull() ? -1 : cboAccount->findData(id));
-}
+void TfrmGLAccountsFind::chooseByNumber(const QString& number) { ledger::chooseAccountByNumber(cboAccount, number); }
 
 void TfrmGLAccountsFind::editAccountExit()
 {

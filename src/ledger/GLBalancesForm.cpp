@@ -196,7 +196,6 @@ TfrmGLBalances::TfrmGLBalances(db::Database& db, QWidget* parent)
     mnuHistory->setEnabled(bool(views.history));
     btnHistory->setEnabled(bool(views.history));
     mnuBudget->setEnabled(bool(views.budget));
-    grid()->installEventFilter(this);
     openList();
 }
 
@@ -228,46 +227,31 @@ void TfrmGLBalances::mnuBudgetClick()
     openAccountView(QStringLiteral("GLBudget"), QStringLiteral("GL Budget"), ledger::accountViews().budget);
 }
 
-bool TfrmGLBalances::eventFilter(QObject* watched, QEvent* event)
+bool TfrmGLBalances::rowActivated()
 {
     // Enter and a double click open the history of the row.
-    if (watched == grid() && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            mnuHistoryClick();
-            return true;
-        }
-    }
-    if (watched == grid()->viewport() && event->type() == QEvent::MouseButtonDblClick) {
-        mnuHistoryClick();
-        return true;
-    }
-    return ledger::AccountAmountsWindow::eventFilter(watched, event);
+    mnuHistoryClick();
+    return true;
 }
 
 void TfrmGLBalances::printList()
 {
-    std::unique_ptr<report::Report> rpt;
-    {
-        ui::WaitCursor wait;
-        report::ListLayout l;
-        l.title = kTitle;
-        l.landscape = true;
-        l.columns = {{QStringLiteral("GLAccountwSubs"), QStringLiteral("No. Akun"), 60},
-                     {QStringLiteral("AccountNamewSubs"), QStringLiteral("Nama"), 130},
-                     {QStringLiteral("GLYear"), QStringLiteral("Tahun"), 28, Qt::AlignCenter},
-                     {QStringLiteral("OpeningBal"), QStringLiteral("Saldo Awal"), 50, Qt::AlignRight, ui::MoneyFormat}};
-        for (int p = 1; p <= 12; ++p)
-            l.columns.push_back({QStringLiteral("Period%1").arg(p), QStringLiteral("Periode %1").arg(p), 46,
-                                 Qt::AlignRight, ui::MoneyFormat});
-        // Balances and net changes mixed in one column would make a meaningless sum.
-        if (mode() != ledger::TotalsMode::Auto) {
-            l.totals << QStringLiteral("OpeningBal");
-            for (int p = 1; p <= 12; ++p) l.totals << QStringLiteral("Period%1").arg(p);
-        }
-        rpt = std::make_unique<report::ListReport>(l, report::ListReport::datasetRows(query()), TfrmBS1::quickReportA4());
+    report::ListLayout l;
+    l.title = kTitle;
+    l.landscape = true;
+    l.columns = {{QStringLiteral("GLAccountwSubs"), QStringLiteral("No. Akun"), 60},
+                 {QStringLiteral("AccountNamewSubs"), QStringLiteral("Nama"), 130},
+                 {QStringLiteral("GLYear"), QStringLiteral("Tahun"), 28, Qt::AlignCenter},
+                 {QStringLiteral("OpeningBal"), QStringLiteral("Saldo Awal"), 50, Qt::AlignRight, ui::MoneyFormat}};
+    for (int p = 1; p <= 12; ++p)
+        l.columns.push_back({QStringLiteral("Period%1").arg(p), QStringLiteral("Periode %1").arg(p), 46,
+                             Qt::AlignRight, ui::MoneyFormat});
+    // Balances and net changes mixed in one column would make a meaningless sum.
+    if (mode() != ledger::TotalsMode::Auto) {
+        l.totals << QStringLiteral("OpeningBal");
+        for (int p = 1; p <= 12; ++p) l.totals << QStringLiteral("Period%1").arg(p);
     }
-    TfrmPreview::preview(std::move(rpt));
+    report::ListReport::preview(l, query(), TfrmBS1::quickReportA4());
 }
 
 TfrmGLBalancesFilter::TfrmGLBalancesFilter(QWidget* parent)

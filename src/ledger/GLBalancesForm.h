@@ -55,7 +55,7 @@ public slots:
 
 protected:
     void printList() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool rowActivated() override;
 
 private:
     // The rights check, then the window of the current account (nothing without one).

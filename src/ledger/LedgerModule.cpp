@@ -6,6 +6,7 @@
 #include "ledger/AccountPickers.h"
 #include "ledger/CurrenciesForm.h"
 #include "ledger/GLBalancesForm.h"
+#include "ledger/GLHistoryForm.h"
 #include "ledger/GLAccountsForm.h"
 #include "ledger/GLReportsForm.h"
 #include "ledger/JVsForm.h"
@@ -22,6 +23,7 @@ void registerLedgerWindows()
     registerReportWindows();
     registerYearEnd();
     registerBalancesWindows();
+    registerHistoryWindows();
 
     // The company settings' account and currency buttons.
     core::moduleLinks().openAccountsAt = [](std::optional<qint64> id) { openAccountsAt(id); };

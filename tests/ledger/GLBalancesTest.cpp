@@ -239,25 +239,7 @@ TEST_F(BalancesTest, FilterBindsTheYearAndRefusesAnythingElse)
     EXPECT_EQ(w->query().recordCount(), 4);
 }
 
-// A small CSV reader: cells split at the separator outside double quotes, "" inside quotes.
-QStringList readCells(const QString& line, QChar sep)
-{
-    QStringList out;
-    QString cell;
-    bool quoted = false;
-    for (int i = 0; i < line.size(); ++i) {
-        const QChar c = line[i];
-        if (quoted) {
-            if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') cell += '"', ++i;
-            else if (c == '"') quoted = false;
-            else cell += c;
-        } else if (c == '"') quoted = true;
-        else if (c == sep) out << cell, cell.clear();
-        else cell += c;
-    }
-    out << cell;
-    return out;
-}
+using testing_support::readCsvCells;
 
 TEST_F(BalancesTest, ExportReadBack)
 {
@@ -274,19 +256,19 @@ TEST_F(BalancesTest, ExportReadBack)
         const QStringList lines = QString::fromUtf8(f.readAll()).split("\r\n", Qt::SkipEmptyParts);
         ASSERT_EQ(lines.size(), 5);
         EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Akun%1Sub1%1Sub2%1Sub3%1Nama Akun").arg(sep)));
-        for (const QString& line : lines) EXPECT_EQ(readCells(line, sep).size(), 23) << line.toStdString();
-        const QStringList kas = readCells(lines[1], sep);
+        for (const QString& line : lines) EXPECT_EQ(readCsvCells(line, sep).size(), 23) << line.toStdString();
+        const QStringList kas = readCsvCells(lines[1], sep);
         EXPECT_EQ(kas[4], "Kas, Bank");
         EXPECT_EQ(kas[8], "Aktiva");
         EXPECT_EQ(kas[10], "1000");
         EXPECT_EQ(kas[1], "");
         EXPECT_TRUE(lines[1].startsWith(QStringLiteral("\"1100\"%1%1%1%1\"Kas, Bank\"").arg(sep)));
-        const QStringList sewa = readCells(lines[4], sep);
+        const QStringList sewa = readCsvCells(lines[4], sep);
         EXPECT_EQ(sewa[4], "Biaya \"Sewa\"");
         EXPECT_EQ(sewa[3], "C3");
         EXPECT_EQ(sewa[8], "Pengeluaran");
         EXPECT_EQ(sewa.mid(11, 3), QStringList({"100", "", "50"}));
-        EXPECT_EQ(readCells(lines[2], sep)[9], "");   // the account without totals: no year
+        EXPECT_EQ(readCsvCells(lines[2], sep)[9], "");   // the account without totals: no year
     }
 }
 

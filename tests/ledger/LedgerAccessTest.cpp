@@ -16,6 +16,7 @@
 #include "core/UsersFixture.h"
 #include "core/LookUpsData.h"
 #include "core/UserAccounts.h"
+#include "ledger/GLHistoryForm.h"
 #include "ledger/LedgerModule.h"
 
 namespace {
@@ -54,14 +55,15 @@ TEST_F(LedgerAccessTest, TheMenuShowsEveryBuiltModuleAndKeepsUnbuiltOnesOff)
     // Hidden in the delivered menu, but the program contains them.
     for (const char* name : {"mnuGL", "mnuJVs", "mnuAccounts", "mnuCurrencies", "mnuBeginningBalance",
                              "mnuInputBalance", "mnuBackupGroup", "mnuBackup", "mnuBackupOptions", "mnuCompanies",
-                             "mnuNewCompany", "mnuOrganizeCompanies", "mnuToolbarText", "mnuGLTotals"}) {
+                             "mnuNewCompany", "mnuOrganizeCompanies", "mnuToolbarText", "mnuGLTotals",
+                             "mnuGLHistory"}) {
         EXPECT_TRUE(w.action(name)->isVisible()) << name;
         EXPECT_TRUE(w.action(name)->isEnabled()) << name;
     }
     // Modules not built: hidden where the menu hides them, off where it shows them.
     for (const char* name : {"mnuInventory", "mnuAP", "mnuInputAP", "mnuInputStock", "mnuWarehouses"})
         EXPECT_FALSE(w.action(name)->isVisible()) << name;
-    for (const char* name : {"mnuGLHistory", "mnuBudget", "mnuCustomers", "mnuARReports"}) {
+    for (const char* name : {"mnuBudget", "mnuCustomers", "mnuARReports"}) {
         EXPECT_TRUE(w.action(name)->isVisible()) << name;
         EXPECT_FALSE(w.action(name)->isEnabled()) << name;
     }
@@ -97,6 +99,40 @@ TEST_F(LedgerAccessTest, OnlyAUserWithTheLedgerRightsOpensTheChartAndTheJournal)
     ASSERT_EQ(prompter.messages.size(), 2u);
     EXPECT_EQ(prompter.messages[0].text, "kasir tidak memiliki akses ke GL Accounts.");
     EXPECT_EQ(prompter.messages[1].text, "kasir tidak memiliki akses ke JVs.");
+}
+
+TEST_F(LedgerAccessTest, AHistoryLineOpensItsVoucherOnlyWithTheJournalRight)
+{
+    db().exec("INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType) VALUES (1, '1100', 'Kas', 1);"
+              "INSERT INTO JV (JVID, GLYear, GLPeriod, JVNumber, Source, TransType, TransDate, TransDescription,"
+              "  JVAmount, Posted, AutoReverse, UpdateNo) VALUES"
+              " (5, 2025, 3, 1001, 'GL', 'JV', '2025-03-15', 'Kas', 10000, 1, 0, 1);"
+              "INSERT INTO GLHist (GLAccountID, GLYear, GLPeriod, Source, TransType, JVNumber, TransDate, Amount, JVID)"
+              " VALUES (1, 2025, 3, 'GL', 'JV', 1001, '2025-03-15', 10000, 5);");
+    addUser("admin", "kunci", "Security=1");
+    addUser("tamu", "rahasia", "GLHistory=1");
+    addUser("buku", "rahasia", "GLHistory=1;JVs=1");
+    const auto voucherShown = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->inherits("TfrmJV") && w->isVisible()) return true;
+        return false;
+    };
+    for (const auto& [user, allowed] : {std::pair{"tamu", false}, std::pair{"buku", true}}) {
+        SCOPED_TRACE(user);
+        prompter.messages.clear();
+        logIn(user, "rahasia");
+        ASSERT_TRUE(usersMain().runHandler("mnuGLHistoryClick"));
+        auto* history = ui::WindowRegistry::instance().find<TfrmGLHistory>("frmGLHistory");
+        ASSERT_NE(history, nullptr);
+        history->mnuJVClick();
+        EXPECT_EQ(voucherShown(), allowed);
+        if (!allowed) {
+            EXPECT_EQ(prompter.lastText(), QString(user) + " tidak memiliki akses ke JVs.");
+        }
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->inherits("TfrmJV")) delete w;
+        ui::WindowRegistry::instance().releaseCompanyWindows();
+    }
 }
 
 TEST_F(LedgerAccessTest, TheRightsEditorShowsAndStoresTheLedgerTab)

@@ -63,4 +63,23 @@ void writeFileBytes(const QString& path, const QByteArray& bytes)
         throw std::runtime_error("cannot write " + path.toStdString());
 }
 
+QStringList readCsvCells(const QString& line, QChar separator)
+{
+    QStringList out;
+    QString cell;
+    bool quoted = false;
+    for (int i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') cell += '"', ++i;
+            else if (c == '"') quoted = false;
+            else cell += c;
+        } else if (c == '"') quoted = true;
+        else if (c == separator) out << cell, cell.clear();
+        else cell += c;
+    }
+    out << cell;
+    return out;
+}
+
 }  // namespace testing_support

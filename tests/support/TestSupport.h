@@ -38,4 +38,8 @@ void writeFileBytes(const QString& path, const QByteArray& bytes);
 // The folder that holds the test programs (for helper processes).
 QString testBinDir();
 
+// The cells of one line of a delimited export as a CSV reader sees them: split at `separator`
+// outside double quotes, a doubled quote inside quotes read as one.
+QStringList readCsvCells(const QString& line, QChar separator);
+
 }  // namespace testing_support

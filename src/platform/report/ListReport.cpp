@@ -1,5 +1,8 @@
 #include "platform/report/ListReport.h"
 
+#include "platform/report/PreviewForm.h"
+#include "platform/ui/WaitCursor.h"
+
 #include "platform/db/Dataset.h"
 
 namespace report {
@@ -89,6 +92,16 @@ std::unique_ptr<DataSource> ListReport::datasetRows(const db::Dataset& dataset)
         rows->addRow(std::move(values));
     }
     return rows;
+}
+
+void ListReport::preview(const ListLayout& layout, const db::Dataset& dataset, bool quickReportA4)
+{
+    std::unique_ptr<Report> rpt;
+    {
+        ui::WaitCursor wait;
+        rpt = std::make_unique<ListReport>(layout, datasetRows(dataset), quickReportA4);
+    }
+    TfrmPreview::preview(std::move(rpt));
 }
 
 }  // namespace report

@@ -62,6 +62,9 @@ public:
     // The rows of a dataset as it stands (filter and calculated fields included).
     static std::unique_ptr<DataSource> datasetRows(const db::Dataset& dataset);
 
+    // The report of a dataset as it stands, built under the hourglass and shown in the preview.
+    static void preview(const ListLayout& layout, const db::Dataset& dataset, bool quickReportA4);
+
     static constexpr double kLineHeight = 16;
     static constexpr double kColumnGap = 4;
 };

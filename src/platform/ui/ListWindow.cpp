@@ -487,19 +487,20 @@ void ListWindow::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+bool ListWindow::rowActivated()
+{
+    if (!settings_.hasEditor) return false;
+    mnuEditClick();
+    return true;
+}
+
 bool ListWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == grid_ && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && settings_.hasEditor) {
-            mnuEditClick();
-            return true;
-        }
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && rowActivated()) return true;
     }
-    if (watched == grid_->viewport() && event->type() == QEvent::MouseButtonDblClick && settings_.hasEditor) {
-        mnuEditClick();
-        return true;
-    }
+    if (watched == grid_->viewport() && event->type() == QEvent::MouseButtonDblClick && rowActivated()) return true;
     return QMainWindow::eventFilter(watched, event);
 }
 

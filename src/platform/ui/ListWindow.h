@@ -195,6 +195,9 @@ protected:
     // After a posting dialog returned OK: the journal posting where the module has one, then
     // a refresh (the default refreshes).
     virtual void afterPosting();
+    // Enter and a double click in the grid: the editor of the row where the list has one.
+    // False when the list does nothing with them.
+    virtual bool rowActivated();
     // Conditions of the list's own state (Outstanding), part of every filtered line.
     virtual QStringList stateConditions() const { return {}; }
     // The condition line without a filter, for the current state.
