@@ -178,10 +178,11 @@ TfrmGLHistory::TfrmGLHistory(db::Database& db, QWidget* parent) : ui::ListWindow
             return QVariant(r.asString(QStringLiteral("Source")) + QLatin1Char(' ') + r.asString(QStringLiteral("TransType")));
         },
         6);
-    const int period = addColumn(QStringLiteral("Periodppyyyy"), QStringLiteral("Periode"), 47);
-    addColumn(QStringLiteral("TransDate"), QStringLiteral("Tanggal"), 58);
-    addColumn(QStringLiteral("JVNumber"), QStringLiteral("No. Jurnal"), 55);
-    addColumn(QStringLiteral("SourceType"), QStringLiteral("Sumber"), 45);
+    // Wide enough for "12/2025", "02 Apr 25" and "AR Pmt" in the desktop font.
+    const int period = addColumn(QStringLiteral("Periodppyyyy"), QStringLiteral("Periode"), 60);
+    addColumn(QStringLiteral("TransDate"), QStringLiteral("Tanggal"), 72);
+    addColumn(QStringLiteral("JVNumber"), QStringLiteral("No. Jurnal"), 70);
+    addColumn(QStringLiteral("SourceType"), QStringLiteral("Sumber"), 62);
     addColumn(QStringLiteral("TransDescription"), QStringLiteral("Deskripsi"), 189);
     addColumn(QStringLiteral("Amount"), QStringLiteral("Jumlah"), 80);
     addColumn(QStringLiteral("GLAccountwSubs"), QStringLiteral("Kode Akun"), 82);
