@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QTableView>
 
+#include "core/Security.h"
 #include "core/Session.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Formats.h"
@@ -70,6 +71,61 @@ int readFilterPeriod(const QString& text)
     if (period < 1 || period > 12)
         throw ui::InputError(QStringLiteral("Periode '%1' tidak sesuai.\rMasukkan periode 1 - 12.").arg(text));
     return period;
+}
+
+QString accountAmountsOrder(const QString& alias, bool byName)
+{
+    return byName ? QStringLiteral("ORDER BY g.AccountName, s1.SubAccountName, s2.SubAccountName, s3.SubAccountName, %1.GLYear")
+                        .arg(alias)
+                  : QStringLiteral("ORDER BY g.GLAccount, s1.SubAccount, s2.SubAccount, s3.SubAccount, %1.GLYear").arg(alias);
+}
+
+ui::ListSettings accountAmountsList(const QString& title, const QString& filterDialog, const QString& rowColumns,
+                                    const QString& table, const QString& alias, const QString& join)
+{
+    const QString unfiltered = QStringLiteral("WHERE g.DeletedAt IS NULL");
+    ui::ListSettings s;
+    s.title = title;
+    s.filterMark = QStringLiteral(" (Filtered)");
+    s.sql = {
+        QStringLiteral("SELECT g.GLAccountID, g.GLAccount, g.AccountName, g.AccountType,"),
+        rowColumns,
+        QStringLiteral("s1.SubAccount as SubAccount1, s1.SubAccountName as SubAccount1Name,"),
+        QStringLiteral("s2.SubAccount as SubAccount2, s2.SubAccountName as SubAccount2Name,"),
+        QStringLiteral("s3.SubAccount as SubAccount3, s3.SubAccountName as SubAccount3Name"),
+        QStringLiteral("FROM GLAccnt g"),
+        QStringLiteral("LEFT OUTER JOIN %1 %2 on g.GLAccountID = %2.GLAccountID%3").arg(table, alias, join),
+        QStringLiteral("LEFT OUTER JOIN GLAcSub1 s1 on %1.SubAccount1ID = s1.SubAccountID").arg(alias),
+        QStringLiteral("LEFT OUTER JOIN GLAcSub2 s2 on %1.SubAccount2ID = s2.SubAccountID").arg(alias),
+        QStringLiteral("LEFT OUTER JOIN GLAcSub3 s3 on %1.SubAccount3ID = s3.SubAccountID").arg(alias),
+        unfiltered,
+        accountAmountsOrder(alias, false),
+    };
+    s.conditionLine = 11;
+    s.orderLine = 12;
+    s.defaultCondition = unfiltered;
+    s.softDelete = QStringLiteral("g.DeletedAt IS NULL");
+    s.keyField = QStringLiteral("GLAccountID");
+    s.filterDialog = filterDialog;
+    s.findDialog = QStringLiteral("frmGLAccountsFind");
+    s.hasEditor = false;
+    s.hasPrint = true;
+    s.deleteMode = ui::DeleteMode::None;
+    return s;
+}
+
+report::ListLayout accountAmountsLayout(const QString& title, const QString& periodField, const QString& format)
+{
+    report::ListLayout l;
+    l.title = title;
+    l.landscape = true;
+    l.columns = {{QStringLiteral("GLAccountwSubs"), QStringLiteral("No. Akun"), 60},
+                 {QStringLiteral("AccountNamewSubs"), QStringLiteral("Nama"), 130},
+                 {QStringLiteral("GLYear"), QStringLiteral("Tahun"), 28, Qt::AlignCenter},
+                 {QStringLiteral("OpeningBal"), QStringLiteral("Saldo Awal"), 50, Qt::AlignRight, format}};
+    for (int p = 1; p <= 12; ++p)
+        l.columns.push_back({periodField + QString::number(p), QStringLiteral("Periode %1").arg(p), 46, Qt::AlignRight, format});
+    return l;
 }
 
 void openAccountListAt(const QString& instance, int64_t glAccountId)
@@ -154,6 +210,15 @@ void AccountAmountsWindow::addAmountColumns(int yearWidth, int amountWidth, int 
         addColumn(field, QStringLiteral("Periode %1").arg(p), periodWidth);
         format(field);
     }
+}
+
+void AccountAmountsWindow::openAccountView(const QString& right, const QString& title,
+                                     const std::function<void(int64_t)>& view)
+{
+    const std::optional<int64_t> account = currentAccount();
+    if (!account || !view) return;
+    if (!core::SecurityCheck(core::Session::current(), right, title)) return;
+    guarded([&] { view(*account); });
 }
 
 void AccountAmountsWindow::stepAmountColumns(bool right)

@@ -7,8 +7,10 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
+#include "platform/report/ListReport.h"
 #include "platform/ui/ListDialogs.h"
 #include "platform/ui/ListWindow.h"
 
@@ -57,6 +59,17 @@ int readFilterYear(const QString& text);
 // A period typed into a filter: 1 to 12, else refused the same way.
 int readFilterPeriod(const QString& text);
 
+// The list both windows read: every live account joined to the rows of `table` (alias
+// `alias`, `join` the extra join condition) with their sub-accounts; `rowColumns` is the second
+// line (the row's own fields); condition line 11, order line 12.
+ui::ListSettings accountAmountsList(const QString& title, const QString& filterDialog, const QString& rowColumns,
+                                    const QString& table, const QString& alias, const QString& join = {});
+// The order lines by account number and by name, the year last.
+QString accountAmountsOrder(const QString& alias, bool byName);
+// The list report of both: landscape, the account columns, the year, the opening balance and
+// the twelve `periodField` columns in `format`.
+report::ListLayout accountAmountsLayout(const QString& title, const QString& periodField, const QString& format);
+
 // What the commands that open the totals or budget window at an account do (rights checked by
 // the caller): the window found or created, its filter dialog reset, the filter cleared and
 // the list re-read, the account's first row made current (else the first row), shown.
@@ -80,6 +93,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The rights check, then the window of the current account (nothing without one).
+    void openAccountView(const QString& right, const QString& title, const std::function<void(int64_t)>& view);
 
 private:
     void applyHidden();

@@ -24,10 +24,6 @@ namespace {
 const QString kInstance = QStringLiteral("frmGLBalances");
 const QString kFilterDialog = QStringLiteral("frmGLBalancesFilter");
 const QString kTitle = QStringLiteral("Total Buku Besar");
-const QString kUnfiltered = QStringLiteral("WHERE g.DeletedAt IS NULL");
-const QString kOrderNumber = QStringLiteral("ORDER BY g.GLAccount, s1.SubAccount, s2.SubAccount, s3.SubAccount, a.GLYear");
-const QString kOrderName =
-    QStringLiteral("ORDER BY g.AccountName, s1.SubAccountName, s2.SubAccountName, s3.SubAccountName, a.GLYear");
 
 std::vector<ui::ExportColumn> exportColumns()
 {
@@ -50,34 +46,11 @@ std::vector<ui::ExportColumn> exportColumns()
 
 ui::ListSettings balancesList()
 {
-    ui::ListSettings s;
-    s.title = kTitle;
-    s.filterMark = QStringLiteral(" (Filtered)");
-    s.sql = {
-        QStringLiteral("SELECT g.GLAccountID, g.GLAccount, g.AccountName, g.AccountType,"),
+    ui::ListSettings s = ledger::accountAmountsList(
+        kTitle, kFilterDialog,
         QStringLiteral("a.GLYear, a.OpeningBal, a.Amount1, a.Amount2, a.Amount3, a.Amount4, a.Amount5, a.Amount6, "
                        "a.Amount7, a.Amount8, a.Amount9, a.Amount10, a.Amount11, a.Amount12,"),
-        QStringLiteral("s1.SubAccount as SubAccount1, s1.SubAccountName as SubAccount1Name,"),
-        QStringLiteral("s2.SubAccount as SubAccount2, s2.SubAccountName as SubAccount2Name,"),
-        QStringLiteral("s3.SubAccount as SubAccount3, s3.SubAccountName as SubAccount3Name"),
-        QStringLiteral("FROM GLAccnt g"),
-        QStringLiteral("LEFT OUTER JOIN GLActual a on g.GLAccountID = a.GLAccountID"),
-        QStringLiteral("LEFT OUTER JOIN GLAcSub1 s1 on a.SubAccount1ID = s1.SubAccountID"),
-        QStringLiteral("LEFT OUTER JOIN GLAcSub2 s2 on a.SubAccount2ID = s2.SubAccountID"),
-        QStringLiteral("LEFT OUTER JOIN GLAcSub3 s3 on a.SubAccount3ID = s3.SubAccountID"),
-        kUnfiltered,
-        kOrderNumber,
-    };
-    s.conditionLine = 11;
-    s.orderLine = 12;
-    s.defaultCondition = kUnfiltered;
-    s.softDelete = QStringLiteral("g.DeletedAt IS NULL");
-    s.keyField = QStringLiteral("GLAccountID");
-    s.filterDialog = kFilterDialog;
-    s.findDialog = QStringLiteral("frmGLAccountsFind");
-    s.hasEditor = false;
-    s.hasPrint = true;
-    s.deleteMode = ui::DeleteMode::None;
+        QStringLiteral("GLActual"), QStringLiteral("a"));
     s.exportColumns = exportColumns();
     s.exportFileName = kTitle;
     return s;
@@ -173,8 +146,8 @@ TfrmGLBalances::TfrmGLBalances(db::Database& db, QWidget* parent)
     }
     addAmountColumns(38, 85, 78, QStringLiteral("Period"), ui::MoneyFormat);
 
-    mnuSortAccountno = addSortEntry(QStringLiteral("mnuSortAccountno"), QStringLiteral("No. &Akun"), kOrderNumber, true);
-    mnuSortName = addSortEntry(QStringLiteral("mnuSortName"), QStringLiteral("&Nama"), kOrderName);
+    mnuSortAccountno = addSortEntry(QStringLiteral("mnuSortAccountno"), QStringLiteral("No. &Akun"), ledger::accountAmountsOrder(QStringLiteral("a"), false), true);
+    mnuSortName = addSortEntry(QStringLiteral("mnuSortName"), QStringLiteral("&Nama"), ledger::accountAmountsOrder(QStringLiteral("a"), true));
 
     mnuBudget = new QAction(QStringLiteral("&Anggaran"), this);
     mnuBudget->setObjectName(QStringLiteral("mnuBudget"));
@@ -208,15 +181,6 @@ ledger::TotalsMode TfrmGLBalances::mode() const
 
 void TfrmGLBalances::locateAccount(int64_t glAccountId) { ui::showListAt(*this, QVariant::fromValue<qlonglong>(glAccountId)); }
 
-void TfrmGLBalances::openAccountView(const QString& right, const QString& title,
-                                     const std::function<void(int64_t)>& view)
-{
-    const std::optional<int64_t> account = currentAccount();
-    if (!account || !view) return;
-    if (!core::SecurityCheck(core::Session::current(), right, title)) return;
-    guarded([&] { view(*account); });
-}
-
 void TfrmGLBalances::mnuHistoryClick()
 {
     openAccountView(QStringLiteral("GLHistory"), QStringLiteral("GL History"), ledger::accountViews().history);
@@ -236,16 +200,7 @@ bool TfrmGLBalances::rowActivated()
 
 void TfrmGLBalances::printList()
 {
-    report::ListLayout l;
-    l.title = kTitle;
-    l.landscape = true;
-    l.columns = {{QStringLiteral("GLAccountwSubs"), QStringLiteral("No. Akun"), 60},
-                 {QStringLiteral("AccountNamewSubs"), QStringLiteral("Nama"), 130},
-                 {QStringLiteral("GLYear"), QStringLiteral("Tahun"), 28, Qt::AlignCenter},
-                 {QStringLiteral("OpeningBal"), QStringLiteral("Saldo Awal"), 50, Qt::AlignRight, ui::MoneyFormat}};
-    for (int p = 1; p <= 12; ++p)
-        l.columns.push_back({QStringLiteral("Period%1").arg(p), QStringLiteral("Periode %1").arg(p), 46,
-                             Qt::AlignRight, ui::MoneyFormat});
+    report::ListLayout l = ledger::accountAmountsLayout(kTitle, QStringLiteral("Period"), ui::MoneyFormat);
     // Balances and net changes mixed in one column would make a meaningless sum.
     if (mode() != ledger::TotalsMode::Auto) {
         l.totals << QStringLiteral("OpeningBal");

@@ -56,10 +56,6 @@ public slots:
 protected:
     void printList() override;
     bool rowActivated() override;
-
-private:
-    // The rights check, then the window of the current account (nothing without one).
-    void openAccountView(const QString& right, const QString& title, const std::function<void(int64_t)>& view);
 };
 
 class TfrmGLBalancesFilter : public ledger::AccountYearFilter {

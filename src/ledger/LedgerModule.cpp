@@ -6,6 +6,7 @@
 #include "ledger/AccountPickers.h"
 #include "ledger/CurrenciesForm.h"
 #include "ledger/GLBalancesForm.h"
+#include "ledger/GLBudgetForm.h"
 #include "ledger/GLHistoryForm.h"
 #include "ledger/GLAccountsForm.h"
 #include "ledger/GLReportsForm.h"
@@ -24,6 +25,7 @@ void registerLedgerWindows()
     registerYearEnd();
     registerBalancesWindows();
     registerHistoryWindows();
+    registerBudgetWindows();
 
     // The company settings' account and currency buttons.
     core::moduleLinks().openAccountsAt = [](std::optional<qint64> id) { openAccountsAt(id); };

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTableView>
 
 #include <gtest/gtest.h>
@@ -58,8 +59,10 @@ protected:
     }
     void TearDown() override
     {
+        QList<QPointer<QWidget>> vouchers;
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<TfrmJV*>(w)) delete w;
+            if (qobject_cast<TfrmJV*>(w)) vouchers << w;
+        for (const QPointer<QWidget>& w : vouchers) delete w.data();
         for (const char* name : {"frmGLHistoryFilter", "frmGLHistory", "frmGLAccounts"})
             while (QWidget* w = ui::WindowRegistry::instance().find(name)) delete w;
         core::dmLookUps().closeAll();
@@ -236,16 +239,17 @@ TEST_F(HistoryTest, ALineOpensItsVoucherOrItsSource)
     EXPECT_EQ(prompter.messages[0].text, "JV '77' not found...\rIt may have been unposted and deleted.");
 
     // A module that lands adds its rule; the line hands its document link over.
-    QVariant opened;
+    // (The rule outlives the test: it keeps what it saw in storage of its own.)
+    auto opened = std::make_shared<QVariant>();
     ledger::addHistorySource({"AR", "Inv", "ARInvoices", "AR Invoices",
-                              [&](const db::Record& line) { opened = line.value("ARInvoiceID"); }});
+                              [opened](const db::Record& line) { *opened = line.value("ARInvoiceID"); }});
     moveTo(w, 5);
     w->mnuSourceClick();
-    EXPECT_EQ(opened.toInt(), 42);
+    EXPECT_EQ(opened->toInt(), 42);
     moveTo(w, 3);   // AR payments have no rule here
-    opened = {};
+    *opened = QVariant();
     w->mnuSourceClick();
-    EXPECT_FALSE(opened.isValid());
+    EXPECT_FALSE(opened->isValid());
 }
 
 TEST_F(HistoryTest, ChartHistoryShowsTheAccountOnly)

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -56,14 +57,14 @@ TEST_F(LedgerAccessTest, TheMenuShowsEveryBuiltModuleAndKeepsUnbuiltOnesOff)
     for (const char* name : {"mnuGL", "mnuJVs", "mnuAccounts", "mnuCurrencies", "mnuBeginningBalance",
                              "mnuInputBalance", "mnuBackupGroup", "mnuBackup", "mnuBackupOptions", "mnuCompanies",
                              "mnuNewCompany", "mnuOrganizeCompanies", "mnuToolbarText", "mnuGLTotals",
-                             "mnuGLHistory"}) {
+                             "mnuGLHistory", "mnuBudget"}) {
         EXPECT_TRUE(w.action(name)->isVisible()) << name;
         EXPECT_TRUE(w.action(name)->isEnabled()) << name;
     }
     // Modules not built: hidden where the menu hides them, off where it shows them.
     for (const char* name : {"mnuInventory", "mnuAP", "mnuInputAP", "mnuInputStock", "mnuWarehouses"})
         EXPECT_FALSE(w.action(name)->isVisible()) << name;
-    for (const char* name : {"mnuBudget", "mnuCustomers", "mnuARReports"}) {
+    for (const char* name : {"mnuCustomers", "mnuARReports"}) {
         EXPECT_TRUE(w.action(name)->isVisible()) << name;
         EXPECT_FALSE(w.action(name)->isEnabled()) << name;
     }
@@ -129,8 +130,10 @@ TEST_F(LedgerAccessTest, AHistoryLineOpensItsVoucherOnlyWithTheJournalRight)
         if (!allowed) {
             EXPECT_EQ(prompter.lastText(), QString(user) + " tidak memiliki akses ke JVs.");
         }
+        QList<QPointer<QWidget>> vouchers;
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->inherits("TfrmJV")) delete w;
+            if (w->inherits("TfrmJV")) vouchers << w;
+        for (const QPointer<QWidget>& w : vouchers) delete w.data();
         ui::WindowRegistry::instance().releaseCompanyWindows();
     }
 }

@@ -396,11 +396,16 @@ void ListWindow::mnuDeleteClick()
     guarded([&] {
         if (!confirmDelete()) return;
         checkDelete();
-        if (settings_.deleteMode == DeleteMode::Soft) query_->softDelete();
-        else query_->remove();
+        deleteRow();
         query_->refresh();
         afterDelete();
     });
+}
+
+void ListWindow::deleteRow()
+{
+    if (settings_.deleteMode == DeleteMode::Soft) query_->softDelete();
+    else query_->remove();
 }
 
 void ListWindow::mnuRefreshClick()

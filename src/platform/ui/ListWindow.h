@@ -186,6 +186,9 @@ protected:
     // the message). Both run with the row current.
     virtual bool confirmDelete() { return true; }
     virtual void checkDelete() {}
+    // Deletes the current row as the delete mode says; a list whose rows are not rows of one
+    // table writes its own statement.
+    virtual void deleteRow();
     // After the row was deleted and the list re-read (lookups that must drop the row).
     virtual void afterDelete() {}
     // The list report, after the default-printer check.
