@@ -1,8 +1,9 @@
 // The adjustment posting on a real company file, with a second connection as another user.
 
+#include <QLabel>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -181,6 +182,62 @@ TEST_F(AdjustmentPostingTest, AFailureRollsBackTheWholeRun)
     ASSERT_EQ(texts.size(), 2) << texts.join('\n').toStdString();
     EXPECT_EQ(texts[0], skipMessage);
     EXPECT_TRUE(texts[1].contains("gudang terkunci")) << texts[1].toStdString();
+}
+
+// Two programs post the same adjustments at once, in small batches and opposite orders: each
+// reaches the stock exactly once.
+TEST_F(AdjustmentPostingTest, TwoProgramsPostingAtOnceNeverPostOneTwice)
+{
+    const int count = 120;
+    {
+        db::Transaction tx(db());
+        for (int id = 1; id <= count; ++id) adjust(id, 1, id % 4 == 0 ? 2 : 0, {{10000, "1.25"}, {10001, "-1"}});
+        tx.commit();
+    }
+    const QString poster = testing_support::testBinDir() + "/adjustment_poster";
+    const QString path = core::Session::current().currentDatabasePath;
+    QProcess forward, backward;
+    forward.start(poster, {path, "forward", "7"});
+    backward.start(poster, {path, "backward", "7"});
+    for (QProcess* p : {&forward, &backward}) {   // both counted everything before either posts
+        ASSERT_TRUE(p->waitForReadyRead(60000)) << p->readAllStandardError().toStdString();
+        ASSERT_EQ(p->readLine().trimmed().toInt(), count);
+    }
+    for (QProcess* p : {&forward, &backward}) p->write("go\n");
+    int postedByBoth = 0;
+    for (QProcess* p : {&forward, &backward}) {
+        ASSERT_TRUE(p->waitForFinished(120000));
+        ASSERT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+        postedByBoth += p->readAllStandardOutput().trimmed().toInt();
+    }
+    EXPECT_EQ(postedByBoth, count);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM IAdjust WHERE Posted = 1"), count);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM IHist"), 2 * count + 2 * (count / 4));
+    EXPECT_EQ(balances(), (QStringList{"10000|1|150|0", "10000|2|-37.5|0", "10001|1|-120|0", "10001|2|30|0"}));
+}
+
+// A run killed in the middle leaves nothing posted and no stock moved; the next run posts all.
+TEST_F(AdjustmentPostingTest, AKilledRunLeavesNothingPosted)
+{
+    for (int id = 1; id <= 5; ++id) adjust(id, 2, 1, {{10000, "3"}});
+    QProcess poster;
+    poster.start(testing_support::testBinDir() + "/adjustment_poster",
+                 {core::Session::current().currentDatabasePath, "stall", "0"});
+    ASSERT_TRUE(poster.waitForReadyRead(60000)) << poster.readAllStandardError().toStdString();
+    ASSERT_EQ(poster.readLine().trimmed().toInt(), 5);
+    poster.write("go\n");
+    while (!poster.canReadLine()) ASSERT_TRUE(poster.waitForReadyRead(60000)) << poster.readAllStandardError().toStdString();
+    ASSERT_EQ(poster.readLine().trimmed(), "stalled");
+    poster.kill();
+    ASSERT_TRUE(poster.waitForFinished(60000));
+
+    EXPECT_EQ(postedIds(), "");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM IAdjust WHERE UpdateNo <> 0"), 0);
+    EXPECT_TRUE(history().isEmpty());
+    EXPECT_TRUE(balances().isEmpty());
+    inventory::AdjustmentPosting posting(db());
+    EXPECT_EQ(posting.post(posting.unposted()).posted, 5);
+    EXPECT_EQ(balances(), (QStringList{"10000|1|-15|0", "10000|2|15|0"}));
 }
 
 }  // namespace
