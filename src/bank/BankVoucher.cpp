@@ -19,9 +19,12 @@ struct CounterColumns {
 CounterColumns columnsOf(CounterTable t)
 {
     switch (t) {
-    case CounterTable::BankIn: return {"BankInCtl", "BankInID", "BankInNumber"};
-    case CounterTable::BankOut: return {"BankOutCtl", "BankOutID", "BankOutNumber"};
-    case CounterTable::BankTransfer: return {"BankTransferCtl", "TransferID", "TransferNumber"};
+        case CounterTable::BankIn:
+            return {"BankInCtl", "BankInID", "BankInNumber"};
+        case CounterTable::BankOut:
+            return {"BankOutCtl", "BankOutID", "BankOutNumber"};
+        case CounterTable::BankTransfer:
+            return {"BankTransferCtl", "TransferID", "TransferNumber"};
     }
     return {"BankInCtl", "BankInID", "BankInNumber"};
 }
@@ -75,19 +78,37 @@ QString VoucherKind::failurePrefix() const
 
 const VoucherKind& receiptKind()
 {
-    static const VoucherKind k{QStringLiteral("BankIn"), QStringLiteral("BankInID"), QStringLiteral("BankInNo"),
-                               QStringLiteral("BankInDate"), QStringLiteral("BankInAmount"), CounterTable::BankIn,
-                               QStringLiteral("AR"), QStringLiteral("Chq"), 1, QStringLiteral("frmBankIn"),
-                               QStringLiteral("frmBankIns"), QStringLiteral("Bank/Kas Masuk"), true};
+    static const VoucherKind k{QStringLiteral("BankIn"),
+                               QStringLiteral("BankInID"),
+                               QStringLiteral("BankInNo"),
+                               QStringLiteral("BankInDate"),
+                               QStringLiteral("BankInAmount"),
+                               CounterTable::BankIn,
+                               QStringLiteral("AR"),
+                               QStringLiteral("Chq"),
+                               1,
+                               QStringLiteral("frmBankIn"),
+                               QStringLiteral("frmBankIns"),
+                               QStringLiteral("Bank/Kas Masuk"),
+                               true};
     return k;
 }
 
 const VoucherKind& paymentKind()
 {
-    static const VoucherKind k{QStringLiteral("BankOut"), QStringLiteral("BankOutID"), QStringLiteral("BankOutNo"),
-                               QStringLiteral("BankOutDate"), QStringLiteral("BankOutAmount"), CounterTable::BankOut,
-                               QStringLiteral("AP"), QStringLiteral("Pmt"), -1, QStringLiteral("frmBankOut"),
-                               QStringLiteral("frmBankOuts"), QStringLiteral("Bank/Kas Keluar"), false};
+    static const VoucherKind k{QStringLiteral("BankOut"),
+                               QStringLiteral("BankOutID"),
+                               QStringLiteral("BankOutNo"),
+                               QStringLiteral("BankOutDate"),
+                               QStringLiteral("BankOutAmount"),
+                               CounterTable::BankOut,
+                               QStringLiteral("AP"),
+                               QStringLiteral("Pmt"),
+                               -1,
+                               QStringLiteral("frmBankOut"),
+                               QStringLiteral("frmBankOuts"),
+                               QStringLiteral("Bank/Kas Keluar"),
+                               false};
     return k;
 }
 
@@ -117,13 +138,15 @@ ledger::WrittenJV VoucherPosting::post(int64_t voucherId)
     db::Statement read(db_, "SELECT V.BankID, V.GLYear, V.GLPeriod, V." + kind_.dateField.toStdString() + ", V." +
                                 kind_.amountField.toStdString() +
                                 ", V.Description, B.BankID, B.BankName, B.DeletedAt, G.GLAccountID\n"
-                                "FROM " + table + " V\n"
+                                "FROM " +
+                                table +
+                                " V\n"
                                 "LEFT JOIN Bank B ON B.BankID = V.BankID\n"
                                 "LEFT JOIN GLAccnt G ON G.GLAccountID = B.BankGLAccountID AND G.DeletedAt IS NULL\n"
-                                "WHERE V." + id + " = :id");
+                                "WHERE V." +
+                                id + " = :id");
     read.bind(":id", voucherId);
-    if (!read.step())
-        throw db::DbError(db::DbErrorKind::Deleted, kind_.changedMessage().toStdString());
+    if (!read.step()) throw db::DbError(db::DbErrorKind::Deleted, kind_.changedMessage().toStdString());
     if (read.isNull(0) || read.isNull(6)) throw ui::InputError(noBankMessage());
     const QString bankName = read.getText(7);
     if (!read.isNull(8)) throw ui::InputError(deletedBankMessage(bankName));
@@ -142,8 +165,10 @@ ledger::WrittenJV VoucherPosting::post(int64_t voucherId)
     line.JVID = line.ChequeID = voucherId;
     read.reset();
 
-    db::Statement mark(db_, "UPDATE " + table + " SET Posted = 1, UpdateNo = COALESCE(UpdateNo,0) + 1\n"
-                            "WHERE " + id + " = :id AND COALESCE(Posted,0) = 0 AND DeletedAt IS NULL");
+    db::Statement mark(db_, "UPDATE " + table +
+                                " SET Posted = 1, UpdateNo = COALESCE(UpdateNo,0) + 1\n"
+                                "WHERE " +
+                                id + " = :id AND COALESCE(Posted,0) = 0 AND DeletedAt IS NULL");
     if (mark.bind(":id", voucherId).exec() == 0)
         throw db::DbError(db::DbErrorKind::Changed, kind_.changedMessage().toStdString());
 

@@ -22,7 +22,7 @@ enum class CounterTable { BankIn, BankOut, BankTransfer };
 
 struct VoucherIdentity {
     int64_t id = 0;
-    QString number;   // decimal digits, 1001 to 10000000
+    QString number;  // decimal digits, 1001 to 10000000
 };
 
 // Takes the next identifier and number from its counter and advances it at once, in a short
@@ -41,11 +41,11 @@ private:
 
 // What tells a receipt from a payment.
 struct VoucherKind {
-    QString table;         // "BankIn"
-    QString idField;       // "BankInID"
-    QString numberField;   // "BankInNo"
-    QString dateField;     // "BankInDate"
-    QString amountField;   // "BankInAmount"
+    QString table;        // "BankIn"
+    QString idField;      // "BankInID"
+    QString numberField;  // "BankInNo"
+    QString dateField;    // "BankInDate"
+    QString amountField;  // "BankInAmount"
     CounterTable counter;
     QString source;        // of the ledger line: "AR" / "AP"
     QString transType;     // "Chq" / "Pmt"

@@ -22,7 +22,8 @@ namespace {
 
 ui::EditorSettings editorSettings(const bank::VoucherKind& k)
 {
-    ui::EditorSettings s = ui::tableEditorSettings(k.instanceName, k.table, k.idField, k.listWindow, k.duplicateMessage());
+    ui::EditorSettings s =
+        ui::tableEditorSettings(k.instanceName, k.table, k.idField, k.listWindow, k.duplicateMessage());
     s.messages.changed = k.changedMessage();
     s.messages.prefix = k.failurePrefix();
     return s;
@@ -106,7 +107,10 @@ void TfrmBankVoucher::buildHeader()
 
     db::Query& h = header();
     h.declareField(QStringLiteral("GLYear")).setDisplayLabel(QStringLiteral("Year of Period")).setRequired(true);
-    h.declareField(QStringLiteral("GLPeriod")).setDisplayLabel(QStringLiteral("Period")).setRange(1, 12).setRequired(true);
+    h.declareField(QStringLiteral("GLPeriod"))
+        .setDisplayLabel(QStringLiteral("Period"))
+        .setRange(1, 12)
+        .setRequired(true);
     h.declareField(kind_.idField).setRequired(true);
     h.declareField(kind_.dateField).setDisplayFormat(QStringLiteral("dd mmm yy")).setRequired(true);
     h.declareField(QStringLiteral("Description")).setRequired(true);
@@ -145,9 +149,9 @@ void TfrmBankVoucher::newVoucher(db::Dataset& ds)
     ds.setValue(QStringLiteral("Posted"), false);
     core::CompanyRecord company;
     company.load(ds.database());
-    const ledger::NewVoucherDefaults d =
-        ledger::journalVoucherDefaults(company.number(QStringLiteral("DefaultPeriodYYYY")),
-                                       company.number(QStringLiteral("DefaultPeriodPP")), db::Clock::instance().today());
+    const ledger::NewVoucherDefaults d = ledger::journalVoucherDefaults(
+        company.number(QStringLiteral("DefaultPeriodYYYY")), company.number(QStringLiteral("DefaultPeriodPP")),
+        db::Clock::instance().today());
     ds.setValue(kind_.dateField, d.TransDate);
     ds.setValue(QStringLiteral("GLPeriod"), d.GLPeriod);
     ds.setValue(QStringLiteral("GLYear"), d.GLYear);
@@ -186,7 +190,8 @@ void TfrmBankVoucher::showState()
 {
     db::Query& h = header();
     if (!h.isActive() || h.currentRow() < 0) return;
-    setWindowTitle(isNewDocument() ? kind_.newCaption() : kind_.name + QLatin1Char(' ') + h.asString(kind_.numberField));
+    setWindowTitle(isNewDocument() ? kind_.newCaption()
+                                   : kind_.name + QLatin1Char(' ') + h.asString(kind_.numberField));
     lblPosted->setVisible(isPosted());
 }
 

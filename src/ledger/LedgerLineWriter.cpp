@@ -13,8 +13,7 @@ LedgerLineWriter::LedgerLineWriter(db::Database& db)
               "JVNumber, TransDate, Amount, TransDescription, JVID, Reconciled, Reconciling,ChequeID)\n"
               "VALUES(:GLAccountID, NULL, NULL, NULL, :GLYear1, :GLPeriod1, :Source, :TransType1, :JVNumber, "
               ":TransDate, :GLAmount,:TransDescription, :JVID, :Reconciled, :Reconciling, :ChequeID)")
-{
-}
+{}
 
 WrittenJV LedgerLineWriter::write(const LedgerLine& line)
 {
@@ -23,8 +22,10 @@ WrittenJV LedgerLineWriter::write(const LedgerLine& line)
     db::Transaction tx(db_);
     const WrittenJV taken = counter_.next();
     const auto optional = [this](const char* name, const std::optional<int64_t>& v) {
-        if (v) insert_.bind(name, *v);
-        else insert_.bind(name, nullptr);
+        if (v)
+            insert_.bind(name, *v);
+        else
+            insert_.bind(name, nullptr);
     };
     insert_.bind(":GLAccountID", line.GLAccountID)
         .bind(":GLYear1", line.GLYear)

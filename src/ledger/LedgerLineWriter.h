@@ -18,8 +18,8 @@ struct LedgerLine {
     int64_t GLAccountID = 0;
     int GLYear = 0;
     int GLPeriod = 0;
-    QString Source;      // "AR", "AP"
-    QString TransType;   // "Chq", "Pmt"
+    QString Source;     // "AR", "AP"
+    QString TransType;  // "Chq", "Pmt"
     QDate TransDate;
     db::Money Amount;
     QString TransDescription;

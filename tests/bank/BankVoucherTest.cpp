@@ -40,15 +40,17 @@ protected:
     QStringList rows(const char* sql) { return testing_support::rowsAsText(db(), {sql}); }
     QStringList lines()
     {
-        return rows("SELECT GLAccountID, GLYear, GLPeriod, Source, TransType, JVNumber, TransDate, Amount,"
-                    " TransDescription, JVID, ChequeID, Reconciled, Reconciling, SubAccount1ID FROM GLHist");
+        return rows(
+            "SELECT GLAccountID, GLYear, GLPeriod, Source, TransType, JVNumber, TransDate, Amount,"
+            " TransDescription, JVID, ChequeID, Reconciled, Reconciling, SubAccount1ID FROM GLHist");
     }
     // A stored, unposted voucher of `table` ("BankIn"/"BankOut").
     void seedVoucher(const std::string& table, int id, const char* number, QVariant bankId, QVariant amount,
                      int posted = 0)
     {
         db().prepare("INSERT INTO " + table + " (" + table + "ID, " + table + "No, GLYear, GLPeriod, " + table +
-                     "Date, Description, " + table + "Amount, BankID, Posted, UpdateNo)"
+                     "Date, Description, " + table +
+                     "Amount, BankID, Posted, UpdateNo)"
                      " VALUES (:id, :no, 2024, 3, '2024-03-10', 'Setoran', :amount, :bank, :posted, 2)")
             .bind(":id", id)
             .bind(":no", number)
@@ -80,7 +82,7 @@ protected:
 TEST_F(BankVoucherTest, CounterTakesIdentityAndNumberByTheRestartRule)
 {
     struct Case {
-        const char* seed;   // the counter row before, or nullptr for none
+        const char* seed;  // the counter row before, or nullptr for none
         int64_t id;
         const char* number;
         const char* after;
@@ -146,15 +148,19 @@ TEST_F(BankVoucherTest, PostingWritesOneSignedLedgerLineOnTheBanksAccount)
         QVariant amount;
         const char* line;
     } cases[] = {
-        {bank::receiptKind(), QVariant(qlonglong(money(100).raw())), "2|2024|3|AR|Chq|5001|2024-03-10|1000000|Setoran|4|4|0|0|"},
-        {bank::paymentKind(), QVariant(qlonglong(money(250).raw())), "2|2024|3|AP|Pmt|5001|2024-03-10|-2500000|Setoran|4|4|0|0|"},
-        {bank::paymentKind(), QVariant(qlonglong(money(-30).raw())), "2|2024|3|AP|Pmt|5001|2024-03-10|300000|Setoran|4|4|0|0|"},
+        {bank::receiptKind(), QVariant(qlonglong(money(100).raw())),
+         "2|2024|3|AR|Chq|5001|2024-03-10|1000000|Setoran|4|4|0|0|"},
+        {bank::paymentKind(), QVariant(qlonglong(money(250).raw())),
+         "2|2024|3|AP|Pmt|5001|2024-03-10|-2500000|Setoran|4|4|0|0|"},
+        {bank::paymentKind(), QVariant(qlonglong(money(-30).raw())),
+         "2|2024|3|AP|Pmt|5001|2024-03-10|300000|Setoran|4|4|0|0|"},
         {bank::receiptKind(), QVariant(), "2|2024|3|AR|Chq|5001|2024-03-10|0|Setoran|4|4|0|0|"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind.table.toStdString() + " " + c.amount.toString().toStdString());
-        db().exec("DELETE FROM BankIn; DELETE FROM BankOut; DELETE FROM GLHist; DELETE FROM JVCtl;"
-                  "INSERT INTO JVCtl (NextJVID, NextJVNumber) VALUES (9, 5001)");
+        db().exec(
+            "DELETE FROM BankIn; DELETE FROM BankOut; DELETE FROM GLHist; DELETE FROM JVCtl;"
+            "INSERT INTO JVCtl (NextJVID, NextJVNumber) VALUES (9, 5001)");
         seedVoucher(c.kind.table.toStdString(), 4, "1001", 1, c.amount);
         const ledger::WrittenJV written = bank::VoucherPosting(db(), c.kind).post(4);
         EXPECT_EQ(written.JVID, 9);
@@ -170,12 +176,12 @@ TEST_F(BankVoucherTest, PostingRefusesWhatWouldLeaveTheMoneyOnNoAccountOrPostTwi
 {
     addBank(2, "Kas Kecil", 1, 0);
     addBank(3, "Mandiri", 1, 2, /*deleted=*/true);
-    addBank(4, "Bank Lama", 1, 6);   // its ledger account is deleted
+    addBank(4, "Bank Lama", 1, 6);  // its ledger account is deleted
     struct Case {
         QVariant bankId;
         int posted;
         const char* deletedAt;
-        QString message;   // empty: the voucher was changed meanwhile (-4)
+        QString message;  // empty: the voucher was changed meanwhile (-4)
     } cases[] = {
         {QVariant(), 0, nullptr, bank::noBankMessage()},
         {99, 0, nullptr, bank::noBankMessage()},
@@ -315,13 +321,11 @@ TEST_F(BankVoucherTest, SaveRefusalsKeepTheWindowOpenAndWriteNothing)
     struct Case {
         const char* name;
         std::function<void(TfrmBankVoucher&)> setUp;
-        QString message;   // empty: no message (the warning's Cancel)
+        QString message;  // empty: no message (the warning's Cancel)
     } cases[] = {
-        {"number taken in the period",
-         [this](TfrmBankVoucher&) { seedVoucher("BankIn", 9, "1001", 1, QVariant()); },
+        {"number taken in the period", [this](TfrmBankVoucher&) { seedVoucher("BankIn", 9, "1001", 1, QVariant()); },
          "No Bank/Kas Masuk sudah ada pada periode ini"},
-        {"no bank", [](TfrmBankVoucher& w) { w.header().setValue("BankID", QVariant()); },
-         bank::noBankMessage()},
+        {"no bank", [](TfrmBankVoucher& w) { w.header().setValue("BankID", QVariant()); }, bank::noBankMessage()},
         {"no fiscal year", [this](TfrmBankVoucher&) { db().exec("UPDATE Company SET FiscalYear = 0"); },
          "Tahun pembukuan tidak ditemukan...\rLihat data \"Perusahaan\""},
         {"before the fiscal year", [this](TfrmBankVoucher&) { db().exec("UPDATE Company SET FiscalYear = 2025"); },
@@ -337,8 +341,9 @@ TEST_F(BankVoucherTest, SaveRefusalsKeepTheWindowOpenAndWriteNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        db().exec("DELETE FROM BankIn; DELETE FROM BankInCtl;"
-                  "UPDATE Company SET FiscalYear = 2024, WPeriodFromYYYY = 0, WPeriodFromPP = 0");
+        db().exec(
+            "DELETE FROM BankIn; DELETE FROM BankInCtl;"
+            "UPDATE Company SET FiscalYear = 2024, WPeriodFromYYYY = 0, WPeriodFromPP = 0");
         prompter.messages.clear();
         auto& w = newVoucher(bank::receiptKind());
         fill(w, 1, "Setoran", "100");
@@ -366,8 +371,10 @@ TEST_F(BankVoucherTest, TheYearIsTypedAsItsLastTwoDigits)
         auto& w = newVoucher(bank::receiptKind());
         type(w.editGLYear, c.typed);
         EXPECT_EQ(w.header().asInt("GLYear"), c.year);
-        if (c.refused) EXPECT_EQ(prompter.lastText(), "Periode tidak sesuai...\rMasukkan 2 digit tahun");
-        else EXPECT_TRUE(prompter.messages.empty());
+        if (c.refused)
+            EXPECT_EQ(prompter.lastText(), "Periode tidak sesuai...\rMasukkan 2 digit tahun");
+        else
+            EXPECT_TRUE(prompter.messages.empty());
         delete &w;
     }
 }
