@@ -8,6 +8,7 @@
 
 #include "BankFixture.h"
 #include "bank/BankVoucher.h"
+#include "bank/BanksForm.h"
 #include "bank/BankVoucherForm.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Binders.h"
@@ -356,6 +357,20 @@ TEST_F(BankVoucherTest, SaveRefusalsKeepTheWindowOpenAndWriteNothing)
         EXPECT_TRUE(w.isVisible());
         delete &w;
     }
+}
+
+TEST_F(BankVoucherTest, TheBankButtonShowsTheBankListAtTheVouchersBank)
+{
+    bank::registerBanksWindow();
+    addBank(2, "Kas Kecil", 1, 1);
+    auto& w = newVoucher(bank::receiptKind());
+    w.header().setValue("BankID", 2);
+    w.btnBank->click();
+    auto* list = qobject_cast<TfrmBanks*>(ui::WindowRegistry::instance().find(QStringLiteral("frmBanks")));
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(list->query().asInt("BankID"), 2);
+    delete &w;
 }
 
 TEST_F(BankVoucherTest, TheYearIsTypedAsItsLastTwoDigits)
