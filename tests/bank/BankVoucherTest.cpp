@@ -359,6 +359,16 @@ TEST_F(BankVoucherTest, SaveRefusalsKeepTheWindowOpenAndWriteNothing)
     }
 }
 
+TEST_F(BankVoucherTest, AnUntouchedNewVoucherClosesSilentlyWithItsNumbersUsedUp)
+{
+    auto& w = newVoucher(bank::paymentKind());
+    EXPECT_TRUE(w.close());
+    EXPECT_TRUE(prompter.messages.empty()) << prompter.lastText().toStdString();
+    EXPECT_TRUE(rows("SELECT * FROM BankOut").isEmpty());
+    EXPECT_EQ(rows("SELECT BankOutID, BankOutNumber FROM BankOutCtl"), QStringList{"1|1002"});
+    EXPECT_EQ(newVoucher(bank::paymentKind()).editJVNumber->text(), "1002");
+}
+
 TEST_F(BankVoucherTest, TheBankButtonShowsTheBankListAtTheVouchersBank)
 {
     bank::registerBanksWindow();
