@@ -1,15 +1,14 @@
 #include "inventory/ItemSearchForm.h"
 
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLineEdit>
+#include <QShowEvent>
 #include <QTableView>
 
 #include <stdexcept>
 
 #include "core/LookUpsData.h"
 #include "core/Session.h"
-#include "platform/ui/ScreenScale.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/WindowParts.h"
 #include "platform/ui/WindowRegistry.h"
@@ -37,12 +36,8 @@ TfrmItemSearch::TfrmItemSearch(db::Database& db, QWidget* parent)
     editFindItemNo = addSearchBox(QStringLiteral("editFindItemNo"), QStringLiteral("ItemNo"), false);
     editFindItemDescription = addSearchBox(QStringLiteral("editFindItemDescription"), QStringLiteral("ItemDescription"),
                                            true, QStringLiteral("ItemDescription1"));
-    cboItemType = new QComboBox(this);
-    cboItemType->setObjectName(QStringLiteral("cboItemType"));
+    cboItemType = addFilterCombo(QStringLiteral("cboItemType"), 183, [this] { setTypeFilter(0); });
     cboItemType->setToolTip(QStringLiteral("Filter tipe item"));
-    cboItemType->setFixedWidth(ui::ScreenScale::instance().round(183));
-    cboItemType->installEventFilter(this);
-    searchRow->addWidget(cboItemType);
     connect(cboItemType, &QComboBox::activated, this,
             [this](int index) { setTypeFilter(cboItemType->itemData(index).toInt()); });
 
@@ -52,6 +47,7 @@ TfrmItemSearch::TfrmItemSearch(db::Database& db, QWidget* parent)
     addColumn(QStringLiteral("TypeName"), QStringLiteral("Tipe"), 164);
     // A click on a row chooses it.
     connect(grid, &QTableView::clicked, this, [this] { btnOKClick(); });
+    btnCancel->setText(QStringLiteral("&Cancel"));
     fitToColumns(10);
     sortByCode();
     setItemFilter(live);
@@ -129,18 +125,6 @@ void TfrmItemSearch::done(int result)
 {
     cboItemType->hidePopup();
     ui::PickDialog::done(result);
-}
-
-bool TfrmItemSearch::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == cboItemType) {
-        if (event->type() == QEvent::FocusIn) clearSearchBoxes();
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
-            setTypeFilter(0);
-            return true;
-        }
-    }
-    return ui::PickDialog::eventFilter(watched, event);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -51,7 +51,6 @@ protected:
     QString deletedMessage(const db::Record& row) const override;
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void fillTypes();
