@@ -133,6 +133,18 @@ TEST_F(ItemsFormTest, TheFilterTakesTypeAndSuspensionAndNeverShowsDeletedItems)
     EXPECT_TRUE(filter->radioSuspendedAll->isChecked());
 }
 
+TEST_F(ItemsFormTest, TheOpenerAtAnItemClearsTheFilterAndStandsOnTheItem)
+{
+    TfrmItems* l = list();
+    filterBy(l, 2, &TfrmItemsFilter::radioSuspendedAll);
+    ASSERT_EQ(inventory::openItemsAt(10007), l);
+    EXPECT_EQ(l->query().condition(), "WHERE DeletedAt IS NULL");
+    EXPECT_EQ(l->windowTitle(), "Item");
+    EXPECT_EQ(l->query().asString("ItemNo"), "4001");
+    ASSERT_EQ(inventory::openItemsAt(10005), l);  // deleted: not listed, the first row
+    EXPECT_EQ(l->query().asString("ItemNo"), "1001");
+}
+
 TEST_F(ItemsFormTest, FindRefusesAnUnknownNumberAndAnItemTheListDoesNotHold)
 {
     TfrmItems* l = list();
