@@ -4,6 +4,7 @@
 #include <QSignalBlocker>
 
 #include "core/LookUpsData.h"
+#include "platform/ui/WindowParts.h"
 
 namespace ledger {
 
@@ -15,14 +16,9 @@ const QString kId = QStringLiteral("GLAccountID");
 
 void fillAccountNames(QComboBox* names)
 {
-    db::Query& accounts = core::dmLookUps().tblGLAccnt();
     const QVariant chosen = names->currentIndex() >= 0 ? names->currentData() : QVariant();
     QSignalBlocker quiet(names);
-    names->clear();
-    for (int row = 0; row < accounts.recordCount(); ++row) {
-        const db::Record r = accounts.record(row);
-        names->addItem(r.asString(QStringLiteral("AccountName")), r.value(kId));
-    }
+    ui::fillCombo(names, core::dmLookUps().tblGLAccnt(), kId, QStringLiteral("AccountName"));
     names->setCurrentIndex(chosen.isValid() ? names->findData(chosen) : -1);
 }
 
