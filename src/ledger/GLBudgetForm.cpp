@@ -58,7 +58,8 @@ void registerBudgetWindows()
 TfrmGLBudget::TfrmGLBudget(db::Database& db, QWidget* parent) : ledger::AccountAmountsWindow(db, budgetList(), parent)
 {
     setObjectName(kInstance);
-    addAmountColumns(35, 88, 88, QStringLiteral("Amount"), kBudgetFormat);
+    // Wide enough for a four-digit year and "200,000.00CR" in the desktop font.
+    addAmountColumns(44, 100, 100, QStringLiteral("Amount"), kBudgetFormat);
     mnuSortAccountno = addSortEntry(QStringLiteral("mnuSortAccountno"), QStringLiteral("&Kode Akun"), ledger::accountAmountsOrder(QStringLiteral("b"), false), true);
     mnuSortName = addSortEntry(QStringLiteral("mnuSortName"), QStringLiteral("&Nama"), ledger::accountAmountsOrder(QStringLiteral("b"), true));
 
