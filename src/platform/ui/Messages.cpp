@@ -39,6 +39,11 @@ void showError(const QString& text, QWidget* parent, const QString& caption)
     ask(MsgKind::Error, caption, text, {{services::mrOk, OkCaption}}, services::mrOk, services::mrOk, parent);
 }
 
+void showWarning(const QString& text, QWidget* parent)
+{
+    ask(MsgKind::Warning, {}, text, {{services::mrOk, OkCaption}}, services::mrOk, services::mrOk, parent);
+}
+
 bool askYesNo(const QString& text, QWidget* parent, MsgKind kind)
 {
     return ask(kind, {}, text,
