@@ -46,10 +46,10 @@ struct ColumnDef {
     Qt::Alignment title;
 };
 const ColumnDef columns[ColumnCount] = {
-    {"Pilih", 35, Qt::AlignLeft, Qt::AlignLeft},         {"Tanggal", 64, Qt::AlignLeft, Qt::AlignLeft},
+    {"Pilih", 35, Qt::AlignLeft, Qt::AlignLeft},         {"Tanggal", 76, Qt::AlignLeft, Qt::AlignLeft},
     {"Periode", 56, Qt::AlignRight, Qt::AlignHCenter},   {"Sumber", 52, Qt::AlignLeft, Qt::AlignLeft},
     {"Bayar/Deposit", 90, Qt::AlignLeft, Qt::AlignLeft}, {"Deskripsi", 278, Qt::AlignLeft, Qt::AlignLeft},
-    {"Jumlah", 92, Qt::AlignRight, Qt::AlignHCenter},
+    {"Jumlah", 100, Qt::AlignRight, Qt::AlignHCenter},
 };
 
 QAction* namedAction(QObject* parent, const char* name, const QString& text)
