@@ -318,11 +318,8 @@ void TfrmJV::headerBeforeEdit()
 void TfrmJV::headerBeforePost()
 {
     // The period test, on the company record as it stands now.
-    core::CompanyRecord company;
-    company.load(header().database());
-    const auto windows = ledger::PeriodWindows::fromCompany([&](const QString& c) { return company.number(c); });
-    PeriodTest(ledger::checkPeriod(windows, int(header().asInt(QStringLiteral("GLYear"))),
-                                   int(header().asInt(QStringLiteral("GLPeriod")))),
+    PeriodTest(ledger::checkCompanyPeriod(header().database(), int(header().asInt(QStringLiteral("GLYear"))),
+                                          int(header().asInt(QStringLiteral("GLPeriod")))),
                editGLPeriod);
 
     // The balance test, on the totals of the lines as they will be stored.

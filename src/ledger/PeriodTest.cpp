@@ -1,5 +1,7 @@
 #include "ledger/PeriodTest.h"
 
+#include "core/Session.h"
+
 namespace ledger {
 
 PeriodWindows PeriodWindows::fromCompany(const std::function<int(const QString& column)>& number)
@@ -47,6 +49,14 @@ PeriodCheck checkPeriod(const PeriodWindows& c, int glYear, int glPeriod)
         return {PeriodVerdict::Warn,
                 QStringLiteral("Periode akuntansi berada diluar batas \ryang ada pada data \"Perusahaan\".")};
     return {};
+}
+
+PeriodCheck checkCompanyPeriod(db::Database& db, int glYear, int glPeriod)
+{
+    core::CompanyRecord company;
+    company.load(db);
+    return checkPeriod(PeriodWindows::fromCompany([&](const QString& c) { return company.number(c); }), glYear,
+                       glPeriod);
 }
 
 }  // namespace ledger

@@ -7,6 +7,10 @@
 
 #include <functional>
 
+namespace db {
+class Database;
+}
+
 namespace ledger {
 
 // The company record's fields the test reads; an empty field reads as 0.
@@ -40,5 +44,9 @@ bool isLedgerPeriod(int glPeriod);
 QString periodRangeMessage();
 
 PeriodCheck checkPeriod(const PeriodWindows& company, int glYear, int glPeriod);
+
+// The test on the company record as it stands in the file now (another user may have moved
+// the windows since the editor opened).
+PeriodCheck checkCompanyPeriod(db::Database& db, int glYear, int glPeriod);
 
 }  // namespace ledger

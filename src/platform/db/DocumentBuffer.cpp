@@ -60,6 +60,7 @@ void DocumentBuffer::save()
     Transaction tx(header_->database());
     header_->applyUpdates();
     for (Dataset* l : lines_) l->applyUpdates();
+    insideSave(*header_);
     tx.commit();
 
     header_->commitUpdates();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/db/Dataset.h"
+#include "platform/db/Event.h"
 
 namespace db {
 
@@ -32,6 +33,11 @@ public:
     // Throws what failed (the header's rules, a required field, -4/-6/-8 from the file).
     void save();
     void cancel();
+
+    // Inside save()'s transaction, after the header and lines are written and before the
+    // commit: what the document writes beside itself (a posting, a ledger line) goes here, so
+    // that it commits or rolls back with the document. A throw rolls everything back.
+    Event<Dataset&> insideSave;
 
 private:
     void beforeChange(Dataset& ds) override;

@@ -153,6 +153,7 @@ void RecordEditor::installHooks()
         if (ds.findField(QStringLiteral("UpdateNo"))) ds.setValue(QStringLiteral("UpdateNo"), readUpdateNo_ + 1);
         headerBeforePost();
     };
+    buffer_->insideSave += [this](db::Dataset&) { documentWritten(); };
 }
 
 db::Query& RecordEditor::addLines(const QStringList& sql, const QString& links, const QString& seqField)

@@ -165,6 +165,10 @@ protected:
     virtual void headerBeforeEdit() {}   // refusals before a stored header changes
     virtual void headerBeforePost() {}   // after UpdateNo: the period test, the kind's checks
     virtual void lineBeforePost(db::Dataset& /*lines*/) {}
+    // Inside the save's transaction once the header and lines are written (posted documents
+    // included): what the document writes beside itself. A throw rolls the whole save back
+    // and is reported as a failure of the write.
+    virtual void documentWritten() {}
     virtual QString postedMessage() const { return {}; }   // shown when a posted document is touched
     // The lines grid: Delete in a cell (the line is put into edit first), a printable key
     // typed into a cell (true when the module took it, e.g. to open a pick dialog with it),

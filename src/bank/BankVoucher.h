@@ -1,0 +1,88 @@
+#pragma once
+// Bank vouchers: money received into a bank or cash account ("Bank/Kas Masuk", `BankIn`) or
+// paid out of one ("Bank/Kas Keluar", `BankOut`). Both kinds are one implementation driven by
+// a kind descriptor; this file holds what writes data: the counters that number new
+// vouchers and the posting that marks a stored voucher posted and writes its one ledger
+// line on the bank's account.
+
+#include <QString>
+
+#include <cstdint>
+
+#include "ledger/JVWriter.h"
+
+namespace db {
+class Database;
+}
+
+namespace bank {
+
+// The one-row counter tables bank documents are numbered from.
+enum class CounterTable { BankIn, BankOut, BankTransfer };
+
+struct VoucherIdentity {
+    int64_t id = 0;
+    QString number;  // decimal digits, 1001 to 10000000
+};
+
+// Takes the next identifier and number from its counter and advances it at once, in a short
+// transaction of its own: two users never get the same identifier, and a voucher abandoned
+// before its save still uses both up. An empty counter starts at identifier 0; a number of
+// 1000 or less, or above 10,000,000, starts again at 1001.
+class VoucherCounter {
+public:
+    VoucherCounter(db::Database& db, CounterTable table);
+    VoucherIdentity take();
+
+private:
+    db::Database& db_;
+    CounterTable table_;
+};
+
+// What tells a receipt from a payment.
+struct VoucherKind {
+    QString table;        // "BankIn"
+    QString idField;      // "BankInID"
+    QString numberField;  // "BankInNo"
+    QString dateField;    // "BankInDate"
+    QString amountField;  // "BankInAmount"
+    CounterTable counter;
+    QString source;        // of the ledger line: "AR" / "AP"
+    QString transType;     // "Chq" / "Pmt"
+    int sign;              // the line carries the amount times this
+    QString instanceName;  // "frmBankIn"
+    QString listWindow;    // "frmBankIns"
+    QString name;          // "Bank/Kas Masuk"
+    bool numberFirst;      // the number leads the tab order (receipt), else the period does
+
+    QString newCaption() const { return name + QStringLiteral(" Baru"); }
+    QString postedMessage() const;
+    QString duplicateMessage() const;
+    QString changedMessage() const;
+    QString failurePrefix() const;
+};
+
+const VoucherKind& receiptKind();
+const VoucherKind& paymentKind();
+
+// Refusals of a voucher's bank (none chosen, deleted, without a live ledger account): the
+// money would land on no account that any bank view shows.
+QString noBankMessage();
+QString deletedBankMessage(const QString& bankName);
+QString bankWithoutAccountMessage(const QString& bankName);
+
+// Posts one stored voucher inside the caller's transaction: marks it posted only when it is
+// still unposted and not deleted (else -4: another window or user got there first), then
+// writes its ledger line through ledger::LedgerLineWriter. A bank refusal throws
+// ui::InputError with its message; nothing is written then.
+class VoucherPosting {
+public:
+    VoucherPosting(db::Database& db, const VoucherKind& kind);
+    ledger::WrittenJV post(int64_t voucherId);
+
+private:
+    db::Database& db_;
+    const VoucherKind& kind_;
+};
+
+}  // namespace bank
