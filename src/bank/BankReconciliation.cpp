@@ -53,6 +53,8 @@ void BankReconciliation::clear()
 
 void BankReconciliation::refresh(qint64 glAccountId)
 {
+    // A bank without a ledger account has no lines, whatever postings left on account 0.
+    if (glAccountId == 0) return clear();
     account_ = glAccountId;
     reloadLines();
     // An account may hold more than one row of totals for a year (one per sub-account):
@@ -72,6 +74,11 @@ void BankReconciliation::refresh(qint64 glAccountId)
 void BankReconciliation::reloadLines()
 {
     std::vector<ReconciliationLine> lines;
+    if (account_ == 0) {
+        lines_.clear();
+        outstanding_ = db::Money();
+        return;
+    }
     auto st = db_.prepare(
         "SELECT GLHistID, GLYear, GLPeriod, Source, TransType, JVNumber, TransDate, Amount, TransDescription,\n"
         "       VendorID, APInvoiceID, ChequeID, CustomerID, ARInvoiceID, PaymentID, JVID, Reconciling\n"

@@ -96,6 +96,8 @@ TEST_F(BankReconciliationTest, ListsUnreconciledLinesOfTheAccountInDateOrder)
     addRecLine({.date = QDate(2024, 3, 5), .amount = 3, .reconciled = QVariant()});  // stored without the flag
     addRecLine({.amount = 4, .reconciled = 1});
     addRecLine({.account = 1, .amount = 5});
+    addRecLine({.account = 0, .amount = 6});   // postings that found no account
+    addTotals(0, 2024, 9, {});
     bank::BankReconciliation rec(db());
     rec.refresh(2);
     EXPECT_EQ(amounts(rec), (std::vector<double>{2, 1, 3}));
