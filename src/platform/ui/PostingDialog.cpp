@@ -43,7 +43,7 @@ void PostingDialog::btnOKClick()
 {
     if (count_ == 0) return reject();
     if (!entryWindowName.isEmpty())
-        if (QWidget* entry = WindowRegistry::instance().find(entryWindowName)) {
+        if (QWidget* entry = WindowRegistry::instance().findInstance(entryWindowName)) {
             reject();
             if (entryWindowRefusal.isEmpty()) {
                 if (entry->isMinimized()) entry->showNormal();

@@ -59,6 +59,15 @@ QWidget* WindowRegistry::find(const QString& name) const
     return e ? e->window.data() : nullptr;
 }
 
+QWidget* WindowRegistry::findInstance(const QString& name) const
+{
+    if (QWidget* w = find(name)) return w;
+    const QString prefix = name + QLatin1Char('_');
+    for (auto it = windows_.rbegin(); it != windows_.rend(); ++it)
+        if (!it->window.isNull() && it->name.startsWith(prefix, Qt::CaseInsensitive)) return it->window.data();
+    return nullptr;
+}
+
 QWidget* WindowRegistry::findOrCreate(const QString& name)
 {
     if (QWidget* w = find(name)) return w;

@@ -45,6 +45,9 @@ public:
     // The living window of that name, or nullptr.
     QWidget* find(const QString& name) const;
     template <class T> T* find(const QString& name) const { return qobject_cast<T*>(find(name)); }
+    // The living window of that name or of a further instance of it ("frmCustomer_2"), or
+    // nullptr: what looks for an open editor of a kind.
+    QWidget* findInstance(const QString& name) const;
     // The living window, created through its factory when there is none yet; nullptr when no
     // factory is registered.
     QWidget* findOrCreate(const QString& name);

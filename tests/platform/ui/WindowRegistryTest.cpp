@@ -119,3 +119,19 @@ TEST_F(WindowRegistryTest, AWindowThatStaysOpenStopsTheSwitch)
     EXPECT_FALSE(older.isNull());
     EXPECT_EQ(registry.names(), QStringList({"frmJVs", "frmJV"}));
 }
+
+// An open editor of a kind is found by its name or a further instance's ("_2"), never by a
+// longer name that merely begins the same (the list "frmInvAdjustments").
+TEST_F(WindowRegistryTest, AnEditorIsFoundByItsNameOrAFurtherInstance)
+{
+    auto* list = new Window;
+    registry.add(list, "frmInvAdjustments");
+    EXPECT_EQ(registry.findInstance("frmInvAdjustment"), nullptr);
+    auto* second = new Window;
+    registry.add(second, "frmInvAdjustment_2");
+    EXPECT_EQ(registry.findInstance("frmInvAdjustment"), second);
+    EXPECT_EQ(registry.find("frmInvAdjustment"), nullptr);
+    auto* first = new Window;
+    registry.add(first, "frmInvAdjustment");
+    EXPECT_EQ(registry.findInstance("FRMINVADJUSTMENT"), first);
+}

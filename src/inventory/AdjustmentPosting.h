@@ -1,0 +1,63 @@
+#pragma once
+// Posting stock adjustments and transfers: each counted unposted document is claimed through
+// the shared document posting (so a document changed, deleted or posted meanwhile is skipped,
+// and an editor still holding it cannot save over it), then its stock moves through the stock
+// ledger: the history of all its lines first, then the balances line by line. A transfer
+// (`FromWarehouseID` above 0) also takes the quantities out of its source warehouse and writes
+// that warehouse's history, so both warehouses' history agree with their balances. Every line
+// keeps its unit cost in the history (empty on adjustment lines, set on opening stock). No
+// journal voucher is written.
+//
+// TfrmInvAdjustmentsPost is the dialog ("Posting Penyesuaian Persediaan") over it.
+
+#include <functional>
+#include <vector>
+
+#include "core/DocumentPosting.h"
+#include "inventory/StockLedger.h"
+
+namespace inventory {
+
+enum class AdjustmentScope {
+    All,           // every unposted adjustment, transfer, opening stock and count variance
+    OpeningStock,  // the opening stock documents only
+};
+
+// The fixed condition the scope adds to the unposted documents.
+QString adjustmentScopeCondition(AdjustmentScope scope);
+
+class AdjustmentPosting {
+public:
+    explicit AdjustmentPosting(db::Database& db, AdjustmentScope scope = AdjustmentScope::All);
+
+    std::vector<core::CountedDocument> unposted() const { return posting_.unposted(); }
+    // Claims and moves the stock of each counted document in one transaction; throws
+    // core::DocumentPostingFailed after rolling everything back.
+    core::DocumentPosting::Result post(const std::vector<core::CountedDocument>& counted,
+                                       const std::function<void()>& step = {});
+
+    // The stock work for one claimed document, inside the caller's transaction. The ledger
+    // lives for one run only: its prepared statements must not outlast the connection.
+    static void moveStock(db::Database& db, StockLedger& stock, const QVariant& adjustmentId);
+
+private:
+    db::Database& db_;
+    core::DocumentPosting posting_;
+};
+
+}  // namespace inventory
+
+class TfrmInvAdjustmentsPost : public core::DocumentPostingDialog {
+    Q_OBJECT
+public:
+    explicit TfrmInvAdjustmentsPost(db::Database& db,
+                                    inventory::AdjustmentScope scope = inventory::AdjustmentScope::All,
+                                    QWidget* parent = nullptr);
+
+protected:
+    ui::PostingOutcome post(const std::function<void()>& step) override;
+    void postDocument(const core::CountedDocument& document) override;
+
+private:
+    inventory::StockLedger* stock_ = nullptr;   // during a run
+};

@@ -1,0 +1,101 @@
+#pragma once
+// The one writer of stock: every posting that moves stock (adjustments, opening stock, receipts
+// of goods, production, returns, invoices, shipments) changes `IBalance` and appends `IHist`
+// through this class, inside its own posting transaction, after it has marked its document
+// posted. Nothing recomputes balances from history, so the two agree only because every writer
+// goes through here.
+//
+// What each writer puts into the tables:
+//
+// | writer                      | type            | Quantity stored        | UnitCost          | link         | balance change                       |
+// |-----------------------------|-----------------|------------------------|-------------------|--------------|--------------------------------------|
+// | stock adjustment posting    | Adjustment (1)  | the line's, signed     | the line's        | AdjustmentID | on hand + q; transfer: source − q    |
+// | opening stock posting       | Adjustment (1)  | the line's, signed     | the line's        | AdjustmentID | on hand + q                          |
+// | receipt of goods posting    | Receipt (3)     | stock units, positive  | domestic unit cost| ReceiptID    | on hand + q                          |
+// | production receipt, product | Production (4)  | produced, positive     | production's cost | ReceiptID    | on hand + q                          |
+// | production receipt, material| Usage (5)       | used, positive         | material's cost   | ReceiptID    | on hand − q (material's warehouse)   |
+// | purchase return posting     | Return (6)      | returned, positive     | domestic unit cost| POReturnID   | on hand − q                          |
+// | sales return posting        | Return (6)      | returned, positive     | line's unit price | SOReturnID   | on hand + q                          |
+// | receivables invoice posting | Sale (2)        | invoiced, positive     | line's unit cost  | ARInvoiceID  | takeOffInvoiced(q, shipped q)        |
+// | shipment posting            | no history row  |                        |                   |              | shipped + q                          |
+//
+// Types 2 and 5 are stored positive and mean a decrease; type 6 is positive and means a
+// decrease with `POReturnID`, an increase with `SOReturnID`. A missing balance row is inserted
+// holding exactly the change (a decrease inserts minus the quantity); taking more than is on
+// hand is not refused. Every balance is rounded to six decimals after each change, and an
+// empty quantity counts as 0 there (it never turns a balance empty).
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+#include "platform/db/Database.h"
+#include "platform/db/Money.h"
+
+namespace inventory {
+
+enum class StockMove : int {
+    Adjustment = 1,   // adjustments, transfers, opening stock, count variances; signed
+    Sale = 2,
+    Receipt = 3,
+    Production = 4,
+    Usage = 5,
+    Return = 6,
+};
+
+// The document a history row comes from: each kind has its own column.
+enum class StockLink { Receipt, Adjustment, ARInvoice, POReturn, SOReturn };
+
+// A quantity as the schema stores it: empty is allowed and counts as 0 in every balance.
+using Quantity = std::optional<double>;
+
+struct StockHistoryRow {
+    int itemId = 0;
+    int warehouseId = 0;
+    int glYear = 0;
+    int glPeriod = 0;
+    StockMove type = StockMove::Adjustment;
+    QDate date;
+    Quantity quantity;
+    std::optional<db::Money> unitCost;
+    QString description;
+    StockLink link = StockLink::Adjustment;
+    int64_t linkId = 0;
+};
+
+// Made for one posting run: it prepares its statements once and must not outlast the
+// connection.
+class StockLedger {
+public:
+    explicit StockLedger(db::Database& db);
+
+    // Quantity on hand of the item in the warehouse changed by the signed `change`.
+    void changeOnHand(int itemId, int warehouseId, Quantity change);
+    // Quantity shipped but not yet invoiced changed by the signed `change` (a new row holds 0
+    // on hand).
+    void changeShipped(int itemId, int warehouseId, Quantity change);
+    // The invoice takes its quantity off on hand and, when made from a shipment, the shipped
+    // quantity off the shipped one, in one statement.
+    void takeOffInvoiced(int itemId, int warehouseId, Quantity invoiced, Quantity shipped);
+
+    void addHistory(const StockHistoryRow& row);
+    // The history of every line of an adjustment document (type 1, in line order), each with
+    // its quantity times `sign` and its unit cost, in one statement.
+    void addAdjustmentHistory(int64_t adjustmentId, int warehouseId, int glYear, int glPeriod, const QVariant& date,
+                              const QVariant& description, int sign = 1);
+
+    // The item's quantity on hand over all warehouses: what a weighted average cost is
+    // recomputed from.
+    double itemQtyOnHand(int itemId);
+
+private:
+    void change(db::Statement& update, db::Statement& insert, int itemId, int warehouseId, double q);
+
+    db::Database& db_;
+    db::Statement updateOnHand_, insertOnHand_, updateShipped_, insertShipped_;
+    std::optional<db::Statement> takeOff_, history_, adjustmentHistory_;
+};
+
+}  // namespace inventory

@@ -1,0 +1,243 @@
+// The adjustment posting on a real company file, with a second connection as another user.
+
+#include <QLabel>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "core/Session.h"
+#include "inventory/AdjustmentPosting.h"
+#include "inventory/InventoryFixture.h"
+#include "platform/db/DbError.h"
+#include "platform/db/RowWriter.h"
+
+namespace {
+
+struct Line {
+    int item;
+    const char* quantity;   // SQL literal: "5", "-2.5", "NULL"
+    const char* unitCost = "NULL";
+};
+
+class AdjustmentPostingTest : public inventory_test::InventoryFixture {
+protected:
+    void adjust(int id, int warehouse, int from, std::initializer_list<Line> lines, const char* extra = "0, 0, NULL")
+    {
+        db().exec("INSERT INTO IAdjust (AdjustmentID, GLYear, GLPeriod, AdjDate, AdjDescription, WarehouseID,"
+                  " FromWarehouseID, Posted, UpdateNo, IsBalance, DeletedAt) VALUES (" +
+                  std::to_string(id) + ", 2024, 3, '2024-03-1" + std::to_string(id % 10) + "', 'Dok " +
+                  std::to_string(id) + "', " + std::to_string(warehouse) + ", " + std::to_string(from) + ", 0, " + extra + ")");
+        int seq = 0;
+        for (const Line& l : lines)
+            db().exec("INSERT INTO IAdjDet (AdjustmentID, Seq, ItemID, Quantity, UnitCost) VALUES (" + std::to_string(id) +
+                      ", " + std::to_string(++seq) + ", " + std::to_string(l.item) + ", " + l.quantity + ", " + l.unitCost + ")");
+    }
+    std::unique_ptr<db::Database> otherUser()
+    {
+        return testing_support::openCompanyFile(core::Session::current().currentDatabasePath.toStdString());
+    }
+    QStringList balances() { return testing_support::rowsAsText(db(), {"SELECT ItemID, WarehouseID, QtyOnHand, QtyShippedNotYetUpd FROM IBalance ORDER BY 1, 2"}); }
+    QStringList history()
+    {
+        return testing_support::rowsAsText(
+            db(), {"SELECT AdjustmentID, ItemID, WarehouseID, GLYear, GLPeriod, TransType, TransDate, Quantity, UnitCost,"
+                   " TransDescription FROM IHist ORDER BY IHistID"});
+    }
+    QString postedIds()
+    {
+        return scalar("SELECT group_concat(AdjustmentID, ',') FROM (SELECT AdjustmentID FROM IAdjust WHERE Posted = 1 ORDER BY 1)").toString();
+    }
+    const QString skipMessage =
+        "One or more adjustments were not posted because they were changed or deleted since last retrieved.";
+};
+
+TEST_F(AdjustmentPostingTest, AdjustmentsTransfersOpeningStockAndCountVariancesMoveStock)
+{
+    db().exec("INSERT INTO IBalance (ItemID, WarehouseID, QtyOnHand, QtyShippedNotYetUpd) VALUES (10002, 1, 7, 1), (10003, 2, 3, 0)");
+    adjust(1, 1, 0, {{10000, "5"}});                          // plain, no row yet
+    adjust(2, 2, 1, {{10001, "5"}, {10000, "-1.5"}});         // transfer 1 → 2
+    adjust(3, 1, 1, {{10002, "5"}});                          // transfer within one warehouse
+    adjust(4, 2, 0, {{10001, "10", "125000"}}, "0, 1, NULL");  // opening stock keeps its cost
+    adjust(0, 2, 0, {{10003, "NULL"}, {10001, "2"}}, "NULL, NULL, NULL");  // count variance, empty quantity
+    adjust(6, 1, 0, {{10000, "100"}}, "0, 0, '2024-03-20 10:00:00'");      // deleted, never posted
+
+    TfrmInvAdjustmentsPost dialog(db());
+    EXPECT_EQ(dialog.windowTitle(), "Posting Penyesuaian Persediaan");
+    EXPECT_EQ(dialog.lblRecordCount->text(), "5 penyesuaian yang akan diposting");
+    dialog.btnOK->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(prompter.messages.empty()) << messageTexts().join('\n').toStdString();
+    EXPECT_EQ(dialog.ProgressBar1->value(), 5);
+
+    EXPECT_EQ(postedIds(), "0,1,2,3,4");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM IAdjust WHERE AdjustmentID IN (0, 1) AND UpdateNo = 1"), 2);
+    EXPECT_EQ(balances(), (QStringList{"10000|1|6.5|0", "10000|2|-1.5|0", "10001|1|-5|0", "10001|2|17|0",
+                                       "10002|1|7|1", "10003|2|3|0"}));
+    EXPECT_EQ(history(), (QStringList{
+                             "0|10003|2|2024|3|1|2024-03-10|||Dok 0",
+                             "0|10001|2|2024|3|1|2024-03-10|2||Dok 0",
+                             "1|10000|1|2024|3|1|2024-03-11|5||Dok 1",
+                             "2|10001|2|2024|3|1|2024-03-12|5||Dok 2",
+                             "2|10000|2|2024|3|1|2024-03-12|-1.5||Dok 2",
+                             "2|10001|1|2024|3|1|2024-03-12|-5||Dok 2",
+                             "2|10000|1|2024|3|1|2024-03-12|1.5||Dok 2",
+                             "3|10002|1|2024|3|1|2024-03-13|5||Dok 3",
+                             "3|10002|1|2024|3|1|2024-03-13|-5||Dok 3",
+                             "4|10001|2|2024|3|1|2024-03-14|10|125000|Dok 4",
+                         }));
+
+    // Nothing left: the dialog closes and nothing changes.
+    TfrmInvAdjustmentsPost again(db());
+    EXPECT_EQ(again.documentCount(), 0);
+    again.btnOK->click();
+    EXPECT_EQ(again.result(), QDialog::Rejected);
+    EXPECT_EQ(history().size(), 10);
+}
+
+TEST_F(AdjustmentPostingTest, TheOpeningStockScopePostsOnlyOpeningStock)
+{
+    adjust(1, 1, 0, {{10000, "5"}});
+    adjust(2, 1, 0, {{10000, "3", "20000"}}, "0, 1, NULL");
+    inventory::AdjustmentPosting posting(db(), inventory::AdjustmentScope::OpeningStock);
+    EXPECT_EQ(posting.post(posting.unposted()).posted, 1);
+    EXPECT_EQ(postedIds(), "2");
+    EXPECT_EQ(balances(), QStringList{"10000|1|3|0"});
+}
+
+// An open adjustment editor, also a further instance of it, is shown instead and nothing posts.
+TEST_F(AdjustmentPostingTest, AnOpenEditorIsShownInsteadOfPosting)
+{
+    adjust(1, 1, 0, {{10000, "5"}});
+    for (const char* name : {"frmInvAdjustment", "frmInvAdjustment_2"}) {
+        SCOPED_TRACE(name);
+        auto* editor = new QWidget;
+        ui::WindowRegistry::instance().add(editor, name);
+        TfrmInvAdjustmentsPost dialog(db());
+        dialog.btnOK->click();
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        EXPECT_TRUE(editor->isVisible());
+        delete editor;
+    }
+    EXPECT_EQ(postedIds(), "");
+    EXPECT_TRUE(balances().isEmpty());
+    EXPECT_TRUE(prompter.messages.empty());
+}
+
+// Another user's change after the count skips that document once; a second program that
+// counted the same documents posts none of them again; an editor that read a document before
+// its posting cannot save over it.
+TEST_F(AdjustmentPostingTest, TwoUsersNeverPostOneDocumentTwiceAndLateEditsAreRefused)
+{
+    adjust(1, 1, 0, {{10000, "5"}});
+    adjust(2, 1, 0, {{10001, "2"}}, "4, 0, NULL");
+    adjust(3, 1, 0, {{10002, "1"}});
+    auto other = otherUser();
+    inventory::AdjustmentPosting otherPosting(*other);
+    const auto otherCounted = otherPosting.unposted();
+    const db::Row editorRead{{"UpdateNo", 0}};
+
+    TfrmInvAdjustmentsPost dialog(db());
+    other->exec("UPDATE IAdjust SET AdjDescription = 'Diubah', UpdateNo = 5 WHERE AdjustmentID = 2");
+    dialog.btnOK->click();
+    EXPECT_EQ(postedIds(), "1,3");
+    ASSERT_EQ(messageTexts(), QStringList{skipMessage});
+
+    const auto result = otherPosting.post(otherCounted);
+    EXPECT_EQ(result.posted, 0);
+    EXPECT_EQ(result.skipped, 3);
+    EXPECT_EQ(balances(), (QStringList{"10000|1|5|0", "10002|1|1|0"}));
+    EXPECT_EQ(history().size(), 2);
+
+    const QStringList before = testing_support::rowsAsText(db(), {"SELECT * FROM IAdjust ORDER BY 1", "SELECT * FROM IAdjDet"});
+    try {
+        db::updateRow(*other, "IAdjust", {{"AdjustmentID", 1}}, editorRead, {{"AdjDescription", "Telat"}}, {{"Posted", 1}});
+        ADD_FAILURE() << "saved over a posted document";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.kind(), db::DbErrorKind::Changed);
+    }
+    EXPECT_EQ(testing_support::rowsAsText(db(), {"SELECT * FROM IAdjust ORDER BY 1", "SELECT * FROM IAdjDet"}), before);
+}
+
+// A failure on the third of five documents leaves nothing posted and no stock moved, and still
+// tells about the document skipped before it.
+TEST_F(AdjustmentPostingTest, AFailureRollsBackTheWholeRun)
+{
+    for (int id = 1; id <= 5; ++id) adjust(id, 1, 2, {{10000, "1"}, {10001, "2"}});
+    db().exec("INSERT INTO IBalance (ItemID, WarehouseID, QtyOnHand, QtyShippedNotYetUpd) VALUES (10000, 1, 4, 0)");
+    db().exec("CREATE TRIGGER FailThird BEFORE INSERT ON IHist WHEN NEW.AdjustmentID = 3 "
+              "BEGIN SELECT RAISE(ABORT, 'gudang terkunci'); END");
+    TfrmInvAdjustmentsPost dialog(db());
+    otherUser()->exec("UPDATE IAdjust SET UpdateNo = 1 WHERE AdjustmentID = 2");
+    dialog.btnOK->click();
+
+    EXPECT_EQ(postedIds(), "");
+    EXPECT_EQ(balances(), QStringList{"10000|1|4|0"});
+    EXPECT_TRUE(history().isEmpty());
+    EXPECT_EQ(dialog.ProgressBar1->value(), 0);
+    const QStringList texts = messageTexts();
+    ASSERT_EQ(texts.size(), 2) << texts.join('\n').toStdString();
+    EXPECT_EQ(texts[0], skipMessage);
+    EXPECT_TRUE(texts[1].contains("gudang terkunci")) << texts[1].toStdString();
+}
+
+// Two programs post the same adjustments at once, in small batches and opposite orders: each
+// reaches the stock exactly once.
+TEST_F(AdjustmentPostingTest, TwoProgramsPostingAtOnceNeverPostOneTwice)
+{
+    const int count = 120;
+    {
+        db::Transaction tx(db());
+        for (int id = 1; id <= count; ++id) adjust(id, 1, id % 4 == 0 ? 2 : 0, {{10000, "1.25"}, {10001, "-1"}});
+        tx.commit();
+    }
+    const QString poster = testing_support::testBinDir() + "/adjustment_poster";
+    const QString path = core::Session::current().currentDatabasePath;
+    QProcess forward, backward;
+    forward.start(poster, {path, "forward", "7"});
+    backward.start(poster, {path, "backward", "7"});
+    for (QProcess* p : {&forward, &backward}) {   // both counted everything before either posts
+        ASSERT_TRUE(p->waitForReadyRead(60000)) << p->readAllStandardError().toStdString();
+        ASSERT_EQ(p->readLine().trimmed().toInt(), count);
+    }
+    for (QProcess* p : {&forward, &backward}) p->write("go\n");
+    int postedByBoth = 0;
+    for (QProcess* p : {&forward, &backward}) {
+        ASSERT_TRUE(p->waitForFinished(120000));
+        ASSERT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+        postedByBoth += p->readAllStandardOutput().trimmed().toInt();
+    }
+    EXPECT_EQ(postedByBoth, count);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM IAdjust WHERE Posted = 1"), count);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM IHist"), 2 * count + 2 * (count / 4));
+    EXPECT_EQ(balances(), (QStringList{"10000|1|150|0", "10000|2|-37.5|0", "10001|1|-120|0", "10001|2|30|0"}));
+}
+
+// A run killed in the middle leaves nothing posted and no stock moved; the next run posts all.
+TEST_F(AdjustmentPostingTest, AKilledRunLeavesNothingPosted)
+{
+    for (int id = 1; id <= 5; ++id) adjust(id, 2, 1, {{10000, "3"}});
+    QProcess poster;
+    poster.start(testing_support::testBinDir() + "/adjustment_poster",
+                 {core::Session::current().currentDatabasePath, "stall", "0"});
+    ASSERT_TRUE(poster.waitForReadyRead(60000)) << poster.readAllStandardError().toStdString();
+    ASSERT_EQ(poster.readLine().trimmed().toInt(), 5);
+    poster.write("go\n");
+    while (!poster.canReadLine()) ASSERT_TRUE(poster.waitForReadyRead(60000)) << poster.readAllStandardError().toStdString();
+    ASSERT_EQ(poster.readLine().trimmed(), "stalled");
+    poster.kill();
+    ASSERT_TRUE(poster.waitForFinished(60000));
+
+    EXPECT_EQ(postedIds(), "");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM IAdjust WHERE UpdateNo <> 0"), 0);
+    EXPECT_TRUE(history().isEmpty());
+    EXPECT_TRUE(balances().isEmpty());
+    inventory::AdjustmentPosting posting(db());
+    EXPECT_EQ(posting.post(posting.unposted()).posted, 5);
+    EXPECT_EQ(balances(), (QStringList{"10000|1|-15|0", "10000|2|15|0"}));
+}
+
+}  // namespace
