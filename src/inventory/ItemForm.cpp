@@ -4,8 +4,10 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
@@ -18,6 +20,7 @@
 #include "core/LookUpsData.h"
 #include "core/Session.h"
 #include "inventory/ItemNumbering.h"
+#include "inventory/ItemSearchForm.h"
 #include "inventory/ItemTypesForm.h"
 #include "platform/ui/Binders.h"
 #include "platform/ui/DatasetModel.h"
@@ -240,6 +243,8 @@ void TfrmItem::buildLines()
     materialModel->addColumn(QStringLiteral("MaterialDescription"), QStringLiteral("Deskripsi"), 200);
     materialModel->addColumn(QStringLiteral("UtopianQty"), QStringLiteral("Jumlah"), 80);
     materialModel->attachView(grdMaterial2);
+    grdMaterial2->installEventFilter(this);
+    for (QTableView* grid : {grdMaterials, grdMaterial2}) grid->viewport()->installEventFilter(this);
     auto [resource, resourceModel] = ownGrid(tabResources, "grdResources",
                                              "Alat dan Pekerja yang diperlukan untuk produksi 1 batch:", *resources_);
     grdResources = resource;
@@ -354,5 +359,90 @@ void TfrmItem::afterSave(bool inserted)
 {
     ui::RecordEditor::afterSave(inserted);
     core::dmLookUps().refreshIfOpen(QStringLiteral("tblItem"));
+    inventory::refreshItemPicker();
     allItems_->refresh();
+}
+
+// ---------------------------------------------------------------------------------------
+// The material cells' item picker
+
+namespace {
+
+constexpr int MaterialNoColumn = 0, MaterialDescriptionColumn = 1, QuantityColumn = 2;
+
+bool isItemColumn(int column) { return column == MaterialNoColumn || column == MaterialDescriptionColumn; }
+
+}  // namespace
+
+bool TfrmItem::lineKeyTyped(int column, QChar key)
+{
+    if (!isItemColumn(column)) return false;
+    pickMaterial(grdMaterials, column, key);
+    return true;  // the character goes to the picker's search box, not into the cell
+}
+
+bool TfrmItem::lineDoubleClick(int column)
+{
+    if (!isItemColumn(column)) return false;
+    pickMaterial(grdMaterials, column, QChar());
+    return true;
+}
+
+bool TfrmItem::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!grdMaterials || !grdMaterial2) return ui::RecordEditor::eventFilter(watched, event);
+    if (watched == grdMaterial2 && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = key->text();
+        // An empty grid stands in its first column.
+        const QModelIndex current = grdMaterial2->currentIndex();
+        const int column = current.isValid() ? current.column() : MaterialNoColumn;
+        if (isItemColumn(column) && !text.isEmpty() && text.at(0).unicode() > 27 &&
+            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            pickMaterial(grdMaterial2, column, text.at(0));
+            return true;
+        }
+    }
+    // A left click released in the body of an item column opens the picker; the grid's edges
+    // are left for scrolling and resizing.
+    for (QTableView* grid : {grdMaterials, grdMaterial2}) {
+        if (watched != grid->viewport() || event->type() != QEvent::MouseButtonRelease) continue;
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPoint at = mouse->position().toPoint();
+        const QModelIndex cell = grid->indexAt(at);
+        const int x = grid->viewport()->mapTo(grid, at).x();
+        if (mouse->button() == Qt::LeftButton && cell.isValid() && isItemColumn(cell.column()) && x > 12 &&
+            x < grid->width() - 21) {
+            grid->setCurrentIndex(cell);
+            pickMaterial(grid, cell.column(), QChar());
+            return true;
+        }
+    }
+    return ui::RecordEditor::eventFilter(watched, event);
+}
+
+void TfrmItem::pickMaterial(QTableView* grid, int column, QChar typed)
+{
+    db::Query& l = grid == grdMaterial2 ? *materials_ : *lines();
+    try {
+        const bool onLine = l.isEditing() || l.currentRow() >= 0;
+        inventory::ItemPick pick;
+        pick.rows = inventory::isLiveMaterial;
+        pick.byDescription = column == MaterialDescriptionColumn;
+        pick.allowSuspended = false;
+        pick.allowFilter = true;
+        pick.currentItemId = onLine ? l.value(QStringLiteral("MaterialItemID")).toLongLong() : 0;
+        pick.passedKey = typed;
+        const QModelIndex cell = grid->model()->index(std::max(l.currentRow(), 0), column);
+        const std::optional<qint64> chosen = inventory::pickItemForCell(grid, cell, pick);
+        if (!chosen) return;
+        if (!onLine)
+            l.append();
+        else if (!l.isEditing())
+            l.edit();
+        l.setValue(QStringLiteral("MaterialItemID"), *chosen);
+        if (!typed.isNull()) grid->setCurrentIndex(grid->model()->index(std::max(l.currentRow(), 0), QuantityColumn));
+    } catch (const std::exception& e) {
+        ui::reportError(e, this);
+    }
 }

@@ -61,8 +61,8 @@ public:
     QCheckBox* chkPurchased;
     QCheckBox* chkBackorderable;
     QCheckBox* chkSold;
-    QTableView* grdMaterials;   // the formula
-    QTableView* grdMaterial2;
+    QTableView* grdMaterials = nullptr;  // the formula
+    QTableView* grdMaterial2 = nullptr;
     QTableView* grdResources;
     QLabel* lblFormula;
     QPlainTextEdit* memoNotes;
@@ -75,6 +75,9 @@ protected:
     void lineBeforePost(db::Dataset& lines) override;
     void afterSave(bool inserted) override;
     void showEvent(QShowEvent* event) override;
+    bool lineKeyTyped(int column, QChar key) override;
+    bool lineDoubleClick(int column) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildData();
@@ -84,6 +87,9 @@ private:
     void newItem(db::Dataset& ds);
     void showTitle();
     void showFormulaTotal();
+    // The item columns of the two material grids choose their material with the item picker;
+    // a typed character starts its search and, on OK, moves on to the quantity.
+    void pickMaterial(QTableView* grid, int column, QChar typed);
 
     std::unique_ptr<db::Query> allItems_;   // deleted items too: the material lines' names
     db::Query* materials_ = nullptr;

@@ -1,12 +1,11 @@
 #include "ledger/GLAccountSearchForm.h"
 
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLineEdit>
+#include <QShowEvent>
 #include <QTableView>
 
 #include "ledger/AccountTypes.h"
-#include "platform/ui/ScreenScale.h"
 
 namespace ledger {
 
@@ -23,13 +22,9 @@ TfrmGLAccountSearch::TfrmGLAccountSearch(db::Database& db, QWidget* parent)
                                      QStringLiteral("GLAccount"));
     editFindAccountName = addSearchBox(QStringLiteral("editFindAccountName"), QStringLiteral("AccountName"), true,
                                        QStringLiteral("AccountName1"));
-    cboAccountType = new QComboBox(this);
-    cboAccountType->setObjectName(QStringLiteral("cboAccountType"));
+    cboAccountType = addFilterCombo(QStringLiteral("cboAccountType"), 79, [this] { setTypeFilter(0); });
     cboAccountType->addItems(AccountTypeNames());
     cboAccountType->setCurrentIndex(-1);
-    cboAccountType->setFixedWidth(ui::ScreenScale::instance().round(79));
-    cboAccountType->installEventFilter(this);
-    searchRow->addWidget(cboAccountType);
     connect(cboAccountType, &QComboBox::currentIndexChanged, this, [this](int i) { setTypeFilter(i + 1); });
 
     setSource(tblGLAccnt, QStringLiteral("GLAccountID"), QStringLiteral("GLAccount"), QStringLiteral("AccountName"));
@@ -93,18 +88,6 @@ void TfrmGLAccountSearch::showEvent(QShowEvent* event)
 {
     if (!event->spontaneous() && !typeFilterOn()) cboAccountType->setCurrentIndex(-1);
     ui::PickDialog::showEvent(event);
-}
-
-bool TfrmGLAccountSearch::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == cboAccountType) {
-        if (event->type() == QEvent::FocusIn) clearSearchBoxes();
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
-            setTypeFilter(0);
-            return true;
-        }
-    }
-    return ui::PickDialog::eventFilter(watched, event);
 }
 
 }  // namespace ledger

@@ -42,7 +42,6 @@ protected:
     QString suspendedMessage(const db::Record& row) const override;
     QString deletedMessage(const db::Record& row) const override;
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 }  // namespace ledger

@@ -1,119 +1,31 @@
 #include "ledger/GLAccountsFindForm.h"
 
-#include <QApplication>
-#include <QComboBox>
-#include <QEvent>
-#include <QFormLayout>
-#include <QLineEdit>
-#include <QPushButton>
-
 #include "core/LookUpsData.h"
-#include "platform/ui/Binders.h"
-#include "platform/ui/Messages.h"
 
 namespace {
 
-const QString kId = QStringLiteral("GLAccountID");
+ui::CodeNameFind accountFind()
+{
+    ui::CodeNameFind f;
+    f.objectName = QStringLiteral("frmGLAccountsFind");
+    f.title = QStringLiteral("Cari Akun");
+    f.codeCaption = QStringLiteral("Kode Akun");
+    f.nameCaption = QStringLiteral("Nama");
+    f.codeEdit = QStringLiteral("editAccount");
+    f.nameCombo = QStringLiteral("cboAccount");
+    f.codeMaxLength = 10;
+    f.keyField = QStringLiteral("GLAccountID");
+    f.codeField = QStringLiteral("GLAccount");
+    f.nameField = QStringLiteral("AccountName");
+    f.rows = []() -> db::Dataset& { return core::dmLookUps().tblGLAccnt(); };
+    f.unknownCode = [](const QString& number) {
+        return QStringLiteral("No Akun '") + number + QStringLiteral("'") + QStringLiteral(" tidak ditemukan");
+    };
+    return f;
+}
 
 }  // namespace
 
-TfrmGLAccountsFind::TfrmGLAccountsFind(QWidget* parent) : ui::FindDialog(parent)
-{
-    setObjectName(QStringLiteral("frmGLAccountsFind"));
-    setWindowTitle(QStringLiteral("Cari Akun"));
-    editAccount = new QLineEdit(choices);
-    editAccount->setObjectName(QStringLiteral("editAccount"));
-    editAccount->setMaxLength(10);
-    cboAccount = new QComboBox(choices);
-    cboAccount->setObjectName(QStringLiteral("cboAccount"));
-    auto* form = new QFormLayout(choices);
-    form->setContentsMargins(0, 0, 0, 0);
-    form->addRow(QStringLiteral("Kode Akun"), editAccount);
-    form->addRow(QStringLiteral("Nama"), cboAccount);
-    editAccount->installEventFilter(this);
-
-    // Typing a number shows its account at once; choosing a name writes its number.
-    connect(editAccount, &QLineEdit::textEdited, this, &TfrmGLAccountsFind::chooseByNumber);
-    connect(cboAccount, &QComboBox::activated, this, [this](int index) {
-        editAccount->setText(core::dmLookUps().tblGLAccnt().lookup(kId, cboAccount->itemData(index),
-                                                                    QStringLiteral("GLAccount")).toString());
-    });
-    // Delete in the name box empties it, and the number with it.
-    connect(cboAccount, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (index < 0) editAccount->clear();
-    });
-    resize(300, 110);
-}
-
-void TfrmGLAccountsFind::fillAccounts()
-{
-    db::Query& accounts = core::dmLookUps().tblGLAccnt();
-    QSignalBlocker quiet(cboAccount);
-    cboAccount->clear();
-    for (int row = 0; row < accounts.recordCount(); ++row) {
-        const db::Record r = accounts.record(row);
-        cboAccount->addItem(r.asString(QStringLiteral("AccountName")), r.value(kId));
-    }
-    cboAccount->setCurrentIndex(-1);
-}
-
-void TfrmGLAccountsFind::showEvent(QShowEvent* event)
-{
-    if (list()) strFormCalledBy = list()->objectName();
-    try {
-        fillAccounts();
-    } catch (const std::exception& e) {
-        ui::reportError(e, this);
-    }
-    ui::FindDialog::showEvent(event);
-    editAccount->setFocus();
-}
-
-void TfrmGLAccountsFind::chooseByNumber(const QString& number)
-{
-    const QVariant id = core::dmLookUps().tblGLAccnt().lookup(QStringLiteral("GLAccount"), number, kId);
-    QSignalBlocker quiet(cboAccount);
-    cboAccount->setCurrentIndex(id.isNull() ? -1 : cboAccount->findData(id));
-}
-
-void TfrmGLAccountsFind::editAccountExit()
-{
-    const QString number = editAccount->text();
-    if (number.isEmpty()) return;
-    chooseByNumber(number);
-    if (cboAccount->currentIndex() < 0)
-        ui::refuseAt(editAccount, QStringLiteral("No Akun '") + number + QStringLiteral("'") +
-                                      QStringLiteral(" tidak ditemukan"));
-}
-
-bool TfrmGLAccountsFind::eventFilter(QObject* watched, QEvent* event)
-{
-    // Leaving the number box checks it, unless the user is cancelling (or searching, which
-    // checks it itself).
-    const QWidget* next = QApplication::focusWidget();
-    if (watched == editAccount && event->type() == QEvent::FocusOut && isVisible() && !closing_ &&
-        next != btnCancel && next != btnOK) {
-        try {
-            editAccountExit();
-        } catch (const std::exception& e) {
-            ui::reportError(e, this);
-        }
-    }
-    return ui::FindDialog::eventFilter(watched, event);
-}
-
-void TfrmGLAccountsFind::done(int result)
-{
-    closing_ = true;
-    ui::FindDialog::done(result);
-    closing_ = false;
-}
-
-void TfrmGLAccountsFind::find()
-{
-    cboAccount->hidePopup();
-    if (!editAccount->text().isEmpty() && cboAccount->currentIndex() < 0) editAccountExit();
-    if (cboAccount->currentIndex() < 0) return;
-    locate(kId, {cboAccount->currentData()}, cboAccount,
-           QStringLiteral("'") + cboAccount->currentText() + QStringLiteral("'") + QStringLiteral(" not found"));
-}
+TfrmGLAccountsFind::TfrmGLAccountsFind(QWidget* parent)
+    : ui::CodeNameFindDialog(accountFind(), parent), editAccount(codeEdit()), cboAccount(nameCombo())
+{}

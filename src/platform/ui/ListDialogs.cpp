@@ -1,7 +1,9 @@
 #include "platform/ui/ListDialogs.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -189,6 +191,89 @@ void FindDialog::hideEvent(QHideEvent* event)
 {
     resetInputs();
     ListDialog::hideEvent(event);
+}
+
+// ---------------------------------------------------------------------------------------
+
+CodeNameFindDialog::CodeNameFindDialog(CodeNameFind setup, QWidget* parent)
+    : FindDialog(parent), setup_(std::move(setup))
+{
+    setObjectName(setup_.objectName);
+    setWindowTitle(setup_.title);
+    code_ = new QLineEdit(choices);
+    code_->setObjectName(setup_.codeEdit);
+    if (setup_.codeMaxLength > 0) code_->setMaxLength(setup_.codeMaxLength);
+    name_ = new QComboBox(choices);
+    name_->setObjectName(setup_.nameCombo);
+    auto* form = new QFormLayout(choices);
+    form->setContentsMargins(0, 0, 0, 0);
+    form->addRow(setup_.codeCaption, code_);
+    form->addRow(setup_.nameCaption, name_);
+    code_->installEventFilter(this);
+
+    connect(code_, &QLineEdit::textEdited, this, &CodeNameFindDialog::chooseByCode);
+    connect(name_, &QComboBox::activated, this, [this](int index) {
+        code_->setText(setup_.rows().lookup(setup_.keyField, name_->itemData(index), setup_.codeField).toString());
+    });
+    connect(name_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index < 0) code_->clear();
+    });
+    resize(300, 110);
+}
+
+void CodeNameFindDialog::fillNames() { fillCombo(name_, setup_.rows(), setup_.keyField, setup_.nameField); }
+
+void CodeNameFindDialog::showEvent(QShowEvent* event)
+{
+    if (list()) strFormCalledBy = list()->objectName();
+    reportFailures(this, [&] { fillNames(); });
+    FindDialog::showEvent(event);
+    code_->setFocus();
+}
+
+void CodeNameFindDialog::chooseByCode(const QString& code)
+{
+    const QVariant id = setup_.rows().lookup(setup_.codeField, code, setup_.keyField);
+    QSignalBlocker quiet(name_);
+    name_->setCurrentIndex(id.isNull() ? -1 : name_->findData(id));
+}
+
+void CodeNameFindDialog::codeExit()
+{
+    const QString code = code_->text();
+    if (code.isEmpty()) return;
+    chooseByCode(code);
+    if (name_->currentIndex() < 0) {
+        code_->selectAll();
+        refuseAt(code_, setup_.unknownCode(code));
+    }
+}
+
+bool CodeNameFindDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    // Leaving the code box checks it, unless the user is cancelling (or searching, which
+    // checks it itself).
+    const QWidget* next = QApplication::focusWidget();
+    if (watched == code_ && event->type() == QEvent::FocusOut && isVisible() && !closing_ && next != btnCancel &&
+        next != btnOK)
+        reportFailures(this, [&] { codeExit(); });
+    return FindDialog::eventFilter(watched, event);
+}
+
+void CodeNameFindDialog::done(int result)
+{
+    closing_ = true;
+    FindDialog::done(result);
+    closing_ = false;
+}
+
+void CodeNameFindDialog::find()
+{
+    name_->hidePopup();
+    if (!code_->text().isEmpty() && name_->currentIndex() < 0) codeExit();
+    if (name_->currentIndex() < 0) return;
+    locate(setup_.keyField, {name_->currentData()}, name_,
+           QStringLiteral("'") + name_->currentText() + QStringLiteral("'") + QStringLiteral(" not found"));
 }
 
 }  // namespace ui

@@ -10,6 +10,10 @@
 
 #include "platform/ui/ListWindow.h"
 
+#include <functional>
+
+class QComboBox;
+class QLineEdit;
 class QPushButton;
 
 namespace ui {
@@ -87,6 +91,51 @@ protected:
     void locate(const QString& fields, const QVariantList& values, QWidget* control, const QString& missMessage);
     // Closing clears the fields.
     void hideEvent(QHideEvent* event) override;
+};
+
+// The find dialog of the master lists (accounts, items, …): a code box and a combo of the
+// names over a lookup dataset. Typing a code shows its record in the combo at once; choosing a
+// name writes its code; Delete in the combo empties both. Leaving the code box with an unknown
+// code refuses it; "Cari" moves the list that opened the dialog to the chosen record.
+struct CodeNameFind {
+    QString objectName, title;
+    QString codeCaption, nameCaption;
+    QString codeEdit, nameCombo;  // object names of the two controls
+    int codeMaxLength = 0;        // 0: as the field allows
+    QString keyField, codeField, nameField;
+    std::function<db::Dataset&()> rows;                  // the records offered (read when shown)
+    std::function<QString(const QString&)> unknownCode;  // the message for a code not found
+};
+
+class CodeNameFindDialog : public FindDialog {
+    Q_OBJECT
+public:
+    explicit CodeNameFindDialog(CodeNameFind setup, QWidget* parent = nullptr);
+
+    // The instance name of the list that opened the dialog; its list query is searched for
+    // the record's key.
+    QString strFormCalledBy;
+
+    QLineEdit* codeEdit() const { return code_; }
+    QComboBox* nameCombo() const { return name_; }
+
+    // Leaving the code box: an unknown code is refused (throws), a known one chosen.
+    void codeExit();
+
+protected:
+    void find() override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void done(int result) override;
+
+private:
+    void fillNames();
+    void chooseByCode(const QString& code);
+
+    CodeNameFind setup_;
+    QLineEdit* code_;
+    QComboBox* name_;
+    bool closing_ = false;  // the focus leaves the code box because the dialog closes
 };
 
 }  // namespace ui

@@ -1,6 +1,7 @@
 #include "platform/ui/PickDialog.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -66,6 +67,17 @@ QLineEdit* PickDialog::addSearchBox(const QString& objectName, const QString& fi
     searchRow->addWidget(edit);
     boxes_.push_back({edit, field, caseInsensitive, order});
     return edit;
+}
+
+QComboBox* PickDialog::addFilterCombo(const QString& objectName, int width, std::function<void()> clearFilter)
+{
+    filterCombo_ = new QComboBox(this);
+    filterCombo_->setObjectName(objectName);
+    filterCombo_->setFixedWidth(ScreenScale::instance().round(width));
+    filterCombo_->installEventFilter(this);
+    searchRow->addWidget(filterCombo_);
+    clearFilter_ = std::move(clearFilter);
+    return filterCombo_;
 }
 
 void PickDialog::clearSearchBoxes(const QLineEdit* keep)
@@ -260,6 +272,14 @@ const PickDialog::SearchBox* PickDialog::boxOf(const QObject* watched) const
 
 bool PickDialog::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched && watched == filterCombo_) {
+        if (event->type() == QEvent::FocusIn) clearSearchBoxes();
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+            if (clearFilter_) clearFilter_();
+            return true;
+        }
+        return QDialog::eventFilter(watched, event);
+    }
     const SearchBox* box = boxOf(watched);
     if (!box) return QDialog::eventFilter(watched, event);
     if (event->type() == QEvent::FocusIn) {

@@ -15,10 +15,12 @@
 #include <QPointer>
 #include <QVariant>
 
+#include <functional>
 #include <vector>
 
 #include "platform/db/Table.h"
 
+class QComboBox;
 class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
@@ -50,6 +52,9 @@ public:
     QLineEdit* addSearchBox(const QString& objectName, const QString& field, bool caseInsensitive,
                             const QString& order = {});
     QHBoxLayout* searchRow;
+    // A filter combo at the end of the search row (width before scaling): entering it empties
+    // the search boxes, Delete in it runs `clearFilter`.
+    QComboBox* addFilterCombo(const QString& objectName, int width, std::function<void()> clearFilter);
     // Empties every search box except `keep`.
     void clearSearchBoxes(const QLineEdit* keep = nullptr);
 
@@ -146,6 +151,8 @@ private:
     bool keyPending_ = false;   // set while the table was closed: applied when it opens
     bool buttonsHidden_ = false;
     std::vector<SearchBox> boxes_;
+    QComboBox* filterCombo_ = nullptr;
+    std::function<void()> clearFilter_;
 };
 
 }  // namespace ui

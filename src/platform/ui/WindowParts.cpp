@@ -3,17 +3,19 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionFrame>
-#include <QPushButton>
 #include <QTableView>
 
+#include "platform/db/Dataset.h"
 #include "platform/ui/Binders.h"
 #include "platform/ui/Messages.h"
 
@@ -64,6 +66,17 @@ void stretchWidestColumn(QTableView* grid)
     header->setStretchLastSection(false);
     for (int c = 0; c < header->count(); ++c)
         header->setSectionResizeMode(c, c == widest ? QHeaderView::Stretch : QHeaderView::Interactive);
+}
+
+void fillCombo(QComboBox* combo, const db::Dataset& rows, const QString& keyField, const QString& textField)
+{
+    QSignalBlocker quiet(combo);
+    combo->clear();
+    for (int row = 0; row < rows.recordCount(); ++row) {
+        const db::Record r = rows.record(row);
+        combo->addItem(r.asString(textField), r.value(keyField));
+    }
+    combo->setCurrentIndex(-1);
 }
 
 void fitTextWidth(QLineEdit* edit, const QString& sample)

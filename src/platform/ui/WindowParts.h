@@ -6,12 +6,17 @@
 
 #include <functional>
 
+class QComboBox;
 class QDialog;
 class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QTableView;
 class QWidget;
+
+namespace db {
+class Dataset;
+}
 
 namespace ui {
 
@@ -37,6 +42,10 @@ void stretchWidestColumn(QTableView* grid);
 // An edit box at least wide enough to show `sample` whole in its own font (an account
 // number's digits, a phone number), whatever width the layout would give it.
 void fitTextWidth(QLineEdit* edit, const QString& sample);
+
+// Fills a combo box with the rows of a dataset: `textField` shown, `keyField` as the item's
+// data; nothing chosen afterwards, and no change signal meanwhile.
+void fillCombo(QComboBox* combo, const db::Dataset& rows, const QString& keyField, const QString& textField);
 
 // A short confirmation that a command did its work (a posting, a backup, an export): in
 // the status line of the window `near` belongs to when it has one, else in an information

@@ -1,0 +1,179 @@
+#include "inventory/ItemSearchForm.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QShowEvent>
+#include <QTableView>
+
+#include <stdexcept>
+
+#include "core/LookUpsData.h"
+#include "core/Session.h"
+#include "platform/ui/WaitCursor.h"
+#include "platform/ui/WindowParts.h"
+#include "platform/ui/WindowRegistry.h"
+
+namespace inventory {
+
+namespace {
+
+bool live(const db::Record& r) { return r.isNull(QStringLiteral("DeletedAt")); }
+
+}  // namespace
+
+bool isLiveMaterial(const db::Record& item) { return item.asBool(QStringLiteral("Material")) && live(item); }
+
+TfrmItemSearch::TfrmItemSearch(db::Database& db, QWidget* parent)
+    : ui::PickDialog(parent, SearchBoxes::Own), tblItem(db, QStringLiteral("Item"))
+{
+    setObjectName(QString::fromLatin1(InstanceName));
+    setWindowTitle(QStringLiteral("Item"));
+    tblItem.setReadOnly(true);
+    tblItem.addLookupField(QStringLiteral("TypeName"), db::ColType::String, QStringLiteral("ItemTypeID"),
+                           core::dmLookUps().tblItemType(), QStringLiteral("ItemTypeID"), QStringLiteral("TypeName"),
+                           30);
+
+    editFindItemNo = addSearchBox(QStringLiteral("editFindItemNo"), QStringLiteral("ItemNo"), false);
+    editFindItemDescription = addSearchBox(QStringLiteral("editFindItemDescription"), QStringLiteral("ItemDescription"),
+                                           true, QStringLiteral("ItemDescription1"));
+    cboItemType = addFilterCombo(QStringLiteral("cboItemType"), 183, [this] { setTypeFilter(0); });
+    cboItemType->setToolTip(QStringLiteral("Filter tipe item"));
+    connect(cboItemType, &QComboBox::activated, this,
+            [this](int index) { setTypeFilter(cboItemType->itemData(index).toInt()); });
+
+    setSource(tblItem, QStringLiteral("ItemID"), QStringLiteral("ItemNo"), QStringLiteral("ItemDescription"));
+    addColumn(QStringLiteral("ItemNo"), QStringLiteral("Item no."), 124);
+    addColumn(QStringLiteral("ItemDescription"), QStringLiteral("Description"), 218);
+    addColumn(QStringLiteral("TypeName"), QStringLiteral("Tipe"), 164);
+    // A click on a row chooses it.
+    connect(grid, &QTableView::clicked, this, [this] { btnOKClick(); });
+    btnCancel->setText(QStringLiteral("&Cancel"));
+    fitToColumns(10);
+    sortByCode();
+    setItemFilter(live);
+    tblItem.open();
+}
+
+void TfrmItemSearch::fillTypes()
+{
+    ui::fillCombo(cboItemType, core::dmLookUps().tblItemType(), QStringLiteral("ItemTypeID"),
+                  QStringLiteral("TypeName"));
+}
+
+qint64 TfrmItemSearch::ItemID() const { return currentKey().toLongLong(); }
+
+void TfrmItemSearch::setItemID(qint64 id) { setKey(id == 0 ? QVariant() : QVariant(id)); }
+
+double TfrmItemSearch::QtyProducedPerBatch() const
+{
+    return tblItem.isActive() && tblItem.currentRow() >= 0 ? tblItem.asDouble(QStringLiteral("QtyProducedPerBatch"))
+                                                           : 0;
+}
+
+bool TfrmItemSearch::MtlResPerBatch() const
+{
+    return tblItem.isActive() && tblItem.currentRow() >= 0 && tblItem.asBool(QStringLiteral("MtlResPerBatch"));
+}
+
+void TfrmItemSearch::setItemFilter(std::function<bool(const db::Record&)> predicate)
+{
+    if (predicate)
+        tblItem.setFilter(std::move(predicate));
+    else if (tblItem.isFiltered())
+        tblItem.clearFilter();
+}
+
+void TfrmItemSearch::setTypeFilter(int itemTypeId)
+{
+    if (itemTypeId == 0) {
+        setItemFilter(nullptr);
+        cboItemType->setCurrentIndex(-1);
+        return;
+    }
+    setItemFilter([itemTypeId](const db::Record& r) { return r.asInt(QStringLiteral("ItemTypeID")) == itemTypeId; });
+    if (cboItemType->currentData().toInt() != itemTypeId)
+        cboItemType->setCurrentIndex(cboItemType->findData(itemTypeId));
+}
+
+void TfrmItemSearch::setIndexFieldNames(const QString& field)
+{
+    if (field == QLatin1String("ItemDescription"))
+        sortByName();
+    else
+        sortByCode();
+}
+
+QString TfrmItemSearch::suspendedMessage(const db::Record& row) const
+{
+    return QStringLiteral("Item '") + row.asString(QStringLiteral("ItemNo")) + QStringLiteral(": ") +
+           row.asString(QStringLiteral("ItemDescription")) + QStringLiteral("'") + QStringLiteral(" ditangguhkan.");
+}
+
+QString TfrmItemSearch::deletedMessage(const db::Record& row) const
+{
+    return QStringLiteral("Item '") + row.asString(QStringLiteral("ItemNo")) + QStringLiteral(": ") +
+           row.asString(QStringLiteral("ItemDescription")) + QStringLiteral("' telah dihapus dan tidak dapat dipilih.");
+}
+
+void TfrmItemSearch::showEvent(QShowEvent* event)
+{
+    if (!event->spontaneous()) ui::reportFailures(this, [&] { fillTypes(); });
+    ui::PickDialog::showEvent(event);
+}
+
+void TfrmItemSearch::done(int result)
+{
+    cboItemType->hidePopup();
+    ui::PickDialog::done(result);
+}
+
+// ---------------------------------------------------------------------------------------
+
+namespace {
+
+const QString PickerName = QString::fromLatin1(TfrmItemSearch::InstanceName);
+
+}  // namespace
+
+void registerItemSearchWindow()
+{
+    ui::WindowRegistry::instance().registerFactory(PickerName, []() -> QWidget* {
+        db::Database* db = core::Session::current().database();
+        return db ? new TfrmItemSearch(*db) : nullptr;
+    });
+}
+
+TfrmItemSearch& frmItemSearch()
+{
+    auto& registry = ui::WindowRegistry::instance();
+    if (!registry.hasFactory(PickerName)) registerItemSearchWindow();
+    auto* picker = registry.findOrCreate<TfrmItemSearch>(PickerName);
+    if (!picker) throw std::runtime_error("Tidak ada database perusahaan yang terbuka.");
+    return *picker;
+}
+
+void refreshItemPicker()
+{
+    if (auto* picker = ui::WindowRegistry::instance().find<TfrmItemSearch>(PickerName))
+        if (picker->tblItem.isActive()) picker->tblItem.refresh();
+}
+
+std::optional<qint64> pickItemForCell(QTableView* grid, const QModelIndex& cell, const ItemPick& pick)
+{
+    TfrmItemSearch* picker;
+    {
+        ui::WaitCursor wait;
+        picker = &frmItemSearch();
+        picker->setItemFilter(pick.rows ? pick.rows : live);
+        picker->setIndexFieldNames(pick.byDescription ? QStringLiteral("ItemDescription") : QStringLiteral("ItemNo"));
+        picker->AllowFilter = pick.allowFilter;
+        picker->AllowSuspended = pick.allowSuspended;
+        picker->setItemID(pick.currentItemId);
+        picker->PassedKey = pick.passedKey;
+        picker->placeUnderCell(grid, cell.row(), cell.column());
+    }
+    if (picker->exec() != QDialog::Accepted) return std::nullopt;
+    return picker->key().toLongLong();
+}
+
+}  // namespace inventory

@@ -1,0 +1,407 @@
+#include "inventory/ItemsForm.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QTableView>
+
+#include "core/BS1Form.h"
+#include "core/LookUpsData.h"
+#include "core/ModuleOpener.h"
+#include "core/Security.h"
+#include "core/Session.h"
+#include "inventory/ItemForm.h"
+#include "inventory/ItemSearchForm.h"
+#include "inventory/ItemsReport.h"
+#include "platform/db/Diagnostics.h"
+#include "platform/report/PreviewForm.h"
+#include "platform/services/PrinterService.h"
+#include "platform/ui/ListOpening.h"
+#include "platform/ui/WaitCursor.h"
+#include "platform/ui/WindowParts.h"
+#include "platform/ui/WindowRegistry.h"
+
+namespace {
+
+const QString ListName = QStringLiteral("frmItems");
+const QString FilterName = QStringLiteral("frmItemsFilter");
+const QString FindName = QStringLiteral("frmItemsFind");
+const QString Unfiltered = QStringLiteral("WHERE DeletedAt IS NULL");
+const QString OrderItemNo = QStringLiteral("ORDER BY ItemNo");
+const QString OrderDescription = QStringLiteral("ORDER BY ItemDescription");
+const QString ItemMoneyFormat = QStringLiteral("#,###,##0.00###;(#,###,##0.00###)");
+
+ui::ListSettings itemList()
+{
+    ui::ListSettings s;
+    s.title = QStringLiteral("Item");
+    s.sql = {QStringLiteral("SELECT *"), QStringLiteral("FROM Item "), Unfiltered, OrderItemNo};
+    s.defaultCondition = Unfiltered;
+    s.softDelete = QStringLiteral("DeletedAt IS NULL");
+    s.updateTable = QStringLiteral("Item");
+    s.keyField = QStringLiteral("ItemID");
+    s.filterDialog = FilterName;
+    s.findDialog = FindName;
+    s.hasPrint = true;
+    return s;
+}
+
+// The fields a copy takes over from the item it is made from.
+const char* const CopiedFields[] = {
+    "ItemDescription",
+    "TaxCodes",
+    "Suspended",
+    "Notes",
+    "ItemTypeID",
+    "SalesGLAccountID",
+    "SalesSubAccount1ID",
+    "SalesSubAccount2ID",
+    "SalesSubAccount3ID",
+    "COGSGLAccountID",
+    "COGSSubAccount1ID",
+    "COGSSubAccount2ID",
+    "COGSSubAccount3ID",
+    "InventoryGLAccountID",
+    "InventorySubAccount1ID",
+    "InventorySubAccount2ID",
+    "InventorySubAccount3ID",
+    "WgtAvgCost",
+    "StandardCost",
+    "Backorderable",
+    "UnitWgtGross",
+    "MinimumQty",
+};
+
+QAction* namedAction(QObject* parent, const char* name, const QString& text)
+{
+    auto* a = new QAction(text, parent);
+    a->setObjectName(QString::fromLatin1(name));
+    return a;
+}
+
+QPushButton* namedButton(QWidget* panel, const char* name, const QString& text, QAction* action)
+{
+    auto* b = new QPushButton(text, panel);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    b->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(b, &QPushButton::clicked, action, &QAction::trigger);
+    return b;
+}
+
+inventory::ItemViews& views()
+{
+    static inventory::ItemViews v;
+    return v;
+}
+
+void resetFilterDialog()
+{
+    if (auto* filter = ui::WindowRegistry::instance().find<TfrmItemsFilter>(FilterName)) {
+        try {
+            filter->btnResetClick();
+        } catch (...) {
+            // A failed reset must not keep the list from opening.
+            ZUVO_LOG_SWALLOWED("resetting the item list's filter");
+        }
+    }
+}
+
+}  // namespace
+
+namespace inventory {
+
+void setItemViews(ItemViews v) { views() = std::move(v); }
+const ItemViews& itemViews() { return views(); }
+
+QWidget* openItemsAt(std::optional<qint64> itemId)
+{
+    if (!core::SecurityCheck(core::Session::current(), QStringLiteral("Items"), QString())) return nullptr;
+    auto& registry = ui::WindowRegistry::instance();
+    auto* list = registry.find<TfrmItems>(ListName);
+    ui::reportFailures(list, [&] {
+        ui::WaitCursor wait;
+        if (list)
+            list->resetForOpener();
+        else
+            list = registry.findOrCreate<TfrmItems>(ListName);
+        if (list) ui::showListAt(*list, itemId ? QVariant(*itemId) : QVariant());
+    });
+    return list;
+}
+
+void itemsChanged()
+{
+    core::dmLookUps().refreshIfOpen(QStringLiteral("tblItem"));
+    refreshItemPicker();
+}
+
+void registerItemsWindows()
+{
+    auto& registry = ui::WindowRegistry::instance();
+    registry.registerFactory(ListName, []() -> QWidget* {
+        db::Database* db = core::Session::current().database();
+        return db ? new TfrmItems(*db) : nullptr;
+    });
+    registry.registerFactory(FilterName, []() -> QWidget* { return new TfrmItemsFilter; });
+    registry.registerFactory(FindName, []() -> QWidget* { return new TfrmItemsFind; });
+}
+
+}  // namespace inventory
+
+// ---------------------------------------------------------------------------------------
+// List window
+
+TfrmItems::TfrmItems(db::Database& db, QWidget* parent) : ui::ListWindow(db, itemList(), parent)
+{
+    setObjectName(ListName);
+    for (const char* money : {"StandardCost", "WgtAvgCost"})
+        query().declareField(QString::fromLatin1(money)).setDisplayFormat(ItemMoneyFormat);
+    addColumn(QStringLiteral("ItemNo"), QStringLiteral("No. Item"), 90);
+    addColumn(QStringLiteral("ItemDescription"), QStringLiteral("Deskripsi"), 220);
+    addColumn(QStringLiteral("StandardCost"), QStringLiteral("Harga Jual"), 90);
+    addColumn(QStringLiteral("UnitWgtGross"), QStringLiteral("Berat"), 60);
+    std::vector<int> hidden{addColumn(QStringLiteral("WgtAvgCost"), QStringLiteral("Harga Rata-Rata"), 90)};
+    // The flags read "Ya" when set.
+    for (const auto& [field, caption] :
+         {std::pair{"Sold", "Jual"}, {"Purchased", "Beli"}, {"Material", "Material"}, {"Manufactured", "Produksi"}}) {
+        const QString source = QString::fromLatin1(field);
+        const QString shown = source + QStringLiteral("Text");
+        query().addCalculatedField(
+            shown, db::ColType::String,
+            [source](const db::Record& r) { return QVariant(r.asBool(source) ? QStringLiteral("Ya") : QString()); }, 3);
+        hidden.push_back(addColumn(shown, QString::fromLatin1(caption), 40));
+    }
+    for (int column : hidden) grid()->setColumnHidden(column, true);
+
+    mnuSortItemNo = addSortEntry(QStringLiteral("mnuSortItemNo"), QStringLiteral("No. Item"), OrderItemNo, true);
+    mnuSortDescription =
+        addSortEntry(QStringLiteral("mnuSortDescription"), QStringLiteral("Deskripsi"), OrderDescription);
+
+    mnuCopy = namedAction(this, "mnuCopy", QStringLiteral("&Copy"));
+    mnuPrintMtlRes = namedAction(this, "mnuPrintMtlRes", QStringLiteral("Cetak Material per Item"));
+    mnuTotals = namedAction(this, "mnuTotals", QStringLiteral("&Total"));
+    mnuHistory = namedAction(this, "mnuHistory", QStringLiteral("&Histori"));
+    mnuPrices = namedAction(this, "mnuPrices", QStringLiteral("&Harga"));
+    mnuFunction->insertAction(mnuExport, mnuPrintMtlRes);
+    mnuData->insertAction(mnuRefresh, mnuCopy);
+    mnuData->addSeparator();
+    for (QAction* a : {mnuTotals, mnuHistory, mnuPrices}) mnuData->addAction(a);
+    popupGrid->insertAction(mnuRefresh, mnuCopy);
+    popupGrid->addSeparator();
+    for (QAction* a : {mnuTotals, mnuHistory, mnuPrices}) popupGrid->addAction(a);
+    connect(mnuCopy, &QAction::triggered, this, &TfrmItems::mnuCopyClick);
+    connect(mnuPrintMtlRes, &QAction::triggered, this, &TfrmItems::mnuPrintMtlResClick);
+    connect(mnuTotals, &QAction::triggered, this, &TfrmItems::mnuTotalsClick);
+    connect(mnuHistory, &QAction::triggered, this, &TfrmItems::mnuHistoryClick);
+    connect(mnuPrices, &QAction::triggered, this, &TfrmItems::mnuPricesClick);
+
+    auto* buttons = static_cast<QHBoxLayout*>(panelButtons->layout());
+    btnCopy = namedButton(panelButtons, "btnCopy", QStringLiteral("Copy"), mnuCopy);
+    btnTotals = namedButton(panelButtons, "btnTotals", QStringLiteral("Total"), mnuTotals);
+    btnHistory = namedButton(panelButtons, "btnHistory", QStringLiteral("Histori"), mnuHistory);
+    btnPrices = namedButton(panelButtons, "btnPrices", QStringLiteral("Harga"), mnuPrices);
+    btnPrices->setToolTip(QStringLiteral("Untuk level harga berdasarkan tipe konsumen"));
+    const int stretchAt = buttons->count() - 1;  // the buttons stay left of the stretch
+    int at = stretchAt;
+    for (QPushButton* b : {btnCopy, btnTotals, btnHistory, btnPrices}) buttons->insertWidget(at++, b);
+
+    // Built but not offered in the delivered window: filter, copy, totals, history and both prints.
+    for (QAction* a : {mnuFilter, mnuCopy, mnuPrint, mnuPrintMtlRes, mnuTotals, mnuHistory}) a->setVisible(false);
+    for (QPushButton* b : {btnFilter, btnCopy, btnTotals, btnHistory}) b->setVisible(false);
+
+    openList();
+}
+
+void TfrmItems::showEvent(QShowEvent* event)
+{
+    // The item's other windows are offered once the program contains them.
+    const inventory::ItemViews& v = inventory::itemViews();
+    for (auto [action, button, there] : {std::tuple{mnuTotals, btnTotals, bool(v.totals)},
+                                         {mnuHistory, btnHistory, bool(v.history)},
+                                         {mnuPrices, btnPrices, bool(v.prices)}}) {
+        action->setEnabled(there);
+        button->setEnabled(there);
+    }
+    ui::ListWindow::showEvent(event);
+}
+
+void TfrmItems::rerunQuery()
+{
+    ui::ListWindow::rerunQuery();
+    inventory::itemsChanged();
+}
+
+void TfrmItems::afterDelete() { inventory::itemsChanged(); }
+
+void TfrmItems::resetForOpener()
+{
+    resetFilterDialog();
+    if (filterChecked()) {
+        setFilterChecked(false);
+        reopenWithCondition(Unfiltered);
+    } else {
+        rerunQuery();
+    }
+}
+
+std::optional<qint64> TfrmItems::selectedItem() const
+{
+    const QVariant key = currentKey();
+    if (key.isNull() || !key.isValid()) return std::nullopt;
+    return key.toLongLong();
+}
+
+std::unique_ptr<ui::RecordEditor> TfrmItems::createEditor() { return std::make_unique<TfrmItem>(query().database()); }
+
+void TfrmItems::mnuCopyClick()
+{
+    if (!selectedItem()) return;
+    guarded([&] {
+        ui::WaitCursor wait;
+        const db::Record from = query().current();
+        auto editor = std::make_unique<TfrmItem>(query().database());
+        editor->openNew();
+        for (const char* field : CopiedFields) {
+            const QString name = QString::fromLatin1(field);
+            editor->header().setValue(name, from.value(name));
+        }
+        TfrmItem* shown = editor.release();
+        shown->show();
+        shown->setWindowTitle(QStringLiteral("New (copied) Item"));
+    });
+}
+
+void TfrmItems::printList()
+{
+    std::unique_ptr<report::Report> report;
+    {
+        ui::WaitCursor wait;
+        report = std::make_unique<TrptItems>(query().database(), query().condition(), query().order(), listParameters(),
+                                             TfrmBS1::quickReportA4());
+    }
+    TfrmPreview::preview(std::move(report));
+}
+
+void TfrmItems::mnuPrintMtlResClick()
+{
+    guarded([&] {
+        services::PrinterService::requireDefaultPrinter();
+        std::unique_ptr<report::Report> report;
+        {
+            ui::WaitCursor wait;
+            report = std::make_unique<TrptItemsMtlRes>(query().database(), TfrmBS1::quickReportA4());
+        }
+        TfrmPreview::preview(std::move(report));
+    });
+}
+
+void TfrmItems::openView(const std::function<void(qint64)>& view)
+{
+    const std::optional<qint64> item = selectedItem();
+    if (!view || !item) return;
+    guarded([&] { view(*item); });
+}
+
+void TfrmItems::mnuTotalsClick() { openView(inventory::itemViews().totals); }
+void TfrmItems::mnuHistoryClick() { openView(inventory::itemViews().history); }
+void TfrmItems::mnuPricesClick() { openView(inventory::itemViews().prices); }
+
+// ---------------------------------------------------------------------------------------
+// Filter
+
+TfrmItemsFilter::TfrmItemsFilter(QWidget* parent) : ui::FilterDialog(parent)
+{
+    setObjectName(FilterName);
+    setWindowTitle(QStringLiteral("Filter Item"));
+    cboItemType = new QComboBox(choices);
+    cboItemType->setObjectName(QStringLiteral("cboItemType"));
+    auto* suspended = new QGroupBox(QStringLiteral(" Ditangguhkan "), choices);
+    suspended->setObjectName(QStringLiteral("radioSuspended"));
+    radioSuspendedYes = new QRadioButton(QStringLiteral("Ya"), suspended);
+    radioSuspendedYes->setObjectName(QStringLiteral("radioSuspendedYes"));
+    radioSuspendedNo = new QRadioButton(QStringLiteral("Tidak"), suspended);
+    radioSuspendedNo->setObjectName(QStringLiteral("radioSuspendedNo"));
+    radioSuspendedAll = new QRadioButton(QStringLiteral("Semua"), suspended);
+    radioSuspendedAll->setObjectName(QStringLiteral("radioSuspendedAll"));
+    radioSuspendedAll->setChecked(true);
+    auto* radios = new QHBoxLayout(suspended);
+    for (QRadioButton* r : {radioSuspendedYes, radioSuspendedNo, radioSuspendedAll}) radios->addWidget(r);
+    auto* form = new QFormLayout(choices);
+    form->setContentsMargins(0, 0, 0, 0);
+    form->addRow(QStringLiteral("Tipe:"), cboItemType);
+    form->addRow(suspended);
+    ui::reportFailures(this, [&] { fillTypes(); });
+    resize(300, 150);
+}
+
+void TfrmItemsFilter::fillTypes()
+{
+    const int chosen = ItemTypeID();
+    ui::fillCombo(cboItemType, core::dmLookUps().tblItemType(), QStringLiteral("ItemTypeID"),
+                  QStringLiteral("TypeName"));
+    setItemTypeID(chosen);
+}
+
+void TfrmItemsFilter::showEvent(QShowEvent* event)
+{
+    // Types added since the last use are offered; the choice stays.
+    ui::reportFailures(this, [&] { fillTypes(); });
+    ui::FilterDialog::showEvent(event);
+}
+
+int TfrmItemsFilter::ItemTypeID() const
+{
+    return cboItemType->currentIndex() < 0 ? 0 : cboItemType->currentData().toInt();
+}
+
+void TfrmItemsFilter::setItemTypeID(int id) { cboItemType->setCurrentIndex(id == 0 ? -1 : cboItemType->findData(id)); }
+
+ui::FilterConditions TfrmItemsFilter::conditions() const
+{
+    ui::FilterConditions c;
+    if (const int type = ItemTypeID())
+        c.add(QStringLiteral("(ItemTypeID = :fItemTypeID)"), {{QStringLiteral("fItemTypeID"), type}});
+    if (radioSuspendedYes->isChecked())
+        c.add(QStringLiteral("(Suspended = 1)"));
+    else if (radioSuspendedNo->isChecked())
+        c.add(QStringLiteral("(Suspended <> 1)"));
+    return c;
+}
+
+// ---------------------------------------------------------------------------------------
+// Find
+
+namespace {
+
+ui::CodeNameFind itemFind()
+{
+    ui::CodeNameFind f;
+    f.objectName = FindName;
+    f.title = QStringLiteral("Cari Item");
+    f.codeCaption = QStringLiteral("No. Item");
+    f.nameCaption = QStringLiteral("Deskripsi");
+    f.codeEdit = QStringLiteral("editItem");
+    f.nameCombo = QStringLiteral("cboItem");
+    f.keyField = QStringLiteral("ItemID");
+    f.codeField = QStringLiteral("ItemNo");
+    f.nameField = QStringLiteral("ItemDescription");
+    f.rows = []() -> db::Dataset& { return core::dmLookUps().tblItem(); };
+    f.unknownCode = [](const QString& number) {
+        return QStringLiteral("No. Item '") + number + QStringLiteral("'") + QStringLiteral(" tidak ditemukan");
+    };
+    return f;
+}
+
+}  // namespace
+
+TfrmItemsFind::TfrmItemsFind(QWidget* parent)
+    : ui::CodeNameFindDialog(itemFind(), parent), editItem(codeEdit()), cboItem(nameCombo())
+{}
