@@ -116,10 +116,7 @@ TfrmBankBook::TfrmBankBook(db::Database& db, QWidget* parent) : QWidget(parent),
     showNoRows();
 }
 
-qint64 TfrmBankBook::BankID() const
-{
-    return cboBank->currentIndex() < 0 ? 0 : cboBank->currentData().toLongLong();
-}
+qint64 TfrmBankBook::BankID() const { return bank::comboBankId(*cboBank); }
 
 void TfrmBankBook::setBankID(qint64 bankId) { chooseBank(bankId); }
 
@@ -127,23 +124,9 @@ void TfrmBankBook::SetDefaultBankID() { chooseBank(bank::companyDefaultBankId())
 
 void TfrmBankBook::chooseBank(std::optional<qint64> bankId)
 {
-    fillBanks();
-    cboBank->setCurrentIndex(bankId ? cboBank->findData(QVariant(*bankId)) : -1);
+    bank::chooseComboBank(*cboBank, bankId);
     // A window on the screen shows the new bank's book at once; a hidden one builds it when shown.
     if (isVisible()) rebuild();
-}
-
-// The combo lists the data module's live banks as they are now.
-void TfrmBankBook::fillBanks()
-{
-    const qint64 chosen = BankID();
-    db::Query& banks = core::dmLookUps().tblBank();
-    cboBank->clear();
-    for (int r = 0; r < banks.recordCount(); ++r) {
-        const db::Record bank = banks.record(r);
-        cboBank->addItem(bank.asString(QStringLiteral("BankName")), QVariant(bank.asInt(QStringLiteral("BankID"))));
-    }
-    cboBank->setCurrentIndex(chosen ? cboBank->findData(QVariant(chosen)) : -1);
 }
 
 void TfrmBankBook::showEvent(QShowEvent* event)
@@ -157,7 +140,7 @@ void TfrmBankBook::showEvent(QShowEvent* event)
 void TfrmBankBook::FormShow()
 {
     ui::reportFailures(this, [&] {
-        fillBanks();
+        bank::fillBankCombo(*cboBank);
         rebuild();
     });
 }

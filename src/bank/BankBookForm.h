@@ -44,7 +44,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void fillBanks();
     void chooseBank(std::optional<qint64> bankId);
     void rebuild();
     void showNoRows();

@@ -1,6 +1,7 @@
 #include "bank/BankModule.h"
 
 #include "bank/BankBookForm.h"
+#include "bank/BankRecForm.h"
 #include "bank/BanksForm.h"
 
 namespace bank {
@@ -9,6 +10,7 @@ void registerBankWindows()
 {
     registerBanksWindow();
     registerBankBookWindow();
+    registerBankRecWindow();
 }
 
 }  // namespace bank

@@ -1,7 +1,9 @@
 #include "bank/BankWindows.h"
 
+#include <QComboBox>
 #include <QWidget>
 
+#include "core/LookUpsData.h"
 #include "core/Security.h"
 #include "core/Session.h"
 #include "platform/ui/WaitCursor.h"
@@ -9,6 +11,26 @@
 #include "platform/ui/WindowRegistry.h"
 
 namespace bank {
+
+qint64 comboBankId(const QComboBox& combo) { return combo.currentIndex() < 0 ? 0 : combo.currentData().toLongLong(); }
+
+void fillBankCombo(QComboBox& combo)
+{
+    const qint64 chosen = comboBankId(combo);
+    db::Query& banks = core::dmLookUps().tblBank();
+    combo.clear();
+    for (int r = 0; r < banks.recordCount(); ++r) {
+        const db::Record bank = banks.record(r);
+        combo.addItem(bank.asString(QStringLiteral("BankName")), QVariant(bank.asInt(QStringLiteral("BankID"))));
+    }
+    combo.setCurrentIndex(chosen ? combo.findData(QVariant(chosen)) : -1);
+}
+
+void chooseComboBank(QComboBox& combo, std::optional<qint64> bankId)
+{
+    fillBankCombo(combo);
+    combo.setCurrentIndex(bankId ? combo.findData(QVariant(*bankId)) : -1);
+}
 
 QWidget* openBankWindowAt(const QString& instance, const QString& right, const QString& title,
                           std::optional<qint64> bankId)

@@ -8,6 +8,7 @@
 
 #include <optional>
 
+class QComboBox;
 class QWidget;
 
 namespace bank {
@@ -23,6 +24,14 @@ public:
     // Chooses the company's default bank (see DefaultBank.h), or none, as setBankID does.
     virtual void SetDefaultBankID() = 0;
 };
+
+// The bank combo of these windows: the data module's live banks by name, keyed by `BankID`.
+// The chosen bank's key, 0 when none is chosen.
+qint64 comboBankId(const QComboBox& combo);
+// Lists the banks as they are now, keeping the chosen one while it is listed.
+void fillBankCombo(QComboBox& combo);
+// Lists the banks and chooses `bankId` (none when it is not a live bank, or not given).
+void chooseComboBank(QComboBox& combo, std::optional<qint64> bankId);
 
 // The rights check (`right` with its `title`), then the window `instance` found or created,
 // on `bankId` or, without one, on the default bank, restored and shown. Nullptr when refused

@@ -1,7 +1,7 @@
 #pragma once
-// The windows of other modules that the core's windows open (the company settings' account
-// and currency buttons). The core cannot name those modules; each plugs its opener in when
-// it registers its windows. An opener left empty means its window does not exist yet.
+// The windows of other modules that the core's and other modules' windows open (the company
+// settings' account and currency buttons, the source documents of ledger lines). The core cannot name those modules;
+// each plugs its opener in when it registers its windows. An opener left empty means its window does not exist yet.
 
 #include <QString>
 #include <QtGlobal>
@@ -21,10 +21,18 @@ namespace core {
 
 // Opens a master list, positioned at the record of the given key when there is one.
 using ListOpener = std::function<void(std::optional<qint64> key)>;
+// Opens a document editor of its module on the record of the key: the module's rights check
+// first, the editor shown only when the record exists (else nothing opens, without a message).
+using DocumentOpener = std::function<void(qint64 key)>;
 
 struct ModuleLinks {
     ListOpener openAccountsAt;     // the chart of accounts (rights checked)
     ListOpener openCurrenciesAt;   // the currency list (rights checked)
+    // The source documents behind ledger lines (the bank reconciliation opens them).
+    DocumentOpener openAPInvoice;  // payables invoice, by `APInvoiceID`
+    DocumentOpener openAPCheque;   // payables payment, by `ChequeID`
+    DocumentOpener openARInvoice;  // receivables invoice, by `ARInvoiceID`, with its bill-to data
+    DocumentOpener openARPayment;  // receivables payment, by `PaymentID`
 };
 
 ModuleLinks& moduleLinks();

@@ -55,12 +55,6 @@ QString pickedField(int column)
 // The lines' debits or credits add up beyond the amount a voucher may carry.
 QString totalsTooLarge() { return ledger::voucherOverflowMessage(); }
 
-QString totalsText(db::Money debits, db::Money credits)
-{
-    return QStringLiteral("Debit: ") + ui::formatMoney(debits, ui::MoneyFormat) + QStringLiteral("   Kredit: ") +
-           ui::formatMoney(credits, ui::MoneyFormat);
-}
-
 // The pick columns show a small "..." button at the cell's right edge, as the place to click
 // for the picker (any click inside the cell opens it).
 class PickButtonDelegate : public QStyledItemDelegate {
@@ -364,7 +358,7 @@ void TfrmJV::recomputeTotals()
 
 void TfrmJV::showTotals()
 {
-    lblTotals->setText(totalsText(totalDebits_, totalCredits_));
+    lblTotals->setText(ledger::voucherTotalsText(totalDebits_, totalCredits_));
     lblTotals->setToolTip({});
 }
 

@@ -1,5 +1,7 @@
 #include "ledger/JournalTexts.h"
 
+#include "platform/ui/Formats.h"
+
 namespace ledger {
 
 QString periodText(int glPeriod, int glYear) { return QString::number(glPeriod) + QLatin1Char('/') + QString::number(glYear); }
@@ -37,5 +39,11 @@ QString accountNameWithSubs(const QString& accountName, const QStringList& subNa
 QVariant debitColumn(db::Money amount) { return amount > db::Money() ? QVariant::fromValue(amount) : QVariant(); }
 
 QVariant creditColumn(db::Money amount) { return amount > db::Money() ? QVariant() : QVariant::fromValue(-amount); }
+
+QString voucherTotalsText(db::Money debits, db::Money credits)
+{
+    return QStringLiteral("Debit: ") + ui::formatMoney(debits, ui::MoneyFormat) + QStringLiteral("   Kredit: ") +
+           ui::formatMoney(credits, ui::MoneyFormat);
+}
 
 }  // namespace ledger

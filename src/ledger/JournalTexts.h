@@ -28,4 +28,7 @@ QString accountNameWithSubs(const QString& accountName, const QStringList& subNa
 QVariant debitColumn(db::Money amount);
 QVariant creditColumn(db::Money amount);
 
+// A voucher's totals line: "Debit: 1,000.00   Kredit: (1,000.00)".
+QString voucherTotalsText(db::Money debits, db::Money credits);
+
 }  // namespace ledger

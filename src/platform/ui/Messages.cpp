@@ -34,14 +34,14 @@ void showInformation(const QString& text, QWidget* parent)
         parent);
 }
 
-void showWarning(const QString& text, QWidget* parent)
-{
-    ask(MsgKind::Warning, {}, text, {{services::mrOk, OkCaption}}, services::mrOk, services::mrOk, parent);
-}
-
 void showError(const QString& text, QWidget* parent, const QString& caption)
 {
     ask(MsgKind::Error, caption, text, {{services::mrOk, OkCaption}}, services::mrOk, services::mrOk, parent);
+}
+
+void showWarning(const QString& text, QWidget* parent)
+{
+    ask(MsgKind::Warning, {}, text, {{services::mrOk, OkCaption}}, services::mrOk, services::mrOk, parent);
 }
 
 bool askYesNo(const QString& text, QWidget* parent, MsgKind kind)

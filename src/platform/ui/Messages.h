@@ -47,7 +47,7 @@ bool installQtTranslation();
 void showInformation(const QString& text, QWidget* parent = nullptr);
 // The error box's caption is the application title unless one is given.
 void showError(const QString& text, QWidget* parent = nullptr, const QString& caption = {});
-// A warning box with one OK button, the application title as its caption.
+// A warning box with one OK button, captioned with the application title.
 void showWarning(const QString& text, QWidget* parent = nullptr);
 // A question with Yes and No, Yes the default; true only for Yes.
 bool askYesNo(const QString& text, QWidget* parent = nullptr,
