@@ -52,13 +52,6 @@ const ColumnDef columns[ColumnCount] = {
     {"Jumlah", 100, Qt::AlignRight, Qt::AlignHCenter},
 };
 
-QAction* namedAction(QObject* parent, const char* name, const QString& text)
-{
-    auto* a = new QAction(text, parent);
-    a->setObjectName(QString::fromLatin1(name));
-    return a;
-}
-
 QPushButton* namedButton(QWidget* parent, const char* name, const QString& text)
 {
     auto* b = new QPushButton(text, parent);
@@ -192,12 +185,12 @@ TfrmBankRec::TfrmBankRec(db::Database& db, QWidget* parent) : QMainWindow(parent
     setWindowTitle(QStringLiteral("Rekonsil Saldo Bank"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    mnuClose = namedAction(this, "mnuClose", QStringLiteral("&Tutup"));
-    mnuUnreconcile = namedAction(this, "mnuUnreconcile", QStringLiteral("&Batalkan semua data rekonsil"));
-    mnuRefresh = namedAction(this, "mnuRefresh", QStringLiteral("&Refresh"));
+    mnuClose = ui::namedAction(this, "mnuClose", QStringLiteral("&Tutup"));
+    mnuUnreconcile = ui::namedAction(this, "mnuUnreconcile", QStringLiteral("&Batalkan semua data rekonsil"));
+    mnuRefresh = ui::namedAction(this, "mnuRefresh", QStringLiteral("&Refresh"));
     mnuRefresh->setShortcut(QKeySequence(Qt::Key_F5));
-    mnuSource = namedAction(this, "mnuSource", QStringLiteral("&Sumber"));
-    mnuJournal = namedAction(this, "mnuJournal", QStringLiteral("&Jurnal"));
+    mnuSource = ui::namedAction(this, "mnuSource", QStringLiteral("&Sumber"));
+    mnuJournal = ui::namedAction(this, "mnuJournal", QStringLiteral("&Jurnal"));
     QMenu* mnuFunction = menuBar()->addMenu(QStringLiteral("&Fungsi"));
     mnuFunction->setObjectName(QStringLiteral("mnuFunction"));
     mnuFunction->addAction(mnuClose);
@@ -268,9 +261,9 @@ TfrmBankRec::TfrmBankRec(db::Database& db, QWidget* parent) : QMainWindow(parent
 
     popupGrid = new QMenu(this);
     popupGrid->setObjectName(QStringLiteral("popupGrid"));
-    auto* popupSource = namedAction(this, "mnuPopupSource", QStringLiteral("Sumber"));
-    auto* popupJournal = namedAction(this, "mnuPopupJournal", QStringLiteral("Jurnal"));
-    auto* popupRefresh = namedAction(this, "mnuPopupRefresh", QStringLiteral("Refresh"));
+    auto* popupSource = ui::namedAction(this, "mnuPopupSource", QStringLiteral("Sumber"));
+    auto* popupJournal = ui::namedAction(this, "mnuPopupJournal", QStringLiteral("Jurnal"));
+    auto* popupRefresh = ui::namedAction(this, "mnuPopupRefresh", QStringLiteral("Refresh"));
     popupGrid->addAction(popupSource);
     popupGrid->addAction(popupJournal);
     popupGrid->addAction(popupRefresh);

@@ -12,6 +12,7 @@
 #include "core/ModuleLinks.h"
 #include "core/Session.h"
 #include "platform/report/PreviewForm.h"
+#include "platform/ui/WindowParts.h"
 #include "platform/ui/WindowRegistry.h"
 
 namespace {
@@ -32,13 +33,6 @@ ui::ListSettings bankList()
     s.rowsShown = 12;
     s.hasPrint = true;
     return s;
-}
-
-QAction* namedAction(QObject* parent, const char* name, const QString& text)
-{
-    auto* a = new QAction(text, parent);
-    a->setObjectName(QString::fromLatin1(name));
-    return a;
 }
 
 }  // namespace
@@ -69,10 +63,10 @@ TfrmBanks::TfrmBanks(db::Database& db, QWidget* parent) : ui::ListWindow(db, ban
     // The printed list stays reachable from code; the menu does not offer it.
     mnuPrint->setVisible(false);
 
-    mnuBankBook = namedAction(this, "mnuBankBook", QStringLiteral("&Buku Tabungan"));
-    mnuBankRec = namedAction(this, "mnuBankRec", QStringLiteral("&Penyesuaian Saldo Bank"));
-    auto* popupBankBook = namedAction(this, "mnuPopupBankBook", QStringLiteral("Buku Tabungan"));
-    auto* popupBankRec = namedAction(this, "mnuPopupBankRec", QStringLiteral("Penyesuaian"));
+    mnuBankBook = ui::namedAction(this, "mnuBankBook", QStringLiteral("&Buku Tabungan"));
+    mnuBankRec = ui::namedAction(this, "mnuBankRec", QStringLiteral("&Penyesuaian Saldo Bank"));
+    auto* popupBankBook = ui::namedAction(this, "mnuPopupBankBook", QStringLiteral("Buku Tabungan"));
+    auto* popupBankRec = ui::namedAction(this, "mnuPopupBankRec", QStringLiteral("Penyesuaian"));
     mnuData->addSeparator();
     mnuData->addAction(mnuBankBook);
     mnuData->addAction(mnuBankRec);

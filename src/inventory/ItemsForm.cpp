@@ -79,13 +79,6 @@ const char* const CopiedFields[] = {
     "MinimumQty",
 };
 
-QAction* namedAction(QObject* parent, const char* name, const QString& text)
-{
-    auto* a = new QAction(text, parent);
-    a->setObjectName(QString::fromLatin1(name));
-    return a;
-}
-
 QPushButton* namedButton(QWidget* panel, const char* name, const QString& text, QAction* action)
 {
     auto* b = new QPushButton(text, panel);
@@ -185,11 +178,11 @@ TfrmItems::TfrmItems(db::Database& db, QWidget* parent) : ui::ListWindow(db, ite
     mnuSortDescription =
         addSortEntry(QStringLiteral("mnuSortDescription"), QStringLiteral("Deskripsi"), OrderDescription);
 
-    mnuCopy = namedAction(this, "mnuCopy", QStringLiteral("&Copy"));
-    mnuPrintMtlRes = namedAction(this, "mnuPrintMtlRes", QStringLiteral("Cetak Material per Item"));
-    mnuTotals = namedAction(this, "mnuTotals", QStringLiteral("&Total"));
-    mnuHistory = namedAction(this, "mnuHistory", QStringLiteral("&Histori"));
-    mnuPrices = namedAction(this, "mnuPrices", QStringLiteral("&Harga"));
+    mnuCopy = ui::namedAction(this, "mnuCopy", QStringLiteral("&Copy"));
+    mnuPrintMtlRes = ui::namedAction(this, "mnuPrintMtlRes", QStringLiteral("Cetak Material per Item"));
+    mnuTotals = ui::namedAction(this, "mnuTotals", QStringLiteral("&Total"));
+    mnuHistory = ui::namedAction(this, "mnuHistory", QStringLiteral("&Histori"));
+    mnuPrices = ui::namedAction(this, "mnuPrices", QStringLiteral("&Harga"));
     mnuFunction->insertAction(mnuExport, mnuPrintMtlRes);
     mnuData->insertAction(mnuRefresh, mnuCopy);
     mnuData->addSeparator();

@@ -14,6 +14,7 @@
 #include "ledger/GLAccountsForm.h"
 #include "platform/report/ListReport.h"
 #include "platform/report/PreviewForm.h"
+#include "platform/ui/WindowParts.h"
 #include "platform/ui/ListOpening.h"
 #include "platform/ui/Formats.h"
 #include "platform/ui/WaitCursor.h"
@@ -149,10 +150,8 @@ TfrmGLBalances::TfrmGLBalances(db::Database& db, QWidget* parent)
     mnuSortAccountno = addSortEntry(QStringLiteral("mnuSortAccountno"), QStringLiteral("No. &Akun"), ledger::accountAmountsOrder(QStringLiteral("a"), false), true);
     mnuSortName = addSortEntry(QStringLiteral("mnuSortName"), QStringLiteral("&Nama"), ledger::accountAmountsOrder(QStringLiteral("a"), true));
 
-    mnuBudget = new QAction(QStringLiteral("&Anggaran"), this);
-    mnuBudget->setObjectName(QStringLiteral("mnuBudget"));
-    mnuHistory = new QAction(QStringLiteral("&Histori"), this);
-    mnuHistory->setObjectName(QStringLiteral("mnuHistory"));
+    mnuBudget = ui::namedAction(this, "mnuBudget", QStringLiteral("&Anggaran"));
+    mnuHistory = ui::namedAction(this, "mnuHistory", QStringLiteral("&Histori"));
     connect(mnuBudget, &QAction::triggered, this, &TfrmGLBalances::mnuBudgetClick);
     connect(mnuHistory, &QAction::triggered, this, &TfrmGLBalances::mnuHistoryClick);
     mnuData->addSeparator();

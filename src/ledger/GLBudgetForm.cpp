@@ -10,6 +10,7 @@
 #include "platform/db/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/report/ListReport.h"
+#include "platform/ui/WindowParts.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WindowRegistry.h"
 
@@ -63,10 +64,8 @@ TfrmGLBudget::TfrmGLBudget(db::Database& db, QWidget* parent) : ledger::AccountA
     mnuSortAccountno = addSortEntry(QStringLiteral("mnuSortAccountno"), QStringLiteral("&Kode Akun"), ledger::accountAmountsOrder(QStringLiteral("b"), false), true);
     mnuSortName = addSortEntry(QStringLiteral("mnuSortName"), QStringLiteral("&Nama"), ledger::accountAmountsOrder(QStringLiteral("b"), true));
 
-    mnuTotals = new QAction(QStringLiteral("&Total"), this);
-    mnuTotals->setObjectName(QStringLiteral("mnuTotals"));
-    mnuHistory = new QAction(QStringLiteral("&Histori"), this);
-    mnuHistory->setObjectName(QStringLiteral("mnuHistory"));
+    mnuTotals = ui::namedAction(this, "mnuTotals", QStringLiteral("&Total"));
+    mnuHistory = ui::namedAction(this, "mnuHistory", QStringLiteral("&Histori"));
     connect(mnuTotals, &QAction::triggered, this, &TfrmGLBudget::mnuTotalsClick);
     connect(mnuHistory, &QAction::triggered, this, &TfrmGLBudget::mnuHistoryClick);
     mnuData->addSeparator();

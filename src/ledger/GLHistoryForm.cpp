@@ -192,10 +192,8 @@ TfrmGLHistory::TfrmGLHistory(db::Database& db, QWidget* parent) : ui::ListWindow
     model()->column(period).alignment = Qt::AlignRight | Qt::AlignVCenter;
 
     btnFind->hide();
-    mnuSource = new QAction(QStringLiteral("&Sumber"), this);
-    mnuSource->setObjectName(QStringLiteral("mnuSource"));
-    mnuJV = new QAction(QStringLiteral("&Jurnal"), this);
-    mnuJV->setObjectName(QStringLiteral("mnuJV"));
+    mnuSource = ui::namedAction(this, "mnuSource", QStringLiteral("&Sumber"));
+    mnuJV = ui::namedAction(this, "mnuJV", QStringLiteral("&Jurnal"));
     connect(mnuSource, &QAction::triggered, this, &TfrmGLHistory::mnuSourceClick);
     connect(mnuJV, &QAction::triggered, this, &TfrmGLHistory::mnuJVClick);
     mnuData->addSeparator();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -113,6 +114,13 @@ void reportFailures(QWidget* parent, const std::function<void()>& body)
     } catch (const std::exception& e) {
         reportError(e, parent);
     }
+}
+
+QAction* namedAction(QObject* parent, const char* name, const QString& text)
+{
+    auto* a = new QAction(text, parent);
+    a->setObjectName(QString::fromLatin1(name));
+    return a;
 }
 
 }  // namespace ui

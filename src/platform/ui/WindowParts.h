@@ -6,7 +6,9 @@
 
 #include <functional>
 
+class QAction;
 class QComboBox;
+class QObject;
 class QDialog;
 class QHBoxLayout;
 class QLineEdit;
@@ -42,6 +44,9 @@ void stretchWidestColumn(QTableView* grid);
 // An edit box at least wide enough to show `sample` whole in its own font (an account
 // number's digits, a phone number), whatever width the layout would give it.
 void fitTextWidth(QLineEdit* edit, const QString& sample);
+
+// A menu command with the object name that tests and the window's own code find it by.
+QAction* namedAction(QObject* parent, const char* name, const QString& text);
 
 // Fills a combo box with the rows of a dataset: `textField` shown, `keyField` as the item's
 // data; nothing chosen afterwards, and no change signal meanwhile.
