@@ -156,6 +156,20 @@ const QString kSubs[3] = {QStringLiteral("SubAccount1"), QStringLiteral("SubAcco
 
 }  // namespace
 
+std::vector<ui::ExportColumn> accountExportColumns()
+{
+    return {
+        {QStringLiteral("GLAccount"), QStringLiteral("Akun")},
+        {QStringLiteral("SubAccount1"), QStringLiteral("Sub1")},
+        {QStringLiteral("SubAccount2"), QStringLiteral("Sub2")},
+        {QStringLiteral("SubAccount3"), QStringLiteral("Sub3")},
+        {QStringLiteral("AccountName"), QStringLiteral("Nama Akun")},
+        {QStringLiteral("SubAccount1Name"), QStringLiteral("NamaSub1")},
+        {QStringLiteral("SubAccount2Name"), QStringLiteral("NamaSub2")},
+        {QStringLiteral("SubAccount3Name"), QStringLiteral("NamaSub3")},
+    };
+}
+
 void addAccountNameFields(db::Query& query)
 {
     query.addCalculatedField(

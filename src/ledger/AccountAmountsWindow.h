@@ -30,6 +30,9 @@ QString nameWithSubs(const QString& name, const QString& sub1, const QString& su
 // AccountName and SubAccount1..3 with their names.
 void addAccountNameFields(db::Query& query);
 
+// The export's first cells of both: the account, its three sub-accounts and their names.
+std::vector<ui::ExportColumn> accountExportColumns();
+
 // The scrolling rule of the amount columns. The key columns stay; the amount columns after
 // them are hidden from the left as the user steps right, so the hidden columns always run from
 // the first amount column up to some column. State: how many are hidden.

@@ -28,19 +28,12 @@ const QString kTitle = QStringLiteral("Total Buku Besar");
 
 std::vector<ui::ExportColumn> exportColumns()
 {
-    std::vector<ui::ExportColumn> c = {
-        {QStringLiteral("GLAccount"), QStringLiteral("Akun")},
-        {QStringLiteral("SubAccount1"), QStringLiteral("Sub1")},
-        {QStringLiteral("SubAccount2"), QStringLiteral("Sub2")},
-        {QStringLiteral("SubAccount3"), QStringLiteral("Sub3")},
-        {QStringLiteral("AccountName"), QStringLiteral("Nama Akun")},
-        {QStringLiteral("SubAccount1Name"), QStringLiteral("NamaSub1")},
-        {QStringLiteral("SubAccount2Name"), QStringLiteral("NamaSub2")},
-        {QStringLiteral("SubAccount3Name"), QStringLiteral("NamaSub3")},
+    std::vector<ui::ExportColumn> c = ledger::accountExportColumns();
+    c.insert(c.end(), {
         {QStringLiteral("AccountTypeWord"), QStringLiteral("Tipe Akun"), true},
         {QStringLiteral("GLYear"), QStringLiteral("Tahun")},
         {QStringLiteral("OpeningBal"), QStringLiteral("Saldo Awal")},
-    };
+    });
     for (int p = 1; p <= 12; ++p) c.push_back({QStringLiteral("Amount%1").arg(p), QStringLiteral("Periode%1").arg(p)});
     return c;
 }

@@ -37,15 +37,8 @@ const QString kAll = QStringLiteral("<All>");
 
 std::vector<ui::ExportColumn> exportColumns()
 {
-    return {
-        {QStringLiteral("GLAccount"), QStringLiteral("Akun")},
-        {QStringLiteral("SubAccount1"), QStringLiteral("Sub1")},
-        {QStringLiteral("SubAccount2"), QStringLiteral("Sub2")},
-        {QStringLiteral("SubAccount3"), QStringLiteral("Sub3")},
-        {QStringLiteral("AccountName"), QStringLiteral("Nama Akun")},
-        {QStringLiteral("SubAccount1Name"), QStringLiteral("NamaSub1")},
-        {QStringLiteral("SubAccount2Name"), QStringLiteral("NamaSub2")},
-        {QStringLiteral("SubAccount3Name"), QStringLiteral("NamaSub3")},
+    std::vector<ui::ExportColumn> c = ledger::accountExportColumns();
+    c.insert(c.end(), {
         {QStringLiteral("GLYear"), QStringLiteral("Tahun")},
         {QStringLiteral("GLPeriod"), QStringLiteral("Periode")},
         {QStringLiteral("SourceType"), QStringLiteral("Sumber")},
@@ -53,7 +46,8 @@ std::vector<ui::ExportColumn> exportColumns()
         {QStringLiteral("TransDate"), QStringLiteral("Tanggal")},
         {QStringLiteral("Amount"), QStringLiteral("Jumlah")},
         {QStringLiteral("TransDescription"), QStringLiteral("Deskripsi")},
-    };
+    });
+    return c;
 }
 
 ui::ListSettings historyList()
