@@ -361,6 +361,12 @@ void ListWindow::showRecord(const QVariant& key)
     if (!key.isNull() && !settings_.keyField.isEmpty()) query_->locate(settings_.keyField, key);
 }
 
+void ListWindow::showRecord(const QString& fields, const QVariantList& values)
+{
+    rerunQuery();
+    query_->locate(fields, values);
+}
+
 std::unique_ptr<RecordEditor> ListWindow::createEditor() { return nullptr; }
 
 void ListWindow::mnuNewClick()
@@ -374,14 +380,21 @@ void ListWindow::mnuNewClick()
     });
 }
 
+QVariantList ListWindow::editorKey() const
+{
+    if (!query_->isActive() || query_->currentRow() < 0) return {};
+    return {currentKey()};
+}
+
 void ListWindow::mnuEditClick()
 {
-    if (!query_->isActive() || query_->currentRow() < 0) return mnuNewClick();
+    const QVariantList key = editorKey();
+    if (key.isEmpty()) return mnuNewClick();
     guarded([&] {
         WaitCursor wait;
         std::unique_ptr<RecordEditor> editor = createEditor();
         if (!editor) return;
-        if (!editor->openRecord(currentKey())) {
+        if (!editor->openRecord(key)) {
             editor.reset();
             rerunQuery();
             throw std::runtime_error("Data tidak ditemukan; mungkin telah dihapus oleh pengguna lain.");
