@@ -297,6 +297,11 @@ TEST_F(BudgetWindowTest, NewAndEditOpenTheEditorFromTheList)
     EXPECT_EQ(e->windowTitle(), "Anggaran: Kas");
     EXPECT_EQ(e->editGLAccount->text(), "1100");
     EXPECT_EQ(e->curTrackBarMaxAmount, units(10000));
+    // Enter in the number box with a number goes straight to the year.
+    QApplication::setActiveWindow(e);
+    e->editGLAccount->setFocus();
+    QTest::keyClick(e->editGLAccount, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), e->editGLYear);
     type(e->editGLYear, "26");
     EXPECT_EQ(e->windowTitle(), "2026 Anggaran: Kas");
     type(e->editAmount[1], "25000");
