@@ -353,6 +353,21 @@ TEST_F(ItemFormTest, LineGridKeysMoveToTheQuantityAndOnToTheNextLine)
         editor.editItemNo->setFocus();
         EXPECT_EQ(lines.currentRow(), 0);
         EXPECT_EQ(grid->currentIndex(), grid->model()->index(0, 0));
+
+        // Enter in a cell's editor hands the value over, then moves as Enter in the grid does:
+        // from the hours to the resource, from a quantity to the next line's second column.
+        const int column = materialGrid ? 2 : 1;
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(0, column));
+        grid->edit(grid->currentIndex());
+        auto* cell = grid->viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(cell, nullptr);
+        cell->selectAll();
+        QTest::keyClicks(cell, "7");
+        QTest::keyClick(cell, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(grid->model()->index(0, column).data(Qt::EditRole).toString(), "7");
+        EXPECT_EQ(grid->currentIndex(), materialGrid ? grid->model()->index(1, 1) : grid->model()->index(0, 2));
     }
 }
 
