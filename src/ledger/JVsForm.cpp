@@ -19,6 +19,7 @@
 #include "ledger/JVsPostForm.h"
 #include "ledger/JVsReport.h"
 #include "ledger/JournalTexts.h"
+#include "ledger/VoucherPrintColumns.h"
 #include "platform/report/PreviewForm.h"
 #include "platform/services/PrinterService.h"
 #include "platform/ui/Formats.h"
@@ -86,12 +87,7 @@ TfrmJVs::TfrmJVs(db::Database& db, bool isBalance, QWidget* parent)
     setObjectName(isBalance ? QStringLiteral("frmJVBalances") : QStringLiteral("frmJVs"));
 
     db::Query& q = query();
-    q.addCalculatedField(
-        QStringLiteral("Periodppyyyy"), db::ColType::String,
-        [](const db::Record& r) -> QVariant {
-            return ledger::periodText(int(r.asInt(QStringLiteral("GLPeriod"))), int(r.asInt(QStringLiteral("GLYear"))));
-        },
-        7);
+    ledger::addPeriodField(q);
     q.addCalculatedField(
         QStringLiteral("SourceType"), db::ColType::String,
         [](const db::Record& r) -> QVariant {
