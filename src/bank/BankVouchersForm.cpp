@@ -112,9 +112,10 @@ TfrmBankVouchers::TfrmBankVouchers(db::Database& db, const bank::VoucherKind& ki
     q.declareField(kind.amountField).setDisplayFormat(ui::MoneyFormat);
     q.declareField(QStringLiteral("Posted")).setDisplayFormat(QStringLiteral("Yes;No"));
 
-    addColumn(QStringLiteral("Periodppyyyy"), QStringLiteral("Periode"), 47);
-    addColumn(kind.numberField, kind.listNumberCaption, 90);
-    addColumn(kind.dateField, QStringLiteral("Tanggal"), 58);
+    // The period, number and date columns wide enough for "12/2024", the caption and "28 Sep 24".
+    addColumn(QStringLiteral("Periodppyyyy"), QStringLiteral("Periode"), 62);
+    addColumn(kind.numberField, kind.listNumberCaption, 105);
+    addColumn(kind.dateField, QStringLiteral("Tanggal"), 78);
     addColumn(QStringLiteral("BankName"), QStringLiteral("Bank/Kas"), receipts ? 100 : 90);
     addColumn(QStringLiteral("Description"), QStringLiteral("Deskripsi"), receipts ? 200 : 230);
     addColumn(kind.amountField, QStringLiteral("Jumlah"), 82);

@@ -11,11 +11,11 @@ report::ListLayout voucherList(const bank::VoucherKind& k)
     report::ListLayout l;
     l.title = k.name;
     l.columns = {
-        ledger::periodColumn(45),
-        ListColumn(k.numberField, k.reportNumberCaption, 70, Qt::AlignRight),
+        ledger::periodColumn(50),
+        ListColumn(k.numberField, k.reportNumberCaption, 112, Qt::AlignRight),
         ListColumn(QStringLiteral("BankName"), QStringLiteral("Bank/Kas"), 100),
         ListColumn(k.dateField, QStringLiteral("Tanggal"), 55, Qt::AlignLeft, QStringLiteral("dd mmm yy")),
-        ListColumn(QStringLiteral("Description"), QStringLiteral("Deskripsi"), 170).growing(),
+        ListColumn(QStringLiteral("Description"), QStringLiteral("Deskripsi"), 140).growing(),
         ListColumn(k.amountField, QStringLiteral("Jumlah"), 85, Qt::AlignRight, ui::MoneyFormat),
     };
     l.totals = {k.amountField};
