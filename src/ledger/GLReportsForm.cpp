@@ -13,23 +13,27 @@
 #include <QVBoxLayout>
 
 #include "core/BS1Form.h"
+#include "core/LookUpsData.h"
 #include "core/Session.h"
+#include "ledger/FStmtDefinition.h"
+#include "ledger/FStmtValidationForm.h"
+#include "ledger/FinancialStmtReport.h"
 #include "ledger/GeneralLedgerReport.h"
 #include "ledger/JVsForm.h"
 #include "ledger/TrialBalanceReport.h"
+#include "platform/db/Clock.h"
 #include "platform/report/DataSource.h"
 #include "platform/report/PreviewForm.h"
-#include "platform/db/Clock.h"
 #include "platform/services/PrinterService.h"
 #include "platform/ui/Binders.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ScreenScale.h"
 #include "platform/ui/WaitCursor.h"
+#include "platform/ui/WindowParts.h"
 #include "platform/ui/WindowRegistry.h"
 
 int TfrmGLReports::GLPeriod = 0;
 int TfrmGLReports::GLYear = 0;
-std::function<void(TfrmGLReports&, TfrmGLReports::ReportIndex)> TfrmGLReports::statementPreview;
 
 namespace ledger {
 
@@ -47,7 +51,6 @@ namespace {
 
 const QString NextCaption = QStringLiteral("&Berikutnya >");
 const QString PreviewCaption = QStringLiteral("&Preview");
-const QString StatementsLater = QStringLiteral("Laporan keuangan belum tersedia.");
 
 template <class W> W* named(W* w, const char* name)
 {
@@ -124,14 +127,6 @@ TfrmGLReports::TfrmGLReports(db::Database& db, QWidget* parent) : QWidget(parent
     for (QLineEdit* box : {editGLPeriod, editGLYear})
         connect(box, &QLineEdit::returnPressed, this, &TfrmGLReports::btnNextClick);
 
-    // The statements come with their own print; until then their entries say so.
-    for (int row : {IncomeStatement, BalanceSheet}) {
-        QListWidgetItem* item = lboReports->item(row);
-        if (!statementPreview) {
-            item->setFlags(item->flags() & ~Qt::ItemIsEnabled);
-            item->setToolTip(StatementsLater);
-        }
-    }
     FormShow();
 }
 
@@ -151,7 +146,11 @@ void TfrmGLReports::FormShow()
 {
     showReportPage();
     lboReports->setCurrentRow(GeneralLedger);
-    for (QComboBox* box : cboSubAccount) box->setCurrentIndex(-1);
+    for (int i = 0; i < 3; ++i) {
+        db::Query& codes = core::dmLookUps().tblGLAcSub(i + 1);
+        codes.refresh();
+        ui::fillCombo(cboSubAccount[i], codes, QStringLiteral("SubAccountID"), QStringLiteral("SubAccountName"));
+    }
     chkValidate->setChecked(true);
     const core::CompanyRecord& company = core::Session::current().company();
     const core::Period p = core::proposedReportPeriod(company.number(QStringLiteral("DefaultPeriodPP")),
@@ -216,18 +215,10 @@ void TfrmGLReports::btnNextClick()
     if (row == GeneralLedger || row == TrialBalance) {
         showOptions(false);
     } else if (row == IncomeStatement || row == BalanceSheet) {
-        if (!statementPreview) {
-            ui::showInformation(StatementsLater, this);
-            return;
-        }
         cboColumnFormat->clear();
-        if (row == IncomeStatement)
-            cboColumnFormat->addItems({QStringLiteral("Laba Rugi: Standar"), QStringLiteral("Laba Rugi: Perbandingan periode"),
-                                       QStringLiteral("Laba Rugi: Perbandingan tahun"),
-                                       QStringLiteral("Laba Rugi: Perbandingan anggaran")});
-        else
-            cboColumnFormat->addItems({QStringLiteral("Neraca: Standar"), QStringLiteral("Neraca: Perbandingan tahun"),
-                                       QStringLiteral("Neraca: Perbandingan anggaran")});
+        for (ledger::FStmtFormat format : ledger::fstmtFormats())
+            if (ledger::fstmtIsIncomeFormat(format) == (row == IncomeStatement))
+                cboColumnFormat->addItem(ledger::fstmtFormatCaption(format), ledger::fstmtFormatCode(format));
         cboColumnFormat->setCurrentIndex(-1);
         showOptions(true);
     }
@@ -288,7 +279,8 @@ void TfrmGLReports::btnPreviewClick()
         const int row = lboReports->currentRow();
         if (row == TrialBalance) previewTrialBalance();
         else if (row == GeneralLedger) previewGeneralLedger();
-        else if (statementPreview) statementPreview(*this, static_cast<ReportIndex>(row));
+        else if (row == IncomeStatement || row == BalanceSheet)
+            previewStatement(static_cast<ReportIndex>(row));
     } catch (const std::exception& e) {
         ui::reportError(e, this);
     }
@@ -322,4 +314,44 @@ void TfrmGLReports::previewGeneralLedger()
                                    QStringLiteral(" Total:"));
     showReportPage();
     TfrmPreview::preview(std::move(report));
+}
+
+void TfrmGLReports::previewStatement(ReportIndex report)
+{
+    const bool balanceSheet = report == BalanceSheet;
+    const qint64 stmtID = balanceSheet ? 1 : 0;
+    // Without a format the statement would print its captions only.
+    if (cboColumnFormat->currentIndex() < 0) ui::refuseAt(cboColumnFormat, QStringLiteral("Pilih format laporan."));
+    {
+        auto st = db_.prepare("SELECT COUNT(*) FROM FStmt WHERE StmtID = :StmtID");
+        st.bind(":StmtID", static_cast<int64_t>(stmtID));
+        if (!st.step() || st.getInt64(0) == 0)
+            throw ui::InputError(QStringLiteral("Laporan '%1' belum dibuat.").arg(lboReports->item(report)->text()));
+    }
+    // The stored statement is checked as the user left it: it is never rebuilt here.
+    if (chkValidate->isChecked()) {
+        TfrmFStmtValidation validation(db_, this);
+        validation.StmtID = stmtID;
+        validation.Validate();
+        if (!validation.valid) {
+            validation.move(geometry().center() - validation.rect().center());
+            if (validation.exec() != QDialog::Accepted) return;
+        }
+    }
+    ui::WaitCursor wait;
+    ledger::StmtPrintOptions options;
+    options.stmtID = stmtID;
+    options.glYear = GLYear;
+    options.glPeriod = GLPeriod;
+    options.columnFormat = cboColumnFormat->currentData().toString();
+    QStringList names;
+    for (int i = 0; i < 3; ++i) {
+        options.subAccountIDs[i] = SubAccountID(i + 1);
+        if (options.subAccountIDs[i] > 0) names << cboSubAccount[i]->currentText();
+    }
+    auto print = std::make_unique<TrptFinancialStmt>(
+        db_, options, balanceSheet ? QStringLiteral("Neraca") : QStringLiteral("Laba Rugi"),
+        names.join(QStringLiteral(" - ")), TfrmBS1::quickReportA4());
+    showReportPage();
+    TfrmPreview::preview(std::move(print));
 }

@@ -1,13 +1,11 @@
 #pragma once
 // The ledger reports wizard ("Laporan Buku Besar"): choose the report, then the period and
-// year, then preview. It starts the general ledger and the trial balance; the two financial
-// statements ("Laba Rugi", "Neraca") are started by the statement print once it plugs in
-// through `statementPreview` and stay disabled until then. After every preview the wizard
-// is back on its report page. One wizard per company, not modal; "Batal" hides it.
+// year, then preview. It starts the general ledger, the trial balance and the two standard
+// financial statements ("Laba Rugi" is statement 0, "Neraca" statement 1), which it checks
+// first when "Validate" is ticked. After every preview the wizard is back on its report
+// page. One wizard per company, not modal; "Batal" hides it.
 
 #include <QWidget>
-
-#include <functional>
 
 #include "core/PeriodReaders.h"
 
@@ -30,10 +28,6 @@ public:
     // The chosen period and year: one pair for the whole program.
     static int GLPeriod;
     static int GLYear;
-
-    // The statement print (income statement or balance sheet, with the wizard's period, year,
-    // sub-accounts, format and validation); until it is set those entries are disabled.
-    static std::function<void(TfrmGLReports& wizard, ReportIndex report)> statementPreview;
 
     // The sub-account box's key, 0 when it is empty.
     qint64 SubAccountID(int list) const;
@@ -73,6 +67,7 @@ private:
     void readFocusedBox();
     void previewTrialBalance();
     void previewGeneralLedger();
+    void previewStatement(ReportIndex report);
     void showPeriod();
 
     db::Database& db_;
