@@ -32,7 +32,8 @@ public:
     int rowOf(int seq) const;  // -1 when there is no such line
 
     // Appends a line after the last one, with the next `Seq` and `LineNo`; returns its `Seq`.
-    int appendLine(FStmtLineType type = FStmtLineType::Detail, const QString& heading = {});
+    // A new line is a heading until its type is chosen.
+    int appendLine(FStmtLineType type = FStmtLineType::Heading, const QString& heading = {});
     void setHeading(int seq, const QString& heading);
     // Refuses a text that is not one of the five types, and a detail line that would stop
     // being one while it still has ranges or memberships. A total line that stops being one

@@ -234,14 +234,16 @@ void autoCreateFStmt(db::Database& db, FStmtKind kind, const QString& columnForm
             .bind(":title", s.title)
             .bind(":format", s.columnFormat)
             .exec();
-        // The counter must not hand out the standard number again.
+        // The counter must not hand out a standard number to a user's statement, which a
+        // later creation of that standard statement would overwrite.
+        const int firstFree = fstmtStandardId(FStmtKind::BalanceSheet) + 1;
         db::Statement counter = db.prepare("SELECT NextStmtID FROM FStmtCtl LIMIT 1");
         const bool exists = counter.step();
         const int next = exists ? counter.getInt(0) : 0;
         counter.reset();
-        if (next <= id)
+        if (next < firstFree)
             db.prepare(exists ? "UPDATE FStmtCtl SET NextStmtID = :n" : "INSERT INTO FStmtCtl (NextStmtID) VALUES (:n)")
-                .bind(":n", id + 1)
+                .bind(":n", firstFree)
                 .exec();
         s.stmtId = id;
     }

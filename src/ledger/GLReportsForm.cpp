@@ -10,10 +10,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "core/BS1Form.h"
 #include "core/Session.h"
+#include "ledger/FStmtListPage.h"
 #include "ledger/GeneralLedgerReport.h"
 #include "ledger/JVsForm.h"
 #include "ledger/TrialBalanceReport.h"
@@ -25,6 +27,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/ScreenScale.h"
 #include "platform/ui/WaitCursor.h"
+#include "platform/ui/WindowParts.h"
 #include "platform/ui/WindowRegistry.h"
 
 int TfrmGLReports::GLPeriod = 0;
@@ -43,17 +46,13 @@ void registerReportWindows()
 
 }  // namespace ledger
 
+using ui::named;
+
 namespace {
 
 const QString NextCaption = QStringLiteral("&Berikutnya >");
 const QString PreviewCaption = QStringLiteral("&Preview");
 const QString StatementsLater = QStringLiteral("Laporan keuangan belum tersedia.");
-
-template <class W> W* named(W* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 
 }  // namespace
 
@@ -70,6 +69,8 @@ TfrmGLReports::TfrmGLReports(db::Database& db, QWidget* parent) : QWidget(parent
     lboReports->addItems({QStringLiteral("Buku Besar"), QStringLiteral("Neraca Saldo"), QStringLiteral("Laba Rugi"),
                           QStringLiteral("Neraca")});
     reportsLayout->addWidget(lboReports);
+
+    PanelStmts = new TFStmtListPage(db_, this);
 
     PanelOptions = named(new QWidget(this), "PanelOptions");
     PanelOptions->setMinimumSize(scale.round(330), scale.round(200));
@@ -112,6 +113,7 @@ TfrmGLReports::TfrmGLReports(db::Database& db, QWidget* parent) : QWidget(parent
     buttons->addWidget(btnCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(PanelReports);
+    layout->addWidget(PanelStmts);
     layout->addWidget(PanelOptions);
     layout->addLayout(buttons);
     resize(scale.round(380), scale.round(300));
@@ -120,6 +122,7 @@ TfrmGLReports::TfrmGLReports(db::Database& db, QWidget* parent) : QWidget(parent
     connect(btnNext, &QPushButton::clicked, this, &TfrmGLReports::btnNextClick);
     connect(btnCancel, &QPushButton::clicked, this, &QWidget::close);
     connect(lboReports, &QListWidget::itemDoubleClicked, this, &TfrmGLReports::btnNextClick);
+    connect(PanelStmts, &TFStmtListPage::chosen, this, &TfrmGLReports::btnNextClick);
     // Enter in the period boxes previews, as the default button does in a dialog.
     for (QLineEdit* box : {editGLPeriod, editGLYear})
         connect(box, &QLineEdit::returnPressed, this, &TfrmGLReports::btnNextClick);
@@ -153,6 +156,7 @@ void TfrmGLReports::FormShow()
     lboReports->setCurrentRow(GeneralLedger);
     for (QComboBox* box : cboSubAccount) box->setCurrentIndex(-1);
     chkValidate->setChecked(true);
+    PanelStmts->refresh();
     const core::CompanyRecord& company = core::Session::current().company();
     const core::Period p = core::proposedReportPeriod(company.number(QStringLiteral("DefaultPeriodPP")),
                                                       company.number(QStringLiteral("DefaultPeriodYYYY")),
@@ -173,6 +177,7 @@ bool TfrmGLReports::onOptionsPage() const { return !PanelOptions->isHidden(); }
 void TfrmGLReports::showReportPage()
 {
     PanelOptions->hide();
+    PanelStmts->hide();
     PanelReports->show();
     btnBack->setEnabled(false);
     btnNext->setText(NextCaption);
@@ -199,6 +204,7 @@ void TfrmGLReports::showOptions(bool statement)
     editGLPeriod->setGeometry(scale.round(boxLeft), scale.round(top), scale.round(25), scale.round(22));
     editGLYear->setGeometry(scale.round(boxLeft + 27), scale.round(top), scale.round(40), scale.round(22));
     PanelReports->hide();
+    PanelStmts->hide();
     PanelOptions->show();
     btnBack->setEnabled(true);
     btnNext->setText(PreviewCaption);
@@ -210,6 +216,13 @@ void TfrmGLReports::btnNextClick()
 {
     if (onOptionsPage()) {
         btnPreviewClick();
+        return;
+    }
+    if (!PanelStmts->isHidden()) {
+        // The options keep the format chosen before; the title names the chosen statement.
+        if (!PanelStmts->currentStmtID()) return;
+        showOptions(true);
+        lblReportTitle->setText(PanelStmts->currentTitle());
         return;
     }
     const int row = lboReports->currentRow();
@@ -235,7 +248,18 @@ void TfrmGLReports::btnNextClick()
 
 void TfrmGLReports::btnBackClick()
 {
-    if (onOptionsPage()) showReportPage();
+    if (onOptionsPage() && lboReports->currentRow() == IncomeStatement) showStatementsPage();
+    else showReportPage();
+}
+
+void TfrmGLReports::showStatementsPage()
+{
+    PanelOptions->hide();
+    PanelReports->hide();
+    PanelStmts->show();
+    btnBack->setEnabled(true);
+    btnNext->setText(NextCaption);
+    PanelStmts->grdStmts->setFocus();
 }
 
 bool TfrmGLReports::eventFilter(QObject* watched, QEvent* event)

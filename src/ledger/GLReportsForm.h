@@ -17,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class TFStmtListPage;
 
 namespace db { class Database; }
 
@@ -40,6 +41,7 @@ public:
 
     QListWidget* lboReports;
     QWidget* PanelReports;
+    TFStmtListPage* PanelStmts;   // "Pilih Laporan Keuangan"
     QWidget* PanelOptions;
     QLabel* lblReportTitle;
     QLabel* lblGLPeriod;
@@ -68,6 +70,7 @@ protected:
 
 private:
     bool onOptionsPage() const;
+    void showStatementsPage();
     void showReportPage();
     void showOptions(bool statement);
     void readFocusedBox();
