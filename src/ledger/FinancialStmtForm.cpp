@@ -174,6 +174,7 @@ TfrmFinancialStmt::TfrmFinancialStmt(db::Database& db, std::optional<int> stmtId
     DBGrid1->setHorizontalHeaderLabels({QStringLiteral("Judul Baris"), QStringLiteral("Tipe")});
     DBGrid1->setColumnWidth(0, scale.round(156));
     DBGrid1->setColumnWidth(1, scale.round(95));
+    DBGrid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->setMinimumWidth(scale.round(156 + 95 + 40));
@@ -226,10 +227,15 @@ TfrmFinancialStmt::TfrmFinancialStmt(db::Database& db, std::optional<int> stmtId
                [this](const QModelIndex& at, const QString&, int totalSeq) { totalChosen(at.row(), totalSeq); }, this));
     gridTotals->installEventFilter(this);
     for (QTableWidget* grid : {DBGrid1, gridAccounts, gridTotals}) ui::setCompactRows(grid);
+    for (QTableWidget* grid : {gridAccounts, gridTotals}) grid->horizontalHeader()->setStretchLastSection(true);
     auto* totalsLayout = new QVBoxLayout(totalsPage);
     totalsLayout->addWidget(new QLabel(QStringLiteral("Tambahkan pada baris total"), totalsPage));
     totalsLayout->addWidget(gridTotals);
     PageControl1->addTab(totalsPage, QStringLiteral("Totals"));
+    // The lines keep their width whether or not the current line shows its properties.
+    QSizePolicy keepPlace = GroupBox1->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    GroupBox1->setSizePolicy(keepPlace);
     auto* groupLayout = new QVBoxLayout(GroupBox1);
     groupLayout->addWidget(lblLineHeading);
     groupLayout->addWidget(PageControl1);
@@ -239,6 +245,7 @@ TfrmFinancialStmt::TfrmFinancialStmt(db::Database& db, std::optional<int> stmtId
     btnUp->setToolTip(QStringLiteral("Move selected line up"));
     btnDown = named(new QPushButton(QStringLiteral("▼"), this), "btnDown");
     btnDown->setToolTip(QStringLiteral("Move selected line down"));
+    for (QPushButton* arrow : {btnUp, btnDown}) arrow->setFixedWidth(scale.round(28));
     btnOK = named(new QPushButton(QStringLiteral("&Simpan"), this), "btnOK");
     btnCancel = named(new QPushButton(QStringLiteral("&Batal"), this), "btnCancel");
 
@@ -276,7 +283,7 @@ TfrmFinancialStmt::TfrmFinancialStmt(db::Database& db, std::optional<int> stmtId
     layout->addLayout(middle, 1);
     layout->addLayout(bottom);
     // Tall enough for the line list to show 16 rows.
-    resize(scale.round(620), DBGrid1->verticalHeader()->defaultSectionSize() * 16 + scale.round(170));
+    resize(scale.round(680), DBGrid1->verticalHeader()->defaultSectionSize() * 16 + scale.round(170));
 
     connect(editStmtTitle, &QLineEdit::textEdited, this, [this](const QString& text) {
         editor_.setTitle(text);
