@@ -10,12 +10,15 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "core/BS1Form.h"
 #include "core/LookUpsData.h"
 #include "core/Session.h"
 #include "ledger/FStmtDefinition.h"
+#include "ledger/FStmtListPage.h"
+#include "ledger/FStmtStore.h"
 #include "ledger/FStmtValidationForm.h"
 #include "ledger/FinancialStmtReport.h"
 #include "ledger/GeneralLedgerReport.h"
@@ -47,16 +50,12 @@ void registerReportWindows()
 
 }  // namespace ledger
 
+using ui::named;
+
 namespace {
 
 const QString NextCaption = QStringLiteral("&Berikutnya >");
 const QString PreviewCaption = QStringLiteral("&Preview");
-
-template <class W> W* named(W* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 
 }  // namespace
 
@@ -73,6 +72,8 @@ TfrmGLReports::TfrmGLReports(db::Database& db, QWidget* parent) : QWidget(parent
     lboReports->addItems({QStringLiteral("Buku Besar"), QStringLiteral("Neraca Saldo"), QStringLiteral("Laba Rugi"),
                           QStringLiteral("Neraca")});
     reportsLayout->addWidget(lboReports);
+
+    PanelStmts = new TFStmtListPage(db_, this);
 
     PanelOptions = named(new QWidget(this), "PanelOptions");
     PanelOptions->setMinimumSize(scale.round(330), scale.round(200));
@@ -115,6 +116,7 @@ TfrmGLReports::TfrmGLReports(db::Database& db, QWidget* parent) : QWidget(parent
     buttons->addWidget(btnCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(PanelReports);
+    layout->addWidget(PanelStmts);
     layout->addWidget(PanelOptions);
     layout->addLayout(buttons);
     resize(scale.round(380), scale.round(300));
@@ -123,6 +125,7 @@ TfrmGLReports::TfrmGLReports(db::Database& db, QWidget* parent) : QWidget(parent
     connect(btnNext, &QPushButton::clicked, this, &TfrmGLReports::btnNextClick);
     connect(btnCancel, &QPushButton::clicked, this, &QWidget::close);
     connect(lboReports, &QListWidget::itemDoubleClicked, this, &TfrmGLReports::btnNextClick);
+    connect(PanelStmts, &TFStmtListPage::chosen, this, &TfrmGLReports::btnNextClick);
     // Enter in the period boxes previews, as the default button does in a dialog.
     for (QLineEdit* box : {editGLPeriod, editGLYear})
         connect(box, &QLineEdit::returnPressed, this, &TfrmGLReports::btnNextClick);
@@ -152,6 +155,7 @@ void TfrmGLReports::FormShow()
         ui::fillCombo(cboSubAccount[i], codes, QStringLiteral("SubAccountID"), QStringLiteral("SubAccountName"));
     }
     chkValidate->setChecked(true);
+    PanelStmts->refresh();
     const core::CompanyRecord& company = core::Session::current().company();
     const core::Period p = core::proposedReportPeriod(company.number(QStringLiteral("DefaultPeriodPP")),
                                                       company.number(QStringLiteral("DefaultPeriodYYYY")),
@@ -172,6 +176,7 @@ bool TfrmGLReports::onOptionsPage() const { return !PanelOptions->isHidden(); }
 void TfrmGLReports::showReportPage()
 {
     PanelOptions->hide();
+    PanelStmts->hide();
     PanelReports->show();
     btnBack->setEnabled(false);
     btnNext->setText(NextCaption);
@@ -198,6 +203,7 @@ void TfrmGLReports::showOptions(bool statement)
     editGLPeriod->setGeometry(scale.round(boxLeft), scale.round(top), scale.round(25), scale.round(22));
     editGLYear->setGeometry(scale.round(boxLeft + 27), scale.round(top), scale.round(40), scale.round(22));
     PanelReports->hide();
+    PanelStmts->hide();
     PanelOptions->show();
     btnBack->setEnabled(true);
     btnNext->setText(PreviewCaption);
@@ -211,22 +217,62 @@ void TfrmGLReports::btnNextClick()
         btnPreviewClick();
         return;
     }
+    if (!PanelStmts->isHidden()) {
+        // The options keep the format chosen before; the title names the chosen statement.
+        if (!PanelStmts->currentStmtID()) return;
+        chosenStmt_ = PanelStmts->currentStmtID();
+        fillColumnFormats(std::nullopt, ledger::loadFStmt(db_, *chosenStmt_));
+        showOptions(true);
+        lblReportTitle->setText(PanelStmts->currentTitle());
+        return;
+    }
     const int row = lboReports->currentRow();
     if (row == GeneralLedger || row == TrialBalance) {
         showOptions(false);
     } else if (row == IncomeStatement || row == BalanceSheet) {
-        cboColumnFormat->clear();
-        for (ledger::FStmtFormat format : ledger::fstmtFormats())
-            if (ledger::fstmtIsIncomeFormat(format) == (row == IncomeStatement))
-                cboColumnFormat->addItem(ledger::fstmtFormatCaption(format), ledger::fstmtFormatCode(format));
-        cboColumnFormat->setCurrentIndex(-1);
+        chosenStmt_.reset();
+        fillColumnFormats(row == IncomeStatement, std::nullopt);
         showOptions(true);
     }
 }
 
+void TfrmGLReports::fillColumnFormats(std::optional<bool> income,
+                                      const std::optional<ledger::FStmtStatement>& statement)
+{
+    const QVariant chosen = cboColumnFormat->currentData();
+    cboColumnFormat->clear();
+    for (ledger::FStmtFormat format : ledger::fstmtFormats())
+        if (!income || ledger::fstmtIsIncomeFormat(format) == *income)
+            cboColumnFormat->addItem(ledger::fstmtFormatCaption(format), ledger::fstmtFormatCode(format));
+    if (income) {
+        cboColumnFormat->setCurrentIndex(-1);
+        return;
+    }
+    // A statement chosen from the list keeps the format chosen before, else offers the one it
+    // was designed with.
+    const std::optional<ledger::FStmtFormat> stored = statement ? statement->format() : std::nullopt;
+    if (chosen.isValid())
+        cboColumnFormat->setCurrentIndex(cboColumnFormat->findData(chosen));
+    else
+        cboColumnFormat->setCurrentIndex(stored ? cboColumnFormat->findData(ledger::fstmtFormatCode(*stored)) : -1);
+}
+
 void TfrmGLReports::btnBackClick()
 {
-    if (onOptionsPage()) showReportPage();
+    if (onOptionsPage() && lboReports->currentRow() == IncomeStatement)
+        showStatementsPage();
+    else
+        showReportPage();
+}
+
+void TfrmGLReports::showStatementsPage()
+{
+    PanelOptions->hide();
+    PanelReports->hide();
+    PanelStmts->show();
+    btnBack->setEnabled(true);
+    btnNext->setText(NextCaption);
+    PanelStmts->grdStmts->setFocus();
 }
 
 bool TfrmGLReports::eventFilter(QObject* watched, QEvent* event)
@@ -318,15 +364,20 @@ void TfrmGLReports::previewGeneralLedger()
 
 void TfrmGLReports::previewStatement(ReportIndex report)
 {
-    const bool balanceSheet = report == BalanceSheet;
-    const qint64 stmtID = balanceSheet ? 1 : 0;
     // Without a format the statement would print its captions only.
     if (cboColumnFormat->currentIndex() < 0) ui::refuseAt(cboColumnFormat, QStringLiteral("Pilih format laporan."));
-    {
-        auto st = db_.prepare("SELECT COUNT(*) FROM FStmt WHERE StmtID = :StmtID");
-        st.bind(":StmtID", static_cast<int64_t>(stmtID));
-        if (!st.step() || st.getInt64(0) == 0)
-            throw ui::InputError(QStringLiteral("Laporan '%1' belum dibuat.").arg(lboReports->item(report)->text()));
+    const QString columnFormat = cboColumnFormat->currentData().toString();
+    // The statement chosen from the list, or the standard one of the report.
+    const ledger::FStmtKind kind =
+        report == BalanceSheet ? ledger::FStmtKind::BalanceSheet : ledger::FStmtKind::IncomeStatement;
+    const int stmtID = chosenStmt_ ? *chosenStmt_ : ledger::fstmtStandardId(kind);
+    const std::optional<ledger::FStmtStatement> statement = ledger::loadFStmt(db_, stmtID);
+    if (!statement) {
+        if (chosenStmt_)
+            throw ui::InputError(QStringLiteral("Laporan '%1' sudah dihapus.").arg(lblReportTitle->text()));
+        // The first print creates the standard statement; afterwards it is printed as stored.
+        ui::WaitCursor wait;
+        ledger::autoCreateFStmt(db_, kind, columnFormat);
     }
     // The stored statement is checked as the user left it: it is never rebuilt here.
     if (chkValidate->isChecked()) {
@@ -343,15 +394,15 @@ void TfrmGLReports::previewStatement(ReportIndex report)
     options.stmtID = stmtID;
     options.glYear = GLYear;
     options.glPeriod = GLPeriod;
-    options.columnFormat = cboColumnFormat->currentData().toString();
+    options.columnFormat = columnFormat;
     QStringList names;
     for (int i = 0; i < 3; ++i) {
         options.subAccountIDs[i] = SubAccountID(i + 1);
         if (options.subAccountIDs[i] > 0) names << cboSubAccount[i]->currentText();
     }
-    auto print = std::make_unique<TrptFinancialStmt>(
-        db_, options, balanceSheet ? QStringLiteral("Neraca") : QStringLiteral("Laba Rugi"),
-        names.join(QStringLiteral(" - ")), TfrmBS1::quickReportA4());
+    const QString title = chosenStmt_ ? statement->title : lboReports->item(report)->text();
+    auto print = std::make_unique<TrptFinancialStmt>(db_, options, title, names.join(QStringLiteral(" - ")),
+                                                     TfrmBS1::quickReportA4());
     showReportPage();
     TfrmPreview::preview(std::move(print));
 }

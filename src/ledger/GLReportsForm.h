@@ -7,7 +7,10 @@
 
 #include <QWidget>
 
+#include <optional>
+
 #include "core/PeriodReaders.h"
+#include "ledger/FStmtDefinition.h"
 
 class QCheckBox;
 class QComboBox;
@@ -15,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class TFStmtListPage;
 
 namespace db { class Database; }
 
@@ -34,6 +38,7 @@ public:
 
     QListWidget* lboReports;
     QWidget* PanelReports;
+    TFStmtListPage* PanelStmts;  // "Pilih Laporan Keuangan"
     QWidget* PanelOptions;
     QLabel* lblReportTitle;
     QLabel* lblGLPeriod;
@@ -62,16 +67,20 @@ protected:
 
 private:
     bool onOptionsPage() const;
+    void showStatementsPage();
     void showReportPage();
     void showOptions(bool statement);
     void readFocusedBox();
     void previewTrialBalance();
     void previewGeneralLedger();
     void previewStatement(ReportIndex report);
+    // The formats of one kind, none chosen; or all seven for a statement from the list.
+    void fillColumnFormats(std::optional<bool> income, const std::optional<ledger::FStmtStatement>& statement);
     void showPeriod();
 
     db::Database& db_;
     bool reading_ = false;
+    std::optional<int> chosenStmt_;  // a statement chosen on the statement page
 };
 
 namespace ledger {

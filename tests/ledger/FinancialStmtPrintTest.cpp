@@ -12,6 +12,7 @@
 #include <QTableWidget>
 
 #include "core/ModalScript.h"
+#include "ledger/FStmtListPage.h"
 #include "ledger/FStmtValidationForm.h"
 #include "ledger/FinancialStmtReport.h"
 #include "ledger/GLReportsForm.h"
@@ -628,6 +629,65 @@ TEST_F(FinancialStatements, WizardValidatesTheStoredStatementAndPrintsOnlyOnOk)
     ASSERT_TRUE(previewed());
     EXPECT_EQ(previewed()->pages.front().texts("lblSubaccounts"), QStringList({"Gudang"}));
     EXPECT_EQ(scalar("SELECT LineHeading = 'Penjualan Bersih' FROM FStmtLin WHERE StmtID = 0 AND Seq = 2"), 1);
+}
+
+TEST_F(FinancialStatements, WizardPrintsAStatementChosenFromTheListInItsOwnFormat)
+{
+    // A statement of the user's own, designed with the year comparison of a balance sheet.
+    statement(2, "Kas Ringkas", "Neraca: Perbandingan tahun", {{1, "Detail", "Kas"}}, {{1, "1100", ""}}, {});
+    ledger::registerReportWindows();
+    auto* wizard = ui::WindowRegistry::instance().findOrCreate<TfrmGLReports>("frmGLReports");
+    wizard->show();
+    wizard->lboReports->setCurrentRow(TfrmGLReports::IncomeStatement);
+    wizard->btnNext->click();
+    wizard->btnBack->click();
+    ASSERT_TRUE(wizard->PanelStmts->isVisible());
+    wizard->PanelStmts->refresh(2);
+    wizard->btnNext->click();
+    EXPECT_EQ(wizard->lblReportTitle->text(), "Kas Ringkas");
+    EXPECT_EQ(wizard->cboColumnFormat->currentText(), "Neraca: Perbandingan tahun");
+    wizard->chkValidate->setChecked(false);
+    TfrmGLReports::GLPeriod = 2;
+    TfrmGLReports::GLYear = 2024;
+    wizard->btnNext->click();
+    const TfrmPreview* preview = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<TfrmPreview*>(w); p && p->isVisible()) preview = p;
+    ASSERT_TRUE(preview);
+    EXPECT_TRUE(preview->document().pages.front().hasText("Kas Ringkas"));
+    // Kas alone: 2,000.00 this year, 1,000.00 at the same time last year.
+    EXPECT_EQ(printed(preview->document()), Lines({{"Kas", "2,000.00", "1,000.00", "1,000.00"}}));
+}
+
+TEST_F(FinancialStatements, FirstPrintCreatesTheStandardStatementWhichValidatesClean)
+{
+    exec("DELETE FROM FStmtLTo WHERE StmtID = 0");
+    exec("DELETE FROM FStmtLAc WHERE StmtID = 0");
+    exec("DELETE FROM FStmtLin WHERE StmtID = 0");
+    exec("DELETE FROM FStmt WHERE StmtID = 0");
+    exec("INSERT INTO FStmtCtl (NextStmtID) VALUES (2)");
+    ledger::registerReportWindows();
+    auto* wizard = ui::WindowRegistry::instance().findOrCreate<TfrmGLReports>("frmGLReports");
+    wizard->show();
+    wizard->lboReports->setCurrentRow(TfrmGLReports::IncomeStatement);
+    wizard->btnNext->click();
+    wizard->cboColumnFormat->setCurrentText("Laba Rugi: Perbandingan periode");
+    TfrmGLReports::GLPeriod = 2;
+    TfrmGLReports::GLYear = 2024;
+    // No validation dialog: the new statement covers the chart; the deleted account it left
+    // out is only listed.
+    wizard->btnNext->click();
+    EXPECT_EQ(
+        scalar("SELECT COUNT(*) FROM FStmt WHERE StmtID = 0 AND ColumnFormat = 'Laba Rugi: Perbandingan periode'"), 1);
+    const ledger::StmtValidation v = ledger::validateStatement(app(), 0);
+    EXPECT_TRUE(v.valid);
+    ASSERT_EQ(v.missing.size(), 1u);
+    EXPECT_TRUE(v.missing.front().deleted);
+    bool shown = false;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<TfrmPreview*>(w); p && p->isVisible())
+            shown = p->document().pages.front().hasText("Last Period");
+    EXPECT_TRUE(shown);
 }
 
 }  // namespace
