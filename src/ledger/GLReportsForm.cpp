@@ -30,6 +30,7 @@
 #include "platform/services/PrinterService.h"
 #include "platform/ui/Binders.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/ScreenPlacement.h"
 #include "platform/ui/ScreenScale.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/WindowParts.h"
@@ -385,7 +386,7 @@ void TfrmGLReports::previewStatement(ReportIndex report)
         validation.StmtID = stmtID;
         validation.Validate();
         if (!validation.valid) {
-            validation.move(geometry().center() - validation.rect().center());
+            ui::moveCentredOver(&validation, this);
             if (validation.exec() != QDialog::Accepted) return;
         }
     }
