@@ -58,6 +58,15 @@ namespace {
 const QString NextCaption = QStringLiteral("&Berikutnya >");
 const QString PreviewCaption = QStringLiteral("&Preview");
 
+// A label at 20 from the left, moved left when the window's font needs more room before the
+// boxes at 102.
+void placeLabelBefore(QLabel* label, int top)
+{
+    const ui::ScreenScale& scale = ui::ScreenScale::instance();
+    const int width = label->sizeHint().width();
+    label->setGeometry(qMin(scale.round(20), scale.round(102) - 4 - width), top, width, scale.round(20));
+}
+
 }  // namespace
 
 TfrmGLReports::TfrmGLReports(db::Database& db, QWidget* parent) : QWidget(parent, Qt::Window), db_(db)
@@ -93,16 +102,22 @@ TfrmGLReports::TfrmGLReports(db::Database& db, QWidget* parent) : QWidget(parent
     for (int i = 0; i < 3; ++i) {
         lblSubAccount[i] = new QLabel(QStringLiteral("Subaccount %1:").arg(i + 1), PanelOptions);
         lblSubAccount[i]->setObjectName(QStringLiteral("lblSubAccount%1").arg(i + 1));
-        lblSubAccount[i]->setGeometry(scale.round(20), scale.round(80 + 26 * i), scale.round(80), scale.round(20));
+        placeLabelBefore(lblSubAccount[i], scale.round(80 + 26 * i));
         cboSubAccount[i] = new QComboBox(PanelOptions);
         cboSubAccount[i]->setObjectName(QStringLiteral("cboSubAccount%1").arg(i + 1));
         cboSubAccount[i]->setGeometry(scale.round(102), scale.round(78 + 26 * i), scale.round(160), scale.round(22));
         cboSubAccount[i]->installEventFilter(this);
     }
     lblColumnFormat = named(new QLabel(QStringLiteral("Format:"), PanelOptions), "lblColumnFormat");
-    lblColumnFormat->setGeometry(scale.round(20), scale.round(160), scale.round(80), scale.round(20));
+    placeLabelBefore(lblColumnFormat, scale.round(160));
     cboColumnFormat = named(new QComboBox(PanelOptions), "cboColumnFormat");
-    cboColumnFormat->setGeometry(scale.round(102), scale.round(158), scale.round(200), scale.round(22));
+    // Wide enough for the longest format and the arrow.
+    int formatWidth = scale.round(200);
+    for (ledger::FStmtFormat f : ledger::fstmtFormats())
+        formatWidth =
+            qMax(formatWidth,
+                 cboColumnFormat->fontMetrics().horizontalAdvance(ledger::fstmtFormatCaption(f)) + scale.round(36));
+    cboColumnFormat->setGeometry(scale.round(102), scale.round(158), formatWidth, scale.round(22));
     editGLPeriod->installEventFilter(this);
     editGLYear->installEventFilter(this);
 
