@@ -13,6 +13,7 @@
 
 #include "core/ModalScript.h"
 #include "ledger/FStmtListPage.h"
+#include "ledger/FStmtStore.h"
 #include "ledger/FStmtValidationForm.h"
 #include "ledger/FinancialStmtReport.h"
 #include "ledger/GLReportsForm.h"
@@ -441,6 +442,24 @@ TEST_F(FinancialStatements, LinesAreLaidOutByTheirType)
     EXPECT_EQ(doc.pages.front().texts("pageNo"), QStringList({"Page 1"}));
 }
 
+TEST_F(FinancialStatements, ALongStatementRepeatsItsColumnHeadingsButNotItsTitle)
+{
+    std::vector<LineDef> lines;
+    std::vector<std::string> captions;
+    for (int i = 1; i <= 90; ++i) captions.push_back("Baris " + std::to_string(i));
+    for (int i = 1; i <= 90; ++i) lines.push_back({i, "Detail", captions[i - 1].c_str()});
+    statement(3, "Panjang", "Neraca: Standar", lines, {{1, "1100", ""}}, {});
+    const report::Document doc = render(3, "Neraca: Standar", 2, 2024);
+    ASSERT_GE(doc.pageCount(), 2);
+    EXPECT_EQ(printed(doc).size(), 90u);
+    EXPECT_EQ(printed(doc).front(), QStringList({"Baris 1", "2,000.00"}));
+    for (const report::Page& page : doc.pages) {
+        EXPECT_EQ(page.texts("Heading1"), QStringList({"Saldo"})) << page.number;
+        EXPECT_EQ(page.texts("pageNo"), QStringList({QString("Page %1").arg(page.number)}));
+        EXPECT_EQ(page.texts("lblPeriod").size(), page.number == 1 ? 1 : 0) << page.number;
+    }
+}
+
 TEST_F(FinancialStatements, BalanceSheetBalancesAndNetIncomeIsTheTrialBalanceResult)
 {
     for (int period = 1; period <= 12; ++period) {
@@ -683,6 +702,11 @@ TEST_F(FinancialStatements, FirstPrintCreatesTheStandardStatementWhichValidatesC
     EXPECT_TRUE(v.valid);
     ASSERT_EQ(v.missing.size(), 1u);
     EXPECT_TRUE(v.missing.front().deleted);
+    // The balance sheet built the same way: revenue in the year's result is no wrong type.
+    ledger::autoCreateFStmt(app(), ledger::FStmtKind::BalanceSheet, "Neraca: Standar");
+    const ledger::StmtValidation balance = ledger::validateStatement(app(), 1);
+    EXPECT_TRUE(balance.valid);
+    EXPECT_TRUE(balance.wrongType.empty() && balance.moreThanOnce.empty());
     bool shown = false;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* p = qobject_cast<TfrmPreview*>(w); p && p->isVisible())
