@@ -9,6 +9,7 @@
 #include "platform/db/Database.h"
 #include "platform/report/DataSource.h"
 #include "platform/ui/Formats.h"
+#include "platform/ui/Messages.h"
 
 namespace ledger {
 
@@ -177,6 +178,8 @@ std::vector<StmtFormatColumn> statementColumns(const QString& columnFormat)
 
 std::vector<StmtPrintLine> statementPrintLines(db::Database& db, const StmtPrintOptions& o)
 {
+    // The columns index the periods: a period outside 1 to 12 has no columns to read.
+    if (o.glPeriod < 1 || o.glPeriod > 12) throw ui::InputError(QStringLiteral("Periode harus diantara 1 sampai 12"));
     const std::optional<FStmtStatement> definition = loadFStmt(db, static_cast<int>(o.stmtID));
     if (!definition) return {};
     const std::vector<StmtFormatColumn> columns = statementColumns(o.columnFormat);
