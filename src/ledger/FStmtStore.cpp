@@ -22,6 +22,13 @@ void deleteChildren(db::Database& db, int stmtId)
         db.prepare(sql).bind(":id", stmtId).exec();
 }
 
+// One code per format: an older spelling is stored as its format's code.
+QString storedFormat(const FStmtStatement& s)
+{
+    const std::optional<FStmtFormat> format = s.format();
+    return format ? fstmtFormatCode(*format) : s.columnFormat;
+}
+
 void checkBeforeSave(const FStmtStatement& s)
 {
     if (s.title.trimmed().isEmpty()) throw ui::InputError(TitleRequired);
@@ -133,29 +140,27 @@ private:
 int saveFStmt(db::Database& db, FStmtStatement& s)
 {
     checkBeforeSave(s);
+    FStmtStatement written = s;
+    written.columnFormat = storedFormat(s);
     db::Transaction tx(db);
-    int id = 0;
-    if (s.stmtId) {
-        id = *s.stmtId;
+    if (written.stmtId) {
         db::Statement update =
             db.prepare("UPDATE FStmt SET StmtTitle = :title, ColumnFormat = :format WHERE StmtID = :id");
-        update.bind(":title", s.title).bind(":format", s.columnFormat).bind(":id", id);
-        if (update.exec() == 0) db::raiseConflict(db, "FStmt", {{"StmtID", id}});
-        deleteChildren(db, id);
+        update.bind(":title", written.title).bind(":format", written.columnFormat).bind(":id", *written.stmtId);
+        if (update.exec() == 0) db::raiseConflict(db, "FStmt", {{"StmtID", *written.stmtId}});
+        deleteChildren(db, *written.stmtId);
     } else {
-        id = static_cast<int>(db::takeCounter(db, "FStmtCtl", "NextStmtID", nullptr));
+        written.stmtId = static_cast<int>(db::takeCounter(db, "FStmtCtl", "NextStmtID", nullptr));
         db.prepare("INSERT INTO FStmt (StmtID, StmtTitle, ColumnFormat) VALUES (:id, :title, :format)")
-            .bind(":id", id)
-            .bind(":title", s.title)
-            .bind(":format", s.columnFormat)
+            .bind(":id", *written.stmtId)
+            .bind(":title", written.title)
+            .bind(":format", written.columnFormat)
             .exec();
     }
-    FStmtStatement written = s;
-    written.stmtId = id;
     writeRows(db, written);
     tx.commit();
-    s.stmtId = id;
-    return id;
+    s = std::move(written);
+    return *s.stmtId;
 }
 
 void deleteFStmt(db::Database& db, int stmtId)

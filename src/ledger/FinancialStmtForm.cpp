@@ -1,6 +1,7 @@
 #include "ledger/FinancialStmtForm.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -303,6 +304,14 @@ TfrmFinancialStmt::TfrmFinancialStmt(db::Database& db, std::optional<int> stmtId
         if (!filling_) rangeEdited(item->row(), item->column(), item->text().trimmed());
     });
     connect(gridAccounts, &QTableWidget::cellDoubleClicked, this, [this] { gridAccountsEditButtonClick(0); });
+    // A membership row whose total was never chosen goes when the list is left.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        const auto inTotals = [this](QWidget* w) { return w && (w == gridTotals || gridTotals->isAncestorOf(w)); };
+        if (pendingTotal_ && inTotals(old) && now && !inTotals(now)) {
+            pendingTotal_ = false;
+            fillProperties();
+        }
+    });
     connect(btnOK, &QPushButton::clicked, this, &TfrmFinancialStmt::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &TfrmFinancialStmt::btnCancelClick);
     connect(btnUp, &QPushButton::clicked, this, &TfrmFinancialStmt::btnUpClick);
@@ -609,8 +618,24 @@ bool TfrmFinancialStmt::eventFilter(QObject* watched, QEvent* event)
     auto* key = static_cast<QKeyEvent*>(event);
     // An open cell editor gets its keys itself: the grids see only keys typed over a cell.
     if (watched == DBGrid1) {
+        const int row = DBGrid1->currentRow(), column = DBGrid1->currentColumn();
         if (key->key() == Qt::Key_PageDown) {
             popNewClick();
+            return true;
+        }
+        // Enter moves on to the next column, and from the type to the next line (a new one
+        // after the last).
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && row >= 0) {
+            if (column == 0)
+                DBGrid1->setCurrentCell(row, 1);
+            else if (row + 1 < DBGrid1->rowCount())
+                DBGrid1->setCurrentCell(row + 1, 0);
+            else
+                popNewClick();
+            return true;
+        }
+        if (key->key() == Qt::Key_Backtab && row <= 0 && column <= 0) {
+            cboColumnFormat->setFocus(Qt::BacktabFocusReason);
             return true;
         }
         // In the type column h, d and t choose the type; d and t again choose the revenue kind.

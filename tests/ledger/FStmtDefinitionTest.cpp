@@ -132,6 +132,12 @@ TEST_F(FStmtStoreTest, NewStatementsTakeTheCounterFromZeroAndReadBackAsSaved)
     EXPECT_EQ(
         scalar("SELECT COUNT(*) FROM FStmt WHERE StmtID = 0 AND ColumnFormat = 'Laba Rugi: Perbandingan anggaran'"), 1);
     EXPECT_EQ(back->format(), FStmtFormat::IncomeCompareBudget);
+    // A statement stored with an older spelling is saved with its format's one code.
+    exec("UPDATE FStmt SET ColumnFormat = 'Neraca: Compare year' WHERE StmtID = 1");
+    FStmtEditor older(*loadFStmt(*db, 1));
+    older.setTitle(QStringLiteral("Neraca Lama"));
+    older.save(*db);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM FStmt WHERE StmtID = 1 AND ColumnFormat = 'Neraca: Perbandingan tahun'"), 1);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM FStmtLTo WHERE StmtID = 0 AND StmtIDTotalLineSeq = '0-4'"), 2);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM FStmtLin WHERE StmtID = 0 AND StmtIDSeq = '0-2'"), 1);
     EXPECT_FALSE(first.modified());

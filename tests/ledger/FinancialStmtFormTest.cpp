@@ -164,6 +164,36 @@ TEST_F(FinancialStmtForm, ANewStatementIsBuiltInTheGridsAndSavedWhole)
     EXPECT_EQ(saved.lines[1].type, FStmtLineType::Total);
 }
 
+TEST_F(FinancialStmtForm, EnterWalksTheLinesAndAnUnchosenTotalRowGoesWhenTheListIsLeft)
+{
+    auto* designer = new TfrmFinancialStmt(session(), 0);
+    designer->show();
+    designer->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(designer));
+    QTableWidget* lines = designer->DBGrid1;
+    const int count = lines->rowCount();
+    lines->setFocus();
+    lines->setCurrentCell(count - 2, 0);
+    QTest::keyClick(lines, Qt::Key_Return);
+    EXPECT_EQ(lines->currentColumn(), 1);
+    QTest::keyClick(lines, Qt::Key_Return);
+    EXPECT_EQ(lines->currentRow(), count - 1);
+    EXPECT_EQ(lines->currentColumn(), 0);
+    QTest::keyClick(lines, Qt::Key_Return);
+    QTest::keyClick(lines, Qt::Key_Return);  // from the last line: a new one
+    EXPECT_EQ(lines->rowCount(), count + 1);
+    lines->setCurrentCell(0, 0);
+    QTest::keyClick(lines, Qt::Key_Backtab);
+    EXPECT_TRUE(designer->cboColumnFormat->hasFocus());
+
+    designer->selectLine(2);  // "Penjualan"
+    designer->popTotalsNewClick();
+    EXPECT_EQ(designer->gridTotals->rowCount(), 3);
+    EXPECT_TRUE(designer->gridTotals->hasFocus());
+    designer->editStmtTitle->setFocus();
+    EXPECT_EQ(designer->gridTotals->rowCount(), 2);
+}
+
 TEST_F(FinancialStmtForm, AFailedSaveKeepsTheWindowAndTheStoredStatement)
 {
     exec("CREATE TRIGGER failing BEFORE INSERT ON FStmtLin BEGIN SELECT RAISE(ABORT, 'disk full'); END");
