@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -55,6 +57,46 @@ template <class W> W* named(W* w, const char* name)
     w->setObjectName(QString::fromLatin1(name));
     return w;
 }
+
+QString resourceName(const QVariant& resourceId)
+{
+    return core::dmLookUps()
+        .tblResource()
+        .lookup(QStringLiteral("ResourceID"), resourceId, QStringLiteral("ResourceName"))
+        .toString();
+}
+
+// The resource cell of a resource line: a list of the resources by name, storing the chosen
+// one's identifier. Its keys reach the editor as every cell editor's do.
+class ResourceCellDelegate : public QStyledItemDelegate {
+public:
+    ResourceCellDelegate(QObject* keyWatcher, QObject* parent) : QStyledItemDelegate(parent), watcher_(keyWatcher) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        auto* box = named(new QComboBox(parent), "cboResource");
+        const db::Query& resources = core::dmLookUps().tblResource();
+        for (int row = 0; row < resources.recordCount(); ++row) {
+            const db::Record r = resources.record(row);
+            box->addItem(r.asString(QStringLiteral("ResourceName")), r.value(QStringLiteral("ResourceID")));
+        }
+        box->installEventFilter(watcher_);
+        return box;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        auto* box = static_cast<QComboBox*>(editor);
+        box->setCurrentIndex(box->findData(index.data(Qt::UserRole)));
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        const auto* box = static_cast<QComboBox*>(editor);
+        if (box->currentIndex() >= 0) model->setData(index, box->currentData().toString());
+    }
+
+private:
+    QObject* watcher_;
+};
 
 }  // namespace
 
@@ -242,9 +284,9 @@ void TfrmItem::buildLines()
     };
     itemNames(formula, liveItems);
     itemNames(*materials_, *allItems_);
-    resources_->addLookupField(QStringLiteral("ResourceName"), db::ColType::String, QStringLiteral("ResourceID"),
-                               core::dmLookUps().tblResource(), QStringLiteral("ResourceID"),
-                               QStringLiteral("ResourceName"), 40);
+    resources_->declareField(QStringLiteral("ResourceID")).onGetText = [](const db::Record& r) {
+        return resourceName(r.value(QStringLiteral("ResourceID")));
+    };
     formula.afterPost += [this](db::Dataset&) { showFormulaTotal(); };
     formula.afterDelete += [this](db::Dataset&) { showFormulaTotal(); };
     formula.afterOpen += [this](db::Dataset&) { showFormulaTotal(); };
@@ -292,6 +334,9 @@ void TfrmItem::buildLines()
         auto* box = new QVBoxLayout(page);
         box->addWidget(new QLabel(QString::fromLatin1(heading), page));
         auto* grid = named(new QTableView(page), name);
+        // Looks as the formula's grid does.
+        grid->verticalHeader()->hide();
+        ui::setCompactRows(grid);
         box->addWidget(grid, 1);
         auto* model = new ui::DatasetModel(lines, this);
         model->onError = [this](const std::exception& e) {
@@ -318,8 +363,10 @@ void TfrmItem::buildLines()
     grdResources = resource;
     resourceModel->addColumn(QStringLiteral("Task"), QStringLiteral("Pekerjaan"), 200);
     resourceModel->addColumn(QStringLiteral("Hours"), QStringLiteral("Jam"), 60);
-    resourceModel->addColumn(QStringLiteral("ResourceName"), QStringLiteral("Sumber Daya "), 150);
+    resourceModel->addColumn(QStringLiteral("ResourceID"), QStringLiteral("Sumber Daya "), 150);
+    resourceModel->column(2).alignment = Qt::AlignLeft | Qt::AlignVCenter;
     resourceModel->attachView(grdResources);
+    grdResources->setItemDelegateForColumn(2, new ResourceCellDelegate(this, grdResources));
     btnResourceNew = pageButton(tabResources, "btnResourceNew", "Tambah");
     btnResourceDelete = pageButton(tabResources, "btnResourceDelete", "Hapus");
     buttonRow(static_cast<QVBoxLayout*>(tabResources->layout()), {btnResourceNew, btnResourceDelete});

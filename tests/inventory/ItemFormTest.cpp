@@ -371,6 +371,31 @@ TEST_F(ItemFormTest, LineGridKeysMoveToTheQuantityAndOnToTheNextLine)
     }
 }
 
+TEST_F(ItemFormTest, AResourceIsChosenByNameInItsCell)
+{
+    db().exec("INSERT INTO Resource (ResourceID, ResourceName) VALUES (2, 'Mixer')");
+    TfrmItem& editor = open(10002);
+    QApplication::setActiveWindow(&editor);
+    QTableView* grid = editor.grdResources;
+    showPage(editor, grid);
+    EXPECT_EQ(grid->model()->index(0, 2).data().toString(), "Oven");
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, 2));
+    grid->edit(grid->currentIndex());
+    auto* box = grid->viewport()->findChild<QComboBox*>("cboResource");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->count(), 2);
+    EXPECT_EQ(box->currentText(), "Oven");
+    box->setCurrentIndex(box->findText("Mixer"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->model()->index(0, 2).data().toString(), "Mixer");
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(1, 1));  // on to a new line
+    editor.resourceLines().cancel();
+    ASSERT_TRUE(editor.save()) << prompter.lastText().toStdString();
+    EXPECT_EQ(billOfMaterials(10002).last(), "R|1|2|2");
+}
+
 TEST_F(ItemFormTest, TheHiddenAccountPageLooksCodesUpAndTheSaveStoresNone)
 {
     TfrmItem& editor = open(10002);
