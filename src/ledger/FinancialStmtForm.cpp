@@ -612,6 +612,17 @@ void TfrmFinancialStmt::closeEvent(QCloseEvent* event)
         event->ignore();
 }
 
+void TfrmFinancialStmt::keyPressEvent(QKeyEvent* event)
+{
+    // Page Down outside the line list goes to its first line.
+    if (event->key() == Qt::Key_PageDown) {
+        DBGrid1->setFocus();
+        if (DBGrid1->rowCount() > 0) DBGrid1->setCurrentCell(0, 0);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 bool TfrmFinancialStmt::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
