@@ -64,6 +64,7 @@ public:
     QPushButton* btnDown;
     QPushButton* btnOK;
     QPushButton* btnCancel;
+    QWidget* panelBottom;
     QAction* popNew;
     QAction* popDelete;
     QAction* popMoveUp;
@@ -119,4 +120,5 @@ private:
     bool pendingRange_ = false;
     bool pendingTotal_ = false;
     bool closing_ = false;
+    QSize openingSize_;
 };
