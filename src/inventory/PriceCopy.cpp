@@ -82,20 +82,41 @@ std::pair<Wide, int> exactDecimal(const QString& text)
 
 QString percentText(double percent) { return QString::number(percent, 'g', QLocale::FloatingPointShortest); }
 
-db::Money copiedPrice(db::Money source, double percent, int decimals)
+namespace {
+
+// One run's factor and scale: the product (p + 100) × P × 10^(d - 2), with p = digits / 10^scale
+// and P = raw / 10^4, is factor × raw / 10^divisor for factor = digits + 100 × 10^scale and
+// divisor = scale + 6 - d.
+struct Change {
+    Wide factor = 0;
+    int divisor = 0;
+    Wide toMoney = 1;  // from whole units of the last decimal to ten-thousandths
+};
+
+Change changeOf(double percent, int decimals)
 {
     if (decimals < 0 || decimals > PriceCopy::MaxDecimals) throw std::out_of_range("decimals of a price copy");
-    // The product (p + 100) × P × 10^(d - 2), with p = digits / 10^scale and P = raw / 10^4,
-    // is N / 10^D for N = (digits + 100 × 10^scale) × raw and D = scale + 6 - d.
     const auto [digits, scale] = changes(percent) ? exactDecimal(percentText(percent)) : std::pair<Wide, int>{0, 0};
-    const Wide n = times(plus(digits, times(100, powerOfTen(scale))), source.raw());
-    const int d = scale + 6 - decimals;
+    return {plus(digits, times(100, powerOfTen(scale))), scale + 6 - decimals, powerOfTen(4 - decimals)};
+}
+
+db::Money applied(const Change& change, db::Money source)
+{
+    const Wide n = times(change.factor, source.raw());
+    const int d = change.divisor;
     // RoundIt: to seven decimals first, then to a whole number, each half away from zero.
     const Wide whole = d <= 7 ? roundedQuotient(n, powerOfTen(d))
                               : roundedQuotient(roundedQuotient(n, powerOfTen(d - 7)), powerOfTen(7));
-    const Wide raw = times(whole, powerOfTen(4 - decimals));
+    const Wide raw = times(whole, change.toMoney);
     if (raw > db::Money::LimitRaw || raw < -db::Money::LimitRaw) throw db::MoneyOverflow();
     return db::Money::fromRaw(static_cast<int64_t>(raw));
+}
+
+}  // namespace
+
+db::Money copiedPrice(db::Money source, double percent, int decimals)
+{
+    return applied(changeOf(percent, decimals), source);
 }
 
 PriceCopy::Refusal PriceCopy::refusal() const
@@ -168,12 +189,13 @@ PriceCopy::Result PriceCopy::run(const std::function<void(int done, int total)>&
         "INSERT INTO Price (PriceListID, ItemID, UnitPrice) VALUES (:PriceListID, :ItemID, :UnitPrice)\n"
         "ON CONFLICT(PriceListID, IFNULL(ItemID, 0)) DO UPDATE SET UnitPrice = excluded.UnitPrice");
     write.bind(":PriceListID", PriceListIDTo);
+    const Change change = changeOf(ChangePercent, DecimalPlaces);
     int done = 0;
     for (const auto& [item, price] : rows) {
         // No price in the source list: the target keeps what it has, and gets no row.
         if (price) {
             write.bind(":ItemID", static_cast<int64_t>(item));
-            write.bind(":UnitPrice", copiedPrice(*price, ChangePercent, DecimalPlaces));
+            write.bind(":UnitPrice", applied(change, *price));
             write.exec();
             ++result.written;
         }
