@@ -197,6 +197,13 @@ QString TfrmPrices::priceListName() const
 
 void TfrmPrices::showEvent(QShowEvent* event)
 {
+    // Price lists added since the last showing are offered; the choice stays.
+    if (!event->spontaneous())
+        guarded([&] {
+            const int chosen = PriceListID();
+            fillPriceLists();
+            cboPriceList->setCurrentIndex(cboPriceList->findData(chosen));
+        });
     // The price lists window is offered once the program contains it.
     btnPriceList->setEnabled(static_cast<bool>(core::moduleLinks().openPriceListsAt));
     ui::ListWindow::showEvent(event);
