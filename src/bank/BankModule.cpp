@@ -2,6 +2,7 @@
 
 #include "bank/BankBookForm.h"
 #include "bank/BankRecForm.h"
+#include "bank/BankVouchersForm.h"
 #include "bank/BanksForm.h"
 
 namespace bank {
@@ -11,6 +12,7 @@ void registerBankWindows()
     registerBanksWindow();
     registerBankBookWindow();
     registerBankRecWindow();
+    registerBankVoucherLists();
 }
 
 }  // namespace bank

@@ -90,7 +90,12 @@ const VoucherKind& receiptKind()
                                QStringLiteral("frmBankIn"),
                                QStringLiteral("frmBankIns"),
                                QStringLiteral("Bank/Kas Masuk"),
-                               true};
+                               true,
+                               QStringLiteral("BankInDet"),
+                               QStringLiteral("BR"),
+                               QStringLiteral("No. Pemasukan"),
+                               QStringLiteral("No. Pemasukkan"),
+                               QStringLiteral("Pemasukkan")};
     return k;
 }
 
@@ -108,7 +113,12 @@ const VoucherKind& paymentKind()
                                QStringLiteral("frmBankOut"),
                                QStringLiteral("frmBankOuts"),
                                QStringLiteral("Bank/Kas Keluar"),
-                               false};
+                               false,
+                               QStringLiteral("BankOutDet"),
+                               QStringLiteral("BP"),
+                               QStringLiteral("No. Pengeluaran"),
+                               QStringLiteral("No. Pengeluaran"),
+                               QStringLiteral("Pengeluaran")};
     return k;
 }
 

@@ -54,6 +54,11 @@ struct VoucherKind {
     QString listWindow;    // "frmBankIns"
     QString name;          // "Bank/Kas Masuk"
     bool numberFirst;      // the number leads the tab order (receipt), else the period does
+    QString detailTable;   // "BankInDet": the lines an outside program may have given a voucher
+    QString journalSource;        // of the journal voucher its posting writes: "BR" / "BP"
+    QString listNumberCaption;    // the list's number column: "No. Pemasukan"
+    QString reportNumberCaption;  // the list report's: "No. Pemasukkan"
+    QString deleteNoun;           // the delete question's: "Pemasukkan"
 
     QString newCaption() const { return name + QStringLiteral(" Baru"); }
     QString postedMessage() const;
