@@ -156,6 +156,8 @@ QString PriceCopy::confirmation(const QString& sourceName, const QString& target
 
 PriceCopy::Result PriceCopy::run(const std::function<void(int done, int total)>& progress) const
 {
+    // Like a posting run: the commit of many rows does not wait for a checkpoint.
+    db::CheckpointAfterRun checkpoint(*db_);
     db::Transaction tx(*db_);
     // The selection is read whole before the first write: a copy onto the same list must not
     // meet its own new prices.

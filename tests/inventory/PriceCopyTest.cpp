@@ -1,3 +1,4 @@
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -26,7 +27,7 @@ TEST(CopiedPrice, RoundsExactlyHalfAwayFromZeroAtTheChosenDecimals)
         {"12.345", 0, 2, "12.3500"},          {"-12.345", 0, 2, "-12.3500"},
         {"12.345", 0.00000005, 2, "12.3500"},  // within the noise: no change
         {"100", 300, 0, "400.0000"},          {"100", -90, 0, "10.0000"},
-        {"10.01", 12.5, 4, "11.2613"},  // 11.26125: a float product would land below the half
+        {"10.01", 12.5, 4, "11.2613"},  // 11.26125: as a double product it lies just below the half
         {"0.0001", 33.3, 4, "0.0001"},        {"99999.9999", 0.1, 3, "100100.0000"},  // 100,099.9998999
     };
     for (const auto& c : cases) {
@@ -211,6 +212,24 @@ TEST_F(PriceCopyTest, TheDialogRefusesWhatCannotBeCopiedAndKeepsTheFocusOnIt)
         EXPECT_EQ(prompter.lastText(), c.message);
         EXPECT_EQ(focused, c.focus);
     }
+    EXPECT_EQ(prices(2), QStringList({"10000=7.0000", "10003=50.0000"}));
+
+    // An open price editor is brought forward instead: nothing is asked or copied.
+    ASSERT_TRUE(l->query().locate("ItemID", 10003));
+    l->findChild<QAction*>("mnuEdit")->trigger();
+    prompter.messages.clear();
+    bool stayedOpen = false;
+    testing_support::ModalScript script;
+    script.then<TfrmCopyPrices>("frmCopyPrices", [&](TfrmCopyPrices& d) {
+        d.setPriceListIDFrom(1);
+        d.setPriceListIDTo(2);
+        d.btnOK->click();
+        stayedOpen = d.isVisible();
+        d.btnCancel->click();
+    });
+    l->mnuCopyClick();
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_TRUE(prompter.messages.empty());
     EXPECT_EQ(prices(2), QStringList({"10000=7.0000", "10003=50.0000"}));
 }
 

@@ -75,6 +75,17 @@ TEST_F(PricesTest, TheListShowsEverySoldItemWithItsPriceInTheChosenList)
 
     l->findChild<QAction*>("mnuSortDescription")->trigger();
     EXPECT_EQ(column(l->query(), "ItemDescription").first(), "Gula");
+
+    // The shared item find moves the list to the item.
+    testing_support::ModalScript script;
+    script.then<TfrmItemsFind>("frmItemsFind", [&](TfrmItemsFind& f) {
+        EXPECT_EQ(f.strFormCalledBy, "frmPrices");
+        QTest::keyClicks(f.editItem, "1002");
+        f.btnOK->click();
+    });
+    l->findChild<QAction*>("mnuFind")->trigger();
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(l->query().asInt("ItemID"), 10001);
 }
 
 TEST_F(PricesTest, WithoutADefaultTheFirstListByNameIsChosen)
@@ -104,8 +115,11 @@ TEST_F(PricesTest, EditingAPriceTheListLacksStoresItOnlyOnSave)
     EXPECT_EQ(l->query().asInt("ItemID"), 10003);
     EXPECT_EQ(l->query().asMoney("UnitPrice").toString(), "25.5000");
 
-    // A stored price is changed in place.
-    e = editAt(l, 10000);
+    // A stored price is changed in place; Enter in the grid edits as Ubah does.
+    ASSERT_TRUE(l->query().locate("ItemID", 10000));
+    QTest::keyClick(l->grid(), Qt::Key_Return);
+    e = shown<TfrmPrice>();
+    ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->editUnitPrice->text(), "1,234.5678");
     type(e->editUnitPrice, "1300");
     e->btnOKClick();
