@@ -274,7 +274,10 @@ TfrmFinancialStmt::TfrmFinancialStmt(db::Database& db, std::optional<int> stmtId
     arrows->addStretch();
     middle->addLayout(arrows);
     middle->addWidget(GroupBox1, 2);
-    auto* bottom = new QHBoxLayout;
+    panelBottom = named(new QWidget(this), "panelBottom");
+    panelBottom->installEventFilter(this);
+    auto* bottom = new QHBoxLayout(panelBottom);
+    bottom->setContentsMargins(0, 0, 0, 0);
     bottom->addWidget(btnAutoCreate);
     bottom->addStretch();
     bottom->addWidget(btnOK);
@@ -282,9 +285,11 @@ TfrmFinancialStmt::TfrmFinancialStmt(db::Database& db, std::optional<int> stmtId
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(header);
     layout->addLayout(middle, 1);
-    layout->addLayout(bottom);
-    // Tall enough for the line list to show 16 rows.
+    layout->addWidget(panelBottom);
+    // Tall enough for the line list to show 16 rows; a double-click on the bottom panel
+    // brings this size back.
     resize(scale.round(680), DBGrid1->verticalHeader()->defaultSectionSize() * 16 + scale.round(170));
+    openingSize_ = size();
 
     connect(editStmtTitle, &QLineEdit::textEdited, this, [this](const QString& text) {
         editor_.setTitle(text);
@@ -612,8 +617,23 @@ void TfrmFinancialStmt::closeEvent(QCloseEvent* event)
         event->ignore();
 }
 
+void TfrmFinancialStmt::keyPressEvent(QKeyEvent* event)
+{
+    // Page Down outside the line list goes to its first line.
+    if (event->key() == Qt::Key_PageDown) {
+        DBGrid1->setFocus();
+        if (DBGrid1->rowCount() > 0) DBGrid1->setCurrentCell(0, 0);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 bool TfrmFinancialStmt::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == panelBottom && event->type() == QEvent::MouseButtonDblClick) {
+        resize(openingSize_);
+        return true;
+    }
     if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     // An open cell editor gets its keys itself: the grids see only keys typed over a cell.

@@ -64,6 +64,7 @@ public:
     QPushButton* btnDown;
     QPushButton* btnOK;
     QPushButton* btnCancel;
+    QWidget* panelBottom;
     QAction* popNew;
     QAction* popDelete;
     QAction* popMoveUp;
@@ -98,6 +99,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -118,4 +120,5 @@ private:
     bool pendingRange_ = false;
     bool pendingTotal_ = false;
     bool closing_ = false;
+    QSize openingSize_;
 };

@@ -16,6 +16,7 @@
 #include "ledger/FStmtListPage.h"
 #include "ledger/FStmtStore.h"
 #include "ledger/FinancialStmtForm.h"
+#include "ledger/GLAccountSearchForm.h"
 #include "ledger/GLReportsForm.h"
 #include "platform/services/Prompter.h"
 #include "support/TestDoubles.h"
@@ -185,6 +186,12 @@ TEST_F(FinancialStmtForm, EnterWalksTheLinesAndAnUnchosenTotalRowGoesWhenTheList
     lines->setCurrentCell(0, 0);
     QTest::keyClick(lines, Qt::Key_Backtab);
     EXPECT_TRUE(designer->cboColumnFormat->hasFocus());
+    lines->setCurrentCell(3, 1);
+    designer->editStmtTitle->setFocus();
+    QTest::keyClick(designer->editStmtTitle, Qt::Key_PageDown);
+    EXPECT_TRUE(lines->hasFocus());
+    EXPECT_EQ(lines->currentRow(), 0);
+    EXPECT_EQ(lines->currentColumn(), 0);
 
     designer->selectLine(2);  // "Penjualan"
     designer->popTotalsNewClick();
@@ -192,6 +199,27 @@ TEST_F(FinancialStmtForm, EnterWalksTheLinesAndAnUnchosenTotalRowGoesWhenTheList
     EXPECT_TRUE(designer->gridTotals->hasFocus());
     designer->editStmtTitle->setFocus();
     EXPECT_EQ(designer->gridTotals->rowCount(), 2);
+}
+
+TEST_F(FinancialStmtForm, AKeyTypedInARangeCellOpensTheAccountPickerSearchingFromIt)
+{
+    auto* designer = new TfrmFinancialStmt(session(), 0);
+    designer->show();
+    designer->selectLine(5);  // "Gaji", range 6100
+    designer->gridAccounts->setFocus();
+    designer->gridAccounts->setCurrentCell(0, 1);
+    QString search;
+    QTimer::singleShot(0, [&search] {
+        auto* picker = qobject_cast<TfrmGLAccountSearch*>(QApplication::activeModalWidget());
+        ASSERT_NE(picker, nullptr);
+        search = picker->editFindGLAccount->text();
+        picker->setGLAccount(QStringLiteral("6100"));
+        picker->btnOKClick();
+    });
+    QTest::keyClick(designer->gridAccounts, '6');
+    QCoreApplication::processEvents();
+    EXPECT_EQ(search, QStringLiteral("6"));
+    EXPECT_EQ(designer->editor().statement().line(5)->ranges, (std::vector<FStmtRange>{{"6100", "6100"}}));
 }
 
 TEST_F(FinancialStmtForm, AFailedSaveKeepsTheWindowAndTheStoredStatement)

@@ -147,7 +147,8 @@ public:
 
 public slots:
     void mnuNewClick();
-    void mnuEditClick();
+    // A list whose rows are not opened by their key alone edits in its own way.
+    virtual void mnuEditClick();
     void mnuDeleteClick();
     void mnuRefreshClick();
     void mnuFilterClick();

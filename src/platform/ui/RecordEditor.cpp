@@ -308,6 +308,13 @@ bool RecordEditor::save()
     } catch (const db::Abort&) {
         return false;
     } catch (const db::DbError& e) {
+        if (phase == SavePhase::Write && inserted && e.kind() == db::DbErrorKind::Duplicate &&
+            headerOwnsIndex(e.indexName()) && takeOverStoredRow()) {
+            newDocument_ = false;
+            readUpdateNo_ =
+                header_->findField(QStringLiteral("UpdateNo")) ? header_->asInt(QStringLiteral("UpdateNo")) : 0;
+            return false;
+        }
         reportSaveFailure(e, phase, failedLines);
         return false;
     } catch (const std::exception& e) {

@@ -179,6 +179,10 @@ protected:
     // and is reported as a failure of the write.
     virtual void documentWritten() {}
     virtual QString postedMessage() const { return {}; }   // shown when a posted document is touched
+    // A new header could not be written because another user stored a row with the same key
+    // meanwhile: an editor that takes the stored row over (re-reads it into edit mode and
+    // tells the user) returns true, and the save ends there with the editor open on that row.
+    virtual bool takeOverStoredRow() { return false; }
     // The lines grid: Delete in a cell (the line is put into edit first), a printable key
     // typed into a cell (true when the module took it, e.g. to open a pick dialog with it),
     // a double click on a cell (true when taken).
