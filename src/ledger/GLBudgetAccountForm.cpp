@@ -279,6 +279,10 @@ void TfrmGLBudgetAccount::headerBeforePost()
         if (h.isNull(field)) h.setValue(field, 0);
     }
     warnAboutSigns();
+}
+
+void TfrmGLBudgetAccount::documentWriting()
+{
     if (isNewDocument()) takeOverDeletedBudget();
 }
 

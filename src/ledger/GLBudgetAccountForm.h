@@ -49,6 +49,7 @@ public:
 
 protected:
     void headerBeforePost() override;
+    void documentWriting() override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

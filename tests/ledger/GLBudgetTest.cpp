@@ -377,6 +377,23 @@ TEST_F(BudgetWindowTest, EditorSaveRefusesAndAsks)
         // The deleted 2023 budget of 6100 gives its key to the new one.
         {"deleted budget's key", "6100", "23", "700", {}, nullptr, nullptr, true},
     };
+    {
+        // A save that fails after taking over a deleted budget's key gives the key back.
+        SCOPED_TRACE("failed takeover");
+        db::Database& db = *core::Session::current().database();
+        db.exec("CREATE TEMP TRIGGER refuse BEFORE INSERT ON GLBudget BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+        w->mnuNewClick();
+        TfrmGLBudgetAccount* e = editor();
+        ASSERT_NE(e, nullptr);
+        e->editGLAccount->setText("6100");
+        e->account->numberEntered();
+        type(e->editGLYear, "23");
+        EXPECT_FALSE(e->save());
+        EXPECT_EQ(stored("GLYear, DeletedAt", "GLAccountID = 3 AND GLYear = 2023"),
+                  QStringList({"2023|2024-01-01 00:00:00"}));
+        delete e;
+        db.exec("DROP TRIGGER temp.refuse");
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         prompter.messages.clear();

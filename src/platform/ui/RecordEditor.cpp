@@ -154,6 +154,7 @@ void RecordEditor::installHooks()
         headerBeforePost();
     };
     buffer_->insideSave += [this](db::Dataset&) { documentWritten(); };
+    buffer_->beforeWrite += [this](db::Dataset&) { documentWriting(); };
 }
 
 db::Query& RecordEditor::addLines(const QStringList& sql, const QString& links, const QString& seqField)

@@ -178,6 +178,7 @@ protected:
     // included): what the document writes beside itself. A throw rolls the whole save back
     // and is reported as a failure of the write.
     virtual void documentWritten() {}
+    virtual void documentWriting() {}   // in the save's transaction, before the document is written
     virtual QString postedMessage() const { return {}; }   // shown when a posted document is touched
     // A new header could not be written because another user stored a row with the same key
     // meanwhile: an editor that takes the stored row over (re-reads it into edit mode and
