@@ -2,6 +2,7 @@
 
 #include "bank/BankBookForm.h"
 #include "bank/BankRecForm.h"
+#include "bank/BankTransfersForm.h"
 #include "bank/BanksForm.h"
 
 namespace bank {
@@ -11,6 +12,7 @@ void registerBankWindows()
     registerBanksWindow();
     registerBankBookWindow();
     registerBankRecWindow();
+    registerBankTransferWindows();
 }
 
 }  // namespace bank

@@ -19,6 +19,7 @@
 #include "ledger/JVsPostForm.h"
 #include "ledger/JVsReport.h"
 #include "ledger/JournalTexts.h"
+#include "ledger/PeriodList.h"
 #include "platform/report/PreviewForm.h"
 #include "platform/services/PrinterService.h"
 #include "platform/ui/Formats.h"
@@ -46,7 +47,7 @@ void registerJournalWindows()
 
 namespace {
 
-const QString PeriodDescending = QStringLiteral("ORDER BY GLYear DESC, GLPeriod DESC, JVNumber DESC");
+const QString PeriodDescending = ledger::periodDescendingOrder(QStringLiteral("JVNumber"));
 
 ui::ListSettings journalList(bool isBalance)
 {
@@ -86,12 +87,7 @@ TfrmJVs::TfrmJVs(db::Database& db, bool isBalance, QWidget* parent)
     setObjectName(isBalance ? QStringLiteral("frmJVBalances") : QStringLiteral("frmJVs"));
 
     db::Query& q = query();
-    q.addCalculatedField(
-        QStringLiteral("Periodppyyyy"), db::ColType::String,
-        [](const db::Record& r) -> QVariant {
-            return ledger::periodText(int(r.asInt(QStringLiteral("GLPeriod"))), int(r.asInt(QStringLiteral("GLYear"))));
-        },
-        7);
+    ledger::addPeriodField(q);
     q.addCalculatedField(
         QStringLiteral("SourceType"), db::ColType::String,
         [](const db::Record& r) -> QVariant {
@@ -111,13 +107,12 @@ TfrmJVs::TfrmJVs(db::Database& db, bool isBalance, QWidget* parent)
     addColumn(QStringLiteral("Posted"), QStringLiteral("Posting"), 45);
 
     // Sorting: "Periode" with its two directions, and "No. JV".
-    mnuSortPeriod = mnuSort->addMenu(QStringLiteral("Periode"));
-    mnuSortPeriod->setObjectName(QStringLiteral("mnuSortPeriod"));
-    mnuSortPeriodAscending = addSortEntry(QStringLiteral("mnuSortPeriodAscending"), QStringLiteral("&Ascending"),
-                                          QStringLiteral("ORDER BY GLYear, GLPeriod, JVNumber"), false, mnuSortPeriod);
-    mnuSortPeriodDescending = addSortEntry(QStringLiteral("mnuSortPeriodDescending"), QStringLiteral("&Descending"),
-                                           PeriodDescending, true, mnuSortPeriod);
-    mnuSortJVno = addSortEntry(QStringLiteral("mnuSortJVno"), QStringLiteral("No. JV"), QStringLiteral("ORDER BY JVNumber"));
+    const ledger::PeriodSortEntries sorts =
+        ledger::addPeriodSortEntries(*this, QStringLiteral("JVNumber"), QStringLiteral("No. JV"));
+    mnuSortPeriod = sorts.mnuSortPeriod;
+    mnuSortPeriodAscending = sorts.mnuSortPeriodAscending;
+    mnuSortPeriodDescending = sorts.mnuSortPeriodDescending;
+    mnuSortJVno = sorts.mnuSortJVno;
 
     // Commands of its own.
     mnuPrintJV = newAction(this, "mnuPrintJV", QStringLiteral("Cetak &Jurnal..."));

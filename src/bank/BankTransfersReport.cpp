@@ -1,0 +1,41 @@
+#include "bank/BankTransfersReport.h"
+
+#include "ledger/JournalTexts.h"
+#include "platform/ui/Formats.h"
+
+namespace {
+
+report::ListLayout transferList()
+{
+    using report::Context;
+    using report::ListColumn;
+    report::ListLayout l;
+    l.title = QStringLiteral("Transfer Bank/Kas");
+    l.columns = {
+        ListColumn(QStringLiteral("Periodppyyyy"), QStringLiteral("Periode"), 50, Qt::AlignRight)
+            .computedBy([](const Context& c) -> QVariant {
+                return ledger::periodText(c.value(QStringLiteral("GLPeriod")).toInt(),
+                                          c.value(QStringLiteral("GLYear")).toInt());
+            }),
+        ListColumn(QStringLiteral("TransferNo"), QStringLiteral("No. Transfer"), 60, Qt::AlignRight),
+        ListColumn(QStringLiteral("TransferDate"), QStringLiteral("Tanggal"), 55, Qt::AlignLeft,
+                   QStringLiteral("dd mmm yy")),
+        ListColumn(QStringLiteral("FromBank"), QStringLiteral("Dari Bank/Kas"), 110),
+        ListColumn(QStringLiteral("ToBank"), QStringLiteral("Ke Bank/Kas"), 110),
+        ListColumn(QStringLiteral("Description"), QStringLiteral("Deskripsi"), 170).growing(),
+        ListColumn(QStringLiteral("TransferAmount"), QStringLiteral("Jumlah"), 85, Qt::AlignRight, ui::MoneyFormat),
+        ListColumn(QStringLiteral("Posted"), QStringLiteral("Posting"), 40, Qt::AlignHCenter)
+            .computedBy([](const Context& c) -> QVariant {
+                return c.value(QStringLiteral("Posted")).toBool() ? QStringLiteral("Yes") : QStringLiteral("No");
+            }),
+    };
+    l.totals = {QStringLiteral("TransferAmount")};
+    return l;
+}
+
+}  // namespace
+
+TrptBankTransfers::TrptBankTransfers(db::Database& db, const QString& statement, const QVariantMap& params,
+                                     bool quickReportA4)
+    : report::ListReport(transferList(), sqlRows(db, statement, params), quickReportA4)
+{}
