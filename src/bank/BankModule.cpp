@@ -3,6 +3,7 @@
 #include "bank/BankBookForm.h"
 #include "bank/BankRecForm.h"
 #include "bank/BankTransfersForm.h"
+#include "bank/BankVouchersForm.h"
 #include "bank/BanksForm.h"
 
 namespace bank {
@@ -13,6 +14,7 @@ void registerBankWindows()
     registerBankBookWindow();
     registerBankRecWindow();
     registerBankTransferWindows();
+    registerBankVoucherLists();
 }
 
 }  // namespace bank

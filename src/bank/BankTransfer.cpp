@@ -2,7 +2,6 @@
 
 #include "bank/BankVoucher.h"
 #include "platform/db/DbError.h"
-#include "platform/ui/Messages.h"
 
 namespace bank {
 
@@ -11,17 +10,14 @@ namespace {
 const QString FromBank = QStringLiteral("Dari Bank/Kas");
 const QString ToBank = QStringLiteral("Ke Bank/Kas");
 
-struct StoredTransfer {
-    QString number;
-    QVariant fromBank, toBank;
-};
+// Both banks exist: a transfer without them is never offered.
+const QString BothBanks = QStringLiteral(
+    "BankTransfer.FromBankID IN (SELECT BankID FROM Bank) AND BankTransfer.ToBankID IN (SELECT BankID FROM Bank)");
 
-StoredTransfer readBanks(db::Database& db, const QVariant& transferId)
+QString bothAccounts()
 {
-    db::Statement read(db, "SELECT TransferNo, FromBankID, ToBankID FROM BankTransfer WHERE TransferID = :id");
-    read.bind(":id", transferId);
-    if (!read.step()) return {};
-    return {read.getText(0), read.getValue(1), read.getValue(2)};
+    return bankHasAccountCondition(QStringLiteral("BankTransfer.FromBankID")) + QStringLiteral(" AND ") +
+           bankHasAccountCondition(QStringLiteral("BankTransfer.ToBankID"));
 }
 
 }  // namespace
@@ -30,36 +26,25 @@ TransferPosting::TransferPosting(db::Database& db)
     : db_(db), posting_(db, QStringLiteral("BankTransfer"), QStringLiteral("TransferID"), scope())
 {}
 
-QString TransferPosting::scope()
-{
-    return QStringLiteral("FromBankID IN (SELECT BankID FROM Bank) AND ToBankID IN (SELECT BankID FROM Bank)");
-}
+QString TransferPosting::scope() { return BothBanks + QStringLiteral(" AND ") + bothAccounts(); }
 
-QString TransferPosting::skipMessage()
+RefusedVouchers TransferPosting::refused() const
 {
-    return QStringLiteral(
-        "Satu atau lebih Transfer Bank/Kas tidak dapat diposting karena telah mengalami perubahan "
-        "atau dihapus sejak data terakhir ditampilkan.");
+    db::Statement st(
+        db_, (QStringLiteral("SELECT TransferNo FROM BankTransfer\n"
+                             "WHERE Posted = 0 AND DeletedAt IS NULL AND ") +
+              BothBanks + QStringLiteral(" AND NOT (") + bothAccounts() + QStringLiteral(")\nORDER BY TransferID"))
+                 .toStdString());
+    RefusedVouchers out;
+    while (st.step()) out.withoutAccount << st.getText(0);
+    return out;
 }
 
 core::DocumentPosting::Result TransferPosting::post(const std::vector<core::CountedDocument>& counted,
                                                     const std::function<void()>& step)
 {
     return posting_.post(
-        counted, [this](const core::CountedDocument& d) { writeVoucher(db_, d.key); }, step,
-        [this](const core::CountedDocument& d) { return refusal(db_, d.key); });
-}
-
-QString TransferPosting::refusal(db::Database& db, const QVariant& transferId)
-{
-    const StoredTransfer t = readBanks(db, transferId);
-    try {
-        postingAccountOf(db, t.fromBank, FromBank, false);
-        postingAccountOf(db, t.toBank, ToBank, false);
-    } catch (const ui::InputError& e) {
-        return QStringLiteral("Transfer Bank/Kas '%1' tidak dapat diposting...\r").arg(t.number) + e.text();
-    }
-    return {};
+        counted, [this](const core::CountedDocument& d) { writeVoucher(db_, d.key); }, step);
 }
 
 ledger::WrittenJV TransferPosting::writeVoucher(db::Database& db, const QVariant& transferId)

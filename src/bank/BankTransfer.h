@@ -4,12 +4,14 @@
 // transfer's number, with the sending bank's account credited and the receiving bank's
 // debited by the amount; the journal posting later carries it into the ledger. Each transfer
 // is claimed through the shared document posting, so one changed, deleted or posted meanwhile
-// is skipped; a transfer whose bank has no live ledger account is left unposted and named.
+// is skipped. A transfer whose bank has no live ledger account would give a voucher the
+// journal posting can never take: it is left unposted and named (see RefusedVouchers).
 // Everything runs in one transaction.
 
 #include <functional>
 #include <vector>
 
+#include "bank/VoucherJournalPosting.h"
 #include "core/DocumentPosting.h"
 #include "ledger/JVWriter.h"
 
@@ -19,19 +21,18 @@ class TransferPosting {
 public:
     explicit TransferPosting(db::Database& db);
 
-    // The fixed condition of the posting set: both banks exist (a deleted bank still counts).
+    // The fixed condition of the posting set: both banks exist (a deleted bank still counts)
+    // and have a live ledger account.
     static QString scope();
-    // The message shown once when transfers were skipped.
-    static QString skipMessage();
 
     std::vector<core::CountedDocument> unposted() const { return posting_.unposted(); }
+    // The unposted live transfers with both banks that the posting leaves for want of an account.
+    RefusedVouchers refused() const;
     // Posts the counted transfers in one transaction; throws core::DocumentPostingFailed after
     // rolling everything back.
     core::DocumentPosting::Result post(const std::vector<core::CountedDocument>& counted,
                                        const std::function<void()>& step = {});
 
-    // Why a transfer cannot be posted now (a bank without a live ledger account), or empty.
-    static QString refusal(db::Database& db, const QVariant& transferId);
     // The journal voucher of one claimed transfer, inside the caller's transaction.
     static ledger::WrittenJV writeVoucher(db::Database& db, const QVariant& transferId);
 

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMenu>
 
+#include "bank/BankPostedFilter.h"
 #include "bank/BankTransferForm.h"
 #include "bank/BankTransferPostForm.h"
 #include "bank/BankTransferReport.h"
@@ -10,6 +11,8 @@
 #include "core/BS1Form.h"
 #include "core/Session.h"
 #include "ledger/PeriodList.h"
+#include "ledger/PeriodNumberFind.h"
+#include "ledger/VoucherPrintColumns.h"
 #include "platform/report/PreviewForm.h"
 #include "platform/services/PrinterService.h"
 #include "platform/ui/Formats.h"
@@ -19,6 +22,8 @@
 namespace {
 
 const QString ListName = QStringLiteral("frmBankTransfers");
+const QString FilterName = QStringLiteral("frmBankTransferFilter");
+const QString FindName = QStringLiteral("frmBankTransferFind");
 const QString LiveTransfers = QStringLiteral("WHERE BO.DeletedAt IS NULL");
 
 ui::ListSettings transferList()
@@ -33,6 +38,8 @@ ui::ListSettings transferList()
     s.softDelete = QStringLiteral("BO.DeletedAt IS NULL");
     s.updateTable = QStringLiteral("BankTransfer");
     s.keyField = QStringLiteral("TransferID");
+    s.filterDialog = FilterName;
+    s.findDialog = FindName;
     s.hasPrint = true;
     s.hasPosting = true;
     s.deleteMode = ui::DeleteMode::Soft;
@@ -45,10 +52,37 @@ namespace bank {
 
 void registerBankTransferWindows()
 {
-    ui::WindowRegistry::instance().registerFactory(ListName, []() -> QWidget* {
+    auto& registry = ui::WindowRegistry::instance();
+    registry.registerFactory(ListName, []() -> QWidget* {
         db::Database* db = core::Session::current().database();
         return db ? new TfrmBankTransfers(*db) : nullptr;
     });
+    // The dialogs keep their last choices for as long as the program runs. The filter chooses
+    // by the sending bank only.
+    registry.registerFactory(
+        FilterName,
+        [] {
+            return new BankPostedFilterDialog({.objectName = FilterName,
+                                               .title = QStringLiteral("Filter Bank/Kas Transfer"),
+                                               .bankCaption = QStringLiteral("Dari Bank/Kas:"),
+                                               .bankField = QStringLiteral("BO.FromBankID"),
+                                               .postedField = QStringLiteral("BO.Posted")});
+        },
+        ui::Lifetime::Program);
+    registry.registerFactory(
+        FindName,
+        [] {
+            return new ledger::PeriodNumberFindDialog({.objectName = FindName,
+                                                       .title = QStringLiteral("Cari Transfer Bank/Kas"),
+                                                       .numberCaption = QStringLiteral("No. "),
+                                                       .numberEdit = QStringLiteral("editTransferNo"),
+                                                       .numberField = QStringLiteral("TransferNo"),
+                                                       .numericNumber = false,
+                                                       .periodFirst = true,
+                                                       .numberSubject = QStringLiteral("Transfer Bank/Kas"),
+                                                       .periodSubject = QStringLiteral("Bank/Kas")});
+        },
+        ui::Lifetime::Program);
 }
 
 }  // namespace bank

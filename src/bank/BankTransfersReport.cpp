@@ -1,6 +1,6 @@
 #include "bank/BankTransfersReport.h"
 
-#include "ledger/JournalTexts.h"
+#include "ledger/VoucherPrintColumns.h"
 #include "platform/ui/Formats.h"
 
 namespace {
@@ -12,11 +12,7 @@ report::ListLayout transferList()
     report::ListLayout l;
     l.title = QStringLiteral("Transfer Bank/Kas");
     l.columns = {
-        ListColumn(QStringLiteral("Periodppyyyy"), QStringLiteral("Periode"), 50, Qt::AlignRight)
-            .computedBy([](const Context& c) -> QVariant {
-                return ledger::periodText(c.value(QStringLiteral("GLPeriod")).toInt(),
-                                          c.value(QStringLiteral("GLYear")).toInt());
-            }),
+        ledger::periodColumn(50),
         ListColumn(QStringLiteral("TransferNo"), QStringLiteral("No. Transfer"), 60, Qt::AlignRight),
         ListColumn(QStringLiteral("TransferDate"), QStringLiteral("Tanggal"), 55, Qt::AlignLeft,
                    QStringLiteral("dd mmm yy")),
@@ -29,6 +25,7 @@ report::ListLayout transferList()
                 return c.value(QStringLiteral("Posted")).toBool() ? QStringLiteral("Yes") : QStringLiteral("No");
             }),
     };
+    l.columns.front().align = Qt::AlignRight;
     l.totals = {QStringLiteral("TransferAmount")};
     return l;
 }

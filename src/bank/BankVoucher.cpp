@@ -90,7 +90,12 @@ const VoucherKind& receiptKind()
                                QStringLiteral("frmBankIn"),
                                QStringLiteral("frmBankIns"),
                                QStringLiteral("Bank/Kas Masuk"),
-                               true};
+                               true,
+                               QStringLiteral("BankInDet"),
+                               QStringLiteral("BR"),
+                               QStringLiteral("No. Pemasukan"),
+                               QStringLiteral("No. Pemasukkan"),
+                               QStringLiteral("Pemasukkan")};
     return k;
 }
 
@@ -108,7 +113,12 @@ const VoucherKind& paymentKind()
                                QStringLiteral("frmBankOut"),
                                QStringLiteral("frmBankOuts"),
                                QStringLiteral("Bank/Kas Keluar"),
-                               false};
+                               false,
+                               QStringLiteral("BankOutDet"),
+                               QStringLiteral("BP"),
+                               QStringLiteral("No. Pengeluaran"),
+                               QStringLiteral("No. Pengeluaran"),
+                               QStringLiteral("Pengeluaran")};
     return k;
 }
 
@@ -126,7 +136,12 @@ const VoucherKind& transferKind()
                                QStringLiteral("frmBankTransfer"),
                                QStringLiteral("frmBankTransfers"),
                                QStringLiteral("Transfer Bank/Kas"),
-                               true};
+                               true,
+                               QString(),
+                               QStringLiteral("TR"),
+                               QStringLiteral("No. Transfer"),
+                               QStringLiteral("No. Transfer"),
+                               QString()};
     return k;
 }
 
@@ -159,6 +174,14 @@ int64_t postingAccountOf(db::Database& db, const QVariant& bankId, const QString
     if (refuseDeleted && !read.isNull(1)) throw ui::InputError(deletedBankMessage(bankName));
     if (read.isNull(2)) throw ui::InputError(bankWithoutAccountMessage(bankName));
     return read.getInt64(2);
+}
+
+QString bankHasAccountCondition(const QString& bankColumn)
+{
+    return QStringLiteral(
+               "EXISTS (SELECT 1 FROM Bank B JOIN GLAccnt G ON G.GLAccountID = B.BankGLAccountID "
+               "AND G.DeletedAt IS NULL WHERE B.BankID = %1)")
+        .arg(bankColumn);
 }
 
 VoucherPosting::VoucherPosting(db::Database& db, const VoucherKind& kind) : db_(db), kind_(kind) {}

@@ -55,6 +55,11 @@ struct VoucherKind {
     QString listWindow;    // "frmBankIns"
     QString name;          // "Bank/Kas Masuk"
     bool numberFirst;      // the number leads the tab order (receipt, transfer), else the period does
+    QString detailTable;   // "BankInDet": the lines an outside program may have given a voucher
+    QString journalSource;        // of the journal voucher its posting writes: "BR" / "BP"
+    QString listNumberCaption;    // the list's number column: "No. Pemasukan"
+    QString reportNumberCaption;  // the list report's: "No. Pemasukkan"
+    QString deleteNoun;           // the delete question's: "Pemasukkan"
 
     QString newCaption() const { return name + QStringLiteral(" Baru"); }
     QString postedMessage() const;
@@ -79,6 +84,9 @@ QString bankWithoutAccountMessage(const QString& bankName);
 // posting asks here.
 int64_t postingAccountOf(db::Database& db, const QVariant& bankId, const QString& caption = QStringLiteral("Bank/Kas"),
                          bool refuseDeleted = true);
+// The same as an SQL condition on the bank key in `bankColumn` (a fixed, qualified column such
+// as "BankIn.BankID"): the bank exists and has a live ledger account.
+QString bankHasAccountCondition(const QString& bankColumn);
 
 // Posts one stored voucher inside the caller's transaction: marks it posted only when it is
 // still unposted and not deleted (else -4: another window or user got there first), then

@@ -75,7 +75,7 @@ void DocumentPosting::bindGuard(db::Statement& st, const CountedDocument& d) con
 
 DocumentPosting::Result DocumentPosting::post(const std::vector<CountedDocument>& counted,
                                               const std::function<void(const CountedDocument&)>& work,
-                                              const std::function<void()>& step, const Refusal& refuse)
+                                              const std::function<void()>& step)
 {
     // Claiming a document is what keeps two users from posting it twice.
     Result result;
@@ -83,11 +83,8 @@ DocumentPosting::Result DocumentPosting::post(const std::vector<CountedDocument>
         db::Transaction tx(db_);
         db::Statement claim(db_, claimSql(true));
         for (const CountedDocument& d : counted) {
-            const QString refusal = refuse ? refuse(d) : QString();
-            if (refusal.isEmpty()) bindGuard(claim, d);
-            if (!refusal.isEmpty()) {
-                result.refused << refusal;
-            } else if (claim.exec() == 0) {
+            bindGuard(claim, d);
+            if (claim.exec() == 0) {
                 ++result.skipped;
             } else {
                 if (work) work(d);
@@ -143,11 +140,8 @@ ui::PostingOutcome DocumentPostingDialog::post(const std::function<void()>& step
 {
     try {
         const DocumentPosting::Result r = posting_.post(
-            counted_, [this](const CountedDocument& d) { postDocument(d); }, step,
-            [this](const CountedDocument& d) { return refusal(d); });
-        QStringList told = r.refused;
-        if (r.skipped > 0) told.prepend(skipMessage);
-        return {r.posted, told.join(QStringLiteral("\r\r"))};
+            counted_, [this](const CountedDocument& d) { postDocument(d); }, step);
+        return {r.posted, r.skipped > 0 ? skipMessage : QString()};
     } catch (const DocumentPostingFailed& e) {
         throw ui::PostingFailure(e.what(), e.skipped() > 0 ? skipMessage : QString());
     }

@@ -10,7 +10,6 @@
 // its per-document work.
 
 #include <QString>
-#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -52,17 +51,11 @@ public:
     struct Result {
         int posted = 0;
         int skipped = 0;
-        QStringList refused;  // why each refused document stays unposted
     };
-    // A kind's reason to leave a counted document unposted in this run (empty: post it), asked
-    // inside the run's transaction before the claim: a document the kind cannot post yet is
-    // named to the user instead of failing the whole run.
-    using Refusal = std::function<QString(const CountedDocument&)>;
-
     // Claims and works each counted document in one transaction; `step` once per document.
     // Throws DocumentPostingFailed after rolling everything back.
     Result post(const std::vector<CountedDocument>& counted, const std::function<void(const CountedDocument&)>& work,
-                const std::function<void()>& step = {}, const Refusal& refuse = {});
+                const std::function<void()>& step = {});
 
     // Takes one posted document back out, in one transaction: the guarded update clears its
     // posted flag (still posted, not deleted, as `read`) and raises `UpdateNo`, so an editor
@@ -95,9 +88,6 @@ public:
 protected:
     // The kind's work for one claimed document, inside the run's transaction.
     virtual void postDocument(const CountedDocument& document) = 0;
-    // Why a counted document is left unposted in this run (see DocumentPosting::Refusal);
-    // the reasons follow the skip message at the end of the run.
-    virtual QString refusal(const CountedDocument& /*document*/) { return {}; }
 
     int countUnposted() override;
     ui::PostingOutcome post(const std::function<void()>& step) override;

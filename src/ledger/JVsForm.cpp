@@ -20,6 +20,7 @@
 #include "ledger/JVsReport.h"
 #include "ledger/JournalTexts.h"
 #include "ledger/PeriodList.h"
+#include "ledger/VoucherPrintColumns.h"
 #include "platform/report/PreviewForm.h"
 #include "platform/services/PrinterService.h"
 #include "platform/ui/Formats.h"
@@ -269,38 +270,17 @@ ui::FilterConditions TfrmJVsFilter::conditions() const
 // ---------------------------------------------------------------------------------------
 // Find
 
-TfrmJVsFind::TfrmJVsFind(QWidget* parent) : ui::FindDialog(parent)
-{
-    setObjectName(QStringLiteral("frmJVsFind"));
-    setWindowTitle(QStringLiteral("Cari Jurnal Umum"));
-    editJVNumber = new QLineEdit(choices);
-    editJVNumber->setObjectName(QStringLiteral("editJVNumber"));
-    editPeriod = new QLineEdit(choices);
-    editPeriod->setObjectName(QStringLiteral("editPeriod"));
-    editPeriod->setInputMask(ui::qtInputMask(QStringLiteral("!99/9999")));
-    editPeriod->setToolTip(QStringLiteral("Period/Year (optional)"));
-    auto* form = new QFormLayout(choices);
-    form->addRow(QStringLiteral("No. Jurnal"), editJVNumber);
-    form->addRow(QStringLiteral("Periode"), editPeriod);
-}
-
-void TfrmJVsFind::find()
-{
-    const QString number = editJVNumber->text().trimmed();
-    const QString periodText = editPeriod->text();
-    const bool periodGiven = !QString(periodText).remove(QLatin1Char('/')).trimmed().isEmpty();
-    // Period in the first two characters, year in the fourth to seventh; what is no number
-    // counts as 0.
-    const int period = periodGiven ? periodText.mid(0, 2).trimmed().toInt() : 0;
-    const int year = periodGiven ? periodText.mid(3, 4).trimmed().toInt() : 0;
-    const qint64 jvNumber = number.toLongLong();
-
-    if (!number.isEmpty() && period != 0)
-        locate(QStringLiteral("GLYear;GLPeriod;JVNumber"), {year, period, jvNumber}, editJVNumber,
-               "Jurnal Umum '" + number + "' tidak ditemukan pada periode '" + periodText + "'");
-    else if (!number.isEmpty())
-        locate(QStringLiteral("JVNumber"), {jvNumber}, editJVNumber, "Jurnal Umum '" + number + "' tidak ditemukan");
-    else if (periodGiven)
-        locate(QStringLiteral("GLYear;GLPeriod"), {year, period}, editPeriod,
-               "Tidak ada Jurnal Umum pada periode '" + periodText + "'");
-}
+TfrmJVsFind::TfrmJVsFind(QWidget* parent)
+    : ledger::PeriodNumberFindDialog({.objectName = QStringLiteral("frmJVsFind"),
+                                      .title = QStringLiteral("Cari Jurnal Umum"),
+                                      .numberCaption = QStringLiteral("No. Jurnal"),
+                                      .numberEdit = QStringLiteral("editJVNumber"),
+                                      .numberField = QStringLiteral("JVNumber"),
+                                      .numericNumber = true,
+                                      .periodFirst = false,
+                                      .numberSubject = QStringLiteral("Jurnal Umum"),
+                                      .periodSubject = QStringLiteral("Jurnal Umum")},
+                                     parent),
+      editJVNumber(numberEdit()),
+      editPeriod(periodEdit())
+{}

@@ -3,20 +3,9 @@
 #include <QAction>
 #include <QMenu>
 
-#include "ledger/JournalTexts.h"
 #include "platform/ui/ListWindow.h"
 
 namespace ledger {
-
-void addPeriodField(db::Query& query)
-{
-    query.addCalculatedField(
-        QStringLiteral("Periodppyyyy"), db::ColType::String,
-        [](const db::Record& r) -> QVariant {
-            return periodText(int(r.asInt(QStringLiteral("GLPeriod"))), int(r.asInt(QStringLiteral("GLYear"))));
-        },
-        7);
-}
 
 QString periodDescendingOrder(const QString& numberField, const QString& qualifier)
 {

@@ -1,25 +1,18 @@
 #pragma once
-// What the lists of period documents (journal vouchers, bank transfers, …) share: the period
-// column "Periodppyyyy" ("3/2024") and the sort entries "Periode" with "&Ascending" and
-// "&Descending" and the number's own entry, the descending period order marked at start.
+// What the lists of period documents (journal vouchers, bank vouchers and transfers) share:
+// the sort entries "Periode" with "&Ascending" and "&Descending" and the number's own entry,
+// the descending period order marked at start. (Their period column: VoucherPrintColumns.h.)
 
 #include <QString>
 
 class QAction;
 class QMenu;
 
-namespace db {
-class Query;
-}
-
 namespace ui {
 class ListWindow;
 }
 
 namespace ledger {
-
-// The calculated "Periodppyyyy" of the list query, from `GLPeriod` and `GLYear`.
-void addPeriodField(db::Query& query);
 
 struct PeriodSortEntries {
     QMenu* mnuSortPeriod;

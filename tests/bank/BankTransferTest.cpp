@@ -17,6 +17,7 @@
 #include "platform/ui/Binders.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WindowRegistry.h"
+#include "support/PosterRace.h"
 #include "support/TestDoubles.h"
 #include "support/TestSupport.h"
 
@@ -355,9 +356,10 @@ TEST_F(BankTransferTest, PostingSkipsWhatChangedNamesWhatCannotBePostedAndTellsO
               (QStringList{"8|1|1||||-1000000", "8|2|2||||1000000", "9|1|2||||500000", "9|2|1||||-500000"}));
     EXPECT_EQ(rows("SELECT NextJVID, NextJVNumber FROM JVCtl"), QStringList{"10|1003"});
     ASSERT_EQ(prompter.messages.size(), 1u);
-    EXPECT_EQ(prompter.lastText(), bank::TransferPosting::skipMessage() + "\r\r" +
-                                       "Transfer Bank/Kas '1004' tidak dapat diposting...\r" +
-                                       bank::bankWithoutAccountMessage("Kas Kecil"));
+    EXPECT_EQ(prompter.lastText(),
+              "Satu atau lebih Transfer Bank/Kas tidak dapat diposting karena telah mengalami perubahan atau dihapus "
+              "sejak data terakhir ditampilkan.\r\r"
+              "Transfer Bank/Kas berikut tidak diposting karena Bank/Kas-nya tidak mempunyai akun buku besar: '1004'.");
 }
 
 TEST_F(BankTransferTest, AFailureOnTheThirdOfFiveLeavesNothingPosted)
@@ -391,7 +393,8 @@ TEST_F(BankTransferTest, TwoProgramsPostingAtOnceWriteOneVoucherPerTransfer)
         for (int id = 1; id <= count; ++id) seedTransfer(id, id % 2 ? 1 : 2, id % 2 ? 2 : 1, id);
         tx.commit();
     }
-    EXPECT_EQ(testing_support::postFromTwoPrograms("transfer_poster", QString::fromStdString(db().path()), count),
+    EXPECT_EQ(testing_support::postWithTwoPrograms(testing_support::testBinDir() + "/transfer_poster",
+                                                   QString::fromStdString(db().path()), count),
               count);
     EXPECT_EQ(rows("SELECT COUNT(*) FROM BankTransfer WHERE Posted = 1"), QStringList{QString::number(count)});
     EXPECT_EQ(rows("SELECT COUNT(*), COUNT(DISTINCT TransDescription), COUNT(DISTINCT JVNumber) FROM JV"),

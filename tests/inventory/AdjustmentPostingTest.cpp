@@ -14,6 +14,7 @@
 #include "inventory/InventoryFixture.h"
 #include "platform/db/DbError.h"
 #include "platform/db/RowWriter.h"
+#include "support/PosterRace.h"
 
 namespace {
 
@@ -194,9 +195,9 @@ TEST_F(AdjustmentPostingTest, TwoProgramsPostingAtOnceNeverPostOneTwice)
         for (int id = 1; id <= count; ++id) adjust(id, 1, id % 4 == 0 ? 2 : 0, {{10000, "1.25"}, {10001, "-1"}});
         tx.commit();
     }
-    EXPECT_EQ(
-        testing_support::postFromTwoPrograms("adjustment_poster", core::Session::current().currentDatabasePath, count),
-        count);
+    EXPECT_EQ(testing_support::postWithTwoPrograms(testing_support::testBinDir() + "/adjustment_poster",
+                                                   core::Session::current().currentDatabasePath, count),
+              count);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM IAdjust WHERE Posted = 1"), count);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM IHist"), 2 * count + 2 * (count / 4));
     EXPECT_EQ(balances(), (QStringList{"10000|1|150|0", "10000|2|-37.5|0", "10001|1|-120|0", "10001|2|30|0"}));

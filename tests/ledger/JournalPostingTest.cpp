@@ -5,6 +5,7 @@
 #include "ledger/JournalPosting.h"
 #include "ledger/LedgerFixture.h"
 #include "platform/db/RowWriter.h"
+#include "support/PosterRace.h"
 
 using db::DbError;
 using ledger::CountedJV;
@@ -417,8 +418,9 @@ TEST_F(JournalPostingTest, TwoProgramsPostingAtOnceNeverPostAVoucherTwice)
         for (int i = 0; i < count; ++i) voucher(2025, 1 + i % 12, {{101, 1.25}, {201, -1.25}});
         tx.commit();
     }
-    // Both have counted every voucher before either posts one.
-    EXPECT_EQ(testing_support::postFromTwoPrograms("journal_poster", QString::fromStdString(path), count), count);
+    EXPECT_EQ(testing_support::postWithTwoPrograms(testing_support::testBinDir() + "/journal_poster",
+                                                   QString::fromStdString(path), count),
+              count);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM JV WHERE Posted = 1"), count);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM GLHist"), 2 * count);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM (SELECT JVID FROM GLHist GROUP BY JVID HAVING COUNT(*) <> 2)"), 0);

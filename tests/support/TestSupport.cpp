@@ -4,9 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-
-#include <gtest/gtest.h>
 
 #include <stdexcept>
 
@@ -44,36 +41,6 @@ QStringList rowsAsText(db::Database& db, std::initializer_list<const char*> stat
         }
     }
     return out;
-}
-
-int postFromTwoPrograms(const QString& program, const QString& path, int count, int batch)
-{
-    const QString poster = testBinDir() + QLatin1Char('/') + program;
-    QProcess forward, backward;
-    forward.start(poster, {path, QStringLiteral("forward"), QString::number(batch)});
-    backward.start(poster, {path, QStringLiteral("backward"), QString::number(batch)});
-    for (QProcess* p : {&forward, &backward}) {  // both counted everything before either posts
-        if (!p->waitForReadyRead(60000)) {
-            ADD_FAILURE() << "no count from " << poster.toStdString() << ": "
-                          << p->readAllStandardError().toStdString();
-            return -1;
-        }
-        const int counted = p->readLine().trimmed().toInt();
-        if (counted != count) {
-            ADD_FAILURE() << "counted " << counted << " of " << count;
-            return -1;
-        }
-    }
-    for (QProcess* p : {&forward, &backward}) p->write("go\n");
-    int postedByBoth = 0;
-    for (QProcess* p : {&forward, &backward}) {
-        if (!p->waitForFinished(120000) || p->exitCode() != 0) {
-            ADD_FAILURE() << "poster failed: " << p->readAllStandardError().toStdString();
-            return -1;
-        }
-        postedByBoth += p->readAllStandardOutput().trimmed().toInt();
-    }
-    return postedByBoth;
 }
 
 QString testBinDir()

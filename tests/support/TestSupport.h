@@ -38,12 +38,6 @@ void writeFileBytes(const QString& path, const QByteArray& bytes);
 // The folder that holds the test programs (for helper processes).
 QString testBinDir();
 
-// Two copies of the poster program `program` (a test program built on support/PosterProgram.h)
-// post the unposted documents of the company file at `path` at once, one forward and one
-// backward, in batches of `batch`. Both must count `count` documents before either posts;
-// returns how many the two posted together (-1 after a reported failure).
-int postFromTwoPrograms(const QString& program, const QString& path, int count, int batch = 7);
-
 // The cells of one line of a delimited export as a CSV reader sees them: split at `separator`
 // outside double quotes, a doubled quote inside quotes read as one.
 QStringList readCsvCells(const QString& line, QChar separator);
