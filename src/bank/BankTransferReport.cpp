@@ -19,7 +19,7 @@ const char* const TransferRow =
 
 constexpr double PageWidth = 480;  // an A5 page inside its margins
 constexpr double LineHeight = report::ListReport::kLineHeight;
-constexpr double LabelWidth = 90;
+constexpr double LabelWidth = 100;
 
 QVariant field(const Context& c, const char* name) { return c.value(QString::fromLatin1(name)); }
 

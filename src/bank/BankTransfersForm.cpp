@@ -97,14 +97,16 @@ TfrmBankTransfers::TfrmBankTransfers(db::Database& db, QWidget* parent) : ui::Li
     q.declareField(QStringLiteral("TransferAmount")).setDisplayFormat(ui::MoneyFormat);
     q.declareField(QStringLiteral("Posted")).setDisplayFormat(QStringLiteral("Yes;No"));
 
-    addColumn(QStringLiteral("Periodppyyyy"), QStringLiteral("Periode"), 62);
+    const int period = addColumn(QStringLiteral("Periodppyyyy"), QStringLiteral("Periode"), 62);
+    model()->column(period).alignment = Qt::AlignRight | Qt::AlignVCenter;
     addColumn(QStringLiteral("TransferNo"), QStringLiteral("No. Transfer"), 75);
     addColumn(QStringLiteral("TransferDate"), QStringLiteral("Tanggal"), 78);
     addColumn(QStringLiteral("FromBank"), QStringLiteral("Dari Bank/Kas"), 130);
     addColumn(QStringLiteral("ToBank"), QStringLiteral("Ke Bank/Kas"), 130);
     addColumn(QStringLiteral("Description"), QStringLiteral("Deskripsi"), 220);
     addColumn(QStringLiteral("TransferAmount"), QStringLiteral("Jumlah"), 100);
-    addColumn(QStringLiteral("Posted"), QStringLiteral("Posting"), 50);
+    const int posted = addColumn(QStringLiteral("Posted"), QStringLiteral("Posting"), 50);
+    model()->column(posted).alignment = Qt::AlignCenter;
 
     const ledger::PeriodSortEntries sorts =
         ledger::addPeriodSortEntries(*this, QStringLiteral("TransferNo"), QStringLiteral("No. JV"));

@@ -12,15 +12,15 @@ report::ListLayout transferList()
     report::ListLayout l;
     l.title = QStringLiteral("Transfer Bank/Kas");
     l.columns = {
-        ledger::periodColumn(50),
-        ListColumn(QStringLiteral("TransferNo"), QStringLiteral("No. Transfer"), 60, Qt::AlignRight),
+        ledger::periodColumn(52),
+        ListColumn(QStringLiteral("TransferNo"), QStringLiteral("No. Transfer"), 80, Qt::AlignRight),
         ListColumn(QStringLiteral("TransferDate"), QStringLiteral("Tanggal"), 55, Qt::AlignLeft,
                    QStringLiteral("dd mmm yy")),
-        ListColumn(QStringLiteral("FromBank"), QStringLiteral("Dari Bank/Kas"), 110),
-        ListColumn(QStringLiteral("ToBank"), QStringLiteral("Ke Bank/Kas"), 110),
-        ListColumn(QStringLiteral("Description"), QStringLiteral("Deskripsi"), 170).growing(),
+        ListColumn(QStringLiteral("FromBank"), QStringLiteral("Dari Bank/Kas"), 105),
+        ListColumn(QStringLiteral("ToBank"), QStringLiteral("Ke Bank/Kas"), 105),
+        ListColumn(QStringLiteral("Description"), QStringLiteral("Deskripsi"), 136).growing(),
         ListColumn(QStringLiteral("TransferAmount"), QStringLiteral("Jumlah"), 85, Qt::AlignRight, ui::MoneyFormat),
-        ListColumn(QStringLiteral("Posted"), QStringLiteral("Posting"), 40, Qt::AlignHCenter)
+        ListColumn(QStringLiteral("Posted"), QStringLiteral("Posting"), 45, Qt::AlignHCenter)
             .computedBy([](const Context& c) -> QVariant {
                 return c.value(QStringLiteral("Posted")).toBool() ? QStringLiteral("Yes") : QStringLiteral("No");
             }),
