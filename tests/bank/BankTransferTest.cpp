@@ -13,6 +13,7 @@
 #include "bank/BankTransfer.h"
 #include "bank/BankTransferForm.h"
 #include "bank/BankTransferPostForm.h"
+#include "bank/BanksForm.h"
 #include "ledger/JournalPosting.h"
 #include "platform/ui/Binders.h"
 #include "platform/ui/Messages.h"
@@ -219,6 +220,24 @@ TEST_F(BankTransferTest, SaveRefusalsKeepTheWindowOpenWithWhatWasTyped)
         EXPECT_EQ(w.editTransDescription->text(), w.header().asString("Description"));
         delete &w;
     }
+}
+
+// Delete in a bank combo clears that bank; each bank button shows the bank list at its bank.
+TEST_F(BankTransferTest, TheBankCombosClearWithDeleteAndTheirButtonsShowTheBankList)
+{
+    bank::registerBanksWindow();
+    auto& w = newTransfer();
+    fill(w, 1, 2, "Setor", "100");
+    w.cboFromBank->setFocus();
+    QTest::keyClick(w.cboFromBank, Qt::Key_Delete);
+    EXPECT_TRUE(w.header().isNull("FromBankID"));
+    EXPECT_EQ(w.header().asInt("ToBankID"), 2);
+    w.btnToBank->click();
+    auto* list = qobject_cast<TfrmBanks*>(ui::WindowRegistry::instance().find(QStringLiteral("frmBanks")));
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(list->query().asInt("BankID"), 2);
+    delete &w;
 }
 
 TEST_F(BankTransferTest, TheYearIsTypedAsItsLastTwoDigitsAndPlusStartsFromToday)

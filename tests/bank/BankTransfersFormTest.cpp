@@ -15,6 +15,8 @@
 #include "bank/BankTransfersForm.h"
 #include "bank/BankTransfersReport.h"
 #include "core/ModalScript.h"
+#include "core/ModuleOpener.h"
+#include "core/Security.h"
 #include "ledger/PeriodNumberFind.h"
 #include "platform/ui/WindowRegistry.h"
 #include "support/TestDoubles.h"
@@ -159,6 +161,26 @@ TEST_F(BankTransfersFormTest, TheFilterChoosesBySendingBankAndPostingAndResetSho
         EXPECT_EQ(shown(l), c.rows);
         EXPECT_EQ(l->windowTitle(), c.reset ? "Transfer Bank/Kas" : "Transfer Bank/Kas (Filter)");
     }
+}
+
+// The main menu's entry shows the list again with its filter and order as they stand, re-read.
+TEST_F(BankTransfersFormTest, TheMenuReopensTheListWithItsFilter)
+{
+    transfer(1, "1001", 3, 1, 2, 10, true);
+    transfer(2, "1002", 3, 2, 1, 10);
+    core::ModuleOpener opener([](const QString& right, const QString& title) {
+        return core::SecurityCheck(core::Session::current(), right, title);
+    });
+    auto* l = dynamic_cast<TfrmBankTransfers*>(opener.open(*core::moduleEntry("mnuBankTransferClick")));
+    ASSERT_NE(l, nullptr);
+    EXPECT_TRUE(l->isVisible());
+    applyFilter(l, 0, filter()->rbPostedYes);
+    transfer(3, "1003", 3, 1, 2, 10, true);
+    l->hide();
+    EXPECT_EQ(opener.open(*core::moduleEntry("mnuBankTransferClick")), l);
+    EXPECT_TRUE(l->isVisible());
+    EXPECT_EQ(l->windowTitle(), "Transfer Bank/Kas (Filter)");
+    EXPECT_EQ(shown(l), (QStringList{"1003", "1001"}));
 }
 
 TEST_F(BankTransfersFormTest, TheFindNamesWhatItMissedAndABlankMonthSearchesTheNumberAlone)
