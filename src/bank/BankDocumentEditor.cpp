@@ -143,12 +143,12 @@ void BankDocumentEditor::layoutHeader(const std::vector<BankChoice>& banks, cons
     for (size_t i = 0; i + 1 < tabOrder.size(); ++i) setTabOrder(tabOrder[i], tabOrder[i + 1]);
 }
 
-int64_t BankDocumentEditor::requireBankAccount(const BankChoice& bank, const QString& field, bool refuseDeleted)
+void BankDocumentEditor::requireBankAccount(const BankChoice& bank, const QString& field, bool refuseDeleted)
 {
     QString caption = bank.caption;
     if (caption.endsWith(QLatin1Char(':'))) caption.chop(1);
     try {
-        return postingAccountOf(header().database(), header().value(field), caption, refuseDeleted);
+        postingAccountOf(header().database(), header().value(field), caption, refuseDeleted);
     } catch (const ui::InputError& e) {
         ui::refuseAt(bank.combo, e.text());
     }

@@ -51,8 +51,9 @@ protected:
     // Number, period, date, the banks, description and amount in rows; `tabOrder` from first to
     // last.
     void layoutHeader(const std::vector<BankChoice>& banks, const std::vector<QWidget*>& tabOrder);
-    // The chosen bank's ledger account for the save; refused at the combo (see postingAccountOf).
-    int64_t requireBankAccount(const BankChoice& bank, const QString& field, bool refuseDeleted);
+    // Refuses the save at the combo when the chosen bank gives no ledger account (see
+    // postingAccountOf).
+    void requireBankAccount(const BankChoice& bank, const QString& field, bool refuseDeleted);
 
     void headerBeforePost() override;
     QString postedMessage() const override;
