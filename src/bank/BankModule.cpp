@@ -2,6 +2,7 @@
 
 #include "bank/BankBookForm.h"
 #include "bank/BankRecForm.h"
+#include "bank/BankTransfersForm.h"
 #include "bank/BankVouchersForm.h"
 #include "bank/BanksForm.h"
 
@@ -12,6 +13,7 @@ void registerBankWindows()
     registerBanksWindow();
     registerBankBookWindow();
     registerBankRecWindow();
+    registerBankTransferWindows();
     registerBankVoucherLists();
 }
 

@@ -12,12 +12,14 @@
 #include "bank/BankVouchersReport.h"
 #include "core/BS1Form.h"
 #include "core/Session.h"
+#include "ledger/PeriodList.h"
 #include "ledger/PeriodNumberFind.h"
 #include "ledger/VoucherPrintColumns.h"
 #include "platform/report/PreviewForm.h"
 #include "platform/services/PrinterService.h"
 #include "platform/ui/Formats.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/WindowParts.h"
 #include "platform/ui/WindowRegistry.h"
 
 namespace {
@@ -35,7 +37,7 @@ ui::ListSettings voucherList(const bank::VoucherKind& k)
     // Vouchers without a bank stay out; those of a deleted bank stay in.
     s.sql = {QStringLiteral("SELECT BO.*, B.BankName"),
              QStringLiteral("FROM %1 BO JOIN Bank B ON B.BankID = BO.BankID ").arg(k.table), LiveVouchers,
-             QStringLiteral("ORDER BY BO.GLYear DESC, BO.GLPeriod DESC, BO.%1 DESC").arg(k.numberField)};
+             ledger::periodDescendingOrder(k.numberField, QStringLiteral("BO."))};
     s.softDelete = QStringLiteral("BO.DeletedAt IS NULL");
     s.updateTable = k.table;
     s.keyField = k.idField;
@@ -45,13 +47,6 @@ ui::ListSettings voucherList(const bank::VoucherKind& k)
     s.hasPosting = true;
     s.deleteMode = ui::DeleteMode::Soft;
     return s;
-}
-
-QAction* newAction(QObject* owner, const char* name, const QString& caption)
-{
-    auto* a = new QAction(caption, owner);
-    a->setObjectName(QString::fromLatin1(name));
-    return a;
 }
 
 void registerKind(const bank::VoucherKind& k, std::function<QWidget*(db::Database&)> makeList)
@@ -122,20 +117,16 @@ TfrmBankVouchers::TfrmBankVouchers(db::Database& db, const bank::VoucherKind& ki
     if (receipts) grid()->setColumnHidden(addColumn(QStringLiteral("Posted"), QStringLiteral("Posting"), 45), true);
 
     // Sorting: "Periode" with its two directions, and "No. JV" (the number as text).
-    mnuSortPeriod = mnuSort->addMenu(QStringLiteral("Periode"));
-    mnuSortPeriod->setObjectName(QStringLiteral("mnuSortPeriod"));
-    mnuSortPeriodAscending =
-        addSortEntry(QStringLiteral("mnuSortPeriodAscending"), QStringLiteral("&Ascending"),
-                     QStringLiteral("ORDER BY GLYear, GLPeriod, %1").arg(kind.numberField), false, mnuSortPeriod);
-    mnuSortPeriodDescending = addSortEntry(
-        QStringLiteral("mnuSortPeriodDescending"), QStringLiteral("&Descending"),
-        QStringLiteral("ORDER BY GLYear DESC, GLPeriod DESC, %1 DESC").arg(kind.numberField), true, mnuSortPeriod);
-    mnuSortJVno = addSortEntry(QStringLiteral("mnuSortJVno"), QStringLiteral("No. JV"),
-                               QStringLiteral("ORDER BY %1").arg(kind.numberField));
+    const ledger::PeriodSortEntries sorts =
+        ledger::addPeriodSortEntries(*this, kind.numberField, QStringLiteral("No. JV"));
+    mnuSortPeriod = sorts.mnuSortPeriod;
+    mnuSortPeriodAscending = sorts.mnuSortPeriodAscending;
+    mnuSortPeriodDescending = sorts.mnuSortPeriodDescending;
+    mnuSortJVno = sorts.mnuSortJVno;
 
     // The printed voucher and the posting entry are built but hidden, as designed.
-    mnuPrintVoucher = newAction(this, "mnuPrintVoucher", QStringLiteral("Cetak &Bank/Kas Keluar..."));
-    mnuPopupPrintVoucher = newAction(this, "mnuPopupPrintVoucher", QStringLiteral("Cetak..."));
+    mnuPrintVoucher = ui::namedAction(this, "mnuPrintVoucher", QStringLiteral("Cetak &Bank/Kas Keluar..."));
+    mnuPopupPrintVoucher = ui::namedAction(this, "mnuPopupPrintVoucher", QStringLiteral("Cetak..."));
     mnuPrintVoucher->setVisible(false);
     mnuPopupPrintVoucher->setVisible(false);
     mnuFunction->insertAction(mnuExport, mnuPrintVoucher);

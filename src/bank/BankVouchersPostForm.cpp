@@ -1,14 +1,11 @@
 #include "bank/BankVouchersPostForm.h"
 
-TfrmBankVouchersPost::TfrmBankVouchersPost(db::Database& db, const bank::VoucherKind& kind, QWidget* parent)
-    : core::DocumentPostingDialog(db, kind.table, kind.idField, bank::VoucherJournalPosting::postableCondition(kind),
-                                  {}, parent),
-      kind_(kind),
-      posting_(db, kind)
+namespace bank {
+
+BankPostingDialog::BankPostingDialog(db::Database& db, const VoucherKind& kind, const QString& postable,
+                                     QWidget* parent)
+    : core::DocumentPostingDialog(db, kind.table, kind.idField, postable, {}, parent), kind_(kind)
 {
-    const bool receipts = kind.counter == bank::CounterTable::BankIn;
-    setObjectName(receipts ? QStringLiteral("frmBankInPost") : QStringLiteral("frmBankOutPost"));
-    setWindowTitle(receipts ? QStringLiteral("Posting BankIn") : QStringLiteral("Posting BankOut"));
     countText = QStringLiteral(" posting ") + kind.name;
     entryWindowName = kind.instanceName;
     entryWindowRefusal = QStringLiteral("Aplikasi konflik...\rSilahkan tutup form '") + kind.name + QLatin1Char('\'');
@@ -16,18 +13,17 @@ TfrmBankVouchersPost::TfrmBankVouchersPost(db::Database& db, const bank::Voucher
                   QStringLiteral(
                       " tidak dapat diposting karena telah mengalami perubahan atau dihapus sejak data "
                       "terakhir ditampilkan.");
-    recount();
 }
 
-int TfrmBankVouchersPost::countUnposted()
+int BankPostingDialog::countUnposted()
 {
-    refused_ = posting_.refused();
+    refused_ = refusedNow();
     return core::DocumentPostingDialog::countUnposted() + refused_.count();
 }
 
-ui::PostingOutcome TfrmBankVouchersPost::post(const std::function<void()>& step)
+ui::PostingOutcome BankPostingDialog::post(const std::function<void()>& step)
 {
-    // The vouchers left unposted are named with the run's one message, whatever its end.
+    // The documents left unposted are named with the run's one message, whatever its end.
     const QString refusedMessage = refused_.message(kind_);
     const auto withRefused = [&](const QString& skipped) {
         if (refusedMessage.isEmpty()) return skipped;
@@ -42,6 +38,18 @@ ui::PostingOutcome TfrmBankVouchersPost::post(const std::function<void()>& step)
     } catch (const ui::PostingFailure& e) {
         throw ui::PostingFailure(e.what(), withRefused(e.skippedMessage()));
     }
+}
+
+}  // namespace bank
+
+TfrmBankVouchersPost::TfrmBankVouchersPost(db::Database& db, const bank::VoucherKind& kind, QWidget* parent)
+    : bank::BankPostingDialog(db, kind, bank::VoucherJournalPosting::postableCondition(kind), parent),
+      posting_(db, kind)
+{
+    const bool receipts = kind.counter == bank::CounterTable::BankIn;
+    setObjectName(receipts ? QStringLiteral("frmBankInPost") : QStringLiteral("frmBankOutPost"));
+    setWindowTitle(receipts ? QStringLiteral("Posting BankIn") : QStringLiteral("Posting BankOut"));
+    recount();
 }
 
 void TfrmBankVouchersPost::postDocument(const core::CountedDocument& document) { posting_.writeJournal(document.key); }

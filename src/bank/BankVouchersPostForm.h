@@ -9,20 +9,42 @@
 #include "bank/VoucherJournalPosting.h"
 #include "core/DocumentPosting.h"
 
-class TfrmBankVouchersPost : public core::DocumentPostingDialog {
+namespace bank {
+
+// The posting dialog of a bank document kind whose posting leaves some documents unposted
+// (their bank has no ledger account, …): the shared document posting dialog over the kind's
+// postable documents (`postable`, the kind's condition), with the refused ones counted too,
+// so that the run names them in its one message, whatever its end. Its texts (count, refusal
+// while the kind's editor is open, skip message) follow the kind's name.
+class BankPostingDialog : public core::DocumentPostingDialog {
+    Q_OBJECT
+protected:
+    BankPostingDialog(db::Database& db, const VoucherKind& kind, const QString& postable, QWidget* parent);
+
+    // The documents the posting leaves unposted now, by number.
+    virtual RefusedVouchers refusedNow() const = 0;
+
+    int countUnposted() override;
+    ui::PostingOutcome post(const std::function<void()>& step) override;
+
+private:
+    const VoucherKind& kind_;
+    RefusedVouchers refused_;
+};
+
+}  // namespace bank
+
+class TfrmBankVouchersPost : public bank::BankPostingDialog {
     Q_OBJECT
 public:
     TfrmBankVouchersPost(db::Database& db, const bank::VoucherKind& kind, QWidget* parent = nullptr);
 
 protected:
-    int countUnposted() override;
-    ui::PostingOutcome post(const std::function<void()>& step) override;
+    bank::RefusedVouchers refusedNow() const override { return posting_.refused(); }
     void postDocument(const core::CountedDocument& document) override;
 
 private:
-    const bank::VoucherKind& kind_;
     bank::VoucherJournalPosting posting_;
-    bank::RefusedVouchers refused_;
 };
 
 class TfrmBankInPost : public TfrmBankVouchersPost {

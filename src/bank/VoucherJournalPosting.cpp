@@ -14,13 +14,7 @@ QString hasBank(const VoucherKind& k)
     return QStringLiteral("EXISTS (SELECT 1 FROM Bank B WHERE B.BankID = %1.BankID)").arg(k.table);
 }
 
-QString hasAccount(const VoucherKind& k)
-{
-    return QStringLiteral(
-               "EXISTS (SELECT 1 FROM Bank B JOIN GLAccnt G ON G.GLAccountID = B.BankGLAccountID "
-               "AND G.DeletedAt IS NULL WHERE B.BankID = %1.BankID)")
-        .arg(k.table);
-}
+QString hasAccount(const VoucherKind& k) { return bankHasAccountCondition(k.table + QStringLiteral(".BankID")); }
 
 QString balanced(const VoucherKind& k)
 {

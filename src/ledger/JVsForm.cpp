@@ -19,6 +19,7 @@
 #include "ledger/JVsPostForm.h"
 #include "ledger/JVsReport.h"
 #include "ledger/JournalTexts.h"
+#include "ledger/PeriodList.h"
 #include "ledger/VoucherPrintColumns.h"
 #include "platform/report/PreviewForm.h"
 #include "platform/services/PrinterService.h"
@@ -47,7 +48,7 @@ void registerJournalWindows()
 
 namespace {
 
-const QString PeriodDescending = QStringLiteral("ORDER BY GLYear DESC, GLPeriod DESC, JVNumber DESC");
+const QString PeriodDescending = ledger::periodDescendingOrder(QStringLiteral("JVNumber"));
 
 ui::ListSettings journalList(bool isBalance)
 {
@@ -107,13 +108,12 @@ TfrmJVs::TfrmJVs(db::Database& db, bool isBalance, QWidget* parent)
     addColumn(QStringLiteral("Posted"), QStringLiteral("Posting"), 45);
 
     // Sorting: "Periode" with its two directions, and "No. JV".
-    mnuSortPeriod = mnuSort->addMenu(QStringLiteral("Periode"));
-    mnuSortPeriod->setObjectName(QStringLiteral("mnuSortPeriod"));
-    mnuSortPeriodAscending = addSortEntry(QStringLiteral("mnuSortPeriodAscending"), QStringLiteral("&Ascending"),
-                                          QStringLiteral("ORDER BY GLYear, GLPeriod, JVNumber"), false, mnuSortPeriod);
-    mnuSortPeriodDescending = addSortEntry(QStringLiteral("mnuSortPeriodDescending"), QStringLiteral("&Descending"),
-                                           PeriodDescending, true, mnuSortPeriod);
-    mnuSortJVno = addSortEntry(QStringLiteral("mnuSortJVno"), QStringLiteral("No. JV"), QStringLiteral("ORDER BY JVNumber"));
+    const ledger::PeriodSortEntries sorts =
+        ledger::addPeriodSortEntries(*this, QStringLiteral("JVNumber"), QStringLiteral("No. JV"));
+    mnuSortPeriod = sorts.mnuSortPeriod;
+    mnuSortPeriodAscending = sorts.mnuSortPeriodAscending;
+    mnuSortPeriodDescending = sorts.mnuSortPeriodDescending;
+    mnuSortJVno = sorts.mnuSortJVno;
 
     // Commands of its own.
     mnuPrintJV = newAction(this, "mnuPrintJV", QStringLiteral("Cetak &Jurnal..."));
