@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -57,6 +58,64 @@ void setupBrowseGrid(QTableView* grid)
     grid->horizontalHeader()->setStretchLastSection(true);
 }
 
+namespace {
+
+// Widens the widest column by the room the grid has beyond its columns and gives the room
+// back when the other columns need it, but never makes the column narrower than it was
+// designed: a grid whose columns do not fit scrolls instead of squeezing its names.
+class WidestColumnFill : public QObject {
+public:
+    explicit WidestColumnFill(QTableView* grid) : QObject(grid->horizontalHeader()), grid_(grid)
+    {
+        setObjectName(QStringLiteral("widestColumnFill"));
+        grid->viewport()->installEventFilter(this);
+        QHeaderView* header = grid->horizontalHeader();
+        QObject::connect(header, &QHeaderView::sectionResized, this, [this](int logical, int, int newSize) {
+            if (busy_) return;
+            if (logical == column_) designed_ = newSize;   // the user's own width
+            else fit();                                    // another column resized, hidden or shown
+        });
+    }
+
+    void take(int column)
+    {
+        const int size = grid_->horizontalHeader()->sectionSize(column);
+        // A new call after our own widening keeps the designed width; anything else is designed.
+        if (column != column_ || size != filled_) designed_ = size;
+        column_ = column;
+        fit();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == grid_->viewport() && event->type() == QEvent::Resize) fit();
+        return false;
+    }
+
+private:
+    void fit()
+    {
+        QHeaderView* header = grid_->horizontalHeader();
+        if (column_ < 0 || column_ >= header->count() || header->isSectionHidden(column_)) return;
+        int others = 0;
+        for (int c = 0; c < header->count(); ++c)
+            if (c != column_ && !header->isSectionHidden(c)) others += header->sectionSize(c);
+        const int size = std::max(designed_, grid_->viewport()->width() - others);
+        busy_ = true;
+        if (header->sectionSize(column_) != size) header->resizeSection(column_, size);
+        busy_ = false;
+        filled_ = size;
+    }
+
+    QTableView* grid_;
+    int column_ = -1;
+    int designed_ = 0;
+    int filled_ = -1;
+    bool busy_ = false;
+};
+
+}  // namespace
+
 void stretchWidestColumn(QTableView* grid)
 {
     QHeaderView* header = grid->horizontalHeader();
@@ -65,8 +124,10 @@ void stretchWidestColumn(QTableView* grid)
         if (!header->isSectionHidden(c) && (widest < 0 || header->sectionSize(c) > header->sectionSize(widest))) widest = c;
     if (widest < 0) return;
     header->setStretchLastSection(false);
-    for (int c = 0; c < header->count(); ++c)
-        header->setSectionResizeMode(c, c == widest ? QHeaderView::Stretch : QHeaderView::Interactive);
+    for (int c = 0; c < header->count(); ++c) header->setSectionResizeMode(c, QHeaderView::Interactive);
+    auto* fill = header->findChild<WidestColumnFill*>(QStringLiteral("widestColumnFill"), Qt::FindDirectChildrenOnly);
+    if (!fill) fill = new WidestColumnFill(grid);
+    fill->take(widest);
 }
 
 void fillCombo(QComboBox* combo, const db::Dataset& rows, const QString& keyField, const QString& textField)

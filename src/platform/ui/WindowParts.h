@@ -38,7 +38,8 @@ void setCompactRows(QTableView* grid);
 void setupBrowseGrid(QTableView* grid);
 
 // The widest column (the name or description) takes the room a window has beyond its
-// columns; the others keep their widths.
+// columns, and gives it back when the grid narrows or other columns show; it never goes below
+// its own width, so a grid wider than its window scrolls. The others keep their widths.
 void stretchWidestColumn(QTableView* grid);
 
 // An edit box at least wide enough to show `sample` whole in its own font (an account

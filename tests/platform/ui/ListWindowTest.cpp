@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <QtTest/QTest>
 
@@ -10,6 +11,7 @@
 
 #include "support/TestDoubles.h"
 #include "platform/ui/ScreenPlacement.h"
+#include "platform/ui/WindowParts.h"
 #include "platform/ui/WindowFixture.h"
 
 using namespace window_testing;
@@ -365,6 +367,41 @@ TEST_F(ListWindowTest, DialogsAreCentredOverTheListAndKeptInsideTheScreen)
             EXPECT_TRUE(area.contains(d->frameGeometry()));
         },
         [&] { list.findChild<QAction*>("mnuFilter")->trigger(); });
+}
+
+TEST(WidestColumn, FillsTheRoomBeyondTheColumnsButNeverSqueezesBelowItsWidth)
+{
+    QStandardItemModel model(1, 4);
+    QTableView grid;
+    grid.setModel(&model);
+    QHeaderView* header = grid.horizontalHeader();
+    for (const auto& [column, width] : {std::pair{0, 80}, {1, 230}, {2, 50}, {3, 100}}) header->resizeSection(column, width);
+    grid.resize(300, 200);
+    grid.show();
+    ui::stretchWidestColumn(&grid);
+    // Narrower than its columns: every column keeps its width and the grid scrolls.
+    EXPECT_EQ(header->sectionSize(1), 230);
+    // Columns hidden as the amount columns step aside: the name keeps its width.
+    grid.setColumnHidden(2, true);
+    grid.setColumnHidden(3, true);
+    EXPECT_EQ(header->sectionSize(1), 230);
+
+    // Wider than its columns: the name takes the room, and gives it back as columns show again.
+    grid.resize(800, 200);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(header->sectionSize(0) + header->sectionSize(1), grid.viewport()->width());
+    grid.setColumnHidden(3, false);
+    EXPECT_EQ(header->sectionSize(0) + header->sectionSize(1) + header->sectionSize(3), grid.viewport()->width());
+    grid.resize(200, 200);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(header->sectionSize(1), 230);
+    // A later call (a reset of the rows) keeps the designed width, not the widened one.
+    grid.resize(800, 200);
+    QCoreApplication::processEvents();
+    ui::stretchWidestColumn(&grid);
+    grid.resize(200, 200);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(header->sectionSize(1), 230);
 }
 
 }  // namespace
