@@ -60,11 +60,19 @@ const QString PreviewCaption = QStringLiteral("&Preview");
 
 // A label at 20 from the left, moved left when the window's font needs more room before the
 // boxes at 102.
-void placeLabelBefore(QLabel* label, int top)
+// The statement page's labels share one left edge: the designed one, or further left when the
+// widest label (in the window's font) needs more room before the boxes.
+int statementLabelsLeft(std::initializer_list<const QLabel*> labels)
 {
     const ui::ScreenScale& scale = ui::ScreenScale::instance();
-    const int width = label->sizeHint().width();
-    label->setGeometry(qMin(scale.round(20), scale.round(102) - 4 - width), top, width, scale.round(20));
+    int left = scale.round(20);
+    for (const QLabel* label : labels) left = qMin(left, scale.round(102) - 4 - label->sizeHint().width());
+    return left;
+}
+
+void placeLabel(QLabel* label, int left, int top)
+{
+    label->setGeometry(left, top, label->sizeHint().width(), ui::ScreenScale::instance().round(20));
 }
 
 }  // namespace
@@ -102,14 +110,16 @@ TfrmGLReports::TfrmGLReports(db::Database& db, QWidget* parent) : QWidget(parent
     for (int i = 0; i < 3; ++i) {
         lblSubAccount[i] = new QLabel(QStringLiteral("Subaccount %1:").arg(i + 1), PanelOptions);
         lblSubAccount[i]->setObjectName(QStringLiteral("lblSubAccount%1").arg(i + 1));
-        placeLabelBefore(lblSubAccount[i], scale.round(80 + 26 * i));
         cboSubAccount[i] = new QComboBox(PanelOptions);
         cboSubAccount[i]->setObjectName(QStringLiteral("cboSubAccount%1").arg(i + 1));
         cboSubAccount[i]->setGeometry(scale.round(102), scale.round(78 + 26 * i), scale.round(160), scale.round(22));
         cboSubAccount[i]->installEventFilter(this);
     }
     lblColumnFormat = named(new QLabel(QStringLiteral("Format:"), PanelOptions), "lblColumnFormat");
-    placeLabelBefore(lblColumnFormat, scale.round(160));
+    const int labelsLeft =
+        statementLabelsLeft({lblGLPeriod, lblSubAccount[0], lblSubAccount[1], lblSubAccount[2], lblColumnFormat});
+    for (int i = 0; i < 3; ++i) placeLabel(lblSubAccount[i], labelsLeft, scale.round(80 + 26 * i));
+    placeLabel(lblColumnFormat, labelsLeft, scale.round(160));
     cboColumnFormat = named(new QComboBox(PanelOptions), "cboColumnFormat");
     // Wide enough for the longest format and the arrow.
     int formatWidth = scale.round(200);
@@ -214,7 +224,9 @@ void TfrmGLReports::showOptions(bool statement)
     const double top = statement ? 48 : 72, labelLeft = statement ? 20 : 76, boxLeft = statement ? 102 : 124;
     // The label keeps its place unless the window's font needs more room before the box.
     const int labelWidth = lblGLPeriod->sizeHint().width();
-    const int labelX = qMin(scale.round(labelLeft), scale.round(boxLeft) - 4 - labelWidth);
+    const int labelX = statement ? statementLabelsLeft({lblGLPeriod, lblSubAccount[0], lblSubAccount[1],
+                                                        lblSubAccount[2], lblColumnFormat})
+                                 : qMin(scale.round(labelLeft), scale.round(boxLeft) - 4 - labelWidth);
     lblGLPeriod->setGeometry(labelX, scale.round(top + 4), labelWidth, scale.round(20));
     editGLPeriod->setGeometry(scale.round(boxLeft), scale.round(top), scale.round(25), scale.round(22));
     editGLYear->setGeometry(scale.round(boxLeft + 27), scale.round(top), scale.round(40), scale.round(22));
