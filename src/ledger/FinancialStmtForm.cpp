@@ -1,5 +1,7 @@
 #include "ledger/FinancialStmtForm.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -174,11 +176,16 @@ TfrmFinancialStmt::TfrmFinancialStmt(db::Database& db, std::optional<int> stmtId
     DBGrid1 = named(new QTableWidget(0, 2, this), "DBGrid1");
     DBGrid1->setHorizontalHeaderLabels({QStringLiteral("Judul Baris"), QStringLiteral("Tipe")});
     DBGrid1->setColumnWidth(0, scale.round(156));
-    DBGrid1->setColumnWidth(1, scale.round(95));
+    // The type column shows its longest type ("Detail Pendapatan") whole in the window's font.
+    int typeWidth = scale.round(95);
+    for (const QString& t : fstmtLineTypeTexts())
+        typeWidth = std::max(typeWidth, DBGrid1->fontMetrics().horizontalAdvance(t) + scale.round(12));
+    const int typeExtra = typeWidth - scale.round(95);
+    DBGrid1->setColumnWidth(1, typeWidth);
     DBGrid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setMinimumWidth(scale.round(156 + 95 + 40));
+    DBGrid1->setMinimumWidth(scale.round(156 + 95 + 40) + typeExtra);
     DBGrid1->setItemDelegateForColumn(1, new ChoiceDelegate(
                                              [] {
                                                  std::vector<std::pair<QString, int>> v;
@@ -288,7 +295,7 @@ TfrmFinancialStmt::TfrmFinancialStmt(db::Database& db, std::optional<int> stmtId
     layout->addWidget(panelBottom);
     // Tall enough for the line list to show 16 rows; a double-click on the bottom panel
     // brings this size back.
-    resize(scale.round(680), DBGrid1->verticalHeader()->defaultSectionSize() * 16 + scale.round(170));
+    resize(scale.round(680) + typeExtra, DBGrid1->verticalHeader()->defaultSectionSize() * 16 + scale.round(170));
     openingSize_ = size();
 
     connect(editStmtTitle, &QLineEdit::textEdited, this, [this](const QString& text) {
