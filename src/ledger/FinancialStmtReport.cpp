@@ -286,7 +286,10 @@ TrptFinancialStmt::TrptFinancialStmt(db::Database& db, const ledger::StmtPrintOp
 
     // The items of a line, placed anew for each line by its type.
     report::Band& line = master().detail();
-    line.field(QStringLiteral("LineHeading"), {kCaptionX, 0, kCaptionWidth, kLine}, {}, QStringLiteral("LineHeading"));
+    // A caption longer than its column (an account name in a wider font) wraps, and its line with
+    // it, rather than being cut at the amounts.
+    line.field(QStringLiteral("LineHeading"), {kCaptionX, 0, kCaptionWidth, kLine}, {}, QStringLiteral("LineHeading"))
+        .setStretch();
     for (int i = 0; i < count; ++i) {
         const double right = kAmountX + kColumnStep * i + kAmountWidth;
         line.line({right - kRuleWidth, 2}, {right, 2}, 1, itemName("Rule", i));

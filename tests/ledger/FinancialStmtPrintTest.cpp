@@ -442,6 +442,22 @@ TEST_F(FinancialStatements, LinesAreLaidOutByTheirType)
     EXPECT_EQ(doc.pages.front().texts("pageNo"), QStringList({"Page 1"}));
 }
 
+TEST_F(FinancialStatements, ACaptionWiderThanItsColumnWrapsAndPushesTheNextLineDown)
+{
+    // Forty characters, the most a caption holds, of the widest letters.
+    const char* longCaption = "WWWWWWW WWWWWWW WWWWWWW WWWWWWW WWWWWWWW";
+    statement(3, "Panjang", "Neraca: Standar",
+              {{1, "Detail", longCaption}, {2, "Detail", "Kas"}}, {{1, "1100", ""}, {2, "1100", ""}}, {});
+    const report::Document doc = render(3, "Neraca: Standar", 2, 2024);
+    std::map<QString, const report::PageItem*> items;
+    for (const auto& item : doc.pages.front().items)
+        if (item.name == "LineHeading") items[item.text] = &item;
+    const report::PageItem* wrapped = items.at(longCaption);
+    EXPECT_GT(wrapped->rect.height(), items.at("Kas")->rect.height());
+    EXPECT_GE(items.at("Kas")->rect.top(), wrapped->rect.bottom());
+    EXPECT_EQ(printed(doc), Lines({{longCaption, "2,000.00"}, {"Kas", "2,000.00"}}));
+}
+
 TEST_F(FinancialStatements, ALongStatementRepeatsItsColumnHeadingsButNotItsTitle)
 {
     std::vector<LineDef> lines;
