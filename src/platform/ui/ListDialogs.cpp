@@ -104,6 +104,15 @@ void ListDialog::resetInputs()
     restoreInputs(design_);
 }
 
+void ListDialog::setVisible(bool visible)
+{
+    // The module's controls stand flush with the button row below them, whatever layout the
+    // module gave them; set before the dialog takes its size.
+    if (visible)
+        if (QLayout* l = choices->layout()) l->setContentsMargins(0, 0, 0, 0);
+    QDialog::setVisible(visible);
+}
+
 void ListDialog::showEvent(QShowEvent* event)
 {
     captureDesignState();

@@ -43,6 +43,7 @@ protected:
     // Records that first state once; also makes Delete empty a combo box.
     void captureDesignState();
 
+    void setVisible(bool visible) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
