@@ -147,6 +147,7 @@ TfrmPrices::TfrmPrices(db::Database& db, QWidget* parent) : ui::ListWindow(db, p
     buttons->insertWidget(buttons->indexOf(btnFind), btnFilter);
     int at = buttons->count() - 1;  // left of the stretch
     auto* label = new QLabel(QStringLiteral("Daftar Harga:"), panelButtons);
+    buttons->insertSpacing(at++, 8);   // the label apart from the button before it
     buttons->insertWidget(at++, label);
     cboPriceList = new QComboBox(panelButtons);
     cboPriceList->setObjectName(QStringLiteral("cboPriceList"));
