@@ -15,7 +15,9 @@ report::ListLayout voucherList(const bank::VoucherKind& k)
         ListColumn(k.numberField, k.reportNumberCaption, 112, Qt::AlignRight),
         ListColumn(QStringLiteral("BankName"), QStringLiteral("Bank/Kas"), 100),
         ListColumn(k.dateField, QStringLiteral("Tanggal"), 55, Qt::AlignLeft, QStringLiteral("dd mmm yy")),
-        ListColumn(QStringLiteral("Description"), QStringLiteral("Deskripsi"), 140).growing(),
+        // The description takes the page's width that the other columns leave, so that a
+        // sixty-character description wraps at most once.
+        ListColumn(QStringLiteral("Description"), QStringLiteral("Deskripsi"), 250).growing(),
         ListColumn(k.amountField, QStringLiteral("Jumlah"), 85, Qt::AlignRight, ui::MoneyFormat),
     };
     l.totals = {k.amountField};
