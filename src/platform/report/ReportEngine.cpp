@@ -60,6 +60,25 @@ double textHeight(const QString& text, const Font& font, double width, bool wrap
     return fm.boundingRect(QRectF(0, 0, width, 1e6), flags, text).height();
 }
 
+double textWidth(const QString& text, const Font& font)
+{
+    QPaintDevice* dev = const_cast<QPaintDevice*>(&measuringDevice());
+    return QFontMetricsF(qtFont(font), dev).horizontalAdvance(text);
+}
+
+// A one-line text wider than its box prints smaller until it fits: a cut amount would show
+// other digits than the value's, and a cut heading or name loses its end.
+void shrinkToFit(PageItem& pi)
+{
+    if (pi.kind != PageItemKind::Text || pi.wordWrap || pi.text.isEmpty() || pi.text.contains(QLatin1Char('\n')))
+        return;
+    const double room = pi.rect.width() - (pi.frame.any() ? 4 : 0);
+    if (room <= 0) return;
+    const double width = textWidth(pi.text, pi.font);
+    // A little to spare for the rounding of the printer's font sizes.
+    if (width > room) pi.font.size = pi.font.size * room / width * 0.97;
+}
+
 void collectSubSources(const DataLevel& level, QSet<QString>& out)
 {
     for (const auto& sub : level.subDetails()) {
@@ -330,6 +349,7 @@ Renderer::Laid Renderer::layout(const Band& b)
             if (h > pi.rect.height()) pi.rect.setHeight(h);
             laid.height = qMax(laid.height, pi.rect.bottom());
         }
+        shrinkToFit(pi);
         laid.items.push_back(std::move(pi));
     }
     return laid;

@@ -5,6 +5,10 @@
 
 #include <map>
 
+#include <QFontMetricsF>
+#include <QImage>
+
+#include "platform/report/PagePainter.h"
 #include "platform/report/Report.h"
 #include "support/TestDoubles.h"
 #include "platform/report/ReportTestSupport.h"
@@ -15,6 +19,15 @@ using namespace report_test;
 namespace {
 
 const QString kMoney = QStringLiteral("#,###,##0.00#;(#,###,##0.00#)");
+
+// The width of a printed text in report units, measured as a 96-dpi page prints it.
+double textWidthOf(const PageItem& it)
+{
+    QImage device(1, 1, QImage::Format_RGB32);
+    device.setDotsPerMeterX(qRound(kUnitsPerInch / 0.0254));
+    device.setDotsPerMeterY(qRound(kUnitsPerInch / 0.0254));
+    return QFontMetricsF(qtFont(it.font), &device).horizontalAdvance(it.text);
+}
 
 // A small square page without margins: 378 units high, 20-unit bands.
 void smallPage(Report& r)
@@ -248,6 +261,42 @@ TEST(ReportEngine, BandHeightsAndPlacement)
     EXPECT_DOUBLE_EQ(topOf("dua"), topOf("satu") + notesHeight);   // and pushed the next row down
     EXPECT_DOUBLE_EQ(topOf("tiga"), topOf("dua") + 30);            // the hook's height
     EXPECT_DOUBLE_EQ(topOf("pesan"), doc.pageSize.height() - 20 - 10);   // right above the page footer
+}
+
+TEST(ReportEngine, AOneLineTextTooWideForItsBoxPrintsSmallerInsteadOfCut)
+{
+    MemoryDataSource rows({"Amount", "Notes"});
+    rows.addRow({money(10000000000000LL), QString("kata ").repeated(20)});
+    rows.addRow({money(5), QString("pendek")});
+    Report r;
+    smallPage(r);
+    r.setDataSource("rows", &rows);
+    r.master().source = "rows";
+    Band& d = r.master().detail();
+    d.height = 16;
+    d.field("Amount", {0, 0, 40, 16}, kMoney).alignRight();
+    d.field("Notes", {40, 0, 100, 16}).setStretch();
+    r.setBand(BandKind::ColumnHeader, 16).label("Saldo Awal Periode", {0, 0, 40, 16}, "heading");
+
+    const Document doc = r.render();
+    std::vector<const PageItem*> amounts, notes;
+    const PageItem* heading = nullptr;
+    for (const PageItem& it : doc.pages[0].items) {
+        if (it.name == "Amount") amounts.push_back(&it);
+        if (it.name == "Notes") notes.push_back(&it);
+        if (it.name == "heading") heading = &it;
+    }
+    ASSERT_EQ(amounts.size(), 2u);
+    ASSERT_TRUE(heading);
+    // The long amount and the heading print whole, smaller; what fits keeps its size.
+    EXPECT_EQ(amounts[0]->text, "1,000,000,000.00");
+    EXPECT_LT(amounts[0]->font.size, 8);
+    EXPECT_LE(textWidthOf(*amounts[0]), 40);
+    EXPECT_LT(heading->font.size, 8);
+    EXPECT_LE(textWidthOf(*heading), 40);
+    EXPECT_DOUBLE_EQ(amounts[1]->font.size, 8);
+    // Text that wraps keeps its size and grows downwards instead.
+    EXPECT_DOUBLE_EQ(notes[0]->font.size, 8);
 }
 
 TEST(ReportEngine, PaperSizes)
