@@ -119,12 +119,14 @@ report::ListLayout accountAmountsLayout(const QString& title, const QString& per
     report::ListLayout l;
     l.title = title;
     l.landscape = true;
+    // The columns fill a landscape Letter page; a long name wraps, and an amount too wide for
+    // its column prints smaller.
     l.columns = {{QStringLiteral("GLAccountwSubs"), QStringLiteral("No. Akun"), 60},
-                 {QStringLiteral("AccountNamewSubs"), QStringLiteral("Nama"), 130},
-                 {QStringLiteral("GLYear"), QStringLiteral("Tahun"), 28, Qt::AlignCenter},
-                 {QStringLiteral("OpeningBal"), QStringLiteral("Saldo Awal"), 50, Qt::AlignRight, format}};
+                 report::ListColumn(QStringLiteral("AccountNamewSubs"), QStringLiteral("Nama"), 130).growing(),
+                 {QStringLiteral("GLYear"), QStringLiteral("Tahun"), 32, Qt::AlignCenter},
+                 {QStringLiteral("OpeningBal"), QStringLiteral("Saldo Awal"), 54, Qt::AlignRight, format}};
     for (int p = 1; p <= 12; ++p)
-        l.columns.push_back({periodField + QString::number(p), QStringLiteral("Periode %1").arg(p), 46, Qt::AlignRight, format});
+        l.columns.push_back({periodField + QString::number(p), QStringLiteral("Periode %1").arg(p), 52, Qt::AlignRight, format});
     return l;
 }
 
