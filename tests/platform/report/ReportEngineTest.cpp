@@ -37,6 +37,17 @@ void smallPage(Report& r)
     r.page.leftMm = r.page.topMm = r.page.rightMm = r.page.bottomMm = 0;
 }
 
+// A report of `rows` on the small page; its 16-unit detail band.
+Band& rowsOnSmallPage(Report& r, MemoryDataSource& rows)
+{
+    smallPage(r);
+    r.setDataSource("rows", &rows);
+    r.master().source = "rows";
+    Band& d = r.master().detail();
+    d.height = 16;
+    return d;
+}
+
 // Orders of three customers with two lines each; orders 2 and 6 carry a note.
 struct OrdersReport {
     MemoryDataSource orders{{"OrderID", "Customer", "OrderNo", "Amount", "Note"}};
@@ -230,11 +241,7 @@ TEST(ReportEngine, BandHeightsAndPlacement)
     rows.addRow({"dua", QString(), "Heading"});
     rows.addRow({"tiga", QString(), "Detail"});
     Report r;
-    smallPage(r);
-    r.setDataSource("rows", &rows);
-    r.master().source = "rows";
-    Band& d = r.master().detail();
-    d.height = 16;
+    Band& d = rowsOnSmallPage(r, rows);
     d.field("Caption", {0, 0, 60, 16});
     d.field("Notes", {60, 0, 120, 16}).setStretch();
     // A heading line is taller, as a statement's heading lines are.
@@ -269,11 +276,7 @@ TEST(ReportEngine, AOneLineTextTooWideForItsBoxPrintsSmallerInsteadOfCut)
     rows.addRow({money(10000000000000LL), QString("kata ").repeated(20)});
     rows.addRow({money(5), QString("pendek")});
     Report r;
-    smallPage(r);
-    r.setDataSource("rows", &rows);
-    r.master().source = "rows";
-    Band& d = r.master().detail();
-    d.height = 16;
+    Band& d = rowsOnSmallPage(r, rows);
     d.field("Amount", {0, 0, 40, 16}, kMoney).alignRight();
     d.field("Notes", {40, 0, 100, 16}).setStretch();
     r.setBand(BandKind::ColumnHeader, 16).label("Saldo Awal Periode", {0, 0, 40, 16}, "heading");
