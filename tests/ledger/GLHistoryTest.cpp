@@ -260,6 +260,17 @@ TEST_F(HistoryTest, ChartHistoryShowsTheAccountOnly)
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->windowTitle(), "Histori Buku Besar (Filtered)");
     EXPECT_EQ(column(w->query(), "GLHistID"), QStringList({"5", "2"}));
+    // The filter dialog, opened for the first time, shows that account; its Filter keeps it.
+    testing_support::ModalScript script;
+    script.then<TfrmGLHistoryFilter>("frmGLHistoryFilter", [&](TfrmGLHistoryFilter& f) {
+        EXPECT_EQ(f.GLAccountID(), 2);
+        EXPECT_FALSE(f.editGLAccount->text().isEmpty());
+        f.btnOK->click();
+    });
+    w->mnuFilterClick();
+    ASSERT_TRUE(script.done());
+    EXPECT_EQ(w->windowTitle(), "Histori Buku Besar (Filtered)");
+    EXPECT_EQ(column(w->query(), "GLHistID"), QStringList({"5", "2"}));
 }
 
 }  // namespace
