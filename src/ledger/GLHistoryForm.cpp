@@ -208,9 +208,12 @@ void TfrmGLHistory::showAccount(int64_t glAccountId)
         ui::WaitCursor wait;
         // The filter dialog shows the account the list is filtered by, also when this is its
         // first use: a "Filter" pressed without a change then keeps the account.
-        auto& registry = ui::WindowRegistry::instance();
-        if (auto* dialog = registry.find<TfrmGLHistoryFilter>(kFilterDialog)) dialog->btnResetClick();
-        if (auto* dialog = registry.findOrCreate<TfrmGLHistoryFilter>(kFilterDialog)) dialog->setGLAccountID(glAccountId);
+        // The reset comes first also on a new dialog: it records the empty choices that its
+        // "&Reset" brings back.
+        if (auto* dialog = ui::WindowRegistry::instance().findOrCreate<TfrmGLHistoryFilter>(kFilterDialog)) {
+            dialog->btnResetClick();
+            dialog->setGLAccountID(glAccountId);
+        }
         applyFilter(ui::FilterConditions().add(QStringLiteral("(H.GLAccountID = :fGLAccountID)"),
                                                {{QStringLiteral("fGLAccountID"), QVariant::fromValue<qlonglong>(glAccountId)}}));
         ui::showListAt(*this, QVariant());

@@ -271,6 +271,17 @@ TEST_F(HistoryTest, ChartHistoryShowsTheAccountOnly)
     ASSERT_TRUE(script.done());
     EXPECT_EQ(w->windowTitle(), "Histori Buku Besar (Filtered)");
     EXPECT_EQ(column(w->query(), "GLHistID"), QStringList({"5", "2"}));
+    // Its Reset empties the account again.
+    testing_support::ModalScript reset;
+    reset.then<TfrmGLHistoryFilter>("frmGLHistoryFilter", [&](TfrmGLHistoryFilter& f) {
+        f.btnResetClick();
+        EXPECT_EQ(f.GLAccountID(), 0);
+        EXPECT_TRUE(f.editGLAccount->text().isEmpty());
+        f.btnOK->click();
+    });
+    w->mnuFilterClick();
+    ASSERT_TRUE(reset.done());
+    EXPECT_EQ(w->query().recordCount(), 6);
 }
 
 }  // namespace
