@@ -123,7 +123,7 @@ report::ListLayout accountAmountsLayout(const QString& title, const QString& per
     // its column prints smaller.
     l.columns = {{QStringLiteral("GLAccountwSubs"), QStringLiteral("No. Akun"), 60},
                  report::ListColumn(QStringLiteral("AccountNamewSubs"), QStringLiteral("Nama"), 130).growing(),
-                 {QStringLiteral("GLYear"), QStringLiteral("Tahun"), 32, Qt::AlignCenter},
+                 {QStringLiteral("GLYear"), QStringLiteral("Tahun"), 36, Qt::AlignCenter},
                  {QStringLiteral("OpeningBal"), QStringLiteral("Saldo Awal"), 54, Qt::AlignRight, format}};
     for (int p = 1; p <= 12; ++p)
         l.columns.push_back({periodField + QString::number(p), QStringLiteral("Periode %1").arg(p), 52, Qt::AlignRight, format});
