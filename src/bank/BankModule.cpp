@@ -2,6 +2,8 @@
 
 #include "bank/BankBookForm.h"
 #include "bank/BankRecForm.h"
+#include "bank/BankTransfersForm.h"
+#include "bank/BankVouchersForm.h"
 #include "bank/BanksForm.h"
 
 namespace bank {
@@ -11,6 +13,8 @@ void registerBankWindows()
     registerBanksWindow();
     registerBankBookWindow();
     registerBankRecWindow();
+    registerBankTransferWindows();
+    registerBankVoucherLists();
 }
 
 }  // namespace bank

@@ -90,7 +90,12 @@ const VoucherKind& receiptKind()
                                QStringLiteral("frmBankIn"),
                                QStringLiteral("frmBankIns"),
                                QStringLiteral("Bank/Kas Masuk"),
-                               true};
+                               true,
+                               QStringLiteral("BankInDet"),
+                               QStringLiteral("BR"),
+                               QStringLiteral("No. Pemasukan"),
+                               QStringLiteral("No. Pemasukkan"),
+                               QStringLiteral("Pemasukkan")};
     return k;
 }
 
@@ -108,13 +113,41 @@ const VoucherKind& paymentKind()
                                QStringLiteral("frmBankOut"),
                                QStringLiteral("frmBankOuts"),
                                QStringLiteral("Bank/Kas Keluar"),
-                               false};
+                               false,
+                               QStringLiteral("BankOutDet"),
+                               QStringLiteral("BP"),
+                               QStringLiteral("No. Pengeluaran"),
+                               QStringLiteral("No. Pengeluaran"),
+                               QStringLiteral("Pengeluaran")};
     return k;
 }
 
-QString noBankMessage()
+const VoucherKind& transferKind()
 {
-    return QStringLiteral("Data 'Bank/Kas' harus diisi...\rLakukan perubahan atau tekan Esc untuk membatalkan");
+    static const VoucherKind k{QStringLiteral("BankTransfer"),
+                               QStringLiteral("TransferID"),
+                               QStringLiteral("TransferNo"),
+                               QStringLiteral("TransferDate"),
+                               QStringLiteral("TransferAmount"),
+                               CounterTable::BankTransfer,
+                               QStringLiteral("TR"),
+                               QStringLiteral("Trx"),
+                               0,
+                               QStringLiteral("frmBankTransfer"),
+                               QStringLiteral("frmBankTransfers"),
+                               QStringLiteral("Transfer Bank/Kas"),
+                               true,
+                               QString(),
+                               QStringLiteral("TR"),
+                               QStringLiteral("No. Transfer"),
+                               QStringLiteral("No. Transfer"),
+                               QString()};
+    return k;
+}
+
+QString noBankMessage(const QString& caption)
+{
+    return QStringLiteral("Data '%1' harus diisi...\rLakukan perubahan atau tekan Esc untuk membatalkan").arg(caption);
 }
 
 QString deletedBankMessage(const QString& bankName)
@@ -128,6 +161,29 @@ QString bankWithoutAccountMessage(const QString& bankName)
         .arg(bankName);
 }
 
+int64_t postingAccountOf(db::Database& db, const QVariant& bankId, const QString& caption, bool refuseDeleted)
+{
+    if (bankId.isNull()) throw ui::InputError(noBankMessage(caption));
+    db::Statement read(db,
+                       "SELECT B.BankName, B.DeletedAt, G.GLAccountID FROM Bank B\n"
+                       "LEFT JOIN GLAccnt G ON G.GLAccountID = B.BankGLAccountID AND G.DeletedAt IS NULL\n"
+                       "WHERE B.BankID = :id");
+    read.bind(":id", bankId);
+    if (!read.step()) throw ui::InputError(noBankMessage(caption));
+    const QString bankName = read.getText(0);
+    if (refuseDeleted && !read.isNull(1)) throw ui::InputError(deletedBankMessage(bankName));
+    if (read.isNull(2)) throw ui::InputError(bankWithoutAccountMessage(bankName));
+    return read.getInt64(2);
+}
+
+QString bankHasAccountCondition(const QString& bankColumn)
+{
+    return QStringLiteral(
+               "EXISTS (SELECT 1 FROM Bank B JOIN GLAccnt G ON G.GLAccountID = B.BankGLAccountID "
+               "AND G.DeletedAt IS NULL WHERE B.BankID = %1)")
+        .arg(bankColumn);
+}
+
 VoucherPosting::VoucherPosting(db::Database& db, const VoucherKind& kind) : db_(db), kind_(kind) {}
 
 ledger::WrittenJV VoucherPosting::post(int64_t voucherId)
@@ -135,25 +191,14 @@ ledger::WrittenJV VoucherPosting::post(int64_t voucherId)
     const std::string table = kind_.table.toStdString(), id = kind_.idField.toStdString();
     db::Transaction tx(db_);
 
-    db::Statement read(db_, "SELECT V.BankID, V.GLYear, V.GLPeriod, V." + kind_.dateField.toStdString() + ", V." +
-                                kind_.amountField.toStdString() +
-                                ", V.Description, B.BankID, B.BankName, B.DeletedAt, G.GLAccountID\n"
-                                "FROM " +
-                                table +
-                                " V\n"
-                                "LEFT JOIN Bank B ON B.BankID = V.BankID\n"
-                                "LEFT JOIN GLAccnt G ON G.GLAccountID = B.BankGLAccountID AND G.DeletedAt IS NULL\n"
-                                "WHERE V." +
-                                id + " = :id");
+    db::Statement read(db_, "SELECT BankID, GLYear, GLPeriod, " + kind_.dateField.toStdString() + ", " +
+                                kind_.amountField.toStdString() + ", Description FROM " + table + " WHERE " + id +
+                                " = :id");
     read.bind(":id", voucherId);
     if (!read.step()) throw db::DbError(db::DbErrorKind::Deleted, kind_.changedMessage().toStdString());
-    if (read.isNull(0) || read.isNull(6)) throw ui::InputError(noBankMessage());
-    const QString bankName = read.getText(7);
-    if (!read.isNull(8)) throw ui::InputError(deletedBankMessage(bankName));
-    if (read.isNull(9)) throw ui::InputError(bankWithoutAccountMessage(bankName));
 
     ledger::LedgerLine line;
-    line.GLAccountID = read.getInt64(9);
+    line.GLAccountID = postingAccountOf(db_, read.getValue(0));
     line.GLYear = read.getInt(1);
     line.GLPeriod = read.getInt(2);
     line.TransDate = read.getDate(3);

@@ -6,6 +6,7 @@
 // line on the bank's account.
 
 #include <QString>
+#include <QVariant>
 
 #include <cstdint>
 
@@ -39,7 +40,7 @@ private:
     CounterTable table_;
 };
 
-// What tells a receipt from a payment.
+// What tells a receipt from a payment and from a transfer between two banks.
 struct VoucherKind {
     QString table;        // "BankIn"
     QString idField;      // "BankInID"
@@ -47,13 +48,18 @@ struct VoucherKind {
     QString dateField;    // "BankInDate"
     QString amountField;  // "BankInAmount"
     CounterTable counter;
-    QString source;        // of the ledger line: "AR" / "AP"
-    QString transType;     // "Chq" / "Pmt"
-    int sign;              // the line carries the amount times this
+    QString source;        // of the ledger line: "AR" / "AP" / "TR"
+    QString transType;     // "Chq" / "Pmt" / "Trx"
+    int sign;              // the line carries the amount times this (a transfer: both signs)
     QString instanceName;  // "frmBankIn"
     QString listWindow;    // "frmBankIns"
     QString name;          // "Bank/Kas Masuk"
-    bool numberFirst;      // the number leads the tab order (receipt), else the period does
+    bool numberFirst;      // the number leads the tab order (receipt, transfer), else the period does
+    QString detailTable;   // "BankInDet": the lines an outside program may have given a voucher
+    QString journalSource;        // of the journal voucher its posting writes: "BR" / "BP"
+    QString listNumberCaption;    // the list's number column: "No. Pemasukan"
+    QString reportNumberCaption;  // the list report's: "No. Pemasukkan"
+    QString deleteNoun;           // the delete question's: "Pemasukkan"
 
     QString newCaption() const { return name + QStringLiteral(" Baru"); }
     QString postedMessage() const;
@@ -64,12 +70,23 @@ struct VoucherKind {
 
 const VoucherKind& receiptKind();
 const VoucherKind& paymentKind();
+const VoucherKind& transferKind();
 
 // Refusals of a voucher's bank (none chosen, deleted, without a live ledger account): the
-// money would land on no account that any bank view shows.
-QString noBankMessage();
+// money would land on no account that any bank view shows. `caption` names the bank's field.
+QString noBankMessage(const QString& caption = QStringLiteral("Bank/Kas"));
 QString deletedBankMessage(const QString& bankName);
 QString bankWithoutAccountMessage(const QString& bankName);
+
+// The ledger account a bank document's line goes to: the bank's live `BankGLAccountID`. Throws
+// ui::InputError with the refusal above when there is none (no bank chosen or no such bank,
+// no live account, and with `refuseDeleted` a deleted bank). Every bank document's save and
+// posting asks here.
+int64_t postingAccountOf(db::Database& db, const QVariant& bankId, const QString& caption = QStringLiteral("Bank/Kas"),
+                         bool refuseDeleted = true);
+// The same as an SQL condition on the bank key in `bankColumn` (a fixed, qualified column such
+// as "BankIn.BankID"): the bank exists and has a live ledger account.
+QString bankHasAccountCondition(const QString& bankColumn);
 
 // Posts one stored voucher inside the caller's transaction: marks it posted only when it is
 // still unposted and not deleted (else -4: another window or user got there first), then

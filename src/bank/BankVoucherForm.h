@@ -11,50 +11,23 @@
 //   if (!w->openRecord(id)) ...    // a stored one (false: not found; delete w)
 //   w->show();
 
-#include "bank/BankVoucher.h"
-#include "core/DocumentEditor.h"
+#include "bank/BankDocumentEditor.h"
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QToolButton;
-
-namespace ui {
-class DateEdit;
-}
-
-class TfrmBankVoucher : public core::DocumentEditor {
+class TfrmBankVoucher : public bank::BankDocumentEditor {
     Q_OBJECT
 public:
     TfrmBankVoucher(db::Database& db, const bank::VoucherKind& kind, QWidget* parent = nullptr);
 
-    const bank::VoucherKind& kind() const { return kind_; }
-
-    QLineEdit* editJVNumber;
-    QLineEdit* editGLPeriod;
-    QLineEdit* editGLYear;
-    ui::DateEdit* editTransDate;
     QComboBox* cboBank;
     QToolButton* btnBank;
-    QLineEdit* editTransDescription;
-    QLineEdit* editChequeAmount;
-    QLabel* lblPosted;
-
-public slots:
-    void btnBankClick();
 
 protected:
     void headerBeforePost() override;
     void documentWritten() override;
-    QString postedMessage() const override;
     void afterSave(bool inserted) override;
 
 private:
-    void buildHeader();
-    void newVoucher(db::Dataset& ds);
-    void showState();
-
-    const bank::VoucherKind& kind_;
+    BankChoice bank_;
 };
 
 class TfrmBankIn : public TfrmBankVoucher {

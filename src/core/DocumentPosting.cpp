@@ -139,8 +139,8 @@ int DocumentPostingDialog::countUnposted()
 ui::PostingOutcome DocumentPostingDialog::post(const std::function<void()>& step)
 {
     try {
-        const DocumentPosting::Result r =
-            posting_.post(counted_, [this](const CountedDocument& d) { postDocument(d); }, step);
+        const DocumentPosting::Result r = posting_.post(
+            counted_, [this](const CountedDocument& d) { postDocument(d); }, step);
         return {r.posted, r.skipped > 0 ? skipMessage : QString()};
     } catch (const DocumentPostingFailed& e) {
         throw ui::PostingFailure(e.what(), e.skipped() > 0 ? skipMessage : QString());

@@ -28,6 +28,7 @@ using DocumentOpener = std::function<void(qint64 key)>;
 struct ModuleLinks {
     ListOpener openAccountsAt;     // the chart of accounts (rights checked)
     ListOpener openCurrenciesAt;   // the currency list (rights checked)
+    ListOpener openPriceListsAt;   // the price lists (rights checked)
     // The source documents behind ledger lines (the bank reconciliation opens them).
     DocumentOpener openAPInvoice;  // payables invoice, by `APInvoiceID`
     DocumentOpener openAPCheque;   // payables payment, by `ChequeID`

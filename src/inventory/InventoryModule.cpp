@@ -1,9 +1,10 @@
-// The inventory: item types, warehouses and the item master.
+// The inventory: item types, warehouses, the item master and the selling prices.
 #include "inventory/InventoryModule.h"
 
 #include "inventory/ItemSearchForm.h"
 #include "inventory/ItemTypesForm.h"
 #include "inventory/ItemsForm.h"
+#include "inventory/PricesForm.h"
 #include "inventory/WarehousesForm.h"
 
 namespace inventory {
@@ -14,6 +15,7 @@ void registerInventoryWindows()
     registerWarehouseWindows();
     registerItemsWindows();
     registerItemSearchWindow();
+    registerPricesWindows();
 }
 
 }  // namespace inventory

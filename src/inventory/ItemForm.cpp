@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,23 +12,28 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/AccountNumberField.h"
 #include "core/FelqUtils.h"
 #include "core/LookUpsData.h"
 #include "core/Session.h"
 #include "inventory/ItemNumbering.h"
 #include "inventory/ItemSearchForm.h"
 #include "inventory/ItemTypesForm.h"
+#include "ledger/AccountPickers.h"
+#include "ledger/GLAccountsForm.h"
 #include "platform/ui/Binders.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Formats.h"
 #include "platform/ui/MemoBinder.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ScreenScale.h"
+#include "platform/ui/WindowParts.h"
 
 namespace {
 
@@ -51,6 +57,46 @@ template <class W> W* named(W* w, const char* name)
     w->setObjectName(QString::fromLatin1(name));
     return w;
 }
+
+QString resourceName(const QVariant& resourceId)
+{
+    return core::dmLookUps()
+        .tblResource()
+        .lookup(QStringLiteral("ResourceID"), resourceId, QStringLiteral("ResourceName"))
+        .toString();
+}
+
+// The resource cell of a resource line: a list of the resources by name, storing the chosen
+// one's identifier. Its keys reach the editor as every cell editor's do.
+class ResourceCellDelegate : public QStyledItemDelegate {
+public:
+    ResourceCellDelegate(QObject* keyWatcher, QObject* parent) : QStyledItemDelegate(parent), watcher_(keyWatcher) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        auto* box = named(new QComboBox(parent), "cboResource");
+        const db::Query& resources = core::dmLookUps().tblResource();
+        for (int row = 0; row < resources.recordCount(); ++row) {
+            const db::Record r = resources.record(row);
+            box->addItem(r.asString(QStringLiteral("ResourceName")), r.value(QStringLiteral("ResourceID")));
+        }
+        box->installEventFilter(watcher_);
+        return box;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        auto* box = static_cast<QComboBox*>(editor);
+        box->setCurrentIndex(box->findData(index.data(Qt::UserRole)));
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        const auto* box = static_cast<QComboBox*>(editor);
+        if (box->currentIndex() >= 0) model->setData(index, box->currentData().toString());
+    }
+
+private:
+    QObject* watcher_;
+};
 
 }  // namespace
 
@@ -175,9 +221,45 @@ void TfrmItem::buildData()
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(6, 1);
 
-    // Hidden: the save stores no accounts on the item.
+    buildAccounts();
+}
+
+void TfrmItem::buildAccounts()
+{
+    // Hidden, and the save stores 0 in every one of them: the item carries no accounts.
     tabAccounts = named(new QWidget, "tabAccounts");
     pageControl->addTab(tabAccounts, QStringLiteral("Kode Akun"));
+    struct Account {
+        const char* prefix;  // of the columns: SalesGLAccountID, SalesSubAccount1ID, …
+        const char* caption;
+    };
+    const Account accounts[] = {{"Sales", "Penjualan:"}, {"COGS", "HPP:"}, {"Inventory", "Inventori:"}};
+    auto* grid = new QGridLayout(tabAccounts);
+    for (int a = 0; a < 3; ++a) {
+        const QString prefix = QString::fromLatin1(accounts[a].prefix);
+        auto* field = new core::AccountNumberField(*this, prefix + QStringLiteral("GLAccountID"),
+                                                   prefix + QStringLiteral("GLAccount"), tabAccounts);
+        field->pick = [](QWidget* edit, int current) { return ledger::pickAccountForEdit(edit, current, 0); };
+        field->openChart = [](std::optional<qint64> id) { ledger::openAccountsAt(id); };
+        accountFields[size_t(a)] = field;
+        const int row = a * 2;
+        grid->addWidget(new QLabel(QString::fromLatin1(accounts[a].caption), tabAccounts), row, 0);
+        grid->addWidget(field->edit, row, 1);
+        grid->addWidget(field->lookup, row, 2, 1, 2);
+        grid->addWidget(field->button, row, 4);
+        auto* subs = new QHBoxLayout;
+        grid->addLayout(subs, row + 1, 1, 1, 4);
+        for (int list = 1; list <= 3; ++list) {
+            auto* sub = new QComboBox(tabAccounts);
+            sub->setObjectName(QStringLiteral("cbo%1SubAccount%2").arg(prefix).arg(list));
+            bindCombo(sub, QStringLiteral("%1SubAccount%2ID").arg(prefix).arg(list), core::dmLookUps().tblGLAcSub(list),
+                      QStringLiteral("SubAccountID"), QStringLiteral("SubAccountName"));
+            cboAccountSubs[size_t(a)][size_t(list - 1)] = sub;
+            subs->addWidget(sub, 1);
+        }
+    }
+    grid->setColumnStretch(2, 1);
+    grid->setRowStretch(6, 1);
 }
 
 void TfrmItem::buildLines()
@@ -202,9 +284,9 @@ void TfrmItem::buildLines()
     };
     itemNames(formula, liveItems);
     itemNames(*materials_, *allItems_);
-    resources_->addLookupField(QStringLiteral("ResourceName"), db::ColType::String, QStringLiteral("ResourceID"),
-                               core::dmLookUps().tblResource(), QStringLiteral("ResourceID"),
-                               QStringLiteral("ResourceName"), 40);
+    resources_->declareField(QStringLiteral("ResourceID")).onGetText = [](const db::Record& r) {
+        return resourceName(r.value(QStringLiteral("ResourceID")));
+    };
     formula.afterPost += [this](db::Dataset&) { showFormulaTotal(); };
     formula.afterDelete += [this](db::Dataset&) { showFormulaTotal(); };
     formula.afterOpen += [this](db::Dataset&) { showFormulaTotal(); };
@@ -222,6 +304,27 @@ void TfrmItem::buildLines()
     lblFormula = named(new QLabel(tabFormula), "lblFormula");
     formulaBox->addWidget(lblFormula);
     formulaBox->addWidget(grdMaterials, 1);
+    const auto pageButton = [this](QWidget* page, const char* name, const char* caption) {
+        auto* b = named(new QPushButton(QString::fromLatin1(caption), page), name);
+        b->setAutoDefault(false);
+        return b;
+    };
+    const auto buttonRow = [](QVBoxLayout* box, std::initializer_list<QPushButton*> buttons) {
+        auto* row = new QHBoxLayout;
+        for (QPushButton* b : buttons) row->addWidget(b);
+        row->addStretch(1);
+        box->addLayout(row);
+    };
+    btnFormulaNew = pageButton(tabFormula, "btnFormulaNew", "Tambah");
+    btnFormulaDelete = pageButton(tabFormula, "btnFormulaDelete", "Hapus");
+    btnFormulaRefresh = pageButton(tabFormula, "btnFormulaRefresh", "Refresh");
+    buttonRow(formulaBox, {btnFormulaNew, btnFormulaDelete, btnFormulaRefresh});
+    connect(btnFormulaRefresh, &QPushButton::clicked, this, &TfrmItem::btnFormulaRefreshClick);
+    // A refused cell value keeps Enter from moving on.
+    linesModel()->onError = [this, shown = linesModel()->onError](const std::exception& e) {
+        cellFailed_ = true;
+        shown(e);
+    };
     linesModel()->addColumn(QStringLiteral("MaterialNo"), QStringLiteral("No. Item"), 90);
     linesModel()->addColumn(QStringLiteral("MaterialDescription"), QStringLiteral("Deskripsi"), 200);
     linesModel()->addColumn(QStringLiteral("UtopianQty"), QStringLiteral("Jumlah (%)"), 80);
@@ -231,9 +334,17 @@ void TfrmItem::buildLines()
         auto* box = new QVBoxLayout(page);
         box->addWidget(new QLabel(QString::fromLatin1(heading), page));
         auto* grid = named(new QTableView(page), name);
+        // Looks as the formula's grid does.
+        grid->verticalHeader()->hide();
+        ui::setCompactRows(grid);
         box->addWidget(grid, 1);
         auto* model = new ui::DatasetModel(lines, this);
-        model->onError = [this](const std::exception& e) { ui::reportError(e, this); };
+        model->onError = [this](const std::exception& e) {
+            cellFailed_ = true;
+            ui::reportError(e, this);
+        };
+        addLinesGrid(grid, lines);
+        grid->installEventFilter(this);
         return std::make_pair(grid, model);
     };
     auto [material, materialModel] =
@@ -243,15 +354,68 @@ void TfrmItem::buildLines()
     materialModel->addColumn(QStringLiteral("MaterialDescription"), QStringLiteral("Deskripsi"), 200);
     materialModel->addColumn(QStringLiteral("UtopianQty"), QStringLiteral("Jumlah"), 80);
     materialModel->attachView(grdMaterial2);
-    grdMaterial2->installEventFilter(this);
+    btnMaterialNew = pageButton(tabMaterial, "btnMaterialNew", "Tambah");
+    btnMaterialDelete = pageButton(tabMaterial, "btnMaterialDelete", "Hapus");
+    buttonRow(static_cast<QVBoxLayout*>(tabMaterial->layout()), {btnMaterialNew, btnMaterialDelete});
     for (QTableView* grid : {grdMaterials, grdMaterial2}) grid->viewport()->installEventFilter(this);
     auto [resource, resourceModel] = ownGrid(tabResources, "grdResources",
                                              "Alat dan Pekerja yang diperlukan untuk produksi 1 batch:", *resources_);
     grdResources = resource;
     resourceModel->addColumn(QStringLiteral("Task"), QStringLiteral("Pekerjaan"), 200);
     resourceModel->addColumn(QStringLiteral("Hours"), QStringLiteral("Jam"), 60);
-    resourceModel->addColumn(QStringLiteral("ResourceName"), QStringLiteral("Sumber Daya "), 150);
+    resourceModel->addColumn(QStringLiteral("ResourceID"), QStringLiteral("Sumber Daya "), 150);
+    resourceModel->column(2).alignment = Qt::AlignLeft | Qt::AlignVCenter;
     resourceModel->attachView(grdResources);
+    grdResources->setItemDelegateForColumn(2, new ResourceCellDelegate(this, grdResources));
+    btnResourceNew = pageButton(tabResources, "btnResourceNew", "Tambah");
+    btnResourceDelete = pageButton(tabResources, "btnResourceDelete", "Hapus");
+    buttonRow(static_cast<QVBoxLayout*>(tabResources->layout()), {btnResourceNew, btnResourceDelete});
+
+    const std::pair<QPushButton*, QTableView*> newButtons[] = {
+        {btnFormulaNew, grdMaterials}, {btnMaterialNew, grdMaterial2}, {btnResourceNew, grdResources}};
+    for (const auto& [button, grid] : newButtons)
+        connect(button, &QPushButton::clicked, this, [this, g = grid] { newLine(g); });
+    const std::pair<QPushButton*, QTableView*> deleteButtons[] = {
+        {btnFormulaDelete, grdMaterials}, {btnMaterialDelete, grdMaterial2}, {btnResourceDelete, grdResources}};
+    for (const auto& [button, grid] : deleteButtons)
+        connect(button, &QPushButton::clicked, this, [this, g = grid] { deleteLine(g); });
+}
+
+db::Query& TfrmItem::linesOf(QTableView* grid) const
+{
+    if (grid == grdMaterial2) return *materials_;
+    if (grid == grdResources) return *resources_;
+    return *lines();
+}
+
+void TfrmItem::newLine(QTableView* grid)
+{
+    db::Query& l = linesOf(grid);
+    grid->setFocus(Qt::OtherFocusReason);
+    try {
+        l.append();
+    } catch (const std::exception& e) {
+        ui::reportError(e, this);  // the refusal of the line being typed has put the focus on it
+        return;
+    }
+    grid->setCurrentIndex(grid->model()->index(l.currentRow(), 0));
+}
+
+void TfrmItem::deleteLine(QTableView* grid)
+{
+    db::Query& l = linesOf(grid);
+    if (!l.isActive() || (l.currentRow() < 0 && !l.isEditing())) return;
+    try {
+        l.remove();
+    } catch (const std::exception& e) {
+        ui::reportError(e, this);
+    }
+}
+
+void TfrmItem::btnFormulaRefreshClick()
+{
+    // The lines in memory are what the save writes, so they are what the total counts.
+    showFormulaTotal();
 }
 
 void TfrmItem::numberLines(db::Query& lines, const QString& table)
@@ -390,7 +554,43 @@ bool TfrmItem::lineDoubleClick(int column)
 
 bool TfrmItem::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!grdMaterials || !grdMaterial2) return ui::RecordEditor::eventFilter(watched, event);
+    if (!grdMaterials || !grdMaterial2 || !grdResources) return ui::RecordEditor::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        auto* grid = qobject_cast<QTableView*>(watched);
+        if (grid && grid->hasFocus() && (grid == grdMaterials || grid == grdMaterial2 || grid == grdResources)) {
+            const QModelIndex current = grid->currentIndex();
+            const bool materialGrid = grid != grdResources;
+            if (enter && mods == Qt::NoModifier) {
+                gridEnter(grid);
+                return true;
+            }
+            // Ctrl+Enter does nothing in the material grids; Shift+Tab in their first cell stays.
+            if (enter && mods == Qt::ControlModifier && materialGrid) return true;
+            if (key->key() == Qt::Key_Backtab && materialGrid && current.column() <= 0 && current.row() <= 0)
+                return true;
+            // Esc drops the line being typed in the grids of the module's own (the base's grid does so itself).
+            if (key->key() == Qt::Key_Escape && mods == Qt::NoModifier && grid != grdMaterials &&
+                linesOf(grid).isEditing()) {
+                ui::reportFailures(this, [&] { linesOf(grid).cancel(); });
+                return true;
+            }
+        }
+        // A cell's editor: Enter hands the value over (the delegate does that next), then the
+        // grid's Enter moves on unless the value was refused.
+        if (QTableView* cellGrid = enter && mods == Qt::NoModifier ? gridOfCellEditor(watched) : nullptr) {
+            cellFailed_ = false;
+            QMetaObject::invokeMethod(
+                this,
+                [this, cellGrid] {
+                    if (!cellFailed_) gridEnter(cellGrid);
+                },
+                Qt::QueuedConnection);
+            return false;
+        }
+    }
     if (watched == grdMaterial2 && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const QString text = key->text();
@@ -419,6 +619,35 @@ bool TfrmItem::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return ui::RecordEditor::eventFilter(watched, event);
+}
+
+QTableView* TfrmItem::gridOfCellEditor(QObject* watched) const
+{
+    auto* editor = qobject_cast<QWidget*>(watched);
+    for (QTableView* grid : {grdMaterials, grdMaterial2, grdResources})
+        if (editor && editor != grid && editor->parentWidget() == grid->viewport()) return grid;
+    return nullptr;
+}
+
+void TfrmItem::gridEnter(QTableView* grid)
+{
+    db::Query& l = linesOf(grid);
+    const QModelIndex current = grid->currentIndex();
+    const int column = current.isValid() ? current.column() : 0;
+    if (column < QuantityColumn) {
+        grid->setCurrentIndex(grid->model()->index(std::max(l.currentRow(), 0), QuantityColumn));
+        return;
+    }
+    try {
+        if (l.currentRow() + 1 < l.recordCount())
+            l.next();
+        else
+            l.append();
+    } catch (const std::exception& e) {
+        ui::reportError(e, this);
+        return;
+    }
+    grid->setCurrentIndex(grid->model()->index(l.currentRow(), 1));
 }
 
 void TfrmItem::pickMaterial(QTableView* grid, int column, QChar typed)

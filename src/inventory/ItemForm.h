@@ -9,12 +9,14 @@
 
 #include <QVariant>
 
+#include <array>
 #include <memory>
 
 #include "platform/db/Query.h"
 #include "platform/ui/RecordEditor.h"
 
 class QCheckBox;
+class QPushButton;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -22,6 +24,10 @@ class QPlainTextEdit;
 class QTabWidget;
 class QTableView;
 class QToolButton;
+
+namespace core {
+class AccountNumberField;
+}
 
 namespace inventory {
 
@@ -66,9 +72,29 @@ public:
     QTableView* grdResources;
     QLabel* lblFormula;
     QPlainTextEdit* memoNotes;
+    // The line pages' buttons: New and Delete on each, Refresh on the formula.
+    QPushButton* btnFormulaNew;
+    QPushButton* btnFormulaDelete;
+    QPushButton* btnFormulaRefresh;
+    QPushButton* btnMaterialNew;
+    QPushButton* btnMaterialDelete;
+    QPushButton* btnResourceNew;
+    QPushButton* btnResourceDelete;
+    // The hidden account page: sales, cost of goods sold and inventory, each with its three
+    // sub-accounts (the save stores 0 in all of them).
+    std::array<core::AccountNumberField*, 3> accountFields;
+    std::array<std::array<QComboBox*, 3>, 3> cboAccountSubs;
+
+    // The lines shown in one of the three grids.
+    db::Query& linesOf(QTableView* grid) const;
 
 public slots:
     void btnItemTypeClick();
+    // A new line at the end of the grid's lines, in its first column; Delete drops the current
+    // line (in memory until the save); Refresh shows the formula's total again.
+    void newLine(QTableView* grid);
+    void deleteLine(QTableView* grid);
+    void btnFormulaRefreshClick();
 
 protected:
     void headerBeforePost() override;
@@ -82,6 +108,11 @@ protected:
 private:
     void buildData();
     void buildLines();
+    void buildAccounts();
+    // Enter in a lines grid: from the item columns to the quantity, from the quantity to the
+    // next line's second column (a new line after the last).
+    void gridEnter(QTableView* grid);
+    QTableView* gridOfCellEditor(QObject* watched) const;
     // Numbers a line set's new lines from one more than its largest stored `Seq`.
     void numberLines(db::Query& lines, const QString& table);
     void newItem(db::Dataset& ds);
@@ -94,4 +125,5 @@ private:
     std::unique_ptr<db::Query> allItems_;   // deleted items too: the material lines' names
     db::Query* materials_ = nullptr;
     db::Query* resources_ = nullptr;
+    bool cellFailed_ = false;  // the value typed into a cell was refused
 };

@@ -79,16 +79,6 @@ const char* const CopiedFields[] = {
     "MinimumQty",
 };
 
-QPushButton* namedButton(QWidget* panel, const char* name, const QString& text, QAction* action)
-{
-    auto* b = new QPushButton(text, panel);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    b->setFocusPolicy(Qt::NoFocus);
-    QObject::connect(b, &QPushButton::clicked, action, &QAction::trigger);
-    return b;
-}
-
 inventory::ItemViews& views()
 {
     static inventory::ItemViews v;
@@ -197,10 +187,10 @@ TfrmItems::TfrmItems(db::Database& db, QWidget* parent) : ui::ListWindow(db, ite
     connect(mnuPrices, &QAction::triggered, this, &TfrmItems::mnuPricesClick);
 
     auto* buttons = static_cast<QHBoxLayout*>(panelButtons->layout());
-    btnCopy = namedButton(panelButtons, "btnCopy", QStringLiteral("Copy"), mnuCopy);
-    btnTotals = namedButton(panelButtons, "btnTotals", QStringLiteral("Total"), mnuTotals);
-    btnHistory = namedButton(panelButtons, "btnHistory", QStringLiteral("Histori"), mnuHistory);
-    btnPrices = namedButton(panelButtons, "btnPrices", QStringLiteral("Harga"), mnuPrices);
+    btnCopy = ui::commandButton(panelButtons, "btnCopy", QStringLiteral("Copy"), mnuCopy);
+    btnTotals = ui::commandButton(panelButtons, "btnTotals", QStringLiteral("Total"), mnuTotals);
+    btnHistory = ui::commandButton(panelButtons, "btnHistory", QStringLiteral("Histori"), mnuHistory);
+    btnPrices = ui::commandButton(panelButtons, "btnPrices", QStringLiteral("Harga"), mnuPrices);
     btnPrices->setToolTip(QStringLiteral("Untuk level harga berdasarkan tipe konsumen"));
     const int stretchAt = buttons->count() - 1;  // the buttons stay left of the stretch
     int at = stretchAt;

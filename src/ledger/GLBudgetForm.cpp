@@ -7,11 +7,12 @@
 #include "core/Security.h"
 #include "core/Session.h"
 #include "ledger/GLAccountsForm.h"
+#include "ledger/GLBudgetAccountForm.h"
 #include "platform/db/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/report/ListReport.h"
-#include "platform/ui/WindowParts.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/WindowParts.h"
 #include "platform/ui/WindowRegistry.h"
 
 namespace {
@@ -32,6 +33,7 @@ ui::ListSettings budgetList()
                        "b.Amount11, b.Amount12,"),
         QStringLiteral("GLBudget"), QStringLiteral("b"), QStringLiteral(" AND b.DeletedAt IS NULL"));
     s.deleteMode = ui::DeleteMode::Soft;
+    s.hasEditor = true;
     return s;
 }
 
@@ -114,6 +116,21 @@ void TfrmGLBudget::deleteRow()
         .bind(":sub3", static_cast<int64_t>(query().asInt(QStringLiteral("SubAccount3ID"))))
         .bind(":year", query().value(QStringLiteral("GLYear")));
     st.exec();
+}
+
+std::unique_ptr<ui::RecordEditor> TfrmGLBudget::createEditor()
+{
+    return std::make_unique<TfrmGLBudgetAccount>(query().database(), currentAccount());
+}
+
+QVariantList TfrmGLBudget::editorKey() const
+{
+    const db::Query& q = query();
+    if (!q.isActive() || q.currentRow() < 0 || q.isNull(QStringLiteral("GLYear"))) return {};
+    // The editor writes 0 for a missing sub-account, so that is what the key holds.
+    return {q.value(QStringLiteral("GLAccountID")), q.asInt(QStringLiteral("SubAccount1ID")),
+            q.asInt(QStringLiteral("SubAccount2ID")), q.asInt(QStringLiteral("SubAccount3ID")),
+            q.value(QStringLiteral("GLYear"))};
 }
 
 void TfrmGLBudget::printList()

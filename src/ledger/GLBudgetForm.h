@@ -2,7 +2,7 @@
 // The budget window ("Anggaran"): one row per account and live budget of GLBudget (account,
 // sub-accounts and year; an account without a budget once with an empty year), the planned
 // opening balance and twelve period amounts; filter on type and year, find, sort, print,
-// delete, and the totals and history of the current account.
+// new and edit (the budget editor), delete, and the totals and history of the current account.
 
 #include "ledger/AccountAmountsWindow.h"
 
@@ -33,6 +33,9 @@ protected:
     bool confirmDelete() override;
     void deleteRow() override;
     void printList() override;
+    std::unique_ptr<ui::RecordEditor> createEditor() override;
+    // A row with a budget opens it by its whole key; an account without a budget opens a new one.
+    QVariantList editorKey() const override;
 };
 
 class TfrmGLBudgetFilter : public ledger::AccountYearFilter {

@@ -10,26 +10,34 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "core/BS1Form.h"
+#include "core/LookUpsData.h"
 #include "core/Session.h"
+#include "ledger/FStmtDefinition.h"
+#include "ledger/FStmtListPage.h"
+#include "ledger/FStmtStore.h"
+#include "ledger/FStmtValidationForm.h"
+#include "ledger/FinancialStmtReport.h"
 #include "ledger/GeneralLedgerReport.h"
 #include "ledger/JVsForm.h"
 #include "ledger/TrialBalanceReport.h"
+#include "platform/db/Clock.h"
 #include "platform/report/DataSource.h"
 #include "platform/report/PreviewForm.h"
-#include "platform/db/Clock.h"
 #include "platform/services/PrinterService.h"
 #include "platform/ui/Binders.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/ScreenPlacement.h"
 #include "platform/ui/ScreenScale.h"
 #include "platform/ui/WaitCursor.h"
+#include "platform/ui/WindowParts.h"
 #include "platform/ui/WindowRegistry.h"
 
 int TfrmGLReports::GLPeriod = 0;
 int TfrmGLReports::GLYear = 0;
-std::function<void(TfrmGLReports&, TfrmGLReports::ReportIndex)> TfrmGLReports::statementPreview;
 
 namespace ledger {
 
@@ -43,16 +51,20 @@ void registerReportWindows()
 
 }  // namespace ledger
 
+using ui::named;
+
 namespace {
 
 const QString NextCaption = QStringLiteral("&Berikutnya >");
 const QString PreviewCaption = QStringLiteral("&Preview");
-const QString StatementsLater = QStringLiteral("Laporan keuangan belum tersedia.");
 
-template <class W> W* named(W* w, const char* name)
+// A label at 20 from the left, moved left when the window's font needs more room before the
+// boxes at 102.
+void placeLabelBefore(QLabel* label, int top)
 {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
+    const ui::ScreenScale& scale = ui::ScreenScale::instance();
+    const int width = label->sizeHint().width();
+    label->setGeometry(qMin(scale.round(20), scale.round(102) - 4 - width), top, width, scale.round(20));
 }
 
 }  // namespace
@@ -71,6 +83,8 @@ TfrmGLReports::TfrmGLReports(db::Database& db, QWidget* parent) : QWidget(parent
                           QStringLiteral("Neraca")});
     reportsLayout->addWidget(lboReports);
 
+    PanelStmts = new TFStmtListPage(db_, this);
+
     PanelOptions = named(new QWidget(this), "PanelOptions");
     PanelOptions->setMinimumSize(scale.round(330), scale.round(200));
     lblReportTitle = named(new QLabel(PanelOptions), "lblReportTitle");
@@ -88,16 +102,22 @@ TfrmGLReports::TfrmGLReports(db::Database& db, QWidget* parent) : QWidget(parent
     for (int i = 0; i < 3; ++i) {
         lblSubAccount[i] = new QLabel(QStringLiteral("Subaccount %1:").arg(i + 1), PanelOptions);
         lblSubAccount[i]->setObjectName(QStringLiteral("lblSubAccount%1").arg(i + 1));
-        lblSubAccount[i]->setGeometry(scale.round(20), scale.round(80 + 26 * i), scale.round(80), scale.round(20));
+        placeLabelBefore(lblSubAccount[i], scale.round(80 + 26 * i));
         cboSubAccount[i] = new QComboBox(PanelOptions);
         cboSubAccount[i]->setObjectName(QStringLiteral("cboSubAccount%1").arg(i + 1));
         cboSubAccount[i]->setGeometry(scale.round(102), scale.round(78 + 26 * i), scale.round(160), scale.round(22));
         cboSubAccount[i]->installEventFilter(this);
     }
     lblColumnFormat = named(new QLabel(QStringLiteral("Format:"), PanelOptions), "lblColumnFormat");
-    lblColumnFormat->setGeometry(scale.round(20), scale.round(160), scale.round(80), scale.round(20));
+    placeLabelBefore(lblColumnFormat, scale.round(160));
     cboColumnFormat = named(new QComboBox(PanelOptions), "cboColumnFormat");
-    cboColumnFormat->setGeometry(scale.round(102), scale.round(158), scale.round(200), scale.round(22));
+    // Wide enough for the longest format and the arrow.
+    int formatWidth = scale.round(200);
+    for (ledger::FStmtFormat f : ledger::fstmtFormats())
+        formatWidth =
+            qMax(formatWidth,
+                 cboColumnFormat->fontMetrics().horizontalAdvance(ledger::fstmtFormatCaption(f)) + scale.round(36));
+    cboColumnFormat->setGeometry(scale.round(102), scale.round(158), formatWidth, scale.round(22));
     editGLPeriod->installEventFilter(this);
     editGLYear->installEventFilter(this);
 
@@ -112,6 +132,7 @@ TfrmGLReports::TfrmGLReports(db::Database& db, QWidget* parent) : QWidget(parent
     buttons->addWidget(btnCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(PanelReports);
+    layout->addWidget(PanelStmts);
     layout->addWidget(PanelOptions);
     layout->addLayout(buttons);
     resize(scale.round(380), scale.round(300));
@@ -120,18 +141,11 @@ TfrmGLReports::TfrmGLReports(db::Database& db, QWidget* parent) : QWidget(parent
     connect(btnNext, &QPushButton::clicked, this, &TfrmGLReports::btnNextClick);
     connect(btnCancel, &QPushButton::clicked, this, &QWidget::close);
     connect(lboReports, &QListWidget::itemDoubleClicked, this, &TfrmGLReports::btnNextClick);
+    connect(PanelStmts, &TFStmtListPage::chosen, this, &TfrmGLReports::btnNextClick);
     // Enter in the period boxes previews, as the default button does in a dialog.
     for (QLineEdit* box : {editGLPeriod, editGLYear})
         connect(box, &QLineEdit::returnPressed, this, &TfrmGLReports::btnNextClick);
 
-    // The statements come with their own print; until then their entries say so.
-    for (int row : {IncomeStatement, BalanceSheet}) {
-        QListWidgetItem* item = lboReports->item(row);
-        if (!statementPreview) {
-            item->setFlags(item->flags() & ~Qt::ItemIsEnabled);
-            item->setToolTip(StatementsLater);
-        }
-    }
     FormShow();
 }
 
@@ -151,8 +165,13 @@ void TfrmGLReports::FormShow()
 {
     showReportPage();
     lboReports->setCurrentRow(GeneralLedger);
-    for (QComboBox* box : cboSubAccount) box->setCurrentIndex(-1);
+    for (int i = 0; i < 3; ++i) {
+        db::Query& codes = core::dmLookUps().tblGLAcSub(i + 1);
+        codes.refresh();
+        ui::fillCombo(cboSubAccount[i], codes, QStringLiteral("SubAccountID"), QStringLiteral("SubAccountName"));
+    }
     chkValidate->setChecked(true);
+    PanelStmts->refresh();
     const core::CompanyRecord& company = core::Session::current().company();
     const core::Period p = core::proposedReportPeriod(company.number(QStringLiteral("DefaultPeriodPP")),
                                                       company.number(QStringLiteral("DefaultPeriodYYYY")),
@@ -173,6 +192,7 @@ bool TfrmGLReports::onOptionsPage() const { return !PanelOptions->isHidden(); }
 void TfrmGLReports::showReportPage()
 {
     PanelOptions->hide();
+    PanelStmts->hide();
     PanelReports->show();
     btnBack->setEnabled(false);
     btnNext->setText(NextCaption);
@@ -199,6 +219,7 @@ void TfrmGLReports::showOptions(bool statement)
     editGLPeriod->setGeometry(scale.round(boxLeft), scale.round(top), scale.round(25), scale.round(22));
     editGLYear->setGeometry(scale.round(boxLeft + 27), scale.round(top), scale.round(40), scale.round(22));
     PanelReports->hide();
+    PanelStmts->hide();
     PanelOptions->show();
     btnBack->setEnabled(true);
     btnNext->setText(PreviewCaption);
@@ -212,30 +233,62 @@ void TfrmGLReports::btnNextClick()
         btnPreviewClick();
         return;
     }
+    if (!PanelStmts->isHidden()) {
+        // The options keep the format chosen before; the title names the chosen statement.
+        if (!PanelStmts->currentStmtID()) return;
+        chosenStmt_ = PanelStmts->currentStmtID();
+        fillColumnFormats(std::nullopt, ledger::loadFStmt(db_, *chosenStmt_));
+        showOptions(true);
+        lblReportTitle->setText(PanelStmts->currentTitle());
+        return;
+    }
     const int row = lboReports->currentRow();
     if (row == GeneralLedger || row == TrialBalance) {
         showOptions(false);
     } else if (row == IncomeStatement || row == BalanceSheet) {
-        if (!statementPreview) {
-            ui::showInformation(StatementsLater, this);
-            return;
-        }
-        cboColumnFormat->clear();
-        if (row == IncomeStatement)
-            cboColumnFormat->addItems({QStringLiteral("Laba Rugi: Standar"), QStringLiteral("Laba Rugi: Perbandingan periode"),
-                                       QStringLiteral("Laba Rugi: Perbandingan tahun"),
-                                       QStringLiteral("Laba Rugi: Perbandingan anggaran")});
-        else
-            cboColumnFormat->addItems({QStringLiteral("Neraca: Standar"), QStringLiteral("Neraca: Perbandingan tahun"),
-                                       QStringLiteral("Neraca: Perbandingan anggaran")});
-        cboColumnFormat->setCurrentIndex(-1);
+        chosenStmt_.reset();
+        fillColumnFormats(row == IncomeStatement, std::nullopt);
         showOptions(true);
     }
 }
 
+void TfrmGLReports::fillColumnFormats(std::optional<bool> income,
+                                      const std::optional<ledger::FStmtStatement>& statement)
+{
+    const QVariant chosen = cboColumnFormat->currentData();
+    cboColumnFormat->clear();
+    for (ledger::FStmtFormat format : ledger::fstmtFormats())
+        if (!income || ledger::fstmtIsIncomeFormat(format) == *income)
+            cboColumnFormat->addItem(ledger::fstmtFormatCaption(format), ledger::fstmtFormatCode(format));
+    if (income) {
+        cboColumnFormat->setCurrentIndex(-1);
+        return;
+    }
+    // A statement chosen from the list keeps the format chosen before, else offers the one it
+    // was designed with.
+    const std::optional<ledger::FStmtFormat> stored = statement ? statement->format() : std::nullopt;
+    if (chosen.isValid())
+        cboColumnFormat->setCurrentIndex(cboColumnFormat->findData(chosen));
+    else
+        cboColumnFormat->setCurrentIndex(stored ? cboColumnFormat->findData(ledger::fstmtFormatCode(*stored)) : -1);
+}
+
 void TfrmGLReports::btnBackClick()
 {
-    if (onOptionsPage()) showReportPage();
+    if (onOptionsPage() && lboReports->currentRow() == IncomeStatement)
+        showStatementsPage();
+    else
+        showReportPage();
+}
+
+void TfrmGLReports::showStatementsPage()
+{
+    PanelOptions->hide();
+    PanelReports->hide();
+    PanelStmts->show();
+    btnBack->setEnabled(true);
+    btnNext->setText(NextCaption);
+    PanelStmts->grdStmts->setFocus();
 }
 
 bool TfrmGLReports::eventFilter(QObject* watched, QEvent* event)
@@ -288,7 +341,8 @@ void TfrmGLReports::btnPreviewClick()
         const int row = lboReports->currentRow();
         if (row == TrialBalance) previewTrialBalance();
         else if (row == GeneralLedger) previewGeneralLedger();
-        else if (statementPreview) statementPreview(*this, static_cast<ReportIndex>(row));
+        else if (row == IncomeStatement || row == BalanceSheet)
+            previewStatement(static_cast<ReportIndex>(row));
     } catch (const std::exception& e) {
         ui::reportError(e, this);
     }
@@ -322,4 +376,49 @@ void TfrmGLReports::previewGeneralLedger()
                                    QStringLiteral(" Total:"));
     showReportPage();
     TfrmPreview::preview(std::move(report));
+}
+
+void TfrmGLReports::previewStatement(ReportIndex report)
+{
+    // Without a format the statement would print its captions only.
+    if (cboColumnFormat->currentIndex() < 0) ui::refuseAt(cboColumnFormat, QStringLiteral("Pilih format laporan."));
+    const QString columnFormat = cboColumnFormat->currentData().toString();
+    // The statement chosen from the list, or the standard one of the report.
+    const ledger::FStmtKind kind =
+        report == BalanceSheet ? ledger::FStmtKind::BalanceSheet : ledger::FStmtKind::IncomeStatement;
+    const int stmtID = chosenStmt_ ? *chosenStmt_ : ledger::fstmtStandardId(kind);
+    const std::optional<ledger::FStmtStatement> statement = ledger::loadFStmt(db_, stmtID);
+    if (!statement) {
+        if (chosenStmt_)
+            throw ui::InputError(QStringLiteral("Laporan '%1' sudah dihapus.").arg(lblReportTitle->text()));
+        // The first print creates the standard statement; afterwards it is printed as stored.
+        ui::WaitCursor wait;
+        ledger::autoCreateFStmt(db_, kind, columnFormat);
+    }
+    // The stored statement is checked as the user left it: it is never rebuilt here.
+    if (chkValidate->isChecked()) {
+        TfrmFStmtValidation validation(db_, this);
+        validation.StmtID = stmtID;
+        validation.Validate();
+        if (!validation.valid) {
+            ui::moveCentredOver(&validation, this);
+            if (validation.exec() != QDialog::Accepted) return;
+        }
+    }
+    ui::WaitCursor wait;
+    ledger::StmtPrintOptions options;
+    options.stmtID = stmtID;
+    options.glYear = GLYear;
+    options.glPeriod = GLPeriod;
+    options.columnFormat = columnFormat;
+    QStringList names;
+    for (int i = 0; i < 3; ++i) {
+        options.subAccountIDs[i] = SubAccountID(i + 1);
+        if (options.subAccountIDs[i] > 0) names << cboSubAccount[i]->currentText();
+    }
+    const QString title = chosenStmt_ ? statement->title : lboReports->item(report)->text();
+    auto print = std::make_unique<TrptFinancialStmt>(db_, options, title, names.join(QStringLiteral(" - ")),
+                                                     TfrmBS1::quickReportA4());
+    showReportPage();
+    TfrmPreview::preview(std::move(print));
 }

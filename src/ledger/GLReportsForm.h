@@ -1,15 +1,16 @@
 #pragma once
 // The ledger reports wizard ("Laporan Buku Besar"): choose the report, then the period and
-// year, then preview. It starts the general ledger and the trial balance; the two financial
-// statements ("Laba Rugi", "Neraca") are started by the statement print once it plugs in
-// through `statementPreview` and stay disabled until then. After every preview the wizard
-// is back on its report page. One wizard per company, not modal; "Batal" hides it.
+// year, then preview. It starts the general ledger, the trial balance and the two standard
+// financial statements ("Laba Rugi" is statement 0, "Neraca" statement 1), which it checks
+// first when "Validate" is ticked. After every preview the wizard is back on its report
+// page. One wizard per company, not modal; "Batal" hides it.
 
 #include <QWidget>
 
-#include <functional>
+#include <optional>
 
 #include "core/PeriodReaders.h"
+#include "ledger/FStmtDefinition.h"
 
 class QCheckBox;
 class QComboBox;
@@ -17,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class TFStmtListPage;
 
 namespace db { class Database; }
 
@@ -31,15 +33,12 @@ public:
     static int GLPeriod;
     static int GLYear;
 
-    // The statement print (income statement or balance sheet, with the wizard's period, year,
-    // sub-accounts, format and validation); until it is set those entries are disabled.
-    static std::function<void(TfrmGLReports& wizard, ReportIndex report)> statementPreview;
-
     // The sub-account box's key, 0 when it is empty.
     qint64 SubAccountID(int list) const;
 
     QListWidget* lboReports;
     QWidget* PanelReports;
+    TFStmtListPage* PanelStmts;  // "Pilih Laporan Keuangan"
     QWidget* PanelOptions;
     QLabel* lblReportTitle;
     QLabel* lblGLPeriod;
@@ -68,15 +67,20 @@ protected:
 
 private:
     bool onOptionsPage() const;
+    void showStatementsPage();
     void showReportPage();
     void showOptions(bool statement);
     void readFocusedBox();
     void previewTrialBalance();
     void previewGeneralLedger();
+    void previewStatement(ReportIndex report);
+    // The formats of one kind, none chosen; or all seven for a statement from the list.
+    void fillColumnFormats(std::optional<bool> income, const std::optional<ledger::FStmtStatement>& statement);
     void showPeriod();
 
     db::Database& db_;
     bool reading_ = false;
+    std::optional<int> chosenStmt_;  // a statement chosen on the statement page
 };
 
 namespace ledger {

@@ -3,6 +3,7 @@
 #include <tuple>
 
 #include "ledger/JournalTexts.h"
+#include "ledger/VoucherPrintColumns.h"
 #include "platform/db/Money.h"
 #include "platform/report/DataSource.h"
 #include "platform/ui/Formats.h"
@@ -33,30 +34,18 @@ db::Money amountOf(const Context& c) { return c.value(QStringLiteral("GLAmount")
 QVariant debit(const Context& c) { return ledger::debitColumn(amountOf(c)); }
 QVariant credit(const Context& c) { return ledger::creditColumn(amountOf(c)); }
 
-QStringList valuesOf(const Context& c, const char* pattern)
-{
-    QStringList out;
-    for (int i = 1; i <= 3; ++i) out << c.value(QString::fromLatin1(pattern).arg(i)).toString();
-    return out;
-}
-
 report::ListLayout voucherLayout(int64_t jvNumber)
 {
     report::ListLayout l;
     l.title = QStringLiteral("Jurnal:  ") + QString::number(jvNumber);
     using report::ListColumn;
     l.columns = {
-        ListColumn(QStringLiteral("GLAccountwSubs"), QStringLiteral("Kode Akun"), 120).computedBy([](const Context& c) -> QVariant {
-            return ledger::accountWithSubs(c.value(QStringLiteral("GLAccount")).toString(), valuesOf(c, "SubAccount%1"));
-        }),
-        ListColumn(QStringLiteral("AccountNamewSubs"), QStringLiteral("Nama"), 330)
-            .growing()
-            .computedBy([](const Context& c) -> QVariant {
-                return ledger::accountNameWithSubs(c.value(QStringLiteral("AccountName")).toString(),
-                                                   valuesOf(c, "SubAccount%1Name"));
-            }),
-        ListColumn(QStringLiteral("Debit"), QStringLiteral("Debit"), 90, Qt::AlignRight, ui::MoneyFormat).computedBy(debit),
-        ListColumn(QStringLiteral("Credit"), QStringLiteral("Kredit"), 90, Qt::AlignRight, ui::MoneyFormat).computedBy(credit),
+        ledger::accountWithSubsColumn(120),
+        ledger::accountNameWithSubsColumn(330),
+        ListColumn(QStringLiteral("Debit"), QStringLiteral("Debit"), 90, Qt::AlignRight, ui::MoneyFormat)
+            .computedBy(debit),
+        ListColumn(QStringLiteral("Credit"), QStringLiteral("Kredit"), 90, Qt::AlignRight, ui::MoneyFormat)
+            .computedBy(credit),
     };
     return l;
 }
@@ -91,9 +80,7 @@ TrptJV::TrptJV(db::Database& db, int64_t selectedJVID, int64_t jvNumber, bool qu
         return ledger::sourceTypeText(c.value(QStringLiteral("Source")).toString(),
                                       c.value(QStringLiteral("TransType")).toString());
     });
-    headerLine(3, QStringLiteral("Periode:"), QStringLiteral("Periodppyyyy"), [](const Context& c) -> QVariant {
-        return ledger::periodText(c.value(QStringLiteral("GLPeriod")).toInt(), c.value(QStringLiteral("GLYear")).toInt());
-    });
+    headerLine(3, QStringLiteral("Periode:"), QStringLiteral("Periodppyyyy"), ledger::periodValue);
     title.label(QStringLiteral("Auto-Reverse"), {labelWidth + valueWidth, top, 100, kLineHeight},
                 QStringLiteral("lblAutoReverse"))
         .setBold();

@@ -19,6 +19,8 @@
 #include "ledger/JVsPostForm.h"
 #include "ledger/JVsReport.h"
 #include "ledger/JournalTexts.h"
+#include "ledger/PeriodList.h"
+#include "ledger/VoucherPrintColumns.h"
 #include "platform/report/PreviewForm.h"
 #include "platform/services/PrinterService.h"
 #include "platform/ui/Formats.h"
@@ -46,7 +48,7 @@ void registerJournalWindows()
 
 namespace {
 
-const QString PeriodDescending = QStringLiteral("ORDER BY GLYear DESC, GLPeriod DESC, JVNumber DESC");
+const QString PeriodDescending = ledger::periodDescendingOrder(QStringLiteral("JVNumber"));
 
 ui::ListSettings journalList(bool isBalance)
 {
@@ -86,12 +88,7 @@ TfrmJVs::TfrmJVs(db::Database& db, bool isBalance, QWidget* parent)
     setObjectName(isBalance ? QStringLiteral("frmJVBalances") : QStringLiteral("frmJVs"));
 
     db::Query& q = query();
-    q.addCalculatedField(
-        QStringLiteral("Periodppyyyy"), db::ColType::String,
-        [](const db::Record& r) -> QVariant {
-            return ledger::periodText(int(r.asInt(QStringLiteral("GLPeriod"))), int(r.asInt(QStringLiteral("GLYear"))));
-        },
-        7);
+    ledger::addPeriodField(q);
     q.addCalculatedField(
         QStringLiteral("SourceType"), db::ColType::String,
         [](const db::Record& r) -> QVariant {
@@ -111,13 +108,12 @@ TfrmJVs::TfrmJVs(db::Database& db, bool isBalance, QWidget* parent)
     addColumn(QStringLiteral("Posted"), QStringLiteral("Posting"), 45);
 
     // Sorting: "Periode" with its two directions, and "No. JV".
-    mnuSortPeriod = mnuSort->addMenu(QStringLiteral("Periode"));
-    mnuSortPeriod->setObjectName(QStringLiteral("mnuSortPeriod"));
-    mnuSortPeriodAscending = addSortEntry(QStringLiteral("mnuSortPeriodAscending"), QStringLiteral("&Ascending"),
-                                          QStringLiteral("ORDER BY GLYear, GLPeriod, JVNumber"), false, mnuSortPeriod);
-    mnuSortPeriodDescending = addSortEntry(QStringLiteral("mnuSortPeriodDescending"), QStringLiteral("&Descending"),
-                                           PeriodDescending, true, mnuSortPeriod);
-    mnuSortJVno = addSortEntry(QStringLiteral("mnuSortJVno"), QStringLiteral("No. JV"), QStringLiteral("ORDER BY JVNumber"));
+    const ledger::PeriodSortEntries sorts =
+        ledger::addPeriodSortEntries(*this, QStringLiteral("JVNumber"), QStringLiteral("No. JV"));
+    mnuSortPeriod = sorts.mnuSortPeriod;
+    mnuSortPeriodAscending = sorts.mnuSortPeriodAscending;
+    mnuSortPeriodDescending = sorts.mnuSortPeriodDescending;
+    mnuSortJVno = sorts.mnuSortJVno;
 
     // Commands of its own.
     mnuPrintJV = newAction(this, "mnuPrintJV", QStringLiteral("Cetak &Jurnal..."));
@@ -274,38 +270,17 @@ ui::FilterConditions TfrmJVsFilter::conditions() const
 // ---------------------------------------------------------------------------------------
 // Find
 
-TfrmJVsFind::TfrmJVsFind(QWidget* parent) : ui::FindDialog(parent)
-{
-    setObjectName(QStringLiteral("frmJVsFind"));
-    setWindowTitle(QStringLiteral("Cari Jurnal Umum"));
-    editJVNumber = new QLineEdit(choices);
-    editJVNumber->setObjectName(QStringLiteral("editJVNumber"));
-    editPeriod = new QLineEdit(choices);
-    editPeriod->setObjectName(QStringLiteral("editPeriod"));
-    editPeriod->setInputMask(ui::qtInputMask(QStringLiteral("!99/9999")));
-    editPeriod->setToolTip(QStringLiteral("Period/Year (optional)"));
-    auto* form = new QFormLayout(choices);
-    form->addRow(QStringLiteral("No. Jurnal"), editJVNumber);
-    form->addRow(QStringLiteral("Periode"), editPeriod);
-}
-
-void TfrmJVsFind::find()
-{
-    const QString number = editJVNumber->text().trimmed();
-    const QString periodText = editPeriod->text();
-    const bool periodGiven = !QString(periodText).remove(QLatin1Char('/')).trimmed().isEmpty();
-    // Period in the first two characters, year in the fourth to seventh; what is no number
-    // counts as 0.
-    const int period = periodGiven ? periodText.mid(0, 2).trimmed().toInt() : 0;
-    const int year = periodGiven ? periodText.mid(3, 4).trimmed().toInt() : 0;
-    const qint64 jvNumber = number.toLongLong();
-
-    if (!number.isEmpty() && period != 0)
-        locate(QStringLiteral("GLYear;GLPeriod;JVNumber"), {year, period, jvNumber}, editJVNumber,
-               "Jurnal Umum '" + number + "' tidak ditemukan pada periode '" + periodText + "'");
-    else if (!number.isEmpty())
-        locate(QStringLiteral("JVNumber"), {jvNumber}, editJVNumber, "Jurnal Umum '" + number + "' tidak ditemukan");
-    else if (periodGiven)
-        locate(QStringLiteral("GLYear;GLPeriod"), {year, period}, editPeriod,
-               "Tidak ada Jurnal Umum pada periode '" + periodText + "'");
-}
+TfrmJVsFind::TfrmJVsFind(QWidget* parent)
+    : ledger::PeriodNumberFindDialog({.objectName = QStringLiteral("frmJVsFind"),
+                                      .title = QStringLiteral("Cari Jurnal Umum"),
+                                      .numberCaption = QStringLiteral("No. Jurnal"),
+                                      .numberEdit = QStringLiteral("editJVNumber"),
+                                      .numberField = QStringLiteral("JVNumber"),
+                                      .numericNumber = true,
+                                      .periodFirst = false,
+                                      .numberSubject = QStringLiteral("Jurnal Umum"),
+                                      .periodSubject = QStringLiteral("Jurnal Umum")},
+                                     parent),
+      editJVNumber(numberEdit()),
+      editPeriod(periodEdit())
+{}

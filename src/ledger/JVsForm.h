@@ -6,6 +6,7 @@
 // `IsBalance`, deleted outright with their lines, no filter, find or copy, its own editor and
 // the opening-balance posting.
 
+#include "ledger/PeriodNumberFind.h"
 #include "platform/ui/ListDialogs.h"
 #include "platform/ui/ListWindow.h"
 
@@ -67,14 +68,11 @@ protected:
     ui::FilterConditions conditions() const override;
 };
 
-class TfrmJVsFind : public ui::FindDialog {
+class TfrmJVsFind : public ledger::PeriodNumberFindDialog {
     Q_OBJECT
 public:
     explicit TfrmJVsFind(QWidget* parent = nullptr);
 
     QLineEdit* editJVNumber;
-    QLineEdit* editPeriod;   // period/year, "03/2025"
-
-protected:
-    void find() override;
+    QLineEdit* editPeriod;  // period/year, "03/2025"
 };

@@ -1,6 +1,6 @@
 #include "ledger/JVsReport.h"
 
-#include "ledger/JournalTexts.h"
+#include "ledger/VoucherPrintColumns.h"
 #include "platform/ui/Formats.h"
 
 namespace {
@@ -15,15 +15,15 @@ report::ListLayout journalList()
         ListColumn(QStringLiteral("JVNumber"), QStringLiteral("No. Jurnal"), 55),
         ListColumn(QStringLiteral("Source"), QStringLiteral("Sumber"), 40),
         ListColumn(QStringLiteral("TransType"), QStringLiteral("Tipe"), 35),
-        ListColumn(QStringLiteral("TransDate"), QStringLiteral("Tanggal"), 55, Qt::AlignLeft, QStringLiteral("dd mmm yy")),
+        ListColumn(QStringLiteral("TransDate"), QStringLiteral("Tanggal"), 55, Qt::AlignLeft,
+                   QStringLiteral("dd mmm yy")),
         ListColumn(QStringLiteral("JVAmount"), QStringLiteral("Jumlah"), 85, Qt::AlignRight, ui::MoneyFormat),
         ListColumn(QStringLiteral("TransDescription"), QStringLiteral("Deskripsi"), 230).growing(),
-        ListColumn(QStringLiteral("Periodppyyyy"), QStringLiteral("Periode"), 50).computedBy([](const Context& c) -> QVariant {
-            return ledger::periodText(c.value(QStringLiteral("GLPeriod")).toInt(), c.value(QStringLiteral("GLYear")).toInt());
-        }),
-        ListColumn(QStringLiteral("Posted"), QStringLiteral("Posting"), 40).computedBy([](const Context& c) -> QVariant {
-            return c.value(QStringLiteral("Posted")).toBool() ? QStringLiteral("Yes") : QStringLiteral("No");
-        }),
+        ledger::periodColumn(50),
+        ListColumn(QStringLiteral("Posted"), QStringLiteral("Posting"), 40)
+            .computedBy([](const Context& c) -> QVariant {
+                return c.value(QStringLiteral("Posted")).toBool() ? QStringLiteral("Yes") : QStringLiteral("No");
+            }),
     };
     return l;
 }

@@ -3,16 +3,26 @@
 // and a home currency, and helpers to add banks and ledger lines on a bank's account.
 
 #include <QDate>
+#include <QWidget>
 
 #include <string>
 
 #include "core/Session.h"
 #include "ledger/PickerFixture.h"
 #include "platform/db/Money.h"
+#include "support/TestSupport.h"
 
 namespace bank_test {
 
 inline db::Money money(double units) { return db::Money::fromDouble(units); }
+
+// Where Tab goes from `w`: the next widget in the focus chain that takes focus by Tab.
+inline QWidget* nextTabStop(QWidget* w)
+{
+    for (QWidget* n = w->nextInFocusChain(); n && n != w; n = n->nextInFocusChain())
+        if ((n->focusPolicy() & Qt::TabFocus) && n->isVisibleTo(w->window())) return n;
+    return nullptr;
+}
 
 // A ledger line on a bank's account (account 2, the picker chart's "Bank").
 struct GLLine {
@@ -35,6 +45,8 @@ protected:
                   " ARDiscGLAccountID, DfltWriteOffGLAccountID, GainLossExchangeGLAccntID)"
                   " VALUES (1, 'Rupiah', 3, 4, 1, 4, 1, 0), (2, 'USD', 3, 4, 1, 4, 1, 4)");
     }
+
+    QStringList rows(const char* sql) { return testing_support::rowsAsText(db(), {sql}); }
 
     void setDefaultCurrency(int currencyId)
     {

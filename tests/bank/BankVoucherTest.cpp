@@ -20,14 +20,6 @@ using namespace bank_test;
 
 namespace {
 
-// Where Tab goes from `w`: the next widget in the focus chain that takes focus by Tab.
-QWidget* nextTabStop(QWidget* w)
-{
-    for (QWidget* n = w->nextInFocusChain(); n && n != w; n = n->nextInFocusChain())
-        if ((n->focusPolicy() & Qt::TabFocus) && n->isVisibleTo(w->window())) return n;
-    return nullptr;
-}
-
 class BankVoucherTest : public BankFixture {
 protected:
     void SetUp() override
@@ -38,7 +30,6 @@ protected:
         addBank(1, "BCA", 1, 2);
     }
 
-    QStringList rows(const char* sql) { return testing_support::rowsAsText(db(), {sql}); }
     QStringList lines()
     {
         return rows(
@@ -123,20 +114,28 @@ TEST_F(BankVoucherTest, EachCounterTableCountsApart)
 
 TEST_F(BankVoucherTest, TwoUsersTakingAtOnceNeverShareAnIdentity)
 {
+    struct Case {
+        bank::CounterTable table;
+        const char* counter;
+    } cases[] = {{bank::CounterTable::BankOut, "SELECT BankOutID, BankOutNumber FROM BankOutCtl"},
+                 {bank::CounterTable::BankTransfer, "SELECT TransferID, TransferNumber FROM BankTransferCtl"}};
     const std::string path = db().path();
-    std::vector<int64_t> taken[2];
-    auto user = [&path](std::vector<int64_t>& out) {
-        auto conn = testing_support::openCompanyFile(path);
-        bank::VoucherCounter counter(*conn, bank::CounterTable::BankOut);
-        for (int i = 0; i < 40; ++i) out.push_back(counter.take().id);
-    };
-    std::thread a(user, std::ref(taken[0])), b(user, std::ref(taken[1]));
-    a.join();
-    b.join();
-    std::set<int64_t> all(taken[0].begin(), taken[0].end());
-    all.insert(taken[1].begin(), taken[1].end());
-    EXPECT_EQ(all.size(), 80u);
-    EXPECT_EQ(rows("SELECT BankOutID, BankOutNumber FROM BankOutCtl"), QStringList{"80|1081"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.counter);
+        std::vector<int64_t> taken[2];
+        auto user = [&path, &c](std::vector<int64_t>& out) {
+            auto conn = testing_support::openCompanyFile(path);
+            bank::VoucherCounter counter(*conn, c.table);
+            for (int i = 0; i < 40; ++i) out.push_back(counter.take().id);
+        };
+        std::thread a(user, std::ref(taken[0])), b(user, std::ref(taken[1]));
+        a.join();
+        b.join();
+        std::set<int64_t> all(taken[0].begin(), taken[0].end());
+        all.insert(taken[1].begin(), taken[1].end());
+        EXPECT_EQ(all.size(), 80u);
+        EXPECT_EQ(rows(c.counter), QStringList{"80|1081"});
+    }
 }
 
 // ---------------------------------------------------------------------------------------

@@ -199,6 +199,8 @@ TEST_F(DocumentPostingTest, ADocumentPostedMeanwhileIsNotSavedOverByItsEditor)
     EXPECT_EQ(prompter.lastText(), editor->settings().messages.changed);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM IAdjust WHERE AdjDescription = 'Diubah'"), 0);
     editor->findChild<QPushButton*>("btnCancel")->click();
+    // An editor left open would count as the entry window being open in the next test.
+    delete editor.data();
 }
 
 // Unposting through the shared base takes a document back only as it was read, raises its

@@ -14,6 +14,7 @@
 #include "inventory/InventoryFixture.h"
 #include "platform/db/DbError.h"
 #include "platform/db/RowWriter.h"
+#include "support/PosterRace.h"
 
 namespace {
 
@@ -194,23 +195,9 @@ TEST_F(AdjustmentPostingTest, TwoProgramsPostingAtOnceNeverPostOneTwice)
         for (int id = 1; id <= count; ++id) adjust(id, 1, id % 4 == 0 ? 2 : 0, {{10000, "1.25"}, {10001, "-1"}});
         tx.commit();
     }
-    const QString poster = testing_support::testBinDir() + "/adjustment_poster";
-    const QString path = core::Session::current().currentDatabasePath;
-    QProcess forward, backward;
-    forward.start(poster, {path, "forward", "7"});
-    backward.start(poster, {path, "backward", "7"});
-    for (QProcess* p : {&forward, &backward}) {   // both counted everything before either posts
-        ASSERT_TRUE(p->waitForReadyRead(60000)) << p->readAllStandardError().toStdString();
-        ASSERT_EQ(p->readLine().trimmed().toInt(), count);
-    }
-    for (QProcess* p : {&forward, &backward}) p->write("go\n");
-    int postedByBoth = 0;
-    for (QProcess* p : {&forward, &backward}) {
-        ASSERT_TRUE(p->waitForFinished(120000));
-        ASSERT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
-        postedByBoth += p->readAllStandardOutput().trimmed().toInt();
-    }
-    EXPECT_EQ(postedByBoth, count);
+    EXPECT_EQ(testing_support::postWithTwoPrograms(testing_support::testBinDir() + "/adjustment_poster",
+                                                   core::Session::current().currentDatabasePath, count),
+              count);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM IAdjust WHERE Posted = 1"), count);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM IHist"), 2 * count + 2 * (count / 4));
     EXPECT_EQ(balances(), (QStringList{"10000|1|150|0", "10000|2|-37.5|0", "10001|1|-120|0", "10001|2|30|0"}));

@@ -1,9 +1,11 @@
 #include <QToolButton>
 
 #include "InventoryFixture.h"
+#include "core/ModuleOpener.h"
 #include "inventory/InventoryModule.h"
 #include "inventory/ItemForm.h"
 #include "inventory/ItemTypesForm.h"
+#include "inventory/PricesForm.h"
 #include "inventory/WarehousesForm.h"
 
 using namespace inventory_test;
@@ -18,6 +20,8 @@ TEST_F(InventoryModuleTest, TheMenusInstanceNamesCreateTheirLists)
     auto& registry = ui::WindowRegistry::instance();
     EXPECT_NE(qobject_cast<TfrmItemTypes*>(registry.findOrCreate("frmItemTypes")), nullptr);
     EXPECT_NE(qobject_cast<TfrmWarehouses*>(registry.findOrCreate("frmWarehouses")), nullptr);
+    EXPECT_TRUE(core::ModuleOpener::available(*core::moduleEntry("mnuPricesClick")));
+    EXPECT_NE(qobject_cast<TfrmPrices*>(registry.findOrCreate("frmPrices")), nullptr);
 }
 
 TEST_F(InventoryModuleTest, TheItemsTypeButtonOpensTheTypesAtTheItemsType)

@@ -1,9 +1,13 @@
 #include <QComboBox>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 
 #include "InventoryFixture.h"
+#include "core/AccountNumberField.h"
 #include "inventory/ItemForm.h"
 #include "platform/services/Prompter.h"
+#include "platform/ui/Messages.h"
 
 using namespace inventory_test;
 
@@ -230,6 +234,187 @@ TEST_F(ItemFormTest, TheOpenerShowsOnlyAStoredItem)
     EXPECT_EQ(item->pageControl->isTabVisible(item->pageControl->indexOf(item->tabFormula)), false);
     EXPECT_EQ(item->pageControl->isTabVisible(item->pageControl->indexOf(item->tabNotes)), true);
     EXPECT_EQ(inventory::openItemEditor(99999), nullptr);
+}
+
+// The three line pages as a user reaches them (the delivered window hides them).
+struct LinePage {
+    const char* name;
+    QTableView* TfrmItem::*grid;
+    QPushButton* TfrmItem::*newButton;
+    QPushButton* TfrmItem::*deleteButton;
+    const char* keyField;
+    QVariant key;
+};
+
+const LinePage linePages[] = {
+    {"formula", &TfrmItem::grdMaterials, &TfrmItem::btnFormulaNew, &TfrmItem::btnFormulaDelete, "MaterialItemID",
+     10001},
+    {"materials", &TfrmItem::grdMaterial2, &TfrmItem::btnMaterialNew, &TfrmItem::btnMaterialDelete, "MaterialItemID",
+     10000},
+    {"resources", &TfrmItem::grdResources, &TfrmItem::btnResourceNew, &TfrmItem::btnResourceDelete, "ResourceID", 1},
+};
+
+void showPage(TfrmItem& editor, QTableView* grid)
+{
+    QWidget* page = grid->parentWidget();
+    editor.pageControl->setTabVisible(editor.pageControl->indexOf(page), true);
+    editor.pageControl->setCurrentWidget(page);
+}
+
+TEST_F(ItemFormTest, LinePageButtonsKeepTheirLinesInMemoryUntilTheSave)
+{
+    const QStringList stored = billOfMaterials(10002);
+    TfrmItem* editor = &open(10002);
+    // New appends a line in the first column, Delete drops the stored first line; Cancel
+    // leaves the stored lines as they were.
+    for (const LinePage& p : linePages) {
+        SCOPED_TRACE(p.name);
+        QTableView* grid = editor->*p.grid;
+        db::Query& lines = editor->linesOf(grid);
+        showPage(*editor, grid);
+        const int before = lines.recordCount();
+        (editor->*p.newButton)->click();
+        EXPECT_TRUE(lines.isEditing());
+        EXPECT_EQ(grid->currentIndex().column(), 0);
+        lines.setValue(p.keyField, p.key);
+        lines.post();
+        EXPECT_EQ(lines.recordCount(), before + 1);
+        lines.first();
+        (editor->*p.deleteButton)->click();
+        EXPECT_EQ(lines.recordCount(), before);
+    }
+    EXPECT_DOUBLE_EQ(editor->formulaTotal(), 30);  // 70 deleted, a new line without a share
+    editor->btnFormulaRefresh->click();
+    EXPECT_TRUE(editor->lblFormula->text().endsWith(": 30.00 %")) << editor->lblFormula->text().toStdString();
+    editor->btnCancelClick();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(billOfMaterials(10002), stored);
+
+    // A refused save keeps the lines typed through the buttons; the next save writes them.
+    editor = &open(10002);
+    for (const LinePage& p : linePages) {
+        SCOPED_TRACE(p.name);
+        showPage(*editor, editor->*p.grid);
+        (editor->*p.newButton)->click();
+        editor->linesOf(editor->*p.grid).setValue(p.keyField, p.key);
+    }
+    type(editor->editItemDescription, "");
+    EXPECT_FALSE(editor->save());
+    EXPECT_EQ(prompter.lastText(), "Data 'Deskripsi' harus diisi!");
+    EXPECT_EQ(billOfMaterials(10002), stored);
+    EXPECT_EQ(editor->formulaLines().recordCount(), 3);
+    EXPECT_EQ(editor->materialLines().recordCount(), 2);
+    EXPECT_EQ(editor->resourceLines().recordCount(), 2);
+    type(editor->editItemDescription, "Roti");
+    ASSERT_TRUE(editor->save()) << prompter.lastText().toStdString();
+    EXPECT_EQ(billOfMaterials(10002), QStringList({"F|1|10000|70", "F|4|10001|30", "F|5|10001|", "M|2|10001|5",
+                                                   "M|3|10000|", "R|1|1|2", "R|2|1|"}));
+}
+
+TEST_F(ItemFormTest, LineGridKeysMoveToTheQuantityAndOnToTheNextLine)
+{
+    TfrmItem& editor = open(10002);
+    QApplication::setActiveWindow(&editor);
+    for (const LinePage& p : linePages) {
+        SCOPED_TRACE(p.name);
+        QTableView* grid = editor.*p.grid;
+        db::Query& lines = editor.linesOf(grid);
+        showPage(editor, grid);
+        grid->setFocus();
+        ASSERT_TRUE(grid->hasFocus());
+        lines.first();
+        const int count = lines.recordCount();
+        const bool materialGrid = grid != editor.grdResources;
+        grid->setCurrentIndex(grid->model()->index(0, 0));
+        if (materialGrid) {
+            // Shift+Tab in the first cell of a material grid stays there; Ctrl+Enter in an item
+            // column does nothing.
+            QTest::keyClick(grid, Qt::Key_Backtab, Qt::ShiftModifier);
+            EXPECT_TRUE(grid->hasFocus());
+            EXPECT_EQ(grid->currentIndex(), grid->model()->index(0, 0));
+            QTest::keyClick(grid, Qt::Key_Return, Qt::ControlModifier);
+            EXPECT_EQ(grid->currentIndex().column(), 0);
+        }
+        QTest::keyClick(grid, Qt::Key_Return);
+        EXPECT_EQ(grid->currentIndex().column(), 2);
+        lines.last();
+        grid->setCurrentIndex(grid->model()->index(count - 1, 2));
+        QTest::keyClick(grid, Qt::Key_Return);
+        EXPECT_TRUE(lines.isEditing());
+        EXPECT_EQ(lines.recordCount(), count + 1);
+        EXPECT_EQ(grid->currentIndex(), grid->model()->index(count, 1));
+        // Esc drops the new line; leaving the grid returns it to its first line and column.
+        QTest::keyClick(grid, Qt::Key_Escape);
+        EXPECT_FALSE(lines.isEditing());
+        EXPECT_EQ(lines.recordCount(), count);
+        ASSERT_TRUE(editor.isVisible());
+        lines.last();
+        grid->setCurrentIndex(grid->model()->index(count - 1, 1));
+        editor.editItemNo->setFocus();
+        EXPECT_EQ(lines.currentRow(), 0);
+        EXPECT_EQ(grid->currentIndex(), grid->model()->index(0, 0));
+
+        // Enter in a cell's editor hands the value over, then moves as Enter in the grid does:
+        // from the hours to the resource, from a quantity to the next line's second column.
+        const int column = materialGrid ? 2 : 1;
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(0, column));
+        grid->edit(grid->currentIndex());
+        auto* cell = grid->viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(cell, nullptr);
+        cell->selectAll();
+        QTest::keyClicks(cell, "7");
+        QTest::keyClick(cell, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(grid->model()->index(0, column).data(Qt::EditRole).toString(), "7");
+        EXPECT_EQ(grid->currentIndex(), materialGrid ? grid->model()->index(1, 1) : grid->model()->index(0, 2));
+    }
+}
+
+TEST_F(ItemFormTest, AResourceIsChosenByNameInItsCell)
+{
+    db().exec("INSERT INTO Resource (ResourceID, ResourceName) VALUES (2, 'Mixer')");
+    TfrmItem& editor = open(10002);
+    QApplication::setActiveWindow(&editor);
+    QTableView* grid = editor.grdResources;
+    showPage(editor, grid);
+    EXPECT_EQ(grid->model()->index(0, 2).data().toString(), "Oven");
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, 2));
+    grid->edit(grid->currentIndex());
+    auto* box = grid->viewport()->findChild<QComboBox*>("cboResource");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->count(), 2);
+    EXPECT_EQ(box->currentText(), "Oven");
+    box->setCurrentIndex(box->findText("Mixer"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->model()->index(0, 2).data().toString(), "Mixer");
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(1, 1));  // on to a new line
+    editor.resourceLines().cancel();
+    ASSERT_TRUE(editor.save()) << prompter.lastText().toStdString();
+    EXPECT_EQ(billOfMaterials(10002).last(), "R|1|2|2");
+}
+
+TEST_F(ItemFormTest, TheHiddenAccountPageLooksCodesUpAndTheSaveStoresNone)
+{
+    TfrmItem& editor = open(10002);
+    core::AccountNumberField* sales = editor.accountFields[0];
+    ASSERT_NE(sales, nullptr);
+    EXPECT_EQ(sales->edit->objectName(), "edSalesGLAccount");
+    EXPECT_EQ(editor.accountFields[1]->lookup->objectName(), "cboCOGSGLAccount");
+    EXPECT_EQ(editor.cboAccountSubs[2][2]->objectName(), "cboInventorySubAccount3");
+    sales->edit->setText("9999");
+    EXPECT_THROW(sales->numberEntered(), ui::InputError);
+    sales->edit->setText("4100");
+    sales->numberEntered();
+    EXPECT_EQ(editor.header().asInt("SalesGLAccountID"), 4);
+    editor.cboAccountSubs[0][0]->setCurrentIndex(editor.cboAccountSubs[0][0]->findText("Jakarta"));
+    emit editor.cboAccountSubs[0][0]->activated(editor.cboAccountSubs[0][0]->currentIndex());
+    EXPECT_EQ(editor.header().asInt("SalesSubAccount1ID"), 1);
+    ASSERT_TRUE(editor.save()) << prompter.lastText().toStdString();
+    EXPECT_EQ(scalar("SELECT SalesGLAccountID || '|' || SalesSubAccount1ID FROM Item WHERE ItemID = 10002").toString(),
+              "0|0");
 }
 
 }  // namespace

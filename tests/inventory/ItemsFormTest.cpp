@@ -33,6 +33,7 @@ protected:
         InventoryFixture::SetUp();
         inventory::registerItemsWindows();
         inventory::registerItemSearchWindow();
+        inventory::setItemViews({});  // the item's other windows are not registered here
         // 1005 is suspended, 1006 deleted; "abc-1" starts lower case, "ABC-2" upper case.
         db().exec(
             "UPDATE Item SET Suspended = 0;"

@@ -399,8 +399,8 @@ TEST_F(LedgerReports, WizardPreviewsTheChosenReportAndReturnsToItsReportPage)
     EXPECT_EQ(wizard->editGLPeriod->text(), "12");
     EXPECT_EQ(wizard->editGLYear->text(), "2023");
     EXPECT_FALSE(wizard->btnBack->isEnabled());
-    // The statements wait for their print, and say so.
-    EXPECT_FALSE(wizard->lboReports->item(TfrmGLReports::IncomeStatement)->flags() & Qt::ItemIsEnabled);
+    // The statements are offered beside the other two reports.
+    EXPECT_TRUE(wizard->lboReports->item(TfrmGLReports::IncomeStatement)->flags() & Qt::ItemIsEnabled);
 
     wizard->lboReports->setCurrentRow(TfrmGLReports::TrialBalance);
     wizard->btnNext->click();

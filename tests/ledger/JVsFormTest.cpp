@@ -376,6 +376,7 @@ TEST_F(JournalWindows, FilterKeepsDeletedVouchersOutAndFindNamesWhatItMissed)
         {n1, "03/2025", gl1, {}},
         {n1, "04/2025", 0, "Jurnal Umum '" + n1 + "' tidak ditemukan pada periode '04/2025'"},
         {n1, "", gl1, {}},
+        {n1, "00/2024", gl1, {}},  // period 0: the number alone
         {"999", "", 0, "Jurnal Umum '999' tidak ditemukan"},
         {"", "03/2025", gl1, {}},
         {"", "05/2025", 0, "Tidak ada Jurnal Umum pada periode '05/2025'"},

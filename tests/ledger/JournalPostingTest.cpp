@@ -7,6 +7,7 @@
 #include "ledger/JournalPosting.h"
 #include "ledger/LedgerFixture.h"
 #include "platform/db/RowWriter.h"
+#include "support/PosterRace.h"
 
 using db::DbError;
 using ledger::CountedJV;
@@ -447,24 +448,9 @@ TEST_F(JournalPostingTest, TwoProgramsPostingAtOnceNeverPostAVoucherTwice)
         for (int i = 0; i < count; ++i) voucher(2025, 1 + i % 12, {{101, 1.25}, {201, -1.25}});
         tx.commit();
     }
-    const QString poster = testing_support::testBinDir() + "/journal_poster";
-    QProcess forward, backward;
-    forward.start(poster, {QString::fromStdString(path), "forward", "7"});
-    backward.start(poster, {QString::fromStdString(path), "backward", "7"});
-    // Both have counted every voucher before either posts one.
-    for (QProcess* p : {&forward, &backward}) {
-        ASSERT_TRUE(p->waitForReadyRead(60000)) << p->readAllStandardError().toStdString();
-        ASSERT_EQ(p->readLine().trimmed().toInt(), count);
-    }
-    for (QProcess* p : {&forward, &backward}) p->write("go\n");
-    for (QProcess* p : {&forward, &backward}) {
-        ASSERT_TRUE(p->waitForFinished(120000));
-        ASSERT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
-    }
-
-    int postedByBoth = 0;
-    for (QProcess* p : {&forward, &backward}) postedByBoth += p->readAllStandardOutput().trimmed().toInt();
-    EXPECT_EQ(postedByBoth, count);
+    EXPECT_EQ(testing_support::postWithTwoPrograms(testing_support::testBinDir() + "/journal_poster",
+                                                   QString::fromStdString(path), count),
+              count);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM JV WHERE Posted = 1"), count);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM GLHist"), 2 * count);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM (SELECT JVID FROM GLHist GROUP BY JVID HAVING COUNT(*) <> 2)"), 0);

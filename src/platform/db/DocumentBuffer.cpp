@@ -58,6 +58,7 @@ void DocumentBuffer::save()
     if (table && table->column("Posted")) header_->refuseWriteWhen(QStringLiteral("Posted"), 1);
 
     Transaction tx(header_->database());
+    beforeWrite(*header_);
     header_->applyUpdates();
     for (Dataset* l : lines_) l->applyUpdates();
     insideSave(*header_);

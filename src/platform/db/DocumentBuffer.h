@@ -38,6 +38,9 @@ public:
     // commit: what the document writes beside itself (a posting, a ledger line) goes here, so
     // that it commits or rolls back with the document. A throw rolls everything back.
     Event<Dataset&> insideSave;
+    // Inside the same transaction, before anything of the document is written: what must make
+    // room for it (a deleted row holding its key) goes here.
+    Event<Dataset&> beforeWrite;
 
 private:
     void beforeChange(Dataset& ds) override;

@@ -61,16 +61,6 @@ static QAction* newAction(QObject* owner, const char* name, const QString& capti
     return a;
 }
 
-static QPushButton* newButton(QWidget* panel, const char* name, const QString& caption, QAction* action)
-{
-    auto* b = new QPushButton(caption, panel);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    b->setFocusPolicy(Qt::NoFocus);
-    QObject::connect(b, &QPushButton::clicked, action, &QAction::trigger);
-    return b;
-}
-
 void ListWindow::buildWindow()
 {
     setWindowTitle(settings_.title);
@@ -150,11 +140,11 @@ void ListWindow::buildWindow()
     auto* buttons = new QHBoxLayout(panelButtons);
     buttons->setContentsMargins(2, 2, 2, 2);
     buttons->setSpacing(2);
-    btnNew = newButton(panelButtons, "btnNew", QStringLiteral("Tambah"), mnuNew);
-    btnEdit = newButton(panelButtons, "btnEdit", QStringLiteral("Ubah"), mnuEdit);
-    btnDelete = newButton(panelButtons, "btnDelete", QStringLiteral("Hapus"), mnuDelete);
-    btnFilter = newButton(panelButtons, "btnFilter", QStringLiteral("Filter"), mnuFilter);
-    btnFind = newButton(panelButtons, "btnFind", QStringLiteral("Cari"), mnuFind);
+    btnNew = commandButton(panelButtons, "btnNew", QStringLiteral("Tambah"), mnuNew);
+    btnEdit = commandButton(panelButtons, "btnEdit", QStringLiteral("Ubah"), mnuEdit);
+    btnDelete = commandButton(panelButtons, "btnDelete", QStringLiteral("Hapus"), mnuDelete);
+    btnFilter = commandButton(panelButtons, "btnFilter", QStringLiteral("Filter"), mnuFilter);
+    btnFind = commandButton(panelButtons, "btnFind", QStringLiteral("Cari"), mnuFind);
     btnNew->setVisible(settings_.hasEditor);
     btnEdit->setVisible(settings_.hasEditor);
     btnDelete->setVisible(canDelete);
@@ -361,6 +351,12 @@ void ListWindow::showRecord(const QVariant& key)
     if (!key.isNull() && !settings_.keyField.isEmpty()) query_->locate(settings_.keyField, key);
 }
 
+void ListWindow::showRecord(const QString& fields, const QVariantList& values)
+{
+    rerunQuery();
+    query_->locate(fields, values);
+}
+
 std::unique_ptr<RecordEditor> ListWindow::createEditor() { return nullptr; }
 
 void ListWindow::mnuNewClick()
@@ -374,14 +370,21 @@ void ListWindow::mnuNewClick()
     });
 }
 
+QVariantList ListWindow::editorKey() const
+{
+    if (!query_->isActive() || query_->currentRow() < 0) return {};
+    return {currentKey()};
+}
+
 void ListWindow::mnuEditClick()
 {
-    if (!query_->isActive() || query_->currentRow() < 0) return mnuNewClick();
+    const QVariantList key = editorKey();
+    if (key.isEmpty()) return mnuNewClick();
     guarded([&] {
         WaitCursor wait;
         std::unique_ptr<RecordEditor> editor = createEditor();
         if (!editor) return;
-        if (!editor->openRecord(currentKey())) {
+        if (!editor->openRecord(key)) {
             editor.reset();
             rerunQuery();
             throw std::runtime_error("Data tidak ditemukan; mungkin telah dihapus oleh pengguna lain.");

@@ -95,6 +95,7 @@ public:
 
     const ListSettings& settings() const { return settings_; }
     db::Query& query() { return *query_; }
+    const db::Query& query() const { return *query_; }
     QTableView* grid() const { return grid_; }
     DatasetModel* model() const { return model_; }
     int addColumn(const QString& field, const QString& caption, int width);
@@ -131,6 +132,8 @@ public:
     // Moves to the row with that key after re-reading the list (editors after a save); throws
     // what failed.
     void showRecord(const QVariant& key);
+    // The same by a key of several fields ("A;B;C", one value each).
+    void showRecord(const QString& fields, const QVariantList& values);
     QVariant currentKey() const;
 
     // The list query's statement and parameters as they stand, for the list report.
@@ -144,7 +147,8 @@ public:
 
 public slots:
     void mnuNewClick();
-    void mnuEditClick();
+    // A list whose rows are not opened by their key alone edits in its own way.
+    virtual void mnuEditClick();
     void mnuDeleteClick();
     void mnuRefreshClick();
     void mnuFilterClick();
@@ -198,6 +202,9 @@ protected:
     // After a posting dialog returned OK: the journal posting where the module has one, then
     // a refresh (the default refreshes).
     virtual void afterPosting();
+    // The key Edit opens the current row's editor with (RecordEditor::openRecord); empty
+    // makes Edit act as New. By default the row's keyField, empty without a current row.
+    virtual QVariantList editorKey() const;
     // Enter and a double click in the grid: the editor of the row where the list has one.
     // False when the list does nothing with them.
     virtual bool rowActivated();

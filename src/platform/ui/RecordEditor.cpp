@@ -154,6 +154,7 @@ void RecordEditor::installHooks()
         headerBeforePost();
     };
     buffer_->insideSave += [this](db::Dataset&) { documentWritten(); };
+    buffer_->beforeWrite += [this](db::Dataset&) { documentWriting(); };
 }
 
 db::Query& RecordEditor::addLines(const QStringList& sql, const QString& links, const QString& seqField)
@@ -198,11 +199,23 @@ void RecordEditor::openNew()
     header_->append();
 }
 
-bool RecordEditor::openRecord(const QVariant& key)
+bool RecordEditor::openRecord(const QVariant& key) { return openRecord(QVariantList{key}); }
+
+bool RecordEditor::openRecord(const QVariantList& keyValues)
 {
+    const QStringList fields = settings_.keyField.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    if (fields.size() != keyValues.size())
+        throw diag::ProgramError("openRecord: " + std::to_string(keyValues.size()) + " values for the key " +
+                                 settings_.keyField.toStdString());
+    // The names are the editor's own; the values are bound.
+    QStringList conditions;
     header_->close();
-    header_->setCondition(QStringLiteral("WHERE %1 = :EditorKey").arg(settings_.keyField));
-    header_->setParam(QStringLiteral("EditorKey"), key);
+    for (int i = 0; i < fields.size(); ++i) {
+        const QString param = QStringLiteral("EditorKey%1").arg(i);
+        conditions << QStringLiteral("%1 = :%2").arg(fields[i], param);
+        header_->setParam(param, keyValues[i]);
+    }
+    header_->setCondition(QStringLiteral("WHERE ") + conditions.join(QStringLiteral(" AND ")));
     header_->open();
     if (header_->isEmpty()) return false;
     for (Lines& l : lines_) l.query->open();
@@ -216,6 +229,13 @@ bool RecordEditor::openRecord(const QVariant& key)
             NextDetailLineNo = std::max<qint64>(NextDetailLineNo, q.record(row).asInt(lines_.front().seqField) + 1);
     }
     return true;
+}
+
+QVariantList RecordEditor::keyValues() const
+{
+    QVariantList values;
+    for (const QString& f : settings_.keyField.split(QLatin1Char(';'), Qt::SkipEmptyParts)) values << header_->value(f);
+    return values;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -289,6 +309,13 @@ bool RecordEditor::save()
     } catch (const db::Abort&) {
         return false;
     } catch (const db::DbError& e) {
+        if (phase == SavePhase::Write && inserted && e.kind() == db::DbErrorKind::Duplicate &&
+            headerOwnsIndex(e.indexName()) && takeOverStoredRow()) {
+            newDocument_ = false;
+            readUpdateNo_ =
+                header_->findField(QStringLiteral("UpdateNo")) ? header_->asInt(QStringLiteral("UpdateNo")) : 0;
+            return false;
+        }
         reportSaveFailure(e, phase, failedLines);
         return false;
     } catch (const std::exception& e) {
@@ -360,7 +387,11 @@ void RecordEditor::focusLineField(db::Dataset* ds, const QString& field)
 void RecordEditor::afterSave(bool /*inserted*/)
 {
     if (settings_.listWindow.isEmpty()) return;
-    if (auto* list = qobject_cast<ListWindow*>(WindowRegistry::instance().find(settings_.listWindow)))
+    auto* list = qobject_cast<ListWindow*>(WindowRegistry::instance().find(settings_.listWindow));
+    if (!list) return;
+    if (settings_.keyField.contains(QLatin1Char(';')))
+        list->showRecord(settings_.keyField, keyValues());
+    else
         list->showRecord(header_->value(settings_.keyField));
 }
 
@@ -557,27 +588,38 @@ bool RecordEditor::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+void RecordEditor::addLinesGrid(QTableView* grid, db::Query& lines)
+{
+    grid->setItemDelegate(new LineCellDelegate(this, grid));
+    otherGrids_.emplace_back(grid, &lines);
+}
+
 void RecordEditor::startFocusWatch()
 {
-    // Leaving the grid goes back to its first line and column (a line still being typed
+    // Leaving a grid goes back to its first line and column (a line still being typed
     // stays where it is).
     focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-        const auto inGrid = [this](QWidget* w) { return w && (w == linesGrid_ || linesGrid_->isAncestorOf(w)); };
-        if (inGrid(old) && now && !inGrid(now) && now->window() == this) leftGrid();
+        if (!now || now->window() != this) return;
+        const auto left = [&](QTableView* grid) {
+            const auto inGrid = [grid](QWidget* w) { return w && (w == grid || grid->isAncestorOf(w)); };
+            return grid && inGrid(old) && !inGrid(now);
+        };
+        if (left(linesGrid_)) leftGrid(linesGrid_, lines());
+        for (const auto& [grid, ds] : otherGrids_)
+            if (left(grid)) leftGrid(grid, ds);
     });
 }
 
-void RecordEditor::leftGrid()
+void RecordEditor::leftGrid(QTableView* grid, db::Query* ds)
 {
-    db::Query* ds = lines();
-    if (!ds || !ds->isActive() || ds->isEditing() || ds->isEmpty()) return;
+    if (!ds || !grid->model() || !ds->isActive() || ds->isEditing() || ds->isEmpty()) return;
     try {
         ds->first();
     } catch (...) {
         ZUVO_LOG_SWALLOWED("moving to the first line");
         return;
     }
-    linesGrid_->setCurrentIndex(linesModel_->index(ds->currentRow(), 0));
+    grid->setCurrentIndex(grid->model()->index(ds->currentRow(), 0));
 }
 
 void RecordEditor::showEvent(QShowEvent* event)

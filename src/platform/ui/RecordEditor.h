@@ -69,7 +69,7 @@ struct SaveMessages {
 struct EditorSettings {
     QString instanceName;    // "frmJV"
     QStringList headerSql;   // the header query's lines, its condition matching no row
-    QString keyField;        // the document's identifier ("JVID")
+    QString keyField;        // the row's identifier ("JVID"), or the columns of a key of several ("A;B;C")
     QString listWindow;      // the list repositioned after a save
     SaveMessages messages;
     int rowsShown = 0;         // grid rows at the first show; 0 keeps the designed size
@@ -92,6 +92,8 @@ public:
     db::Query& header() const { return *header_; }
     db::DocumentBuffer& buffer() const { return *buffer_; }
     const QString& keyField() const { return settings_.keyField; }
+    // The header's values of the key fields, in their order.
+    QVariantList keyValues() const;
 
     // Lines that follow the header through `links` ("JVID"); a line without `seqField` gets
     // NextDetailLineNo when it is stored. The first lines added are shown in linesGrid.
@@ -103,6 +105,8 @@ public:
     void openNew();
     // A stored document by its identifier; false when there is no such row.
     bool openRecord(const QVariant& key);
+    // A stored row by the values of a key of several columns, one per key field, in order.
+    bool openRecord(const QVariantList& keyValues);
 
     // "&Simpan" without closing: true when the document was written.
     bool save();
@@ -129,6 +133,11 @@ public:
     // The window's remembered size, restored by a double click on the bottom panel.
     int intClientHeight() const;
     int intClientWidth() const;
+
+    // A grid of the module's own over a further line set of addLines() (a page of its own):
+    // its cell editors' keys reach the editor's eventFilter as the lines grid's do, and leaving
+    // it returns it to its first line and column.
+    void addLinesGrid(QTableView* grid, db::Query& lines);
 
     // Moves into the lines grid at `column` of the current line, or of a new last line.
     void focusLines(int column, bool appendLine);
@@ -169,14 +178,20 @@ protected:
     // included): what the document writes beside itself. A throw rolls the whole save back
     // and is reported as a failure of the write.
     virtual void documentWritten() {}
+    virtual void documentWriting() {}   // in the save's transaction, before the document is written
     virtual QString postedMessage() const { return {}; }   // shown when a posted document is touched
+    // A new header could not be written because another user stored a row with the same key
+    // meanwhile: an editor that takes the stored row over (re-reads it into edit mode and
+    // tells the user) returns true, and the save ends there with the editor open on that row.
+    virtual bool takeOverStoredRow() { return false; }
     // The lines grid: Delete in a cell (the line is put into edit first), a printable key
     // typed into a cell (true when the module took it, e.g. to open a pick dialog with it),
     // a double click on a cell (true when taken).
     virtual void lineDeleteKey(int /*column*/) {}
     virtual bool lineKeyTyped(int /*column*/, QChar /*key*/) { return false; }
     virtual bool lineDoubleClick(int /*column*/) { return false; }
-    // After a save: by default the list window is re-read and moved to the document.
+    // After a save: by default the list window is re-read and moved to the document (by every
+    // key field where the key has several).
     virtual void afterSave(bool inserted);
 
     void showEvent(QShowEvent* event) override;
@@ -197,7 +212,7 @@ private:
     void focusLineField(db::Dataset* lines, const QString& field);
     bool gridKey(QKeyEvent* key);
     void enterInGrid();
-    void leftGrid();
+    void leftGrid(QTableView* grid, db::Query* lines);
     void startFocusWatch();
 
     db::Database* db_;
@@ -214,6 +229,7 @@ private:
     QMetaObject::Connection focusWatch_;
     QWidget* duplicateFocus_ = nullptr;
     QWidget* lastHeaderEdit_ = nullptr;
+    std::vector<std::pair<QPointer<QTableView>, db::Query*>> otherGrids_;
 
     QWidget* panelHeader_;
     QTableView* linesGrid_;

@@ -123,4 +123,14 @@ QAction* namedAction(QObject* parent, const char* name, const QString& text)
     return a;
 }
 
+QPushButton* commandButton(QWidget* panel, const char* name, const QString& text, QAction* action)
+{
+    auto* b = new QPushButton(text, panel);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    b->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(b, &QPushButton::clicked, action, &QAction::trigger);
+    return b;
+}
+
 }  // namespace ui

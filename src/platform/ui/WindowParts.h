@@ -45,8 +45,18 @@ void stretchWidestColumn(QTableView* grid);
 // number's digits, a phone number), whatever width the layout would give it.
 void fitTextWidth(QLineEdit* edit, const QString& sample);
 
+// Gives a control the object name that tests and the window's own code find it by.
+template <class W> W* named(W* w, const char* name)
+{
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
 // A menu command with the object name that tests and the window's own code find it by.
 QAction* namedAction(QObject* parent, const char* name, const QString& text);
+// A button of a list's button row that runs a menu command: it takes no focus from the grid
+// and never answers Enter.
+QPushButton* commandButton(QWidget* panel, const char* name, const QString& text, QAction* action);
 
 // Fills a combo box with the rows of a dataset: `textField` shown, `keyField` as the item's
 // data; nothing chosen afterwards, and no change signal meanwhile.

@@ -1,0 +1,14 @@
+#include "bank/BankTransferPostForm.h"
+
+TfrmBankTransferPost::TfrmBankTransferPost(db::Database& db, QWidget* parent)
+    : bank::BankPostingDialog(db, bank::transferKind(), bank::TransferPosting::scope(), parent), posting_(db)
+{
+    setObjectName(QStringLiteral("frmBankTransferPost"));
+    setWindowTitle(QStringLiteral("Posting BankTransfer"));
+    recount();
+}
+
+void TfrmBankTransferPost::postDocument(const core::CountedDocument& document)
+{
+    bank::TransferPosting::writeVoucher(database(), document.key);
+}

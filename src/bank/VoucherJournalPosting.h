@@ -1,0 +1,63 @@
+#pragma once
+// Posting stored bank vouchers that are still unposted into unposted journal vouchers, one per
+// voucher, for the ledger's journal posting to carry into the ledger later. Each counted
+// voucher is claimed through the shared document posting (so a voucher changed, deleted or
+// posted meanwhile is skipped, and an editor still holding it cannot save over it); then its
+// journal voucher is written through ledger::JVWriter: "BR"/"Chq" ("BP" for payments), "No.
+// Kwitansi " and the number, linked to the bank and the voucher, the bank's ledger account
+// with the amount (a payment negated) and one line per voucher line with its account and
+// amount negated (a payment unchanged), all without sub-accounts.
+//
+// Vouchers without a bank are never offered. A voucher whose bank has no ledger account, or
+// whose lines do not add up to its amount (every voucher without lines), would give a journal
+// voucher the journal posting can never take: it is left unposted and named instead.
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <vector>
+
+#include "bank/BankVoucher.h"
+#include "core/DocumentPosting.h"
+
+namespace bank {
+
+// The unposted live vouchers the posting leaves, by number.
+struct RefusedVouchers {
+    QStringList withoutAccount;  // their bank has no live ledger account
+    QStringList unbalanced;      // their lines do not add up to the amount, or lack an account
+    bool empty() const { return withoutAccount.isEmpty() && unbalanced.isEmpty(); }
+    int count() const { return int(withoutAccount.size() + unbalanced.size()); }
+    // The message naming them; empty when there are none.
+    QString message(const VoucherKind& kind) const;
+};
+
+class VoucherJournalPosting {
+public:
+    VoucherJournalPosting(db::Database& db, const VoucherKind& kind);
+
+    // The condition on a row of the kind's table that the posting takes: a bank with a live
+    // ledger account, and lines that add up to the amount.
+    static QString postableCondition(const VoucherKind& kind);
+
+    // The unposted live vouchers that can be posted, in key order.
+    std::vector<core::CountedDocument> unposted() const { return posting_.unposted(); }
+    RefusedVouchers refused() const;
+
+    // Claims each counted voucher and writes its journal voucher, in one transaction; throws
+    // core::DocumentPostingFailed after rolling everything back.
+    core::DocumentPosting::Result post(const std::vector<core::CountedDocument>& counted,
+                                       const std::function<void()>& step = {});
+
+    // The journal voucher of one claimed voucher, inside the caller's transaction.
+    void writeJournal(const QVariant& voucherId);
+
+private:
+    db::Database& db_;
+    const VoucherKind& kind_;
+    core::DocumentPosting posting_;
+};
+
+}  // namespace bank

@@ -1,0 +1,717 @@
+// The financial statement print in its seven column formats, the validation of a statement's
+// ranges, and the ledger reports wizard's two statement entries, on one company file:
+// vouchers posted in 2023 and 2024 with the year 2023 closed, sub-accounts on some lines,
+// budgets for 2024 (one deleted), an income statement (0) and a balance sheet (1).
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "core/ModalScript.h"
+#include "ledger/FStmtListPage.h"
+#include "ledger/FStmtStore.h"
+#include "ledger/FStmtValidationForm.h"
+#include "ledger/FinancialStmtReport.h"
+#include "ledger/GLReportsForm.h"
+#include "ledger/JournalPosting.h"
+#include "ledger/LedgerFixture.h"
+#include "ledger/TrialBalanceReport.h"
+#include "ledger/YearEndClose.h"
+#include "platform/report/Export.h"
+#include "platform/report/PreviewForm.h"
+#include "platform/services/Prompter.h"
+#include "platform/ui/WindowRegistry.h"
+#include "support/TestDoubles.h"
+
+namespace {
+
+enum Account : int64_t {
+    Cash = 1,
+    Receivables = 2,
+    Stock = 3,
+    Other = 4,
+    Equipment = 5,
+    Payables = 6,
+    Capital = 7,
+    Retained = 8,
+    Sales = 9,
+    Expense = 10,
+    OldExpense = 11
+};
+
+using Lines = std::vector<QStringList>;  // caption, then the printed amounts
+
+class FinancialStatements : public ledger_test::LedgerFile {
+protected:
+    void SetUp() override
+    {
+        LedgerFile::SetUp();
+        exec(
+            "INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType, RetainedEarnings) VALUES "
+            "(1, '1100', 'Kas', 1, 0), (2, '1150', 'Piutang', 1, 0), (3, '1199', 'Persediaan', 1, 0), "
+            "(4, '12', 'Aktiva Lain', 1, 0), (5, '1200', 'Peralatan', 1, 0), (6, '2100', 'Hutang', 2, 0), "
+            "(7, '3100', 'Modal', 5, 0), (8, '3200', 'Laba Ditahan', 5, 1), (9, '4100', 'Penjualan', 3, 0), "
+            "(10, '5100', 'Beban', 4, 0)");
+        exec(
+            "INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType, RetainedEarnings, DeletedAt) "
+            "VALUES (11, '5900', 'Beban Lama', 4, 0, '2023-06-01 00:00:00')");
+        exec(
+            "INSERT INTO GLAcSub1 (SubAccountID, SubAccount, SubAccountName) VALUES (1, 'A', 'Toko'), (2, 'B', "
+            "'Gudang')");
+
+        voucher(2023, 1, {{Cash, 1000}, {Capital, -1000}});
+        voucher(2023, 3, {{Expense, 100}, {Cash, -100}});
+        voucher(2023, 12, {{Receivables, 300, 1}, {Sales, -300, 1}});
+        post();
+        ledger::YearEndClose(*db).carryForward(2023);
+        voucher(2024, 1, {{Cash, 1000}, {Sales, -1000}});
+        voucher(2024, 1, {{Expense, 250, 1}, {Cash, -250}});
+        voucher(2024, 2, {{Stock, 600}, {Payables, -600}});
+        voucher(2024, 2, {{Cash, 400}, {Sales, -400, 1}});
+        voucher(2024, 2, {{Expense, 50}, {Cash, -50}});
+        post();
+        exec(
+            "INSERT INTO GLBudget (GLAccountID, GLYear, ActualBudget, OpeningBal, Amount1, Amount2) VALUES "
+            "(9, 2024, 'B', NULL, -12000000, -5000000), (10, 2024, 'B', NULL, 2000000, 1000000), "
+            "(1, 2024, 'B', 8000000, 7000000, NULL)");
+        exec(
+            "INSERT INTO GLBudget (GLAccountID, SubAccount1ID, GLYear, ActualBudget, Amount1, DeletedAt) "
+            "VALUES (10, 1, 2024, 'B', 9990000, '2024-02-01 00:00:00')");
+
+        // The income statement: a total of a total adds nothing.
+        statement(0, "Laba Rugi", "Laba Rugi: Standar",
+                  {{1, "Heading", "Pendapatan"},
+                   {2, "Detail Pendapatan", "Penjualan"},
+                   {3, "Total Pendapatan", "Total Pendapatan"},
+                   {4, "Heading", "Biaya"},
+                   {5, "Detail", "Beban"},
+                   {6, "Total", "Total Biaya"},
+                   {7, "Total Pendapatan", "Laba Bersih"},
+                   {8, "Total", "Total dari Total"}},
+                  {{2, "4000", "4999"}, {5, "5000", "5999"}}, {{2, 3}, {5, 6}, {2, 7}, {5, 7}, {3, 8}});
+        // The balance sheet, with the year's result among the equity.
+        statement(1, "Neraca", "Neraca: Standar",
+                  {{1, "Heading", "Harta"},
+                   {2, "Detail", "Kas & Piutang"},
+                   {3, "Detail", "Aktiva Lain"},
+                   {4, "Total", "Total Harta"},
+                   {5, "Heading", "Kewajiban dan Modal"},
+                   {6, "Detail", "Hutang"},
+                   {7, "Detail", "Modal"},
+                   {8, "Detail Pendapatan", "Laba tahun berjalan"},
+                   {9, "Total", "Total Kewajiban dan Modal"}},
+                  {{2, "1100", "1199"},
+                   {3, "12", ""},
+                   {3, "1200", "1299"},
+                   {6, "2000", "2999"},
+                   {7, "3000", "3999"},
+                   {8, "4000", "5999"}},
+                  {{2, 4}, {3, 4}, {6, 9}, {7, 9}, {8, 9}});
+        openAsProgram(clock, 2024, 2024, 3);
+    }
+    void TearDown() override
+    {
+        TfrmPreview::closeAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        while (QWidget* w = ui::WindowRegistry::instance().find("frmGLReports")) delete w;
+        closeProgram();
+    }
+
+    struct LineDef {
+        int seq;
+        const char* type;
+        const char* heading;
+    };
+    struct RangeDef {
+        int seq;
+        const char* from;
+        const char* to;
+    };
+    // Definition rows as the designer stores them; lines are numbered in the order given.
+    void statement(int id, const char* title, const char* format, const std::vector<LineDef>& lines,
+                   const std::vector<RangeDef>& ranges, const std::vector<std::pair<int, int>>& members)
+    {
+        const std::string sid = std::to_string(id);
+        exec("INSERT INTO FStmt (StmtID, StmtTitle, ColumnFormat) VALUES (" + sid + ", '" + title + "', '" + format +
+             "')");
+        int lineNo = 0;
+        for (const LineDef& l : lines)
+            exec("INSERT INTO FStmtLin (StmtID, Seq, StmtIDSeq, LineNo, LineHeading, LineType) VALUES (" + sid + ", " +
+                 std::to_string(l.seq) + ", '" + sid + "-" + std::to_string(l.seq) + "', " + std::to_string(++lineNo) +
+                 ", '" + l.heading + "', '" + l.type + "')");
+        for (const RangeDef& r : ranges) addRange(id, r.seq, r.from, r.to);
+        for (const auto& [seq, total] : members)
+            exec("INSERT INTO FStmtLTo (StmtID, Seq, TotalLineSeq, StmtIDTotalLineSeq) VALUES (" + sid + ", " +
+                 std::to_string(seq) + ", " + std::to_string(total) + ", '" + sid + "-" + std::to_string(total) + "')");
+    }
+    void addRange(int id, int seq, const char* from, const char* to)
+    {
+        const QString end = *to ? QString("'%1'").arg(to) : QString("NULL");
+        exec(QString("INSERT INTO FStmtLAc (StmtID, Seq, AccountFrom, AccountTo) VALUES (%1, %2, '%3', %4)")
+                 .arg(id)
+                 .arg(seq)
+                 .arg(from, end)
+                 .toStdString());
+    }
+
+    void post()
+    {
+        ledger::JournalPosting posting(*db);
+        posting.post(posting.unposted());
+    }
+    static db::Database& app() { return *core::Session::current().database(); }
+
+    static report::Document render(qint64 stmt, const QString& format, int period, int year, qint64 sub1 = 0)
+    {
+        ledger::StmtPrintOptions o;
+        o.stmtID = stmt;
+        o.glPeriod = period;
+        o.glYear = year;
+        o.columnFormat = format;
+        o.subAccountIDs = {sub1, 0, 0};
+        return TrptFinancialStmt(app(), o, stmt == 0 ? "Laba Rugi" : "Neraca",
+                                 sub1 == 1   ? "Toko"
+                                 : sub1 == 2 ? "Gudang"
+                                             : "",
+                                 false)
+            .render();
+    }
+    // The printed lines of the page model: each caption followed by its amounts.
+    static Lines printed(const report::Document& doc)
+    {
+        Lines out;
+        for (const auto& page : doc.pages)
+            for (const auto& item : page.items) {
+                if (item.name == "LineHeading")
+                    out.push_back({item.text});
+                else if (item.name.startsWith("Column"))
+                    out.back() << item.text;
+            }
+        return out;
+    }
+    static QStringList headings(const report::Document& doc)
+    {
+        QStringList out;
+        for (int i = 1; i <= 6; ++i) out << doc.pages.front().texts(QString("Heading%1").arg(i));
+        return out;
+    }
+
+    db::FixedClock clock{QDateTime(QDate(2024, 3, 10), QTime(9, 15, 0))};
+    services::ScriptedPrompter prompter;
+};
+
+// ---------------------------------------------------------------------------------------
+// The seven formats
+
+TEST_F(FinancialStatements, EachFormatPrintsItsHandComputedColumns)
+{
+    const QStringList none;
+    const struct Case {
+        const char* what;
+        qint64 stmt;
+        QString format;
+        int period;
+        qint64 sub1;
+        QStringList headings;
+        Lines lines;
+    } cases[] = {
+        {"income, standard",
+         0,
+         "Laba Rugi: Standar",
+         2,
+         0,
+         {"This Period", "Year to Date"},
+         {{"Pendapatan"},
+          {"Penjualan", "400.00", "1,400.00"},
+          {"Total Pendapatan", "400.00", "1,400.00"},
+          {"Biaya"},
+          {"Beban", "50.00", "300.00"},
+          {"Total Biaya", "50.00", "300.00"},
+          {"Laba Bersih", "350.00", "1,100.00"},
+          {"Total dari Total", "0.00", "0.00"}}},
+        // A revenue credit prints positive on an income-statement format...
+        {"income, period 1",
+         0,
+         "Laba Rugi: Standar",
+         1,
+         0,
+         {"This Period", "Year to Date"},
+         {{"Pendapatan"},
+          {"Penjualan", "1,000.00", "1,000.00"},
+          {"Total Pendapatan", "1,000.00", "1,000.00"},
+          {"Biaya"},
+          {"Beban", "250.00", "250.00"},
+          {"Total Biaya", "250.00", "250.00"},
+          {"Laba Bersih", "750.00", "750.00"},
+          {"Total dari Total", "0.00", "0.00"}}},
+        // ... and as the credit it is on a balance-sheet format.
+        {"income, balance format",
+         0,
+         "Neraca: Standar",
+         1,
+         0,
+         {"Saldo"},
+         {{"Pendapatan"},
+          {"Penjualan", "(1,000.00)"},
+          {"Total Pendapatan", "(1,000.00)"},
+          {"Biaya"},
+          {"Beban", "250.00"},
+          {"Total Biaya", "250.00"},
+          {"Laba Bersih", "(750.00)"},
+          {"Total dari Total", "0.00"}}},
+        // Period 1 compares with period 12 of the year before.
+        {"income, period comparison",
+         0,
+         "Laba Rugi: Perbandingan periode",
+         1,
+         0,
+         {"This Period", "Last Period", "Selisih", "Year to Date"},
+         {{"Pendapatan"},
+          {"Penjualan", "1,000.00", "300.00", "700.00", "1,000.00"},
+          {"Total Pendapatan", "1,000.00", "300.00", "700.00", "1,000.00"},
+          {"Biaya"},
+          {"Beban", "250.00", "0.00", "250.00", "250.00"},
+          {"Total Biaya", "250.00", "0.00", "250.00", "250.00"},
+          {"Laba Bersih", "750.00", "300.00", "450.00", "750.00"},
+          {"Total dari Total", "0.00", "0.00", "0.00", "0.00"}}},
+        {"income, period comparison in period 2",
+         0,
+         "Laba Rugi: Perbandingan periode",
+         2,
+         0,
+         {"This Period", "Last Period", "Selisih", "Year to Date"},
+         {{"Pendapatan"},
+          {"Penjualan", "400.00", "1,000.00", "(600.00)", "1,400.00"},
+          {"Total Pendapatan", "400.00", "1,000.00", "(600.00)", "1,400.00"},
+          {"Biaya"},
+          {"Beban", "50.00", "250.00", "(200.00)", "300.00"},
+          {"Total Biaya", "50.00", "250.00", "(200.00)", "300.00"},
+          {"Laba Bersih", "350.00", "750.00", "(400.00)", "1,100.00"},
+          {"Total dari Total", "0.00", "0.00", "0.00", "0.00"}}},
+        {"income, year comparison",
+         0,
+         "Laba Rugi: Perbandingan tahun",
+         3,
+         0,
+         {"This Year", "Last Year", "Variance", "This YTD", "Last YTD", "Selisih"},
+         {{"Pendapatan"},
+          {"Penjualan", "0.00", "0.00", "0.00", "1,400.00", "0.00", "1,400.00"},
+          {"Total Pendapatan", "0.00", "0.00", "0.00", "1,400.00", "0.00", "1,400.00"},
+          {"Biaya"},
+          {"Beban", "0.00", "100.00", "(100.00)", "300.00", "100.00", "200.00"},
+          {"Total Biaya", "0.00", "100.00", "(100.00)", "300.00", "100.00", "200.00"},
+          {"Laba Bersih", "0.00", "(100.00)", "100.00", "1,100.00", "(100.00)", "1,200.00"},
+          {"Total dari Total", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00"}}},
+        // Budgets change sign with the actuals; the deleted budget is left out.
+        {"income, budget comparison",
+         0,
+         "Laba Rugi: Perbandingan anggaran",
+         2,
+         0,
+         {"Aktual", "Anggaran", "Selisih", "Aktual YTD", "Anggaran YTD", "Selisih"},
+         {{"Pendapatan"},
+          {"Penjualan", "400.00", "500.00", "(100.00)", "1,400.00", "1,700.00", "(300.00)"},
+          {"Total Pendapatan", "400.00", "500.00", "(100.00)", "1,400.00", "1,700.00", "(300.00)"},
+          {"Biaya"},
+          {"Beban", "50.00", "100.00", "(50.00)", "300.00", "300.00", "0.00"},
+          {"Total Biaya", "50.00", "100.00", "(50.00)", "300.00", "300.00", "0.00"},
+          {"Laba Bersih", "350.00", "400.00", "(50.00)", "1,100.00", "1,400.00", "(300.00)"},
+          {"Total dari Total", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00"}}},
+        {"balance, standard",
+         1,
+         "Neraca: Standar",
+         2,
+         0,
+         {"Saldo"},
+         {{"Harta"},
+          {"Kas & Piutang", "2,900.00"},
+          {"Aktiva Lain", "0.00"},
+          {"Total Harta", "2,900.00"},
+          {"Kewajiban dan Modal"},
+          {"Hutang", "(600.00)"},
+          {"Modal", "(1,200.00)"},
+          {"Laba tahun berjalan", "(1,100.00)"},
+          {"Total Kewajiban dan Modal", "(2,900.00)"}}},
+        {"balance, year comparison",
+         1,
+         "Neraca: Perbandingan tahun",
+         2,
+         0,
+         {"This Year", "Last Year", "Selisih"},
+         {{"Harta"},
+          {"Kas & Piutang", "2,900.00", "1,000.00", "1,900.00"},
+          {"Aktiva Lain", "0.00", "0.00", "0.00"},
+          {"Total Harta", "2,900.00", "1,000.00", "1,900.00"},
+          {"Kewajiban dan Modal"},
+          {"Hutang", "(600.00)", "0.00", "(600.00)"},
+          {"Modal", "(1,200.00)", "(1,000.00)", "(200.00)"},
+          {"Laba tahun berjalan", "(1,100.00)", "0.00", "(1,100.00)"},
+          {"Total Kewajiban dan Modal", "(2,900.00)", "(1,000.00)", "(1,900.00)"}}},
+        {"balance, budget comparison",
+         1,
+         "Neraca: Perbandingan anggaran",
+         2,
+         0,
+         {"Aktual", "Anggaran", "Selisih"},
+         {{"Harta"},
+          {"Kas & Piutang", "2,900.00", "1,500.00", "1,400.00"},
+          {"Aktiva Lain", "0.00", "0.00", "0.00"},
+          {"Total Harta", "2,900.00", "1,500.00", "1,400.00"},
+          {"Kewajiban dan Modal"},
+          {"Hutang", "(600.00)", "0.00", "(600.00)"},
+          {"Modal", "(1,200.00)", "0.00", "(1,200.00)"},
+          {"Laba tahun berjalan", "(1,100.00)", "(1,400.00)", "300.00"},
+          {"Total Kewajiban dan Modal", "(2,900.00)", "(1,400.00)", "(1,500.00)"}}},
+        // Any other format prints the captions only.
+        {"unknown format",
+         1,
+         "Arus Kas",
+         2,
+         0,
+         none,
+         {{"Harta"},
+          {"Kas & Piutang"},
+          {"Aktiva Lain"},
+          {"Total Harta"},
+          {"Kewajiban dan Modal"},
+          {"Hutang"},
+          {"Modal"},
+          {"Laba tahun berjalan"},
+          {"Total Kewajiban dan Modal"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const report::Document doc = render(c.stmt, c.format, c.period, 2024, c.sub1);
+        EXPECT_EQ(headings(doc), c.headings);
+        EXPECT_EQ(printed(doc), c.lines);
+        EXPECT_TRUE(doc.pages.front().hasText(QString("Periode: 0%1/2024").arg(c.period)));
+        EXPECT_TRUE(doc.pages.front().hasText("Maju"));
+    }
+}
+
+TEST_F(FinancialStatements, SubAccountFilterKeepsTheLedgerRowsOfThatSubAccount)
+{
+    // The posting keeps one totals row per account; rows of a sub-account come from elsewhere
+    // (opening balances of an earlier system, say).
+    exec(
+        "INSERT INTO GLActual (GLAccountID, SubAccount1ID, GLYear, ActualBudget, Amount2) VALUES (9, 2, 2024, 'A', "
+        "-750000)");
+    exec(
+        "INSERT INTO GLActual (GLAccountID, SubAccount1ID, GLYear, ActualBudget, Amount1) VALUES (10, 2, 2024, 'A', "
+        "200000)");
+    const Lines gudang = {{"Pendapatan"},
+                          {"Penjualan", "75.00", "75.00"},
+                          {"Total Pendapatan", "75.00", "75.00"},
+                          {"Biaya"},
+                          {"Beban", "0.00", "20.00"},
+                          {"Total Biaya", "0.00", "20.00"},
+                          {"Laba Bersih", "75.00", "55.00"},
+                          {"Total dari Total", "0.00", "0.00"}};
+    const report::Document doc = render(0, "Laba Rugi: Standar", 2, 2024, 2);
+    EXPECT_EQ(printed(doc), gudang);
+    EXPECT_EQ(doc.pages.front().texts("lblSubaccounts"), QStringList({"Gudang"}));
+    // A sub-account without rows prints zero; without a filter every row counts.
+    for (const QStringList& line : printed(render(0, "Laba Rugi: Standar", 2, 2024, 1)))
+        for (int i = 1; i < line.size(); ++i) EXPECT_EQ(line[i], "0.00") << line.join('|').toStdString();
+    EXPECT_EQ(printed(render(0, "Laba Rugi: Standar", 2, 2024)).at(1),
+              QStringList({"Penjualan", "475.00", "1,475.00"}));
+}
+
+TEST_F(FinancialStatements, LinesAreLaidOutByTheirType)
+{
+    const report::Document doc = render(1, "Neraca: Perbandingan tahun", 2, 2024);
+    std::map<QString, const report::PageItem*> captions;
+    int rules = 0;
+    for (const auto& item : doc.pages.front().items) {
+        if (item.name == "LineHeading") captions[item.text] = &item;
+        if (item.name.startsWith("Rule")) ++rules;
+    }
+    // Headings at 12, details at 36, totals at 24 (from the page's margin).
+    const double margin = captions.at("Harta")->rect.left() - 12;
+    EXPECT_TRUE(captions.at("Harta")->font.bold);
+    EXPECT_FALSE(captions.at("Hutang")->font.bold);
+    EXPECT_EQ(captions.at("Hutang")->rect.left() - margin, 36);
+    EXPECT_EQ(captions.at("Total Harta")->rect.left() - margin, 24);
+    // A rule above each printed amount of the two total lines.
+    EXPECT_EQ(rules, 2 * 3);
+    EXPECT_EQ(doc.pages.front().allTexts().filter("Printed at").size(), 1);
+    EXPECT_EQ(doc.pages.front().texts("pageNo"), QStringList({"Page 1"}));
+}
+
+TEST_F(FinancialStatements, ALongStatementRepeatsItsColumnHeadingsButNotItsTitle)
+{
+    std::vector<LineDef> lines;
+    std::vector<std::string> captions;
+    for (int i = 1; i <= 90; ++i) captions.push_back("Baris " + std::to_string(i));
+    for (int i = 1; i <= 90; ++i) lines.push_back({i, "Detail", captions[i - 1].c_str()});
+    statement(3, "Panjang", "Neraca: Standar", lines, {{1, "1100", ""}}, {});
+    const report::Document doc = render(3, "Neraca: Standar", 2, 2024);
+    ASSERT_GE(doc.pageCount(), 2);
+    EXPECT_EQ(printed(doc).size(), 90u);
+    EXPECT_EQ(printed(doc).front(), QStringList({"Baris 1", "2,000.00"}));
+    for (const report::Page& page : doc.pages) {
+        EXPECT_EQ(page.texts("Heading1"), QStringList({"Saldo"})) << page.number;
+        EXPECT_EQ(page.texts("pageNo"), QStringList({QString("Page %1").arg(page.number)}));
+        EXPECT_EQ(page.texts("lblPeriod").size(), page.number == 1 ? 1 : 0) << page.number;
+    }
+}
+
+TEST_F(FinancialStatements, BalanceSheetBalancesAndNetIncomeIsTheTrialBalanceResult)
+{
+    for (int period = 1; period <= 12; ++period) {
+        SCOPED_TRACE(period);
+        ledger::StmtPrintOptions o;
+        o.glYear = 2024;
+        o.glPeriod = period;
+        o.stmtID = 1;
+        o.columnFormat = "Neraca: Standar";
+        const auto balance = ledger::statementPrintLines(app(), o);
+        const auto amount = [](const std::vector<ledger::StmtPrintLine>& lines, const char* caption) {
+            for (const auto& l : lines)
+                if (l.heading == caption) return l.amounts.at(0);
+            ADD_FAILURE() << caption;
+            return db::Money();
+        };
+        EXPECT_EQ(amount(balance, "Total Harta") + amount(balance, "Total Kewajiban dan Modal"), db::Money());
+        EXPECT_NE(amount(balance, "Total Harta"), db::Money());
+
+        o.stmtID = 0;
+        o.columnFormat = "Laba Rugi: Standar";
+        const auto income = ledger::statementPrintLines(app(), o);
+        const auto tb = ledger::trialBalanceLines(app(), period, 2024);
+        db::Money result;
+        for (tb->first(); !tb->eof(); tb->next()) {
+            const QString type = tb->value(QStringLiteral("AccountTypeName")).toString();
+            if (type == "Pendapatan" || type == "Biaya")
+                result += tb->value(QStringLiteral("ActualBalance")).value<db::Money>();
+        }
+        const auto net =
+            std::find_if(income.begin(), income.end(), [](const auto& l) { return l.heading == "Laba Bersih"; });
+        ASSERT_NE(net, income.end());
+        EXPECT_EQ(net->amounts.at(1), -result);
+    }
+}
+
+TEST_F(FinancialStatements, StatementExportedToPdfShowsItsLines)
+{
+    const QString pdf = dir.path() + "/neraca.pdf";
+    report::exportPdf(render(1, "Neraca: Perbandingan anggaran", 2, 2024), pdf);
+    QProcess text;
+    text.start("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString out = QString::fromUtf8(text.readAllStandardOutput());
+    for (const char* e : {"Neraca", "Maju", "Periode: 02/2024", "Aktual", "Anggaran", "Total Kewajiban dan Modal",
+                          "(2,900.00)", "(1,500.00)"})
+        EXPECT_TRUE(out.contains(e)) << e << "\n" << out.toStdString();
+}
+
+// ---------------------------------------------------------------------------------------
+// Validation
+
+TEST_F(FinancialStatements, ValidationListsUncoveredDoublyCoveredAndWrongTypes)
+{
+    const auto accounts = [](const std::vector<ledger::ValidationAccount>& list) {
+        QStringList out;
+        for (const auto& a : list) out << a.account + " " + a.name + " " + a.typeName;
+        return out;
+    };
+    // As defined, both statements are clean; the deleted expense account is covered.
+    for (qint64 stmt : {0, 1}) {
+        const auto v = ledger::validateStatement(app(), stmt);
+        EXPECT_TRUE(v.valid) << stmt;
+        EXPECT_TRUE(v.missing.empty() && v.moreThanOnce.empty() && v.wrongType.empty()) << stmt;
+    }
+    EXPECT_EQ(ledger::validateStatement(app(), 0).statementType, "Laba Rugi");
+    EXPECT_EQ(ledger::validateStatement(app(), 1).statementType, "Neraca");
+
+    // A new expense account outside the ranges, an account in two ranges, cash ranges on the
+    // income statement.
+    exec(
+        "INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType) VALUES (20, '6100', 'Beban Lain', 4), "
+        "(21, '7100', 'Aset Lain', 1)");
+    addRange(0, 2, "5100", "");
+    addRange(0, 5, "1100", "1199");
+    const auto income = ledger::validateStatement(app(), 0);
+    EXPECT_FALSE(income.valid);
+    EXPECT_EQ(accounts(income.missing), QStringList({"6100 Beban Lain Biaya"}));
+    EXPECT_EQ(accounts(income.moreThanOnce), QStringList({"5100 Beban Biaya"}));
+    EXPECT_EQ(accounts(income.wrongType),
+              QStringList({"1100 Kas Harta", "1150 Piutang Harta", "1199 Persediaan Harta"}));
+
+    // On a balance sheet every account belongs somewhere; types are not checked.
+    const auto balance = ledger::validateStatement(app(), 1);
+    EXPECT_EQ(accounts(balance.missing), QStringList({"6100 Beban Lain Biaya", "7100 Aset Lain Harta"}));
+    EXPECT_TRUE(balance.wrongType.empty());
+
+    // A deleted account left out is listed, marked, and does not fail the check.
+    exec("DELETE FROM FStmtLAc WHERE StmtID = 1 AND Seq = 8");
+    addRange(1, 8, "4000", "5899");
+    exec("DELETE FROM GLAccnt WHERE GLAccountID IN (20, 21)");
+    const auto withDeleted = ledger::validateStatement(app(), 1);
+    EXPECT_TRUE(withDeleted.valid);
+    EXPECT_EQ(accounts(withDeleted.missing), QStringList({"5900 Beban Lama (dihapus) Biaya"}));
+    EXPECT_TRUE(withDeleted.missing.front().deleted);
+}
+
+TEST_F(FinancialStatements, ValidationDialogShowsTheThreeLists)
+{
+    exec("INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType) VALUES (20, '6100', 'Beban Lain', 4)");
+    TfrmFStmtValidation dialog(app());
+    dialog.StmtID = 0;
+    dialog.Validate();
+    EXPECT_FALSE(dialog.valid);
+    EXPECT_EQ(dialog.windowTitle(), "Validasi laporan keuangan: Laba Rugi");
+    EXPECT_EQ(dialog.StatementType, "Laba Rugi");
+    ASSERT_EQ(dialog.grdMissing->rowCount(), 1);
+    EXPECT_EQ(dialog.grdMissing->item(0, 0)->text(), "6100");
+    EXPECT_EQ(dialog.grdMissing->item(0, 2)->text(), "Biaya");
+    EXPECT_EQ(dialog.grdMoreThanOnce->rowCount(), 0);
+    EXPECT_EQ(dialog.grdAccountType->horizontalHeaderItem(0)->text(), "Kode Akun");
+}
+
+// ---------------------------------------------------------------------------------------
+// The wizard's statement entries
+
+TEST_F(FinancialStatements, WizardValidatesTheStoredStatementAndPrintsOnlyOnOk)
+{
+    ledger::registerReportWindows();
+    auto* wizard = ui::WindowRegistry::instance().findOrCreate<TfrmGLReports>("frmGLReports");
+    ASSERT_TRUE(wizard);
+    wizard->show();
+    const auto previewed = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<TfrmPreview*>(w); p && p->isVisible()) return &p->document();
+        return static_cast<const report::Document*>(nullptr);
+    };
+    const auto choose = [&](TfrmGLReports::ReportIndex report, const QString& format) {
+        wizard->lboReports->setCurrentRow(report);
+        wizard->btnNext->click();
+        wizard->cboColumnFormat->setCurrentText(format);
+        TfrmGLReports::GLPeriod = 2;
+        TfrmGLReports::GLYear = 2024;
+    };
+    // The user's own caption on the standard statement: it must survive the print.
+    exec("UPDATE FStmtLin SET LineHeading = 'Penjualan Bersih' WHERE StmtID = 0 AND Seq = 2");
+    const int64_t linesBefore = scalar("SELECT COUNT(*) FROM FStmtLin WHERE StmtID = 0");
+
+    // Without a format the preview is refused.
+    wizard->lboReports->setCurrentRow(TfrmGLReports::IncomeStatement);
+    wizard->btnNext->click();
+    EXPECT_EQ(wizard->cboColumnFormat->count(), 4);
+    wizard->btnNext->click();
+    EXPECT_EQ(prompter.lastText(), "Pilih format laporan.");
+    EXPECT_FALSE(previewed());
+    wizard->btnBack->click();
+
+    // A clean statement prints at once.
+    choose(TfrmGLReports::IncomeStatement, "Laba Rugi: Standar");
+    wizard->btnNext->click();
+    ASSERT_TRUE(previewed());
+    EXPECT_EQ(printed(*previewed()).at(1), QStringList({"Penjualan Bersih", "400.00", "1,400.00"}));
+    EXPECT_TRUE(wizard->PanelReports->isVisible());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM FStmtLin WHERE StmtID = 0"), linesBefore);
+    TfrmPreview::closeAll();
+
+    // A failing statement shows the dialog: Batal prints nothing, OK prints.
+    exec("INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType) VALUES (20, '6100', 'Beban Lain', 4)");
+    choose(TfrmGLReports::BalanceSheet, "Neraca: Standar");
+    {
+        testing_support::ModalScript script;
+        script.then<TfrmFStmtValidation>("frmFStmtValidation", [](TfrmFStmtValidation& d) {
+            EXPECT_EQ(d.grdMissing->rowCount(), 1);
+            d.btnCancel->click();
+        });
+        wizard->btnNext->click();
+        EXPECT_TRUE(script.done());
+    }
+    EXPECT_FALSE(previewed());
+    EXPECT_TRUE(wizard->PanelOptions->isVisible());
+    {
+        testing_support::ModalScript script;
+        script.then<TfrmFStmtValidation>("frmFStmtValidation", [](TfrmFStmtValidation& d) { d.btnOK->click(); });
+        wizard->btnNext->click();
+        EXPECT_TRUE(script.done());
+    }
+    ASSERT_TRUE(previewed());
+    EXPECT_TRUE(previewed()->pages.front().hasText("Total Harta"));
+    TfrmPreview::closeAll();
+
+    // Unticked, the check is skipped; the chosen sub-accounts are named under the title.
+    choose(TfrmGLReports::BalanceSheet, "Neraca: Standar");
+    wizard->chkValidate->setChecked(false);
+    wizard->cboSubAccount[0]->setCurrentIndex(wizard->cboSubAccount[0]->findText("Gudang"));
+    wizard->btnNext->click();
+    ASSERT_TRUE(previewed());
+    EXPECT_EQ(previewed()->pages.front().texts("lblSubaccounts"), QStringList({"Gudang"}));
+    EXPECT_EQ(scalar("SELECT LineHeading = 'Penjualan Bersih' FROM FStmtLin WHERE StmtID = 0 AND Seq = 2"), 1);
+}
+
+TEST_F(FinancialStatements, WizardPrintsAStatementChosenFromTheListInItsOwnFormat)
+{
+    // A statement of the user's own, designed with the year comparison of a balance sheet.
+    statement(2, "Kas Ringkas", "Neraca: Perbandingan tahun", {{1, "Detail", "Kas"}}, {{1, "1100", ""}}, {});
+    ledger::registerReportWindows();
+    auto* wizard = ui::WindowRegistry::instance().findOrCreate<TfrmGLReports>("frmGLReports");
+    wizard->show();
+    wizard->lboReports->setCurrentRow(TfrmGLReports::IncomeStatement);
+    wizard->btnNext->click();
+    wizard->btnBack->click();
+    ASSERT_TRUE(wizard->PanelStmts->isVisible());
+    wizard->PanelStmts->refresh(2);
+    wizard->btnNext->click();
+    EXPECT_EQ(wizard->lblReportTitle->text(), "Kas Ringkas");
+    EXPECT_EQ(wizard->cboColumnFormat->currentText(), "Neraca: Perbandingan tahun");
+    wizard->chkValidate->setChecked(false);
+    TfrmGLReports::GLPeriod = 2;
+    TfrmGLReports::GLYear = 2024;
+    wizard->btnNext->click();
+    const TfrmPreview* preview = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<TfrmPreview*>(w); p && p->isVisible()) preview = p;
+    ASSERT_TRUE(preview);
+    EXPECT_TRUE(preview->document().pages.front().hasText("Kas Ringkas"));
+    // Kas alone: 2,000.00 this year, 1,000.00 at the same time last year.
+    EXPECT_EQ(printed(preview->document()), Lines({{"Kas", "2,000.00", "1,000.00", "1,000.00"}}));
+}
+
+TEST_F(FinancialStatements, FirstPrintCreatesTheStandardStatementWhichValidatesClean)
+{
+    exec("DELETE FROM FStmtLTo WHERE StmtID = 0");
+    exec("DELETE FROM FStmtLAc WHERE StmtID = 0");
+    exec("DELETE FROM FStmtLin WHERE StmtID = 0");
+    exec("DELETE FROM FStmt WHERE StmtID = 0");
+    exec("INSERT INTO FStmtCtl (NextStmtID) VALUES (2)");
+    ledger::registerReportWindows();
+    auto* wizard = ui::WindowRegistry::instance().findOrCreate<TfrmGLReports>("frmGLReports");
+    wizard->show();
+    wizard->lboReports->setCurrentRow(TfrmGLReports::IncomeStatement);
+    wizard->btnNext->click();
+    wizard->cboColumnFormat->setCurrentText("Laba Rugi: Perbandingan periode");
+    TfrmGLReports::GLPeriod = 2;
+    TfrmGLReports::GLYear = 2024;
+    // No validation dialog: the new statement covers the chart; the deleted account it left
+    // out is only listed.
+    wizard->btnNext->click();
+    EXPECT_EQ(
+        scalar("SELECT COUNT(*) FROM FStmt WHERE StmtID = 0 AND ColumnFormat = 'Laba Rugi: Perbandingan periode'"), 1);
+    const ledger::StmtValidation v = ledger::validateStatement(app(), 0);
+    EXPECT_TRUE(v.valid);
+    ASSERT_EQ(v.missing.size(), 1u);
+    EXPECT_TRUE(v.missing.front().deleted);
+    // The balance sheet built the same way: revenue in the year's result is no wrong type.
+    ledger::autoCreateFStmt(app(), ledger::FStmtKind::BalanceSheet, "Neraca: Standar");
+    const ledger::StmtValidation balance = ledger::validateStatement(app(), 1);
+    EXPECT_TRUE(balance.valid);
+    EXPECT_TRUE(balance.wrongType.empty() && balance.moreThanOnce.empty());
+    bool shown = false;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<TfrmPreview*>(w); p && p->isVisible())
+            shown = p->document().pages.front().hasText("Last Period");
+    EXPECT_TRUE(shown);
+}
+
+}  // namespace
