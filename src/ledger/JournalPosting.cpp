@@ -21,6 +21,12 @@ QVariant updateNoValue(const std::optional<int64_t>& v) { return v ? QVariant(qi
 const char* const OwnHistory =
     "JVID = :JVID AND Source IS :Source AND JVNumber IS :JVNumber AND (TransType IS :TransType OR TransType = 'JVR')";
 
+int64_t lastHistoryId(db::Database& db)
+{
+    db::Statement last(db, "SELECT IFNULL(MAX(GLHistID), 0) FROM main.GLHist");
+    return last.step() ? last.getInt64(0) : 0;
+}
+
 QString numbersOf(const std::vector<SkippedJV>& skipped, SkipReason reason)
 {
     QStringList out;
@@ -249,19 +255,19 @@ PostingResult JournalPosting::post(const std::vector<CountedJV>& counted, const 
     db::CheckpointAfterRun checkpoint(db_);
     try {
         db::Transaction tx(db_);
-        int64_t lastHistory = 0;
-        {
-            db::Statement last(db_, "SELECT IFNULL(MAX(GLHistID), 0) FROM main.GLHist");
-            if (last.step()) lastHistory = last.getInt64(0);
-        }
+        const int64_t lastHistory = lastHistoryId(db_);
         {
             Run run(db_, counted);
             for (size_t from = 0; from < counted.size(); from += StepSize)
                 run.post(from, std::min(counted.size(), from + StepSize), result, step);
         }
-        // The totals take what this run wrote into the history.
-        moveTotalsByHistory(db_, "GLHistID > :LastHistory", TotalsDirection::Add,
-                            [&](db::Statement& st) { st.bind(":LastHistory", lastHistory); });
+        const int64_t lastWritten = lastHistoryId(db_);
+        // The totals take what this run wrote into the history. Both bounds let the range of
+        // identifiers drive the read, so it grows with the run, not with the history.
+        moveTotalsByHistory(db_, "GLHistID > :LastHistory AND GLHistID <= :LastWritten", TotalsDirection::Add,
+                            [&](db::Statement& st) {
+                                st.bind(":LastHistory", lastHistory).bind(":LastWritten", lastWritten);
+                            });
         tx.commit();
     } catch (const std::exception& e) {
         result.posted = 0;

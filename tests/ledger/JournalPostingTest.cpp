@@ -1,5 +1,7 @@
 #include <QProcess>
 
+#include <sqlite3.h>
+
 #include <gtest/gtest.h>
 
 #include "ledger/JournalPosting.h"
@@ -117,6 +119,34 @@ TEST_F(JournalPostingTest, KeepsOneTotalsRowPerAccountAndYear)
     EXPECT_EQ(scalar("SELECT SubAccount1ID FROM GLActual WHERE GLAccountID = 101"), 0);
     EXPECT_EQ(total(201, 2024, 3), money(-500));
     EXPECT_EQ(total(201, 2024, 4), money(-25.5));
+}
+
+// The totals of a run are taken from the lines the run wrote, whatever the history held
+// before: posting one voucher into years of history does about the work it does into an
+// empty ledger (counted in SQLite's virtual machine steps, not in time).
+TEST_F(JournalPostingTest, PostingWorkDoesNotGrowWithTheHistoryBeforeIt)
+{
+    int64_t steps = 0;
+    sqlite3_progress_handler(
+        db->handle(), 16, [](void* n) { ++*static_cast<int64_t*>(n); return 0; }, &steps);
+    const auto stepsToPostOne = [&] {
+        voucher(2025, 2, {{101, 75}, {201, -75}});
+        steps = 0;
+        EXPECT_EQ(postAll().posted, 1);
+        return steps;
+    };
+
+    const int64_t intoEmptyLedger = stepsToPostOne();
+    exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000)\n"
+         "INSERT INTO GLHist (GLAccountID, GLYear, GLPeriod, Source, JVNumber, TransDate, Amount, Reconciled, "
+         "Reconciling)\n"
+         "SELECT 101 + i % 2 * 100, 2020 + i % 4, 1 + i % 12, 'GL', i, printf('%04d-%02d-01', 2020 + i % 4, "
+         "1 + i % 12), (1 - i % 2 * 2) * 10000, 0, 0 FROM n");
+    const int64_t intoLongHistory = stepsToPostOne();
+    sqlite3_progress_handler(db->handle(), 0, nullptr, nullptr);
+
+    EXPECT_LT(intoLongHistory, 2 * intoEmptyLedger) << intoEmptyLedger << " steps before the history";
+    EXPECT_EQ(total(101, 2025, 2), money(150));
 }
 
 // Between the count and the run, another user changes one voucher, deletes one (soft and

@@ -253,8 +253,18 @@ static bool cannotWrite(const QFileInfo& info)
 static constexpr int OpenProbeMs = 250;
 static constexpr int BusyTimeoutMs = 10000;
 
+// Library-wide settings, made once before the first connection. SQLite's count of the memory
+// it holds is read by nothing here, and keeping it takes a global lock on every allocation
+// (about 4% of a large posting). Too late once the library is in use: then it stays as it is.
+static void configureLibrary()
+{
+    static const int done = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    (void)done;
+}
+
 std::unique_ptr<Database> Database::openImpl(const std::string& path, bool create)
 {
+    configureLibrary();
     const QString qpath = QString::fromStdString(path);
     const QFileInfo info(qpath);
     const bool exists = info.exists();
@@ -330,6 +340,7 @@ void Database::configure()
 
 std::string quickCheck(const std::string& path)
 {
+    configureLibrary();
     try {
         SQLite::Database conn(path, SQLite::OPEN_READONLY | SQLITE_OPEN_NOMUTEX, BusyTimeoutMs);
         std::string verdict;
