@@ -46,10 +46,7 @@ namespace bank {
 
 void registerBankBookWindow()
 {
-    ui::WindowRegistry::instance().registerFactory(WindowName, []() -> QWidget* {
-        db::Database* db = core::Session::current().database();
-        return db ? new TfrmBankBook(*db) : nullptr;
-    });
+    ui::WindowRegistry::instance().registerFactory(WindowName, core::companyWindow<TfrmBankBook>());
     // The main menu opens the book on the company's default bank, every time.
     core::ModuleHooks hooks;
     hooks.bankDefault = [](QWidget* w) {

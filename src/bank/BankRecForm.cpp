@@ -165,10 +165,7 @@ private:
 
 void registerBankRecWindow()
 {
-    ui::WindowRegistry::instance().registerFactory(WindowName, []() -> QWidget* {
-        db::Database* db = core::Session::current().database();
-        return db ? new TfrmBankRec(*db) : nullptr;
-    });
+    ui::WindowRegistry::instance().registerFactory(WindowName, core::companyWindow<TfrmBankRec>());
     // The main menu opens the reconciliation on the company's default bank, every time.
     core::ModuleHooks hooks;
     hooks.bankDefault = [](QWidget* w) {

@@ -53,10 +53,7 @@ namespace bank {
 void registerBankTransferWindows()
 {
     auto& registry = ui::WindowRegistry::instance();
-    registry.registerFactory(ListName, []() -> QWidget* {
-        db::Database* db = core::Session::current().database();
-        return db ? new TfrmBankTransfers(*db) : nullptr;
-    });
+    registry.registerFactory(ListName, core::companyWindow<TfrmBankTransfers>());
     // The dialogs keep their last choices for as long as the program runs. The filter chooses
     // by the sending bank only.
     registry.registerFactory(

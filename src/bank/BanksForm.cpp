@@ -46,10 +46,7 @@ QWidget* openBanksAt(std::optional<qint64> bankId)
 
 void registerBanksWindow()
 {
-    ui::WindowRegistry::instance().registerFactory(ListName, []() -> QWidget* {
-        db::Database* db = core::Session::current().database();
-        return db ? new TfrmBanks(*db) : nullptr;
-    });
+    ui::WindowRegistry::instance().registerFactory(ListName, core::companyWindow<TfrmBanks>());
 }
 
 }  // namespace bank

@@ -74,10 +74,7 @@ void registerCompanyWindows(TfrmBS1& main)
 
     // The company settings window: one per run, opened from the menu after its rights check;
     // a click while it is open shows it again and runs its show step again.
-    ui::WindowRegistry::instance().registerFactory(QStringLiteral("frmCompany"), [m]() -> QWidget* {
-        db::Database* db = Session::current().database();
-        return db ? new TfrmCompany(*db, m) : nullptr;
-    });
+    ui::WindowRegistry::instance().registerFactory(QStringLiteral("frmCompany"), companyWindow<TfrmCompany>(m));
     ModuleHooks hooks;
     hooks.beforeReset = [](QWidget* w) {
         if (auto* company = qobject_cast<TfrmCompany*>(w); company && company->isVisible()) company->FormShow();

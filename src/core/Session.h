@@ -5,9 +5,12 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 
 #include "platform/db/Database.h"
+
+class QWidget;
 
 namespace core {
 
@@ -65,5 +68,16 @@ private:
     CompanyRecord company_;
     bool uncleanShutdown_ = false;
 };
+
+// A window registry factory for a window over the open company's file: it makes nothing while
+// no company is open. Further arguments are passed to the window after the file.
+template <class Window, class... Args>
+std::function<QWidget*()> companyWindow(Args... args)
+{
+    return [args...]() -> QWidget* {
+        db::Database* db = Session::current().database();
+        return db ? new Window(*db, args...) : nullptr;
+    };
+}
 
 }  // namespace core

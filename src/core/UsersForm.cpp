@@ -156,10 +156,7 @@ void registerUserWindows(TfrmBS1& main)
         TFUbahPassword dlg;
         if (dlg.exec() == QDialog::Accepted) main.action(QStringLiteral("mnuLogout"))->trigger();
     };
-    ui::WindowRegistry::instance().registerFactory(QStringLiteral("frmUsers"), []() -> QWidget* {
-        db::Database* db = Session::current().database();
-        return db ? new TfrmUsers(*db) : nullptr;
-    });
+    ui::WindowRegistry::instance().registerFactory(QStringLiteral("frmUsers"), companyWindow<TfrmUsers>());
 }
 
 }  // namespace core

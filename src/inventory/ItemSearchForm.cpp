@@ -137,10 +137,7 @@ const QString PickerName = QString::fromLatin1(TfrmItemSearch::InstanceName);
 
 void registerItemSearchWindow()
 {
-    ui::WindowRegistry::instance().registerFactory(PickerName, []() -> QWidget* {
-        db::Database* db = core::Session::current().database();
-        return db ? new TfrmItemSearch(*db) : nullptr;
-    });
+    ui::WindowRegistry::instance().registerFactory(PickerName, core::companyWindow<TfrmItemSearch>());
 }
 
 TfrmItemSearch& frmItemSearch()

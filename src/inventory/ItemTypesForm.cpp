@@ -24,10 +24,8 @@ const NamedMaster& itemTypesMaster()
 
 void registerItemTypeWindows()
 {
-    ui::WindowRegistry::instance().registerFactory(itemTypesMaster().instanceName, []() -> QWidget* {
-        db::Database* db = core::Session::current().database();
-        return db ? new TfrmItemTypes(*db) : nullptr;
-    });
+    ui::WindowRegistry::instance().registerFactory(itemTypesMaster().instanceName,
+                                                   core::companyWindow<TfrmItemTypes>());
 }
 
 QWidget* openItemTypesAt(std::optional<int> itemTypeId) { return openMasterListAt(itemTypesMaster(), itemTypeId); }

@@ -129,10 +129,7 @@ void itemsChanged()
 void registerItemsWindows()
 {
     auto& registry = ui::WindowRegistry::instance();
-    registry.registerFactory(ListName, []() -> QWidget* {
-        db::Database* db = core::Session::current().database();
-        return db ? new TfrmItems(*db) : nullptr;
-    });
+    registry.registerFactory(ListName, core::companyWindow<TfrmItems>());
     registry.registerFactory(FilterName, []() -> QWidget* { return new TfrmItemsFilter; });
     registry.registerFactory(FindName, []() -> QWidget* { return new TfrmItemsFind; });
 }

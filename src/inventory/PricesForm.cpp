@@ -88,15 +88,9 @@ QWidget* openPricesAt(std::optional<qint64> itemId)
 void registerPricesWindows()
 {
     auto& registry = ui::WindowRegistry::instance();
-    registry.registerFactory(ListName, []() -> QWidget* {
-        db::Database* db = core::Session::current().database();
-        return db ? new TfrmPrices(*db) : nullptr;
-    });
+    registry.registerFactory(ListName, core::companyWindow<TfrmPrices>());
     registry.registerFactory(FilterName, []() -> QWidget* { return new TfrmPricesFilter; });
-    registry.registerFactory(CopyName, []() -> QWidget* {
-        db::Database* db = core::Session::current().database();
-        return db ? new TfrmCopyPrices(*db) : nullptr;
-    });
+    registry.registerFactory(CopyName, core::companyWindow<TfrmCopyPrices>());
     ItemViews views = itemViews();
     views.prices = [](qint64 itemId) { openPricesAt(itemId); };
     setItemViews(std::move(views));

@@ -21,10 +21,8 @@ const NamedMaster& warehousesMaster()
 
 void registerWarehouseWindows()
 {
-    ui::WindowRegistry::instance().registerFactory(warehousesMaster().instanceName, []() -> QWidget* {
-        db::Database* db = core::Session::current().database();
-        return db ? new TfrmWarehouses(*db) : nullptr;
-    });
+    ui::WindowRegistry::instance().registerFactory(warehousesMaster().instanceName,
+                                                   core::companyWindow<TfrmWarehouses>());
 }
 
 }  // namespace inventory

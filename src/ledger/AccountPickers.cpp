@@ -21,10 +21,8 @@ template <class Picker> Picker* existing()
 
 template <class Picker> void registerPicker()
 {
-    ui::WindowRegistry::instance().registerFactory(QString::fromLatin1(Picker::InstanceName), []() -> QWidget* {
-        db::Database* db = core::Session::current().database();
-        return db ? new Picker(*db) : nullptr;
-    });
+    ui::WindowRegistry::instance().registerFactory(QString::fromLatin1(Picker::InstanceName),
+                                                   core::companyWindow<Picker>());
 }
 
 template <class Picker> Picker& findOrCreate()

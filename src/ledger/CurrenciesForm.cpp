@@ -36,10 +36,7 @@ namespace ledger {
 
 void registerCurrencyWindows()
 {
-    ui::WindowRegistry::instance().registerFactory(ListName, []() -> QWidget* {
-        db::Database* db = core::Session::current().database();
-        return db ? new TfrmCurrencies(*db) : nullptr;
-    });
+    ui::WindowRegistry::instance().registerFactory(ListName, core::companyWindow<TfrmCurrencies>());
 }
 
 QWidget* openCurrenciesAt(std::optional<int> currencyId)

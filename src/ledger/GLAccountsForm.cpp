@@ -112,10 +112,7 @@ QWidget* openAccountsAt(std::optional<int64_t> glAccountId)
 void registerAccountWindows()
 {
     auto& registry = ui::WindowRegistry::instance();
-    registry.registerFactory(kInstance, []() -> QWidget* {
-        db::Database* db = core::Session::current().database();
-        return db ? new TfrmGLAccounts(*db) : nullptr;
-    });
+    registry.registerFactory(kInstance, core::companyWindow<TfrmGLAccounts>());
     registry.registerFactory(kFilterDialog, []() -> QWidget* { return new TfrmGLAccountsFilter; });
     registry.registerFactory(kFindDialog, []() -> QWidget* { return new TfrmGLAccountsFind; });
     // The main menu clears the filter and re-reads the list itself; the chart first goes

@@ -86,10 +86,7 @@ QString exportTypeWord(int accountType)
 void registerBalancesWindows()
 {
     auto& registry = ui::WindowRegistry::instance();
-    registry.registerFactory(kInstance, []() -> QWidget* {
-        db::Database* db = core::Session::current().database();
-        return db ? new TfrmGLBalances(*db) : nullptr;
-    });
+    registry.registerFactory(kInstance, core::companyWindow<TfrmGLBalances>());
     registry.registerFactory(kFilterDialog, [] { return new TfrmGLBalancesFilter; }, ui::Lifetime::Program);
     AccountViews views = accountViews();
     views.totals = [](int64_t glAccountId) { openAccountListAt(kInstance, glAccountId); };

@@ -44,10 +44,7 @@ namespace ledger {
 void registerBudgetWindows()
 {
     auto& registry = ui::WindowRegistry::instance();
-    registry.registerFactory(kInstance, []() -> QWidget* {
-        db::Database* db = core::Session::current().database();
-        return db ? new TfrmGLBudget(*db) : nullptr;
-    });
+    registry.registerFactory(kInstance, core::companyWindow<TfrmGLBudget>());
     registry.registerFactory(kFilterDialog, [] { return new TfrmGLBudgetFilter; }, ui::Lifetime::Program);
     AccountViews views = accountViews();
     views.budget = [](int64_t glAccountId) { openAccountListAt(kInstance, glAccountId); };

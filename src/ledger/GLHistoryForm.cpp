@@ -134,10 +134,7 @@ void openJournalOfLine(const QVariant& jvid, const QString& jvNumber, QWidget* p
 void registerHistoryWindows()
 {
     auto& registry = ui::WindowRegistry::instance();
-    registry.registerFactory(kInstance, []() -> QWidget* {
-        db::Database* db = core::Session::current().database();
-        return db ? new TfrmGLHistory(*db) : nullptr;
-    });
+    registry.registerFactory(kInstance, core::companyWindow<TfrmGLHistory>());
     registry.registerFactory(kFilterDialog, [] { return new TfrmGLHistoryFilter; }, ui::Lifetime::Program);
     if (!historySourceFor(QStringLiteral("GL"), {})) {
         addHistorySource({QStringLiteral("GL"), {}, QStringLiteral("JVs"), {}, [](const db::Record& line) {

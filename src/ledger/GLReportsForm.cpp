@@ -43,10 +43,8 @@ namespace ledger {
 
 void registerReportWindows()
 {
-    ui::WindowRegistry::instance().registerFactory(QStringLiteral("frmGLReports"), []() -> QWidget* {
-        db::Database* db = core::Session::current().database();
-        return db ? new TfrmGLReports(*db) : nullptr;
-    });
+    ui::WindowRegistry::instance().registerFactory(QStringLiteral("frmGLReports"),
+                                                   core::companyWindow<TfrmGLReports>());
 }
 
 }  // namespace ledger

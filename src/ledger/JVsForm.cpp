@@ -35,10 +35,7 @@ void registerJournalWindows()
     auto& registry = ui::WindowRegistry::instance();
     for (const bool isBalance : {false, true})
         registry.registerFactory(isBalance ? QStringLiteral("frmJVBalances") : QStringLiteral("frmJVs"),
-                                 [isBalance]() -> QWidget* {
-                                     db::Database* db = core::Session::current().database();
-                                     return db ? new TfrmJVs(*db, isBalance) : nullptr;
-                                 });
+                                 core::companyWindow<TfrmJVs>(isBalance));
     // The dialogs keep their last choices for as long as the program runs.
     registry.registerFactory(QStringLiteral("frmJVsFilter"), [] { return new TfrmJVsFilter; }, ui::Lifetime::Program);
     registry.registerFactory(QStringLiteral("frmJVsFind"), [] { return new TfrmJVsFind; }, ui::Lifetime::Program);
