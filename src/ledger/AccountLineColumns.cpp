@@ -17,6 +17,9 @@ namespace ledger {
 
 namespace {
 
+const QString AccountRequired =
+    QStringLiteral("Data 'Kode Akun' harus diisi...\rLakukan perubahan atau tekan Esc untuk membatalkan");
+
 QString subField(int list) { return QStringLiteral("SubAccount%1ID").arg(list); }
 
 // The pick columns show a small "..." button at the cell's right edge, as the place to click
@@ -115,6 +118,14 @@ void AccountLineColumns::deleteKey(int column)
     if (offset >= Sub1 && offset <= Sub3) lines_.clearValue(subField(offset));
     if (offset == Name)
         for (int list = 1; list <= 3; ++list) lines_.clearValue(subField(list));
+}
+
+void AccountLineColumns::requireAccount(db::Dataset& line)
+{
+    if (!line.isNull(QStringLiteral("GLAccountID"))) return;
+    if (grid_ && model_ && line.currentRow() >= 0)
+        grid_->setCurrentIndex(model_->index(line.currentRow(), firstColumn_));
+    ui::refuseAt(grid_, AccountRequired);
 }
 
 bool AccountLineColumns::keyTyped(int column, QChar key)

@@ -60,6 +60,9 @@ public:
     bool doubleClick(int column);
     // Delete in a cell (the line already in edit): empties what the column shows.
     void deleteKey(int column);
+    // A line's rule before it is stored (from the editor's lineBeforePost): a line without an
+    // account is refused with the focus on its code cell.
+    void requireAccount(db::Dataset& line);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

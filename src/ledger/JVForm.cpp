@@ -32,12 +32,6 @@
 
 namespace {
 
-// The amount leads the lines; the account columns follow it.
-enum LineColumn { ColAmount, ColAccount };
-
-const QString AccountRequired =
-    QStringLiteral("Data 'Kode Akun' harus diisi...\rLakukan perubahan atau tekan Esc untuk membatalkan");
-
 QString subField(int list) { return QStringLiteral("SubAccount%1ID").arg(list); }
 
 // The lines' debits or credits add up beyond the amount a voucher may carry.
@@ -275,12 +269,7 @@ void TfrmJV::headerBeforePost()
     header().setValue(QStringLiteral("JVAmount"), totalDebits_);
 }
 
-void TfrmJV::lineBeforePost(db::Dataset& ds)
-{
-    if (!ds.isNull(QStringLiteral("GLAccountID"))) return;
-    if (ds.currentRow() >= 0) linesGrid()->setCurrentIndex(linesModel()->index(ds.currentRow(), ColAccount));
-    ui::refuseAt(linesGrid(), AccountRequired);
-}
+void TfrmJV::lineBeforePost(db::Dataset& ds) { accounts_->requireAccount(ds); }
 
 void TfrmJV::recomputeTotals()
 {
