@@ -115,8 +115,10 @@ void TfrmBankVoucher::showTotals()
 void TfrmBankVoucher::headerBeforePost()
 {
     bank::BankDocumentEditor::headerBeforePost();
-    // Money posted without a bank would sit on no account that any bank view shows.
-    if (header().isNull(QStringLiteral("BankID"))) ui::refuseAt(cboBank, bank::noBankMessage());
+    // Money posted without a bank, or on a bank without a ledger account, would sit on no
+    // account that any bank view shows; a voucher with lines would wait for a posting that
+    // can never take it.
+    requireBankAccount(bank_, QStringLiteral("BankID"), true);
     const db::Money amount = header().asMoney(kind().amountField);
     if (amount.isZero()) ui::refuseAt(editChequeAmount, bank::amountRequiredMessage());
     if (!hasLines()) return;

@@ -190,6 +190,26 @@ TEST_F(BankVoucherLinesTest, EveryVoucherNeedsAnAmountWithTheFocusOnJumlah)
     EXPECT_TRUE(rows("SELECT * FROM GLHist").isEmpty());
 }
 
+// A voucher with lines on a bank without a ledger account would wait for a posting that can
+// never take it: refused at its save, as the straight posting refuses one without lines.
+TEST_F(BankVoucherLinesTest, ABankWithoutALedgerAccountIsRefusedAtSave)
+{
+    addBank(2, "Kas Kecil", 1, 0);
+    for (const bool withLine : {true, false}) {
+        SCOPED_TRACE(withLine);
+        prompter.messages.clear();
+        auto& w = newVoucher(bank::receiptKind());
+        fill(w, "Setoran", "100");
+        w.header().setValue("BankID", 2);
+        if (withLine) addLine(w, {4, "100"});
+        EXPECT_FALSE(w.save());
+        EXPECT_EQ(prompter.lastText(), bank::bankWithoutAccountMessage("Kas Kecil"));
+        EXPECT_EQ(w.focusWidget(), w.cboBank);
+        delete &w;
+    }
+    EXPECT_TRUE(rows("SELECT * FROM BankIn").isEmpty());
+}
+
 TEST_F(BankVoucherLinesTest, JumlahIsReachedByTabAndEnterAndTheGridKeysAreTheJournalVouchers)
 {
     for (const bank::VoucherKind* kind : {&bank::receiptKind(), &bank::paymentKind()}) {
