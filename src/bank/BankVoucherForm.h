@@ -20,7 +20,6 @@
 //   w->show();
 
 #include "bank/BankDocumentEditor.h"
-#include "platform/db/Money.h"
 
 namespace ledger {
 class AccountLineColumns;
