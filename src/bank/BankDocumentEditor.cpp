@@ -28,6 +28,8 @@ ui::EditorSettings editorSettings(const VoucherKind& k)
         ui::tableEditorSettings(k.instanceName, k.table, k.idField, k.listWindow, k.duplicateMessage());
     s.messages.changed = k.changedMessage();
     s.messages.prefix = k.failurePrefix();
+    // A kind with lines shows a few of them under its header.
+    if (!k.detailTable.isEmpty()) s.rowsShown = 6;
     return s;
 }
 
@@ -139,7 +141,8 @@ void BankDocumentEditor::layoutHeader(const std::vector<BankChoice>& banks, cons
     addRow(QStringLiteral("Jumlah:"), editChequeAmount, nullptr, 1);
     grid->setColumnStretch(2, 1);
     grid->setRowStretch(row, 1);
-    stretchHeader();
+    // Without lines the header takes the window's room.
+    if (!lines()) stretchHeader();
     for (size_t i = 0; i + 1 < tabOrder.size(); ++i) setTabOrder(tabOrder[i], tabOrder[i + 1]);
 }
 
