@@ -8,10 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QStyle>
-#include <QStyleOptionButton>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
 
@@ -32,6 +28,7 @@
 #include "platform/ui/Formats.h"
 #include "platform/ui/ListWindow.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/PickButtonDelegate.h"
 #include "platform/ui/ScreenScale.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/WindowRegistry.h"
@@ -54,26 +51,6 @@ QString pickedField(int column)
 
 // The lines' debits or credits add up beyond the amount a voucher may carry.
 QString totalsTooLarge() { return ledger::voucherOverflowMessage(); }
-
-// The pick columns show a small "..." button at the cell's right edge, as the place to click
-// for the picker (any click inside the cell opens it).
-class PickButtonDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::paint(painter, option, index);
-        QStyleOptionButton button;
-        button.rect = QRect(option.rect.right() - option.rect.height() + 1, option.rect.top(), option.rect.height(),
-                            option.rect.height());
-        button.text = QStringLiteral("...");
-        button.state = QStyle::State_Enabled | QStyle::State_Raised;
-        const QWidget* widget = option.widget;
-        QStyle* style = widget ? widget->style() : QApplication::style();
-        style->drawControl(QStyle::CE_PushButton, &button, painter, widget);
-    }
-};
 
 ui::EditorSettings editorSettings(bool isBalance)
 {
@@ -236,7 +213,7 @@ void TfrmJV::buildLines()
     for (int list = 1; list <= 3; ++list)
         linesModel()->addColumn(QStringLiteral("SubAccount%1").arg(list), QStringLiteral("Sub%1").arg(list), 56);
     linesModel()->addColumn(QStringLiteral("AccountNamewSubs"), QStringLiteral("Nama"), 220);
-    auto* pickButton = new PickButtonDelegate(linesGrid());
+    auto* pickButton = new ui::PickButtonDelegate(linesGrid());
     for (int c = ColAccount; c <= ColName; ++c) {
         linesModel()->column(c).readOnly = true;
         linesGrid()->setItemDelegateForColumn(c, pickButton);
