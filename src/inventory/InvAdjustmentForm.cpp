@@ -22,7 +22,6 @@
 #include "platform/db/Clock.h"
 #include "platform/ui/Binders.h"
 #include "platform/ui/DatasetModel.h"
-#include "platform/ui/Formats.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/PickButtonDelegate.h"
 #include "platform/ui/ScreenScale.h"
@@ -155,8 +154,9 @@ void TfrmInvAdjustment::buildLines()
     db::Query& l = addLines({QStringLiteral("SELECT *"), QStringLiteral("FROM IAdjDet"),
                              QStringLiteral("WHERE AdjustmentID = :AdjustmentID"), QStringLiteral("ORDER BY Seq")},
                             QStringLiteral("AdjustmentID"), QStringLiteral("Seq"));
+    // A unit cost keeps four decimals.
     l.declareField(QStringLiteral("UnitCost"))
-        .setDisplayFormat(ui::MoneyFormat)
+        .setDisplayFormat(QStringLiteral("#,###,##0.00##;(#,###,##0.00##)"))
         .setEditFormat(QStringLiteral("0.00##"));
     tblItem_.open();
     l.addLookupField(QStringLiteral("ItemNo"), db::ColType::String, QStringLiteral("ItemID"), tblItem_,

@@ -576,14 +576,18 @@ TEST_F(InvAdjustmentsTest, OpeningStockStartsAtTheEndOfThePeriodBeforeTheWorking
     EXPECT_EQ(captions, (QStringList{"Jumlah", "Harga", "No. Item", "Deskripsi"}));
     setHeader(editor, "WarehouseID", 2);
     addLine(editor, "6", 10001, "1250.5");
+    addLine(editor, "1", 10000, "0.1234");
+    const QAbstractItemModel* model = editor->findChild<QTableView*>("DBGrid1")->model();
+    EXPECT_EQ(model->data(model->index(0, 1)).toString(), "1,250.50");
+    EXPECT_EQ(model->data(model->index(1, 1)).toString(), "0.1234");
     click(editor, "btnOK");
     settle();
     ASSERT_TRUE(editor.isNull()) << messageTexts().join('\n').toStdString();
-    EXPECT_EQ(
-        testing_support::rowsAsText(db(), {"SELECT GLYear, GLPeriod, AdjDate, AdjDescription, WarehouseID,"
-                                           " FromWarehouseID, IsBalance FROM IAdjust WHERE AdjustmentID = 0",
-                                           "SELECT ItemID, Quantity, UnitCost FROM IAdjDet WHERE AdjustmentID = 0"}),
-        (QStringList{"2023|12|2023-12-31|Saldo Awal Persediaan|2||1", "10001|6|12505000"}));
+    EXPECT_EQ(testing_support::rowsAsText(
+                  db(), {"SELECT GLYear, GLPeriod, AdjDate, AdjDescription, WarehouseID,"
+                         " FromWarehouseID, IsBalance FROM IAdjust WHERE AdjustmentID = 0",
+                         "SELECT ItemID, Quantity, UnitCost FROM IAdjDet WHERE AdjustmentID = 0 ORDER BY Seq"}),
+              (QStringList{"2023|12|2023-12-31|Saldo Awal Persediaan|2||1", "10001|6|12505000", "10000|1|1234"}));
 }
 
 // The opening stock list: live opening stock only; deleting removes the document with its
