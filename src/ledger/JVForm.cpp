@@ -7,7 +7,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QTableView>
 #include <QToolButton>
 
@@ -219,7 +218,6 @@ void TfrmJV::buildLines()
         linesGrid()->setItemDelegateForColumn(c, pickButton);
     }
     linesModel()->attachView(linesGrid());
-    linesGrid()->viewport()->installEventFilter(this);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -416,23 +414,12 @@ bool TfrmJV::lineDoubleClick(int column)
     return true;
 }
 
-bool TfrmJV::eventFilter(QObject* watched, QEvent* event)
+bool TfrmJV::lineClicked(const QModelIndex& cell)
 {
-    // A left click released inside a data cell of a pick column opens its picker, as the
-    // cell's button would; the grid's edges are left for scrolling and resizing.
-    if (watched == linesGrid()->viewport() && event->type() == QEvent::MouseButtonRelease) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        const QPoint at = mouse->position().toPoint();
-        const QModelIndex cell = linesGrid()->indexAt(at);
-        const int x = linesGrid()->viewport()->mapTo(linesGrid(), at).x();
-        if (mouse->button() == Qt::LeftButton && cell.isValid() && cell.column() != ColAmount && x > 12 &&
-            x < linesGrid()->width() - 21) {
-            linesGrid()->setCurrentIndex(cell);
-            pickInLine(cell.column(), 0);
-            return true;
-        }
-    }
-    return core::DocumentEditor::eventFilter(watched, event);
+    if (cell.column() == ColAmount) return false;
+    linesGrid()->setCurrentIndex(cell);
+    pickInLine(cell.column(), 0);
+    return true;
 }
 
 void TfrmJV::pickInLine(int column, int passedKey)

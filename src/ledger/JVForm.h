@@ -75,7 +75,7 @@ protected:
     void lineDeleteKey(int column) override;
     bool lineKeyTyped(int column, QChar key) override;
     bool lineDoubleClick(int column) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool lineClicked(const QModelIndex& cell) override;
 
 private:
     void buildHeader();
