@@ -10,7 +10,6 @@
 #include "bank/BanksForm.h"
 #include "core/LookUpsData.h"
 #include "core/Session.h"
-#include "core/TwoDigitYearBinder.h"
 #include "ledger/JVsCommands.h"
 #include "ledger/PeriodTest.h"
 #include "platform/db/Clock.h"
@@ -65,21 +64,13 @@ BankDocumentEditor::BankDocumentEditor(db::Database& db, const VoucherKind& kind
     lblPosted->hide();
 
     db::Query& h = header();
-    h.declareField(QStringLiteral("GLYear")).setDisplayLabel(QStringLiteral("Year of Period")).setRequired(true);
-    h.declareField(QStringLiteral("GLPeriod"))
-        .setDisplayLabel(QStringLiteral("Period"))
-        .setRange(1, 12)
-        .setRequired(true);
     h.declareField(kind_.idField).setRequired(true);
     h.declareField(kind_.dateField).setDisplayFormat(QStringLiteral("dd mmm yy")).setRequired(true);
     h.declareField(QStringLiteral("Description")).setRequired(true);
     h.declareField(kind_.amountField).setDisplayFormat(AmountFormat).setEditFormat(QStringLiteral("0.00#"));
 
     bindEdit(editJVNumber, kind_.numberField);
-    bindEdit(editGLPeriod, QStringLiteral("GLPeriod"));
-    new core::TwoDigitYearBinder(editGLYear, h, QStringLiteral("GLYear"),
-                                 QStringLiteral("Periode tidak sesuai...\rMasukkan 2 digit tahun"));
-    setFieldControl(QStringLiteral("GLYear"), editGLYear);
+    bindPeriod(editGLPeriod, editGLYear);
     bindDate(editTransDate, kind_.dateField, QStringLiteral("Tanggal Transaksi"));
     bindEdit(editTransDescription, QStringLiteral("Description"));
     bindEdit(editChequeAmount, kind_.amountField);

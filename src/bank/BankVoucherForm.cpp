@@ -163,6 +163,8 @@ bool TfrmBankVoucher::lineKeyTyped(int column, QChar key) { return accounts_->ke
 
 bool TfrmBankVoucher::lineDoubleClick(int column) { return accounts_->doubleClick(column); }
 
+bool TfrmBankVoucher::lineClicked(const QModelIndex& cell) { return accounts_->clicked(cell); }
+
 TfrmBankIn::TfrmBankIn(db::Database& db, QWidget* parent) : TfrmBankVoucher(db, bank::receiptKind(), parent) {}
 
 TfrmBankOut::TfrmBankOut(db::Database& db, QWidget* parent) : TfrmBankVoucher(db, bank::paymentKind(), parent) {}

@@ -47,6 +47,7 @@ protected:
     void lineDeleteKey(int column) override;
     bool lineKeyTyped(int column, QChar key) override;
     bool lineDoubleClick(int column) override;
+    bool lineClicked(const QModelIndex& cell) override;
 
 private:
     void buildLines();

@@ -319,7 +319,7 @@ const std::vector<ModuleEntryDef>& moduleEntries()
         {"mnuInputBalanceClick", nullptr, "", "TfrmJVBalances", "frmJVBalances", K::OpeningBalance, "WHERE IsBalance=1",
          nullptr, AlternateView::None, BalanceReset::FilterChecked},
         {"mnuInputStockClick", nullptr, "", "TfrmInvAdjustmentsBalance", "frmInvAdjustmentsBalance", K::OpeningBalance,
-         "WHERE IsBalance = 1", nullptr, AlternateView::None, BalanceReset::FilterChecked},
+         "WHERE IsBalance = 1 AND I.DeletedAt IS NULL", nullptr, AlternateView::None, BalanceReset::FilterChecked},
     };
     return entries;
 }

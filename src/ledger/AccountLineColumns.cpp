@@ -1,17 +1,12 @@
 #include "ledger/AccountLineColumns.h"
 
-#include <QApplication>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QStyle>
-#include <QStyleOptionButton>
-#include <QStyledItemDelegate>
 #include <QTableView>
 
 #include "ledger/AccountPickers.h"
 #include "ledger/JournalTexts.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/PickButtonDelegate.h"
 
 namespace ledger {
 
@@ -22,25 +17,6 @@ const QString AccountRequired =
 
 QString subField(int list) { return QStringLiteral("SubAccount%1ID").arg(list); }
 
-// The pick columns show a small "..." button at the cell's right edge, as the place to click
-// for the picker (any click inside the cell opens it).
-class PickButtonDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::paint(painter, option, index);
-        QStyleOptionButton button;
-        button.rect = QRect(option.rect.right() - option.rect.height() + 1, option.rect.top(), option.rect.height(),
-                            option.rect.height());
-        button.text = QStringLiteral("...");
-        button.state = QStyle::State_Enabled | QStyle::State_Raised;
-        const QWidget* widget = option.widget;
-        QStyle* style = widget ? widget->style() : QApplication::style();
-        style->drawControl(QStyle::CE_PushButton, &button, painter, widget);
-    }
-};
 
 }  // namespace
 
@@ -96,10 +72,9 @@ void AccountLineColumns::addColumns(ui::DatasetModel& model, int nameWidth)
 void AccountLineColumns::attach(QTableView* grid)
 {
     grid_ = grid;
-    auto* pickButton = new PickButtonDelegate(grid);
+    auto* pickButton = new ui::PickButtonDelegate(grid);
     for (int c = firstColumn_; c <= firstColumn_ + (withName_ ? Name : Sub3); ++c)
         grid->setItemDelegateForColumn(c, pickButton);
-    grid->viewport()->installEventFilter(this);
 }
 
 int AccountLineColumns::offsetOf(int column) const
@@ -142,23 +117,12 @@ bool AccountLineColumns::doubleClick(int column)
     return true;
 }
 
-bool AccountLineColumns::eventFilter(QObject* watched, QEvent* event)
+bool AccountLineColumns::clicked(const QModelIndex& cell)
 {
-    // A left click released inside a data cell of a pick column opens its picker, as the
-    // cell's button would; the grid's edges are left for scrolling and resizing.
-    if (grid_ && watched == grid_->viewport() && event->type() == QEvent::MouseButtonRelease) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        const QPoint at = mouse->position().toPoint();
-        const QModelIndex cell = grid_->indexAt(at);
-        const int x = grid_->viewport()->mapTo(grid_, at).x();
-        if (mouse->button() == Qt::LeftButton && cell.isValid() && isPickColumn(cell.column()) && x > 12 &&
-            x < grid_->width() - 21) {
-            grid_->setCurrentIndex(cell);
-            pick(cell.column(), 0);
-            return true;
-        }
-    }
-    return QObject::eventFilter(watched, event);
+    if (!isPickColumn(cell.column())) return false;
+    grid_->setCurrentIndex(cell);
+    pick(cell.column(), 0);
+    return true;
 }
 
 void AccountLineColumns::pick(int column, int passedKey)

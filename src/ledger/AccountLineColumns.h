@@ -15,7 +15,7 @@
 //   accounts_->attach(linesGrid());
 //   accounts_->beforePick = [this] { ... throw to refuse ... };
 //   bool lineKeyTyped(int c, QChar k) override { return accounts_->keyTyped(c, k); }   // and
-//   lineDoubleClick / lineDeleteKey likewise.
+//   lineDoubleClick / lineClicked / lineDeleteKey likewise.
 
 #include <QObject>
 #include <QVariant>
@@ -58,14 +58,13 @@ public:
     // was taken.
     bool keyTyped(int column, QChar key);
     bool doubleClick(int column);
+    // A click inside a cell of these columns (the editor's lineClicked) opens its picker.
+    bool clicked(const QModelIndex& cell);
     // Delete in a cell (the line already in edit): empties what the column shows.
     void deleteKey(int column);
     // A line's rule before it is stored (from the editor's lineBeforePost): a line without an
     // account is refused with the focus on its code cell.
     void requireAccount(db::Dataset& line);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     enum Offset { Account, Sub1, Sub2, Sub3, Name };

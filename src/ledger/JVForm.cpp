@@ -349,6 +349,8 @@ bool TfrmJV::lineKeyTyped(int column, QChar key) { return accounts_->keyTyped(co
 
 bool TfrmJV::lineDoubleClick(int column) { return accounts_->doubleClick(column); }
 
+bool TfrmJV::lineClicked(const QModelIndex& cell) { return accounts_->clicked(cell); }
+
 // ---------------------------------------------------------------------------------------
 // Unposting
 
