@@ -93,8 +93,8 @@ TfrmVContact::TfrmVContact(db::Database& db)
     phoneRow("Fax:", editFax, nullptr, "btnDialFax");
     phoneRow("Rumah:", editHomePhone, nullptr, "btnDialHomePhone");
     grid->addWidget(new QLabel(QStringLiteral("E-Mail:"), tabData), row, 0);
-    grid->addWidget(editEMail, row, 1);
-    grid->addWidget(btnEMail, row++, 2);
+    grid->addWidget(editEMail, row, 1, 1, 3);
+    grid->addWidget(btnEMail, row++, 4);
     connect(editEMail, &QLineEdit::textChanged, this, &TfrmVContact::showButtons);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(row, 1);

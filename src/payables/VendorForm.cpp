@@ -115,7 +115,7 @@ TfrmVendor::TfrmVendor(db::Database& db)
     // Enter moves on, except in the notes and the contacts grid.
     core::InstallEnterAsTab(this);
     for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
-    resize(520, 360);
+    resize(580, 360);
     ui::ScreenScale::instance().scaleClientSize(this);
 }
 
@@ -226,6 +226,7 @@ void TfrmVendor::buildPolicy()
         termsGrid->addWidget(new QLabel(QString::fromLatin1(caption), terms), row, 0);
         termsGrid->addWidget(e, row++, 1);
     }
+    termsGrid->setRowStretch(row, 1);
 
     auto* other = ui::named(new QGroupBox(QStringLiteral(" Lain-lain "), tabPolicy), "grpOther");
     cboCurrency = ui::named(new QComboBox(other), "cboCurrency");
@@ -254,6 +255,7 @@ void TfrmVendor::buildPolicy()
     otherGrid->addWidget(new QLabel(QStringLiteral("NPWP:"), other), 3, 0);
     otherGrid->addWidget(editTaxNo, 3, 1);
     otherGrid->setColumnStretch(1, 1);
+    otherGrid->setRowStretch(4, 1);
 
     auto* box = new QHBoxLayout(tabPolicy);
     box->addWidget(terms, 2);
@@ -287,6 +289,7 @@ void TfrmVendor::buildContacts()
     model->addColumn(QStringLiteral("BusinessPhone"), QStringLiteral("Telepon"), 100);
     model->attachView(grdContacts);
     ui::ScreenScale::instance().scaleColumns(grdContacts);
+    ui::stretchWidestColumn(grdContacts);
     grdContacts->installEventFilter(this);
     grdContacts->viewport()->installEventFilter(this);
     grdContacts->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -10,8 +10,8 @@ report::ListLayout vendorsLayout()
     report::ListLayout l;
     l.title = QStringLiteral("Supplier");
     l.columns = {
-        ListColumn(QStringLiteral("VendorNo"), QStringLiteral("No. Supplier"), 70),
-        ListColumn(QStringLiteral("VendorName"), QStringLiteral("Nama"), 200),
+        ListColumn(QStringLiteral("VendorNo"), QStringLiteral("No. Supplier"), 80),
+        ListColumn(QStringLiteral("VendorName"), QStringLiteral("Nama"), 190),
         ListColumn(QStringLiteral("Phone"), QStringLiteral("Telepon"), 100),
         ListColumn(QStringLiteral("Notes"), QStringLiteral("Catatan"), 340).growing(),
     };
