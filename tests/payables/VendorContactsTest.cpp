@@ -98,7 +98,7 @@ TEST_F(VendorContactsTest, ASavedContactShowsInEveryOpenEditorOfItsVendor)
     TfrmVendor* second = editorOf(10000);
     TfrmVendor* other = editorOf(10003);
     ASSERT_TRUE(second->qryVContact().locate("ContactID", 2));
-    second->btnContactEditClick();
+    QTest::keyClick(second->grdContacts, Qt::Key_Return);  // the grid keeps its Enter: the contact opens
     TfrmVContact* contact = openContactEditor();
     ASSERT_NE(contact, nullptr);
     EXPECT_EQ(contact->windowTitle(), "Ani Wijaya at Abadi Jaya");
