@@ -4,14 +4,15 @@
 #include <QPainter>
 #include <QSplashScreen>
 
+#include "bank/BankModule.h"
 #include "core/BS1Form.h"
 #include "core/CompanyWindows.h"
 #include "core/DialerForm.h"
 #include "core/LookUpsData.h"
-#include "bank/BankModule.h"
 #include "core/UsersForm.h"
 #include "inventory/InventoryModule.h"
 #include "ledger/LedgerModule.h"
+#include "payables/PayablesModule.h"
 #include "platform/services/SingleInstance.h"
 #include "platform/ui/ScreenPlacement.h"
 
@@ -55,6 +56,7 @@ void registerModuleWindows(TfrmBS1& main)
     ledger::registerLedgerWindows();
     bank::registerBankWindows();
     inventory::registerInventoryWindows();
+    payables::registerPayablesWindows();
 }
 
 bool Program::start()

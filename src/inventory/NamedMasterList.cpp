@@ -17,7 +17,9 @@ ui::ListSettings listSettings(const NamedMaster& m)
 {
     ui::ListSettings s;
     s.title = m.caption;
-    s.sql = {"SELECT " + m.keyField + ", " + m.nameField, "FROM " + m.table, QStringLiteral("WHERE DeletedAt IS NULL"),
+    QString fields = m.keyField + ", " + m.nameField;
+    for (const auto& [field, caption, width] : m.moreColumns) fields += ", " + field;
+    s.sql = {"SELECT " + fields, "FROM " + m.table, QStringLiteral("WHERE DeletedAt IS NULL"),
              "ORDER BY " + m.nameField};
     s.defaultCondition = QStringLiteral("WHERE DeletedAt IS NULL");
     s.softDelete = QStringLiteral("DeletedAt IS NULL");
@@ -35,6 +37,7 @@ NamedMasterList::NamedMasterList(db::Database& db, const NamedMaster& master, QW
 {
     setObjectName(master.instanceName);
     addColumn(master.nameField, QStringLiteral("Nama"), 200);
+    for (const auto& [field, caption, width] : master.moreColumns) addColumn(field, caption, width);
     openList();
 }
 

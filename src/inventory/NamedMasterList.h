@@ -1,9 +1,12 @@
 #pragma once
-// What the lists of the inventory's small masters (item types, warehouses) share: one column
-// "Nama" over the live rows by name, a delete without a question that leaves the data module's
-// lookup as it is, and a Refresh that re-reads the lookup too.
+// What the lists of the inventory's small masters (item types, warehouses) share: the column
+// "Nama" (and the master's further columns) over the live rows by name, a delete without a
+// question that leaves the data module's lookup as it is, and a Refresh that re-reads the
+// lookup too.
 
 #include <optional>
+#include <tuple>
+#include <vector>
 
 #include "platform/ui/ListWindow.h"
 
@@ -19,6 +22,8 @@ struct NamedMaster {
     QString right;          // the rights check: "ItemTypes"
     QString rightTitle;     // its window title: "Item Types"
     bool hasPrint = false;
+    // Columns after "Nama", each a column of the table: field, caption, width.
+    std::vector<std::tuple<QString, QString, int>> moreColumns{};
 };
 
 class NamedMasterList : public ui::ListWindow {

@@ -1,6 +1,8 @@
 #include "platform/ui/MemoBinder.h"
 
+#include <QAction>
 #include <QEvent>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
@@ -65,6 +67,26 @@ bool MemoBinder::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return FieldBinder::eventFilter(watched, event);
+}
+
+QAction* addWordWrapEntry(QPlainTextEdit* memo)
+{
+    memo->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto* popup = new QMenu(memo);
+    QAction* wordWrap = popup->addAction(QStringLiteral("Word Wrap"));
+    wordWrap->setObjectName(QStringLiteral("mnuWordWrap"));
+    wordWrap->setCheckable(true);
+    const auto apply = [memo, wordWrap] {
+        const bool wrap = wordWrap->isChecked();
+        memo->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+        memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        memo->setHorizontalScrollBarPolicy(wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
+    };
+    QObject::connect(wordWrap, &QAction::toggled, memo, apply);
+    QObject::connect(memo, &QWidget::customContextMenuRequested, popup,
+                     [memo, popup](const QPoint& at) { popup->popup(memo->mapToGlobal(at)); });
+    wordWrap->setChecked(true);
+    return wordWrap;
 }
 
 }  // namespace ui

@@ -5,6 +5,7 @@
 
 #include "platform/ui/Binders.h"
 
+class QAction;
 class QPlainTextEdit;
 
 namespace ui {
@@ -26,5 +27,9 @@ private:
     bool dirty_ = false;
     bool showing_ = false;
 };
+
+// The notes memos' popup entry "Word Wrap" (object name mnuWordWrap, checked at start):
+// checked, the lines wrap with a vertical scroll bar; unchecked, both scroll bars show.
+QAction* addWordWrapEntry(QPlainTextEdit* memo);
 
 }  // namespace ui

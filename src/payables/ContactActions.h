@@ -1,0 +1,12 @@
+#pragma once
+// What the e-mail and phone entries of the vendor windows do: the system's mail program on
+// "mailto:" + the address, and the modem dialer with a name and a number.
+
+#include <QString>
+
+namespace payables {
+
+void sendMailTo(const QString& address);
+void dialNumber(const QString& name, const QString& number);
+
+}  // namespace payables
