@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "inventory/PeriodMovements.h"
+#include "inventory/StockReportFrame.h"
 #include "platform/db/Database.h"
 #include "platform/report/DataSource.h"
 #include "platform/report/ListReport.h"
@@ -14,8 +15,8 @@ using report::Context;
 const QString QuantityFormat = QStringLiteral("#,###,##0.00#;(#,###,##0.00#)");
 const QString LineDateFormat = QStringLiteral("dd mmm yy");
 
-constexpr double Line = 16;
-constexpr double Width = 718;
+constexpr double Line = inventory::StockReportLine;
+constexpr double Width = inventory::StockReportWidth;
 constexpr double HeaderHeight = 22;
 constexpr double BlankHeight = 8;
 
@@ -101,17 +102,7 @@ TrptPerpetual::TrptPerpetual(db::Database& db, Layout layout, bool quickReportA4
     addDataSource(QStringLiteral("master"), std::move(masterRows));
     master().source = QStringLiteral("master");
 
-    // The report title on the left; on the right the period above the selection, or on the
-    // selection's line when there is no selection to show.
-    report::Band& titleBand = setBand(report::BandKind::Title, 2 * Line + 10);
-    titleBand.label(title, {0, 0, 440, 24}, QStringLiteral("title")).setBold().setSize(14);
-    titleBand.label(QString(), {440, 0, Width - 440, Line}, QStringLiteral("lblPeriod")).alignRight();
-    titleBand.label(QString(), {300, Line + 4, Width - 300, Line}, QStringLiteral("lblSelection")).alignRight();
-    titleBand.beforePrint = [](Context& c) {
-        report::Band& b = c.band();
-        const bool selection = !b.item(QStringLiteral("lblSelection"))->text.isEmpty();
-        b.item(QStringLiteral("lblPeriod"))->rect.moveTop(selection ? 0 : Line + 4);
-    };
+    inventory::setStockTitleBand(*this, title);
 
     if (isSummary())
         buildSummary();
@@ -134,20 +125,12 @@ inventory::PeriodMovements& TrptPerpetual::movements()
 
 void TrptPerpetual::setSelection(const inventory::StockSelection& selection)
 {
-    QStringList lines = masterLines(layout_);
-    lines[2] = selection.condition();
-    master_->setSql(lines.join(QLatin1Char('\n')));
-    const QVariantMap values = selection.parameters();
-    for (auto it = values.begin(); it != values.end(); ++it) master_->setParameter(it.key(), it.value());
+    inventory::selectStock(*master_, masterLines(layout_), 2, selection);
     WarehouseID = selection.warehouseId;
-    band(report::BandKind::Title)->item(QStringLiteral("lblSelection"))->text =
-        layout_ == ByTypeItemWhse ? QString() : selection.label();
+    inventory::setStockSelectionCaption(*this, layout_ == ByTypeItemWhse ? QString() : selection.label());
 }
 
-void TrptPerpetual::setPeriodCaption(const QString& caption)
-{
-    band(report::BandKind::Title)->item(QStringLiteral("lblPeriod"))->text = caption;
-}
+void TrptPerpetual::setPeriodCaption(const QString& caption) { inventory::setStockPeriodCaption(*this, caption); }
 
 void TrptPerpetual::open() { master_->open(); }
 

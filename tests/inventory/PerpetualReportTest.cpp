@@ -9,17 +9,18 @@
 #include <vector>
 
 #include "inventory/AdjustmentPosting.h"
-#include "inventory/InventoryFixture.h"
 #include "inventory/PerpetualReport.h"
 #include "inventory/StockLedger.h"
-#include "inventory/StockSelection.h"
+#include "inventory/StockReportFixture.h"
 
 namespace {
+
+using inventory_test::Cabang;
+using inventory_test::Pusat;
 
 using inventory::StockMove;
 
 constexpr int Tepung = 10000, Gula = 10001, Ongkos = 10003;
-constexpr int Pusat = 1, Cabang = 2;
 
 struct Move {
     int year, period, day;
@@ -30,13 +31,8 @@ struct Move {
     int item = Tepung;
 };
 
-class PerpetualReportTest : public inventory_test::InventoryFixture {
+class PerpetualReportTest : public inventory_test::StockReportFixture {
 protected:
-    // Today's stock of the item in the warehouse, as the postings left it.
-    void onHand(int item, int warehouse, double quantity)
-    {
-        inventory::StockLedger(db()).changeOnHand(item, warehouse, quantity);
-    }
     void history(std::initializer_list<Move> moves)
     {
         inventory::StockLedger stock(db());
@@ -65,12 +61,6 @@ protected:
         report.GLPeriod = period;
         report.setPeriodCaption(QStringLiteral("Periode: %1/%2").arg(period, 2, 10, QLatin1Char('0')).arg(year));
         return report.render();
-    }
-    static QStringList texts(const report::Document& doc, const char* item)
-    {
-        QStringList out;
-        for (const report::Page& page : doc.pages) out << page.texts(QString::fromLatin1(item));
-        return out;
     }
     // The period lines: type text, description, quantity and balance.
     static QStringList lines(const report::Document& doc)
@@ -272,23 +262,7 @@ TEST_F(PerpetualReportTest, TheLayoutsByTypeGroupAndSubtotalPerType)
 // and the labels stand where the title band puts them.
 TEST_F(PerpetualReportTest, EverySelectionRunsAndDeletedItemsNeverShow)
 {
-    onHand(Tepung, Pusat, 10);
-    onHand(Gula, Cabang, 3);
-    onHand(Ongkos, Pusat, 4);
-    db().exec("UPDATE Item SET DeletedAt = '2024-02-01 10:00:00' WHERE ItemID = 10001");
-    struct Selection {
-        inventory::StockSelection selection;
-        QString label;
-        QStringList items;
-    };
-    const std::vector<Selection> selections = {
-        {{}, "", {"1001", "1004"}},
-        {{Pusat, "Pusat", 0, {}}, "Gudang: Pusat", {"1001", "1004"}},
-        {{Cabang, "Cabang", 0, {}}, "Gudang: Cabang", {}},
-        {{0, {}, 2, "Jasa"}, "Tipe: Jasa", {"1004"}},
-        {{Pusat, "Pusat", 1, "Barang Dagang"}, "Gudang: Pusat     Tipe: Barang Dagang", {"1001"}},
-    };
-    for (const Selection& s : selections) {
+    for (const Selection& s : offeredSelections()) {
         SCOPED_TRACE(s.label.toStdString());
         for (int layout = TrptPerpetual::ByItem; layout <= TrptPerpetual::SummaryByTypeItem; ++layout) {
             SCOPED_TRACE(layout);

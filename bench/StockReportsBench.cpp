@@ -1,18 +1,22 @@
-// The perpetual stock reports by item, detailed and summary, rendered into the page model over
-// 10,000 items with 100 history rows each (1,000,000 rows over 2023 to 2025, all types, two
-// warehouses), for period 6 of 2024, so that about two thirds of each item's history is read
-// back to the start of the period. The company file has the full schema, every index included.
+// The stock reports rendered into the page model. The perpetual reports by item, detailed and
+// summary, over 10,000 items with 100 history rows each (1,000,000 rows over 2023 to 2025, all
+// types, two warehouses), for period 6 of 2024, so that about two thirds of each item's history
+// is read back to the start of the period; the value report per type, item and warehouse over
+// 100,000 balance rows (50,000 items in two warehouses, five item types, both costing
+// methods). The company files have the full schema, every index included.
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
 
 #include "BenchCompany.h"
 #include "inventory/PerpetualReport.h"
+#include "inventory/StockValueReport.h"
 
 namespace {
 
 constexpr int Items = 10000;
 constexpr int RowsPerItem = 100;
+constexpr int ValueItems = 50000;
 
 class StockFile {
 public:
@@ -58,6 +62,49 @@ StockFile& stockFile()
     return file;
 }
 
+// 50,000 items of five types in two warehouses: 100,000 balance rows.
+class ValueFile {
+public:
+    ValueFile() : db_(bench::emptyCompany(dir_.filePath(QStringLiteral("value.abs"))))
+    {
+        db::Transaction tx(*db_);
+        db_->exec(
+            "INSERT INTO ItemType (ItemTypeID, TypeName, Inventory, CostingMethod) VALUES (1, 'Bahan', 1, 1), "
+            "(2, 'Barang Jadi', 1, 2), (3, 'Kemasan', 1, 1), (4, 'Suku Cadang', 1, 2), (5, 'Lain-lain', 1, 1)");
+        db_->exec("INSERT INTO Warehse (WarehouseID, WarehouseName) VALUES (1, 'Pusat'), (2, 'Cabang')");
+        db_->prepare(
+               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :count)\n"
+               "INSERT INTO Item (ItemID, ItemNo, ItemDescription, ItemTypeID, SalesGLAccountID, StandardCost, "
+               "WgtAvgCost)\n"
+               "SELECT i, printf('B%06d', i), 'Barang nomor ' || i, 1 + i % 5, 0, 10050 + i % 1000, "
+               "20000 + i % 777 FROM n")
+            .bind(":count", ValueItems)
+            .exec();
+        db_->exec(
+            "INSERT INTO IBalance (ItemID, WarehouseID, QtyOnHand, QtyShippedNotYetUpd) "
+            "SELECT ItemID, W.WarehouseID, 1 + (ItemID * W.WarehouseID) % 97 + 0.25, 0 FROM Item, Warehse W");
+        tx.commit();
+    }
+    db::Database& db() { return *db_; }
+
+private:
+    QTemporaryDir dir_;
+    std::unique_ptr<db::Database> db_;
+};
+
+void BM_ValueByTypeItemWhse(benchmark::State& state)
+{
+    static ValueFile file;
+    int pages = 0;
+    for (auto _ : state) {
+        TrptStockValue report(file.db(), TrptStockValue::ByTypeItemWhse, true);
+        pages = report.render().pageCount();
+    }
+    state.counters["pages"] = pages;
+    state.counters["rows/s"] =
+        benchmark::Counter(2.0 * ValueItems * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 void renderLayout(benchmark::State& state, TrptPerpetual::Layout layout)
 {
     db::Database& db = stockFile().db();
@@ -81,3 +128,4 @@ void BM_PerpetualSummaryByItem(benchmark::State& state) { renderLayout(state, Tr
 
 BENCHMARK(BM_PerpetualByItem)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_PerpetualSummaryByItem)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ValueByTypeItemWhse)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
