@@ -5,6 +5,7 @@
 #include "core/CompanyFile.h"
 #include "core/DatabaseStructure.h"
 #include "core/LookUpsData.h"
+#include "platform/ui/WindowRegistry.h"
 
 namespace core {
 
@@ -62,7 +63,8 @@ bool Session::connectTo(const QString& path, QString* refusal)
 
 void Session::disconnect()
 {
-    // The data module's datasets live on this connection: they go first.
+    // The company windows and the data module's datasets live on this connection: they go first.
+    ui::WindowRegistry::instance().discardCompanyWindows();
     TdmLookUps::instance().closeAll();
     db_.reset();
     company_.clear();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/services/HttpClient.h"
+#include "platform/ui/WindowRegistry.h"
 
 namespace {
 
@@ -32,6 +33,20 @@ private:
     }
 };
 
+// The tests of one program run in one process: the windows a test plugs into the registry
+// are taken back when it ends, so the next test sees only its own.
+class RegistrationsPerTest : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const ::testing::TestInfo&) override { saved_ = ui::WindowRegistry::instance().registrations(); }
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        ui::WindowRegistry::instance().restoreRegistrations(std::move(saved_));
+    }
+
+private:
+    ui::WindowRegistry::Registrations saved_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -42,5 +57,6 @@ int main(int argc, char** argv)
     LoopbackOnlyHttpClient http;
     services::HttpClient::setInstance(&http);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new RegistrationsPerTest);
     return RUN_ALL_TESTS();
 }
