@@ -150,7 +150,10 @@ int saveFStmt(db::Database& db, FStmtStatement& s)
         if (update.exec() == 0) db::raiseConflict(db, "FStmt", {{"StmtID", *written.stmtId}});
         deleteChildren(db, *written.stmtId);
     } else {
-        written.stmtId = static_cast<int>(db::takeCounter(db, "FStmtCtl", "NextStmtID", nullptr));
+        // The standard statements own 0 and 1 (the wizard prints them under their standard
+        // titles, and a rebuild replaces their lines): a user's statement never takes them.
+        written.stmtId = static_cast<int>(db::takeCounter(
+            db, "FStmtCtl", "NextStmtID", [](int64_t next) { return std::max<int64_t>(next, fstmtFirstUserId()); }));
         db.prepare("INSERT INTO FStmt (StmtID, StmtTitle, ColumnFormat) VALUES (:id, :title, :format)")
             .bind(":id", *written.stmtId)
             .bind(":title", written.title)
@@ -172,6 +175,8 @@ void deleteFStmt(db::Database& db, int stmtId)
 }
 
 int fstmtStandardId(FStmtKind kind) { return kind == FStmtKind::BalanceSheet ? 1 : 0; }
+
+int fstmtFirstUserId() { return fstmtStandardId(FStmtKind::BalanceSheet) + 1; }
 
 FStmtChart readFStmtChartByNumber(db::Database& db)
 {
@@ -239,17 +244,6 @@ void autoCreateFStmt(db::Database& db, FStmtKind kind, const QString& columnForm
             .bind(":title", s.title)
             .bind(":format", s.columnFormat)
             .exec();
-        // The counter must not hand out a standard number to a user's statement, which a
-        // later creation of that standard statement would overwrite.
-        const int firstFree = fstmtStandardId(FStmtKind::BalanceSheet) + 1;
-        db::Statement counter = db.prepare("SELECT NextStmtID FROM FStmtCtl LIMIT 1");
-        const bool exists = counter.step();
-        const int next = exists ? counter.getInt(0) : 0;
-        counter.reset();
-        if (next < firstFree)
-            db.prepare(exists ? "UPDATE FStmtCtl SET NextStmtID = :n" : "INSERT INTO FStmtCtl (NextStmtID) VALUES (:n)")
-                .bind(":n", firstFree)
-                .exec();
         s.stmtId = id;
     }
     saveFStmt(db, s);
