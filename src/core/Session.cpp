@@ -48,9 +48,8 @@ bool Session::connectTo(const QString& path, QString* refusal)
     // another user has it open). Either way a background check is cheap insurance.
     const bool logLeft = QFileInfo(path + QStringLiteral("-wal")).size() > 0;
     try {
-        db_ = db::Database::open(path.toStdString());
+        db_ = db::Database::open(path.toStdString(), companyFileCheck());
         db_->setSchema(&schema());
-        checkCompanyFile(*db_);
         company_.load(*db_);
     } catch (const std::exception& e) {
         if (refusal) *refusal = QString::fromUtf8(e.what());
