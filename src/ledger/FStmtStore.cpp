@@ -86,6 +86,14 @@ FStmtChart readChart(db::Database& db, const char* sql)
     return chart;
 }
 
+// The titles a standard statement of the kind goes by; the templates keep them.
+bool titleSuits(const QString& title, FStmtKind kind)
+{
+    if (kind == FStmtKind::IncomeStatement)
+        return title.startsWith(QLatin1String("Laba")) || title.startsWith(QLatin1String("Profit"));
+    return title.startsWith(QLatin1String("Neraca"));
+}
+
 // Builds the lines of a template: headings and detail lines take the next `Seq`, total
 // lines their fixed one; every line takes the next `LineNo`.
 class TemplateWriter {
@@ -195,8 +203,7 @@ void buildFStmt(FStmtStatement& s, FStmtKind kind, const FStmtChart& chart)
     using T = FStmtLineType;
     TemplateWriter w(s, chart);
     if (kind == FStmtKind::IncomeStatement) {
-        if (!s.title.startsWith(QLatin1String("Laba")) && !s.title.startsWith(QLatin1String("Profit")))
-            s.title = QStringLiteral("Laba/Rugi");
+        if (!titleSuits(s.title, kind)) s.title = QStringLiteral("Laba/Rugi");
         if (!s.columnFormat.startsWith(QLatin1String("Laba Rugi")))
             s.columnFormat = fstmtFormatCode(FStmtFormat::IncomeStandard);
         w.heading(QStringLiteral("Pendapatan"));
@@ -210,7 +217,7 @@ void buildFStmt(FStmtStatement& s, FStmtKind kind, const FStmtChart& chart)
         w.total(2, QStringLiteral("Laba Bersih"), T::TotalRevenue);
         return;
     }
-    if (!s.title.startsWith(QLatin1String("Neraca"))) s.title = QStringLiteral("Neraca");
+    if (!titleSuits(s.title, kind)) s.title = QStringLiteral("Neraca");
     if (!s.columnFormat.startsWith(QLatin1String("Neraca")))
         s.columnFormat = fstmtFormatCode(FStmtFormat::BalanceStandard);
     w.heading(QStringLiteral("HARTA"));
@@ -235,6 +242,14 @@ void autoCreateFStmt(db::Database& db, FStmtKind kind, const QString& columnForm
     const int id = fstmtStandardId(kind);
     db::Transaction tx(db);
     std::optional<FStmtStatement> stored = loadFStmt(db, id);
+    // A statement of the user's own that an earlier version numbered 0 or 1 moves to a number
+    // of its own rather than be overwritten.
+    if (stored && !titleSuits(stored->title, kind)) {
+        FStmtStatement own = *stored;
+        own.stmtId.reset();
+        saveFStmt(db, own);
+        stored->title.clear();
+    }
     FStmtStatement s = stored ? *stored : FStmtStatement{};
     s.columnFormat = columnFormat;
     buildFStmt(s, kind, readFStmtChartByName(db));

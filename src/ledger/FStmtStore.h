@@ -58,7 +58,9 @@ void buildFStmt(FStmtStatement& statement, FStmtKind kind, const FStmtChart& cha
 
 // Rebuilds the standard statement of `kind` (0 or 1) with `columnFormat` and stores it, in
 // one transaction; a missing statement is created under its standard number. The wizard runs
-// it before it checks and prints a standard statement, so the statement follows the chart.
+// it before it checks and prints a standard statement, so the statement follows the chart. A
+// statement stored there under another title (a user's, numbered so by an earlier version)
+// is first saved as a new statement of its own.
 void autoCreateFStmt(db::Database& db, FStmtKind kind, const QString& columnFormat);
 
 }  // namespace ledger

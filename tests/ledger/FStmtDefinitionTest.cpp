@@ -317,6 +317,26 @@ TEST_F(FStmtStoreTest, CreatingTheStandardStatementsTwiceGivesTheSameLines)
     EXPECT_EQ(rows("FStmtLAc", 1), 7);  // asset, liability, equity and the year's result's four
 }
 
+TEST_F(FStmtStoreTest, AUsersStatementUnderAStandardNumberMovesToANumberOfItsOwn)
+{
+    // An earlier version gave the user's first statement 0.
+    exec("INSERT INTO FStmt (StmtID, StmtTitle, ColumnFormat) VALUES (0, 'Kas', 'Neraca: Standar')");
+    FStmtEditor kas;
+    kas.setTitle(QStringLiteral("Kas"));
+    kas.setColumnFormat(fstmtFormatCode(FStmtFormat::BalanceStandard));
+    kas.addRange(kas.appendLine(FStmtLineType::Detail, QStringLiteral("Kas")), {QStringLiteral("1100"), {}});
+    FStmtStatement own = kas.statement();
+    own.stmtId = 0;
+    saveFStmt(*db, own);
+
+    autoCreateFStmt(*db, FStmtKind::IncomeStatement, QStringLiteral("Laba Rugi: Standar"));
+    EXPECT_EQ(loadFStmt(*db, 0)->title, QStringLiteral("Laba/Rugi"));
+    const std::optional<FStmtStatement> moved = loadFStmt(*db, 2);
+    ASSERT_TRUE(moved);
+    own.stmtId = 2;
+    EXPECT_EQ(*moved, own);
+}
+
 TEST_F(FStmtStoreTest, AFailedCreationLeavesTheStatementAsItWas)
 {
     autoCreateFStmt(*db, FStmtKind::IncomeStatement, QStringLiteral("Laba Rugi: Standar"));
