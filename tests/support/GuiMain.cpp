@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/ModuleLinks.h"
 #include "platform/services/HttpClient.h"
 #include "platform/ui/WindowRegistry.h"
 
@@ -34,17 +35,24 @@ private:
 };
 
 // The tests of one program run in one process: the windows a test plugs into the registry
-// are taken back when it ends, so the next test sees only its own.
+// and the openers it links across modules (often capturing the test's own objects) are taken
+// back when it ends, so the next test sees only its own.
 class RegistrationsPerTest : public ::testing::EmptyTestEventListener {
 public:
-    void OnTestStart(const ::testing::TestInfo&) override { saved_ = ui::WindowRegistry::instance().registrations(); }
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        windows_ = ui::WindowRegistry::instance().registrations();
+        links_ = core::moduleLinks();
+    }
     void OnTestEnd(const ::testing::TestInfo&) override
     {
-        ui::WindowRegistry::instance().restoreRegistrations(std::move(saved_));
+        ui::WindowRegistry::instance().restoreRegistrations(std::move(windows_));
+        core::moduleLinks() = std::move(links_);
     }
 
 private:
-    ui::WindowRegistry::Registrations saved_;
+    ui::WindowRegistry::Registrations windows_;
+    core::ModuleLinks links_;
 };
 
 }  // namespace
