@@ -4,11 +4,11 @@
 #include <QPainter>
 #include <QSplashScreen>
 
+#include "bank/BankModule.h"
 #include "core/BS1Form.h"
 #include "core/CompanyWindows.h"
 #include "core/DialerForm.h"
 #include "core/LookUpsData.h"
-#include "bank/BankModule.h"
 #include "core/UsersForm.h"
 #include "inventory/InventoryModule.h"
 #include "ledger/LedgerModule.h"

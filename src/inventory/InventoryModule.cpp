@@ -3,6 +3,7 @@
 #include "inventory/InventoryModule.h"
 
 #include "inventory/InvAdjustmentsForm.h"
+#include "inventory/InvReportsForm.h"
 #include "inventory/ItemSearchForm.h"
 #include "inventory/ItemTypesForm.h"
 #include "inventory/ItemsForm.h"
@@ -19,6 +20,7 @@ void registerInventoryWindows()
     registerItemSearchWindow();
     registerPricesWindows();
     registerAdjustmentWindows();
+    registerReportWindows();
 }
 
 }  // namespace inventory

@@ -17,7 +17,6 @@ const QString AccountRequired =
 
 QString subField(int list) { return QStringLiteral("SubAccount%1ID").arg(list); }
 
-
 }  // namespace
 
 AccountLineColumns::AccountLineColumns(db::Query& lines, QObject* parent)
