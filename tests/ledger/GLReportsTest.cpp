@@ -455,13 +455,21 @@ TEST_F(LedgerReports, WizardOffersToPostFirstAndTheCompanyWindowOffersTheClose)
     EXPECT_TRUE(wizard->PanelOptions->isVisible());
     for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(qobject_cast<TfrmPreview*>(w) && w->isVisible());
 
-    // The ledger plugs the year-end dialog into the company settings window.
+    // The ledger plugs the year-end dialog into the company settings window, whose button
+    // closes the year and moves the books on.
     ASSERT_TRUE(TfrmCompany::yearEndStep);
+    auto* company = new TfrmCompany(app(), &main);
+    company->show();
+    ASSERT_TRUE(company->btnYearEnd->isVisible() && company->btnYearEnd->isEnabled());
     testing_support::ModalScript close;
     close.then<TfrmYearEnd>("frmYearEnd", [](TfrmYearEnd& d) { d.btnProses->click(); });
-    EXPECT_TRUE(TfrmCompany::yearEndStep(wizard));
+    prompter.answers = {services::mrYes};
+    company->btnYearEnd->click();
     EXPECT_TRUE(close.done());
+    EXPECT_TRUE(prompter.lastText().startsWith("Akhir tahun: Tutup Buku 2024?")) << prompter.lastText().toStdString();
     EXPECT_EQ(openings(app(), 2025).at("5/0"), "(1,394.50)");
+    EXPECT_EQ(scalar("SELECT FiscalYear FROM Company"), 2025);
+    company->close();
 }
 
 TEST_F(LedgerReports, BothReportsExportedToPdfCarryTheirTotals)
