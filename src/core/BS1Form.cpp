@@ -349,6 +349,8 @@ void TfrmBS1::onMenuTriggered(const QString& name)
     } else if (name == QLatin1String("mnuOrganizeCompanies")) {
         if (organizeCompaniesStep) organizeCompaniesStep();
     } else if (name == QLatin1String("mnuBackup")) {
+        // The copy holds the whole company: only a user who manages users and rights takes it.
+        if (!SecurityCheck(QStringLiteral("Security"), QStringLiteral("Backup"))) return;
         if (backupStep) backupStep();
     } else if (name == QLatin1String("mnuBackupOptions")) {
         if (backupOptionsStep) backupOptionsStep();
@@ -513,10 +515,10 @@ bool TfrmBS1::SecurityLogin()
     core::Session& s = core::Session::current();
     if (!s.hasUsers()) {
         s.boolSecurityOn = false;
+        s.strUserName.clear();
         // Without users there is nobody to log out or to change a password for.
         action(QStringLiteral("mnuLogout"))->setEnabled(false);
         action(QStringLiteral("mnuChangePassword"))->setEnabled(false);
-        logoutDisabled_ = true;
         return true;
     }
     s.boolSecurityOn = true;
@@ -535,6 +537,17 @@ void TfrmBS1::DatabaseOptionsEnabled(bool boolEnable)
     };
     if (QMenu* data = menuBar()->findChild<QMenu*>(QStringLiteral("mnuMaster"))) walk(data);
     for (QToolButton* b : std::as_const(buttons_)) b->setEnabled(boolEnable);
+    // Until someone logs in (after a logout, a failed login or with no company open) nothing
+    // of the company is reachable: only logging in, choosing a company and leaving are.
+    if (QMenu* documents = menuBar()->findChild<QMenu*>(QStringLiteral("mnuTransaksi"))) walk(documents);
+    for (const char* entry : {"mnuSecurity", "mnuYourCompany", "mnuInputAP", "mnuInputAR", "mnuInputBalance",
+                              "mnuInputStock", "mnuBackupOptions", "mnuBackup"})
+        action(QString::fromLatin1(entry))->setEnabled(boolEnable);
+    // Logging out, in again and changing a password need users to be who.
+    const core::Session& s = core::Session::current();
+    const bool users = s.connected() && s.hasUsers();
+    action(QStringLiteral("mnuLogout"))->setEnabled(users);
+    action(QStringLiteral("mnuChangePassword"))->setEnabled(boolEnable && users);
     databaseOptions_ = boolEnable;
     disableMissingModules();
 }

@@ -140,5 +140,4 @@ private:
     std::unique_ptr<services::IniFile> ini_;
     bool shown_ = false;
     bool closeHandlerDetached_ = false;
-    bool logoutDisabled_ = false;
 };
