@@ -150,9 +150,11 @@ TfrmGLReports::TfrmGLReports(db::Database& db, QWidget* parent) : QWidget(parent
     connect(btnCancel, &QPushButton::clicked, this, &QWidget::close);
     connect(lboReports, &QListWidget::itemDoubleClicked, this, &TfrmGLReports::btnNextClick);
     connect(PanelStmts, &TFStmtListPage::chosen, this, &TfrmGLReports::btnNextClick);
-    // Enter in the period boxes previews, as the default button does in a dialog.
-    for (QLineEdit* box : {editGLPeriod, editGLYear})
-        connect(box, &QLineEdit::returnPressed, this, &TfrmGLReports::btnNextClick);
+    connect(cboColumnFormat, &QComboBox::activated, this, [this] {
+        lastChosen_ = cboColumnFormat->currentData();
+        if (const auto format = ledger::fstmtFormatFromCode(lastChosen_.toString()))
+            lastFormats_[ledger::fstmtIsIncomeFormat(*format)] = lastChosen_;
+    });
 
     FormShow();
 }
@@ -193,6 +195,20 @@ void TfrmGLReports::showPeriod()
 {
     editGLPeriod->setText(QString::number(GLPeriod));
     editGLYear->setText(QString::number(GLYear));
+}
+
+void TfrmGLReports::keyPressEvent(QKeyEvent* event)
+{
+    // As in a dialog: Enter presses the focused button, elsewhere (the report list, the period
+    // boxes) the next button; Escape leaves.
+    const bool plain = !(event->modifiers() & ~Qt::KeypadModifier);
+    if (ui::pressFocusedButton(this, event)) return;
+    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) return btnNextClick();
+    if (plain && event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool TfrmGLReports::onOptionsPage() const { return !PanelOptions->isHidden(); }
@@ -265,20 +281,22 @@ void TfrmGLReports::btnNextClick()
 void TfrmGLReports::fillColumnFormats(std::optional<bool> income,
                                       const std::optional<ledger::FStmtStatement>& statement)
 {
-    const QVariant chosen = cboColumnFormat->currentData();
     cboColumnFormat->clear();
     for (ledger::FStmtFormat format : ledger::fstmtFormats())
         if (!income || ledger::fstmtIsIncomeFormat(format) == *income)
             cboColumnFormat->addItem(ledger::fstmtFormatCaption(format), ledger::fstmtFormatCode(format));
     if (income) {
-        cboColumnFormat->setCurrentIndex(-1);
+        // The format last chosen for the kind, the standard one (the first) at first.
+        const auto last = lastFormats_.find(*income);
+        cboColumnFormat->setCurrentIndex(
+            last == lastFormats_.end() ? 0 : std::max(cboColumnFormat->findData(last->second), 0));
         return;
     }
     // A statement chosen from the list keeps the format chosen before, else offers the one it
     // was designed with.
     const std::optional<ledger::FStmtFormat> stored = statement ? statement->format() : std::nullopt;
-    if (chosen.isValid())
-        cboColumnFormat->setCurrentIndex(cboColumnFormat->findData(chosen));
+    if (lastChosen_.isValid())
+        cboColumnFormat->setCurrentIndex(cboColumnFormat->findData(lastChosen_));
     else
         cboColumnFormat->setCurrentIndex(stored ? cboColumnFormat->findData(ledger::fstmtFormatCode(*stored)) : -1);
 }
@@ -295,6 +313,8 @@ void TfrmGLReports::showStatementsPage()
 {
     PanelOptions->hide();
     PanelReports->hide();
+    // Statements saved meanwhile (by a designer or another user) are listed.
+    PanelStmts->refresh(PanelStmts->currentStmtID());
     PanelStmts->show();
     btnBack->setEnabled(true);
     btnNext->setText(NextCaption);

@@ -5,8 +5,10 @@
 // first when "Validate" is ticked. After every preview the wizard is back on its report
 // page. One wizard per company, not modal; "Batal" hides it.
 
+#include <QVariant>
 #include <QWidget>
 
+#include <map>
 #include <optional>
 
 #include "core/PeriodReaders.h"
@@ -63,6 +65,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -81,6 +84,10 @@ private:
     db::Database& db_;
     bool reading_ = false;
     std::optional<int> chosenStmt_;  // a statement chosen on the statement page
+    // The formats the user chose: the last one, and the last one of each kind (income statement
+    // or not).
+    QVariant lastChosen_;
+    std::map<bool, QVariant> lastFormats_;
 };
 
 namespace ledger {

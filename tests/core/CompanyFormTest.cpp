@@ -335,3 +335,14 @@ TEST_F(CompanyFormTest, TheYearEndMovesTheBooksToTheNextYearAtOnce)
     }
     EXPECT_EQ(core::Session::current().company().number("FiscalYear"), 2025);
 }
+
+TEST_F(CompanyFormTest, EnterOnAFocusedButtonPressesIt)
+{
+    TfrmCompany& w = open();
+    type(w.edAddressLine2, "Bogor");
+    auto* ok = w.findChild<QPushButton*>("btnOK");
+    ok->setFocus();
+    QTest::keyClick(ok, Qt::Key_Return);
+    EXPECT_FALSE(window && window->isVisible());
+    EXPECT_EQ(stored("AddressLine2").toString(), "Bogor");
+}

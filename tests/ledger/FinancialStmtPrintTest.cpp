@@ -614,13 +614,25 @@ TEST_F(FinancialStatements, WizardValidatesTheStoredStatementAndPrintsOnlyOnOk)
     exec("UPDATE FStmtLin SET LineHeading = 'Penjualan Bersih' WHERE StmtID = 0 AND Seq = 2");
     const int64_t linesBefore = scalar("SELECT COUNT(*) FROM FStmtLin WHERE StmtID = 0");
 
-    // Without a format the preview is refused.
+    // The standard format at first; the one chosen is offered the next time.
     wizard->lboReports->setCurrentRow(TfrmGLReports::IncomeStatement);
     wizard->btnNext->click();
     EXPECT_EQ(wizard->cboColumnFormat->count(), 4);
+    EXPECT_EQ(wizard->cboColumnFormat->currentText(), "Laba Rugi: Standar");
+    wizard->cboColumnFormat->setCurrentIndex(2);
+    emit wizard->cboColumnFormat->activated(2);
+    const QString chosen = wizard->cboColumnFormat->currentText();
+    wizard->btnBack->click();
+    wizard->btnBack->click();
+    wizard->lboReports->setCurrentRow(TfrmGLReports::BalanceSheet);
     wizard->btnNext->click();
-    EXPECT_EQ(prompter.lastText(), "Pilih format laporan.");
+    EXPECT_EQ(wizard->cboColumnFormat->currentText(), "Neraca: Standar");
+    wizard->btnBack->click();
+    wizard->lboReports->setCurrentRow(TfrmGLReports::IncomeStatement);
+    wizard->btnNext->click();
+    EXPECT_EQ(wizard->cboColumnFormat->currentText(), chosen);
     EXPECT_FALSE(previewed());
+    wizard->btnBack->click();
     wizard->btnBack->click();
 
     // A clean statement prints at once.

@@ -359,7 +359,9 @@ TEST(PeriodReaders, TypedTextBecomesAPeriodAYearOrTheWindowsMessage)
         {false, "ab", 5, periodMessage, "0"},
         {false, "0", 5, periodMessage, "0"},
         {false, "7", 7, "", "7"},
-        {true, "2024", 1999, yearMessage, "2024"},
+        {true, "2024", 2024, "", "2024"},   // the year as the box shows it
+        {true, "1950", 1950, "", "1950"},
+        {true, "2050", 1999, yearMessage, "2050"},   // no two digits name it
         {true, "24", 2024, "", "24"},
         {true, "75", 1975, "", "75"},
         {true, "ab", 2000, "", "0"},

@@ -700,6 +700,23 @@ TEST_F(JVFormTest, ARefusedAmountReopensItsCellAndLosesNoKey)
     settle();
 }
 
+// Enter on a focused "&Simpan" saves, as its click does.
+TEST_F(JVFormTest, EnterOnTheFocusedSaveButtonSaves)
+{
+    QPointer<TfrmJV> editor = openEditor(1);
+    editor->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+    describe(editor, "Penjualan kredit");
+    auto* ok = editor->findChild<QPushButton*>("btnOK");
+    ok->setFocus();
+    QTest::keyClick(ok, Qt::Key_Return);
+    settle();
+    EXPECT_TRUE(editor.isNull()) << prompter.lastText().toStdString();
+    auto st = db->prepare("SELECT TransDescription FROM JV WHERE JVID = 1");
+    ASSERT_TRUE(st.step());
+    EXPECT_EQ(st.getText(0), "Penjualan kredit");
+}
+
 // With the columns grown by our font against the design font, a ten-million amount fits.
 TEST_F(JVFormTest, ATenMillionAmountFitsItsColumn)
 {

@@ -1,12 +1,13 @@
 // The journal list and the opening-balance list, their posting dialogs, the deletion and copy
 // of vouchers, and the printed list and voucher.
 
-#include <QCoreApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -500,4 +501,14 @@ TEST_F(JournalWindows, ThePostingIsOfferedOnlyWhileVouchersWait)
     testing_support::ModalScript again;
     EXPECT_FALSE(ledger::offerJournalPosting(app(), jvs));
     EXPECT_FALSE(again.stalled());
+}
+
+TEST_F(JournalWindows, EscapeClosesTheList)
+{
+    TfrmJVs* jvs = list();
+    jvs->show();
+    jvs->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(jvs));
+    QTest::keyClick(jvs, Qt::Key_Escape);
+    EXPECT_FALSE(jvs->isVisible());
 }

@@ -560,6 +560,7 @@ void RecordEditor::keyPressEvent(QKeyEvent* event)
         focusLines(settings_.firstLineColumn, lines()->isEmpty() && !lines()->isEditing());
         return;
     }
+    if (pressFocusedButton(this, event)) return;
     // Escape leaves the editor as its close box does: with the question about changes.
     if (event->key() == Qt::Key_Escape && modifiersOf(event) == Qt::NoModifier) {
         close();
