@@ -265,7 +265,35 @@ void TfrmBS1::ShowToolbarGroup()
         }
         break;
     }
+    placeGroupButtons();
     enableReportsButton();
+}
+
+void TfrmBS1::placeGroupButtons()
+{
+    // The designed places leave a hidden button's room empty and let a group's later buttons
+    // run under "Laporan" or cut their captions: in text mode the chosen group's buttons stand
+    // side by side in the group's order, each as wide as its caption needs, "Laporan" after them.
+    if (!action(QStringLiteral("mnuToolbarText"))->isChecked()) return;
+    const ui::ScreenScale& scale = ui::ScreenScale::instance();
+    const QString text = cboSystem->currentText();
+    for (const auto& g : core::toolbarGroups()) {
+        if (text != QLatin1String(g.group)) continue;
+        std::vector<const char*> order(g.buttons.begin(), g.buttons.end());
+        order.push_back("btnReports");
+        int left = scale.round(4) + cboSystem->x() + cboSystem->width();
+        for (const char* name : order) {
+            QToolButton* b = buttons_[QString::fromLatin1(name)];
+            int designed = b->width();
+            for (const auto& def : core::toolButtons())
+                if (QLatin1String(def.name) == QLatin1String(name)) designed = scale.round(def.width);
+            b->resize(std::max(designed, b->sizeHint().width()), b->height());
+            b->move(left, b->y());
+            left += b->width();
+        }
+        setFixedWidth(scale.round(4) + left);
+        return;
+    }
 }
 
 void TfrmBS1::btnReportsClick()
@@ -315,6 +343,7 @@ void TfrmBS1::SetupToolbar()
     const QToolButton* reports = buttons_[QStringLiteral("btnReports")];
     const int clientWidth = textMode ? scale.round(4) + reports->x() + reports->width() : scale.round(231);
     setFixedWidth(clientWidth);
+    placeGroupButtons();
     setUpdatesEnabled(true);
 }
 

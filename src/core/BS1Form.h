@@ -61,6 +61,8 @@ public:
     // Menu and toolbar.
     void ShowToolbarGroup();
     void SetupToolbar();
+    // Text mode: the chosen group's buttons side by side, each with its caption's room.
+    void placeGroupButtons();
     QAction* action(const QString& name) const;
     QToolButton* button(const QString& name) const;
     QComboBox* systemBox() const { return cboSystem; }
