@@ -395,6 +395,8 @@ void TfrmCompany::buildBooksGroup(QWidget* page)
         grid->addWidget(btnAccount[i], row, 4);
         ++row;
     }
+    // The "..." buttons keep their own small size beside the wide lookup boxes.
+    for (QPushButton* b : grpBooks->findChildren<QPushButton*>()) b->setFixedWidth(b->sizeHint().height() + 6);
     btnYearEnd = core::namedButton(grpBooks, "btnYearEnd", QStringLiteral("Akhir &Tahun..."));
     connect(btnYearEnd, &QPushButton::clicked, this, &TfrmCompany::btnYearEndClick);
     grid->addWidget(btnYearEnd, row, 3, 1, 2, Qt::AlignRight);

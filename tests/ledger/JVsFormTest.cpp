@@ -512,3 +512,16 @@ TEST_F(JournalWindows, EscapeClosesTheList)
     QTest::keyClick(jvs, Qt::Key_Escape);
     EXPECT_FALSE(jvs->isVisible());
 }
+
+TEST_F(JournalWindows, ThePostingDialogsAreWideEnoughForTheirTitles)
+{
+    for (const auto scope : {ledger::JournalScope::AllVouchers, ledger::JournalScope::OpeningBalances}) {
+        TfrmJVsPost dialog(app(), scope);
+        dialog.show();
+        QFont bold = dialog.font();
+        bold.setBold(true);
+        EXPECT_GE(dialog.width(), QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()) + 100)
+            << dialog.windowTitle().toStdString();
+        dialog.reject();
+    }
+}
