@@ -369,6 +369,14 @@ void TfrmBS1::onMenuTriggered(const QString& name)
     if (name == QLatin1String("mnuExit")) {
         close();
     } else if (name == QLatin1String("mnuLogout")) {
+        // The windows the user opened go with him: the next one starts from the menu, with his
+        // own rights. A window kept open by its close question keeps the user logged in.
+        try {
+            ui::WindowRegistry::instance().releaseCompanyWindows();
+        } catch (const ui::WindowsStillOpen&) {
+            return;
+        }
+        TfrmPreview::closeAll();
         DatabaseOptionsEnabled(false);
         if (SecurityLogin()) DatabaseOptionsEnabled(true);
     } else if (name == QLatin1String("mnuChangePassword")) {

@@ -183,13 +183,15 @@ TEST_F(LedgerAccessTest, OpeningBalancesNeedTheJournalRightAndNothingOpensAfterA
     logIn("buku", "rahasia");
     EXPECT_TRUE(usersMain().runHandler("mnuInputBalanceClick"));
     EXPECT_TRUE(visible("frmJVBalances"));
-    ui::WindowRegistry::instance().releaseCompanyWindows();
 
-    // Logged out and the login left: the ledger's entries and buttons are off.
+    // Logged out and the login left: the windows opened are gone, the ledger's entries and
+    // buttons are off.
     TfrmBS1& w = usersMain();
     w.DatabaseOptionsEnabled(true);  // as after the login
     w.loginStep = [](QString& user) { return user.clear(), false; };
     w.action("mnuLogout")->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(ui::WindowRegistry::instance().find("frmJVBalances"));
     for (const char* name : {"mnuJVs", "mnuGLReports", "mnuAccounts", "mnuInputBalance", "mnuBankIn"})
         EXPECT_FALSE(w.action(name)->isEnabled()) << name;
     EXPECT_FALSE(w.button("btnJVs")->isEnabled());
