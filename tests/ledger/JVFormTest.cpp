@@ -696,6 +696,23 @@ TEST_F(JVFormTest, ARefusedAmountReopensItsCellAndLosesNoKey)
     QTest::qWait(10);
     EXPECT_EQ(editor->lines()->asMoney("GLAmount"), db::Money::fromUnits(987));
     EXPECT_EQ(prompter.messages.size(), 1u);
+
+    // A refused value left by clicking "&Simpan" keeps the voucher from being saved without it.
+    describe(editor, "Sewa");
+    grid->setCurrentIndex(grid->model()->index(0, 0));
+    grid->edit(grid->currentIndex());
+    QTest::keyClicks(QApplication::focusWidget(), "5.000.000");
+    auto* ok = editor->findChild<QPushButton*>("btnOK");
+    ok->setFocus(Qt::MouseFocusReason);  // as the button's press does, before its click
+    ok->click();
+    QTest::qWait(10);
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(prompter.messages.size(), 2u);
+    auto* refused = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(refused, nullptr);
+    EXPECT_EQ(refused->text(), "5.000.000");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM JV"), 1);
     editor->findChild<QPushButton*>("btnCancel")->click();
     settle();
 }

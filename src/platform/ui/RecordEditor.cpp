@@ -29,8 +29,6 @@
 
 namespace ui {
 
-namespace {}  // namespace
-
 // Lets the editor see the keys typed into a cell's editor (Enter moves on after the value is
 // handed over) and hands a cell's value over through the editor, which takes care of a refusal.
 class LineCellDelegate : public QStyledItemDelegate {
@@ -296,6 +294,8 @@ int RecordEditor::intClientWidth() const { return sizer_->intClientWidth; }
 
 bool RecordEditor::save()
 {
+    // A cell's refused value is shown first (its box is on its way).
+    if (refusedCell_.pending) return false;
     SavePhase phase = SavePhase::Lines;
     db::Dataset* failedLines = nullptr;
     const bool inserted = newDocument_;
@@ -643,12 +643,15 @@ void RecordEditor::commitCell(QAbstractItemView* grid, QWidget* cell, QAbstractI
     handOver();
     refusedCell_.committing = false;
     if (refusedCell_.message.isEmpty() || !grid) return;
+    // Until its box is shown the document is not saved without the refused value.
+    refusedCell_.pending = true;
     const QVariant typed = cell->property(cell->metaObject()->userProperty().name());
     QMetaObject::invokeMethod(
         this,
         [this, grid = QPointer<QAbstractItemView>(grid),
          at = QPersistentModelIndex(model->index(index.row(), index.column())), typed,
          message = std::exchange(refusedCell_.message, QString())] {
+            refusedCell_.pending = false;
             showError(message, this);
             if (!grid || !at.isValid()) return;
             grid->setFocus(Qt::OtherFocusReason);

@@ -240,6 +240,7 @@ private:
     bool cellFailed_ = false;
     struct RefusedCell {
         bool committing = false;
+        bool pending = false;  // its box is queued
         QString message;
     } refusedCell_;
     QMetaObject::Connection focusWatch_;
