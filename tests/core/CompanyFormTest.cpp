@@ -1,3 +1,4 @@
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QTabWidget>
@@ -345,4 +346,43 @@ TEST_F(CompanyFormTest, EnterOnAFocusedButtonPressesIt)
     QTest::keyClick(ok, Qt::Key_Return);
     EXPECT_FALSE(window && window->isVisible());
     EXPECT_EQ(stored("AddressLine2").toString(), "Bogor");
+}
+
+TEST_F(CompanyFormTest, ThePeriodWindowsCurrencyAndPayablesOptionsAreKept)
+{
+    other->exec(
+        "INSERT INTO Currency (CurrencyID, CurrencyName, ExchangeRate, APGLAccountID, APDiscGLAccountID, "
+        "ARGLAccountID, ARDiscGLAccountID) VALUES (7, 'USD', 15000, 15, 6, 3, 24)");
+    TfrmCompany& w = open();
+    const struct {
+        QLineEdit* edit;
+        const char* typed;
+        const char* column;
+        int stored;
+    } fields[] = {
+        {w.edWPeriodFromYYYY, "24", "WPeriodFromYYYY", 2024}, {w.edWPeriodFromPP, "2", "WPeriodFromPP", 2},
+        {w.edWPeriodToYYYY, "25", "WPeriodToYYYY", 2025},     {w.edWPeriodToPP, "11", "WPeriodToPP", 11},
+        {w.edEPeriodFromYYYY, "23", "EPeriodFromYYYY", 2023}, {w.edEPeriodFromPP, "1", "EPeriodFromPP", 1},
+        {w.edEPeriodToYYYY, "26", "EPeriodToYYYY", 2026},     {w.edEPeriodToPP, "12", "EPeriodToPP", 12},
+    };
+    for (const auto& f : fields) type(f.edit, f.typed);
+    w.cboCurrency->setCurrentIndex(w.cboCurrency->findText("USD"));
+    emit w.cboCurrency->activated(w.cboCurrency->currentIndex());
+    w.pageControl->setCurrentWidget(w.tabAP);
+    w.chkAPInvPONumbers->click();
+    w.chkAPInvDescriptions->click();
+    w.findChild<QPushButton*>("btnOK")->click();
+    EXPECT_TRUE(prompter.messages.empty()) << messageTexts().join("|").toStdString();
+    for (const auto& f : fields) EXPECT_EQ(stored(f.column).toInt(), f.stored) << f.column;
+    auto st =
+        other->prepare("SELECT CurrencyName FROM Currency WHERE CurrencyID = (SELECT DefaultCurrencyID FROM Company)");
+    ASSERT_TRUE(st.step());
+    EXPECT_EQ(st.getText(0), "USD");
+    EXPECT_EQ(stored("APInvPONumbers").toInt(), 1);
+    EXPECT_EQ(stored("APInvDescriptions").toInt(), 1);
+    // Opened again, the window shows what was stored.
+    TfrmCompany& again = open();
+    EXPECT_EQ(again.edWPeriodToPP->text(), "11");
+    EXPECT_EQ(again.cboCurrency->currentText(), "USD");
+    EXPECT_TRUE(again.chkAPInvDescriptions->isChecked());
 }
