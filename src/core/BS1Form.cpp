@@ -265,7 +265,35 @@ void TfrmBS1::ShowToolbarGroup()
         }
         break;
     }
+    placeGroupButtons();
     enableReportsButton();
+}
+
+void TfrmBS1::placeGroupButtons()
+{
+    // The designed places leave a hidden button's room empty and let a group's later buttons
+    // run under "Laporan" or cut their captions: in text mode the chosen group's buttons stand
+    // side by side in the group's order, each as wide as its caption needs, "Laporan" after them.
+    if (!action(QStringLiteral("mnuToolbarText"))->isChecked()) return;
+    const ui::ScreenScale& scale = ui::ScreenScale::instance();
+    const QString text = cboSystem->currentText();
+    for (const auto& g : core::toolbarGroups()) {
+        if (text != QLatin1String(g.group)) continue;
+        std::vector<const char*> order(g.buttons.begin(), g.buttons.end());
+        order.push_back("btnReports");
+        int left = scale.round(4) + cboSystem->x() + cboSystem->width();
+        for (const char* name : order) {
+            QToolButton* b = buttons_[QString::fromLatin1(name)];
+            int designed = b->width();
+            for (const auto& def : core::toolButtons())
+                if (QLatin1String(def.name) == QLatin1String(name)) designed = scale.round(def.width);
+            b->resize(std::max(designed, b->sizeHint().width()), b->height());
+            b->move(left, b->y());
+            left += b->width();
+        }
+        setFixedWidth(scale.round(4) + left);
+        return;
+    }
 }
 
 void TfrmBS1::btnReportsClick()
@@ -315,6 +343,7 @@ void TfrmBS1::SetupToolbar()
     const QToolButton* reports = buttons_[QStringLiteral("btnReports")];
     const int clientWidth = textMode ? scale.round(4) + reports->x() + reports->width() : scale.round(231);
     setFixedWidth(clientWidth);
+    placeGroupButtons();
     setUpdatesEnabled(true);
 }
 
@@ -340,6 +369,14 @@ void TfrmBS1::onMenuTriggered(const QString& name)
     if (name == QLatin1String("mnuExit")) {
         close();
     } else if (name == QLatin1String("mnuLogout")) {
+        // The windows the user opened go with him: the next one starts from the menu, with his
+        // own rights. A window kept open by its close question keeps the user logged in.
+        try {
+            ui::WindowRegistry::instance().releaseCompanyWindows();
+        } catch (const ui::WindowsStillOpen&) {
+            return;
+        }
+        TfrmPreview::closeAll();
         DatabaseOptionsEnabled(false);
         if (SecurityLogin()) DatabaseOptionsEnabled(true);
     } else if (name == QLatin1String("mnuChangePassword")) {
@@ -349,6 +386,8 @@ void TfrmBS1::onMenuTriggered(const QString& name)
     } else if (name == QLatin1String("mnuOrganizeCompanies")) {
         if (organizeCompaniesStep) organizeCompaniesStep();
     } else if (name == QLatin1String("mnuBackup")) {
+        // The copy holds the whole company: only a user who manages users and rights takes it.
+        if (!SecurityCheck(QStringLiteral("Security"), QStringLiteral("Backup"))) return;
         if (backupStep) backupStep();
     } else if (name == QLatin1String("mnuBackupOptions")) {
         if (backupOptionsStep) backupOptionsStep();
@@ -513,10 +552,10 @@ bool TfrmBS1::SecurityLogin()
     core::Session& s = core::Session::current();
     if (!s.hasUsers()) {
         s.boolSecurityOn = false;
+        s.strUserName.clear();
         // Without users there is nobody to log out or to change a password for.
         action(QStringLiteral("mnuLogout"))->setEnabled(false);
         action(QStringLiteral("mnuChangePassword"))->setEnabled(false);
-        logoutDisabled_ = true;
         return true;
     }
     s.boolSecurityOn = true;
@@ -535,6 +574,17 @@ void TfrmBS1::DatabaseOptionsEnabled(bool boolEnable)
     };
     if (QMenu* data = menuBar()->findChild<QMenu*>(QStringLiteral("mnuMaster"))) walk(data);
     for (QToolButton* b : std::as_const(buttons_)) b->setEnabled(boolEnable);
+    // Until someone logs in (after a logout, a failed login or with no company open) nothing
+    // of the company is reachable: only logging in, choosing a company and leaving are.
+    if (QMenu* documents = menuBar()->findChild<QMenu*>(QStringLiteral("mnuTransaksi"))) walk(documents);
+    for (const char* entry : {"mnuSecurity", "mnuYourCompany", "mnuInputAP", "mnuInputAR", "mnuInputBalance",
+                              "mnuInputStock", "mnuBackupOptions", "mnuBackup"})
+        action(QString::fromLatin1(entry))->setEnabled(boolEnable);
+    // Logging out, in again and changing a password need users to be who.
+    const core::Session& s = core::Session::current();
+    const bool users = s.connected() && s.hasUsers();
+    action(QStringLiteral("mnuLogout"))->setEnabled(users);
+    action(QStringLiteral("mnuChangePassword"))->setEnabled(boolEnable && users);
     databaseOptions_ = boolEnable;
     disableMissingModules();
 }

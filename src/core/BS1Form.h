@@ -61,6 +61,8 @@ public:
     // Menu and toolbar.
     void ShowToolbarGroup();
     void SetupToolbar();
+    // Text mode: the chosen group's buttons side by side, each with its caption's room.
+    void placeGroupButtons();
     QAction* action(const QString& name) const;
     QToolButton* button(const QString& name) const;
     QComboBox* systemBox() const { return cboSystem; }
@@ -140,5 +142,4 @@ private:
     std::unique_ptr<services::IniFile> ini_;
     bool shown_ = false;
     bool closeHandlerDetached_ = false;
-    bool logoutDisabled_ = false;
 };

@@ -7,7 +7,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -15,7 +14,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/AccountNumberField.h"
@@ -23,6 +21,7 @@
 #include "core/CompanySettings.h"
 #include "core/DialogParts.h"
 #include "core/FelqUtils.h"
+#include "core/LookUpsData.h"
 #include "core/ModuleLinks.h"
 #include "core/Session.h"
 #include "core/TwoDigitYearBinder.h"
@@ -39,8 +38,10 @@ std::function<bool(QWidget* parent)> TfrmCompany::yearEndStep;
 
 namespace {
 
-const char* const accountFields[] = {"DfltSalesGLAccountID", "DfltCOGSGLAccountID", "DfltInventoryGLAccountID"};
-// The sales account's message has no full stop, as it always had.
+const char* const accountFields[] = {"DfltSalesGLAccountID", "DfltCOGSGLAccountID", "DfltInventoryGLAccountID",
+                                     "MfgGainLossGLAccntID", "DfltResourceGLAccntID"};
+// The sales account's message has no full stop, as it always had; the production accounts
+// say what every account field says.
 const char* const accountMissing[] = {"Kode akun tidak ditemukan", "Kode akun tidak ditemukan.",
                                       "Kode akun tidak ditemukan."};
 
@@ -127,15 +128,15 @@ QLineEdit* lineEdit(QWidget* parent, const char* name, int width = 0)
 
 }  // namespace
 
-// Follows the company row: the account numbers and the year-end button.
+// Follows the company row: the year-end button.
 class TfrmCompany::RecordWatch : public db::DatasetListener {
 public:
     explicit RecordWatch(TfrmCompany& w) : w_(w) { w_.header().addListener(this); }
     ~RecordWatch() override { w_.header().removeListener(this); }
-    void datasetReset(db::Dataset&) override { w_.showAccounts(); }
-    void currentChanged(db::Dataset&) override { w_.showAccounts(); }
-    void recordChanged(db::Dataset&, const db::Field*) override { w_.showAccounts(); }
-    void stateChanged(db::Dataset&) override { w_.showAccounts(); }
+    void datasetReset(db::Dataset&) override { w_.showYearEnd(); }
+    void currentChanged(db::Dataset&) override { w_.showYearEnd(); }
+    void recordChanged(db::Dataset&, const db::Field*) override { w_.showYearEnd(); }
+    void stateChanged(db::Dataset&) override { w_.showYearEnd(); }
 
 private:
     TfrmCompany& w_;
@@ -155,12 +156,7 @@ TfrmCompany::TfrmCompany(db::Database& db, TfrmBS1* main, QWidget* parent)
     currencies_->setIndexFieldNames(QStringLiteral("CurrencyName"));
     priceLists_ = std::make_unique<db::Table>(db, QStringLiteral("PriceLst"));
     priceLists_->setIndexFieldNames(QStringLiteral("PriceListName"));
-    accounts_ = std::make_unique<db::Table>(db, QStringLiteral("GLAccnt"));
-    accounts_->setIndexFieldNames(QStringLiteral("GLAccount"));
-    accounts_->addCalculatedField(QStringLiteral("AccountName30"), db::ColType::String,
-                                  [](const db::Record& r) { return QVariant(r.asString(QStringLiteral("AccountName")).left(30)); },
-                                  30);
-    for (db::Table* t : {currencies_.get(), priceLists_.get(), accounts_.get()}) {
+    for (db::Table* t : {currencies_.get(), priceLists_.get()}) {
         t->setReadOnly(true);
         t->open();
     }
@@ -196,7 +192,10 @@ TfrmCompany::TfrmCompany(db::Database& db, TfrmBS1* main, QWidget* parent)
     cboPriceList->setObjectName(QStringLiteral("cboPriceList"));
     // Opens the price list window once that window exists.
     btnPriceLists = core::namedButton(priceGroup, "btnPriceLists", QStringLiteral("..."));
-    btnPriceLists->setEnabled(false);
+    btnPriceLists->setEnabled(static_cast<bool>(core::moduleLinks().openPriceListsAt));
+    connect(btnPriceLists, &QPushButton::clicked, this, [this] {
+        core::openListAt(this, &header(), QStringLiteral("DfltPriceListID"), core::moduleLinks().openPriceListsAt);
+    });
     priceRow->addWidget(new QLabel(QStringLiteral("Harga:"), priceGroup));
     priceRow->addWidget(cboPriceList, 1);
     priceRow->addWidget(btnPriceLists);
@@ -217,8 +216,7 @@ TfrmCompany::TfrmCompany(db::Database& db, TfrmBS1* main, QWidget* parent)
     pageControl->addTab(tabAP, QStringLiteral("Hutang (AP)   "));
     pageControl->addTab(tabAR, QStringLiteral("Piutang (AR)   "));
     pageControl->addTab(tabNotes, QStringLiteral("Catatan"));
-    // The delivered window shows neither the payables page nor the help button.
-    pageControl->setTabVisible(pageControl->indexOf(tabAP), false);
+    // The help button has no help to open yet.
     btnHelp = core::namedButton(this, "btnHelp", QStringLiteral("&Panduan"));
     addBottomControl(btnHelp);
     btnHelp->setVisible(false);
@@ -234,7 +232,8 @@ TfrmCompany::TfrmCompany(db::Database& db, TfrmBS1* main, QWidget* parent)
     };
     watch_ = std::make_unique<RecordWatch>(*this);
 
-    resize(500, 380);
+    // Every setting shows at once, without a scroll bar.
+    resize(QSize(500, 380).expandedTo(sizeHint()));
     ui::ScreenScale::instance().scaleClientSize(this);
     core::InstallEnterAsTab(this);
 }
@@ -251,12 +250,13 @@ void TfrmCompany::declareFields()
     header().declareField(QStringLiteral("FiscalYear")).onValidate += [this](db::Field&, const QVariant& v) {
         validateFiscalYear(v);
     };
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < int(std::size(accountMissing)); ++i) {
         const QString missing = QString::fromLatin1(accountMissing[i]);
-        header().declareField(QString::fromLatin1(accountFields[i])).onValidate += [this, missing](db::Field&,
-                                                                                               const QVariant& v) {
-            if (!v.isNull() && accounts_->findRow(QStringLiteral("GLAccountID"), {v}) < 0) throw ui::InputError(missing);
-        };
+        header().declareField(QString::fromLatin1(accountFields[i])).onValidate +=
+            [this, missing](db::Field&, const QVariant& v) {
+                if (!v.isNull() && core::dmLookUps().tblGLAccnt().findRow(QStringLiteral("GLAccountID"), {v}) < 0)
+                    throw ui::InputError(missing);
+            };
     }
 }
 
@@ -304,10 +304,9 @@ void TfrmCompany::buildDataPage()
 
 void TfrmCompany::buildBooksGroup(QWidget* page)
 {
-    // The delivered window hides this group; its rules hold all the same.
+    // The working period, its windows and the accounts the postings fall back on.
     grpBooks = new QGroupBox(page);
     grpBooks->setObjectName(QStringLiteral("grpBooks"));
-    grpBooks->setVisible(false);
     auto* grid = new QGridLayout(grpBooks);
 
     const auto yearEdit = [this](const char* name, const char* field) {
@@ -372,35 +371,24 @@ void TfrmCompany::buildBooksGroup(QWidget* page)
     grid->addWidget(btnCurrencies, row, 4);
     ++row;
 
-    const char* captions[] = {"Penjualan:", "HPP:", "Inventori:"};
-    const char* editNames[] = {"edSalesAccount", "edCOGSAccount", "edInventoryAccount"};
-    const char* comboNames[] = {"cboSalesAccount", "cboCOGSAccount", "cboInventoryAccount"};
-    const char* buttonNames[] = {"btnSalesAccount", "btnCOGSAccount", "btnInventoryAccount"};
-    for (int i = 0; i < 3; ++i) {
-        edAccount[i] = lineEdit(grpBooks, editNames[i], 70);
-        edAccount[i]->setMaxLength(10);
-        edAccount[i]->installEventFilter(this);
-        connect(edAccount[i], &QLineEdit::editingFinished, this, [this, i] {
-            if (!cancelHasFocus()) accountLeft(i);
-        });
-        cboAccount[i] = new QComboBox(grpBooks);
-        cboAccount[i]->setObjectName(QString::fromLatin1(comboNames[i]));
-        core::shapeAccountBoxes(edAccount[i], cboAccount[i],
-                                bindCombo(cboAccount[i], QString::fromLatin1(accountFields[i]), *accounts_,
-                                          QStringLiteral("GLAccountID"), QStringLiteral("AccountName30")));
-        setFieldControl(QString::fromLatin1(accountFields[i]), edAccount[i]);
-        btnAccount[i] = core::namedButton(grpBooks, buttonNames[i], QStringLiteral("..."));
+    const char* captions[] = {"Penjualan:", "HPP:", "Inventori:", "Selisih Produksi:", "Sumber Daya:"};
+    const char* names[] = {"SalesAccount", "COGSAccount", "InventoryAccount", "MfgGainLossAccount", "ResourceAccount"};
+    for (int i = 0; i < Accounts; ++i) {
+        account[i] = new core::AccountNumberField(*this, QString::fromLatin1(accountFields[i]),
+                                                  QString::fromLatin1(names[i]), grpBooks);
+        account[i]->openChart = core::moduleLinks().openAccountsAt;
+        edAccount[i] = account[i]->edit;
+        cboAccount[i] = account[i]->lookup;
+        btnAccount[i] = account[i]->button;
         btnAccount[i]->setEnabled(static_cast<bool>(core::moduleLinks().openAccountsAt));
-        connect(btnAccount[i], &QPushButton::clicked, this,
-                [this, i] {
-                    core::openListAt(this, &header(), QString::fromLatin1(accountFields[i]), core::moduleLinks().openAccountsAt);
-                });
         grid->addWidget(new QLabel(QString::fromLatin1(captions[i]), grpBooks), row, 0);
         grid->addWidget(edAccount[i], row, 1, 1, 2);
         grid->addWidget(cboAccount[i], row, 3);
         grid->addWidget(btnAccount[i], row, 4);
         ++row;
     }
+    // The "..." buttons keep their own small size beside the wide lookup boxes.
+    for (QPushButton* b : grpBooks->findChildren<QPushButton*>()) b->setFixedWidth(b->sizeHint().height() + 6);
     btnYearEnd = core::namedButton(grpBooks, "btnYearEnd", QStringLiteral("Akhir &Tahun..."));
     connect(btnYearEnd, &QPushButton::clicked, this, &TfrmCompany::btnYearEndClick);
     grid->addWidget(btnYearEnd, row, 3, 1, 2, Qt::AlignRight);
@@ -432,62 +420,15 @@ void TfrmCompany::FormShow()
 }
 
 // ---------------------------------------------------------------------------------------
-// Keys and word wrap
-
-bool TfrmCompany::eventFilter(QObject* watched, QEvent* event)
-{
-    for (int i = 0; i < 3; ++i)
-        if (watched == edAccount[i] && event->type() == QEvent::KeyPress &&
-            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-            edAccount[i]->setText(accountNumber(header().isActive() ? header().value(QString::fromLatin1(accountFields[i]))
-                                                                    : QVariant()));
-            edAccount[i]->selectAll();
-            return true;
-        }
-    return RecordEditor::eventFilter(watched, event);
-}
+// Word wrap
 
 // ---------------------------------------------------------------------------------------
-// Default accounts
+// The year-end button
 
-
-QString TfrmCompany::accountNumber(const QVariant& id) const
-{
-    if (id.isNull()) return {};
-    return accounts_->lookup(QStringLiteral("GLAccountID"), id, QStringLiteral("GLAccount")).toString();
-}
-
-void TfrmCompany::showAccounts()
+void TfrmCompany::showYearEnd()
 {
     const bool active = header().isActive() && (header().currentRow() >= 0 || header().isEditing());
-    for (int i = 0; i < 3; ++i)
-        edAccount[i]->setText(active ? accountNumber(header().value(QString::fromLatin1(accountFields[i]))) : QString());
     btnYearEnd->setEnabled(yearEndStep && active && header().asInt(QStringLiteral("FiscalYear")) > 0);
-}
-
-void TfrmCompany::accountLeft(int which)
-{
-    if (!header().isActive()) return;
-    const QString field = QString::fromLatin1(accountFields[which]);
-    const QString text = edAccount[which]->text().trimmed();
-    if (text == accountNumber(header().value(field))) return;
-    try {
-        QVariant id;
-        if (!text.isEmpty()) {
-            const int row = accounts_->findRow(QStringLiteral("GLAccount"), {text});
-            if (row < 0) {
-                QTimer::singleShot(0, edAccount[which], [e = edAccount[which]] { e->setFocus(); });
-                throw ui::InputError("Kode akun '" + text + "'" + " tidak ditemukan..." + "\n" +
-                                         "Masukkan nomer akun yang berbeda atau tekan Esc untuk membatalkan.",
-                                     edAccount[which]);
-            }
-            id = accounts_->record(row).value(QStringLiteral("GLAccountID"));
-        }
-        if (!header().isEditing()) header().edit();
-        header().setValue(field, id);
-    } catch (const std::exception& e) {
-        ui::reportError(e, this);
-    }
 }
 
 // ---------------------------------------------------------------------------------------

@@ -1,8 +1,8 @@
 #pragma once
 // The company settings window "Perusahaan Anda": the one row of Company with the company's
 // name, address, tax number, phones and notes, the fiscal year and the period windows every
-// document's save tests, the default accounts, currency and price list, the payables
-// options, and the start of the year-end close.
+// document's save tests, the default accounts the postings fall back on, currency and price
+// list, the payables options, and the start of the year-end close.
 
 #include "platform/ui/RecordEditor.h"
 
@@ -13,6 +13,7 @@ class QPlainTextEdit;
 class QTabWidget;
 class TfrmBS1;
 
+namespace core { class AccountNumberField; }
 namespace db { class Table; }
 
 class TfrmCompany : public ui::RecordEditor {
@@ -55,11 +56,13 @@ public:
     QLineEdit* edEPeriodToPP;
     QComboBox* cboCurrency;
     QPushButton* btnCurrencies;
-    // Default accounts: sales, cost of goods sold, inventory.
-    enum Account { Sales, COGS, Inventory };
-    QLineEdit* edAccount[3];
-    QComboBox* cboAccount[3];
-    QPushButton* btnAccount[3];
+    // Default accounts: sales, cost of goods sold, inventory, production differences and
+    // production resources.
+    enum Account { Sales, COGS, Inventory, MfgGainLoss, Resource, Accounts };
+    core::AccountNumberField* account[Accounts];
+    QLineEdit* edAccount[Accounts];
+    QComboBox* cboAccount[Accounts];
+    QPushButton* btnAccount[Accounts];
     QPushButton* btnYearEnd;
     QComboBox* cboPriceList;
     QPushButton* btnPriceLists;
@@ -77,7 +80,6 @@ protected:
     void headerBeforePost() override;
     void afterSave(bool inserted) override;
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     class RecordWatch;
@@ -85,15 +87,12 @@ private:
     void buildDataPage();
     void buildBooksGroup(QWidget* page);
     void declareFields();
-    void showAccounts();
-    void accountLeft(int which);
-    QString accountNumber(const QVariant& id) const;
+    void showYearEnd();
     void validateFiscalYear(const QVariant& year);
 
     TfrmBS1* main_;
     std::unique_ptr<db::Table> currencies_;
     std::unique_ptr<db::Table> priceLists_;
-    std::unique_ptr<db::Table> accounts_;
     std::unique_ptr<RecordWatch> watch_;
     bool yearEndRunning_ = false;
 };

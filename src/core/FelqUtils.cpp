@@ -1,6 +1,5 @@
 #include "core/FelqUtils.h"
 
-#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QDir>
@@ -13,6 +12,7 @@
 #include "platform/services/AppPaths.h"
 #include "platform/services/ErrorLog.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/WindowParts.h"
 
 namespace core {
 
@@ -114,6 +114,8 @@ protected:
         const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
         auto* widget = qobject_cast<QWidget*>(watched);
         if (!widget || mods != Qt::NoModifier || !isEnter(key->key())) return false;
+        // A focused button is pressed, not left.
+        if (ui::pressFocusedButton(widget->window(), key)) return true;
         EnterAsTab(key->key(), widget->window());
         return true;
     }
@@ -121,8 +123,9 @@ protected:
 
 bool keepsOwnEnter(const QWidget* w)
 {
-    return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QTextEdit*>(w) ||
-           qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QAbstractItemView*>(w);
+    // Grids and multi-line texts use Enter themselves; a focused button is pressed by the filter.
+    return qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
+           qobject_cast<const QAbstractItemView*>(w);
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ enum class OpenKind {
     Report,           // R: report window
     Bank,             // B: bank window, told its default bank after creation
     FilterFirst,      // F: the filter dialog first, its OK shows the list
-    OpeningBalance,   // O: opening-balance list, no rights check
+    OpeningBalance,   // O: opening-balance list, checked with its counterpart's right
 };
 
 enum class AlternateView { None, WorkSheets, Quotes };

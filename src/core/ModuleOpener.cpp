@@ -59,9 +59,9 @@ void ModuleOpener::showWindow(QWidget* w, bool runShowStep)
 
 QWidget* ModuleOpener::open(const ModuleEntryDef& e)
 {
-    const bool checkRights = e.right != nullptr && e.kind != OpenKind::OpeningBalance;
-    if (checkRights && rightsCheck_ &&
-        !rightsCheck_(QString::fromLatin1(e.right), QString::fromLatin1(e.title)))
+    // An opening-balance window writes what its journal or invoice counterpart writes, and
+    // is guarded by that one's right.
+    if (e.right && rightsCheck_ && !rightsCheck_(QString::fromLatin1(e.right), QString::fromLatin1(e.title)))
         return nullptr;
     if (e.kind == OpenKind::FilterFirst) return openFilterFirst(e);
     if (!available(e)) return nullptr;

@@ -45,6 +45,12 @@ void ReadPeriodEdit(int& target, QLineEdit* edit, PeriodWindow window)
 void ReadYearEdit(int& target, QLineEdit* edit)
 {
     const int n = typedNumber(edit);
+    // The whole year, as the box shows it, names one of the years two digits name.
+    if (edit->text().trimmed().size() == 4) {
+        if (n < 1950 || n > 2049) ui::refuseAt(edit, yearMessage());
+        target = n;
+        return;
+    }
     try {
         target = yearFromTwoDigits(QString::number(n), yearMessage(), {}).toInt();
     } catch (const std::exception&) {

@@ -22,8 +22,9 @@ QString yearMessage();
 // ui::InputError with the window's period message.
 void ReadPeriodEdit(int& target, QLineEdit* edit, PeriodWindow window);
 // Reads the box's two digits into `target`: 0 to 49 give 2000 to 2049, 50 to 99 give 1950 to
-// 1999; text that is no whole number is first replaced by "0" (the year 2000). Any other value
-// keeps `target`, focuses the box with its text selected and throws ui::InputError.
+// 1999; four digits give that year when it is one of those. Text that is no whole number is
+// first replaced by "0" (the year 2000). Any other value keeps `target`, focuses the box with
+// its text selected and throws ui::InputError.
 void ReadYearEdit(int& target, QLineEdit* edit);
 
 struct Period {

@@ -69,9 +69,20 @@ ReportWizard::ReportWizard(PeriodWindow periodWindow, int& glPeriod, int& glYear
     connect(btnNext, &QPushButton::clicked, this, [this] { btnNextClick(); });
     connect(btnCancel, &QPushButton::clicked, this, &QWidget::close);
     connect(lboReports, &QListWidget::itemDoubleClicked, this, [this] { btnNextClick(); });
-    // Enter in the period boxes previews, as the default button does in a dialog.
-    for (QLineEdit* box : {editGLPeriod, editGLYear})
-        connect(box, &QLineEdit::returnPressed, this, [this] { btnNextClick(); });
+}
+
+void ReportWizard::keyPressEvent(QKeyEvent* event)
+{
+    // As in a dialog: Enter presses the focused button, elsewhere (the report list, the period
+    // boxes) the next button, so Enter in a period box previews; Escape leaves.
+    const bool plain = !(event->modifiers() & ~Qt::KeypadModifier);
+    if (ui::pressFocusedButton(this, event)) return;
+    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) return btnNextClick();
+    if (plain && event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void ReportWizard::addPage(QWidget* page)

@@ -6,7 +6,8 @@
 // "Batal", which hides the wizard. The period box and the two-digit year box are read into
 // the wizard's period and year when the user leaves them, and the one still holding the
 // focus is read before a preview (errors with the wizard's own message, the focus back in the
-// box); Enter in them previews. Delete empties a combo box handed to `watchCombo`. A preview
+// box); Enter in them or on the list moves on as "&Berikutnya >" does, Enter on a focused
+// button presses it, and Escape closes the wizard. Delete empties a combo box handed to `watchCombo`. A preview
 // first checks for a default printer and stays on the page without one.
 //
 // A wizard supplies its reports, what "&Berikutnya >" shows for each, and the preview; it
@@ -68,6 +69,7 @@ protected:
     void showPeriod();
 
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

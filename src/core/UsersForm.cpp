@@ -34,7 +34,8 @@ namespace core {
 const std::vector<RightsTab>& rightsTabs()
 {
     static const std::vector<RightsTab> tabs = {
-        {"Data", true,
+        {"Data",
+         true,
          {{"Perusahaan", "YourCompany", true},
           {"Mata Uang", "Currencies", false},
           {"Hak Akses", "Security", false},
@@ -43,77 +44,66 @@ const std::vector<RightsTab>& rightsTabs()
           {"Daftar Harga", "PriceLists", true},
           {"Harga", "Prices", true},
           {"Kurir", "Carriers", true},
-          {"Staff", "Salesmen", true}},
-         {"YourCompany", "Currencies", "Security", "Items", "ItemTypes", "Salesmen", "PriceLists", "Prices", "Carriers"},
-         true},
-        {"Hutang", false,
+          {"Staff", "Salesmen", true}}},
+        {"Hutang",
+         false,
          {{"Supplier", "Vendors", true},
           {"Invoice/Hutang", "APInvoices", true},
           {"Pembayaran", "APCheques", true},
           {"Laporan", "APReports", true},
-          {"Tipe Supplier", "VendorTypes", true}},
-         {"Vendors", "APInvoices", "APCheques", "APReports", "VendorTypes"},
-         true},
-        {"Piutang", true,
+          {"Tipe Supplier", "VendorTypes", true}}},
+        {"Piutang",
+         true,
          {{"Konsumen", "Customers", true},
           {"Invoice/Piutang", "ARInvoices", true},
           {"Pembayaran", "ARPayments", true},
           {"Laporan", "ARReports", true},
           {"Tipe Konsumen", "CustomerTypes", true},
-          {"Pajak", "Taxes", true}},
-         {"Customers", "ARInvoices", "ARPayments", "ARReports", "CustomerTypes", "Taxes"},
-         true},
-        {"Buku Besar", false,
+          {"Pajak", "Taxes", true}}},
+        {"Buku Besar",
+         false,
          {{"Akun Perkiraan", "GLAccounts", true},
           {"Jurnal Umum", "JVs", true},
           {"Anggaran", "GLBudget", true},
           {"Laporan", "GLReports", true},
           {"Total", "GLBalances", true},
-          {"Histori", "GLHistory", true}},
-         {"GLAccounts", "JVs", "GLBudget", "GLReports", "GLBalances", "GLHistory"},
-         true},
-        {"Inventori", false,
+          {"Histori", "GLHistory", true}}},
+        {"Inventori",
+         false,
          {{"Hitung Fisik", "PhysicalCount", false},
           {"Penyesuaian", "InvAdjustments", false},
           {"Laporan", "InvReports", true},
           {"Gudang", "Warehouses", false},
           {"Total Inventori", "InvTotals", false},
-          {"Histori", "InvHistory", false}},
-         {"Items", "PhysicalCount", "InvAdjustments", "InvReports", "ItemTypes", "Warehouses", "InvTotals", "InvHistory"},
-         false},
-        {"Pembelian", false,
+          {"Histori", "InvHistory", false}}},
+        {"Pembelian",
+         false,
          {{"Order Pembelian", "PurchaseOrders", false},
           {"Penerimaan", "InvReceipts", true},
           {"Laporan", "POReports", true},
-          {"Item Supplier", "VendorItems", true}},
-         {"PurchaseOrders", "InvReceipts", "POReports", "VendorItems"},
-         true},
-        {"Produksi", false,
+          {"Item Supplier", "VendorItems", true}}},
+        {"Produksi",
+         false,
          {{"Order Produksi", "MfgOrders", false},
           {"Penerimaan", "MfgReceipts", true},
           {"Laporan", "MfgReports", true},
-          {"Sumber Daya", "Resources", true}},
-         {"MfgOrders", "MfgReceipts", "MfgReports", "Resources"},
-         true},
-        {"Penjualan", true,
+          {"Sumber Daya", "Resources", true}}},
+        {"Penjualan",
+         true,
          {{"Order Penjualan", "SalesOrders", false},
           {"Pengiriman", "Shipments", true},
-          {"Laporan", "SOReports", true}},
-         {"SalesOrders", "Shipments", "SOReports", "Carriers", "PriceLists", "Prices"},
-         true},
-        {"Bank/Kas", true,
+          {"Laporan", "SOReports", true}}},
+        {"Bank/Kas",
+         true,
          {{"Bank/Kas", "Banks", true},
           {"Buku Tabungan", "BankBook", true},
           {"Rekonsil Bank", "BankRec", false},
           {"Bank/Kas Keluar", "BankOut", true},
           {"Bank/Kas Masuk", "BankIn", true},
-          {"Transfer Bank/Kas", "BankTransfer", false}},
-         {"Banks", "BankBook", "BankRec"},
-         true},
-        {"Analisis Penjualan", false,
-         {{"Histori Penjualan", "SalesHistory", true}, {"Laporan Penjualan", "SalesReports", true}},
-         {"SalesHistory", "SalesReports"},
-         true},
+          {"Transfer Bank/Kas", "BankTransfer", false}}},
+        {"Analisis Penjualan",
+         false,
+         {{"Histori Penjualan", "SalesHistory", true}, {"Laporan Penjualan", "SalesReports", true}}},
     };
     return tabs;
 }
@@ -263,6 +253,9 @@ TfrmUser::TfrmUser(db::Database& db)
 
     resize(430, 330);
     ui::ScreenScale::instance().scaleClientSize(this);
+    // Every tab shown at once: the tab bar's scroll arrows are easily missed.
+    const int tabsWidth = pgcRights->tabBar()->sizeHint().width() + 2 * layout->contentsMargins().left() + 8;
+    if (width() < tabsWidth) resize(tabsWidth, height());
 }
 
 void TfrmUser::buildRightsTabs()
@@ -274,6 +267,7 @@ void TfrmUser::buildRightsTabs()
         auto* grid = new QGridLayout(group);
         int shown = 0;
         bool moduleBuilt = false;
+        std::vector<const char*> offered;
         for (const core::RightBox& box : tab.boxes) {
             auto* cb = new QCheckBox(QString::fromUtf8(box.caption), group);
             cb->setObjectName(QStringLiteral("chk") + QString::fromLatin1(box.right));
@@ -285,18 +279,18 @@ void TfrmUser::buildRightsTabs()
             moduleBuilt |= built;
             if (box.shown || built) {
                 grid->addWidget(cb, shown / 2, shown % 2);
+                offered.push_back(box.right);
                 ++shown;
             } else {
                 cb->hide();
             }
             boxes_.emplace_back(QString::fromLatin1(box.right), cb);
         }
+        // Every tab's buttons set exactly the boxes the tab offers.
         auto* all = new QPushButton(QStringLiteral("&Pilih Semua"), page);
         auto* none = new QPushButton(QStringLiteral("&Tidak dipilih"), page);
-        all->setVisible(tab.buttonsShown);
-        none->setVisible(tab.buttonsShown);
-        connect(all, &QPushButton::clicked, this, [this, &tab] { setGroup(tab.selectAll, true); });
-        connect(none, &QPushButton::clicked, this, [this, &tab] { setGroup(tab.selectAll, false); });
+        connect(all, &QPushButton::clicked, this, [this, offered] { setGroup(offered, true); });
+        connect(none, &QPushButton::clicked, this, [this, offered] { setGroup(offered, false); });
         groupButtons_.emplace_back(all, none);
         auto* buttons = new QHBoxLayout;
         buttons->addStretch();

@@ -31,8 +31,6 @@ struct RightsTab {
     const char* caption;
     bool shown;
     std::vector<RightBox> boxes;
-    std::vector<const char*> selectAll;   // set by "&Pilih Semua" / "&Tidak dipilih"
-    bool buttonsShown;
 };
 const std::vector<RightsTab>& rightsTabs();
 // The rights a new user starts with set to false; every other right stays empty.

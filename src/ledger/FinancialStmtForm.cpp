@@ -626,6 +626,12 @@ void TfrmFinancialStmt::closeEvent(QCloseEvent* event)
 
 void TfrmFinancialStmt::keyPressEvent(QKeyEvent* event)
 {
+    if (ui::pressFocusedButton(this, event)) return;
+    // Escape leaves the designer as its close box does: with the question about changes.
+    if (event->key() == Qt::Key_Escape && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        close();
+        return;
+    }
     // Page Down outside the line list goes to its first line.
     if (event->key() == Qt::Key_PageDown) {
         DBGrid1->setFocus();

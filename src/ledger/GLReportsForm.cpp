@@ -111,6 +111,11 @@ TfrmGLReports::TfrmGLReports(db::Database& db, QWidget* parent)
     cboColumnFormat->setGeometry(scale.round(102), scale.round(158), formatWidth, scale.round(22));
     resize(scale.round(380), scale.round(300));
     connect(PanelStmts, &TFStmtListPage::chosen, this, &TfrmGLReports::btnNextClick);
+    connect(cboColumnFormat, &QComboBox::activated, this, [this] {
+        lastChosen_ = cboColumnFormat->currentData();
+        if (const auto format = ledger::fstmtFormatFromCode(lastChosen_.toString()))
+            lastFormats_[ledger::fstmtIsIncomeFormat(*format)] = lastChosen_;
+    });
 
     FormShow();
 }
@@ -194,20 +199,22 @@ void TfrmGLReports::showChoices(int row)
 void TfrmGLReports::fillColumnFormats(std::optional<bool> income,
                                       const std::optional<ledger::FStmtStatement>& statement)
 {
-    const QVariant chosen = cboColumnFormat->currentData();
     cboColumnFormat->clear();
     for (ledger::FStmtFormat format : ledger::fstmtFormats())
         if (!income || ledger::fstmtIsIncomeFormat(format) == *income)
             cboColumnFormat->addItem(ledger::fstmtFormatCaption(format), ledger::fstmtFormatCode(format));
     if (income) {
-        cboColumnFormat->setCurrentIndex(-1);
+        // The format last chosen for the kind, the standard one (the first) at first.
+        const auto last = lastFormats_.find(*income);
+        cboColumnFormat->setCurrentIndex(
+            last == lastFormats_.end() ? 0 : std::max(cboColumnFormat->findData(last->second), 0));
         return;
     }
     // A statement chosen from the list keeps the format chosen before, else offers the one it
     // was designed with.
     const std::optional<ledger::FStmtFormat> stored = statement ? statement->format() : std::nullopt;
-    if (chosen.isValid())
-        cboColumnFormat->setCurrentIndex(cboColumnFormat->findData(chosen));
+    if (lastChosen_.isValid())
+        cboColumnFormat->setCurrentIndex(cboColumnFormat->findData(lastChosen_));
     else
         cboColumnFormat->setCurrentIndex(stored ? cboColumnFormat->findData(ledger::fstmtFormatCode(*stored)) : -1);
 }
@@ -224,6 +231,8 @@ void TfrmGLReports::showStatementsPage()
 {
     showReportPage();
     PanelReports->hide();
+    // Statements saved meanwhile (by a designer or another user) are listed.
+    PanelStmts->refresh(PanelStmts->currentStmtID());
     PanelStmts->show();
     btnBack->setEnabled(true);
     PanelStmts->grdStmts->setFocus();

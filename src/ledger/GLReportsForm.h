@@ -5,6 +5,9 @@
 // from the chart and checks first when "Validate" is ticked. After every preview the wizard
 // is back on its report page. One wizard per company, not modal; "Batal" hides it.
 
+#include <QVariant>
+
+#include <map>
 #include <optional>
 
 #include "core/ReportWizard.h"
@@ -59,6 +62,10 @@ private:
 
     db::Database& db_;
     std::optional<int> chosenStmt_;  // a statement chosen on the statement page
+    // The formats the user chose: the last one, and the last one of each kind (income statement
+    // or not).
+    QVariant lastChosen_;
+    std::map<bool, QVariant> lastFormats_;
 };
 
 namespace ledger {

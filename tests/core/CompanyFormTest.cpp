@@ -1,3 +1,4 @@
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QTabWidget>
@@ -36,15 +37,14 @@ protected:
         TfrmCompany::yearEndStep = nullptr;
         CompanyFixture::TearDown();
     }
-    // Opens the window as the menu does, with its hidden settings shown for typing.
-    TfrmCompany& open(bool showBooks = true)
+    // Opens the window as the menu does.
+    TfrmCompany& open()
     {
         // A window closed before is gone by the time a user clicks again.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(mainWindow().runHandler("mnuYourCompanyClick"));
         window = ui::WindowRegistry::instance().find<TfrmCompany>("frmCompany");
         EXPECT_TRUE(window);
-        if (showBooks) window->grpBooks->show();
         window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window));
         return *window;
@@ -72,17 +72,25 @@ protected:
 
 TEST_F(CompanyFormTest, TheMenuOpensOneWindowAndRunsItsShowStepAgain)
 {
-    TfrmCompany& w = open(false);
+    TfrmCompany& w = open();
     EXPECT_EQ(w.windowTitle(), "Perusahaan Anda");
-    // The delivered window hides the books settings and the payables page.
-    EXPECT_TRUE(w.grpBooks->isHidden());
-    EXPECT_FALSE(w.pageControl->isTabVisible(w.pageControl->indexOf(w.tabAP)));
+    // The working period, the default accounts, the year-end and the payables page are there
+    // to be set, all within the window as it opens.
+    EXPECT_TRUE(w.grpBooks->isVisible());
+    EXPECT_TRUE(w.pageControl->isTabVisible(w.pageControl->indexOf(w.tabAP)));
+    for (QWidget* c : std::initializer_list<QWidget*>{w.edFiscalYear, w.edEPeriodToPP, w.cboCurrency,
+                                                      w.edAccount[TfrmCompany::Resource], w.btnYearEnd}) {
+        EXPECT_TRUE(c->isVisible()) << c->objectName().toStdString();
+        EXPECT_TRUE(w.rect().contains(QRect(c->mapTo(&w, QPoint(0, 0)), c->size()))) << c->objectName().toStdString();
+    }
     EXPECT_EQ(w.edCompanyName->text(), "Acme");
     EXPECT_FALSE(w.edCompanyName->isEnabled());
     EXPECT_EQ(w.pageControl->currentWidget(), w.tabData);
     EXPECT_EQ(w.edAccount[TfrmCompany::Sales]->text(), "4000");
     EXPECT_EQ(w.edAccount[TfrmCompany::COGS]->text(), "5000");
     EXPECT_EQ(w.edAccount[TfrmCompany::Inventory]->text(), "1400");
+    EXPECT_EQ(w.edAccount[TfrmCompany::MfgGainLoss]->text(), "5300");
+    EXPECT_EQ(w.edAccount[TfrmCompany::Resource]->text(), "5301");
     EXPECT_EQ(w.cboCurrency->currentText(), "IDR");
     EXPECT_EQ(w.cboPriceList->currentText(), "Ritel");
 
@@ -193,8 +201,9 @@ TEST_F(CompanyFormTest, DefaultAccountsAreTypedByTheirNumbers)
 
     type(sales, "9999");
     ASSERT_EQ(prompter.messages.size(), 1u);
-    EXPECT_EQ(prompter.lastText(), "Kode akun '9999' tidak ditemukan...\n"
-                                   "Masukkan nomer akun yang berbeda atau tekan Esc untuk membatalkan.");
+    EXPECT_EQ(prompter.lastText(),
+              "Kode akun '9999' tidak ditemukan...\r"
+              "Masukkan nomer akun yang berbeda atau tekan Esc untuk membatalkan.");
     EXPECT_EQ(w.header().asInt("DfltSalesGLAccountID"), 21);
     QTest::keyClick(sales, Qt::Key_Escape);
     EXPECT_EQ(sales->text(), "4000");
@@ -205,9 +214,14 @@ TEST_F(CompanyFormTest, DefaultAccountsAreTypedByTheirNumbers)
     EXPECT_EQ(w.cboAccount[TfrmCompany::Sales]->currentText(), "Penjualan Bahan Baku");
     type(w.edAccount[TfrmCompany::Inventory], "");
     EXPECT_TRUE(w.header().isNull("DfltInventoryGLAccountID"));
+    // The production accounts are set the same way.
+    type(w.edAccount[TfrmCompany::MfgGainLoss], "5000");
+    type(w.edAccount[TfrmCompany::Resource], "");
     w.findChild<QPushButton*>("btnOK")->click();
     EXPECT_EQ(stored("DfltSalesGLAccountID").toInt(), 22);
     EXPECT_FALSE(stored("DfltInventoryGLAccountID").isValid());
+    EXPECT_EQ(stored("MfgGainLossGLAccntID").toInt(), 27);
+    EXPECT_FALSE(stored("DfltResourceGLAccntID").isValid());
 
     // An identifier no account has is refused however it comes.
     TfrmCompany& again = open();
@@ -321,4 +335,54 @@ TEST_F(CompanyFormTest, TheYearEndMovesTheBooksToTheNextYearAtOnce)
         EXPECT_EQ(stored((std::string(bound) + "PP").c_str()).toInt(), 1) << bound;
     }
     EXPECT_EQ(core::Session::current().company().number("FiscalYear"), 2025);
+}
+
+TEST_F(CompanyFormTest, EnterOnAFocusedButtonPressesIt)
+{
+    TfrmCompany& w = open();
+    type(w.edAddressLine2, "Bogor");
+    auto* ok = w.findChild<QPushButton*>("btnOK");
+    ok->setFocus();
+    QTest::keyClick(ok, Qt::Key_Return);
+    EXPECT_FALSE(window && window->isVisible());
+    EXPECT_EQ(stored("AddressLine2").toString(), "Bogor");
+}
+
+TEST_F(CompanyFormTest, ThePeriodWindowsCurrencyAndPayablesOptionsAreKept)
+{
+    other->exec(
+        "INSERT INTO Currency (CurrencyID, CurrencyName, ExchangeRate, APGLAccountID, APDiscGLAccountID, "
+        "ARGLAccountID, ARDiscGLAccountID) VALUES (7, 'USD', 15000, 15, 6, 3, 24)");
+    TfrmCompany& w = open();
+    const struct {
+        QLineEdit* edit;
+        const char* typed;
+        const char* column;
+        int stored;
+    } fields[] = {
+        {w.edWPeriodFromYYYY, "24", "WPeriodFromYYYY", 2024}, {w.edWPeriodFromPP, "2", "WPeriodFromPP", 2},
+        {w.edWPeriodToYYYY, "25", "WPeriodToYYYY", 2025},     {w.edWPeriodToPP, "11", "WPeriodToPP", 11},
+        {w.edEPeriodFromYYYY, "23", "EPeriodFromYYYY", 2023}, {w.edEPeriodFromPP, "1", "EPeriodFromPP", 1},
+        {w.edEPeriodToYYYY, "26", "EPeriodToYYYY", 2026},     {w.edEPeriodToPP, "12", "EPeriodToPP", 12},
+    };
+    for (const auto& f : fields) type(f.edit, f.typed);
+    w.cboCurrency->setCurrentIndex(w.cboCurrency->findText("USD"));
+    emit w.cboCurrency->activated(w.cboCurrency->currentIndex());
+    w.pageControl->setCurrentWidget(w.tabAP);
+    w.chkAPInvPONumbers->click();
+    w.chkAPInvDescriptions->click();
+    w.findChild<QPushButton*>("btnOK")->click();
+    EXPECT_TRUE(prompter.messages.empty()) << messageTexts().join("|").toStdString();
+    for (const auto& f : fields) EXPECT_EQ(stored(f.column).toInt(), f.stored) << f.column;
+    auto st =
+        other->prepare("SELECT CurrencyName FROM Currency WHERE CurrencyID = (SELECT DefaultCurrencyID FROM Company)");
+    ASSERT_TRUE(st.step());
+    EXPECT_EQ(st.getText(0), "USD");
+    EXPECT_EQ(stored("APInvPONumbers").toInt(), 1);
+    EXPECT_EQ(stored("APInvDescriptions").toInt(), 1);
+    // Opened again, the window shows what was stored.
+    TfrmCompany& again = open();
+    EXPECT_EQ(again.edWPeriodToPP->text(), "11");
+    EXPECT_EQ(again.cboCurrency->currentText(), "USD");
+    EXPECT_TRUE(again.chkAPInvDescriptions->isChecked());
 }

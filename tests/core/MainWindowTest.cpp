@@ -13,17 +13,18 @@
 
 #include "core/BS1Form.h"
 #include "core/CompanyFile.h"
+#include "core/MainMenu.h"
 #include "core/Session.h"
+#include "platform/db/Clock.h"
 #include "platform/db/DbError.h"
 #include "platform/services/AppPaths.h"
-#include "platform/db/Clock.h"
 #include "platform/services/IniFile.h"
-#include "support/TestDoubles.h"
 #include "platform/services/Prompter.h"
 #include "platform/services/Shell.h"
 #include "platform/ui/Formats.h"
 #include "platform/ui/ModuleList.h"
 #include "platform/ui/WindowRegistry.h"
+#include "support/TestDoubles.h"
 #include "support/TestSupport.h"
 
 using db::DbErrorKind;
@@ -247,13 +248,28 @@ TEST_F(MainWindowTest, ToolbarGroupsShowTheirButtonsAndLayOutTheStrip)
     EXPECT_EQ(w.systemBox()->count(), 8);   // every group of the table
     EXPECT_EQ(w.systemBox()->currentText(), "Buku Besar");
     EXPECT_EQ(visibleButtons(), QStringList({"btnAccounts", "btnBudget", "btnJVs", "btnReports"}));
-    EXPECT_EQ(w.width(), (4 + 4 + 141) + 76 + 67 + 92 + 78 + 4);   // right edge of "Laporan" + 4
 
     w.systemBox()->setCurrentText("Penjualan");
     w.ShowToolbarGroup();
     EXPECT_EQ(visibleButtons(), QStringList({"btnCustomers", "btnItems", "btnReports", "btnShipments"}));
-    EXPECT_EQ(w.button("btnItems")->x(), w.button("btnCustomers")->x() + 86);
-    EXPECT_EQ(w.button("btnSalesHistory")->x() + 122, w.button("btnReports")->x());
+
+    // Every group's buttons stand side by side in the group's order, each with room for its
+    // caption, "Laporan" last; the window ends 4 pixels after it.
+    for (const auto& g : core::toolbarGroups()) {
+        SCOPED_TRACE(g.group);
+        w.systemBox()->setCurrentText(QString::fromUtf8(g.group));
+        w.ShowToolbarGroup();
+        int left = w.systemBox()->x() + w.systemBox()->width() + 4;
+        std::vector<const char*> order(g.buttons.begin(), g.buttons.end());
+        order.push_back("btnReports");
+        for (const char* name : order) {
+            QToolButton* b = w.button(name);
+            EXPECT_EQ(b->x(), left) << name;
+            EXPECT_GE(b->width(), b->sizeHint().width()) << name;
+            left = b->x() + b->width();
+        }
+        EXPECT_EQ(w.width(), left + 4);
+    }
 
     w.action("mnuToolbarText")->trigger();   // icon mode
     EXPECT_EQ(w.width(), 231);

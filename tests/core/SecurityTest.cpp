@@ -1,8 +1,11 @@
 #include <QAction>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include "UsersFixture.h"
+#include "core/MainMenu.h"
+#include "core/ModuleOpener.h"
 #include "core/Security.h"
 
 using services::MsgKind;
@@ -113,4 +116,96 @@ TEST_F(SecurityTest, WithoutUsersNobodyLogsInAndEverythingIsOpen)
     // Deleting every user opens every module again at once.
     session().database()->exec("DELETE FROM Users");
     EXPECT_TRUE(w.SecurityCheck("Security", ""));
+}
+
+TEST_F(SecurityTest, OpeningBalancesAndReturnsAskTheirCounterpartsRight)
+{
+    // What each window writes is what its counterpart writes: the same right guards both.
+    const struct {
+        const char* handler;
+        QString right, title;
+    } cases[] = {
+        {"mnuInputAPClick", "APInvoices", "AP Invoices"},
+        {"mnuInputARClick", "ARInvoices", "AR Invoices"},
+        {"mnuInputBalanceClick", "JVs", ""},
+        {"mnuInputStockClick", "InvAdjustments", "Inventory Adjustments"},
+        {"mnuPOReturnClick", "InvReceipts", "Inventory Receipts"},
+    };
+    for (const auto& c : cases) {
+        QStringList asked;
+        core::ModuleOpener opener([&](const QString& right, const QString& title) {
+            asked << right << title;
+            return false;
+        });
+        const core::ModuleEntryDef* entry = core::moduleEntry(c.handler);
+        ASSERT_TRUE(entry) << c.handler;
+        EXPECT_EQ(opener.open(*entry), nullptr) << c.handler;
+        EXPECT_EQ(asked, (QStringList{c.right, c.title})) << c.handler;
+    }
+}
+
+TEST_F(SecurityTest, BackupTakesAUserWhoManagesUsersAndRights)
+{
+    TfrmBS1& w = usersMain();
+    int backups = 0;
+    w.backupStep = [&] { ++backups; };
+    addUsers({"ani|Security=1", "budi|Banks=1;JVs=1"});
+    w.DatabaseOptionsEnabled(true);
+    session().boolSecurityOn = true;
+
+    session().strUserName = "budi";
+    w.action("mnuBackup")->trigger();
+    EXPECT_EQ(backups, 0);
+    EXPECT_EQ(prompter.lastText(), "budi tidak memiliki akses ke Backup.");
+
+    session().strUserName = "ani";
+    prompter.messages.clear();
+    w.action("mnuBackup")->trigger();
+    EXPECT_EQ(backups, 1);
+    EXPECT_TRUE(prompter.messages.empty());
+
+    // Without users the company has nobody to ask.
+    addUsers({});
+    session().strUserName.clear();
+    w.action("mnuBackup")->trigger();
+    EXPECT_EQ(backups, 2);
+}
+
+TEST_F(SecurityTest, AfterALogoutOnlyLoggingInChoosingACompanyAndLeavingAreOn)
+{
+    TfrmBS1& w = usersMain();
+    addUsers({"ani|Security=1;JVs=1"});
+    w.loginStep = [](QString& user) { return user = "ani", true; };
+    ASSERT_TRUE(w.SecurityLogin());
+    w.DatabaseOptionsEnabled(true);
+    // The company's own windows (the modules' entries follow the same switch: LedgerAccessTest).
+    const char* companyCommands[] = {"mnuChangePassword", "mnuSecurity", "mnuYourCompany", "mnuBackup",
+                                     "mnuBackupOptions"};
+    for (const char* name : companyCommands) EXPECT_TRUE(w.action(name)->isEnabled()) << name;
+
+    // The login after the logout is left: nobody is logged in.
+    w.loginStep = [](QString& user) { return user.clear(), false; };
+    w.action("mnuLogout")->trigger();
+    for (const char* name : companyCommands) EXPECT_FALSE(w.action(name)->isEnabled()) << name;
+    for (const char* name : {"mnuLogout", "mnuOrganizeCompanies", "mnuNewCompany", "mnuExit"})
+        EXPECT_TRUE(w.action(name)->isEnabled()) << name;
+
+    // "Logout" logs in again, and everything comes back.
+    w.loginStep = [](QString& user) { return user = "ani", true; };
+    w.action("mnuLogout")->trigger();
+    for (const char* name : companyCommands) EXPECT_TRUE(w.action(name)->isEnabled()) << name;
+}
+
+TEST_F(SecurityTest, LogoutAndPasswordComeBackWithACompanyThatHasUsers)
+{
+    TfrmBS1& w = mainWindow();
+    w.loginStep = [](QString& user) { return user = "ani", true; };
+    const QString withoutUsers = companyFile("Data", "Solo");
+    addUser("ani", "rahasia", "Security=1");
+    ASSERT_TRUE(w.openCompany("Solo", withoutUsers));
+    EXPECT_FALSE(w.action("mnuLogout")->isEnabled());
+    EXPECT_FALSE(w.action("mnuChangePassword")->isEnabled());
+    ASSERT_TRUE(w.openCompany("Users", path));
+    EXPECT_TRUE(w.action("mnuLogout")->isEnabled());
+    EXPECT_TRUE(w.action("mnuChangePassword")->isEnabled());
 }

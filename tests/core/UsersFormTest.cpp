@@ -1,6 +1,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
@@ -158,34 +159,51 @@ TEST_F(UsersFormTest, AnEmptyOrTakenNameKeepsTheEditorOpen)
     EXPECT_TRUE(UserAccounts(db()).LoginUser("budi", "rahasia1"));
 }
 
-TEST_F(UsersFormTest, SelectAllSetsItsTabsGroup)
+// Every tab shown can be reached at the editor's size, has both buttons, and they set every box
+// the tab offers and nothing else.
+TEST_F(UsersFormTest, SelectAllSetsEveryBoxOfItsTabAndEveryTabFits)
 {
     addUser("ani", "x");
     TfrmUsers* users = openUsers();
-    struct Case { int tab; QStringList set; QStringList untouched; };
-    const Case cases[] = {
-        {0, {"YourCompany", "Currencies", "Security", "Items", "ItemTypes", "Salesmen", "PriceLists", "Prices", "Carriers"},
-         {"Customers", "Banks"}},
-        {2, {"Customers", "ARInvoices", "ARPayments", "ARReports", "CustomerTypes", "Taxes"}, {"Items"}},
-        {7, {"SalesOrders", "Shipments", "SOReports", "Carriers", "PriceLists", "Prices"}, {"Items", "Salesmen"}},
-        {8, {"Banks", "BankBook", "BankRec"}, {"BankIn", "BankOut", "BankTransfer"}},
-    };
-    for (const Case& c : cases) {
+    TfrmUser* e = editUser(users, "ani");
+    QTabWidget* tabs = e->pgcRights;
+    QTabBar* bar = tabs->tabBar();
+    int shownTabs = 0;
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        if (!tabs->isTabVisible(tab)) continue;
+        ++shownTabs;
+        SCOPED_TRACE(tabs->tabText(tab).toStdString());
+        EXPECT_LE(bar->tabRect(tab).right(), bar->width()) << "cut off";
+        tabs->setCurrentIndex(tab);
+        QWidget* page = tabs->widget(tab);
+        QList<QCheckBox*> mine, others;
+        for (QCheckBox* box : e->findChildren<QCheckBox*>()) {
+            if (!page->isAncestorOf(box))
+                others << box;
+            else if (box->isVisibleTo(page))
+                mine << box;
+        }
+        ASSERT_FALSE(mine.isEmpty());
+        ASSERT_TRUE(e->selectAllButton(tab)->isVisibleTo(page));
+        ASSERT_TRUE(e->selectNoneButton(tab)->isVisibleTo(page));
         for (const bool on : {true, false}) {
-            db().exec("UPDATE Users SET Items = 0, Salesmen = 0, Customers = 0, Banks = 0, BankIn = 1, BankOut = 0, "
-                      "BankTransfer = NULL");
-            users->findChild<QAction*>("mnuRefresh")->trigger();
-            TfrmUser* e = editUser(users, "ani");
-            if (!on) e->selectAllButton(c.tab)->click();
-            (on ? e->selectAllButton(c.tab) : e->selectNoneButton(c.tab))->click();
-            e->findChild<QPushButton*>("btnOK")->click();
-            for (const QString& r : c.set) EXPECT_EQ(value("ani", r).toInt(), on ? 1 : 0) << c.tab << " " << r.toStdString();
-            for (const QString& r : c.untouched) {
-                const QVariant before = r == "BankIn" ? QVariant(1) : r == "BankTransfer" ? QVariant() : QVariant(0);
-                EXPECT_EQ(value("ani", r), before) << c.tab << " " << r.toStdString();
-            }
+            QList<bool> before;
+            for (QCheckBox* box : others) before << box->isChecked();
+            (on ? e->selectAllButton(tab) : e->selectNoneButton(tab))->click();
+            for (QCheckBox* box : mine) EXPECT_EQ(box->isChecked(), on) << box->objectName().toStdString();
+            QList<bool> after;
+            for (QCheckBox* box : others) after << box->isChecked();
+            EXPECT_EQ(after, before);
         }
     }
+    EXPECT_GE(shownTabs, 4);
+    // What the buttons set is what is stored.
+    tabs->setCurrentIndex(0);
+    e->selectAllButton(0)->click();
+    e->findChild<QPushButton*>("btnOK")->click();
+    EXPECT_EQ(value("ani", "YourCompany").toInt(), 1);
+    EXPECT_EQ(value("ani", "Carriers").toInt(), 1);
+    EXPECT_EQ(value("ani", "Banks").toInt(), 0);
 }
 
 TEST_F(UsersFormTest, TheWindowStaysOpenUntilSomebodyMayManageUsers)

@@ -295,6 +295,7 @@ TEST_F(FinancialStmtForm, BackFromTheIncomeStatementsOptionsShowsTheStatementPag
         wizard.lboReports->setCurrentRow(TfrmGLReports::IncomeStatement);
         wizard.btnNextClick();
         wizard.cboColumnFormat->setCurrentIndex(1);
+        emit wizard.cboColumnFormat->activated(1);
         wizard.btnBackClick();
         EXPECT_TRUE(wizard.PanelStmts->isVisible());
         EXPECT_TRUE(wizard.btnBack->isEnabled());
@@ -311,6 +312,42 @@ TEST_F(FinancialStmtForm, BackFromTheIncomeStatementsOptionsShowsTheStatementPag
         wizard.btnBackClick();
         EXPECT_TRUE(wizard.PanelReports->isVisible());
     }
+}
+
+// Keys as in a dialog: Enter on the report list moves on, Enter on a button presses it, and
+// Escape leaves the wizard and the designer (the designer asking about its changes first).
+TEST_F(FinancialStmtForm, EnterMovesOnOrPressesAndEscapeLeaves)
+{
+    TfrmGLReports wizard(session());
+    wizard.show();
+    wizard.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&wizard));
+    wizard.lboReports->setFocus();
+    wizard.lboReports->setCurrentRow(TfrmGLReports::TrialBalance);
+    QTest::keyClick(wizard.lboReports, Qt::Key_Return);
+    EXPECT_TRUE(wizard.PanelOptions->isVisible());
+    wizard.btnBack->setFocus();
+    QTest::keyClick(wizard.btnBack, Qt::Key_Return);
+    EXPECT_TRUE(wizard.PanelReports->isVisible());
+
+    TfrmFinancialStmt* designer = wizard.PanelStmts->btnAddClick();
+    ASSERT_NE(designer, nullptr);
+    designer->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(designer));
+    QTest::keyClicks(designer->editStmtTitle, QStringLiteral("Ringkas"));
+    prompter.answers = {services::mrCancel};
+    QTest::keyClick(designer->editStmtTitle, Qt::Key_Escape);
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("Simpan perubahan data?"));
+    EXPECT_TRUE(designer->isVisible());
+    prompter.answers = {services::mrNo};
+    QTest::keyClick(designer->editStmtTitle, Qt::Key_Escape);
+    EXPECT_FALSE(designer->isVisible());
+
+    wizard.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&wizard));
+    wizard.lboReports->setFocus();
+    QTest::keyClick(wizard.lboReports, Qt::Key_Escape);
+    EXPECT_FALSE(wizard.isVisible());
 }
 
 }  // namespace

@@ -745,15 +745,27 @@ INSTANTIATE_TEST_SUITE_P(
                    }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(StatementWizard, WithoutAFormatNothingPrintsAndUncheckedTheStoredStatementPrintsAsItIs)
+TEST_F(StatementWizard, TheChosenFormatIsOfferedAgainAndUncheckedTheStoredStatementPrintsAsItIs)
 {
     // The user's own caption on the standard statement.
     exec("UPDATE FStmtLin SET LineHeading = 'Penjualan Bersih' WHERE StmtID = 0 AND Seq = 2");
+    // The standard format at first; the one chosen is offered the next time.
     wizard->lboReports->setCurrentRow(TfrmGLReports::IncomeStatement);
     wizard->btnNext->click();
     EXPECT_EQ(wizard->cboColumnFormat->count(), 4);
+    EXPECT_EQ(wizard->cboColumnFormat->currentText(), "Laba Rugi: Standar");
+    wizard->cboColumnFormat->setCurrentIndex(2);
+    emit wizard->cboColumnFormat->activated(2);
+    const QString chosen = wizard->cboColumnFormat->currentText();
+    wizard->btnBack->click();
+    wizard->btnBack->click();
+    wizard->lboReports->setCurrentRow(TfrmGLReports::BalanceSheet);
     wizard->btnNext->click();
-    EXPECT_EQ(prompter.lastText(), "Pilih format laporan.");
+    EXPECT_EQ(wizard->cboColumnFormat->currentText(), "Neraca: Standar");
+    wizard->btnBack->click();
+    wizard->lboReports->setCurrentRow(TfrmGLReports::IncomeStatement);
+    wizard->btnNext->click();
+    EXPECT_EQ(wizard->cboColumnFormat->currentText(), chosen);
     EXPECT_FALSE(previewed());
     wizard->btnBack->click();
     wizard->btnBack->click();

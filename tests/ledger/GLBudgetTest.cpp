@@ -243,6 +243,9 @@ TEST_F(BudgetWindowTest, EditorKeepsBarsAndAmountsInStep)
     TfrmGLBudgetAccount* e = editAt(w, "1100", 2025);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->windowTitle(), "2025 Anggaran: Kas");
+    // With its title bar it fits a 768-pixel screen with a task bar.
+    EXPECT_LE(e->height(), 768 - 40 - 30);
+    EXPECT_LE(e->minimumSizeHint().height(), 768 - 40 - 30);
     EXPECT_EQ(e->editGLAccount->text(), "1100");
     // 1,000 / 2,500 / 3,000: 1.5 × 3,000 = 4,500, so the bars span 10,000.
     EXPECT_EQ(e->curTrackBarMaxAmount, units(10000));

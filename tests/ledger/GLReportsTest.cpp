@@ -359,7 +359,9 @@ TEST(PeriodReaders, TypedTextBecomesAPeriodAYearOrTheWindowsMessage)
         {false, "ab", 5, periodMessage, "0"},
         {false, "0", 5, periodMessage, "0"},
         {false, "7", 7, "", "7"},
-        {true, "2024", 1999, yearMessage, "2024"},
+        {true, "2024", 2024, "", "2024"},   // the year as the box shows it
+        {true, "1950", 1950, "", "1950"},
+        {true, "2050", 1999, yearMessage, "2050"},   // no two digits name it
         {true, "24", 2024, "", "24"},
         {true, "75", 1975, "", "75"},
         {true, "ab", 2000, "", "0"},
@@ -455,13 +457,21 @@ TEST_F(LedgerReports, WizardOffersToPostFirstAndTheCompanyWindowOffersTheClose)
     EXPECT_TRUE(wizard->PanelOptions->isVisible());
     for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(qobject_cast<TfrmPreview*>(w) && w->isVisible());
 
-    // The ledger plugs the year-end dialog into the company settings window.
+    // The ledger plugs the year-end dialog into the company settings window, whose button
+    // closes the year and moves the books on.
     ASSERT_TRUE(TfrmCompany::yearEndStep);
+    auto* company = new TfrmCompany(app(), &main);
+    company->show();
+    ASSERT_TRUE(company->btnYearEnd->isVisible() && company->btnYearEnd->isEnabled());
     testing_support::ModalScript close;
     close.then<TfrmYearEnd>("frmYearEnd", [](TfrmYearEnd& d) { d.btnProses->click(); });
-    EXPECT_TRUE(TfrmCompany::yearEndStep(wizard));
+    prompter.answers = {services::mrYes};
+    company->btnYearEnd->click();
     EXPECT_TRUE(close.done());
+    EXPECT_TRUE(prompter.lastText().startsWith("Akhir tahun: Tutup Buku 2024?")) << prompter.lastText().toStdString();
     EXPECT_EQ(openings(app(), 2025).at("5/0"), "(1,394.50)");
+    EXPECT_EQ(scalar("SELECT FiscalYear FROM Company"), 2025);
+    company->close();
 }
 
 TEST_F(LedgerReports, BothReportsExportedToPdfCarryTheirTotals)

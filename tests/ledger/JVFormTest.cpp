@@ -209,8 +209,8 @@ TEST_F(JVFormTest, AmountsAreReadStrictlyAndWithinTheAcceptedRange)
         {"922337203685477", beyond},
         {"-922337203685477", beyond},
         {"100,000,000,000,000.01", beyond},
-        {"1500000,5", "'1500000,5' bukan jumlah uang yang sah untuk data 'Jumlah'."},
-        {"1,5.0.0", "'1,5.0.0' bukan jumlah uang yang sah untuk data 'Jumlah'."},
+        {"1500000,5", "'1500000,5' bukan jumlah uang yang sah untuk data 'Jumlah'.\nContoh: 1,500,000.00"},
+        {"1,5.0.0", "'1,5.0.0' bukan jumlah uang yang sah untuk data 'Jumlah'.\nContoh: 1,500,000.00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -632,6 +632,106 @@ TEST_F(JVFormTest, KeysFollowTheFormAndEscapeAsksBeforeClosing)
     QTest::keyClick(editor->editTransDescription, Qt::Key_Escape);
     EXPECT_FALSE(editor && editor->isVisible());
     settle();
+}
+
+// An empty grid takes its first line from the first key typed into it, a click or Down.
+TEST_F(JVFormTest, AnEmptyGridStartsItsFirstLineByTypingClickingOrGoingDown)
+{
+    const std::function<void(QTableView*)> starts[] = {
+        [](QTableView* grid) {
+            QTest::keyClick(grid, '2');
+            QTest::keyClicks(QApplication::focusWidget(), "50");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTest::qWait(10);  // the cell hands its value over from the event loop
+        },
+        [](QTableView* grid) { QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(30, 10)); },
+        [](QTableView* grid) { QTest::keyClick(grid, Qt::Key_Down); },
+    };
+    int n = 0;
+    for (const auto& start : starts) {
+        SCOPED_TRACE(n++);
+        QPointer<TfrmJV> editor = openEditor();
+        editor->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+        auto* grid = editor->findChild<QTableView*>("DBGrid1");
+        grid->setFocus();
+        start(grid);
+        db::Query& l = *editor->lines();
+        EXPECT_EQ(l.recordCount(), 1);
+        EXPECT_EQ(grid->currentIndex().row(), 0);
+        if (n == 1) {
+            EXPECT_EQ(l.asMoney("GLAmount"), db::Money::fromUnits(250));
+        }
+        EXPECT_TRUE(prompter.messages.empty()) << prompter.lastText().toStdString();
+        editor->findChild<QPushButton*>("btnCancel")->click();
+        settle();
+    }
+}
+
+// A refused amount says what to type; its cell opens again with the text selected, and every
+// key typed next lands in it.
+TEST_F(JVFormTest, ARefusedAmountReopensItsCellAndLosesNoKey)
+{
+    QPointer<TfrmJV> editor = openEditor();
+    editor->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+    auto* grid = editor->findChild<QTableView*>("DBGrid1");
+    grid->setFocus();
+    QTest::keyClick(grid, '1');
+    QTest::keyClicks(QApplication::focusWidget(), "0.000.000");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::qWait(10);  // the cell hands its value over from the event loop
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.lastText(),
+              "'10.000.000' bukan jumlah uang yang sah untuk data 'Jumlah'.\nContoh: 1,500,000.00");
+    auto* cell = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(cell, nullptr);
+    EXPECT_TRUE(grid->isAncestorOf(cell));
+    EXPECT_EQ(cell->text(), "10.000.000");
+    EXPECT_EQ(cell->selectedText(), "10.000.000");
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(0, 0));
+
+    QTest::keyClicks(cell, "987");
+    QTest::keyClick(cell, Qt::Key_Return);
+    QTest::qWait(10);
+    EXPECT_EQ(editor->lines()->asMoney("GLAmount"), db::Money::fromUnits(987));
+    EXPECT_EQ(prompter.messages.size(), 1u);
+
+    // A refused value left by clicking "&Simpan" keeps the voucher from being saved without it.
+    describe(editor, "Sewa");
+    grid->setCurrentIndex(grid->model()->index(0, 0));
+    grid->edit(grid->currentIndex());
+    QTest::keyClicks(QApplication::focusWidget(), "5.000.000");
+    auto* ok = editor->findChild<QPushButton*>("btnOK");
+    ok->setFocus(Qt::MouseFocusReason);  // as the button's press does, before its click
+    ok->click();
+    QTest::qWait(10);
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(prompter.messages.size(), 2u);
+    auto* refused = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(refused, nullptr);
+    EXPECT_EQ(refused->text(), "5.000.000");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM JV"), 1);
+    editor->findChild<QPushButton*>("btnCancel")->click();
+    settle();
+}
+
+// Enter on a focused "&Simpan" saves, as its click does.
+TEST_F(JVFormTest, EnterOnTheFocusedSaveButtonSaves)
+{
+    QPointer<TfrmJV> editor = openEditor(1);
+    editor->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+    describe(editor, "Penjualan kredit");
+    auto* ok = editor->findChild<QPushButton*>("btnOK");
+    ok->setFocus();
+    QTest::keyClick(ok, Qt::Key_Return);
+    settle();
+    EXPECT_TRUE(editor.isNull()) << prompter.lastText().toStdString();
+    auto st = db->prepare("SELECT TransDescription FROM JV WHERE JVID = 1");
+    ASSERT_TRUE(st.step());
+    EXPECT_EQ(st.getText(0), "Penjualan kredit");
 }
 
 // With the columns grown by our font against the design font, a ten-million amount fits.

@@ -1,12 +1,13 @@
 // The journal list and the opening-balance list, their posting dialogs, the deletion and copy
 // of vouchers, and the printed list and voucher.
 
-#include <QCoreApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -500,4 +501,27 @@ TEST_F(JournalWindows, ThePostingIsOfferedOnlyWhileVouchersWait)
     testing_support::ModalScript again;
     EXPECT_FALSE(ledger::offerJournalPosting(app(), jvs));
     EXPECT_FALSE(again.stalled());
+}
+
+TEST_F(JournalWindows, EscapeClosesTheList)
+{
+    TfrmJVs* jvs = list();
+    jvs->show();
+    jvs->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(jvs));
+    QTest::keyClick(jvs, Qt::Key_Escape);
+    EXPECT_FALSE(jvs->isVisible());
+}
+
+TEST_F(JournalWindows, ThePostingDialogsAreWideEnoughForTheirTitles)
+{
+    for (const auto scope : {ledger::JournalScope::AllVouchers, ledger::JournalScope::OpeningBalances}) {
+        TfrmJVsPost dialog(app(), scope);
+        dialog.show();
+        QFont bold = dialog.font();
+        bold.setBold(true);
+        EXPECT_GE(dialog.width(), QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()) + 100)
+            << dialog.windowTitle().toStdString();
+        dialog.reject();
+    }
 }

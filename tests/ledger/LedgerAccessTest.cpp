@@ -169,3 +169,31 @@ TEST_F(LedgerAccessTest, TheRightsEditorShowsAndStoresTheLedgerTab)
     EXPECT_EQ(value("buku", "JVs").toInt(), 1);
     EXPECT_EQ(value("buku", "GLBudget").toInt(), 0);
 }
+
+TEST_F(LedgerAccessTest, OpeningBalancesNeedTheJournalRightAndNothingOpensAfterALogout)
+{
+    addUser("admin", "kunci", "Security=1");
+    addUser("kasir", "rahasia", "Banks=1");
+    addUser("buku", "rahasia", "JVs=1");
+
+    logIn("kasir", "rahasia");
+    EXPECT_FALSE(usersMain().runHandler("mnuInputBalanceClick"));
+    EXPECT_FALSE(ui::WindowRegistry::instance().find("frmJVBalances"));
+    EXPECT_EQ(prompter.lastText(), "kasir tidak memiliki akses ke JVs.");
+    logIn("buku", "rahasia");
+    EXPECT_TRUE(usersMain().runHandler("mnuInputBalanceClick"));
+    EXPECT_TRUE(visible("frmJVBalances"));
+
+    // Logged out and the login left: the windows opened are gone, the ledger's entries and
+    // buttons are off.
+    TfrmBS1& w = usersMain();
+    w.DatabaseOptionsEnabled(true);  // as after the login
+    w.loginStep = [](QString& user) { return user.clear(), false; };
+    w.action("mnuLogout")->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(ui::WindowRegistry::instance().find("frmJVBalances"));
+    for (const char* name : {"mnuJVs", "mnuGLReports", "mnuAccounts", "mnuInputBalance", "mnuBankIn"})
+        EXPECT_FALSE(w.action(name)->isEnabled()) << name;
+    EXPECT_FALSE(w.button("btnJVs")->isEnabled());
+    EXPECT_TRUE(w.action("mnuLogout")->isEnabled());
+}

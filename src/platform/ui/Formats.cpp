@@ -559,7 +559,10 @@ void setFieldText(db::Dataset& ds, const QString& name, const QString& text)
     case db::ColType::Currency:
         if (!t.isEmpty()) {
             const auto m = parseMoney(t);
-            if (!m) throw bad(QStringLiteral("jumlah uang"));
+            // The example is written as the program shows amounts, so it can be typed as seen.
+            if (!m)
+                throw InputError(bad(QStringLiteral("jumlah uang")).text() + QStringLiteral("\nContoh: ") +
+                                 formatMoney(db::Money::fromUnits(1500000), MoneyFormat));
             v = db::moneyValue(*m);
         }
         break;

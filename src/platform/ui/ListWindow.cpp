@@ -521,6 +521,16 @@ bool ListWindow::rowActivated()
     return true;
 }
 
+void ListWindow::keyPressEvent(QKeyEvent* event)
+{
+    // Escape closes the list as it closes an editor.
+    if (event->key() == Qt::Key_Escape && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        close();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
 bool ListWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == grid_ && event->type() == QEvent::KeyPress) {

@@ -33,6 +33,17 @@ PostingDialog::PostingDialog(QWidget* parent) : QDialog(parent)
     connect(btnOK, &QPushButton::clicked, this, &PostingDialog::btnOKClick);
 }
 
+void PostingDialog::showEvent(QShowEvent* event)
+{
+    // The title names the documents and is the dialog's only heading: the title bar keeps it
+    // whole beside its buttons.
+    QFont title = font();
+    title.setBold(true);
+    const int titleRoom = QFontMetrics(title).horizontalAdvance(windowTitle()) + 140;
+    if (width() < titleRoom) resize(titleRoom, height());
+    QDialog::showEvent(event);
+}
+
 void PostingDialog::recount()
 {
     count_ = countUnposted();

@@ -74,6 +74,8 @@ protected:
     // Throws PostingFailure (or any error) after rolling everything back.
     virtual PostingOutcome post(const std::function<void()>& step) = 0;
 
+    void showEvent(QShowEvent* event) override;
+
 private:
     QString confirmation_;
     int count_ = 0;

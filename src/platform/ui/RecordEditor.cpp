@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMetaProperty>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStyledItemDelegate>
@@ -29,24 +30,29 @@
 
 namespace ui {
 
-namespace {
-
 // Lets the editor see the keys typed into a cell's editor (Enter moves on after the value is
-// handed over).
+// handed over) and hands a cell's value over through the editor, which takes care of a refusal.
 class LineCellDelegate : public QStyledItemDelegate {
 public:
-    LineCellDelegate(QObject* keyWatcher, QObject* parent) : QStyledItemDelegate(parent), watcher_(keyWatcher) {}
+    LineCellDelegate(RecordEditor* editor, QObject* parent) : QStyledItemDelegate(parent), editor_(editor) {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-        if (editor) editor->installEventFilter(watcher_);
-        return editor;
+        QWidget* cell = QStyledItemDelegate::createEditor(parent, option, index);
+        if (cell) cell->installEventFilter(editor_);
+        return cell;
+    }
+    void setModelData(QWidget* cell, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        editor_->commitCell(qobject_cast<QAbstractItemView*>(parent()), cell, model, index,
+                            [&] { QStyledItemDelegate::setModelData(cell, model, index); });
     }
 
 private:
-    QObject* watcher_;
+    RecordEditor* editor_;
 };
+
+namespace {
 
 bool isEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
 
@@ -170,10 +176,7 @@ db::Query& RecordEditor::addLines(const QStringList& sql, const QString& links, 
     };
     if (lines_.empty()) {
         linesModel_ = new DatasetModel(q, this);
-        linesModel_->onError = [this](const std::exception& e) {
-            cellFailed_ = true;
-            reportError(e, this);
-        };
+        linesModel_->onError = [this](const std::exception& e) { cellRefused(e); };
         linesModel_->attachView(linesGrid_);
         linesGrid_->show();
     }
@@ -292,6 +295,8 @@ int RecordEditor::intClientWidth() const { return sizer_->intClientWidth; }
 
 bool RecordEditor::save()
 {
+    // A cell's refused value is shown first (its box is on its way).
+    if (refusedCell_.pending) return false;
     SavePhase phase = SavePhase::Lines;
     db::Dataset* failedLines = nullptr;
     const bool inserted = newDocument_;
@@ -502,6 +507,16 @@ bool RecordEditor::gridKey(QKeyEvent* key)
         focusLines(settings_.firstLineColumn, true);
         return true;
     }
+    const QString text = key->text();
+    const bool typed =
+        !text.isEmpty() && text.at(0).unicode() > 27 && !(mods & (Qt::ControlModifier | Qt::AltModifier));
+    // An empty grid starts its first line as it is typed into or gone down in; the key typed
+    // then goes on into the new line's first cell.
+    if (linesEmpty() && ((key->key() == Qt::Key_Down && mods == Qt::NoModifier) || typed)) {
+        focusLines(settings_.firstLineColumn, true);
+        if (!typed) return true;
+        return lineKeyTyped(settings_.firstLineColumn, text.at(0));
+    }
     if (key->key() == Qt::Key_Insert && mods == Qt::ControlModifier) {
         mnuNewClick();
         return true;
@@ -534,10 +549,14 @@ bool RecordEditor::gridKey(QKeyEvent* key)
         focusControl(lastHeaderEdit_);
         return true;
     }
-    const QString text = key->text();
-    if (!text.isEmpty() && text.at(0).unicode() > 27 && !(mods & (Qt::ControlModifier | Qt::AltModifier)))
-        return lineKeyTyped(column, text.at(0));
+    if (typed) return lineKeyTyped(column, text.at(0));
     return false;
+}
+
+bool RecordEditor::linesEmpty() const
+{
+    const db::Query* ds = lines();
+    return ds && ds->isActive() && ds->recordCount() == 0 && !ds->isEditing() && !isPosted();
 }
 
 void RecordEditor::keyPressEvent(QKeyEvent* event)
@@ -548,6 +567,7 @@ void RecordEditor::keyPressEvent(QKeyEvent* event)
         focusLines(settings_.firstLineColumn, lines()->isEmpty() && !lines()->isEditing());
         return;
     }
+    if (pressFocusedButton(this, event)) return;
     // Escape leaves the editor as its close box does: with the question about changes.
     if (event->key() == Qt::Key_Escape && modifiersOf(event) == Qt::NoModifier) {
         close();
@@ -588,6 +608,12 @@ bool RecordEditor::eventFilter(QObject* watched, QEvent* event)
                 Qt::QueuedConnection);
         }
     }
+    // A click into an empty grid starts its first line.
+    if (watched == linesGrid_->viewport() && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && linesEmpty()) {
+        focusLines(settings_.firstLineColumn, true);
+        return true;
+    }
     if (watched == linesGrid_->viewport() && event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         const QPoint at = mouse->position().toPoint();
@@ -608,6 +634,55 @@ void RecordEditor::addLinesGrid(QTableView* grid, db::Query& lines)
 {
     grid->setItemDelegate(new LineCellDelegate(this, grid));
     otherGrids_.emplace_back(grid, &lines);
+}
+
+void RecordEditor::cellRefused(const std::exception& e)
+{
+    cellFailed_ = true;
+    if (!refusedCell_.committing) return reportError(e, this);
+    // A cell's value: the box waits until its editor is closed (see commitCell).
+    if (dynamic_cast<const db::Abort*>(&e)) return;
+    refusedCell_.message = QString::fromStdString(e.what());
+}
+
+void RecordEditor::commitCell(QAbstractItemView* grid, QWidget* cell, QAbstractItemModel* model,
+                              const QModelIndex& index, const std::function<void()>& handOver)
+{
+    // A box shown while the cell's editor is still open takes the editor's focus away, which
+    // closes the editor in the middle of its own commit, and the next keys are lost on their
+    // way between the box, the closing editor and the grid. So the box waits: once the editor
+    // is closed it is shown, and then the cell opens again with the refused text selected,
+    // so that every key typed after the box lands in it.
+    if (refusedCell_.committing) return handOver();
+    refusedCell_ = {};
+    refusedCell_.committing = true;
+    handOver();
+    refusedCell_.committing = false;
+    if (refusedCell_.message.isEmpty() || !grid) return;
+    // Until its box is shown the document is not saved without the refused value.
+    refusedCell_.pending = true;
+    const QVariant typed = cell->property(cell->metaObject()->userProperty().name());
+    QMetaObject::invokeMethod(
+        this,
+        [this, grid = QPointer<QAbstractItemView>(grid),
+         at = QPersistentModelIndex(model->index(index.row(), index.column())), typed,
+         message = std::exchange(refusedCell_.message, QString())] {
+            refusedCell_.pending = false;
+            showError(message, this);
+            if (!grid || !at.isValid()) return;
+            grid->setFocus(Qt::OtherFocusReason);
+            if (grid->currentIndex() != at) grid->setCurrentIndex(at);
+            QWidget* editor = grid->indexWidget(at);
+            if (!editor) {
+                grid->edit(at);
+                editor = grid->indexWidget(at);
+            }
+            if (!editor) return;
+            editor->setProperty(editor->metaObject()->userProperty().name(), typed);
+            editor->setFocus(Qt::OtherFocusReason);
+            if (auto* edit = qobject_cast<QLineEdit*>(editor)) edit->selectAll();
+        },
+        Qt::QueuedConnection);
 }
 
 void RecordEditor::startFocusWatch()

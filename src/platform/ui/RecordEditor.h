@@ -30,6 +30,7 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -37,6 +38,8 @@
 #include "platform/db/DocumentBuffer.h"
 #include "platform/db/Query.h"
 
+class QAbstractItemModel;
+class QAbstractItemView;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -53,6 +56,7 @@ class DatasetModel;
 class DateBinder;
 class DateEdit;
 class GridRowsSizer;
+class LineCellDelegate;
 class LineEditBinder;
 
 // What a kind's failed save says.
@@ -209,6 +213,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class LineCellDelegate;
     struct Lines {
         std::unique_ptr<db::Query> query;
         QString seqField;
@@ -220,8 +225,15 @@ private:
     bool headerOwnsIndex(const std::string& indexName) const;
     void focusLineField(db::Dataset* lines, const QString& field);
     bool gridKey(QKeyEvent* key);
+    // The lines grid holds no line yet and may take one.
+    bool linesEmpty() const;
     void leftGrid(QTableView* grid, db::Query* lines);
     void startFocusWatch();
+    // A cell's value handed over to its line (`handOver`); a refusal is shown once the cell's
+    // editor is closed, and the cell is opened again with the refused text.
+    void commitCell(QAbstractItemView* grid, QWidget* cell, QAbstractItemModel* model, const QModelIndex& index,
+                    const std::function<void()>& handOver);
+    void cellRefused(const std::exception& e);
 
     db::Database* db_;
     EditorSettings settings_;
@@ -234,6 +246,11 @@ private:
     bool newDocument_ = false;
     bool closing_ = false;
     bool cellFailed_ = false;
+    struct RefusedCell {
+        bool committing = false;
+        bool pending = false;  // its box is queued
+        QString message;
+    } refusedCell_;
     QMetaObject::Connection focusWatch_;
     QWidget* duplicateFocus_ = nullptr;
     QWidget* lastHeaderEdit_ = nullptr;

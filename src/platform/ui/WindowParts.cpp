@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
@@ -16,6 +17,7 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTableView>
+#include <QToolButton>
 
 #include "platform/db/Dataset.h"
 #include "platform/ui/Binders.h"
@@ -203,6 +205,18 @@ QPushButton* commandButton(QWidget* panel, const char* name, const QString& text
     b->setFocusPolicy(Qt::NoFocus);
     QObject::connect(b, &QPushButton::clicked, action, &QAction::trigger);
     return b;
+}
+
+bool pressFocusedButton(QWidget* window, const QKeyEvent* key)
+{
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
+    if (key->modifiers() & ~Qt::KeypadModifier) return false;
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || !window || focus->window() != window->window() || !focus->isEnabled()) return false;
+    auto* button = qobject_cast<QAbstractButton*>(focus);
+    if (!qobject_cast<QPushButton*>(focus) && !qobject_cast<QToolButton*>(focus)) return false;
+    button->click();
+    return true;
 }
 
 }  // namespace ui

@@ -11,6 +11,7 @@ class QComboBox;
 class QObject;
 class QDialog;
 class QHBoxLayout;
+class QKeyEvent;
 class QLineEdit;
 class QPushButton;
 class QTableView;
@@ -76,5 +77,10 @@ void confirmDone(QWidget* near, const QString& text);
 
 // Runs a handler's body and shows what it throws (nothing for db::Abort).
 void reportFailures(QWidget* parent, const std::function<void()>& body);
+
+// Enter (without Ctrl, Alt or Shift) on a push or tool button that has the focus in `window`
+// presses it, as in a dialog: true when it did. Windows that are no dialogs call it for the
+// keys their buttons leave unhandled, and Enter-moves-on filters before moving on.
+bool pressFocusedButton(QWidget* window, const QKeyEvent* key);
 
 }  // namespace ui

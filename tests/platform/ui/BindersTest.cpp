@@ -145,10 +145,10 @@ TEST_F(BindersTest, ARefusedAmountIsNamedByTheControlsLabel)
         const char* message;
     };
     const Case cases[] = {
-        {"grid", "'1,2,3' bukan jumlah uang yang sah untuk data 'Jumlah Jurnal'."},
-        {"form", "'1,2,3' bukan jumlah uang yang sah untuk data 'Jumlah Jurnal'."},
-        {"buddy", "'1,2,3' bukan jumlah uang yang sah untuk data 'Jumlah Jurnal'."},
-        {"none", "'1,2,3' bukan jumlah uang yang sah untuk data 'JVAmount'."},
+        {"grid", "'1,2,3' bukan jumlah uang yang sah untuk data 'Jumlah Jurnal'.\nContoh: 1,500,000.00"},
+        {"form", "'1,2,3' bukan jumlah uang yang sah untuk data 'Jumlah Jurnal'.\nContoh: 1,500,000.00"},
+        {"buddy", "'1,2,3' bukan jumlah uang yang sah untuk data 'Jumlah Jurnal'.\nContoh: 1,500,000.00"},
+        {"none", "'1,2,3' bukan jumlah uang yang sah untuk data 'JVAmount'.\nContoh: 1,500,000.00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.layout);
