@@ -1,0 +1,260 @@
+// The payables invoice editor and the invoice list on a real company file: numbering, what the
+// vendor brings, the save's refusals, the lines held in memory, an invoice built from a
+// receipt of goods, and the list's outstanding view, find, payments and export.
+
+#include <QAction>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "PayablesFixture.h"
+#include "payables/APInvoiceForm.h"
+#include "payables/APInvoicesForm.h"
+#include "payables/InvoiceRules.h"
+#include "platform/ui/DelimitedExport.h"
+
+using namespace payables_test;
+
+namespace {
+
+db::Money money(double units) { return db::Money::fromDouble(units); }
+
+class APInvoiceFormTest : public PayablesFixture {
+protected:
+    void SetUp() override
+    {
+        PayablesFixture::SetUp();
+        db().exec(
+            "UPDATE Company SET FiscalYear = 2024, DefaultPeriodYYYY = 2024, DefaultPeriodPP = 3;"
+            "UPDATE Vendor SET DelayDays = 30, DiscDays = 10, DiscPC = 2, DefaultInvDescription = 'Pembelian'"
+            " WHERE VendorID = 10000");
+        core::Session::current().company().load(db());
+    }
+
+    std::unique_ptr<TfrmAPInvoice> newInvoice()
+    {
+        auto w = std::make_unique<TfrmAPInvoice>(db());
+        w->openNew();
+        return w;
+    }
+    static void addLine(TfrmAPInvoice& w, double amount, int account = 4)
+    {
+        db::Query& l = *w.lines();
+        l.append();
+        l.setValue(QStringLiteral("GLAccountID"), account);
+        l.setValue(QStringLiteral("GLAmount"), money(amount));
+        l.post();
+    }
+    void storedInvoice(int id, const char* number, double amount, double owing, bool posted = false)
+    {
+        db().prepare(
+                "INSERT INTO APInv (APInvoiceID, VendorID, InvoiceNo, InvoiceDate, DueDate, InvoiceAmount, Owing,"
+                " GLYear, GLPeriod, Posted, CurrencyID, IsBalance, UpdateNo)"
+                " VALUES (:id, 10000, :no, '2024-03-01', '2024-03-31', :a, :o, 2024, 3, :p, 1, 0, 1)")
+            .bind(":id", id)
+            .bind(":no", number)
+            .bind(":a", money(amount))
+            .bind(":o", money(owing))
+            .bind(":p", posted)
+            .exec();
+        db().prepare("INSERT INTO APInvDet (APInvoiceID, Seq, GLAccountID, GLAmount) VALUES (:id, 1, 4, :a)")
+            .bind(":id", id)
+            .bind(":a", money(amount))
+            .exec();
+    }
+};
+
+TEST_F(APInvoiceFormTest, ANewInvoiceIsNumberedAtOnceFromTheCounter)
+{
+    db().exec("INSERT INTO APInvCtl (NextInvoiceID) VALUES (42)");
+    auto w = newInvoice();
+    EXPECT_EQ(w->header().asString("InvoiceNo"), "000042");
+    EXPECT_EQ(w->header().asInt("GLPeriod"), 3);
+    EXPECT_EQ(w->header().asInt("GLYear"), 2024);
+    EXPECT_EQ(w->windowTitle(), "Invoice 000042");
+    w.reset();  // abandoned: the identifier stays used
+    EXPECT_EQ(scalar("SELECT NextInvoiceID FROM APInvCtl").toInt(), 43);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM APInv").toInt(), 0);
+}
+
+TEST_F(APInvoiceFormTest, TheVendorBringsItsTermsAndTheAmountItsDiscount)
+{
+    auto w = newInvoice();
+    db::Query& h = w->header();
+    h.setValue("InvoiceDate", QDate(2024, 3, 1));
+    h.setValue("VendorID", 10000);
+    EXPECT_EQ(h.asDate("DueDate"), QDate(2024, 3, 31));
+    EXPECT_EQ(h.asDate("DiscountDate"), QDate(2024, 3, 11));
+    EXPECT_EQ(h.asString("Description"), "Pembelian");
+    EXPECT_EQ(h.asInt("CurrencyID"), 1);
+    EXPECT_EQ(w->editVendorNo->text(), "A-01");
+    h.setValue("InvoiceAmount", money(1234.56));
+    EXPECT_EQ(h.asMoney("DiscountAmount"), money(24.69));
+    EXPECT_EQ(h.asMoney("Owing"), money(1234.56));
+    h.setValue("InvoiceAmount", money(0));
+    EXPECT_TRUE(h.isNull("DiscountAmount"));
+    // A suspended vendor, or one that does not exist, is refused.
+    EXPECT_THROW(h.setValue("VendorID", 10001), ui::InputError);
+    EXPECT_THROW(h.setValue("VendorID", 99), ui::InputError);
+    EXPECT_EQ(h.asInt("VendorID"), 10000);
+    // Without discount days the discount date stays empty.
+    payables::InvoiceVendor v;
+    EXPECT_FALSE(payables::invoiceDiscountDate(QDate(2024, 3, 1), v));
+}
+
+TEST_F(APInvoiceFormTest, TheSaveRefusesWhatThePostingCouldNotTakeAndKeepsTheInput)
+{
+    auto w = newInvoice();
+    db::Query& h = w->header();
+    h.setValue("InvoiceAmount", money(1100));
+    EXPECT_FALSE(w->save());
+    EXPECT_EQ(prompter.lastText(), "Data 'Supplier' harus diisi!");
+    h.setValue("VendorID", 10000);
+    EXPECT_FALSE(w->save());
+    EXPECT_EQ(prompter.lastText(), "GL Amounts have not been entered");
+    addLine(*w, 600);
+    addLine(*w, 400);
+    EXPECT_FALSE(w->save());
+    EXPECT_EQ(prompter.lastText(),
+              "Invoice Amount does not match the total of the GL Amounts: 1,000.00\r"
+              "If the invoice amount 1,100.00 is correct, increase the GL amount(s) by 100.00");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM APInv").toInt(), 0);
+    EXPECT_EQ(w->lines()->recordCount(), 2);
+    h.setValue("InvoiceAmount", money(1000));
+    EXPECT_TRUE(w->save());
+    EXPECT_EQ(rows("SELECT InvoiceAmount / 10000.0, Owing / 10000.0, Posted, IsBalance FROM APInv"),
+              QStringList{"1000|1000|0|0"});
+    EXPECT_EQ(rows("SELECT Seq, GLAmount / 10000.0 FROM APInvDet ORDER BY Seq"), (QStringList{"1|600", "2|400"}));
+    EXPECT_EQ(payables::invoiceLinesMismatch(money(900), money(1000)),
+              "Invoice Amount does not match the total of the GL Amounts: 1,000.00\r"
+              "If the invoice amount 900.00 is correct, decrease the GL amount(s) by 100.00");
+}
+
+TEST_F(APInvoiceFormTest, CancelLeavesTheStoredInvoiceAndAnotherUsersChangeKeepsTheWindow)
+{
+    storedInvoice(7, "F-7", 100, 100);
+    {
+        TfrmAPInvoice w(db());
+        ASSERT_TRUE(w.openRecord(7));
+        w.lines()->first();
+        w.lines()->remove();
+        addLine(w, 50);
+        w.header().setValue("InvoiceAmount", money(50));
+        w.btnCancelClick();
+    }
+    EXPECT_EQ(rows("SELECT Seq, GLAmount / 10000.0 FROM APInvDet WHERE APInvoiceID = 7"), QStringList{"1|100"});
+
+    TfrmAPInvoice w(db());
+    ASSERT_TRUE(w.openRecord(7));
+    w.header().edit();
+    w.header().setValue("Description", "diubah");
+    auto other = testing_support::openCompanyFile(core::Session::current().currentDatabasePath.toStdString());
+    other->exec("UPDATE APInv SET UpdateNo = UpdateNo + 1 WHERE APInvoiceID = 7");
+    EXPECT_FALSE(w.save());
+    EXPECT_EQ(prompter.lastText(),
+              "Tidak dapat menambah atau mengubah invoice...\r"
+              "Data telah diubah atau dihapus sejak terakhir ditampilkan.");
+    EXPECT_EQ(w.header().asString("Description"), "diubah");
+}
+
+TEST_F(APInvoiceFormTest, APostedInvoiceCannotBeChanged)
+{
+    storedInvoice(7, "F-7", 100, 100, true);
+    TfrmAPInvoice w(db());
+    ASSERT_TRUE(w.openRecord(7));
+    EXPECT_TRUE(w.lblPosted->isVisibleTo(&w));
+    EXPECT_ANY_THROW(w.header().edit());
+}
+
+class ReceiptInvoiceTest : public APInvoiceFormTest {
+protected:
+    void SetUp() override
+    {
+        APInvoiceFormTest::SetUp();
+        db().exec(
+            "INSERT INTO Item (ItemID, ItemNo, ItemDescription, SalesGLAccountID, InventoryGLAccountID) VALUES"
+            " (1, 'B-1', 'Baut', 4, 1), (2, 'M-1', 'Mur', 4, 2), (3, 'P-1', 'Paku', 4, NULL);"
+            "INSERT INTO VendItem (VItemID, VendorID, ItemID) VALUES (11, 10000, 1), (12, 10000, 2), (13, 10000, 3);"
+            "INSERT INTO IReceipt (ReceiptID, ReceiptNo, VendorID, Posted, VendorFeesByCost, OtherFeesByCost)"
+            " VALUES (5, 'R-5', 10000, 1, 250000, 990000), (6, 'R-6', 10000, 1, 0, 0);"
+            "INSERT INTO IRecDet (ReceiptID, Seq, QtyReceived, VItemID, UnitCost) VALUES"
+            " (5, 1, 2, 11, 1500000), (5, 2, 1, 12, 1000000), (6, 1, 1, 11, 10000), (6, 2, 3, 13, 10000)");
+    }
+};
+
+TEST_F(ReceiptInvoiceTest, AReceiptBuildsTheLinesInCentsWithItsVendorFees)
+{
+    auto w = newInvoice();
+    ASSERT_TRUE(w->AddInvoiceRecipt(5));
+    db::Query& h = w->header();
+    EXPECT_EQ(h.asInt("VendorID"), 10000);
+    EXPECT_EQ(h.asString("InvoiceNo"), "R-5");
+    EXPECT_EQ(h.asString("PurchaseOrderNo"), "R-5");
+    EXPECT_EQ(h.asInt("ReceiptID"), 5);
+    EXPECT_EQ(h.asMoney("InvoiceAmount"), money(425));
+    EXPECT_EQ(column(*w->lines(), "Seq"), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(column(*w->lines(), "GLAccountID"), (QStringList{"1", "2", "2"}));
+    EXPECT_EQ(w->TotalGLAmount(), money(425));
+    EXPECT_TRUE(w->editPurchaseOrderNo->isVisibleTo(w.get()));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM APInv").toInt(), 0);  // all in memory
+    EXPECT_TRUE(w->save());
+    EXPECT_EQ(rows("SELECT Seq, GLAccountID, GLAmount / 10000.0 FROM APInvDet ORDER BY Seq"),
+              (QStringList{"1|1|300", "2|2|100", "3|2|25"}));
+
+    // A second editor built from the same receipt before the first was saved is refused.
+    auto second = newInvoice();
+    ASSERT_TRUE(second->AddInvoiceRecipt(5));
+    second->header().setValue("InvoiceNo", "R-5b");
+    EXPECT_FALSE(second->save());
+    EXPECT_EQ(prompter.lastText(), "Sudah ada invoice untuk No Penerimaan 'R-5'.");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM APInv").toInt(), 1);
+}
+
+TEST_F(ReceiptInvoiceTest, AReceiptLineWithoutAnAccountStopsTheBuildWithNothingChanged)
+{
+    auto w = newInvoice();
+    EXPECT_THROW(w->AddInvoiceRecipt(6), ui::InputError);
+    EXPECT_TRUE(w->header().isNull("VendorID"));
+    EXPECT_EQ(w->lines()->recordCount(), 0);
+    EXPECT_FALSE(w->AddInvoiceRecipt(99));
+}
+
+// ---------------------------------------------------------------------------------------
+// The list
+
+TEST_F(APInvoiceFormTest, TheListShowsOutstandingLiveInvoicesFindsThemAndExportsThem)
+{
+    storedInvoice(1, "F-1", 100, 100);
+    storedInvoice(2, "F-2", 50, 0, true);
+    storedInvoice(3, "F-3", 70, 70);
+    db().exec(
+        "UPDATE APInv SET DeletedAt = '2024-03-05 08:00:00' WHERE APInvoiceID = 3;"
+        "UPDATE APInv SET Description = 'Kata \"kutip\"', InvoiceDate = '2024-03-10' WHERE APInvoiceID = 1");
+    TfrmAPInvoices list(db());
+    EXPECT_EQ(column(list.query(), "InvoiceNo"), QStringList{"F-1"});
+    list.setOutstandingChecked(false);
+    list.mnuOutstandingClick();
+    EXPECT_EQ(column(list.query(), "InvoiceNo"), (QStringList{"F-1", "F-2"}));
+    EXPECT_EQ(column(list.query(), "Age"), (QStringList{"5", "14"}));
+    list.applyFilter(payables::invoiceFilterConditions(10000, 0, 0));
+    EXPECT_EQ(column(list.query(), "InvoiceNo"), QStringList{"F-1"});
+    list.applyFilter({});
+
+    // Payments: none yet.
+    list.query().locate(QStringLiteral("InvoiceNo"), QStringLiteral("F-2"));
+    list.mnuPaymentsClick();
+    EXPECT_EQ(prompter.lastText(), "Belum ada pembayaran untuk invoice 'F-2'.");
+    EXPECT_TRUE(list.paymentWindows().empty());
+
+    const std::vector<ui::ExportColumn> columns = {{QStringLiteral("InvoiceNo"), QStringLiteral("No. Invoice")},
+                                                   {QStringLiteral("Description"), QStringLiteral("Deskripsi")},
+                                                   {QStringLiteral("InvoiceAmount"), QStringLiteral("Total")},
+                                                   {QStringLiteral("Posted"), QStringLiteral("Posting")}};
+    EXPECT_EQ(ui::delimitedLines(list.query(), columns, QLatin1Char(',')),
+              (QStringList{"No. Invoice,Deskripsi,Total,Posting", "\"F-1\",\"Kata \"\"kutip\"\"\",100,No",
+                           "\"F-2\",,50,Yes"}));
+}
+
+}  // namespace
