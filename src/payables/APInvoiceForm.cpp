@@ -23,6 +23,7 @@
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Formats.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/ScreenScale.h"
 
 namespace {
 
@@ -64,6 +65,9 @@ TfrmAPInvoice::TfrmAPInvoice(db::Database& db, QWidget* parent) : core::Document
     buildHeader();
     buildLines();
     header().addListener(this);
+    // As wide as the lines' columns (scaled), with room for the scroll bar and the frame.
+    const ui::ScreenScale& scale = ui::ScreenScale::instance();
+    resize(std::max(width(), scale.listClientWidth(scale.scaleColumns(linesGrid()), 16)), height());
 }
 
 TfrmAPInvoice::~TfrmAPInvoice() { header().removeListener(this); }
@@ -72,7 +76,8 @@ void TfrmAPInvoice::buildHeader()
 {
     QWidget* panel = headerPanel();
     editVendorNo = namedEdit(panel, "editVendorNo", 10);
-    editVendorNo->setMaximumWidth(100);
+    editVendorNo->setMinimumWidth(90);
+    editVendorNo->setMaximumWidth(110);
     editVendorNo->installEventFilter(this);
     cboVendor = new QComboBox(panel);
     cboVendor->setObjectName(QStringLiteral("cboVendor"));
@@ -102,6 +107,8 @@ void TfrmAPInvoice::buildHeader()
     editDiscountAmount = namedEdit(panel, "editDiscountAmount");
     for (QLineEdit* e : {editInvoiceAmount, editPaidAmount, editOwing, editDiscPC, editDiscountAmount})
         e->setAlignment(Qt::AlignRight);
+    editDiscPC->setMinimumWidth(50);
+    editDiscountAmount->setMinimumWidth(90);
     txtAddress = namedLabel(panel, "txtAddress");
     txtTerms = namedLabel(panel, "txtTerms");
     lblPosted = namedLabel(panel, "lblPosted", QStringLiteral("POSTED"));

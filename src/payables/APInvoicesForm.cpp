@@ -164,14 +164,14 @@ TfrmAPInvoices::TfrmAPInvoices(db::Database& db, QWidget* parent) : ui::ListWind
     q.declareField(QStringLiteral("Owing")).setDisplayFormat(ui::MoneyFormat);
     q.declareField(QStringLiteral("Posted")).setDisplayFormat(QStringLiteral("Yes;No"));
 
-    addColumn(QStringLiteral("InvoiceDate"), QStringLiteral("Tanggal"), 62);
+    addColumn(QStringLiteral("InvoiceDate"), QStringLiteral("Tanggal"), 72);
     addColumn(QStringLiteral("Age"), QStringLiteral("Umur"), 40);
-    addColumn(QStringLiteral("VendorNo"), QStringLiteral("No. Supplier"), 70);
-    addColumn(QStringLiteral("VendorName"), QStringLiteral("Nama"), 160);
+    addColumn(QStringLiteral("VendorNo"), QStringLiteral("No. Supplier"), 78);
+    addColumn(QStringLiteral("VendorName"), QStringLiteral("Nama"), 150);
     addColumn(QStringLiteral("InvoiceNo"), QStringLiteral("No. Invoice"), 75);
     addColumn(QStringLiteral("InvoiceAmount"), QStringLiteral("Total"), 95);
     addColumn(QStringLiteral("Owing"), QStringLiteral("Hutang"), 95);
-    addColumn(QStringLiteral("DueDate"), QStringLiteral("Termin"), 62);
+    addColumn(QStringLiteral("DueDate"), QStringLiteral("Termin"), 72);
     addColumn(QStringLiteral("Periodppyyyy"), QStringLiteral("Periode"), 55);
     const int posted = addColumn(QStringLiteral("Posted"), QStringLiteral("Post"), 40);
     model()->column(posted).alignment = Qt::AlignCenter;

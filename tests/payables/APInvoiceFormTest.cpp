@@ -3,17 +3,27 @@
 // receipt of goods, and the list's outstanding view, find, payments and export.
 
 #include <QAction>
+#include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include "PayablesFixture.h"
+#include "core/ModalScript.h"
+#include "ledger/GLHistoryForm.h"
 #include "payables/APInvoiceForm.h"
 #include "payables/APInvoicesForm.h"
+#include "payables/APInvoicesPostForm.h"
+#include "payables/APInvoicesReport.h"
 #include "payables/InvoiceRules.h"
+#include "platform/report/PageModel.h"
 #include "platform/ui/DelimitedExport.h"
+#include "platform/ui/WindowRegistry.h"
 
 using namespace payables_test;
 
@@ -47,13 +57,14 @@ protected:
         l.setValue(QStringLiteral("GLAmount"), money(amount));
         l.post();
     }
-    void storedInvoice(int id, const char* number, double amount, double owing, bool posted = false)
+    void storedInvoice(int id, const char* number, double amount, double owing, bool posted = false, int vendor = 10000)
     {
         db().prepare(
                 "INSERT INTO APInv (APInvoiceID, VendorID, InvoiceNo, InvoiceDate, DueDate, InvoiceAmount, Owing,"
                 " GLYear, GLPeriod, Posted, CurrencyID, IsBalance, UpdateNo)"
-                " VALUES (:id, 10000, :no, '2024-03-01', '2024-03-31', :a, :o, 2024, 3, :p, 1, 0, 1)")
+                " VALUES (:id, :v, :no, '2024-03-01', '2024-03-31', :a, :o, 2024, 3, :p, 1, 0, 1)")
             .bind(":id", id)
+            .bind(":v", vendor)
             .bind(":no", number)
             .bind(":a", money(amount))
             .bind(":o", money(owing))
@@ -255,6 +266,161 @@ TEST_F(APInvoiceFormTest, TheListShowsOutstandingLiveInvoicesFindsThemAndExports
     EXPECT_EQ(ui::delimitedLines(list.query(), columns, QLatin1Char(',')),
               (QStringList{"No. Invoice,Deskripsi,Total,Posting", "\"F-1\",\"Kata \"\"kutip\"\"\",100,No",
                            "\"F-2\",,50,Yes"}));
+}
+
+class APInvoicesListTest : public APInvoiceFormTest {
+protected:
+    void SetUp() override
+    {
+        APInvoiceFormTest::SetUp();
+        storedInvoice(1, "F-1", 100, 100);
+        storedInvoice(2, "F-1", 40, 40, false, 10003);
+        storedInvoice(3, "F-3", 70, 20, true);
+        db().exec(
+            "UPDATE APInv SET InvoiceDate = '2024-03-09' WHERE APInvoiceID = 2;"
+            "UPDATE APInv SET InvoiceDate = '2024-03-12', Description = 'Kata \"kutip\", koma' WHERE APInvoiceID = 3;"
+            "INSERT INTO APCheq (ChequeID, ChequeNo, ChequeDate, ChequeAmount) VALUES (1, 'C-1', '2024-03-14', 500000);"
+            "INSERT INTO APInvChq (APInvoiceID, ChequeID, Seq, PaymentAmount) VALUES (3, 1, 1, 500000)");
+    }
+    // Finds through the dialog as the user would; the message shown, empty on success.
+    QString find(TfrmAPInvoices& list, const QString& vendorNo, const QString& invoiceNo)
+    {
+        prompter.messages.clear();
+        testing_support::ModalScript script;
+        script.then<TfrmAPInvoicesFind>("frmAPInvoicesFind", [&](TfrmAPInvoicesFind& f) {
+            QTest::keyClicks(f.editVendorNo, vendorNo);
+            f.editInvoiceNo->setText(invoiceNo);
+            f.btnOK->click();
+            if (f.isVisible()) f.reject();
+        });
+        list.findChild<QAction*>("mnuFind")->trigger();
+        EXPECT_TRUE(script.done());
+        return prompter.lastText();
+    }
+};
+
+TEST_F(APInvoicesListTest, FindLooksForTheInvoiceOfTheVendorWithinTheListedRows)
+{
+    TfrmAPInvoices list(db());
+    EXPECT_EQ(column(list.query(), "APInvoiceID"), (QStringList{"3", "2", "1"}));
+    const struct {
+        const char* vendorNo;
+        const char* invoiceNo;
+        int found;  // 0: refused
+        const char* message;
+    } cases[] = {
+        {"", "F-1", 2, ""},  // the first of that number in the list's order
+        {"A-01", "F-1", 1, ""},
+        {"A-01", "F-9", 0, "Invoice 'F-9' tidak ditemukan untuk 'Abadi Jaya'"},
+        {"", "F-9", 0, "Invoice 'F-9' tidak ditemukan"},
+        {"a-04", "", 2, ""},
+        {"1001", "", 0, "Tidak ada invoices untuk 'Delta'"},
+        {"ZZ", "", 0, "No. Supplier 'ZZ' tidak ditemukan"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.vendorNo) + "/" + c.invoiceNo);
+        list.query().first();
+        EXPECT_EQ(find(list, QString::fromLatin1(c.vendorNo), QString::fromLatin1(c.invoiceNo)),
+                  QString::fromLatin1(c.message));
+        if (c.found) EXPECT_EQ(list.query().asInt("APInvoiceID"), c.found);
+    }
+}
+
+TEST_F(APInvoicesListTest, PaymentsOfAnInvoiceShowInASmallWindowThatClosesWithTheList)
+{
+    TfrmAPInvoices list(db());
+    list.show();
+    ASSERT_TRUE(list.query().locate(QStringLiteral("APInvoiceID"), 3));
+    list.mnuPaymentsClick();
+    ASSERT_EQ(list.paymentWindows().size(), 1u);
+    TfrmAPInvoiceCheques* w = list.paymentWindows().front();
+    EXPECT_EQ(w->windowTitle(), "Cek untuk invoice F-3");
+    EXPECT_EQ(w->DBGrid1->model()->index(0, 0).data().toString(), "C-1");
+    EXPECT_EQ(w->DBGrid1->model()->index(0, 2).data().toString(), "50.00");
+    EXPECT_TRUE(w->isVisible());
+    // Closing the list closes its payments windows first, then offers the invoice posting.
+    bool paymentsClosed = false;
+    testing_support::ModalScript script;
+    script.then<TfrmAPInvoicesPost>("frmAPInvoicesPost", [&](TfrmAPInvoicesPost& d) {
+        paymentsClosed = list.paymentWindows().empty();
+        EXPECT_EQ(d.lblRecordCount->text(), "2 faktur yang akan diposting");
+        d.reject();
+    });
+    list.close();
+    EXPECT_TRUE(script.done());
+    EXPECT_TRUE(paymentsClosed);
+}
+
+TEST_F(APInvoicesListTest, ExportWritesTheListedRowsTabbedForXlsAndCommaSeparatedOtherwise)
+{
+    TfrmAPInvoices list(db());
+    for (const char* name : {"Hutang.xls", "Hutang.txt"}) {
+        SCOPED_TRACE(name);
+        const QString file = QString::fromStdString(dir.file(name));
+        prompter.fileAnswers = {file};
+        list.mnuExportClick();
+        EXPECT_EQ(prompter.fileRequests.back().fileName, "Hutang");
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        const QString sep = QString::fromLatin1(name).endsWith(".xls") ? "\t" : ",";
+        const QStringList lines = QString::fromUtf8(bytes).split("\r\n", Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 4);
+        EXPECT_EQ(lines[0], QStringList({"Tahun Pembukuan", "Periode", "Tanggal", "Umur", "Termin", "No. Supplier",
+                                         "Nama", "No. Invoice", "Deskripsi", "Total", "Hutang", "Posting"})
+                                .join(sep));
+        EXPECT_EQ(lines[1], QStringList({"2024", "3", "12/03/2024", "3", "31/03/2024", "\"A-01\"", "\"Abadi Jaya\"",
+                                         "\"F-3\"", "\"Kata \"\"kutip\"\", koma\"", "70", "20", "Yes"})
+                                .join(sep));
+        EXPECT_TRUE(lines[3].contains(sep + sep)) << "an empty description writes nothing";
+    }
+}
+
+TEST_F(APInvoicesListTest, TheReportPrintsTheListedRowsWithTheirTotals)
+{
+    TfrmAPInvoices list(db());
+    TrptAPInvoices report(db(), list.listStatement(), list.listParameters(), list.outstandingChecked(), false);
+    const report::Document doc = report.render();
+    const report::Page& page = doc.pages.at(0);
+    EXPECT_EQ(page.texts("title"), QStringList{"AP Invoices (Outstanding)"});
+    EXPECT_EQ(page.texts("InvoiceNo"), (QStringList{"F-3", "F-1", "F-1"}));
+    EXPECT_EQ(page.texts("totInvoiceAmount"), QStringList{"210.00"});
+    EXPECT_EQ(page.texts("totOwing"), QStringList{"160.00"});
+    EXPECT_EQ(page.texts("Posted"), (QStringList{"Yes", "No", "No"}));
+}
+
+TEST_F(APInvoicesListTest, TheLedgerHistoryOpensTheInvoiceOfAnAPInvoiceLine)
+{
+    payables::registerInvoiceWindows();
+    const ledger::HistorySource* rule = ledger::historySourceFor("AP", "Inv");
+    ASSERT_NE(rule, nullptr);
+    db::Query line(db(), {QStringLiteral("SELECT 3 AS APInvoiceID")});
+    line.open();
+    rule->open(line.current());
+    TfrmAPInvoice* opened = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* e = qobject_cast<TfrmAPInvoice*>(w); e && e->isVisible()) opened = e;
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->header().asString("InvoiceNo"), "F-3");
+    EXPECT_TRUE(opened->isPosted());
+    opened->close();
+}
+
+TEST_F(APInvoiceFormTest, ATakenNumberOrAYearOf100KeepsTheWindowAndItsInput)
+{
+    storedInvoice(7, "F-7", 100, 100);
+    auto w = newInvoice();
+    db::Query& h = w->header();
+    h.setValue("VendorID", 10000);
+    h.setValue("InvoiceNo", "F-7");
+    h.setValue("InvoiceAmount", money(100));
+    addLine(*w, 100);
+    EXPECT_FALSE(w->save());
+    EXPECT_EQ(prompter.lastText(), "No. Invoice untuk supplier ini sudah ada");
+    EXPECT_EQ(w->lines()->recordCount(), 1);
+    type(w->editGLYear, "100");
+    EXPECT_EQ(prompter.lastText(), "Periode tidak sesuai...\rMasukkan 2 digit tahun");
+    EXPECT_EQ(h.asInt("GLYear"), 2024);
 }
 
 }  // namespace
