@@ -322,7 +322,9 @@ TEST_F(APInvoicesListTest, FindLooksForTheInvoiceOfTheVendorWithinTheListedRows)
         list.query().first();
         EXPECT_EQ(find(list, QString::fromLatin1(c.vendorNo), QString::fromLatin1(c.invoiceNo)),
                   QString::fromLatin1(c.message));
-        if (c.found) EXPECT_EQ(list.query().asInt("APInvoiceID"), c.found);
+        if (c.found) {
+            EXPECT_EQ(list.query().asInt("APInvoiceID"), c.found);
+        }
     }
 }
 
