@@ -320,6 +320,11 @@ bool TfrmAPInvoice::eventFilter(QObject* watched, QEvent* event)
                 pickVendor();
                 return true;
             }
+            // With a vendor chosen, Enter goes straight on to the invoice number.
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !editVendorNo->text().isEmpty()) {
+                ui::focusControl(editInvoiceNo);
+                return true;
+            }
             if (printable && !(key->modifiers() & Qt::ControlModifier)) {
                 pickVendor(text.at(0));
                 return true;

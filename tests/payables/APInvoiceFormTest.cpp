@@ -21,6 +21,7 @@
 #include "payables/APInvoicesPostForm.h"
 #include "payables/APInvoicesReport.h"
 #include "payables/InvoiceRules.h"
+#include "payables/VendorsForm.h"
 #include "platform/report/PageModel.h"
 #include "platform/ui/DelimitedExport.h"
 #include "platform/ui/WindowRegistry.h"
@@ -376,6 +377,25 @@ TEST_F(APInvoicesListTest, ExportWritesTheListedRowsTabbedForXlsAndCommaSeparate
                                 .join(sep));
         EXPECT_TRUE(lines[3].contains(sep + sep)) << "an empty description writes nothing";
     }
+}
+
+TEST_F(APInvoicesListTest, ADeletedInvoiceStaysHiddenAndTheVendorListOpensItsInvoices)
+{
+    auto* list = ui::WindowRegistry::instance().findOrCreate<TfrmAPInvoices>("frmAPInvoices");
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->query().locate(QStringLiteral("APInvoiceID"), 1));
+    list->mnuDeleteClick();
+    EXPECT_FALSE(scalar("SELECT DeletedAt FROM APInv WHERE APInvoiceID = 1").isNull());
+    EXPECT_EQ(column(list->query(), "APInvoiceID"), (QStringList{"3", "2"}));
+    list->setOutstandingChecked(false);
+    list->mnuOutstandingClick();
+    EXPECT_EQ(column(list->query(), "APInvoiceID"), (QStringList{"3", "2"}));
+    // The vendor list's "&Invoices": the list filtered on the vendor, deleted rows still hidden.
+    ASSERT_TRUE(payables::vendorViews().invoices);
+    payables::vendorViews().invoices(10000);
+    EXPECT_EQ(column(list->query(), "APInvoiceID"), QStringList{"3"});
+    EXPECT_TRUE(list->windowTitle().endsWith("(Filter)")) << list->windowTitle().toStdString();
+    list->hide();
 }
 
 TEST_F(APInvoicesListTest, TheReportPrintsTheListedRowsWithTheirTotals)
