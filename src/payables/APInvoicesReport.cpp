@@ -12,16 +12,16 @@ report::ListLayout invoiceList(bool outstanding)
     report::ListLayout l;
     l.title = outstanding ? QStringLiteral("AP Invoices (Outstanding)") : QStringLiteral("Faktur Hutang");
     l.columns = {
-        ListColumn(QStringLiteral("InvoiceDate"), QStringLiteral("Tanggal"), 50, Qt::AlignLeft,
+        ListColumn(QStringLiteral("InvoiceDate"), QStringLiteral("Tanggal"), 62, Qt::AlignLeft,
                    QStringLiteral("dd mmm yy")),
-        ListColumn(QStringLiteral("VendorNo"), QStringLiteral("No. Supplier"), 60),
-        ListColumn(QStringLiteral("VendorName"), QStringLiteral("Nama"), 130).growing(),
-        ListColumn(QStringLiteral("InvoiceNo"), QStringLiteral("No. Invoice"), 60),
-        ListColumn(QStringLiteral("InvoiceAmount"), QStringLiteral("Jumlah"), 80, Qt::AlignRight, ui::MoneyFormat),
-        ListColumn(QStringLiteral("Owing"), QStringLiteral("Hutang"), 80, Qt::AlignRight, ui::MoneyFormat),
-        ListColumn(QStringLiteral("DueDate"), QStringLiteral("Termin"), 50, Qt::AlignLeft, QStringLiteral("dd mmm yy")),
+        ListColumn(QStringLiteral("VendorNo"), QStringLiteral("No. Supplier"), 70),
+        ListColumn(QStringLiteral("VendorName"), QStringLiteral("Nama"), 140).growing(),
+        ListColumn(QStringLiteral("InvoiceNo"), QStringLiteral("No. Invoice"), 70),
+        ListColumn(QStringLiteral("InvoiceAmount"), QStringLiteral("Jumlah"), 85, Qt::AlignRight, ui::MoneyFormat),
+        ListColumn(QStringLiteral("Owing"), QStringLiteral("Hutang"), 85, Qt::AlignRight, ui::MoneyFormat),
+        ListColumn(QStringLiteral("DueDate"), QStringLiteral("Termin"), 62, Qt::AlignLeft, QStringLiteral("dd mmm yy")),
         ledger::periodColumn(45),
-        ListColumn(QStringLiteral("Posted"), QStringLiteral("Posting"), 40, Qt::AlignHCenter)
+        ListColumn(QStringLiteral("Posted"), QStringLiteral("Posting"), 45, Qt::AlignHCenter)
             .computedBy([](const Context& c) -> QVariant {
                 return c.value(QStringLiteral("Posted")).toBool() ? QStringLiteral("Yes") : QStringLiteral("No");
             }),
