@@ -116,6 +116,50 @@ TEST_F(APInvoiceFormTest, TheVendorBringsItsTermsAndTheAmountItsDiscount)
     EXPECT_FALSE(payables::invoiceDiscountDate(QDate(2024, 3, 1), v));
 }
 
+TEST_F(APInvoiceFormTest, ComputedFieldsTellHowTheyAreComputedWhenTypedInto)
+{
+    db().exec("UPDATE Company SET APInvPONumbers = 0, APInvDescriptions = 1");
+    core::Session::current().company().load(db());
+    auto w = newInvoice();
+    EXPECT_FALSE(w->editPurchaseOrderNo->isVisibleTo(w.get()));
+    EXPECT_TRUE(w->editDescription->isVisibleTo(w.get()));
+    w->header().setValue("VendorID", 10003);  // no discount days, no percent
+    const struct {
+        QLineEdit* edit;
+        const char* message;
+    } cases[] = {
+        {w->editDiscountDate,
+         "Tanggal diskon tidak dapat diubah...\r\rTanggal diskon dikalkulasi berdasarkan tanggal "
+         "invoice dan term supplier (hari diskon)."},
+        {w->editDiscountAmount,
+         "Nilai diskon tidak dapat diubah...\r\rNilai diskon dikalkulasi berdasarkan nilai total "
+         "invoice dan nilai diskon persen."},
+        {w->editPaidAmount,
+         "Amount Paid is read-only...\r\rThe amount paid is calculated based on any payments already "
+         "entered for this invoice."},
+        {w->editOwing,
+         "Amount Owing is read-only...\r\rThe amount owing is calculated as the original invoice amount "
+         "minus any payments and discount taken."},
+        {w->editDiscPC,
+         "Discount Percentage is read-only...\r\rThis is because no discount is specified on the vendor."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edit->objectName().toStdString());
+        prompter.messages.clear();
+        const QString before = c.edit->text();
+        QTest::keyClick(c.edit, Qt::Key_5);
+        EXPECT_EQ(prompter.lastText(), c.message);
+        EXPECT_EQ(c.edit->text(), before);
+    }
+    EXPECT_TRUE(w->header().isNull("DiscPC"));
+    try {
+        w->header().setValue("VendorID", 10001);
+        ADD_FAILURE() << "a suspended vendor was taken";
+    } catch (const ui::InputError& e) {
+        EXPECT_EQ(e.text(), "Vendor 'B-02: bumi Raya' has been suspended");
+    }
+}
+
 TEST_F(APInvoiceFormTest, TheSaveRefusesWhatThePostingCouldNotTakeAndKeepsTheInput)
 {
     auto w = newInvoice();
