@@ -21,6 +21,7 @@
 #include "payables/APInvoicesPostForm.h"
 #include "payables/APInvoicesReport.h"
 #include "payables/InvoiceRules.h"
+#include "payables/VendorSearchForm.h"
 #include "payables/VendorsForm.h"
 #include "platform/report/PageModel.h"
 #include "platform/ui/DelimitedExport.h"
@@ -114,6 +115,37 @@ TEST_F(APInvoiceFormTest, TheVendorBringsItsTermsAndTheAmountItsDiscount)
     // Without discount days the discount date stays empty.
     payables::InvoiceVendor v;
     EXPECT_FALSE(payables::invoiceDiscountDate(QDate(2024, 3, 1), v));
+}
+
+TEST_F(APInvoiceFormTest, ATypedCharacterInTheVendorNumberOpensThePickerWithIt)
+{
+    auto w = newInvoice();
+    w->show();
+    ledger_test::inModal(
+        [](QDialog& d) {
+            auto& s = static_cast<payables::TfrmVendorSearch&>(d);
+            EXPECT_EQ(s.editFindVendorNo->text(), "A");
+            s.btnOKClick();
+        },
+        [&] {
+            QTest::keyClick(w->editVendorNo, Qt::Key_A);
+            return 0;
+        });
+    EXPECT_EQ(w->header().asInt("VendorID"), 10000);
+    EXPECT_EQ(w->editVendorNo->text(), "A-01");
+    EXPECT_EQ(w->header().asDate("DueDate"), QDate(2024, 3, 15).addDays(30));
+    // Enter with a vendor goes on to the invoice number; Delete empties the vendor and its terms.
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->editVendorNo->setFocus();
+    QTest::keyClick(w->editVendorNo, Qt::Key_Return);
+    EXPECT_TRUE(w->editInvoiceNo->hasFocus());
+    w->editVendorNo->setFocus();
+    QTest::keyClick(w->editVendorNo, Qt::Key_Delete);
+    EXPECT_TRUE(w->header().isNull("VendorID"));
+    EXPECT_TRUE(w->header().isNull("DueDate"));
+    EXPECT_EQ(w->editVendorNo->text(), "");
+    w->close();
 }
 
 TEST_F(APInvoiceFormTest, ComputedFieldsTellHowTheyAreComputedWhenTypedInto)
