@@ -168,7 +168,7 @@ void TfrmAPInvoice::buildHeader()
     // The vendor must exist and be live and not suspended when it is stored.
     db::Field& vendor = h.declareField(QStringLiteral("VendorID"));
     vendor.onValidate += [this](db::Field&, const QVariant& value) {
-        if (!value.isNull() && !settingFromVendor_) payables::invoiceVendor(header().database(), value.toLongLong());
+        if (!value.isNull()) payables::invoiceVendor(header().database(), value.toLongLong());
     };
     vendor.onChange += [this](db::Field&) { vendorChanged(); };
     h.declareField(QStringLiteral("InvoiceDate")).onChange += [this](db::Field&) {

@@ -102,5 +102,4 @@ private:
 
     ledger::AccountLineColumns* accounts_ = nullptr;
     std::map<QObject*, QString> readOnlyMessages_;
-    bool settingFromVendor_ = false;
 };

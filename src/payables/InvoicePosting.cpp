@@ -11,6 +11,7 @@
 #include "payables/ExchangeConversion.h"
 #include "payables/VendorBalance.h"
 #include "platform/db/Clock.h"
+#include "platform/db/DbError.h"
 
 namespace payables {
 
@@ -83,10 +84,10 @@ public:
     {
         Invoice out;
         header_.bind(":id", key);
+        // Claimed a moment ago in this transaction: the row is there.
         if (!header_.step()) {
             header_.reset();
-            out.refusal = InvoiceRefusal::NoLines;
-            return out;
+            throw db::DbError(db::DbErrorKind::Deleted, "Invoice tidak ditemukan.");
         }
         out.vendorId = header_.isNull(0) ? 0 : header_.getInt64(0);
         out.invoiceNo = header_.getText(1);
