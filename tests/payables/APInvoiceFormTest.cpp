@@ -474,6 +474,18 @@ TEST_F(APInvoicesListTest, ADeletedInvoiceStaysHiddenAndTheVendorListOpensItsInv
     list->hide();
 }
 
+TEST_F(APInvoicesListTest, PostingFromTheListOffersTheJournalPostingThenRefreshes)
+{
+    TfrmAPInvoices list(db());
+    testing_support::ModalScript script;
+    script.then<TfrmAPInvoicesPost>("frmAPInvoicesPost", [](TfrmAPInvoicesPost& d) { d.btnOK->click(); })
+        .then<QDialog>("frmJVsPost", [](QDialog& d) { d.reject(); });
+    list.findChild<QAction*>("mnuPost")->trigger();
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(rows("SELECT APInvoiceID FROM JV ORDER BY APInvoiceID"), (QStringList{"1", "2"}));
+    EXPECT_EQ(column(list.query(), "Posted"), (QStringList{"true", "true", "true"}));  // re-read
+}
+
 TEST_F(APInvoicesListTest, TheReportPrintsTheListedRowsWithTheirTotals)
 {
     TfrmAPInvoices list(db());
