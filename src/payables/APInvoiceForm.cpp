@@ -285,6 +285,14 @@ void TfrmAPInvoice::readOnlyWithMessage(QLineEdit* edit, const QString& message)
     readOnlyMessages_[edit] = message;
 }
 
+// Grey and out of the Tab order while the vendor gives no discount.
+void TfrmAPInvoice::lockDiscountPercent(bool locked)
+{
+    editDiscPC->setReadOnly(locked);
+    editDiscPC->setFocusPolicy(locked ? Qt::ClickFocus : Qt::StrongFocus);
+    editDiscPC->setStyleSheet(locked ? QStringLiteral("background-color: palette(window);") : QString());
+}
+
 bool TfrmAPInvoice::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
@@ -468,12 +476,10 @@ void TfrmAPInvoice::showState()
         if (found) {
             const bool noDiscount =
                 h.isNull(QStringLiteral("DiscPC")) && vendors.asInt(QStringLiteral("DiscDays")) == 0;
-            editDiscPC->setReadOnly(noDiscount);
-            editDiscPC->setFocusPolicy(noDiscount ? Qt::ClickFocus : Qt::StrongFocus);
+            lockDiscountPercent(noDiscount);
         }
     } else {
-        editDiscPC->setReadOnly(false);
-        editDiscPC->setFocusPolicy(Qt::StrongFocus);
+        lockDiscountPercent(false);
     }
     txtAddress->setVisible(withVendor);
     txtTerms->setVisible(withVendor);

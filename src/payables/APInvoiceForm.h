@@ -96,6 +96,7 @@ private:
     void showState();
     void showVendorNo();
     void readOnlyWithMessage(QLineEdit* edit, const QString& message);
+    void lockDiscountPercent(bool locked);
 
     void datasetReset(db::Dataset&) override { showState(); }
     void recordChanged(db::Dataset&, const db::Field*) override { showState(); }
