@@ -524,13 +524,12 @@ void TfrmAPInvoice::documentWriting()
     // saved since this one was opened.
     db::Query& h = header();
     if (h.isNull(QStringLiteral("ReceiptID"))) return;
-    db::Statement st(h.database(),
-                     "SELECT 1 FROM APInv WHERE ReceiptID = :ReceiptID AND APInvoiceID <> :APInvoiceID LIMIT 1");
-    st.bind(":ReceiptID", h.value(QStringLiteral("ReceiptID")))
-        .bind(":APInvoiceID", h.value(QStringLiteral("APInvoiceID")));
-    if (st.step())
-        ui::refuseAt(editPurchaseOrderNo, QStringLiteral("Sudah ada invoice untuk No Penerimaan '") +
-                                              h.asString(QStringLiteral("PurchaseOrderNo")) + QStringLiteral("'."));
+    try {
+        payables::receiptToInvoice(h.database(), h.asInt(QStringLiteral("ReceiptID")),
+                                   h.value(QStringLiteral("APInvoiceID")));
+    } catch (const ui::InputError& e) {
+        ui::refuseAt(editPurchaseOrderNo, e.text());
+    }
 }
 
 QString TfrmAPInvoice::postedMessage() const
@@ -624,3 +623,24 @@ bool TfrmAPInvoice::AddInvoiceRecipt(qint64 AReceiptId)
     showState();
     return true;
 }
+
+namespace payables {
+
+TfrmAPInvoice* openInvoiceForReceipt(db::Database& db, qint64 receiptId, QWidget* parent)
+{
+    try {
+        if (!receiptToInvoice(db, receiptId)) return nullptr;
+        auto editor = std::make_unique<TfrmAPInvoice>(db);
+        editor->openNew();
+        if (!editor->AddInvoiceRecipt(receiptId)) return nullptr;
+        TfrmAPInvoice* shown = editor.release();
+        shown->show();
+        return shown;
+    } catch (const std::exception& e) {
+        // The editor built so far goes with its unique_ptr; the identifier it took stays used.
+        ui::reportError(e, parent);
+        return nullptr;
+    }
+}
+
+}  // namespace payables

@@ -35,6 +35,17 @@ namespace ledger {
 class AccountLineColumns;
 }
 
+class TfrmAPInvoice;
+
+namespace payables {
+
+// The receipts list's "make an invoice": a posted receipt that no invoice names yet opens a new
+// invoice editor built from it (AddInvoiceRecipt), shown; otherwise the reason is shown
+// and no editor stays. Nullptr when none was opened.
+TfrmAPInvoice* openInvoiceForReceipt(db::Database& db, qint64 receiptId, QWidget* parent = nullptr);
+
+}  // namespace payables
+
 class TfrmAPInvoice : public core::DocumentEditor, private db::DatasetListener {
     Q_OBJECT
 public:

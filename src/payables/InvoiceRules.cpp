@@ -67,4 +67,26 @@ QString invoiceLinesMismatch(db::Money amount, db::Money linesTotal)
                 : QStringLiteral(" is correct, decrease the GL amount(s) by ") + ui::formatMoney(-d, format));
 }
 
+std::optional<QString> receiptToInvoice(db::Database& db, int64_t receiptId, const QVariant& exceptInvoice)
+{
+    db::Statement receipt(db, "SELECT ReceiptNo, Posted FROM IReceipt WHERE ReceiptID = :ReceiptID");
+    receipt.bind(":ReceiptID", receiptId);
+    if (!receipt.step()) return std::nullopt;
+    const QString number = receipt.getText(0);
+    if (receipt.isNull(1) || !receipt.getBool(1))
+        throw ui::InputError(QStringLiteral("Silahkan posting terlebih dahulu No Penerimaan '") + number +
+                             QStringLiteral("'") + QStringLiteral(" ini, baru buat invoicenya"));
+    // Deleted invoices count too: their receipt stays taken.
+    db::Statement taken(db,
+                        "SELECT 1 FROM APInv\n"
+                        "WHERE (ReceiptID = :ReceiptID OR PurchaseOrderNo = :PurchaseOrderNo)\n"
+                        "AND APInvoiceID IS NOT :APInvoiceID\n"
+                        "LIMIT 1");
+    taken.bind(":ReceiptID", receiptId).bind(":PurchaseOrderNo", number).bind(":APInvoiceID", exceptInvoice);
+    if (taken.step())
+        throw ui::InputError(QStringLiteral("Sudah ada invoice untuk No Penerimaan '") + number + QStringLiteral("'") +
+                             QStringLiteral("."));
+    return number;
+}
+
 }  // namespace payables

@@ -49,4 +49,10 @@ std::optional<db::Money> invoiceDiscount(db::Money amount, double discountPercen
 // difference; empty when they do.
 QString invoiceLinesMismatch(db::Money amount, db::Money linesTotal);
 
+// A posted receipt of goods that no invoice names yet may be invoiced; throws ui::InputError
+// with the message otherwise ("Silahkan posting terlebih dahulu …", "Sudah ada invoice untuk
+// No Penerimaan …"). `exceptInvoice` is the invoice being saved from it, left out of the
+// search. Returns the receipt's number; false when there is no such receipt.
+std::optional<QString> receiptToInvoice(db::Database& db, int64_t receiptId, const QVariant& exceptInvoice = {});
+
 }  // namespace payables

@@ -300,6 +300,26 @@ TEST_F(ReceiptInvoiceTest, AReceiptBuildsTheLinesInCentsWithItsVendorFees)
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM APInv").toInt(), 1);
 }
 
+TEST_F(ReceiptInvoiceTest, OnlyAPostedReceiptWithoutAnInvoiceOpensAnEditor)
+{
+    db().exec("INSERT INTO IReceipt (ReceiptID, ReceiptNo, VendorID, Posted) VALUES (7, 'R-7', 10000, 0)");
+    EXPECT_EQ(payables::openInvoiceForReceipt(db(), 7), nullptr);
+    EXPECT_EQ(prompter.lastText(), "Silahkan posting terlebih dahulu No Penerimaan 'R-7' ini, baru buat invoicenya");
+    // A line without an account: the message, and no editor stays.
+    EXPECT_EQ(payables::openInvoiceForReceipt(db(), 6), nullptr);
+    EXPECT_TRUE(prompter.lastText().contains("P-1")) << prompter.lastText().toStdString();
+    EXPECT_EQ(ui::WindowRegistry::instance().findInstance("frmAPInvoice"), nullptr);
+
+    TfrmAPInvoice* w = payables::openInvoiceForReceipt(db(), 5);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->header().asMoney("InvoiceAmount"), money(425));
+    ASSERT_TRUE(w->save());
+    delete w;
+    EXPECT_EQ(payables::openInvoiceForReceipt(db(), 5), nullptr);
+    EXPECT_EQ(prompter.lastText(), "Sudah ada invoice untuk No Penerimaan 'R-5'.");
+}
+
 TEST_F(ReceiptInvoiceTest, AReceiptLineWithoutAnAccountStopsTheBuildWithNothingChanged)
 {
     auto w = newInvoice();
