@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "PayablesFixture.h"
+#include "payables/APInvoiceForm.h"
 #include "payables/APInvoicesPostForm.h"
 #include "payables/ExchangeConversion.h"
 #include "payables/InvoicePosting.h"
@@ -219,12 +220,27 @@ TEST_F(InvoicePostingTest, AFailureOnTheThirdOfFiveLeavesEverythingAsItWas)
 TEST_F(InvoicePostingTest, AnOpenInvoiceEditorStopsThePosting)
 {
     invoice(1, 10000, 10, {{10}});
-    auto editor = std::make_unique<QWidget>();
-    ui::WindowRegistry::instance().add(editor.get(), QStringLiteral("frmAPInvoice_2"));
+    // Two editors open on it; the first one closed, the second ("frmAPInvoice_2") still stops it.
+    auto* first = new TfrmAPInvoice(db());
+    auto* second = new TfrmAPInvoice(db());
+    for (TfrmAPInvoice* w : {first, second}) {
+        ASSERT_TRUE(w->openRecord(1));
+        w->show();
+    }
+    first->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    {
+        TfrmAPInvoicesPost dialog(db());
+        dialog.btnOK->click();
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        EXPECT_EQ(posted(), "");
+    }
+    second->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     TfrmAPInvoicesPost dialog(db());
     dialog.btnOK->click();
-    EXPECT_EQ(dialog.result(), QDialog::Rejected);
-    EXPECT_EQ(posted(), "");
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(posted(), "1");
 }
 
 TEST_F(InvoicePostingTest, VendorBalanceAddsToAnExistingRowOrCreatesOne)
