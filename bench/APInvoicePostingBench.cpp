@@ -3,7 +3,8 @@
 // vendors, counted and posted in one run as the invoice posting dialog does it: each claimed
 // with its guarded update, judged, its journal voucher of seven lines written through the
 // voucher writer, the vendors' balances written once per vendor at the end. Reports invoices
-// per second. The company file has the full schema, every index included.
+// per second. The company file has the full schema, every index included; the second run starts
+// from a file already holding a million journal vouchers of earlier years.
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
@@ -15,10 +16,14 @@ namespace {
 
 constexpr int Invoices = 10000;
 
-std::unique_ptr<db::Database> companyWithInvoices(const QString& path, int invoices)
+std::unique_ptr<db::Database> companyWithInvoices(const QString& path, int invoices, int earlierVouchers)
 {
-    auto db = bench::emptyCompany(path);
+    auto db = earlierVouchers > 0 ? bench::companyWithJournalList(path, earlierVouchers) : bench::emptyCompany(path);
     db::Transaction tx(*db);
+    if (earlierVouchers > 0)
+        db->prepare("INSERT INTO JVCtl (NextJVID, NextJVNumber) VALUES (:id, 1001)")
+            .bind(":id", earlierVouchers + 1)
+            .exec();
     db->exec(
         "INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType) VALUES"
         " (2, '2100', 'Hutang Dagang', 2), (3, '7100', 'Selisih Kurs', 4),"
@@ -53,10 +58,11 @@ std::unique_ptr<db::Database> companyWithInvoices(const QString& path, int invoi
 void BM_APInvoicePosting(benchmark::State& state)
 {
     const int invoices = static_cast<int>(state.range(0));
+    const int earlierVouchers = static_cast<int>(state.range(1));
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
-        auto db = companyWithInvoices(dir.filePath(QStringLiteral("bench.abs")), invoices);
+        auto db = companyWithInvoices(dir.filePath(QStringLiteral("bench.abs")), invoices, earlierVouchers);
         state.ResumeTiming();
 
         payables::InvoicePosting posting(*db);
@@ -73,6 +79,11 @@ void BM_APInvoicePosting(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_APInvoicePosting)->Arg(Invoices)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_APInvoicePosting)
+    ->Args({Invoices, 0})
+    ->Args({Invoices, 1000000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 BENCHMARK_MAIN();
