@@ -175,7 +175,7 @@ void TfrmAPInvoice::buildHeader()
         if (header().isNull(QStringLiteral("VendorID"))) return;
         try {
             const payables::InvoiceVendor v =
-                payables::invoiceVendor(header().database(), header().asInt(QStringLiteral("VendorID")));
+                payables::invoiceVendor(header().database(), header().asInt(QStringLiteral("VendorID")), true);
             const QDate date = header().asDate(QStringLiteral("InvoiceDate"));
             if (!date.isValid()) return;
             header().setValue(QStringLiteral("DueDate"), payables::invoiceDueDate(date, v));
@@ -507,9 +507,10 @@ void TfrmAPInvoice::headerBeforePost()
     }
     const QString mismatch = payables::invoiceLinesMismatch(h.asMoney(QStringLiteral("InvoiceAmount")), total);
     if (!mismatch.isEmpty()) ui::refuseAt(editInvoiceAmount, mismatch);
-    // The vendor as it stands now: deleted or suspended since it was chosen refuses too.
+    // A vendor deleted since it was chosen is refused too; one suspended since then keeps the
+    // invoices it already has.
     try {
-        payables::invoiceVendor(h.database(), h.asInt(QStringLiteral("VendorID")));
+        payables::invoiceVendor(h.database(), h.asInt(QStringLiteral("VendorID")), true);
     } catch (const ui::InputError& e) {
         ui::refuseAt(editVendorNo, e.text());
     }

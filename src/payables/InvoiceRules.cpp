@@ -7,7 +7,7 @@
 
 namespace payables {
 
-InvoiceVendor invoiceVendor(db::Database& db, int64_t vendorId)
+InvoiceVendor invoiceVendor(db::Database& db, int64_t vendorId, bool allowSuspended)
 {
     db::Statement st(db,
                      "SELECT VendorNo, VendorName, DefaultInvDescription, CurrencyID, DiscPC, DelayDays, DiscDays,"
@@ -18,7 +18,7 @@ InvoiceVendor invoiceVendor(db::Database& db, int64_t vendorId)
     v.VendorID = vendorId;
     v.VendorNo = st.getText(0);
     v.VendorName = st.getText(1);
-    if (!st.isNull(7) && st.getBool(7))
+    if (!allowSuspended && !st.isNull(7) && st.getBool(7))
         throw ui::InputError(QStringLiteral("Vendor '") + v.VendorNo + QStringLiteral(": ") + v.VendorName +
                              QStringLiteral("'") + QStringLiteral(" has been suspended"));
     v.DefaultInvDescription = st.getText(2);

@@ -31,8 +31,8 @@ struct InvoiceVendor {
 };
 
 // The live vendor an invoice may be stored with; throws ui::InputError with "Vendor not found"
-// or the "has been suspended" message.
-InvoiceVendor invoiceVendor(db::Database& db, int64_t vendorId);
+// or, unless `allowSuspended`, the "has been suspended" message.
+InvoiceVendor invoiceVendor(db::Database& db, int64_t vendorId, bool allowSuspended = false);
 
 // The due date: the invoice date and the vendor's delay days.
 QDate invoiceDueDate(const QDate& invoiceDate, const InvoiceVendor& vendor);

@@ -247,6 +247,23 @@ TEST_F(APInvoiceFormTest, CancelLeavesTheStoredInvoiceAndAnotherUsersChangeKeeps
     EXPECT_EQ(w.header().asString("Description"), "diubah");
 }
 
+TEST_F(APInvoiceFormTest, AStoredInvoiceKeepsASuspendedVendorButNotADeletedOne)
+{
+    storedInvoice(7, "F-7", 100, 100, false, 10001);  // suspended since
+    storedInvoice(8, "F-8", 100, 100, false, 10002);  // deleted since
+    for (const auto& [id, saved] : {std::pair{7, true}, std::pair{8, false}}) {
+        SCOPED_TRACE(id);
+        TfrmAPInvoice w(db());
+        ASSERT_TRUE(w.openRecord(id));
+        w.header().edit();
+        w.header().setValue("Description", "diubah");
+        EXPECT_EQ(w.save(), saved);
+        if (!saved) {
+            EXPECT_EQ(prompter.lastText(), "Vendor not found");
+        }
+    }
+}
+
 TEST_F(APInvoiceFormTest, APostedInvoiceCannotBeChanged)
 {
     storedInvoice(7, "F-7", 100, 100, true);
