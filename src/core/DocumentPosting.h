@@ -93,6 +93,9 @@ protected:
     ui::PostingOutcome post(const std::function<void()>& step) override;
 
     db::Database& database() const { return db_; }
+    // What countUnposted() counted: for a kind that runs its own posting in place of
+    // postDocument().
+    const std::vector<CountedDocument>& counted() const { return counted_; }
 
 private:
     db::Database& db_;

@@ -1,6 +1,8 @@
-// The payables: vendors with their contacts and types, and the vendor pick dialog.
+// The payables: vendors with their contacts and types, the vendor pick dialog, and the
+// payables invoices with their posting.
 #include "payables/PayablesModule.h"
 
+#include "payables/APInvoicesForm.h"
 #include "payables/VendorSearchForm.h"
 #include "payables/VendorTypesForm.h"
 #include "payables/VendorsForm.h"
@@ -12,6 +14,7 @@ void registerPayablesWindows()
     registerVendorTypeWindows();
     registerVendorsWindows();
     registerVendorSearchWindow();
+    registerInvoiceWindows();
 }
 
 }  // namespace payables

@@ -1,0 +1,89 @@
+// Posting payables invoices: 10,000 unposted invoices of five lines each in a foreign currency
+// (so every line is converted and each voucher carries an exchange line), spread over 200
+// vendors, counted and posted in one run as the invoice posting dialog does it: each claimed
+// with its guarded update, judged, its journal voucher of seven lines written through the
+// voucher writer, the vendors' balances written once per vendor at the end. Reports invoices
+// per second. The company file has the full schema, every index included; the second run starts
+// from a file already holding a million journal vouchers of earlier years.
+#include <benchmark/benchmark.h>
+
+#include <QTemporaryDir>
+
+#include "BenchCompany.h"
+#include "payables/InvoicePosting.h"
+
+namespace {
+
+constexpr int Invoices = 10000;
+
+std::unique_ptr<db::Database> companyWithInvoices(const QString& path, int invoices, int earlierVouchers)
+{
+    auto db = earlierVouchers > 0 ? bench::companyWithJournalList(path, earlierVouchers) : bench::emptyCompany(path);
+    db::Transaction tx(*db);
+    if (earlierVouchers > 0)
+        db->prepare("INSERT INTO JVCtl (NextJVID, NextJVNumber) VALUES (:id, 1001)")
+            .bind(":id", earlierVouchers + 1)
+            .exec();
+    db->exec(
+        "INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType) VALUES"
+        " (2, '2100', 'Hutang Dagang', 2), (3, '7100', 'Selisih Kurs', 4),"
+        " (10, '5100', 'Pembelian', 4), (11, '5200', 'Ongkos Angkut', 4), (12, '6100', 'Biaya Kantor', 4);"
+        "INSERT INTO Currency (CurrencyID, CurrencyName, ExchangeRate, APGLAccountID, ARGLAccountID,"
+        " APDiscGLAccountID, ARDiscGLAccountID, GainLossExchangeGLAccntID)"
+        " VALUES (3, 'USD', 15000.5, 2, 2, 2, 2, 3)");
+    db->prepare(
+          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :count)\n"
+          "INSERT INTO APInv (APInvoiceID, VendorID, InvoiceNo, InvoiceDate, DueDate, InvoiceAmount, Owing,"
+          " GLYear, GLPeriod, Posted, CurrencyID, IsBalance, UpdateNo)\n"
+          "SELECT i, 10000 + i % 200, 'INV' || i, '2025-01-15', '2025-02-15', 1234567, 1234567,"
+          " 2025, 1 + i % 12, 0, 3, 0, 1 FROM n")
+        .bind(":count", invoices)
+        .exec();
+    // Five lines adding up to 123.4567.
+    db->exec(
+        "INSERT INTO APInvDet (APInvoiceID, Seq, GLAccountID, SubAccount1ID, GLAmount)"
+        " SELECT APInvoiceID, 1, 10, NULL, 500000 FROM APInv;"
+        "INSERT INTO APInvDet (APInvoiceID, Seq, GLAccountID, SubAccount1ID, GLAmount)"
+        " SELECT APInvoiceID, 2, 10, NULL, 300000 FROM APInv;"
+        "INSERT INTO APInvDet (APInvoiceID, Seq, GLAccountID, SubAccount1ID, GLAmount)"
+        " SELECT APInvoiceID, 3, 11, NULL, 200000 FROM APInv;"
+        "INSERT INTO APInvDet (APInvoiceID, Seq, GLAccountID, SubAccount1ID, GLAmount)"
+        " SELECT APInvoiceID, 4, 12, NULL, 200000 FROM APInv;"
+        "INSERT INTO APInvDet (APInvoiceID, Seq, GLAccountID, SubAccount1ID, GLAmount)"
+        " SELECT APInvoiceID, 5, 12, NULL, 34567 FROM APInv");
+    tx.commit();
+    return db;
+}
+
+void BM_APInvoicePosting(benchmark::State& state)
+{
+    const int invoices = static_cast<int>(state.range(0));
+    const int earlierVouchers = static_cast<int>(state.range(1));
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        auto db = companyWithInvoices(dir.filePath(QStringLiteral("bench.abs")), invoices, earlierVouchers);
+        state.ResumeTiming();
+
+        payables::InvoicePosting posting(*db);
+        const payables::InvoicePosting::Result r = posting.post(posting.unposted());
+        if (r.posted != invoices || !r.refused.empty()) state.SkipWithError("not every invoice was posted");
+
+        state.PauseTiming();
+        db.reset();
+        state.ResumeTiming();
+    }
+    state.counters["invoices/s"] =
+        benchmark::Counter(double(invoices) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+}  // namespace
+
+BENCHMARK(BM_APInvoicePosting)
+    ->Args({Invoices, 0})
+    ->Args({Invoices, 1000000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,474 @@
+#include "payables/APInvoicesForm.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "core/BS1Form.h"
+#include "core/LookUpsData.h"
+#include "core/Security.h"
+#include "core/Session.h"
+#include "ledger/GLHistoryForm.h"
+#include "ledger/JVsPostForm.h"
+#include "ledger/VoucherPrintColumns.h"
+#include "payables/APInvoiceForm.h"
+#include "payables/APInvoicesPostForm.h"
+#include "payables/APInvoicesReport.h"
+#include "payables/ContactActions.h"
+#include "payables/VendorForm.h"
+#include "payables/VendorsForm.h"
+#include "platform/db/Clock.h"
+#include "platform/report/PreviewForm.h"
+#include "platform/ui/DatasetModel.h"
+#include "platform/ui/Formats.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/WaitCursor.h"
+#include "platform/ui/WindowParts.h"
+#include "platform/ui/WindowRegistry.h"
+
+namespace {
+
+const QString ListName = QStringLiteral("frmAPInvoices");
+const QString FilterName = QStringLiteral("frmAPInvoicesFilter");
+const QString FindName = QStringLiteral("frmAPInvoicesFind");
+const QString LiveInvoices = QStringLiteral("I.DeletedAt IS NULL");
+const QString Outstanding = QStringLiteral("(Owing <> 0)");
+const QString ByInvoiceDate = QStringLiteral("ORDER BY InvoiceDate DESC, InvoiceNo DESC");
+
+ui::ListSettings invoiceList()
+{
+    ui::ListSettings s;
+    s.title = QStringLiteral("Invoice Hutang");
+    s.defaultCondition = QStringLiteral("WHERE Owing <> 0 AND I.DeletedAt IS NULL");
+    s.sql = {QStringLiteral("SELECT I.*, V.VendorNo, V.VendorName, V.Phone, V.Email "),
+             QStringLiteral("FROM APInv I LEFT OUTER JOIN Vendor V ON V.VendorID = I.VendorID"), s.defaultCondition,
+             ByInvoiceDate};
+    s.softDelete = LiveInvoices;
+    s.updateTable = QStringLiteral("APInv");
+    s.keyField = QStringLiteral("APInvoiceID");
+    s.rowsShown = 11;
+    s.leadingColumns = 8;
+    s.filterDialog = FilterName;
+    s.findDialog = FindName;
+    s.hasPrint = true;
+    s.hasPosting = true;
+    s.hasOutstanding = true;
+    s.deleteMode = ui::DeleteMode::Soft;
+    s.exportFileName = QStringLiteral("Hutang");
+    s.exportColumns = {{QStringLiteral("GLYear"), QStringLiteral("Tahun Pembukuan")},
+                       {QStringLiteral("GLPeriod"), QStringLiteral("Periode")},
+                       {QStringLiteral("InvoiceDate"), QStringLiteral("Tanggal")},
+                       {QStringLiteral("Age"), QStringLiteral("Umur")},
+                       {QStringLiteral("DueDate"), QStringLiteral("Termin")},
+                       {QStringLiteral("VendorNo"), QStringLiteral("No. Supplier")},
+                       {QStringLiteral("VendorName"), QStringLiteral("Nama")},
+                       {QStringLiteral("InvoiceNo"), QStringLiteral("No. Invoice")},
+                       {QStringLiteral("Description"), QStringLiteral("Deskripsi")},
+                       {QStringLiteral("InvoiceAmount"), QStringLiteral("Total")},
+                       {QStringLiteral("Owing"), QStringLiteral("Hutang")},
+                       {QStringLiteral("Posted"), QStringLiteral("Posting")}};
+    return s;
+}
+
+}  // namespace
+
+namespace payables {
+
+ui::FilterConditions invoiceFilterConditions(int vendorId, int currencyId, int posted)
+{
+    ui::FilterConditions c;
+    if (vendorId > 0) c.add(QStringLiteral("(I.VendorID = :fVendorID)"), {{QStringLiteral("fVendorID"), vendorId}});
+    if (currencyId > 0)
+        c.add(QStringLiteral("(I.CurrencyID = :fCurrencyID)"), {{QStringLiteral("fCurrencyID"), currencyId}});
+    if (posted == 1) c.add(QStringLiteral("(Posted = 1)"));
+    if (posted == 0) c.add(QStringLiteral("(Posted <> 1)"));
+    return c;
+}
+
+QWidget* openInvoice(qint64 apInvoiceId)
+{
+    db::Database* db = core::Session::current().database();
+    if (!db) return nullptr;
+    auto editor = std::make_unique<TfrmAPInvoice>(*db);
+    if (!editor->openRecord(apInvoiceId)) return nullptr;
+    TfrmAPInvoice* shown = editor.release();
+    shown->show();
+    return shown;
+}
+
+void registerInvoiceWindows()
+{
+    auto& registry = ui::WindowRegistry::instance();
+    registry.registerFactory(ListName, core::companyWindow<TfrmAPInvoices>());
+    registry.registerFactory(
+        FilterName, [] { return new TfrmAPInvoicesFilter; }, ui::Lifetime::Program);
+    registry.registerFactory(
+        FindName, [] { return new TfrmAPInvoicesFind; }, ui::Lifetime::Program);
+
+    VendorViews views = vendorViews();
+    views.invoices = [](qint64 vendorId) {
+        auto* list = ui::WindowRegistry::instance().findOrCreate<TfrmAPInvoices>(ListName);
+        if (!list) return;
+        if (auto* filter = ui::WindowRegistry::instance().findOrCreate<TfrmAPInvoicesFilter>(FilterName)) {
+            filter->btnResetClick();
+            filter->setVendorID(int(vendorId));
+        }
+        list->setFilterChecked(true);
+        list->applyFilter(invoiceFilterConditions(int(vendorId), 0, -1));
+        list->show();
+        list->raise();
+    };
+    setVendorViews(std::move(views));
+
+    if (!ledger::historySourceFor(QStringLiteral("AP"), QStringLiteral("Inv")))
+        ledger::addHistorySource({QStringLiteral("AP"), QStringLiteral("Inv"), QStringLiteral("APInvoices"),
+                                  QStringLiteral("AP Invoices"), [](const db::Record& line) {
+                                      const QVariant id = line.value(QStringLiteral("APInvoiceID"));
+                                      if (id.isNull() || !openInvoice(id.toLongLong()))
+                                          ui::showWarning(QStringLiteral("Invoice tidak ditemukan."));
+                                  }});
+}
+
+}  // namespace payables
+
+// ---------------------------------------------------------------------------------------
+// The list
+
+TfrmAPInvoices::TfrmAPInvoices(db::Database& db, QWidget* parent) : ui::ListWindow(db, invoiceList(), parent)
+{
+    setObjectName(ListName);
+
+    db::Query& q = query();
+    ledger::addPeriodField(q);
+    q.addCalculatedField(
+        QStringLiteral("Age"), db::ColType::Integer,
+        [](const db::Record& r) -> QVariant {
+            const QDate date = r.asDate(QStringLiteral("InvoiceDate"));
+            return date.isValid() ? QVariant(qint64(date.daysTo(db::Clock::instance().today()))) : QVariant();
+        },
+        0);
+    q.declareField(QStringLiteral("InvoiceDate")).setDisplayFormat(QStringLiteral("dd mmm yy"));
+    q.declareField(QStringLiteral("DueDate")).setDisplayFormat(QStringLiteral("dd mmm yy"));
+    q.declareField(QStringLiteral("InvoiceAmount")).setDisplayFormat(ui::MoneyFormat);
+    q.declareField(QStringLiteral("Owing")).setDisplayFormat(ui::MoneyFormat);
+    q.declareField(QStringLiteral("Posted")).setDisplayFormat(QStringLiteral("Yes;No"));
+
+    addColumn(QStringLiteral("InvoiceDate"), QStringLiteral("Tanggal"), 72);
+    addColumn(QStringLiteral("Age"), QStringLiteral("Umur"), 40);
+    addColumn(QStringLiteral("VendorNo"), QStringLiteral("No. Supplier"), 78);
+    addColumn(QStringLiteral("VendorName"), QStringLiteral("Nama"), 150);
+    addColumn(QStringLiteral("InvoiceNo"), QStringLiteral("No. Invoice"), 75);
+    addColumn(QStringLiteral("InvoiceAmount"), QStringLiteral("Total"), 95);
+    addColumn(QStringLiteral("Owing"), QStringLiteral("Hutang"), 95);
+    addColumn(QStringLiteral("DueDate"), QStringLiteral("Termin"), 72);
+    addColumn(QStringLiteral("Periodppyyyy"), QStringLiteral("Periode"), 55);
+    const int posted = addColumn(QStringLiteral("Posted"), QStringLiteral("Post"), 40);
+    model()->column(posted).alignment = Qt::AlignCenter;
+    addColumn(QStringLiteral("Description"), QStringLiteral("Deskripsi"), 200);
+
+    mnuSortInvoiceDate =
+        addSortEntry(QStringLiteral("mnuSortInvoiceDate"), QStringLiteral("Tanggal &Invoice"), ByInvoiceDate, true);
+    mnuSortDueDate = addSortEntry(QStringLiteral("mnuSortDueDate"), QStringLiteral("&Jatuh Tempo"),
+                                  QStringLiteral("ORDER BY DueDate"));
+    mnuSortInvoiceNo = addSortEntry(QStringLiteral("mnuSortInvoiceNo"), QStringLiteral("&No. Invoice"),
+                                    QStringLiteral("ORDER BY InvoiceNo"));
+
+    mnuSupplier = ui::namedAction(this, "mnuSupplier", QStringLiteral("&Supplier"));
+    mnuPayments = ui::namedAction(this, "mnuPayments", QStringLiteral("Pem&bayaran"));
+    mnuEMail = ui::namedAction(this, "mnuEMail", QStringLiteral("E-Mail"));
+    mnuData->addAction(mnuSupplier);
+    mnuData->addAction(mnuPayments);
+    auto* popupSupplier = ui::namedAction(this, "mnuPopupSupplier", QStringLiteral("Supplier"));
+    auto* popupPayments = ui::namedAction(this, "mnuPopupPayments", QStringLiteral("Pembayaran"));
+    popupGrid->addAction(mnuEMail);
+    popupGrid->addAction(popupSupplier);
+    popupGrid->addAction(popupPayments);
+    for (QAction* a : {mnuSupplier, popupSupplier})
+        connect(a, &QAction::triggered, this, &TfrmAPInvoices::mnuSupplierClick);
+    for (QAction* a : {mnuPayments, popupPayments})
+        connect(a, &QAction::triggered, this, &TfrmAPInvoices::mnuPaymentsClick);
+    connect(mnuEMail, &QAction::triggered, this, &TfrmAPInvoices::mnuEMailClick);
+    connect(popupGrid, &QMenu::aboutToShow, this, [this] {
+        const bool row = query().isActive() && query().currentRow() >= 0;
+        mnuEMail->setEnabled(row && !query().asString(QStringLiteral("Email")).isEmpty());
+    });
+
+    openList();
+}
+
+QStringList TfrmAPInvoices::stateConditions() const
+{
+    return outstandingChecked() ? QStringList{Outstanding} : QStringList{};
+}
+
+QString TfrmAPInvoices::unfilteredCondition() const
+{
+    return QStringLiteral("WHERE ") + LiveInvoices +
+           (outstandingChecked() ? QStringLiteral(" AND ") + Outstanding : QString());
+}
+
+std::unique_ptr<ui::RecordEditor> TfrmAPInvoices::createEditor()
+{
+    return std::make_unique<TfrmAPInvoice>(query().database());
+}
+
+std::unique_ptr<ui::PostingDialog> TfrmAPInvoices::createPostingDialog()
+{
+    return std::make_unique<TfrmAPInvoicesPost>(query().database());
+}
+
+void TfrmAPInvoices::afterPosting()
+{
+    ledger::offerJournalPosting(query().database(), this);
+    rerunQuery();
+}
+
+void TfrmAPInvoices::printList()
+{
+    TfrmPreview::preview(std::make_unique<TrptAPInvoices>(query().database(), listStatement(), listParameters(),
+                                                          outstandingChecked(), TfrmBS1::quickReportA4()));
+}
+
+void TfrmAPInvoices::mnuSupplierClick()
+{
+    if (!query().isActive() || query().currentRow() < 0 || query().isNull(QStringLiteral("VendorID"))) return;
+    guarded([&] {
+        if (!core::SecurityCheck(core::Session::current(), QStringLiteral("Vendors"), QStringLiteral("Supplier")))
+            return;
+        auto editor = std::make_unique<TfrmVendor>(query().database());
+        if (editor->openRecord(query().value(QStringLiteral("VendorID")))) editor.release()->show();
+    });
+}
+
+void TfrmAPInvoices::mnuEMailClick()
+{
+    if (!query().isActive() || query().currentRow() < 0) return;
+    guarded([&] { payables::sendMailTo(query().asString(QStringLiteral("Email"))); });
+}
+
+void TfrmAPInvoices::mnuPaymentsClick()
+{
+    if (!query().isActive() || query().currentRow() < 0) return;
+    guarded([&] {
+        const QString invoiceNo = query().asString(QStringLiteral("InvoiceNo"));
+        auto* w =
+            new TfrmAPInvoiceCheques(query().database(), query().asInt(QStringLiteral("APInvoiceID")), invoiceNo, this);
+        if (w->query().recordCount() == 0) {
+            delete w;
+            ui::showInformation(QStringLiteral("Belum ada pembayaran untuk invoice '") + invoiceNo +
+                                    QStringLiteral("'") + QStringLiteral("."),
+                                this);
+            return;
+        }
+        // Just below the current row, past the first three columns, kept on the screen.
+        QTableView* g = grid();
+        int left = 9;
+        for (int c = 0; c < 3; ++c) left += g->columnWidth(c);
+        const QRect row = g->visualRect(g->model()->index(query().currentRow(), 0));
+        QPoint at = g->viewport()->mapToGlobal(QPoint(left, row.bottom() + 1));
+        if (const QScreen* screen = this->screen()) {
+            const QRect room = screen->availableGeometry();
+            at.setX(std::min(at.x(), room.right() - w->width()));
+            at.setY(std::min(at.y(), room.bottom() - w->height()));
+        }
+        w->move(at);
+        w->show();
+        payments_.emplace_back(w);
+    });
+}
+
+std::vector<TfrmAPInvoiceCheques*> TfrmAPInvoices::paymentWindows() const
+{
+    std::vector<TfrmAPInvoiceCheques*> out;
+    for (const auto& w : payments_)
+        if (w) out.push_back(w);
+    return out;
+}
+
+void TfrmAPInvoices::closeEvent(QCloseEvent* event)
+{
+    for (const auto& w : payments_)
+        if (w) w->close();
+    payments_.clear();
+    ui::ListWindow::closeEvent(event);
+}
+
+// ---------------------------------------------------------------------------------------
+// Filter
+
+TfrmAPInvoicesFilter::TfrmAPInvoicesFilter(QWidget* parent) : ui::FilterDialog(parent)
+{
+    setObjectName(FilterName);
+    setWindowTitle(QStringLiteral("Filter Hutang"));
+    cboVendor = ui::named(new QComboBox(choices), "cboVendor");
+    cboCurrency = ui::named(new QComboBox(choices), "cboCurrency");
+    auto* group = ui::named(new QGroupBox(QStringLiteral("Posting"), choices), "radioPosted");
+    radioPostedYes = ui::named(new QRadioButton(QStringLiteral("Ya"), group), "radioPostedYes");
+    radioPostedNo = ui::named(new QRadioButton(QStringLiteral("Tidak"), group), "radioPostedNo");
+    radioPostedAll = ui::named(new QRadioButton(QStringLiteral("Semua"), group), "radioPostedAll");
+    radioPostedAll->setChecked(true);
+    auto* radios = new QHBoxLayout(group);
+    for (QRadioButton* r : {radioPostedYes, radioPostedNo, radioPostedAll}) radios->addWidget(r);
+    auto* form = new QFormLayout(choices);
+    form->setContentsMargins(0, 0, 0, 0);
+    form->addRow(QStringLiteral("Supplier:"), cboVendor);
+    form->addRow(QStringLiteral("Mata Uang:"), cboCurrency);
+    form->addRow(group);
+    ui::reportFailures(this, [&] { fill(); });
+    resize(320, 170);
+}
+
+void TfrmAPInvoicesFilter::fill()
+{
+    ui::refillKeepingChoice(cboVendor, core::dmLookUps().tblVendor(), QStringLiteral("VendorID"),
+                            QStringLiteral("VendorName"));
+    ui::refillKeepingChoice(cboCurrency, core::dmLookUps().tblCurrency(), QStringLiteral("CurrencyID"),
+                            QStringLiteral("CurrencyName"));
+}
+
+void TfrmAPInvoicesFilter::showEvent(QShowEvent* event)
+{
+    ui::reportFailures(this, [&] { fill(); });
+    ui::FilterDialog::showEvent(event);
+}
+
+int TfrmAPInvoicesFilter::VendorID() const { return ui::chosenKey(cboVendor); }
+void TfrmAPInvoicesFilter::setVendorID(int id) { ui::chooseKey(cboVendor, id); }
+int TfrmAPInvoicesFilter::CurrencyID() const { return ui::chosenKey(cboCurrency); }
+void TfrmAPInvoicesFilter::setCurrencyID(int id) { ui::chooseKey(cboCurrency, id); }
+
+ui::FilterConditions TfrmAPInvoicesFilter::conditions() const
+{
+    return payables::invoiceFilterConditions(VendorID(), CurrencyID(),
+                                             radioPostedYes->isChecked()  ? 1
+                                             : radioPostedNo->isChecked() ? 0
+                                                                          : -1);
+}
+
+// ---------------------------------------------------------------------------------------
+// Find
+
+TfrmAPInvoicesFind::TfrmAPInvoicesFind(QWidget* parent) : ui::FindDialog(parent)
+{
+    setObjectName(FindName);
+    setWindowTitle(QStringLiteral("Find Invoice"));
+    editVendorNo = ui::named(new QLineEdit(choices), "editVendorNo");
+    cboVendor = ui::named(new QComboBox(choices), "cboVendor");
+    editInvoiceNo = ui::named(new QLineEdit(choices), "editInvoiceNo");
+    editInvoiceNo->setMaxLength(10);
+    auto* vendor = new QHBoxLayout;
+    vendor->addWidget(editVendorNo);
+    vendor->addWidget(cboVendor, 1);
+    auto* form = new QFormLayout(choices);
+    form->setContentsMargins(0, 0, 0, 0);
+    form->addRow(QStringLiteral("Supplier:"), vendor);
+    form->addRow(QStringLiteral("No. Invoice:"), editInvoiceNo);
+    connect(editVendorNo, &QLineEdit::textEdited, this, [this] { vendorNoTyped(); });
+    connect(cboVendor, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+        const db::Query& vendors = core::dmLookUps().tblVendor();
+        const QVariant id = cboVendor->itemData(index);
+        for (int row = 0; row < vendors.recordCount(); ++row)
+            if (vendors.record(row).value(QStringLiteral("VendorID")) == id)
+                editVendorNo->setText(vendors.record(row).asString(QStringLiteral("VendorNo")));
+    });
+    resize(340, 120);
+}
+
+void TfrmAPInvoicesFind::showEvent(QShowEvent* event)
+{
+    ui::reportFailures(this, [&] {
+        ui::refillKeepingChoice(cboVendor, core::dmLookUps().tblVendor(), QStringLiteral("VendorID"),
+                                QStringLiteral("VendorName"));
+    });
+    ui::FindDialog::showEvent(event);
+}
+
+void TfrmAPInvoicesFind::vendorNoTyped()
+{
+    const db::Query& vendors = core::dmLookUps().tblVendor();
+    const QString number = editVendorNo->text();
+    for (int row = 0; row < vendors.recordCount(); ++row)
+        if (vendors.record(row).asString(QStringLiteral("VendorNo")) == number) {
+            ui::chooseKey(cboVendor, int(vendors.record(row).asInt(QStringLiteral("VendorID"))));
+            return;
+        }
+    cboVendor->setCurrentIndex(-1);
+}
+
+void TfrmAPInvoicesFind::find()
+{
+    const QString number = editVendorNo->text().trimmed();
+    if (!number.isEmpty() && ui::chosenKey(cboVendor) <= 0) {
+        cboVendor->setCurrentIndex(-1);
+        ui::refuseAt(editVendorNo, QStringLiteral("No. Supplier '") + number + QStringLiteral("'") +
+                                       QStringLiteral(" tidak ditemukan"));
+    }
+    const int vendor = ui::chosenKey(cboVendor);
+    const QString vendorName = cboVendor->currentText();
+    const QString invoiceNo = editInvoiceNo->text();
+    if (!invoiceNo.isEmpty() && vendor > 0)
+        locate(QStringLiteral("VendorID;InvoiceNo"), {vendor, invoiceNo}, editInvoiceNo,
+               QStringLiteral("Invoice '") + invoiceNo + QStringLiteral("'") +
+                   QStringLiteral(" tidak ditemukan untuk ") + QStringLiteral("'") + vendorName + QStringLiteral("'"));
+    else if (!invoiceNo.isEmpty())
+        locate(QStringLiteral("InvoiceNo"), {invoiceNo}, editInvoiceNo,
+               QStringLiteral("Invoice '") + invoiceNo + QStringLiteral("'") + QStringLiteral(" tidak ditemukan"));
+    else if (vendor > 0)
+        locate(QStringLiteral("VendorID"), {vendor}, editVendorNo,
+               QStringLiteral("Tidak ada invoices untuk '") + vendorName + QStringLiteral("'"));
+}
+
+// ---------------------------------------------------------------------------------------
+// Payments of one invoice
+
+TfrmAPInvoiceCheques::TfrmAPInvoiceCheques(db::Database& db, qint64 apInvoiceId, const QString& invoiceNo,
+                                           QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint),
+      query_(db,
+             {QStringLiteral("SELECT IC.PaymentAmount,"), QStringLiteral("C.ChequeNo, C.ChequeDate, C.ChequeAmount"),
+              QStringLiteral("FROM APInvChq IC"), QStringLiteral("INNER JOIN APCheq C ON C.ChequeID = IC.ChequeID"),
+              QStringLiteral("WHERE APInvoiceID =:APInvoiceID")})
+{
+    setObjectName(QStringLiteral("frmAPInvoiceCheques"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Cek untuk invoice ") + invoiceNo);
+    query_.setParam(QStringLiteral("APInvoiceID"), apInvoiceId);
+    query_.declareField(QStringLiteral("ChequeDate")).setDisplayFormat(QStringLiteral("dd mmm yy"));
+    query_.declareField(QStringLiteral("PaymentAmount")).setDisplayFormat(ui::MoneyFormat);
+    query_.declareField(QStringLiteral("ChequeAmount")).setDisplayFormat(ui::MoneyFormat);
+    query_.open();
+
+    DBGrid1 = ui::named(new QTableView(this), "DBGrid1");
+    auto* model = new ui::DatasetModel(query_, this);
+    model->addColumn(QStringLiteral("ChequeNo"), QStringLiteral("No. Cheque"), 80);
+    model->addColumn(QStringLiteral("ChequeDate"), QStringLiteral("Tanggal"), 65);
+    model->addColumn(QStringLiteral("PaymentAmount"), QStringLiteral("Total Bayar"), 95);
+    model->addColumn(QStringLiteral("ChequeAmount"), QStringLiteral("Total Cek"), 95);
+    model->attachView(DBGrid1);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    auto* btnCancel = ui::named(new QPushButton(QStringLiteral("&Cancel"), this), "btnCancel");
+    connect(btnCancel, &QPushButton::clicked, this, &QWidget::close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(DBGrid1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnCancel);
+    layout->addLayout(buttons);
+    // Three rows.
+    const int rowsHeight =
+        DBGrid1->horizontalHeader()->sizeHint().height() + 3 * DBGrid1->verticalHeader()->defaultSectionSize() + 4;
+    DBGrid1->setFixedHeight(rowsHeight);
+    resize(360, rowsHeight + 50);
+}

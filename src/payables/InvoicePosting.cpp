@@ -1,0 +1,257 @@
+#include "payables/InvoicePosting.h"
+
+#include <QStringList>
+
+#include <map>
+#include <optional>
+
+#include "ledger/JVWriter.h"
+#include "ledger/PeriodTest.h"
+#include "ledger/VoucherSums.h"
+#include "payables/ExchangeConversion.h"
+#include "payables/VendorBalance.h"
+#include "platform/db/Clock.h"
+#include "platform/db/DbError.h"
+
+namespace payables {
+
+namespace {
+
+QString reasonText(InvoiceRefusal r)
+{
+    const QString lead = QStringLiteral("Invoice berikut tidak diposting karena ");
+    switch (r) {
+        case InvoiceRefusal::NoLines:
+            return lead + QStringLiteral("belum ada rincian akunnya: ");
+        case InvoiceRefusal::Unbalanced:
+            return lead + QStringLiteral("total rinciannya tidak sama dengan total invoice: ");
+        case InvoiceRefusal::LineWithoutAccount:
+            return lead + QStringLiteral("ada rincian tanpa akun: ");
+        case InvoiceRefusal::NoPayablesAccount:
+            return lead + QStringLiteral("mata uangnya tidak mempunyai akun hutang: ");
+        case InvoiceRefusal::NoExchangeAccount:
+            return lead + QStringLiteral("mata uangnya tidak mempunyai akun laba/rugi selisih kurs: ");
+        case InvoiceRefusal::Period:
+            return lead + QStringLiteral("periodenya bukan 1 sampai 12: ");
+        case InvoiceRefusal::OutOfRange:
+            return lead + QStringLiteral("jumlahnya melebihi batas yang dapat diposting: ");
+    }
+    return lead;
+}
+
+std::optional<int64_t> optionalId(const db::Statement& st, int column)
+{
+    if (st.isNull(column) || st.getInt64(column) == 0) return std::nullopt;
+    return st.getInt64(column);
+}
+
+QVariant guardValue(const core::CountedDocument& d, const char* column)
+{
+    for (const auto& [name, value] : d.guard)
+        if (name == column) return value;
+    return {};
+}
+
+// What one invoice's posting reads: its header with its currency, and its lines by Seq.
+class InvoiceReader {
+public:
+    explicit InvoiceReader(db::Database& db)
+        : header_(db,
+                  "SELECT I.VendorID, I.InvoiceNo, I.InvoiceAmount, I.GLYear, I.GLPeriod, C.ExchangeRate,\n"
+                  "GA.GLAccountID, GX.GLAccountID\n"
+                  "FROM APInv I\n"
+                  "LEFT JOIN Currency C ON C.CurrencyID = I.CurrencyID\n"
+                  "LEFT JOIN GLAccnt GA ON GA.GLAccountID = C.APGLAccountID AND GA.DeletedAt IS NULL\n"
+                  "LEFT JOIN GLAccnt GX ON GX.GLAccountID = C.GainLossExchangeGLAccntID AND GX.DeletedAt IS NULL\n"
+                  "WHERE I.APInvoiceID = :id"),
+          lines_(db,
+                 "SELECT Seq, GLAccountID, SubAccount1ID, SubAccount2ID, SubAccount3ID, GLAmount\n"
+                 "FROM APInvDet\n"
+                 "WHERE APInvoiceID = :id\n"
+                 "ORDER BY Seq")
+    {}
+
+    struct Invoice {
+        int64_t vendorId = 0;
+        QString invoiceNo;
+        db::Money amount;
+        ledger::JVDocument jv;
+        std::optional<InvoiceRefusal> refusal;
+    };
+
+    // The invoice's voucher, or why it cannot have one.
+    Invoice read(const QVariant& key, const QDate& today)
+    {
+        Invoice out;
+        header_.bind(":id", key);
+        // Claimed a moment ago in this transaction: the row is there.
+        if (!header_.step()) {
+            header_.reset();
+            throw db::DbError(db::DbErrorKind::Deleted, "Invoice tidak ditemukan.");
+        }
+        out.vendorId = header_.isNull(0) ? 0 : header_.getInt64(0);
+        out.invoiceNo = header_.getText(1);
+        out.amount = header_.isNull(2) ? db::Money() : header_.getMoney(2);
+        const int year = header_.isNull(3) ? 0 : header_.getInt(3);
+        const int period = header_.isNull(4) ? 0 : header_.getInt(4);
+        const ExchangeConversion conversion(header_.isNull(5) ? 0.0 : header_.getDouble(5));
+        const std::optional<int64_t> payables = optionalId(header_, 6);
+        const std::optional<int64_t> exchange = optionalId(header_, 7);
+        header_.reset();
+
+        ledger::JVDocument& jv = out.jv;
+        jv.GLYear = year;
+        jv.GLPeriod = period;
+        jv.Source = QStringLiteral("AP");
+        jv.TransType = QStringLiteral("Inv");
+        jv.TransDate = today;
+        jv.TransDescription = QStringLiteral("AP Invoice ") + out.invoiceNo;
+        jv.links.VendorID = out.vendorId;
+        jv.links.APInvoiceID = key.toLongLong();
+
+        db::Money linesTotal, diff;
+        int lastSeq = 0;
+        bool withoutAccount = false;
+        try {
+            lines_.bind(":id", key);
+            while (lines_.step()) {
+                ledger::JVLine line;
+                line.Seq = lines_.getInt(0);
+                lastSeq = line.Seq;
+                line.GLAccountID = lines_.isNull(1) ? 0 : lines_.getInt64(1);
+                withoutAccount = withoutAccount || line.GLAccountID == 0;
+                line.SubAccount1ID = optionalId(lines_, 2);
+                line.SubAccount2ID = optionalId(lines_, 3);
+                line.SubAccount3ID = optionalId(lines_, 4);
+                const db::Money amount = lines_.isNull(5) ? db::Money() : lines_.getMoney(5);
+                if (!amount.withinLimit()) throw db::MoneyOverflow();
+                linesTotal += amount;
+                line.GLAmount = conversion.convert(amount);
+                diff += line.GLAmount - amount;
+                jv.lines.push_back(line);
+            }
+            lines_.reset();
+        } catch (const db::MoneyOverflow&) {
+            lines_.reset();
+            out.refusal = InvoiceRefusal::OutOfRange;
+            return out;
+        }
+
+        if (jv.lines.empty())
+            out.refusal = InvoiceRefusal::NoLines;
+        else if (linesTotal != out.amount)
+            out.refusal = InvoiceRefusal::Unbalanced;
+        else if (withoutAccount)
+            out.refusal = InvoiceRefusal::LineWithoutAccount;
+        else if (!payables)
+            out.refusal = InvoiceRefusal::NoPayablesAccount;
+        else if (!diff.isZero() && !exchange)
+            out.refusal = InvoiceRefusal::NoExchangeAccount;
+        else if (!ledger::isLedgerPeriod(period))
+            out.refusal = InvoiceRefusal::Period;
+        if (out.refusal) return out;
+
+        ledger::JVLine credit;
+        credit.Seq = lastSeq + 1;
+        credit.GLAccountID = *payables;
+        credit.GLAmount = -out.amount;
+        jv.lines.push_back(credit);
+        if (!diff.isZero()) {
+            ledger::JVLine exchangeLine;
+            exchangeLine.Seq = lastSeq + 2;
+            exchangeLine.GLAccountID = *exchange;
+            exchangeLine.GLAmount = -diff;
+            jv.lines.push_back(exchangeLine);
+        }
+        ledger::VoucherSums sums;
+        for (const ledger::JVLine& l : jv.lines) sums.add(l.GLAmount);
+        if (sums.overflow()) out.refusal = InvoiceRefusal::OutOfRange;
+        return out;
+    }
+
+private:
+    db::Statement header_, lines_;
+};
+
+}  // namespace
+
+QString refusedInvoicesMessage(const std::vector<RefusedInvoice>& refused)
+{
+    std::vector<InvoiceRefusal> order;
+    std::map<InvoiceRefusal, QStringList> names;
+    for (const RefusedInvoice& r : refused) {
+        if (!names.count(r.reason)) order.push_back(r.reason);
+        names[r.reason] << QLatin1Char('\'') + r.invoiceNo + QLatin1Char('\'');
+    }
+    QStringList parts;
+    for (InvoiceRefusal r : order) parts << reasonText(r) + names[r].join(QStringLiteral(", ")) + QLatin1Char('.');
+    return parts.join(QStringLiteral("\r\r"));
+}
+
+QString InvoicePosting::skipMessage()
+{
+    return QStringLiteral(
+        "Satu atau lebih data hutang tidak bisa diposting karena telah mengalami perubahan atau dihapus sejak "
+        "terakhir data ditampilkan.");
+}
+
+QString InvoicePosting::Result::message() const
+{
+    QStringList parts;
+    if (skipped > 0) parts << skipMessage();
+    const QString named = refusedInvoicesMessage(refused);
+    if (!named.isEmpty()) parts << named;
+    return parts.join(QStringLiteral("\r\r"));
+}
+
+InvoicePosting::InvoicePosting(db::Database& db)
+    : db_(db), posting_(db, QStringLiteral("APInv"), QStringLiteral("APInvoiceID"), scope())
+{}
+
+InvoicePosting::Result InvoicePosting::post(const std::vector<core::CountedDocument>& counted,
+                                            const std::function<void()>& step)
+{
+    Result result;
+    try {
+        // The document posting's own transaction nests in this one, so the balances and the
+        // giving back below commit or roll back with the claims.
+        db::Transaction tx(db_);
+        const QDate today = db::Clock::instance().today();
+        InvoiceReader reader(db_);
+        ledger::JVWriter writer(db_);
+        VendorBalance balances(db_);
+        std::vector<const core::CountedDocument*> givenBack;
+
+        const core::DocumentPosting::Result claimed = posting_.post(
+            counted,
+            [&](const core::CountedDocument& d) {
+                InvoiceReader::Invoice invoice = reader.read(d.key, today);
+                if (invoice.refusal) {
+                    result.refused.push_back({d.key, invoice.invoiceNo, *invoice.refusal});
+                    givenBack.push_back(&d);
+                    return;
+                }
+                balances.add(invoice.vendorId, invoice.amount);
+                writer.write(invoice.jv);
+            },
+            step);
+        result.skipped = claimed.skipped;
+        result.posted = claimed.posted - int(givenBack.size());
+
+        balances.write();
+        // An invoice that cannot be posted goes back to how it was counted.
+        db::Statement giveBack(db_,
+                               "UPDATE APInv SET Posted = 0, UpdateNo = :UpdateNo\n"
+                               "WHERE APInvoiceID = :APInvoiceID AND Posted = 1");
+        for (const core::CountedDocument* d : givenBack)
+            giveBack.bind(":UpdateNo", guardValue(*d, "UpdateNo")).bind(":APInvoiceID", d->key).exec();
+        tx.commit();
+    } catch (const core::DocumentPostingFailed&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw core::DocumentPostingFailed(e.what(), result.skipped);
+    }
+    return result;
+}
+
+}  // namespace payables

@@ -1,0 +1,77 @@
+#pragma once
+// Posting the payables invoices (not the opening balances, which have their own posting): in
+// one transaction each counted invoice is claimed through the shared document posting (an
+// invoice another user changed, deleted or posted meanwhile is skipped), then judged from one
+// read of its lines, and either given back and named, or posted: the vendor's balance raised
+// by the invoice amount in the vendor's currency, and one unposted journal voucher written
+// through ledger::JVWriter, "AP"/"Inv", dated the posting day, "AP Invoice " and the number,
+// in the invoice's period: each line on its own account and sub-accounts converted into the
+// company's currency, the currency's payables account credited with the invoice amount
+// unconverted, and the difference on the currency's exchange gain-and-loss account. The
+// vendors' balances are written once per vendor at the end of the run.
+//
+// An invoice is given back (left unposted, as it was counted) and named when its voucher could
+// not balance or would post to no account: no lines, lines that do not add up to the invoice
+// amount (a purchase return lowers an unposted invoice's amount after its save), a line
+// without an account, a currency without a payables account (or without an exchange account
+// where the conversion leaves a difference), a period outside 1 to 12, or amounts beyond the
+// accepted range.
+
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <vector>
+
+#include "core/DocumentPosting.h"
+
+namespace payables {
+
+enum class InvoiceRefusal {
+    NoLines,
+    Unbalanced,
+    LineWithoutAccount,
+    NoPayablesAccount,
+    NoExchangeAccount,
+    Period,
+    OutOfRange,
+};
+
+struct RefusedInvoice {
+    QVariant key;
+    QString invoiceNo;
+    InvoiceRefusal reason;
+};
+
+// One paragraph per reason, in the order the reasons first came, naming the invoices by number.
+QString refusedInvoicesMessage(const std::vector<RefusedInvoice>& refused);
+
+class InvoicePosting {
+public:
+    explicit InvoicePosting(db::Database& db);
+
+    // The kind's scope: the invoices, not the opening balances.
+    static QString scope() { return QStringLiteral("IsBalance = 0"); }
+    // "Satu atau lebih data hutang tidak bisa diposting …"
+    static QString skipMessage();
+
+    // The unposted live invoices, by identifier.
+    std::vector<core::CountedDocument> unposted() const { return posting_.unposted(); }
+
+    struct Result {
+        int posted = 0;
+        int skipped = 0;                      // changed, deleted or posted by another user meanwhile
+        std::vector<RefusedInvoice> refused;  // given back and named
+        // The run's one message: the skip message, then the refusals; empty when neither.
+        QString message() const;
+    };
+    // Claims, judges and posts the counted invoices in one transaction; `step` once per
+    // invoice. Throws core::DocumentPostingFailed after rolling everything back.
+    Result post(const std::vector<core::CountedDocument>& counted, const std::function<void()>& step = {});
+
+private:
+    db::Database& db_;
+    core::DocumentPosting posting_;
+};
+
+}  // namespace payables
