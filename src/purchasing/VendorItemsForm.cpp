@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
 #include <QTableView>
 #include <QTimer>
@@ -22,6 +23,7 @@
 #include "payables/VendorForm.h"
 #include "platform/report/PreviewForm.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/ScreenScale.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/WindowParts.h"
 #include "platform/ui/WindowRegistry.h"
@@ -109,16 +111,16 @@ TfrmVendorItems::TfrmVendorItems(db::Database& db, QWidget* parent) : ui::ListWi
                                                                        r.value(QStringLiteral("QtyPerVItem")));
                             })
         .setDisplayFormat(CostFormat);
-    addColumn(QStringLiteral("VendorName"), QStringLiteral("Supplier"), 130);
-    addColumn(QStringLiteral("VItemNo"), QStringLiteral("Item Supplier"), 90);
-    addColumn(QStringLiteral("VItemDescription"), QStringLiteral("Deskripsi"), 180);
-    addColumn(QStringLiteral("Preference"), QStringLiteral("Pref"), 35);
-    addColumn(QStringLiteral("VCost"), QStringLiteral("Harga"), 90);
-    addColumn(QStringLiteral("VCostDate"), QStringLiteral("Tanggal"), 65);
-    addColumn(QStringLiteral("QtyPerVItem"), QStringLiteral("Jumlah"), 55);
-    addColumn(QStringLiteral("ItemNo"), QStringLiteral("No. Item"), 70);
-    addColumn(QStringLiteral("ItemDescription"), QStringLiteral("Deskripsi"), 180);
-    addColumn(QStringLiteral("Cost"), QStringLiteral("Harga"), 90);
+    addColumn(QStringLiteral("VendorName"), QStringLiteral("Supplier"), 100);
+    addColumn(QStringLiteral("VItemNo"), QStringLiteral("Item Supplier"), 70);
+    addColumn(QStringLiteral("VItemDescription"), QStringLiteral("Deskripsi"), 130);
+    addColumn(QStringLiteral("Preference"), QStringLiteral("Pref"), 28);
+    addColumn(QStringLiteral("VCost"), QStringLiteral("Harga"), 70);
+    addColumn(QStringLiteral("VCostDate"), QStringLiteral("Tanggal"), 50);
+    addColumn(QStringLiteral("QtyPerVItem"), QStringLiteral("Jumlah"), 40);
+    addColumn(QStringLiteral("ItemNo"), QStringLiteral("No. Item"), 55);
+    addColumn(QStringLiteral("ItemDescription"), QStringLiteral("Deskripsi"), 130);
+    addColumn(QStringLiteral("Cost"), QStringLiteral("Harga"), 70);
 
     mnuSortVItemNo = addSortEntry(QStringLiteral("mnuSortVItemNo"), QStringLiteral("No. Item Supplier"), OrderVItemNo);
     mnuSortDescription =
@@ -148,6 +150,9 @@ TfrmVendorItems::TfrmVendorItems(db::Database& db, QWidget* parent) : ui::ListWi
     connect(popupGrid, &QMenu::aboutToShow, this, &TfrmVendorItems::showRowCommands);
 
     openList();
+    // At the design scale every column shows on a screen of 1,024 pixels or more.
+    if (const QScreen* s = screen(); ui::ScreenScale::instance().isOne() && s && s->availableGeometry().width() >= 1024)
+        resize(1024, height());
 }
 
 void TfrmVendorItems::showEvent(QShowEvent* event)

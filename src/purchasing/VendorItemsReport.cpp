@@ -16,17 +16,17 @@ report::ListLayout vendorItemsLayout()
     l.title = QStringLiteral("Item Supplier");
     l.landscape = true;
     l.columns = {
-        ListColumn(QStringLiteral("VendorName"), QStringLiteral("Supplier"), 120),
-        ListColumn(QStringLiteral("VItemNo"), QStringLiteral("No. Item Supplier"), 85),
-        ListColumn(QStringLiteral("VItemDescription"), QStringLiteral("Keterangan"), 140).growing(),
-        ListColumn(QStringLiteral("Preference"), QStringLiteral("Pref"), 25, Qt::AlignRight),
-        ListColumn(QStringLiteral("VCost"), QStringLiteral("Harga"), 65, Qt::AlignRight, CostFormat),
-        ListColumn(QStringLiteral("VCostDate"), QStringLiteral("Tanggal"), 45, Qt::AlignLeft,
+        ListColumn(QStringLiteral("VendorName"), QStringLiteral("Supplier"), 140),
+        ListColumn(QStringLiteral("VItemNo"), QStringLiteral("No. Item Supplier"), 110),
+        ListColumn(QStringLiteral("VItemDescription"), QStringLiteral("Keterangan"), 170).growing(),
+        ListColumn(QStringLiteral("Preference"), QStringLiteral("Pref"), 35, Qt::AlignRight),
+        ListColumn(QStringLiteral("VCost"), QStringLiteral("Harga"), 85, Qt::AlignRight, CostFormat),
+        ListColumn(QStringLiteral("VCostDate"), QStringLiteral("Tanggal"), 70, Qt::AlignLeft,
                    QStringLiteral("dd mmm yy")),
-        ListColumn(QStringLiteral("QtyPerVItem"), QStringLiteral("Jumlah"), 40, Qt::AlignRight),
-        ListColumn(QStringLiteral("ItemNo"), QStringLiteral("No. Item"), 55),
-        ListColumn(QStringLiteral("ItemDescription"), QStringLiteral("Keterangan"), 140).growing(),
-        ListColumn(QStringLiteral("Cost"), QStringLiteral("Harga"), 65, Qt::AlignRight, CostFormat)
+        ListColumn(QStringLiteral("QtyPerVItem"), QStringLiteral("Jumlah"), 55, Qt::AlignRight),
+        ListColumn(QStringLiteral("ItemNo"), QStringLiteral("No. Item"), 70),
+        ListColumn(QStringLiteral("ItemDescription"), QStringLiteral("Keterangan"), 170).growing(),
+        ListColumn(QStringLiteral("Cost"), QStringLiteral("Harga"), 90, Qt::AlignRight, CostFormat)
             .computedBy([](const report::Context& c) {
                 return purchasing::vendorItemCostValue(c.value(QStringLiteral("VCost")),
                                                        c.value(QStringLiteral("ExchangeRate")),
