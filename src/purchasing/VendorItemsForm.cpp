@@ -16,6 +16,7 @@
 
 #include "core/BS1Form.h"
 #include "core/LookUpsData.h"
+#include "core/Security.h"
 #include "core/Session.h"
 #include "inventory/ItemForm.h"
 #include "inventory/ItemsForm.h"
@@ -233,7 +234,9 @@ void TfrmVendorItems::mnuVendorClick()
 
 void TfrmVendorItems::mnuItemClick()
 {
-    if (const std::optional<qint64> item = rowValue("ItemID")) guarded([&] { inventory::openItemEditor(*item); });
+    const std::optional<qint64> item = rowValue("ItemID");
+    if (item && core::SecurityCheck(core::Session::current(), QStringLiteral("Items"), QString()))
+        guarded([&] { inventory::openItemEditor(*item); });
 }
 
 void TfrmVendorItems::mnuTotalsClick()

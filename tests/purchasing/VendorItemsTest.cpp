@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -257,6 +258,36 @@ TEST_F(VendorItemsTest, FilterAndFindWorkOnAVendorNameWithAQuote)
     l->findChild<QAction*>("mnuFind")->trigger();
     EXPECT_TRUE(script.done());
     EXPECT_EQ(l->query().asString("VItemNo"), "AB-1");
+}
+
+TEST_F(VendorItemsTest, TheRowsVendorItemAndContactsAreOfferedWhereTheRowHasThem)
+{
+    services::RecordingShell shell;
+    TfrmVendorItems* l = list();
+    // The stock windows do not exist yet: their entries are disabled.
+    EXPECT_FALSE(l->mnuTotals->isEnabled());
+    EXPECT_FALSE(l->mnuHistory->isEnabled());
+    ASSERT_TRUE(l->query().locate("VItemNo", "AB-1"));
+    QMetaObject::invokeMethod(l->findChild<QMenu*>("popupGrid"), "aboutToShow");
+    EXPECT_FALSE(l->mnuPhone->isEnabled());
+    ASSERT_TRUE(l->mnuEMail->isEnabled());
+    l->mnuEMail->trigger();
+    EXPECT_EQ(shell.opened, QStringList({"mailto:k@d.id"}));
+    ASSERT_TRUE(l->query().locate("VItemNo", "G-1"));
+    QMetaObject::invokeMethod(l->findChild<QMenu*>("popupGrid"), "aboutToShow");
+    EXPECT_TRUE(l->mnuPhone->isEnabled());
+    EXPECT_FALSE(l->mnuEMail->isEnabled());
+
+    const auto shownTitles = [] {
+        QStringList titles;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->objectName().startsWith("frm")) titles << w->objectName() + ":" + w->windowTitle();
+        titles.sort();
+        return titles;
+    };
+    l->mnuVendor->trigger();
+    l->mnuItem->trigger();
+    EXPECT_EQ(shownTitles(), QStringList({"frmItem:Gula", "frmVendor:Sinar", "frmVendorItems:Item Supplier"}));
 }
 
 using testing_support::printed;
