@@ -185,6 +185,35 @@ TEST_F(VendorItemsTest, TheItemNamesTheRowAndThePriceDatesItselfAndTheCostFollow
     editor->btnCancelClick();
 }
 
+TEST_F(VendorItemsTest, ATypedLetterOpensThePickerWithItAndEnterJumpsFromAFilledNumberBox)
+{
+    TfrmVendorItem* editor = newVendorItem();
+    testing_support::ModalScript script;
+    script.then<QDialog>("frmVendorSearch", [](QDialog& picker) {
+        auto* search = picker.findChild<QLineEdit*>("editFindVendorNo");
+        EXPECT_EQ(search->text(), "S");  // the typed letter, as its capital
+        QTest::keyClicks(search, "-");
+        QTest::keyClick(&picker, Qt::Key_Return);
+    });
+    editor->editVendorNo->setFocus();
+    QTest::keyClick(editor->editVendorNo, 's');
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(editor->header().asInt("VendorID"), 7);
+    EXPECT_EQ(editor->editVendorNo->text(), "S-07");
+    // Enter in the filled box goes on to the vendor's number for the item.
+    editor->editVendorNo->setFocus();
+    QTest::keyClick(editor->editVendorNo, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), editor->editVItemNo);
+    // Cancel in the picker keeps the stored item.
+    testing_support::ModalScript cancel;
+    cancel.then<QDialog>("frmItemSearch", [](QDialog& picker) { picker.reject(); });
+    editor->editItemNo->setFocus();
+    QTest::keyClick(editor->editItemNo, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_TRUE(cancel.done());
+    EXPECT_TRUE(editor->header().isNull("ItemID"));
+    editor->btnCancelClick();
+}
+
 TEST_F(VendorItemsTest, DeleteMarksTheRowWithoutAQuestionAndCopyTakesANewIdentifier)
 {
     TfrmVendorItems* l = list();
