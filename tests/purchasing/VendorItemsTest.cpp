@@ -16,6 +16,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/WindowRegistry.h"
 #include "purchasing/VendorItemForm.h"
+#include "purchasing/VendorItemSearchForm.h"
 #include "purchasing/VendorItemsForm.h"
 #include "purchasing/VendorItemsReport.h"
 #include "support/TestDoubles.h"
@@ -118,7 +119,13 @@ TEST_F(VendorItemsTest, TheEditorRefusesInOrderAndKeepsTheInputOnADuplicate)
     EXPECT_EQ(editor->editItemNo->text(), "1002");
     EXPECT_EQ(editor->editVendorNo->text(), "S-07");
     set("VendorID", 10000);
+    // Every entry window sees the saved row at once: the shared lookup and the picker's table.
+    const db::Table& picker = purchasing::frmVendorItemSearch().tblVendItem;
+    ASSERT_TRUE(picker.isActive());
+    core::dmLookUps().tblVendItem();
     ASSERT_TRUE(editor->save()) << prompter.lastText().toStdString();
+    EXPECT_GE(picker.findRow("VItemID", {6}), 0);
+    EXPECT_GE(core::dmLookUps().tblVendItem().findRow("VItemID", {6}), 0);
     EXPECT_EQ(rows("SELECT VItemID, VItemNo, VItemDescription, VendorID, ItemID, QtyPerVItem, Preference, Suspended"
                    " FROM VendItem WHERE VItemID = 6"),
               QStringList({"6|G-1|Gula Kristal|10000|10001|50|3|0"}));
