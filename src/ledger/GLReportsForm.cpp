@@ -398,17 +398,19 @@ void TfrmGLReports::previewStatement(ReportIndex report)
         report == BalanceSheet ? ledger::FStmtKind::BalanceSheet : ledger::FStmtKind::IncomeStatement;
     const int stmtID = chosenStmt_ ? *chosenStmt_ : ledger::fstmtStandardId(kind);
     const std::optional<ledger::FStmtStatement> statement = ledger::loadFStmt(db_, stmtID);
-    if (!statement) {
-        if (chosenStmt_)
-            throw ui::InputError(QStringLiteral("Laporan '%1' sudah dihapus.").arg(lblReportTitle->text()));
-        // The first print creates the standard statement; afterwards it is printed as stored.
+    if (chosenStmt_ && !statement)
+        throw ui::InputError(QStringLiteral("Laporan '%1' sudah dihapus.").arg(lblReportTitle->text()));
+    // The standard statement is the system's own: checked, it is rebuilt from the chart first,
+    // so an account added since is in it; missing, it is created. A statement chosen from the
+    // list is the user's and is checked as stored.
+    if (!chosenStmt_ && (chkValidate->isChecked() || !statement)) {
         ui::WaitCursor wait;
         ledger::autoCreateFStmt(db_, kind, columnFormat);
     }
-    // The stored statement is checked as the user left it: it is never rebuilt here.
     if (chkValidate->isChecked()) {
         TfrmFStmtValidation validation(db_, this);
         validation.StmtID = stmtID;
+        validation.GLYear = GLYear;
         validation.Validate();
         if (!validation.valid) {
             ui::moveCentredOver(&validation, this);

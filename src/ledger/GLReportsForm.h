@@ -1,9 +1,9 @@
 #pragma once
 // The ledger reports wizard ("Laporan Buku Besar"): choose the report, then the period and
 // year, then preview. It starts the general ledger, the trial balance and the two standard
-// financial statements ("Laba Rugi" is statement 0, "Neraca" statement 1), which it checks
-// first when "Validate" is ticked. After every preview the wizard is back on its report
-// page. One wizard per company, not modal; "Batal" hides it.
+// financial statements ("Laba Rugi" is statement 0, "Neraca" statement 1), which it rebuilds
+// from the chart and checks first when "Validate" is ticked. After every preview the wizard
+// is back on its report page. One wizard per company, not modal; "Batal" hides it.
 
 #include <QWidget>
 
