@@ -6,17 +6,9 @@
 
 #include <QApplication>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTimer>
 
-#include <memory>
-#include <stdexcept>
-
 #include "BenchCompany.h"
-#include "core/LookUpsData.h"
-#include "core/Session.h"
-#include "platform/ui/WindowRegistry.h"
-#include "purchasing/PurchasingModule.h"
 #include "purchasing/VendorItemSearchForm.h"
 #include "purchasing/VendorItemsForm.h"
 
@@ -26,64 +18,42 @@ constexpr int VendorItems = 100000;
 constexpr int Vendors = 500;
 constexpr int Items = 5000;
 
-class Company {
-public:
-    Company()
-    {
-        const QString path = dir_.filePath(QStringLiteral("bench.abs"));
-        {
-            auto db = bench::emptyCompany(path);
-            db::Transaction tx(*db);
-            db->exec(
-                "INSERT INTO Company (CompanyNo, CompanyName, FiscalYear, ApplicationVersion)"
-                " VALUES (1, 'Bench', 2020, '2020.1');"
-                "INSERT INTO Currency (CurrencyID, CurrencyName, ExchangeRate, APGLAccountID, ARGLAccountID,"
-                " APDiscGLAccountID, ARDiscGLAccountID, DfltWriteOffGLAccountID, GainLossExchangeGLAccntID)"
-                " VALUES (1, 'Rupiah', 1, 1, 1, 1, 1, 1, 1), (2, 'USD', 15000, 1, 1, 1, 1, 1, 1)");
-            db->prepare(
-                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :count)\n"
-                  "INSERT INTO Vendor (VendorID, VendorNo, VendorName, CurrencyID, Suspended)\n"
-                  "SELECT i, printf('V%04d', i), 'Supplier nomor ' || i, 1 + i % 2, 0 FROM n")
-                .bind(":count", Vendors)
-                .exec();
-            db->prepare(
-                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :count)\n"
-                  "INSERT INTO Item (ItemID, ItemNo, ItemDescription, ItemTypeID, SalesGLAccountID, Purchased)\n"
-                  "SELECT i, printf('%05d', i), 'Barang nomor ' || i, 1, 0, 1 FROM n")
-                .bind(":count", Items)
-                .exec();
-            db->prepare(
-                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :count)\n"
-                  "INSERT INTO VendItem (VItemID, VItemNo, VItemDescription, VCost, VCostDate, VendorID, ItemID,"
-                  " QtyPerVItem, Preference, Suspended, DeletedAt)\n"
-                  "SELECT i, printf('S-%06d', i), 'Barang supplier ' || i, (i % 997) * 10000, '2024-01-15',"
-                  " 1 + i % :vendors, 1 + (i * 7) % :items, 1 + i % 12, 1 + i % 5, i % 50 = 0,"
-                  " CASE WHEN i % 100 = 0 THEN '2024-02-01 08:00:00' END FROM n")
-                .bind(":count", VendorItems)
-                .bind(":vendors", Vendors)
-                .bind(":items", Items)
-                .exec();
-            tx.commit();
-        }
-        if (!core::Session::current().connectTo(path, nullptr)) throw std::runtime_error("cannot open");
-        purchasing::registerPurchasingWindows();
-    }
-    ~Company()
-    {
-        for (const QString& name : ui::WindowRegistry::instance().names())
-            delete ui::WindowRegistry::instance().find(name);
-        core::dmLookUps().closeAll();
-        core::Session::current().disconnect();
-    }
-    db::Database& db() { return *core::Session::current().database(); }
-
-private:
-    QTemporaryDir dir_;
-};
-
-Company& company()
+void fillCompany(db::Database& db)
 {
-    static Company c;
+    db.exec(
+        "INSERT INTO Company (CompanyNo, CompanyName, FiscalYear, ApplicationVersion)"
+        " VALUES (1, 'Bench', 2020, '2020.1');"
+        "INSERT INTO Currency (CurrencyID, CurrencyName, ExchangeRate, APGLAccountID, ARGLAccountID,"
+        " APDiscGLAccountID, ARDiscGLAccountID, DfltWriteOffGLAccountID, GainLossExchangeGLAccntID)"
+        " VALUES (1, 'Rupiah', 1, 1, 1, 1, 1, 1, 1), (2, 'USD', 15000, 1, 1, 1, 1, 1, 1)");
+    db.prepare(
+          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :count)\n"
+          "INSERT INTO Vendor (VendorID, VendorNo, VendorName, CurrencyID, Suspended)\n"
+          "SELECT i, printf('V%04d', i), 'Supplier nomor ' || i, 1 + i % 2, 0 FROM n")
+        .bind(":count", Vendors)
+        .exec();
+    db.prepare(
+          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :count)\n"
+          "INSERT INTO Item (ItemID, ItemNo, ItemDescription, ItemTypeID, SalesGLAccountID, Purchased)\n"
+          "SELECT i, printf('%05d', i), 'Barang nomor ' || i, 1, 0, 1 FROM n")
+        .bind(":count", Items)
+        .exec();
+    db.prepare(
+          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :count)\n"
+          "INSERT INTO VendItem (VItemID, VItemNo, VItemDescription, VCost, VCostDate, VendorID, ItemID,"
+          " QtyPerVItem, Preference, Suspended, DeletedAt)\n"
+          "SELECT i, printf('S-%06d', i), 'Barang supplier ' || i, (i % 997) * 10000, '2024-01-15',"
+          " 1 + i % :vendors, 1 + (i * 7) % :items, 1 + i % 12, 1 + i % 5, i % 50 = 0,"
+          " CASE WHEN i % 100 = 0 THEN '2024-02-01 08:00:00' END FROM n")
+        .bind(":count", VendorItems)
+        .bind(":vendors", Vendors)
+        .bind(":items", Items)
+        .exec();
+}
+
+bench::OpenCompany& company()
+{
+    static bench::OpenCompany c(fillCompany);
     return c;
 }
 
