@@ -6,14 +6,8 @@
 
 #include <QApplication>
 #include <QTableView>
-#include <QTemporaryDir>
-
-#include <memory>
-#include <stdexcept>
 
 #include "BenchCompany.h"
-#include "core/LookUpsData.h"
-#include "core/Session.h"
 #include "inventory/InvAdjustmentForm.h"
 #include "inventory/InvAdjustmentsForm.h"
 #include "platform/ui/Formats.h"
@@ -24,76 +18,57 @@ constexpr int Adjustments = 100000;
 constexpr int LinesPerAdjustment = 10;
 constexpr int Items = 2000;
 
-class Company {
-public:
-    Company()
-    {
-        const QString path = dir_.filePath(QStringLiteral("bench.abs"));
-        {
-            auto db = bench::emptyCompany(path);
-            db::Transaction tx(*db);
-            db->exec(
-                "INSERT INTO Company (CompanyNo, CompanyName, FiscalYear, ApplicationVersion)"
-                " VALUES (1, 'Bench', 2020, '2020.1');"
-                "INSERT INTO Warehse (WarehouseID, WarehouseName) VALUES (1, 'Pusat'), (2, 'Cabang'), (3, 'Toko')");
-            db->prepare(
-                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :count)\n"
-                  "INSERT INTO Item (ItemID, ItemNo, ItemDescription, ItemTypeID, SalesGLAccountID)\n"
-                  "SELECT i, printf('%05d', i), 'Barang nomor ' || i, 1, 0 FROM n")
-                .bind(":count", Items)
-                .exec();
-            db->prepare(
-                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :count)\n"
-                  "INSERT INTO IAdjust (AdjustmentID, GLYear, GLPeriod, AdjDate, AdjDescription, WarehouseID,"
-                  " FromWarehouseID, Posted, UpdateNo, IsBalance)\n"
-                  "SELECT i, 2020 + i / 20000, 1 + i % 12, printf('%04d-%02d-15', 2020 + i / 20000, 1 + i % 12),"
-                  " 'Penyesuaian ' || i, 1 + i % 3, CASE WHEN i % 10 = 0 THEN 1 + (i + 1) % 3 END, i % 2, 1, 0"
-                  " FROM n")
-                .bind(":count", Adjustments)
-                .exec();
-            db->prepare(
-                  "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < :last)\n"
-                  "INSERT INTO IAdjDet (AdjustmentID, Seq, ItemID, Quantity)\n"
-                  "SELECT 1 + i / :per, 1 + i % :per, 1 + (i * 7) % :items, (i % 9) - 4 + 0.25 FROM n")
-                .bind(":last", Adjustments * LinesPerAdjustment - 1)
-                .bind(":per", LinesPerAdjustment)
-                .bind(":items", Items)
-                .exec();
-            // The documents the editor opens: one per size, unposted, in the company's period.
-            for (const int lines : {100, 1000, 5000}) {
-                db->prepare(
-                      "INSERT INTO IAdjust (AdjustmentID, GLYear, GLPeriod, AdjDate, AdjDescription,"
-                      " WarehouseID, Posted, UpdateNo, IsBalance) VALUES (:id, 2024, 6, '2024-06-15',"
-                      " 'Opname besar', 1, 0, 0, 0)")
-                    .bind(":id", 1000000 + lines)
-                    .exec();
-                db->prepare(
-                      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :count)\n"
-                      "INSERT INTO IAdjDet (AdjustmentID, Seq, ItemID, Quantity)\n"
-                      "SELECT :id, i, 1 + i % :items, i % 7 FROM n")
-                    .bind(":count", lines)
-                    .bind(":id", 1000000 + lines)
-                    .bind(":items", Items)
-                    .exec();
-            }
-            tx.commit();
-        }
-        if (!core::Session::current().connectTo(path, nullptr)) throw std::runtime_error("cannot open");
-    }
-    ~Company()
-    {
-        core::dmLookUps().closeAll();
-        core::Session::current().disconnect();
-    }
-    db::Database& db() { return *core::Session::current().database(); }
-
-private:
-    QTemporaryDir dir_;
-};
-
-Company& company()
+void fillCompany(db::Database& db)
 {
-    static Company c;
+    db.exec(
+        "INSERT INTO Company (CompanyNo, CompanyName, FiscalYear, ApplicationVersion)"
+        " VALUES (1, 'Bench', 2020, '2020.1');"
+        "INSERT INTO Warehse (WarehouseID, WarehouseName) VALUES (1, 'Pusat'), (2, 'Cabang'), (3, 'Toko')");
+    db.prepare(
+          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :count)\n"
+          "INSERT INTO Item (ItemID, ItemNo, ItemDescription, ItemTypeID, SalesGLAccountID)\n"
+          "SELECT i, printf('%05d', i), 'Barang nomor ' || i, 1, 0 FROM n")
+        .bind(":count", Items)
+        .exec();
+    db.prepare(
+          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :count)\n"
+          "INSERT INTO IAdjust (AdjustmentID, GLYear, GLPeriod, AdjDate, AdjDescription, WarehouseID,"
+          " FromWarehouseID, Posted, UpdateNo, IsBalance)\n"
+          "SELECT i, 2020 + i / 20000, 1 + i % 12, printf('%04d-%02d-15', 2020 + i / 20000, 1 + i % 12),"
+          " 'Penyesuaian ' || i, 1 + i % 3, CASE WHEN i % 10 = 0 THEN 1 + (i + 1) % 3 END, i % 2, 1, 0"
+          " FROM n")
+        .bind(":count", Adjustments)
+        .exec();
+    db.prepare(
+          "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < :last)\n"
+          "INSERT INTO IAdjDet (AdjustmentID, Seq, ItemID, Quantity)\n"
+          "SELECT 1 + i / :per, 1 + i % :per, 1 + (i * 7) % :items, (i % 9) - 4 + 0.25 FROM n")
+        .bind(":last", Adjustments * LinesPerAdjustment - 1)
+        .bind(":per", LinesPerAdjustment)
+        .bind(":items", Items)
+        .exec();
+    // The documents the editor opens: one per size, unposted, in the company's period.
+    for (const int lines : {100, 1000, 5000}) {
+        db.prepare(
+              "INSERT INTO IAdjust (AdjustmentID, GLYear, GLPeriod, AdjDate, AdjDescription,"
+              " WarehouseID, Posted, UpdateNo, IsBalance) VALUES (:id, 2024, 6, '2024-06-15',"
+              " 'Opname besar', 1, 0, 0, 0)")
+            .bind(":id", 1000000 + lines)
+            .exec();
+        db.prepare(
+              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :count)\n"
+              "INSERT INTO IAdjDet (AdjustmentID, Seq, ItemID, Quantity)\n"
+              "SELECT :id, i, 1 + i % :items, i % 7 FROM n")
+            .bind(":count", lines)
+            .bind(":id", 1000000 + lines)
+            .bind(":items", Items)
+            .exec();
+    }
+}
+
+bench::OpenCompany& company()
+{
+    static bench::OpenCompany c(fillCompany);
     return c;
 }
 

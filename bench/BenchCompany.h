@@ -2,7 +2,9 @@
 // Generated company files for the benchmarks.
 
 #include <QString>
+#include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 #include "platform/db/Database.h"
@@ -30,5 +32,19 @@ std::unique_ptr<db::Database> companyWithJournalList(const QString& path, int vo
 // the bank account 2 and the others on accounts 10 to 49, written by one statement.
 constexpr int BankAccount = 2;
 std::unique_ptr<db::Database> companyWithLedgerHistory(const QString& path, int lines);
+
+// A company file in a temporary folder, filled by `fill` in one transaction and then opened as
+// the program's company for the run; its windows, lookups and connection go with it.
+class OpenCompany {
+public:
+    explicit OpenCompany(const std::function<void(db::Database&)>& fill);
+    ~OpenCompany();
+    OpenCompany(const OpenCompany&) = delete;
+    OpenCompany& operator=(const OpenCompany&) = delete;
+    db::Database& db();
+
+private:
+    QTemporaryDir dir_;
+};
 
 }  // namespace bench

@@ -13,6 +13,7 @@
 #include "inventory/InventoryModule.h"
 #include "ledger/LedgerModule.h"
 #include "payables/PayablesModule.h"
+#include "purchasing/PurchasingModule.h"
 #include "platform/services/SingleInstance.h"
 #include "platform/ui/ScreenPlacement.h"
 
@@ -57,6 +58,7 @@ void registerModuleWindows(TfrmBS1& main)
     bank::registerBankWindows();
     inventory::registerInventoryWindows();
     payables::registerPayablesWindows();
+    purchasing::registerPurchasingWindows();
 }
 
 bool Program::start()

@@ -155,7 +155,10 @@ void refreshItemPicker()
         if (picker->tblItem.isActive()) picker->tblItem.refresh();
 }
 
-std::optional<qint64> pickItemForCell(QTableView* grid, const QModelIndex& cell, const ItemPick& pick)
+namespace {
+
+// Sets the picker up for the caller, lets `place` put it under the caller's control, shows it.
+std::optional<qint64> pickItem(const ItemPick& pick, const std::function<void(TfrmItemSearch&)>& place)
 {
     TfrmItemSearch* picker;
     {
@@ -167,10 +170,22 @@ std::optional<qint64> pickItemForCell(QTableView* grid, const QModelIndex& cell,
         picker->AllowSuspended = pick.allowSuspended;
         picker->setItemID(pick.currentItemId);
         picker->PassedKey = pick.passedKey;
-        picker->placeUnderCell(grid, cell.row(), cell.column());
+        place(*picker);
     }
     if (picker->exec() != QDialog::Accepted) return std::nullopt;
     return picker->key().toLongLong();
+}
+
+}  // namespace
+
+std::optional<qint64> pickItemForCell(QTableView* grid, const QModelIndex& cell, const ItemPick& pick)
+{
+    return pickItem(pick, [&](TfrmItemSearch& p) { p.placeUnderCell(grid, cell.row(), cell.column()); });
+}
+
+std::optional<qint64> pickItemForEdit(QWidget* edit, const ItemPick& pick)
+{
+    return pickItem(pick, [&](TfrmItemSearch& p) { p.placeUnder(edit); });
 }
 
 }  // namespace inventory

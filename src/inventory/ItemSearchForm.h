@@ -78,5 +78,7 @@ bool isLiveMaterial(const db::Record& item);
 // Finds or creates the picker, sets it up, places it under the cell, shows it modally.
 // Returns the chosen ItemID on OK, nothing on Cancel.
 std::optional<qint64> pickItemForCell(QTableView* grid, const QModelIndex& cell, const ItemPick& pick);
+// The same for an item number box of an editor: placed under the box.
+std::optional<qint64> pickItemForEdit(QWidget* edit, const ItemPick& pick);
 
 }  // namespace inventory

@@ -204,15 +204,7 @@ TEST_F(ItemTypesWarehousesTest, TwoUsersAddingAtOnceBothSucceed)
     }
 }
 
-QStringList printed(report::ListReport& report, const char* column)
-{
-    QStringList texts;
-    const report::Document doc = report.render();
-    for (const report::Page& page : doc.pages)
-        for (const report::PageItem& item : page.items)
-            if (item.name == QLatin1String(column)) texts << item.text;
-    return texts;
-}
+using testing_support::printed;
 
 TEST_F(ItemTypesWarehousesTest, ReportsListDeletedRowsAndJoinTheAddressLinesThatHoldText)
 {

@@ -271,14 +271,7 @@ TEST_F(VendorsTest, FindRefusesAnUnknownNumberAndAVendorTheFilterHides)
     }
 }
 
-QStringList printed(report::ListReport& report, const char* field)
-{
-    QStringList texts;
-    for (const report::Page& page : report.render().pages)
-        for (const report::PageItem& item : page.items)
-            if (item.name == QLatin1String(field)) texts << item.text;
-    return texts;
-}
+using testing_support::printed;
 
 TEST_F(VendorsTest, TheReportPrintsTheListsRowsInItsOrder)
 {

@@ -8,6 +8,8 @@
 #include <stdexcept>
 
 #include "core/DatabaseStructure.h"
+#include "platform/report/PageModel.h"
+#include "platform/report/Report.h"
 
 namespace testing_support {
 
@@ -27,6 +29,16 @@ std::unique_ptr<db::Database> openCompanyFile(const std::string& path)
     auto db = db::Database::open(path);
     db->setSchema(&core::schema());
     return db;
+}
+
+QStringList printed(report::Report& report, const char* itemName)
+{
+    QStringList texts;
+    const report::Document doc = report.render();
+    for (const report::Page& page : doc.pages)
+        for (const report::PageItem& item : page.items)
+            if (item.name == QLatin1String(itemName)) texts << item.text;
+    return texts;
 }
 
 QStringList rowsAsText(db::Database& db, std::initializer_list<const char*> statements)

@@ -9,6 +9,10 @@
 
 #include "platform/db/Database.h"
 
+namespace report {
+class Report;
+}
+
 namespace testing_support {
 
 // A temporary folder removed at the end of the test.
@@ -30,6 +34,9 @@ std::unique_ptr<db::Database> openCompanyFile(const std::string& path);
 // Every row the statements return, each as its cells joined by '|', statement after
 // statement: what a test compares before and after a window worked, to see what it wrote.
 QStringList rowsAsText(db::Database& db, std::initializer_list<const char*> statements);
+
+// The texts a report prints under an item name (a list report's column field), page after page.
+QStringList printed(report::Report& report, const char* itemName);
 
 // A file's bytes (empty when it cannot be read), and a file written whole, its folders made.
 QByteArray fileBytes(const QString& path);

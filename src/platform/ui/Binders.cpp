@@ -83,7 +83,10 @@ bool FieldBinder::store(const QVariant& value)
 
 void FieldBinder::recordChanged(db::Dataset&, const db::Field* f)
 {
-    if (!f || f->name().compare(field_, Qt::CaseInsensitive) == 0) showValue();
+    // A calculated or looked-up value may follow any field of the record.
+    const db::Field* own = field();
+    if (!f || f->name().compare(field_, Qt::CaseInsensitive) == 0 || (own && own->kind() != db::FieldKind::Data))
+        showValue();
 }
 
 void FieldBinder::datasetDestroyed(db::Dataset&)

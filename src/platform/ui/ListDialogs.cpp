@@ -190,12 +190,13 @@ SuspendedChoice::SuspendedChoice(QWidget* parent)
     for (QRadioButton* r : {yes, no, all}) radios->addWidget(r);
 }
 
-void SuspendedChoice::addTo(FilterConditions& conditions) const
+void SuspendedChoice::addTo(FilterConditions& conditions, const QString& alias) const
 {
+    const QString column = alias.isEmpty() ? QStringLiteral("Suspended") : alias + QStringLiteral(".Suspended");
     if (yes->isChecked())
-        conditions.add(QStringLiteral("(Suspended = 1)"));
+        conditions.add(QStringLiteral("(") + column + QStringLiteral(" = 1)"));
     else if (no->isChecked())
-        conditions.add(QStringLiteral("(Suspended <> 1)"));
+        conditions.add(QStringLiteral("(") + column + QStringLiteral(" <> 1)"));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -265,7 +266,9 @@ void CodeNameFindDialog::showEvent(QShowEvent* event)
 
 void CodeNameFindDialog::chooseByCode(const QString& code)
 {
-    const QVariant id = setup_.rows().lookup(setup_.codeField, code, setup_.keyField);
+    const db::Dataset& rows = setup_.rows();
+    const int row = rows.findRow(setup_.codeField, {code}, db::LocateOptions{setup_.codeIgnoresCase, false});
+    const QVariant id = row < 0 ? QVariant() : rows.record(row).value(setup_.keyField);
     QSignalBlocker quiet(name_);
     name_->setCurrentIndex(id.isNull() ? -1 : name_->findData(id));
 }

@@ -82,8 +82,9 @@ private:
 // (checked at start). Object names radioSuspended, radioSuspendedYes, …No, …All.
 struct SuspendedChoice {
     explicit SuspendedChoice(QWidget* parent);
-    // "(Suspended = 1)" for "Ya", "(Suspended <> 1)" for "Tidak", nothing for "Semua".
-    void addTo(FilterConditions& conditions) const;
+    // "(Suspended = 1)" for "Ya", "(Suspended <> 1)" for "Tidak", nothing for "Semua"; a
+    // list over joined tables names its table's alias ("VI" gives "(VI.Suspended = 1)").
+    void addTo(FilterConditions& conditions, const QString& alias = {}) const;
 
     QGroupBox* group;
     QRadioButton* yes;
@@ -118,6 +119,7 @@ struct CodeNameFind {
     QString codeCaption, nameCaption;
     QString codeEdit, nameCombo;  // object names of the two controls
     int codeMaxLength = 0;        // 0: as the field allows
+    bool codeIgnoresCase = false;  // a typed code matches whatever its case
     QString keyField, codeField, nameField;
     std::function<db::Dataset&()> rows;                  // the records offered (read when shown)
     std::function<QString(const QString&)> unknownCode;  // the message for a code not found

@@ -281,3 +281,21 @@ TEST_F(BindersTest, ACheckBoxSetsItsFlag)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BindersTest, ACalculatedValueShowsTheChangeOfAnyFieldItIsMadeFrom)
+{
+    db::Query q(*db, QStringList{"SELECT *", "FROM JV", "WHERE JVID = 1"});
+    q.addCalculatedField(
+        "Shout", db::ColType::String, [](const db::Record& r) { return r.asString("TransDescription").toUpper(); }, 60);
+    q.open();
+    QLineEdit shout;
+    new ui::LineEditBinder(&shout, q, "Shout");
+    EXPECT_EQ(shout.text(), "SETORAN MODAL");
+    q.edit();
+    q.setValue("TransDescription", "Modal awal");
+    EXPECT_EQ(shout.text(), "MODAL AWAL");
+}
+
+}  // namespace

@@ -1,0 +1,15 @@
+// The purchasing: vendor items and the vendor-item pick dialog.
+#include "purchasing/PurchasingModule.h"
+
+#include "purchasing/VendorItemSearchForm.h"
+#include "purchasing/VendorItemsForm.h"
+
+namespace purchasing {
+
+void registerPurchasingWindows()
+{
+    registerVendorItemsWindows();
+    registerVendorItemSearchWindow();
+}
+
+}  // namespace purchasing
