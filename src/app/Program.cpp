@@ -4,14 +4,15 @@
 #include <QPainter>
 #include <QSplashScreen>
 
+#include "bank/BankModule.h"
 #include "core/BS1Form.h"
 #include "core/CompanyWindows.h"
 #include "core/DialerForm.h"
 #include "core/LookUpsData.h"
-#include "bank/BankModule.h"
 #include "core/UsersForm.h"
 #include "inventory/InventoryModule.h"
 #include "ledger/LedgerModule.h"
+#include "manufacturing/ManufacturingModule.h"
 #include "payables/PayablesModule.h"
 #include "platform/services/SingleInstance.h"
 #include "platform/ui/ScreenPlacement.h"
@@ -57,6 +58,7 @@ void registerModuleWindows(TfrmBS1& main)
     bank::registerBankWindows();
     inventory::registerInventoryWindows();
     payables::registerPayablesWindows();
+    manufacturing::registerManufacturingWindows();
 }
 
 bool Program::start()
