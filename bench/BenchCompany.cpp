@@ -1,7 +1,11 @@
 #include "BenchCompany.h"
 
 #include "core/DatabaseStructure.h"
+#include "core/LookUpsData.h"
+#include "core/Session.h"
 #include "ledger/JVWriter.h"
+
+#include <stdexcept>
 
 namespace bench {
 
@@ -78,5 +82,25 @@ std::unique_ptr<db::Database> companyWithLedgerHistory(const QString& path, int 
              "((i % 9973) - 4000) * 10000, 'Mutasi nomor ' || i, 0, 0 FROM n");
     return db;
 }
+
+SessionCompany::SessionCompany(const std::function<void(db::Database&)>& fill)
+{
+    const QString path = dir_.filePath(QStringLiteral("bench.abs"));
+    {
+        auto db = emptyCompany(path);
+        db::Transaction tx(*db);
+        fill(*db);
+        tx.commit();
+    }
+    if (!core::Session::current().connectTo(path, nullptr)) throw std::runtime_error("cannot open");
+}
+
+SessionCompany::~SessionCompany()
+{
+    core::dmLookUps().closeAll();
+    core::Session::current().disconnect();
+}
+
+db::Database& SessionCompany::db() { return *core::Session::current().database(); }
 
 }  // namespace bench

@@ -2,7 +2,9 @@
 // Generated company files for the benchmarks.
 
 #include <QString>
+#include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 #include "platform/db/Database.h"
@@ -30,5 +32,17 @@ std::unique_ptr<db::Database> companyWithJournalList(const QString& path, int vo
 // the bank account 2 and the others on accounts 10 to 49, written by one statement.
 constexpr int BankAccount = 2;
 std::unique_ptr<db::Database> companyWithLedgerHistory(const QString& path, int lines);
+
+// A company file in a temporary folder, filled by `fill` (inside one transaction) and open
+// on the program's connection (the session) until the object goes.
+class SessionCompany {
+public:
+    explicit SessionCompany(const std::function<void(db::Database&)>& fill);
+    ~SessionCompany();
+    db::Database& db();
+
+private:
+    QTemporaryDir dir_;
+};
 
 }  // namespace bench

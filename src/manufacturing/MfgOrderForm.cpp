@@ -121,7 +121,7 @@ void TfrmMfgOrder::buildHeader()
     new ui::ComboBinder(cboOrderStatus, h, QStringLiteral("OrderStatus"), statusItems());
 
     editItemNo = ui::named(new QLineEdit(panel), "editItemNo");
-    editItemNo->setMaximumWidth(110);
+    ui::fitTextWidth(editItemNo, QStringLiteral("0000000000"));
     editItemNo->installEventFilter(this);
     setFieldControl(ItemID, editItemNo);
     cboItem = ui::named(new QComboBox(panel), "cboItem");
@@ -139,8 +139,10 @@ void TfrmMfgOrder::buildHeader()
     editQtyOrdered->setMaximumWidth(110);
     bindEdit(editQtyOrdered, QtyOrdered);
     editOrderDate = ui::named(new ui::DateEdit(panel), "editOrderDate");
+    editOrderDate->setMinimumWidth(140);
     bindDate(editOrderDate, QStringLiteral("OrderDate"), QStringLiteral("Tanggal Order"));
     editRequestedReceiptDate = ui::named(new ui::DateEdit(panel), "editRequestedReceiptDate");
+    editRequestedReceiptDate->setMinimumWidth(140);
     bindDate(editRequestedReceiptDate, QStringLiteral("RequestedReceiptDate"),
              QStringLiteral("Permintaan Tanggal Terima"));
     memoComments = ui::named(new QPlainTextEdit(panel), "memoComments");
@@ -224,13 +226,15 @@ void TfrmMfgOrder::buildLines()
     linesModel()->addColumn(QStringLiteral("MaterialNo"), QStringLiteral("No. Item"), 90);
     linesModel()->addColumn(QStringLiteral("MaterialDescription"), QStringLiteral("Deskripsi"), 220);
     linesModel()->addColumn(QtyOrdered, QStringLiteral("Qty"), 80);
-    linesModel()->addColumn(QStringLiteral("WastePC"), QStringLiteral("Terbuang %"), 70);
+    linesModel()->addColumn(QStringLiteral("WastePC"), QStringLiteral("Terbuang %"), 85);
     auto* pickButton = new ui::PickButtonDelegate(grdMaterials);
     for (int c : {MaterialNoColumn, MaterialDescriptionColumn}) {
         linesModel()->column(c).readOnly = true;
         grdMaterials->setItemDelegateForColumn(c, pickButton);
     }
     linesModel()->attachView(grdMaterials);
+    ui::stretchWidestColumn(grdMaterials);
+    connect(linesModel(), &QAbstractItemModel::modelReset, this, [this] { ui::stretchWidestColumn(grdMaterials); });
 
     grdResources = ui::named(new QTableView(tabResources), "grdResources");
     grdResources->verticalHeader()->hide();
@@ -244,6 +248,8 @@ void TfrmMfgOrder::buildLines()
     resourceModel->addColumn(ResourceID, QStringLiteral("Sumber Daya"), 160);
     resourceModel->column(ResourceColumn).alignment = Qt::AlignLeft | Qt::AlignVCenter;
     resourceModel->attachView(grdResources);
+    ui::stretchWidestColumn(grdResources);
+    connect(resourceModel, &QAbstractItemModel::modelReset, this, [this] { ui::stretchWidestColumn(grdResources); });
     grdResources->setItemDelegateForColumn(ResourceColumn, new inventory::ResourceCellDelegate(this, grdResources));
     grdResources->installEventFilter(this);
 

@@ -83,10 +83,11 @@ TfrmMfgOrders::TfrmMfgOrders(db::Database& db, QWidget* parent) : ui::ListWindow
     q.declareField(QStringLiteral("QtyOrdered")).setDisplayFormat(QStringLiteral("#,###,##0.####;(#,###,##0.####)"));
     q.declareField(QStringLiteral("BillofMtlPrinted")).setDisplayFormat(QStringLiteral("Yes;No"));
 
-    addColumn(QStringLiteral("OrderDate"), QStringLiteral("Tanggal"), 75);
+    addColumn(QStringLiteral("OrderDate"), QStringLiteral("Tanggal"), 85);
     addColumn(QStringLiteral("MfgOrderNo"), QStringLiteral("No. Order"), 70);
-    addColumn(QStringLiteral("RequestedReceiptDate"), QStringLiteral("Req. Selesai"), 75);
-    addColumn(QStringLiteral("OrderStatus"), QStringLiteral("Status"), 75);
+    addColumn(QStringLiteral("RequestedReceiptDate"), QStringLiteral("Req. Selesai"), 85);
+    const int status = addColumn(QStringLiteral("OrderStatus"), QStringLiteral("Status"), 80);
+    model()->column(status).alignment = Qt::AlignLeft | Qt::AlignVCenter;
     addColumn(QStringLiteral("QtyOrdered"), QStringLiteral("Qty"), 70);
     addColumn(QStringLiteral("ItemNo"), QStringLiteral("No. Item"), 80);
     addColumn(QStringLiteral("ItemDescription"), QStringLiteral("Deskripsi"), 200);

@@ -12,18 +12,18 @@ report::ListLayout orderList(const QString& title)
     l.title = title;
     const QString qty = QStringLiteral("#,###,##0.####;(#,###,##0.####)");
     l.columns = {
-        ListColumn(QStringLiteral("OrderDate"), QStringLiteral("Tanggal"), 60, Qt::AlignLeft,
+        ListColumn(QStringLiteral("OrderDate"), QStringLiteral("Tanggal"), 70, Qt::AlignLeft,
                    QStringLiteral("dd/mm/yyyy")),
-        ListColumn(QStringLiteral("MfgOrderNo"), QStringLiteral("No. Order"), 60),
-        ListColumn(QStringLiteral("RequestedReceiptDate"), QStringLiteral("Minta Selesai"), 70, Qt::AlignLeft,
+        ListColumn(QStringLiteral("MfgOrderNo"), QStringLiteral("No. Order"), 65),
+        ListColumn(QStringLiteral("RequestedReceiptDate"), QStringLiteral("Minta Selesai"), 80, Qt::AlignLeft,
                    QStringLiteral("dd/mm/yyyy")),
-        ListColumn(QStringLiteral("StatusName"), QStringLiteral("Status"), 65).computedBy([](const report::Context& c) {
+        ListColumn(QStringLiteral("StatusName"), QStringLiteral("Status"), 70).computedBy([](const report::Context& c) {
             return QVariant(core::OrderStatusName(c.value(QStringLiteral("OrderStatus")).toInt()));
         }),
-        ListColumn(QStringLiteral("QtyOrdered"), QStringLiteral("Qty"), 60, Qt::AlignRight, qty),
-        ListColumn(QStringLiteral("ItemNo"), QStringLiteral("No. Item"), 70),
-        ListColumn(QStringLiteral("ItemDescription"), QStringLiteral("Deskripsi"), 180),
-        ListColumn(QStringLiteral("Printed"), QStringLiteral("Cetak"), 35).computedBy([](const report::Context& c) {
+        ListColumn(QStringLiteral("QtyOrdered"), QStringLiteral("Qty"), 65, Qt::AlignRight, qty),
+        ListColumn(QStringLiteral("ItemNo"), QStringLiteral("No. Item"), 80),
+        ListColumn(QStringLiteral("ItemDescription"), QStringLiteral("Deskripsi"), 200),
+        ListColumn(QStringLiteral("Printed"), QStringLiteral("Cetak"), 40).computedBy([](const report::Context& c) {
             return QVariant(c.value(QStringLiteral("BillofMtlPrinted")).toBool() ? QStringLiteral("Yes")
                                                                                  : QStringLiteral("No"));
         }),
