@@ -39,10 +39,12 @@ std::function<bool(QWidget* parent)> TfrmCompany::yearEndStep;
 
 namespace {
 
-const char* const accountFields[] = {"DfltSalesGLAccountID", "DfltCOGSGLAccountID", "DfltInventoryGLAccountID"};
+// The resource account is the one a new production resource starts on.
+const char* const accountFields[] = {"DfltSalesGLAccountID", "DfltCOGSGLAccountID", "DfltInventoryGLAccountID",
+                                     "DfltResourceGLAccntID"};
 // The sales account's message has no full stop, as it always had.
 const char* const accountMissing[] = {"Kode akun tidak ditemukan", "Kode akun tidak ditemukan.",
-                                      "Kode akun tidak ditemukan."};
+                                      "Kode akun tidak ditemukan.", "Kode akun tidak ditemukan."};
 
 struct YearField {
     const char* field;
@@ -251,7 +253,7 @@ void TfrmCompany::declareFields()
     header().declareField(QStringLiteral("FiscalYear")).onValidate += [this](db::Field&, const QVariant& v) {
         validateFiscalYear(v);
     };
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < DefaultAccounts; ++i) {
         const QString missing = QString::fromLatin1(accountMissing[i]);
         header().declareField(QString::fromLatin1(accountFields[i])).onValidate += [this, missing](db::Field&,
                                                                                                const QVariant& v) {
@@ -372,11 +374,11 @@ void TfrmCompany::buildBooksGroup(QWidget* page)
     grid->addWidget(btnCurrencies, row, 4);
     ++row;
 
-    const char* captions[] = {"Penjualan:", "HPP:", "Inventori:"};
-    const char* editNames[] = {"edSalesAccount", "edCOGSAccount", "edInventoryAccount"};
-    const char* comboNames[] = {"cboSalesAccount", "cboCOGSAccount", "cboInventoryAccount"};
-    const char* buttonNames[] = {"btnSalesAccount", "btnCOGSAccount", "btnInventoryAccount"};
-    for (int i = 0; i < 3; ++i) {
+    const char* captions[] = {"Penjualan:", "HPP:", "Inventori:", "Sumber Daya:"};
+    const char* editNames[] = {"edSalesAccount", "edCOGSAccount", "edInventoryAccount", "edResourceAccount"};
+    const char* comboNames[] = {"cboSalesAccount", "cboCOGSAccount", "cboInventoryAccount", "cboResourceAccount"};
+    const char* buttonNames[] = {"btnSalesAccount", "btnCOGSAccount", "btnInventoryAccount", "btnResourceAccount"};
+    for (int i = 0; i < DefaultAccounts; ++i) {
         edAccount[i] = lineEdit(grpBooks, editNames[i], 70);
         edAccount[i]->setMaxLength(10);
         edAccount[i]->installEventFilter(this);
@@ -436,7 +438,7 @@ void TfrmCompany::FormShow()
 
 bool TfrmCompany::eventFilter(QObject* watched, QEvent* event)
 {
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < DefaultAccounts; ++i)
         if (watched == edAccount[i] && event->type() == QEvent::KeyPress &&
             static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
             edAccount[i]->setText(accountNumber(header().isActive() ? header().value(QString::fromLatin1(accountFields[i]))
@@ -460,7 +462,7 @@ QString TfrmCompany::accountNumber(const QVariant& id) const
 void TfrmCompany::showAccounts()
 {
     const bool active = header().isActive() && (header().currentRow() >= 0 || header().isEditing());
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < DefaultAccounts; ++i)
         edAccount[i]->setText(active ? accountNumber(header().value(QString::fromLatin1(accountFields[i]))) : QString());
     btnYearEnd->setEnabled(yearEndStep && active && header().asInt(QStringLiteral("FiscalYear")) > 0);
 }

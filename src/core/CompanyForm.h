@@ -56,10 +56,12 @@ public:
     QComboBox* cboCurrency;
     QPushButton* btnCurrencies;
     // Default accounts: sales, cost of goods sold, inventory.
-    enum Account { Sales, COGS, Inventory };
-    QLineEdit* edAccount[3];
-    QComboBox* cboAccount[3];
-    QPushButton* btnAccount[3];
+    enum Account { Sales, COGS, Inventory, Resource };
+    // The company's default accounts: sales, cost of goods, inventory and production resources.
+    static constexpr int DefaultAccounts = 4;
+    QLineEdit* edAccount[DefaultAccounts];
+    QComboBox* cboAccount[DefaultAccounts];
+    QPushButton* btnAccount[DefaultAccounts];
     QPushButton* btnYearEnd;
     QComboBox* cboPriceList;
     QPushButton* btnPriceLists;

@@ -205,8 +205,11 @@ TEST_F(CompanyFormTest, DefaultAccountsAreTypedByTheirNumbers)
     EXPECT_EQ(w.cboAccount[TfrmCompany::Sales]->currentText(), "Penjualan Bahan Baku");
     type(w.edAccount[TfrmCompany::Inventory], "");
     EXPECT_TRUE(w.header().isNull("DfltInventoryGLAccountID"));
+    // The account a new production resource starts on.
+    type(w.edAccount[TfrmCompany::Resource], "4000");
     w.findChild<QPushButton*>("btnOK")->click();
     EXPECT_EQ(stored("DfltSalesGLAccountID").toInt(), 22);
+    EXPECT_EQ(stored("DfltResourceGLAccntID").toInt(), 21);
     EXPECT_FALSE(stored("DfltInventoryGLAccountID").isValid());
 
     // An identifier no account has is refused however it comes.
