@@ -479,7 +479,7 @@ void TfrmMfgOrder::pickOrderItem(QChar typed)
     ui::reportFailures(this, [&] {
         inventory::ItemPick pick;
         pick.rows = inventory::isLiveManufactured;
-        pick.byDescription = !editItemNo->hasFocus();
+        pick.byDescription = typed.isNull() && !editItemNo->hasFocus();
         pick.allowSuspended = typed.isNull();
         pick.allowFilter = true;
         pick.currentItemId = header().asInt(ItemID);

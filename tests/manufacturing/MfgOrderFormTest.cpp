@@ -3,8 +3,11 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
+#include <QtTest/QTest>
 
 #include "ManufacturingFixture.h"
+#include "inventory/ItemSearchForm.h"
+#include "ledger/PickerFixture.h"
 #include "manufacturing/MfgOrderForm.h"
 
 using namespace manufacturing_test;
@@ -234,6 +237,42 @@ TEST_F(MfgOrderFormTest, ADuplicateNumberIsRefusedAndTheWindowKeepsTheOrder)
     EXPECT_EQ(e->focusWidget(), e->editMfgOrderNo);
     EXPECT_EQ(e->materials().recordCount(), 2);
     EXPECT_EQ(rows("SELECT COUNT(*) FROM MOrdMtl"), QStringList({"2"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MfgOrderFormTest, TypingInTheItemBoxPicksAManufacturedItemAndThePlanFollowsTheQuantity)
+{
+    TfrmMfgOrder* e = newOrder();
+    e->editItemNo->setFocus();
+    ledger_test::inModal(
+        [&](QDialog& d) {
+            auto* picker = static_cast<inventory::TfrmItemSearch*>(&d);
+            // Only live manufactured items are offered; the typed key went to the number box.
+            QStringList offered;
+            for (int r = 0; r < picker->tblItem.recordCount(); ++r)
+                offered << picker->tblItem.record(r).asString("ItemNo");
+            EXPECT_EQ(offered, QStringList({"1005", "1006"}));
+            EXPECT_EQ(picker->editFindItemNo->text(), "1");
+            QTest::keyClicks(picker->editFindItemNo, "005");
+            QTest::keyClick(picker->editFindItemNo, Qt::Key_Return);
+        },
+        [&] {
+            QTest::keyClick(e->editItemNo, '1');
+            return 0;
+        });
+    EXPECT_EQ(e->header().asInt("ItemID"), 10004);
+    EXPECT_EQ(e->editItemNo->text(), "1005");
+    type(e->editQtyOrdered, "50");
+    EXPECT_EQ(e->materials().recordCount(), 2);
+    // Delete in the item box clears the item and hides the quantity.
+    e->editItemNo->setFocus();
+    QTest::keyClick(e->editItemNo, Qt::Key_Delete);
+    EXPECT_TRUE(e->header().isNull("ItemID"));
+    EXPECT_TRUE(e->header().isNull("QtyProducedPerBatch"));
+    EXPECT_FALSE(e->editQtyOrdered->isVisible());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QtTest/QTest>
 
 #include "ManufacturingFixture.h"
+#include "core/ModuleOpener.h"
 #include "ledger/PickerFixture.h"
 #include "manufacturing/MfgOrderSearchForm.h"
 #include "manufacturing/MfgOrdersForm.h"
@@ -211,6 +212,23 @@ TEST_F(MfgOrderSearchTest, TheItemFilterOffersItemsWithOutstandingOrdersAndDelet
     db().exec("UPDATE MOrder SET OrderStatus = 2 WHERE OrderID = 2");
     ledger_test::inModal([&](QDialog& d) { EXPECT_EQ(numbers(static_cast<TfrmMfgOrderSearch*>(&d)).size(), 4); },
                          [&] { return manufacturing::pickMfgOrder(nullptr, 0); });
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MfgOrdersTest, TheMainMenuReopensTheListOnItsOutstandingOrders)
+{
+    TfrmMfgOrders* l = list();
+    action(l, "mnuWorkSheets")->trigger();
+    ASSERT_EQ(shown(l), QStringList({"10002"}));
+    core::ModuleOpener opener([](const QString&, const QString&) { return true; });
+    ASSERT_EQ(opener.open(*core::moduleEntry("mnuOrderProductionClick")), l);
+    EXPECT_EQ(l->windowTitle(), "Order Produksi (Outstanding)");
+    EXPECT_TRUE(action(l, "mnuOutstanding")->isChecked());
+    EXPECT_FALSE(action(l, "mnuWorkSheets")->isChecked());
+    EXPECT_EQ(shown(l), QStringList({"10010", "10003", "10001"}));
 }
 
 }  // namespace
