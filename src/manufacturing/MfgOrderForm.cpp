@@ -534,6 +534,27 @@ bool TfrmMfgOrder::lineClicked(const QModelIndex& cell)
     return true;
 }
 
+void TfrmMfgOrder::enterInGrid()
+{
+    const QModelIndex current = grdMaterials->currentIndex();
+    const int column = current.isValid() ? current.column() : 0;
+    const int next = column + 1 < linesModel()->columnCount() ? column + 1 : 0;
+    grdMaterials->setCurrentIndex(linesModel()->index(std::max(materials().currentRow(), 0), next));
+}
+
+void TfrmMfgOrder::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_PageDown && pageControl->currentWidget() == tabResources &&
+        !(event->modifiers() & ~Qt::KeypadModifier)) {
+        if (resources_->isEmpty() && !resources_->isEditing()) return newResourceLine();
+        grdResources->setFocus(Qt::OtherFocusReason);
+        resources_->first();
+        grdResources->setCurrentIndex(grdResources->model()->index(0, TaskColumn));
+        return;
+    }
+    core::DocumentEditor::keyPressEvent(event);
+}
+
 void TfrmMfgOrder::newResourceLine()
 {
     ui::reportFailures(this, [&] {

@@ -78,7 +78,11 @@ protected:
     bool lineKeyTyped(int column, QChar key) override;
     bool lineDoubleClick(int column) override;
     bool lineClicked(const QModelIndex& cell) override;
+    // Enter goes through the line's columns and from the last back to the first of the same line.
+    void enterInGrid() override;
     void showEvent(QShowEvent* event) override;
+    // Page Down goes to the grid of the page shown.
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -276,3 +276,22 @@ TEST_F(MfgOrderFormTest, TypingInTheItemBoxPicksAManufacturedItemAndThePlanFollo
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MfgOrderFormTest, EnterGoesThroughTheLinesColumnsAndBackToTheFirstOfTheSameLine)
+{
+    storedOrder(0);
+    TfrmMfgOrder* e = openOrder(1);
+    e->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(e));
+    e->grdMaterials->setFocus();
+    e->grdMaterials->setCurrentIndex(e->grdMaterials->model()->index(0, TfrmMfgOrder::MaterialQtyColumn));
+    QTest::keyClick(e->grdMaterials, Qt::Key_Return);
+    EXPECT_EQ(e->grdMaterials->currentIndex().column(), 3);
+    QTest::keyClick(e->grdMaterials, Qt::Key_Return);
+    EXPECT_EQ(e->grdMaterials->currentIndex(), e->grdMaterials->model()->index(0, 0));
+    EXPECT_EQ(e->materials().recordCount(), 2);
+}
+
+}  // namespace
