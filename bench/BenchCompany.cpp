@@ -8,6 +8,8 @@
 #include "ledger/JVWriter.h"
 #include "platform/ui/WindowRegistry.h"
 
+#include <stdexcept>
+
 namespace bench {
 
 std::unique_ptr<db::Database> emptyCompany(const QString& path)

@@ -12,6 +12,7 @@
 #include "core/UsersForm.h"
 #include "inventory/InventoryModule.h"
 #include "ledger/LedgerModule.h"
+#include "manufacturing/ManufacturingModule.h"
 #include "payables/PayablesModule.h"
 #include "purchasing/PurchasingModule.h"
 #include "platform/services/SingleInstance.h"
@@ -59,6 +60,7 @@ void registerModuleWindows(TfrmBS1& main)
     inventory::registerInventoryWindows();
     payables::registerPayablesWindows();
     purchasing::registerPurchasingWindows();
+    manufacturing::registerManufacturingWindows();
 }
 
 bool Program::start()

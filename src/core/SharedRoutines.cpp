@@ -96,4 +96,10 @@ QString AddNol(int value) { return padded(value, 3); }
 
 QDate LDOM(const QDate& date) { return QDate(date.year(), date.month(), 1).addDays(-1); }
 
+QString OrderStatusName(int status)
+{
+    static const char* const names[] = {"Work Sheet", "On Order", "Completed", "Cancelled", "Return"};
+    return status >= 1 && status <= 5 ? QString::fromLatin1(names[status - 1]) : QString();
+}
+
 }  // namespace core

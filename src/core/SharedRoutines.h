@@ -39,4 +39,8 @@ QString AddNol(int value);
 // The last day of the month before the given date's month.
 QDate LDOM(const QDate& date);
 
+// The status of a purchase or production order as the lists show it: 1 "Work Sheet",
+// 2 "On Order", 3 "Completed", 4 "Cancelled", 5 "Return"; any other value is empty.
+QString OrderStatusName(int status);
+
 }  // namespace core

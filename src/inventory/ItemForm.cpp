@@ -12,7 +12,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -26,6 +25,7 @@
 #include "inventory/ItemNumbering.h"
 #include "inventory/ItemSearchForm.h"
 #include "inventory/ItemTypesForm.h"
+#include "inventory/ResourceLookup.h"
 #include "ledger/AccountPickers.h"
 #include "ledger/GLAccountsForm.h"
 #include "platform/ui/Binders.h"
@@ -59,46 +59,6 @@ template <class W> W* named(W* w, const char* name)
     w->setObjectName(QString::fromLatin1(name));
     return w;
 }
-
-QString resourceName(const QVariant& resourceId)
-{
-    return core::dmLookUps()
-        .tblResource()
-        .lookup(QStringLiteral("ResourceID"), resourceId, QStringLiteral("ResourceName"))
-        .toString();
-}
-
-// The resource cell of a resource line: a list of the resources by name, storing the chosen
-// one's identifier. Its keys reach the editor as every cell editor's do.
-class ResourceCellDelegate : public QStyledItemDelegate {
-public:
-    ResourceCellDelegate(QObject* keyWatcher, QObject* parent) : QStyledItemDelegate(parent), watcher_(keyWatcher) {}
-
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
-    {
-        auto* box = named(new QComboBox(parent), "cboResource");
-        const db::Query& resources = core::dmLookUps().tblResource();
-        for (int row = 0; row < resources.recordCount(); ++row) {
-            const db::Record r = resources.record(row);
-            box->addItem(r.asString(QStringLiteral("ResourceName")), r.value(QStringLiteral("ResourceID")));
-        }
-        box->installEventFilter(watcher_);
-        return box;
-    }
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override
-    {
-        auto* box = static_cast<QComboBox*>(editor);
-        box->setCurrentIndex(box->findData(index.data(Qt::UserRole)));
-    }
-    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
-    {
-        const auto* box = static_cast<QComboBox*>(editor);
-        if (box->currentIndex() >= 0) model->setData(index, box->currentData().toString());
-    }
-
-private:
-    QObject* watcher_;
-};
 
 }  // namespace
 
@@ -309,7 +269,7 @@ void TfrmItem::buildLines()
     itemNames(formula, liveItems);
     itemNames(*materials_, *allItems_);
     resources_->declareField(QStringLiteral("ResourceID")).onGetText = [](const db::Record& r) {
-        return resourceName(r.value(QStringLiteral("ResourceID")));
+        return inventory::resourceName(r.value(QStringLiteral("ResourceID")));
     };
     formula.afterPost += [this](db::Dataset&) { showFormulaTotal(); };
     formula.afterDelete += [this](db::Dataset&) { showFormulaTotal(); };
@@ -394,7 +354,7 @@ void TfrmItem::buildLines()
     resourceModel->addColumn(QStringLiteral("ResourceID"), QStringLiteral("Sumber Daya "), 150);
     resourceModel->column(2).alignment = Qt::AlignLeft | Qt::AlignVCenter;
     resourceModel->attachView(grdResources);
-    grdResources->setItemDelegateForColumn(2, new ResourceCellDelegate(this, grdResources));
+    grdResources->setItemDelegateForColumn(2, new inventory::ResourceCellDelegate(this, grdResources));
     btnResourceNew = pageButton(tabResources, "btnResourceNew", "Tambah");
     btnResourceDelete = pageButton(tabResources, "btnResourceDelete", "Hapus");
     buttonRow(static_cast<QVBoxLayout*>(tabResources->layout()), {btnResourceNew, btnResourceDelete});
@@ -725,22 +685,13 @@ void TfrmItem::pickMaterial(QTableView* grid, int column, QChar typed)
 {
     db::Query& l = grid == grdMaterial2 ? *materials_ : *lines();
     try {
-        const bool onLine = l.isEditing() || l.currentRow() >= 0;
         inventory::ItemPick pick;
         pick.rows = inventory::isLiveMaterial;
         pick.byDescription = column == MaterialDescriptionColumn;
         pick.allowSuspended = false;
         pick.allowFilter = true;
-        pick.currentItemId = onLine ? l.value(QStringLiteral("MaterialItemID")).toLongLong() : 0;
         pick.passedKey = typed;
-        const QModelIndex cell = grid->model()->index(std::max(l.currentRow(), 0), column);
-        const std::optional<qint64> chosen = inventory::pickItemForCell(grid, cell, pick);
-        if (!chosen) return;
-        if (!onLine)
-            l.append();
-        else if (!l.isEditing())
-            l.edit();
-        l.setValue(QStringLiteral("MaterialItemID"), *chosen);
+        if (!inventory::pickItemIntoLine(grid, l, column, QStringLiteral("MaterialItemID"), pick)) return;
         if (!typed.isNull()) grid->setCurrentIndex(grid->model()->index(std::max(l.currentRow(), 0), QuantityColumn));
     } catch (const std::exception& e) {
         ui::reportError(e, this);

@@ -23,6 +23,8 @@ bool live(const db::Record& r) { return r.isNull(QStringLiteral("DeletedAt")); }
 
 bool isLiveMaterial(const db::Record& item) { return item.asBool(QStringLiteral("Material")) && live(item); }
 
+bool isLiveManufactured(const db::Record& item) { return item.asBool(QStringLiteral("Manufactured")) && live(item); }
+
 TfrmItemSearch::TfrmItemSearch(db::Database& db, QWidget* parent)
     : ui::PickDialog(parent, SearchBoxes::Own), tblItem(db, QStringLiteral("Item"))
 {
@@ -181,6 +183,22 @@ std::optional<qint64> pickItem(const ItemPick& pick, const std::function<void(Tf
 std::optional<qint64> pickItemForCell(QTableView* grid, const QModelIndex& cell, const ItemPick& pick)
 {
     return pickItem(pick, [&](TfrmItemSearch& p) { p.placeUnderCell(grid, cell.row(), cell.column()); });
+}
+
+std::optional<qint64> pickItemIntoLine(QTableView* grid, db::Dataset& lines, int column, const QString& field,
+                                       ItemPick pick)
+{
+    const bool onLine = lines.isEditing() || lines.currentRow() >= 0;
+    pick.currentItemId = onLine ? lines.asInt(field) : 0;
+    const std::optional<qint64> chosen =
+        pickItemForCell(grid, grid->model()->index(std::max(lines.currentRow(), 0), column), pick);
+    if (!chosen) return chosen;
+    if (!onLine)
+        lines.append();
+    else if (!lines.isEditing())
+        lines.edit();
+    lines.setValue(field, *chosen);
+    return chosen;
 }
 
 std::optional<qint64> pickItemForEdit(QWidget* edit, const ItemPick& pick)

@@ -74,10 +74,17 @@ struct ItemPick {
 
 // The items offered as bill-of-materials lines: live materials.
 bool isLiveMaterial(const db::Record& item);
+// The items production orders are made for: live manufactured items.
+bool isLiveManufactured(const db::Record& item);
 
 // Finds or creates the picker, sets it up, places it under the cell, shows it modally.
 // Returns the chosen ItemID on OK, nothing on Cancel.
 std::optional<qint64> pickItemForCell(QTableView* grid, const QModelIndex& cell, const ItemPick& pick);
+// The same for the item cell `column` of a lines grid: the picker starts on the current line's
+// `field` (a new line's when there is none) and the choice is stored there, the line appended
+// or put into edit first. The chosen ItemID, nothing on Cancel.
+std::optional<qint64> pickItemIntoLine(QTableView* grid, db::Dataset& lines, int column, const QString& field,
+                                       ItemPick pick);
 // The same for an item number box of an editor: placed under the box.
 std::optional<qint64> pickItemForEdit(QWidget* edit, const ItemPick& pick);
 

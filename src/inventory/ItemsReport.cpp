@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "inventory/BillOfMaterials.h"
 #include "platform/db/DatasetField.h"
 #include "platform/db/Money.h"
 #include "platform/report/DataSource.h"
@@ -61,17 +62,23 @@ double unitCostOf(const Context& c)
     return inventory::materialUnitCost(of(c, "materials", "StandardCost"), of(c, "materials", "WgtAvgCost"));
 }
 
+double batchOf(const Context& c) { return of(c, "items", "QtyProducedPerBatch"); }
+
+// A formula line's percent of the batch's output, as a quantity per batch.
+double materialPerBatchOf(const Context& c)
+{
+    return inventory::formulaQuantity(of(c, "materials", "UtopianQty"), batchOf(c));
+}
+
 QVariant materialSubtotalOf(const Context& c)
 {
     return optionalValue(
-        inventory::materialSubtotal(unitCostOf(c), of(c, "materials", "UtopianQty"), of(c, "materials", "WastePC")));
+        inventory::materialSubtotal(unitCostOf(c), materialPerBatchOf(c), of(c, "materials", "WastePC")));
 }
 
 double costPerHourOf(const Context& c) { return std::max(0.0, of(c, "resources", "StandardCostHr")); }
 
 QVariant resourceSubtotalOf(const Context& c) { return of(c, "resources", "Hours") * costPerHourOf(c); }
-
-double batchOf(const Context& c) { return of(c, "items", "QtyProducedPerBatch"); }
 
 double sumOf(const Context& c, const char* name) { return number(c.sum(QString::fromLatin1(name))); }
 
@@ -191,8 +198,9 @@ TrptItemsMtlRes::TrptItemsMtlRes(db::Database& db, bool quickReportA4)
     material.fieldOf(QStringLiteral("materials"), QStringLiteral("ItemDescription"), cell(1), {},
                      QStringLiteral("MaterialDescription"));
     material
-        .fieldOf(QStringLiteral("materials"), QStringLiteral("UtopianQty"), cell(2), TotalFormat,
-                 QStringLiteral("UtopianQty"))
+        .computed(
+            QStringLiteral("UtopianQty"), [](const Context& c) { return QVariant(materialPerBatchOf(c)); }, cell(2),
+            TotalFormat)
         .alignRight();
     material
         .fieldOf(QStringLiteral("materials"), QStringLiteral("WastePC"), cell(3), TotalFormat,

@@ -333,7 +333,8 @@ TEST(MaterialCosts, SubtotalsUnitCostsAndPerUnitValues)
 
 TEST_F(ItemsFormTest, TheMaterialsReportCostsEachManufacturedItemAndSurvivesFullWaste)
 {
-    // Roti (batch 4): flour at standard cost 100, waste 10 %, 9 per batch; sugar at average cost
+    // Roti (batch 4): flour at standard cost 100, waste 10 %, 9 % of the batch's output (0.36
+    // per batch); sugar at average cost
     // 50 (no standard cost), fully wasted; two hours of oven at 30. Ongkos Kirim, deleted and
     // made in batches of 0, has one hour of oven only.
     // Money columns hold ten-thousandths.
@@ -354,14 +355,16 @@ TEST_F(ItemsFormTest, TheMaterialsReportCostsEachManufacturedItemAndSurvivesFull
     EXPECT_EQ(texts("ItemNo"), QStringList({"1003", "1004"}));
     EXPECT_EQ(texts("MaterialNo"), QStringList({"1001", "1002"}));
     EXPECT_EQ(texts("MaterialCost"), QStringList({"100.00", "50.00"}));
-    EXPECT_EQ(texts("MaterialSubtotal"), QStringList({"1,000.0000", ""}));
-    EXPECT_EQ(texts("MaterialPerBatch"), QStringList({"1,000.00"}));
-    EXPECT_EQ(texts("MaterialPerUnit"), QStringList({"250.00"}));
+    // The formula's percent is read as a quantity per batch: 9 % of 4.
+    EXPECT_EQ(texts("UtopianQty"), QStringList({"0.36", "0.12"}));
+    EXPECT_EQ(texts("MaterialSubtotal"), QStringList({"40.0000", ""}));
+    EXPECT_EQ(texts("MaterialPerBatch"), QStringList({"40.00"}));
+    EXPECT_EQ(texts("MaterialPerUnit"), QStringList({"10.00"}));
     EXPECT_EQ(texts("ResourceSubtotal"), QStringList({"60.0000", "30.0000"}));
     EXPECT_EQ(texts("ResourcePerBatch"), QStringList({"60.00", "30.00"}));
     EXPECT_EQ(texts("ResourcePerUnit"), QStringList({"15.00", ""}));
-    EXPECT_EQ(texts("ItemPerBatch"), QStringList({"1,060.00", "30.00"}));
-    EXPECT_EQ(texts("ItemPerUnit"), QStringList({"265.00", ""}));
+    EXPECT_EQ(texts("ItemPerBatch"), QStringList({"100.00", "30.00"}));
+    EXPECT_EQ(texts("ItemPerUnit"), QStringList({"25.00", ""}));
 }
 
 }  // namespace

@@ -78,6 +78,8 @@ void ListWindow::buildWindow()
     mnuOutstanding = newAction(this, "mnuOutstanding", QStringLiteral("&Outstanding"));
     mnuOutstanding->setCheckable(true);
     mnuOutstanding->setChecked(settings_.hasOutstanding);
+    mnuWorkSheets = newAction(this, "mnuWorkSheets", QStringLiteral("&Work Sheets"));
+    mnuWorkSheets->setCheckable(true);
     mnuPrint = newAction(this, "mnuPrint", QStringLiteral("&Cetak..."));
     mnuExport = newAction(this, "mnuExport", QStringLiteral("&Ekport..."));
     mnuPost = newAction(this, "mnuPost", QStringLiteral("&Posting..."));
@@ -100,6 +102,7 @@ void ListWindow::buildWindow()
     mnuData->addAction(mnuFilter);
     mnuData->addAction(mnuFind);
     mnuData->addAction(mnuOutstanding);
+    mnuData->addAction(mnuWorkSheets);
     mnuSort = mnuData->addMenu(QStringLiteral("Urutkan"));
     mnuSort->setObjectName(QStringLiteral("mnuSort"));
     mnuSort->menuAction()->setVisible(false);   // shown with its first entry
@@ -115,6 +118,11 @@ void ListWindow::buildWindow()
     mnuFilter->setVisible(!settings_.filterDialog.isEmpty());
     mnuFind->setVisible(!settings_.findDialog.isEmpty());
     mnuOutstanding->setVisible(settings_.hasOutstanding);
+    mnuWorkSheets->setVisible(settings_.hasWorkSheets);
+    if (settings_.hasWorkSheets) {
+        mnuOutstanding->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+        mnuWorkSheets->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    }
     mnuPrint->setVisible(settings_.hasPrint);
     mnuExport->setVisible(!settings_.exportColumns.empty());
     mnuPost->setVisible(settings_.hasPosting);
@@ -126,6 +134,7 @@ void ListWindow::buildWindow()
     connect(mnuFilter, &QAction::triggered, this, &ListWindow::mnuFilterClick);
     connect(mnuFind, &QAction::triggered, this, &ListWindow::mnuFindClick);
     connect(mnuOutstanding, &QAction::triggered, this, &ListWindow::mnuOutstandingClick);
+    connect(mnuWorkSheets, &QAction::triggered, this, &ListWindow::mnuWorkSheetsClick);
     connect(mnuPrint, &QAction::triggered, this, &ListWindow::mnuPrintClick);
     connect(mnuExport, &QAction::triggered, this, &ListWindow::mnuExportClick);
     connect(mnuPost, &QAction::triggered, this, &ListWindow::mnuPostClick);
@@ -231,6 +240,8 @@ QString ListWindow::caption() const
     const bool outstanding = outstandingChecked();
     if (outstanding && filter) return settings_.title + QStringLiteral(" (Outstanding, Filter)");
     if (outstanding) return settings_.title + QStringLiteral(" (Outstanding)");
+    if (workSheetsChecked() && filter) return settings_.title + QStringLiteral(" (Work Sheets, Filter)");
+    if (workSheetsChecked()) return settings_.title + QStringLiteral(" (Work Sheets)");
     if (filter) return settings_.title + settings_.filterMark;
     return settings_.title;
 }
@@ -255,6 +266,10 @@ void ListWindow::setOutstandingChecked(bool checked)
 {
     if (settings_.hasOutstanding) mnuOutstanding->setChecked(checked);
 }
+
+bool ListWindow::workSheetsChecked() const { return settings_.hasWorkSheets && mnuWorkSheets->isChecked(); }
+
+void ListWindow::uncheckAlternateView() { mnuWorkSheets->setChecked(false); }
 
 void ListWindow::reopen(const QString& conditionLine)
 {
@@ -349,10 +364,18 @@ void ListWindow::mnuFindClick()
 
 void ListWindow::mnuOutstandingClick()
 {
+    // Outstanding and Work Sheets exclude each other: checking one unchecks the other.
+    if (mnuOutstanding->isChecked()) mnuWorkSheets->setChecked(false);
     guarded([&] {
         reopen(filterChecked() ? buildCondition(filter_) : unfilteredCondition());
         FormShow();
     });
+}
+
+void ListWindow::mnuWorkSheetsClick()
+{
+    if (mnuWorkSheets->isChecked()) mnuOutstanding->setChecked(false);
+    mnuOutstandingClick();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -81,6 +81,7 @@ struct ListSettings {
     bool hasPrint = false;
     bool hasPosting = false;
     bool hasOutstanding = false;    // mnuOutstanding, checked at start
+    bool hasWorkSheets = false;     // mnuWorkSheets beside it: at most one of the two is checked
     DeleteMode deleteMode = DeleteMode::Soft;
     // Export: the columns written and the proposed file name; no columns = no export entry.
     std::vector<ExportColumn> exportColumns;
@@ -117,6 +118,8 @@ public:
     bool hasOutstandingView() const override { return settings_.hasOutstanding; }
     bool outstandingChecked() const override;
     void setOutstandingChecked(bool checked) override;
+    bool workSheetsChecked() const;
+    void uncheckAlternateView() override;
     void reopenWithCondition(const QString& conditionLine) override;
     void rerunQuery() override;
     // What the buttons of other windows do before they position the list: its filter dialog
@@ -157,6 +160,7 @@ public slots:
     void mnuFilterClick();
     void mnuFindClick();
     void mnuOutstandingClick();
+    void mnuWorkSheetsClick();
     void mnuPrintClick();
     void mnuExportClick();
     void mnuPostClick();
@@ -171,6 +175,7 @@ protected:
     QAction* mnuFilter;
     QAction* mnuFind;
     QAction* mnuOutstanding;
+    QAction* mnuWorkSheets;
     QAction* mnuPrint;
     QAction* mnuExport;
     QAction* mnuPost;

@@ -1,0 +1,28 @@
+#pragma once
+// The one place the other windows look resources up: by identifier for a resource's name, and
+// a grid cell that chooses a live resource by name. Both read the data module's live
+// resources, which the resource editor re-reads after every save.
+
+#include <QStyledItemDelegate>
+#include <QVariant>
+
+namespace inventory {
+
+// The resource's name; empty when it is not a live resource.
+QString resourceName(const QVariant& resourceId);
+
+// A resource cell: a list of the live resources by name, storing the chosen one's
+// identifier. Its keys reach `keyWatcher` as every cell editor's do.
+class ResourceCellDelegate : public QStyledItemDelegate {
+public:
+    ResourceCellDelegate(QObject* keyWatcher, QObject* parent) : QStyledItemDelegate(parent), watcher_(keyWatcher) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+private:
+    QObject* watcher_;
+};
+
+}  // namespace inventory

@@ -1,0 +1,249 @@
+#include "manufacturing/MfgOrdersForm.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+
+#include "core/BS1Form.h"
+#include "core/Security.h"
+#include "core/Session.h"
+#include "core/SharedRoutines.h"
+#include "inventory/ItemForm.h"
+#include "manufacturing/MfgOrderCommands.h"
+#include "manufacturing/MfgOrderForm.h"
+#include "manufacturing/MfgOrdersReport.h"
+#include "platform/db/Query.h"
+#include "platform/report/PreviewForm.h"
+#include "platform/ui/DatasetModel.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/WindowParts.h"
+#include "platform/ui/WindowRegistry.h"
+
+namespace {
+
+const QString ListName = QStringLiteral("frmMfgOrders");
+const QString FilterName = QStringLiteral("frmMfgOrdersFilter");
+const QString FindName = QStringLiteral("frmMfgOrdersFind");
+const QString Outstanding = QStringLiteral("WHERE O.OrderStatus = 2");
+const QString WorkSheets = QStringLiteral("WHERE O.OrderStatus = 1");
+const QString NotYet = QStringLiteral("Tersedia setelah modul Penerimaan Produksi dipasang.");
+
+ui::ListSettings orderList()
+{
+    ui::ListSettings s;
+    s.title = QStringLiteral("Order Produksi");
+    s.sql = {QStringLiteral("SELECT O.*, I.ItemNo, I.ItemDescription"),
+             QStringLiteral("FROM MOrder O LEFT JOIN Item I ON I.ItemID = O.ItemID"), Outstanding,
+             QStringLiteral("ORDER BY O.OrderDate DESC, O.MfgOrderNo DESC")};
+    s.defaultCondition = Outstanding;
+    s.updateTable = QStringLiteral("MOrder");
+    s.keyField = QStringLiteral("OrderID");
+    s.rowsShown = 12;
+    s.filterDialog = FilterName;
+    s.findDialog = FindName;
+    s.hasPrint = true;
+    s.hasOutstanding = true;
+    s.hasWorkSheets = true;
+    s.deleteMode = ui::DeleteMode::Outright;
+    return s;
+}
+
+}  // namespace
+
+namespace manufacturing {
+
+void registerMfgOrderWindows()
+{
+    auto& registry = ui::WindowRegistry::instance();
+    registry.registerFactory(ListName, core::companyWindow<TfrmMfgOrders>());
+    // The dialogs keep their last choices for as long as the program runs.
+    registry.registerFactory(
+        FilterName, [] { return new TfrmMfgOrdersFilter; }, ui::Lifetime::Program);
+    registry.registerFactory(
+        FindName, [] { return new TfrmMfgOrdersFind; }, ui::Lifetime::Program);
+}
+
+}  // namespace manufacturing
+
+// ---------------------------------------------------------------------------------------
+// The list
+
+TfrmMfgOrders::TfrmMfgOrders(db::Database& db, QWidget* parent) : ui::ListWindow(db, orderList(), parent)
+{
+    setObjectName(ListName);
+    db::Query& q = query();
+    q.declareField(QStringLiteral("OrderDate")).setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
+    q.declareField(QStringLiteral("RequestedReceiptDate")).setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
+    q.declareField(QStringLiteral("OrderStatus")).onGetText = [](const db::Record& r) {
+        return core::OrderStatusName(int(r.asInt(QStringLiteral("OrderStatus"))));
+    };
+    q.declareField(QStringLiteral("QtyOrdered")).setDisplayFormat(QStringLiteral("#,###,##0.####;(#,###,##0.####)"));
+    q.declareField(QStringLiteral("BillofMtlPrinted")).setDisplayFormat(QStringLiteral("Yes;No"));
+
+    addColumn(QStringLiteral("OrderDate"), QStringLiteral("Tanggal"), 85);
+    addColumn(QStringLiteral("MfgOrderNo"), QStringLiteral("No. Order"), 70);
+    addColumn(QStringLiteral("RequestedReceiptDate"), QStringLiteral("Req. Selesai"), 85);
+    const int status = addColumn(QStringLiteral("OrderStatus"), QStringLiteral("Status"), 80);
+    model()->column(status).alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    addColumn(QStringLiteral("QtyOrdered"), QStringLiteral("Qty"), 70);
+    addColumn(QStringLiteral("ItemNo"), QStringLiteral("No. Item"), 80);
+    addColumn(QStringLiteral("ItemDescription"), QStringLiteral("Deskripsi"), 200);
+    const int printed = addColumn(QStringLiteral("BillofMtlPrinted"), QStringLiteral("Cetak"), 45);
+    model()->column(printed).alignment = Qt::AlignCenter;
+
+    mnuSortOrderDate = addSortEntry(QStringLiteral("mnuSortOrderDate"), QStringLiteral("Tanggal Order"),
+                                    QStringLiteral("ORDER BY O.OrderDate DESC"), true);
+    mnuSortRequestedDate = addSortEntry(QStringLiteral("mnuSortRequestedDate"), QStringLiteral("Tanggal Selesai"),
+                                        QStringLiteral("ORDER BY O.RequestedReceiptDate DESC"));
+    mnuSortOrderNo = addSortEntry(QStringLiteral("mnuSortOrderNo"), QStringLiteral("No.Order"),
+                                  QStringLiteral("ORDER BY O.MfgOrderNo DESC"));
+
+    // The bills of materials and the receipts are the production receipts' windows: shown,
+    // and disabled until those exist. AutoCreate has no action.
+    mnuPrintBOM = ui::namedAction(this, "mnuPrintBOM", QStringLiteral("Cetak Tagihan &Materials.."));
+    mnuPrintAllBOM = ui::namedAction(this, "mnuPrintAllBOM", QStringLiteral("Cetak Semua Tagihan Materials.."));
+    mnuAutoCreate = ui::namedAction(this, "mnuAutoCreate", QStringLiteral("&AutoCreate..."));
+    mnuItem = ui::namedAction(this, "mnuItem", QStringLiteral("&Item"));
+    mnuReceipts = ui::namedAction(this, "mnuReceipts", QStringLiteral("&Penerimaan"));
+    for (QAction* a : {mnuPrintBOM, mnuPrintAllBOM, mnuAutoCreate, mnuReceipts}) {
+        a->setEnabled(false);
+        a->setToolTip(NotYet);
+        a->setStatusTip(NotYet);
+    }
+    QAction* beforeExit = mnuFunction->actions().value(mnuFunction->actions().indexOf(mnuExit) - 1);
+    mnuFunction->insertAction(beforeExit, mnuPrintBOM);
+    mnuFunction->insertAction(beforeExit, mnuPrintAllBOM);
+    mnuData->insertAction(mnuRefresh, mnuAutoCreate);
+    mnuData->addSeparator();
+    mnuData->addAction(mnuItem);
+    mnuData->addAction(mnuReceipts);
+    connect(mnuItem, &QAction::triggered, this, &TfrmMfgOrders::mnuItemClick);
+
+    QAction* popupBOM = ui::namedAction(this, "mnuPopupPrintBOM", QStringLiteral("Cetak BOM (Bill of Materials)..."));
+    popupBOM->setEnabled(false);
+    popupBOM->setToolTip(NotYet);
+    popupGrid->addAction(popupBOM);
+    popupGrid->addSeparator();
+    popupGrid->addAction(mnuItem);
+    popupGrid->addAction(mnuReceipts);
+
+    btnReceipts = ui::commandButton(panelButtons, "btnReceipts", QStringLiteral("Penerimaan"), mnuReceipts);
+    btnReceipts->setToolTip(QStringLiteral("Receipt(s) for selected order") + QStringLiteral(" — ") + NotYet);
+    btnReceipts->setEnabled(false);
+    static_cast<QBoxLayout*>(panelButtons->layout())->insertWidget(5, btnReceipts);
+
+    openList();
+}
+
+std::unique_ptr<ui::RecordEditor> TfrmMfgOrders::createEditor()
+{
+    return std::make_unique<TfrmMfgOrder>(query().database());
+}
+
+QStringList TfrmMfgOrders::stateConditions() const
+{
+    if (outstandingChecked()) return {QStringLiteral("(O.OrderStatus = 2)")};
+    if (workSheetsChecked()) return {QStringLiteral("(O.OrderStatus = 1)")};
+    return {};
+}
+
+QString TfrmMfgOrders::unfilteredCondition() const
+{
+    if (outstandingChecked()) return Outstanding;
+    if (workSheetsChecked()) return WorkSheets;
+    return {};
+}
+
+bool TfrmMfgOrders::confirmDelete()
+{
+    return ui::confirmDeletion(QStringLiteral("Hapus order ") + query().asString(QStringLiteral("MfgOrderNo")) +
+                                   QStringLiteral(" dan detailnya?"),
+                               this);
+}
+
+void TfrmMfgOrders::deleteRow() { manufacturing::deleteMfgOrder(query().database(), currentKey().toLongLong()); }
+
+QString TfrmMfgOrders::reportTitle() const
+{
+    if (outstandingChecked()) return QStringLiteral("Order Produksi (Outstanding)");
+    if (workSheetsChecked()) return QStringLiteral("Order Produksi (Work Sheets)");
+    return QStringLiteral("Order Produksi");
+}
+
+void TfrmMfgOrders::printList()
+{
+    TfrmPreview::preview(std::make_unique<TrptMfgOrders>(query().database(), listStatement(), listParameters(),
+                                                         reportTitle(), TfrmBS1::quickReportA4()));
+}
+
+void TfrmMfgOrders::mnuItemClick()
+{
+    guarded([&] {
+        const qint64 item =
+            query().isActive() && query().currentRow() >= 0 ? query().asInt(QStringLiteral("ItemID")) : 0;
+        if (item <= 0 || !core::SecurityCheck(core::Session::current(), QStringLiteral("Items"), QString())) return;
+        inventory::openItemEditor(item);
+    });
+}
+
+// ---------------------------------------------------------------------------------------
+// Filter
+
+TfrmMfgOrdersFilter::TfrmMfgOrdersFilter(QWidget* parent) : ui::FilterDialog(parent)
+{
+    setObjectName(FilterName);
+    setWindowTitle(QStringLiteral("Filter Order Produksi"));
+    cboItem = ui::named(new QComboBox(choices), "cboItem");
+    cboItem->setMinimumWidth(240);
+    auto* form = new QFormLayout(choices);
+    form->addRow(QStringLiteral("Item:"), cboItem);
+}
+
+int TfrmMfgOrdersFilter::ItemID() const { return ui::chosenKey(cboItem); }
+
+void TfrmMfgOrdersFilter::showEvent(QShowEvent* event)
+{
+    // The manufactured items as they are now; the chosen one stays chosen.
+    ui::reportFailures(this, [&] {
+        db::Database* db = core::Session::current().database();
+        if (!db) return;
+        db::Query items(*db, {QStringLiteral("SELECT ItemID, ItemDescription"), QStringLiteral("FROM Item"),
+                              QStringLiteral("WHERE Manufactured = 1 AND DeletedAt IS NULL"),
+                              QStringLiteral("ORDER BY ItemDescription")});
+        items.open();
+        ui::refillKeepingChoice(cboItem, items, QStringLiteral("ItemID"), QStringLiteral("ItemDescription"));
+    });
+    ui::FilterDialog::showEvent(event);
+}
+
+ui::FilterConditions TfrmMfgOrdersFilter::conditions() const
+{
+    ui::FilterConditions c;
+    if (const int item = ItemID(); item > 0)
+        c.add(QStringLiteral("(O.ItemID = :fItemID)"), {{QStringLiteral("fItemID"), item}});
+    return c;
+}
+
+// ---------------------------------------------------------------------------------------
+// Find
+
+TfrmMfgOrdersFind::TfrmMfgOrdersFind(QWidget* parent) : ui::FindDialog(parent)
+{
+    setObjectName(FindName);
+    setWindowTitle(QStringLiteral("Cari Order Produksi"));
+    editMfgOrderNo = ui::named(new QLineEdit(choices), "editMfgOrderNo");
+    editMfgOrderNo->setMaxLength(10);
+    auto* form = new QFormLayout(choices);
+    form->addRow(QStringLiteral("No. Order:"), editMfgOrderNo);
+}
+
+void TfrmMfgOrdersFind::find()
+{
+    const QString number = editMfgOrderNo->text();
+    if (number.isEmpty()) return;
+    locate(QStringLiteral("MfgOrderNo"), {number}, editMfgOrderNo,
+           QStringLiteral("Order '") + number + QStringLiteral("' tidak ditemukan"));
+}

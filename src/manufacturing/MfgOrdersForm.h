@@ -1,0 +1,76 @@
+#pragma once
+// The production order list ("Order Produksi"): the outstanding orders at first ("&Outstanding"
+// checked), the work sheets ("&Work Sheets") or every order, newest first; new, edit, delete
+// (asked first; the order goes with its lines in one transaction, and an order that production
+// receipts name is refused), refresh, the item filter, the find by exact number, the sort
+// entries, the printed list and the order's item. The receipts and bill-of-materials entries
+// stay disabled until the production receipts exist.
+
+#include "platform/ui/ListDialogs.h"
+#include "platform/ui/ListWindow.h"
+
+class QComboBox;
+class QLineEdit;
+
+namespace manufacturing {
+
+// Makes the list, its filter and find dialogs and the order editor's list known to the registry.
+void registerMfgOrderWindows();
+
+}  // namespace manufacturing
+
+class TfrmMfgOrders : public ui::ListWindow {
+    Q_OBJECT
+public:
+    explicit TfrmMfgOrders(db::Database& db, QWidget* parent = nullptr);
+
+    // The printed list's title for the marks as they stand.
+    QString reportTitle() const;
+
+    QAction* mnuPrintBOM;     // "Cetak Tagihan &Materials.." (the production receipts' print)
+    QAction* mnuPrintAllBOM;  // "Cetak Semua Tagihan Materials.."
+    QAction* mnuAutoCreate;
+    QAction* mnuItem;
+    QAction* mnuReceipts;  // "&Penerimaan"
+    QAction* mnuSortOrderDate;
+    QAction* mnuSortRequestedDate;
+    QAction* mnuSortOrderNo;
+    QPushButton* btnReceipts;
+
+public slots:
+    void mnuItemClick();
+
+protected:
+    std::unique_ptr<ui::RecordEditor> createEditor() override;
+    bool confirmDelete() override;
+    void deleteRow() override;
+    void printList() override;
+    QStringList stateConditions() const override;
+    QString unfilteredCondition() const override;
+};
+
+class TfrmMfgOrdersFilter : public ui::FilterDialog {
+    Q_OBJECT
+public:
+    explicit TfrmMfgOrdersFilter(QWidget* parent = nullptr);
+
+    // The chosen item, 0 when none is chosen.
+    int ItemID() const;
+
+    QComboBox* cboItem;
+
+protected:
+    ui::FilterConditions conditions() const override;
+    void showEvent(QShowEvent* event) override;
+};
+
+class TfrmMfgOrdersFind : public ui::FindDialog {
+    Q_OBJECT
+public:
+    explicit TfrmMfgOrdersFind(QWidget* parent = nullptr);
+
+    QLineEdit* editMfgOrderNo;
+
+protected:
+    void find() override;
+};

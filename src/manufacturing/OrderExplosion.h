@@ -1,0 +1,42 @@
+#pragma once
+// The explosion of a production order: the material and resource lines planned for a
+// quantity of a manufactured item, from the item's bill of materials. A formula line's
+// material is its percent of the quantity ordered (with its waste percent); a resource line's
+// hours are its hours per batch times the batches the quantity takes.
+
+#include <QString>
+
+#include <stdexcept>
+#include <vector>
+
+#include "inventory/BillOfMaterials.h"
+
+namespace manufacturing {
+
+struct OrderMaterialLine {
+    qint64 materialItemId = 0;
+    double qtyOrdered = 0;
+    double wastePC = 0;
+};
+
+struct OrderResourceLine {
+    qint64 resourceId = 0;
+    double hoursOrdered = 0;
+    QString task;
+};
+
+struct OrderLines {
+    std::vector<OrderMaterialLine> materials;
+    std::vector<OrderResourceLine> resources;
+};
+
+// Thrown for a batch size of 0 or less: the batches cannot be counted.
+class NoBatchSize : public std::invalid_argument {
+public:
+    NoBatchSize() : std::invalid_argument("the item's batch size is not above 0") {}
+};
+
+// The lines for `qtyOrdered` (nothing for 0 or less). No rounding is applied.
+OrderLines explodeOrder(const inventory::BillOfMaterials& bill, double qtyOrdered, double batchSize);
+
+}  // namespace manufacturing
