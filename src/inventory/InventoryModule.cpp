@@ -1,8 +1,10 @@
 // The inventory: item types, warehouses, the item master, the selling prices and the stock
-// adjustments with opening stock.
+// adjustments with opening stock, the stock totals and the stock history.
 #include "inventory/InventoryModule.h"
 
 #include "inventory/InvAdjustmentsForm.h"
+#include "inventory/InvHistoryForm.h"
+#include "inventory/InvTotalsForm.h"
 #include "inventory/ItemSearchForm.h"
 #include "inventory/ItemTypesForm.h"
 #include "inventory/ItemsForm.h"
@@ -19,6 +21,8 @@ void registerInventoryWindows()
     registerItemSearchWindow();
     registerPricesWindows();
     registerAdjustmentWindows();
+    registerInvTotalsWindows();
+    registerInvHistoryWindows();
 }
 
 }  // namespace inventory
