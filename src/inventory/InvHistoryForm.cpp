@@ -224,10 +224,10 @@ TfrmInvHistory::TfrmInvHistory(db::Database& db, QWidget* parent) : ui::ListWind
     query().declareField(QStringLiteral("TransDate")).setDisplayFormat(QStringLiteral("dd mmm yy"));
     query().declareField(QStringLiteral("UnitCost")).setDisplayFormat(CostFormat);
     const int period = addColumn(QStringLiteral("Periodppyyyy"), QStringLiteral("Periode"), 55);
-    addColumn(QStringLiteral("TransDate"), QStringLiteral("Tanggal"), 66);
+    addColumn(QStringLiteral("TransDate"), QStringLiteral("Tanggal"), 74);
     addColumn(QStringLiteral("ItemNo"), QStringLiteral("No. Item"), 80);
     addColumn(QStringLiteral("ItemDescription"), QStringLiteral("Deskripsi"), 180);
-    addColumn(QStringLiteral("TransTypeText"), QStringLiteral("Tipe"), 70);
+    addColumn(QStringLiteral("TransTypeText"), QStringLiteral("Tipe"), 84);
     addColumn(QStringLiteral("Quantity"), QStringLiteral("Qty"), 60);
     addColumn(QStringLiteral("UnitCost"), QStringLiteral("Harga"), 80);
     addColumn(QStringLiteral("WarehouseName"), QStringLiteral("Gudang"), 100);

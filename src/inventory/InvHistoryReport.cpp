@@ -27,18 +27,18 @@ report::ListLayout historyList()
     l.landscape = true;
     l.columns = {
         ledger::periodColumn(45),
-        ListColumn(QStringLiteral("TransDate"), QStringLiteral("Tanggal"), 52, Qt::AlignLeft,
+        ListColumn(QStringLiteral("TransDate"), QStringLiteral("Tanggal"), 62, Qt::AlignLeft,
                    QStringLiteral("dd mmm yy")),
         ListColumn(QStringLiteral("ItemNo"), QStringLiteral("No. Item"), 70),
         ListColumn(QStringLiteral("ItemDescription"), QStringLiteral("Deskripsi"), 170).growing(),
-        ListColumn(QStringLiteral("TransTypeText"), QStringLiteral("Tipe"), 60)
+        ListColumn(QStringLiteral("TransTypeText"), QStringLiteral("Tipe"), 75)
             .computedBy([](const report::Context& c) -> QVariant {
                 const QVariant type = c.value(QStringLiteral("TransType"));
                 return inventory::stockMovementPrintText(type.isNull() ? 0 : int(db::variantToInt(type)));
             }),
         ListColumn(QStringLiteral("Quantity"), QStringLiteral("Qty"), 55, Qt::AlignRight),
-        ListColumn(QStringLiteral("UnitCost"), QStringLiteral("Harga"), 70, Qt::AlignRight, CostFormat),
-        ListColumn(QStringLiteral("WarehouseName"), QStringLiteral("Gudang"), 90),
+        ListColumn(QStringLiteral("UnitCost"), QStringLiteral("Harga"), 80, Qt::AlignRight, CostFormat),
+        ListColumn(QStringLiteral("WarehouseName"), QStringLiteral("Gudang"), 100),
         ListColumn(QStringLiteral("TransDescription"), QStringLiteral("Deskripsi"), 170).growing(),
     };
     l.columns.front().align = Qt::AlignRight;
