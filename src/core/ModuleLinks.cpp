@@ -17,6 +17,11 @@ ModuleLinks& moduleLinks()
     return links;
 }
 
+QString notPluggedInReason(const QString& module, const QString& document)
+{
+    return QStringLiteral("Modul %1 belum tersedia: %2 baris ini belum dapat dibuka.").arg(module, document);
+}
+
 void openListAt(QWidget* parent, const db::Dataset* record, const QString& field, const ListOpener& opener)
 {
     if (!opener) return;
