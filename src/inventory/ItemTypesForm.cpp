@@ -14,11 +14,12 @@
 
 namespace inventory {
 
-const NamedMaster& itemTypesMaster()
+const core::NamedMaster& itemTypesMaster()
 {
-    static const NamedMaster m{QStringLiteral("frmItemTypes"), QStringLiteral("Tipe Item"), QStringLiteral("ItemType"),
-                               QStringLiteral("ItemTypeID"),   QStringLiteral("TypeName"),  QStringLiteral("tblItemType"),
-                               QStringLiteral("ItemTypes"),    QStringLiteral("Item Types"), false};
+    static const core::NamedMaster m{
+        QStringLiteral("frmItemTypes"), QStringLiteral("Tipe Item"),  QStringLiteral("ItemType"),
+        QStringLiteral("ItemTypeID"),   QStringLiteral("TypeName"),   QStringLiteral("tblItemType"),
+        QStringLiteral("ItemTypes"),    QStringLiteral("Item Types"), false};
     return m;
 }
 
@@ -34,7 +35,7 @@ QWidget* openItemTypesAt(std::optional<int> itemTypeId) { return openMasterListA
 
 namespace {
 
-inventory::NamedMasterTexts itemTypeTexts()
+core::NamedMasterTexts itemTypeTexts()
 {
     return {QStringLiteral("frmItemType"),
             QStringLiteral("Tipe Item"),
@@ -52,7 +53,7 @@ inventory::NamedMasterTexts itemTypeTexts()
 }  // namespace
 
 TfrmItemTypes::TfrmItemTypes(db::Database& db, QWidget* parent)
-    : inventory::NamedMasterList(db, inventory::itemTypesMaster(), parent)
+    : core::NamedMasterList(db, inventory::itemTypesMaster(), parent)
 {
 }
 
@@ -66,7 +67,7 @@ void TfrmItemTypes::printList()
     TfrmPreview::preview(std::make_unique<TrptItemTypes>(query().database(), TfrmBS1::quickReportA4()));
 }
 
-TfrmItemType::TfrmItemType(db::Database& db) : inventory::NamedMasterEditor(db, itemTypeTexts())
+TfrmItemType::TfrmItemType(db::Database& db) : core::NamedMasterEditor(db, itemTypeTexts())
 {
     chkInventory = new QCheckBox(QStringLiteral("Inventori:"), tabData);
     chkInventory->setObjectName(QStringLiteral("chkInventory"));

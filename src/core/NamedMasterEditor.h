@@ -11,7 +11,7 @@ class QGridLayout;
 class QLineEdit;
 class QTabWidget;
 
-namespace inventory {
+namespace core {
 
 struct NamedMasterTexts {
     QString instanceName;   // "frmItemType"
@@ -53,4 +53,4 @@ private:
     QGridLayout* grid_;
 };
 
-}  // namespace inventory
+}  // namespace core

@@ -7,7 +7,7 @@
 
 #include "platform/ui/ListWindow.h"
 
-namespace inventory {
+namespace core {
 
 struct NamedMaster {
     QString instanceName;   // "frmItemTypes"
@@ -37,4 +37,4 @@ private:
 // first row when it is not listed) and shown. Nullptr when refused or no company is open.
 QWidget* openMasterListAt(const NamedMaster& master, std::optional<int> id);
 
-}  // namespace inventory
+}  // namespace core

@@ -1,4 +1,4 @@
-#include "inventory/NamedMasterList.h"
+#include "core/NamedMasterList.h"
 
 #include "core/LookUpsData.h"
 #include "core/Security.h"
@@ -9,7 +9,7 @@
 #include "platform/ui/WindowParts.h"
 #include "platform/ui/WindowRegistry.h"
 
-namespace inventory {
+namespace core {
 
 namespace {
 
@@ -59,4 +59,4 @@ QWidget* openMasterListAt(const NamedMaster& master, std::optional<int> id)
     return list;
 }
 
-}  // namespace inventory
+}  // namespace core

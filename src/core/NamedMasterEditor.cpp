@@ -1,4 +1,4 @@
-#include "inventory/NamedMasterEditor.h"
+#include "core/NamedMasterEditor.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>
@@ -13,7 +13,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/ScreenScale.h"
 
-namespace inventory {
+namespace core {
 
 NamedMasterEditor::NamedMasterEditor(db::Database& db, const NamedMasterTexts& texts)
     : ui::RecordEditor(db, ui::tableEditorSettings(texts.instanceName, texts.table, texts.keyField, texts.listWindow,
@@ -77,4 +77,4 @@ void NamedMasterEditor::afterSave(bool inserted)
     core::dmLookUps().refreshIfOpen(texts_.lookup);
 }
 
-}  // namespace inventory
+}  // namespace core
