@@ -4,16 +4,17 @@
 #include <QPainter>
 #include <QSplashScreen>
 
+#include "bank/BankModule.h"
 #include "core/BS1Form.h"
 #include "core/CompanyWindows.h"
 #include "core/DialerForm.h"
 #include "core/LookUpsData.h"
-#include "bank/BankModule.h"
 #include "core/UsersForm.h"
 #include "inventory/InventoryModule.h"
 #include "ledger/LedgerModule.h"
 #include "platform/services/SingleInstance.h"
 #include "platform/ui/ScreenPlacement.h"
+#include "receivables/ReceivablesModule.h"
 
 namespace app {
 
@@ -55,6 +56,7 @@ void registerModuleWindows(TfrmBS1& main)
     ledger::registerLedgerWindows();
     bank::registerBankWindows();
     inventory::registerInventoryWindows();
+    receivables::registerReceivablesWindows();
 }
 
 bool Program::start()

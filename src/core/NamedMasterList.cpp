@@ -1,13 +1,11 @@
 #include "core/NamedMasterList.h"
 
+#include "core/BS1Form.h"
 #include "core/LookUpsData.h"
-#include "core/Security.h"
-#include "core/Session.h"
-#include "platform/ui/ListOpening.h"
-#include "platform/ui/Messages.h"
-#include "platform/ui/WaitCursor.h"
-#include "platform/ui/WindowParts.h"
-#include "platform/ui/WindowRegistry.h"
+#include "core/ModuleLinks.h"
+#include "platform/report/PreviewForm.h"
+#include "platform/report/Report.h"
+#include "platform/ui/RecordEditor.h"
 
 namespace core {
 
@@ -17,8 +15,9 @@ ui::ListSettings listSettings(const NamedMaster& m)
 {
     ui::ListSettings s;
     s.title = m.caption;
-    s.sql = {"SELECT " + m.keyField + ", " + m.nameField, "FROM " + m.table, QStringLiteral("WHERE DeletedAt IS NULL"),
-             "ORDER BY " + m.nameField};
+    s.sql = m.sql.isEmpty() ? QStringList{"SELECT " + m.keyField + ", " + m.nameField, "FROM " + m.table,
+                                          QStringLiteral("WHERE DeletedAt IS NULL"), "ORDER BY " + m.nameField}
+                            : m.sql;
     s.defaultCondition = QStringLiteral("WHERE DeletedAt IS NULL");
     s.softDelete = QStringLiteral("DeletedAt IS NULL");
     s.updateTable = m.table;
@@ -31,32 +30,36 @@ ui::ListSettings listSettings(const NamedMaster& m)
 }  // namespace
 
 NamedMasterList::NamedMasterList(db::Database& db, const NamedMaster& master, QWidget* parent)
-    : ui::ListWindow(db, listSettings(master), parent), lookup_(master.lookup)
+    : ui::ListWindow(db, listSettings(master), parent), master_(master)
 {
     setObjectName(master.instanceName);
-    addColumn(master.nameField, QStringLiteral("Nama"), 200);
+    std::vector<ui::GridColumn> columns;
+    for (const NamedMasterColumn& c : master.columns) columns.push_back({c.field, c.caption, c.width, c.alignment});
+    if (columns.empty()) columns.push_back({master.nameField, QStringLiteral("Nama"), 200});
+    model()->setColumns(std::move(columns));
     openList();
 }
 
 void NamedMasterList::rerunQuery()
 {
     ui::ListWindow::rerunQuery();
-    core::dmLookUps().refreshIfOpen(lookup_);
+    core::dmLookUps().refreshIfOpen(master_.lookup);
+}
+
+std::unique_ptr<ui::RecordEditor> NamedMasterList::createEditor()
+{
+    return master_.editor ? master_.editor(query().database()) : nullptr;
+}
+
+void NamedMasterList::printList()
+{
+    if (master_.report) TfrmPreview::preview(master_.report(query().database(), TfrmBS1::quickReportA4()));
 }
 
 QWidget* openMasterListAt(const NamedMaster& master, std::optional<int> id)
 {
-    if (!core::SecurityCheck(core::Session::current(), master.right, master.rightTitle)) return nullptr;
-    auto& registry = ui::WindowRegistry::instance();
-    NamedMasterList* list = nullptr;
-    ui::reportFailures(nullptr, [&] {
-        ui::WaitCursor wait;
-        list = registry.find<NamedMasterList>(master.instanceName);
-        if (list) list->rerunQuery();
-        else list = registry.findOrCreate<NamedMasterList>(master.instanceName);
-        if (list) ui::showListAt(*list, id ? QVariant(*id) : QVariant());
-    });
-    return list;
+    return openMasterListAt(master.instanceName, master.right, master.rightTitle,
+                            id ? std::optional<qint64>(*id) : std::nullopt);
 }
 
 }  // namespace core

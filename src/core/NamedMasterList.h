@@ -1,13 +1,28 @@
 #pragma once
-// What the lists of the inventory's small masters (item types, warehouses) share: one column
-// "Nama" over the live rows by name, a delete without a question that leaves the data module's
-// lookup as it is, and a Refresh that re-reads the lookup too.
+// What the lists of the small masters (item types, warehouses, taxes, staff, customer types,
+// price lists) share: the live rows by name (one column "Nama" unless the master names its own
+// query and columns), a delete without a question that leaves the data module's lookup as it
+// is, and a Refresh that re-reads the lookup too.
 
+#include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/ui/ListWindow.h"
 
+namespace report {
+class Report;
+}
+
 namespace core {
+
+struct NamedMasterColumn {
+    QString field;
+    QString caption;
+    int width;
+    Qt::Alignment alignment = {};  // numbers right, others left when not given
+};
 
 struct NamedMaster {
     QString instanceName;   // "frmItemTypes"
@@ -17,8 +32,16 @@ struct NamedMaster {
     QString nameField;      // "TypeName"
     QString lookup;         // the data module's table: "tblItemType"
     QString right;          // the rights check: "ItemTypes"
-    QString rightTitle;     // its window title: "Item Types"
+    QString rightTitle{};   // its window title: "Item Types"
     bool hasPrint = false;
+    // A list of its own: the query's lines (the live-row condition third, the order fourth) and
+    // its columns; empty = the key and the name by name, in one column "Nama".
+    QStringList sql{};
+    std::vector<NamedMasterColumn> columns{};
+    // The editor of New and Edit, and the printed list ("&Cetak...", previewed), where the list
+    // does not make them itself.
+    std::function<std::unique_ptr<ui::RecordEditor>(db::Database&)> editor{};
+    std::function<std::unique_ptr<report::Report>(db::Database&, bool quickReportA4)> report{};
 };
 
 class NamedMasterList : public ui::ListWindow {
@@ -29,8 +52,12 @@ public:
     // Re-reads the list and then the data module's lookup, when a window has it open.
     void rerunQuery() override;
 
+protected:
+    std::unique_ptr<ui::RecordEditor> createEditor() override;
+    void printList() override;
+
 private:
-    QString lookup_;
+    NamedMaster master_;
 };
 
 // The rights check, then the list found (and re-read) or created, positioned on `id` (the

@@ -1,0 +1,209 @@
+#include "receivables/SalesmanForm.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "core/ContactActions.h"
+#include "core/LookUpsData.h"
+#include "core/Session.h"
+#include "platform/db/Query.h"
+#include "platform/ui/MemoBinder.h"
+#include "platform/ui/WindowParts.h"
+#include "platform/ui/WindowRegistry.h"
+
+namespace receivables {
+
+const core::NamedMaster& salesmenMaster()
+{
+    static const core::NamedMaster m{
+        .instanceName = QStringLiteral("frmSalesmen"),
+        .caption = QStringLiteral("Staff"),
+        .table = QStringLiteral("Salesman"),
+        .keyField = QStringLiteral("SalesmanID"),
+        .nameField = QStringLiteral("FirstName"),
+        .lookup = QStringLiteral("tblSalesman"),
+        .right = QStringLiteral("Salesmen"),
+        .sql = {QStringLiteral("SELECT *"), QStringLiteral("FROM Salesman"), QStringLiteral("WHERE DeletedAt IS NULL"),
+                QStringLiteral("ORDER BY LastName, FirstName")},
+        .columns = {{QStringLiteral("FirstName"), QStringLiteral("Nama Depan"), 100},
+                    {QStringLiteral("LastName"), QStringLiteral("Nama Belakang"), 100},
+                    {QStringLiteral("JobTitle"), QStringLiteral("Jabatan"), 120},
+                    {QStringLiteral("BusinessPhone"), QStringLiteral("Telepon"), 100}},
+        .editor = [](db::Database& db) { return std::make_unique<TfrmSalesman>(db); },
+        .report = [](db::Database& db, bool a4) { return std::make_unique<TrptSalesmen>(db, a4); },
+    };
+    return m;
+}
+
+void registerSalesmanWindows()
+{
+    ui::WindowRegistry::instance().registerFactory(salesmenMaster().instanceName, core::companyWindow<TfrmSalesmen>());
+}
+
+QWidget* openSalesmenAt(std::optional<int> salesmanId) { return core::openMasterListAt(salesmenMaster(), salesmanId); }
+
+}  // namespace receivables
+
+namespace {
+
+QString currentEMail(const db::Dataset& ds)
+{
+    return ds.isActive() && ds.currentRow() >= 0 ? ds.asString(QStringLiteral("EMail")).trimmed() : QString();
+}
+
+}  // namespace
+
+TfrmSalesmen::TfrmSalesmen(db::Database& db, QWidget* parent)
+    : core::NamedMasterList(db, receivables::salesmenMaster(), parent)
+{
+    mnuEMail = ui::namedAction(this, "mnuEMail", QStringLiteral("E-Mail"));
+    popupGrid->addSeparator();
+    popupGrid->addAction(mnuEMail);
+    connect(mnuEMail, &QAction::triggered, this, &TfrmSalesmen::mnuEMailClick);
+    connect(popupGrid, &QMenu::aboutToShow, this, [this] { mnuEMail->setEnabled(!currentEMail(query()).isEmpty()); });
+}
+
+void TfrmSalesmen::mnuEMailClick()
+{
+    const QString address = currentEMail(query());
+    if (!address.isEmpty()) core::sendMail(address);
+}
+
+TfrmSalesman::TfrmSalesman(db::Database& db)
+    : core::NamedMasterEditor(db, {
+                                      .instanceName = QStringLiteral("frmSalesman"),
+                                      .caption = QStringLiteral("Staff"),
+                                      .newCaption = QStringLiteral("Staff Baru"),
+                                      .table = QStringLiteral("Salesman"),
+                                      .keyField = QStringLiteral("SalesmanID"),
+                                      .nameField = QStringLiteral("FirstName"),
+                                      .nameEdit = QStringLiteral("editFirstName"),
+                                      .emptyName = QStringLiteral("Data 'Nama Staff' harus diisi."),
+                                      .duplicateName = QStringLiteral("Nama Staff harus unik!"),
+                                      .listWindow = QStringLiteral("frmSalesmen"),
+                                      .lookup = QStringLiteral("tblSalesman"),
+                                  })
+{
+    auto lineEdit = [this](const char* name, const QString& field) {
+        auto* edit = ui::named(new QLineEdit(tabData), name);
+        bindEdit(edit, field);
+        return edit;
+    };
+    // The first name (the base's name edit) and the last name make the name.
+    QGridLayout* grid = dataGrid();
+    groupName = ui::named(new QGroupBox(QStringLiteral("Nama"), tabData), "groupName");
+    auto* names = new QGridLayout(groupName);
+    grid->removeWidget(labelName);
+    grid->removeWidget(editName);
+    labelName->setText(QStringLiteral("Nama Depan:"));
+    names->addWidget(labelName, 0, 0);
+    names->addWidget(editName, 0, 1);
+    editLastName = lineEdit("editLastName", QStringLiteral("LastName"));
+    names->addWidget(new QLabel(QStringLiteral("Nama Belakang:"), groupName), 1, 0);
+    names->addWidget(editLastName, 1, 1);
+    connect(editLastName, &QLineEdit::textChanged, this, &TfrmSalesman::showTitle);
+    grid->addWidget(groupName, 0, 0, 1, 4);
+
+    editJobTitle = lineEdit("editJobTitle", QStringLiteral("JobTitle"));
+    editBusinessPhone = lineEdit("editBusinessPhone", QStringLiteral("BusinessPhone"));
+    editBusinessPhoneExt = lineEdit("editBusinessPhoneExt", QStringLiteral("BusinessPhoneExt"));
+    editBusinessPhone2 = lineEdit("editBusinessPhone2", QStringLiteral("BusinessPhone2"));
+    editBusinessPhone2Ext = lineEdit("editBusinessPhone2Ext", QStringLiteral("BusinessPhone2Ext"));
+    editHomePhone = lineEdit("editHomePhone", QStringLiteral("HomePhone"));
+    editFax = lineEdit("editFax", QStringLiteral("Fax"));
+    editCellular = lineEdit("editCellular", QStringLiteral("Cellular"));
+    editEMail = lineEdit("editEMail", QStringLiteral("EMail"));
+    btnEMail = ui::named(new QPushButton(QStringLiteral("..."), tabData), "btnEMail");
+    connect(btnEMail, &QPushButton::clicked, this, &TfrmSalesman::btnEMailClick);
+    connect(editEMail, &QLineEdit::textChanged, this,
+            [this](const QString& text) { btnEMail->setEnabled(!text.trimmed().isEmpty()); });
+    btnEMail->setEnabled(false);
+
+    auto row = [&](int at, const char* label, QWidget* edit) {
+        grid->addWidget(new QLabel(QString::fromUtf8(label), tabData), at, 0);
+        grid->addWidget(edit, at, 1);
+    };
+    row(1, "Jabatan:", editJobTitle);
+    grid->addWidget(editJobTitle, 1, 1, 1, 3);
+    row(2, "Telepon 1:", editBusinessPhone);
+    grid->addWidget(new QLabel(QStringLiteral("Ext:"), tabData), 2, 2);
+    grid->addWidget(editBusinessPhoneExt, 2, 3);
+    row(3, "Telepon 2:", editBusinessPhone2);
+    grid->addWidget(new QLabel(QStringLiteral("Ext:"), tabData), 3, 2);
+    grid->addWidget(editBusinessPhone2Ext, 3, 3);
+    row(4, "Rumah:", editHomePhone);
+    row(5, "Fax:", editFax);
+    row(6, "HP:", editCellular);
+    row(7, "E-Mail:", editEMail);
+    grid->addWidget(editEMail, 7, 1, 1, 2);
+    grid->addWidget(btnEMail, 7, 3, Qt::AlignLeft);
+
+    tabNotes = ui::named(new QWidget, "tabNotes");
+    memoNotes = ui::named(new QPlainTextEdit(tabNotes), "memoNotes");
+    new ui::MemoBinder(memoNotes, header(), QStringLiteral("Notes"));
+    setFieldControl(QStringLiteral("Notes"), memoNotes);
+    memoNotes->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto* popupNotes = new QMenu(memoNotes);
+    mnuWordWrap = ui::namedAction(popupNotes, "mnuWordWrap", QStringLiteral("Word Wrap"));
+    mnuWordWrap->setCheckable(true);
+    mnuWordWrap->setChecked(true);
+    popupNotes->addAction(mnuWordWrap);
+    connect(mnuWordWrap, &QAction::triggered, this, &TfrmSalesman::mnuWordWrapClick);
+    connect(memoNotes, &QWidget::customContextMenuRequested, this,
+            [this, popupNotes](const QPoint& at) { popupNotes->popup(memoNotes->mapToGlobal(at)); });
+    (new QVBoxLayout(tabNotes))->addWidget(memoNotes);
+    pageControl->addTab(tabNotes, QStringLiteral("Catatan"));
+    mnuWordWrapClick();
+
+    finishLayout(400, 330);
+}
+
+QString TfrmSalesman::typedName() const { return core::TdmLookUps::fullName(editName->text(), editLastName->text()); }
+
+void TfrmSalesman::btnEMailClick()
+{
+    if (!editEMail->text().trimmed().isEmpty()) core::sendMail(editEMail->text());
+}
+
+// With wrapping only a vertical scroll bar is needed; without it both.
+void TfrmSalesman::mnuWordWrapClick()
+{
+    const bool wrap = mnuWordWrap->isChecked();
+    memoNotes->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    memoNotes->setHorizontalScrollBarPolicy(wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+}
+
+namespace {
+
+report::ListLayout salesmanList()
+{
+    report::ListLayout l;
+    l.title = QStringLiteral("Salesmen");
+    l.columns = {report::ListColumn(QStringLiteral("FullName"), QStringLiteral("Nama"), 130)
+                     .computedBy([](const report::Context& c) -> QVariant {
+                         return core::TdmLookUps::fullName(c.value(QStringLiteral("FirstName")).toString(),
+                                                           c.value(QStringLiteral("LastName")).toString());
+                     }),
+                 report::ListColumn(QStringLiteral("JobTitle"), QStringLiteral("Jabatan"), 110),
+                 report::ListColumn(QStringLiteral("BusinessPhone"), QStringLiteral("Telepon"), 90),
+                 report::ListColumn(QStringLiteral("BusinessPhoneExt"), QStringLiteral("Ext."), 40),
+                 report::ListColumn(QStringLiteral("Notes"), QStringLiteral("Catatan"), 150).growing()};
+    return l;
+}
+
+}  // namespace
+
+// Every staff member, deleted ones included: the printed list is the table's.
+TrptSalesmen::TrptSalesmen(db::Database& db, bool quickReportA4)
+    : report::ListReport(salesmanList(),
+                         sqlRows(db, QStringLiteral("SELECT *\nFROM Salesman\nORDER BY LastName, FirstName")),
+                         quickReportA4)
+{}
