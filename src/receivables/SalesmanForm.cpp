@@ -126,6 +126,9 @@ TfrmSalesman::TfrmSalesman(db::Database& db)
     connect(editEMail, &QLineEdit::textChanged, this,
             [this](const QString& text) { btnEMail->setEnabled(!text.trimmed().isEmpty()); });
     btnEMail->setEnabled(false);
+    for (QWidget* narrow : {static_cast<QWidget*>(editBusinessPhoneExt), static_cast<QWidget*>(editBusinessPhone2Ext),
+                            static_cast<QWidget*>(btnEMail)})
+        narrow->setMaximumWidth(60);
 
     auto row = [&](int at, const char* label, QWidget* edit) {
         grid->addWidget(new QLabel(QString::fromUtf8(label), tabData), at, 0);
@@ -145,6 +148,7 @@ TfrmSalesman::TfrmSalesman(db::Database& db)
     row(7, "E-Mail:", editEMail);
     grid->addWidget(editEMail, 7, 1, 1, 2);
     grid->addWidget(btnEMail, 7, 3, Qt::AlignLeft);
+    grid->setColumnStretch(1, 1);
 
     tabNotes = ui::named(new QWidget, "tabNotes");
     memoNotes = ui::named(new QPlainTextEdit(tabNotes), "memoNotes");
