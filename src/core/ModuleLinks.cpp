@@ -35,8 +35,10 @@ ui::ListWindow* openMasterListAt(const QString& instance, const QString& right, 
     ui::reportFailures(nullptr, [&] {
         ui::WaitCursor wait;
         list = registry.find<ui::ListWindow>(instance);
-        if (list) list->rerunQuery();
-        else list = registry.findOrCreate<ui::ListWindow>(instance);
+        if (list)
+            list->resetForOpener();
+        else
+            list = registry.findOrCreate<ui::ListWindow>(instance);
         if (list) ui::showListAt(*list, key ? QVariant(*key) : QVariant());
     });
     return list;

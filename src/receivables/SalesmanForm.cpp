@@ -154,18 +154,9 @@ TfrmSalesman::TfrmSalesman(db::Database& db)
     memoNotes = ui::named(new QPlainTextEdit(tabNotes), "memoNotes");
     new ui::MemoBinder(memoNotes, header(), QStringLiteral("Notes"));
     setFieldControl(QStringLiteral("Notes"), memoNotes);
-    memoNotes->setContextMenuPolicy(Qt::CustomContextMenu);
-    auto* popupNotes = new QMenu(memoNotes);
-    mnuWordWrap = ui::namedAction(popupNotes, "mnuWordWrap", QStringLiteral("Word Wrap"));
-    mnuWordWrap->setCheckable(true);
-    mnuWordWrap->setChecked(true);
-    popupNotes->addAction(mnuWordWrap);
-    connect(mnuWordWrap, &QAction::triggered, this, &TfrmSalesman::mnuWordWrapClick);
-    connect(memoNotes, &QWidget::customContextMenuRequested, this,
-            [this, popupNotes](const QPoint& at) { popupNotes->popup(memoNotes->mapToGlobal(at)); });
+    mnuWordWrap = ui::addWordWrapMenu(memoNotes);
     (new QVBoxLayout(tabNotes))->addWidget(memoNotes);
     pageControl->addTab(tabNotes, QStringLiteral("Catatan"));
-    mnuWordWrapClick();
 
     finishLayout(400, 330);
 }
@@ -175,14 +166,6 @@ QString TfrmSalesman::typedName() const { return core::TdmLookUps::fullName(edit
 void TfrmSalesman::btnEMailClick()
 {
     if (!editEMail->text().trimmed().isEmpty()) core::sendMail(editEMail->text());
-}
-
-// With wrapping only a vertical scroll bar is needed; without it both.
-void TfrmSalesman::mnuWordWrapClick()
-{
-    const bool wrap = mnuWordWrap->isChecked();
-    memoNotes->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
-    memoNotes->setHorizontalScrollBarPolicy(wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
 }
 
 namespace {

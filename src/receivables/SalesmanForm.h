@@ -58,7 +58,6 @@ public:
 
 public slots:
     void btnEMailClick();
-    void mnuWordWrapClick();
 
 protected:
     // The full name: first and last name joined.

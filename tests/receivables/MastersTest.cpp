@@ -206,16 +206,6 @@ TEST_F(MastersTest, ThePriceListButtonsOfOtherWindowsOpenTheListAtTheirRow)
     EXPECT_EQ(list->currentKey().toInt(), 1);
 }
 
-QStringList printed(report::Report& report, const char* column)
-{
-    QStringList texts;
-    const report::Document doc = report.render();
-    for (const report::Page& page : doc.pages)
-        for (const report::PageItem& item : page.items)
-            if (item.name == QLatin1String(column)) texts << item.text;
-    return texts;
-}
-
 TEST_F(MastersTest, ReportsListDeletedRowsTooAndTheTaxReportOnlyTheCodesFirstLetter)
 {
     db().exec(
@@ -224,17 +214,17 @@ TEST_F(MastersTest, ReportsListDeletedRowsTooAndTheTaxReportOnlyTheCodesFirstLet
         "UPDATE CusType SET DeletedAt = '2024-01-01 08:00:00' WHERE CustomerTypeID = 2;"
         "UPDATE PriceLst SET DeletedAt = '2024-01-01 08:00:00' WHERE PriceListID = 2;");
     TrptTaxes taxes(db(), true);
-    EXPECT_EQ(printed(taxes, "title"), QStringList({"Pajak"}));
-    EXPECT_EQ(printed(taxes, "TaxName"), QStringList({"PPN", "PPnBM"}));
-    EXPECT_EQ(printed(taxes, "TaxCode"), QStringList({"P", "M"}));
+    EXPECT_EQ(testing_support::printedTexts(taxes, "title"), QStringList({"Pajak"}));
+    EXPECT_EQ(testing_support::printedTexts(taxes, "TaxName"), QStringList({"PPN", "PPnBM"}));
+    EXPECT_EQ(testing_support::printedTexts(taxes, "TaxCode"), QStringList({"P", "M"}));
     EXPECT_EQ(taxes.page.paper, report::Paper::A4);
     TrptSalesmen staff(db(), false);
-    EXPECT_EQ(printed(staff, "title"), QStringList({"Salesmen"}));
-    EXPECT_EQ(printed(staff, "FullName"), QStringList({"Sutrisno", "Andi Wijaya"}));
+    EXPECT_EQ(testing_support::printedTexts(staff, "title"), QStringList({"Salesmen"}));
+    EXPECT_EQ(testing_support::printedTexts(staff, "FullName"), QStringList({"Sutrisno", "Andi Wijaya"}));
     TrptCusTypes types(db(), false);
-    EXPECT_EQ(printed(types, "TypeName"), QStringList({"Eceran", "Grosir"}));
+    EXPECT_EQ(testing_support::printedTexts(types, "TypeName"), QStringList({"Eceran", "Grosir"}));
     TrptPriceLists priceLists(db(), false);
-    EXPECT_EQ(printed(priceLists, "PriceListName"), QStringList({"Khusus", "Umum"}));
+    EXPECT_EQ(testing_support::printedTexts(priceLists, "PriceListName"), QStringList({"Khusus", "Umum"}));
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <stdexcept>
 
 #include "core/DatabaseStructure.h"
+#include "platform/report/PageModel.h"
+#include "platform/report/Report.h"
 
 namespace testing_support {
 
@@ -80,6 +82,16 @@ QStringList readCsvCells(const QString& line, QChar separator)
     }
     out << cell;
     return out;
+}
+
+QStringList printedTexts(report::Report& report, const QString& item)
+{
+    QStringList texts;
+    const report::Document doc = report.render();
+    for (const report::Page& page : doc.pages)
+        for (const report::PageItem& i : page.items)
+            if (i.name == item) texts << i.text;
+    return texts;
 }
 
 }  // namespace testing_support

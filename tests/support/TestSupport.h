@@ -9,6 +9,10 @@
 
 #include "platform/db/Database.h"
 
+namespace report {
+class Report;
+}
+
 namespace testing_support {
 
 // A temporary folder removed at the end of the test.
@@ -41,5 +45,9 @@ QString testBinDir();
 // The cells of one line of a delimited export as a CSV reader sees them: split at `separator`
 // outside double quotes, a doubled quote inside quotes read as one.
 QStringList readCsvCells(const QString& line, QChar separator);
+
+// The texts a report prints in its items named `item` (a column's field, "title", …), page
+// after page, as its page model holds them.
+QStringList printedTexts(report::Report& report, const QString& item);
 
 }  // namespace testing_support

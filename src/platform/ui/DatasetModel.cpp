@@ -103,6 +103,13 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const
         if (a) return static_cast<int>(a);
         return static_cast<int>((f->isNumeric() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     }
+    if ((role == Qt::BackgroundRole || role == Qt::ForegroundRole) && rowColors) {
+        try {
+            const std::optional<RowColors> colors = rowColors(ds_->record(index.row()));
+            if (colors) return role == Qt::BackgroundRole ? colors->background : colors->text;
+        } catch (const std::exception&) {}
+        return {};
+    }
     if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::UserRole) return {};
     try {
         // A row read by page is fetched here, when the grid first shows it.

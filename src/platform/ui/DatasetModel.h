@@ -4,8 +4,10 @@
 // the view's current row and the dataset's current row stay the same both ways.
 
 #include <QAbstractTableModel>
+#include <QColor>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/db/Dataset.h"
@@ -39,6 +41,14 @@ public:
 
     // What a failed move or cell edit does; by default an error box through the Prompter.
     std::function<void(const std::exception&)> onError;
+
+    // A row drawn apart in every cell (a list's mark): its background and text colours, by
+    // the row's record; nothing draws it normally.
+    struct RowColors {
+        QColor background;
+        QColor text;
+    };
+    std::function<std::optional<RowColors>(const db::Record&)> rowColors;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -279,6 +279,19 @@ void ListWindow::rerunQuery()
     query_->refresh();
 }
 
+void ListWindow::resetForOpener()
+{
+    if (!settings_.filterDialog.isEmpty())
+        if (auto* filter = WindowRegistry::instance().find<FilterDialog>(settings_.filterDialog))
+            filter->btnResetClick();
+    if (filterChecked()) {
+        setFilterChecked(false);
+        reopenWithCondition(unfilteredCondition());
+    } else {
+        rerunQuery();
+    }
+}
+
 void ListWindow::setListParam(const QString& name, const QVariant& value)
 {
     params_.insert(name, value);

@@ -119,6 +119,9 @@ public:
     void setOutstandingChecked(bool checked) override;
     void reopenWithCondition(const QString& conditionLine) override;
     void rerunQuery() override;
+    // What another window does before it opens the list at a row: the filter dialog reset
+    // (when it exists), a filtered list reopened without its filter, else the list re-read.
+    void resetForOpener();
 
     // ---- filter
     // Applies a filter's conditions: none removes the filter mark and puts the unfiltered

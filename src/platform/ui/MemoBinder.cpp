@@ -1,6 +1,8 @@
 #include "platform/ui/MemoBinder.h"
 
+#include <QAction>
 #include <QEvent>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
@@ -65,6 +67,25 @@ bool MemoBinder::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return FieldBinder::eventFilter(watched, event);
+}
+
+QAction* addWordWrapMenu(QPlainTextEdit* memo)
+{
+    auto* popup = new QMenu(memo);
+    QAction* wrap = popup->addAction(QStringLiteral("Word Wrap"));
+    wrap->setObjectName(QStringLiteral("mnuWordWrap"));
+    wrap->setCheckable(true);
+    const auto apply = [memo](bool on) {
+        memo->setLineWrapMode(on ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+        memo->setHorizontalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    };
+    QObject::connect(wrap, &QAction::toggled, memo, apply);
+    wrap->setChecked(true);
+    apply(true);
+    memo->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(memo, &QWidget::customContextMenuRequested, popup,
+                     [memo, popup](const QPoint& at) { popup->popup(memo->mapToGlobal(at)); });
+    return wrap;
 }
 
 }  // namespace ui

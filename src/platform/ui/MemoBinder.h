@@ -5,6 +5,7 @@
 
 #include "platform/ui/Binders.h"
 
+class QAction;
 class QPlainTextEdit;
 
 namespace ui {
@@ -26,5 +27,9 @@ private:
     bool dirty_ = false;
     bool showing_ = false;
 };
+
+// The notes memo's pop-up entry "Word Wrap" ("mnuWordWrap"), on at the start: with wrapping
+// the memo has a vertical scroll bar only, without it both.
+QAction* addWordWrapMenu(QPlainTextEdit* memo);
 
 }  // namespace ui

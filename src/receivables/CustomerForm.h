@@ -1,0 +1,119 @@
+#pragma once
+// The customer editor ("Konsumen"): number, name, address and ways to reach the customer on
+// "Data"; the delivery addresses on "Pengiriman"; credit limit, terms, statement message and
+// currency on "Kebijakan"; type, price list, staff and taxes on "Penjualan"; contact persons
+// on "Kontak"; notes on "Catatan". A new customer takes its number and identifier from the
+// counter at once. Several editors may be open, each on its own customer ("frmCustomer",
+// "frmCustomer_1", …).
+
+#include <optional>
+
+#include "platform/ui/RecordEditor.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+
+namespace receivables {
+
+// The web address stored for what was typed: empty clears it; text holding "http://"
+// anywhere keeps what follows its first seven characters, at most 22 of them.
+QVariant storedWebAddress(const QString& typed);
+
+// Opens the customer editor on a stored customer after the right "Customers"; nullptr when
+// refused or there is no such customer (nothing is shown then).
+QWidget* openCustomerEditor(qint64 customerId);
+
+}  // namespace receivables
+
+class TfrmCustomer : public ui::RecordEditor {
+    Q_OBJECT
+public:
+    explicit TfrmCustomer(db::Database& db);
+
+    // Loads what the page at `index` needs when it is first brought forward: the delivery
+    // addresses, the contacts.
+    void PageControl1Change(int index);
+    db::Query& qryShipto() { return *shipto_; }
+    db::Query& qryCContact() { return *contacts_; }
+
+    QTabWidget* pageControl;
+    QWidget* tabData;
+    QWidget* tabShipto;
+    QWidget* tabPolicy;
+    QWidget* tabSales;
+    QWidget* tabContacts;
+    QWidget* tabNotes;
+
+    QLineEdit* editCustomerNo;
+    QCheckBox* chkSuspended;
+    QLineEdit* editCustomerName;
+    QLineEdit* editAddressLine1;
+    QLineEdit* editAddressLine2;
+    QLineEdit* editCity;
+    QLineEdit* editStateProv;
+    QLineEdit* editZipCode;  // typed in upper case
+    QLineEdit* editCountry;
+    QLineEdit* editPhone;
+    QLineEdit* editFax;
+    QLineEdit* editContact;
+    QLineEdit* editEMail;
+    QPushButton* btnEMail;
+    QLineEdit* editWebPage;
+    QPushButton* btnWebPage;
+
+    QTableView* gridShipto;
+
+    QCheckBox* chkCOD;
+    QLineEdit* editCreditLimit;
+    QLineEdit* editNetDays;
+    QLineEdit* editDiscPC;
+    QLineEdit* editDiscDays;
+    QPlainTextEdit* memoCustomerMessage;
+    QCheckBox* chkPrintStatement;
+    QComboBox* cboCurrency;
+    QPushButton* btnCurrency;
+
+    QComboBox* cboCustomerType;
+    QPushButton* btnCustomerType;
+    QComboBox* cboPriceList;
+    QPushButton* btnPriceList;
+    QComboBox* cboSalesman;
+    QPushButton* btnSalesman;
+    QCheckBox* chkAllowBackorders;
+    QComboBox* cboTax1;
+    QPushButton* btnTax1;
+    QComboBox* cboTax2;
+    QPushButton* btnTax2;
+    QLineEdit* editTax1ExemptionNo;
+    QLineEdit* editTax2ExemptionNo;
+    QLineEdit* editTaxNo;
+
+    QTableView* gridContacts;
+
+    QPlainTextEdit* memoNotes;
+    QAction* mnuWordWrap;
+
+public slots:
+    void btnEMailClick();
+    void btnWebPageClick();
+
+protected:
+    void headerBeforePost() override;
+    void afterSave(bool inserted) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void newCustomer(db::Dataset& ds);
+    void showTitle();
+    void showButtons();
+    void refuseOnPage(QWidget* page, QWidget* control, const QString& message);
+
+    std::unique_ptr<db::Query> shipto_;
+    std::unique_ptr<db::Query> contacts_;
+};
