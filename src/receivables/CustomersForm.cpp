@@ -20,6 +20,7 @@
 #include "platform/ui/WindowParts.h"
 #include "platform/ui/WindowRegistry.h"
 #include "receivables/CustomerForm.h"
+#include "receivables/CustomerSearchForm.h"
 
 namespace {
 
@@ -72,7 +73,11 @@ QWidget* openCustomersAt(std::optional<qint64> customerId)
     return core::openMasterListAt(ListName, QStringLiteral("Customers"), QString(), customerId);
 }
 
-void customersChanged() { core::dmLookUps().refreshIfOpen(QStringLiteral("tblCustomer")); }
+void customersChanged()
+{
+    core::dmLookUps().refreshIfOpen(QStringLiteral("tblCustomer"));
+    refreshCustomerPicker();
+}
 
 void registerCustomerWindows()
 {
@@ -80,6 +85,7 @@ void registerCustomerWindows()
     registry.registerFactory(ListName, core::companyWindow<TfrmCustomers>());
     registry.registerFactory(FilterName, []() -> QWidget* { return new TfrmCustomersFilter; });
     registry.registerFactory(FindName, []() -> QWidget* { return new TfrmCustomersFind; });
+    registerCustomerSearchWindow();
 }
 
 }  // namespace receivables

@@ -16,6 +16,7 @@
 #include "platform/ui/WindowRegistry.h"
 #include "receivables/CustomerForm.h"
 #include "receivables/CustomerNumbering.h"
+#include "receivables/CustomerSearchForm.h"
 #include "receivables/CustomersForm.h"
 #include "receivables/ReceivablesModule.h"
 
@@ -325,6 +326,66 @@ TEST_F(CustomersTest, ThePrintedListHoldsTheListsCustomersInItsOrder)
     TrptCustomers report(db(), list.query().condition(), list.query().order(), list.listParameters(), false);
     EXPECT_EQ(testing_support::printedTexts(report, "title"), QStringList({"Konsumen"}));
     EXPECT_EQ(testing_support::printedTexts(report, "CustomerNo"), QStringList({"1001", "1002", "1003"}));
+}
+
+// ---------------------------------------------------------------------------------------
+// The picker
+
+std::optional<qint64> pick(const receivables::CustomerPick& p,
+                           const std::function<void(receivables::TfrmCustomerSearch&)>& step)
+{
+    return ledger_test::inModal([&](QDialog& d) { step(static_cast<receivables::TfrmCustomerSearch&>(d)); },
+                                [&] { return receivables::pickCustomer(nullptr, p); });
+}
+
+TEST_F(CustomersTest, ThePickerMatchesNumbersWithCaseAndNamesWithout)
+{
+    receivables::CustomerPick p;
+    pick(p, [](receivables::TfrmCustomerSearch& s) {
+        EXPECT_TRUE(s.editFindCustomerName->hasFocus());  // opened by a click: by name
+        QTest::keyClicks(s.editFindCustomerName, "ud");
+        EXPECT_EQ(s.editFindCustomerName->text(), "ud");
+        EXPECT_EQ(s.CustomerID(), 10002);
+        s.editFindCustomerNo->setFocus();
+        QTest::keyClicks(s.editFindCustomerNo, "10x");
+        EXPECT_EQ(s.editFindCustomerNo->text(), "10");  // no number goes on with "x": a beep
+        s.cboCustomerType->setFocus();
+        s.setTypeFilter(2);
+        EXPECT_EQ(s.tblCustomer.recordCount(), 1);
+    });
+    p.passedKey = QLatin1Char('t');
+    const auto chosen = pick(p, [](receivables::TfrmCustomerSearch& s) {
+        EXPECT_EQ(s.tblCustomer.recordCount(), 4);  // the type filter is gone, deleted ones shown
+        EXPECT_EQ(s.editFindCustomerName->text(), "t");
+        EXPECT_EQ(s.CustomerID(), 10000);
+        QTest::keyClick(s.editFindCustomerName, Qt::Key_Return);
+    });
+    EXPECT_EQ(chosen, std::optional<qint64>(10000));
+}
+
+TEST_F(CustomersTest, APaymentMayPickASuspendedCustomerAnInvoiceMayNot)
+{
+    receivables::CustomerPick invoice;
+    invoice.currentCustomerId = 10001;  // suspended
+    prompter.messages.clear();
+    auto chosen = pick(invoice, [](receivables::TfrmCustomerSearch& s) {
+        s.btnOKClick();
+        EXPECT_TRUE(s.isVisible());
+    });
+    EXPECT_EQ(chosen, std::nullopt);
+    EXPECT_EQ(prompter.lastText(), "Customer '1002: CV Sentosa' has been suspended");
+    receivables::CustomerPick payment = invoice;
+    payment.allowSuspended = true;
+    chosen = pick(payment, [](receivables::TfrmCustomerSearch& s) { s.btnOKClick(); });
+    EXPECT_EQ(chosen, std::optional<qint64>(10001));
+    // A deleted customer is listed, since documents keep naming it, but is never picked.
+    payment.currentCustomerId = 10003;
+    chosen = pick(payment, [](receivables::TfrmCustomerSearch& s) {
+        s.btnOKClick();
+        EXPECT_TRUE(s.isVisible());
+    });
+    EXPECT_EQ(chosen, std::nullopt);
+    EXPECT_EQ(prompter.lastText(), "Konsumen '1004: PT Dihapus' telah dihapus dan tidak dapat dipilih.");
 }
 
 }  // namespace
