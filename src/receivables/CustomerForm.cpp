@@ -1,6 +1,7 @@
 #include "receivables/CustomerForm.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -8,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
@@ -16,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "core/ContactActions.h"
+#include "core/DialerForm.h"
 #include "core/FelqUtils.h"
 #include "core/LookUpsData.h"
 #include "core/ModuleLinks.h"
@@ -23,6 +26,7 @@
 #include "core/Session.h"
 #include "ledger/CurrenciesForm.h"
 #include "platform/db/Money.h"
+#include "platform/services/Prompter.h"
 #include "platform/services/Shell.h"
 #include "platform/ui/Binders.h"
 #include "platform/ui/DatasetModel.h"
@@ -32,11 +36,14 @@
 #include "platform/ui/ScreenScale.h"
 #include "platform/ui/WindowParts.h"
 #include "platform/ui/WindowRegistry.h"
+#include "receivables/CContactForm.h"
 #include "receivables/CusTypeForm.h"
 #include "receivables/CustomerNumbering.h"
 #include "receivables/CustomersForm.h"
+#include "receivables/PersonFields.h"
 #include "receivables/PriceListForm.h"
 #include "receivables/SalesmanForm.h"
+#include "receivables/ShiptoForm.h"
 #include "receivables/TaxForm.h"
 
 namespace {
@@ -154,12 +161,7 @@ TfrmCustomer::TfrmCustomer(db::Database& db)
     editStateProv =
         lineEdit(tabData, "editStateProv", QStringLiteral("StateProv"), QStringLiteral("Kabupaten/Kota/Provinsi"));
     editZipCode = lineEdit(tabData, "editZipCode", QStringLiteral("ZipCode"), QStringLiteral("Kode Pos"));
-    connect(editZipCode, &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (text == text.toUpper()) return;
-        const int at = editZipCode->cursorPosition();
-        editZipCode->setText(text.toUpper());
-        editZipCode->setCursorPosition(at);
-    });
+    ui::typeInUpperCase(editZipCode);
     editCountry = lineEdit(tabData, "editCountry", QStringLiteral("Country"), QStringLiteral("Negara"));
     editPhone = lineEdit(tabData, "editPhone", QStringLiteral("Phone"), QStringLiteral("Telepon Utama"));
     editFax = lineEdit(tabData, "editFax", QStringLiteral("Fax"));
@@ -212,11 +214,16 @@ TfrmCustomer::TfrmCustomer(db::Database& db)
     gridShipto = ui::named(new QTableView(tabShipto), "gridShipto");
     ui::setupBrowseGrid(gridShipto);
     auto* shiptoModel = new ui::DatasetModel(*shipto_, gridShipto);
-    shiptoModel->addColumn(QStringLiteral("ShipToName"), QStringLiteral("Nama"), 150);
-    shiptoModel->addColumn(QStringLiteral("ShipToAddressLine1"), QStringLiteral("Alamat"), 200);
-    shiptoModel->addColumn(QStringLiteral("ShipToCity"), QStringLiteral("Kota"), 100);
+    shiptoModel->addColumn(QStringLiteral("ShipToName"), QStringLiteral("Nama"), 130);
+    shiptoModel->addColumn(QStringLiteral("ShipToAddressLine1"), QStringLiteral("Alamat baris 1"), 130);
+    shiptoModel->addColumn(QStringLiteral("ShipToAddressLine2"), QStringLiteral("Alamat baris 2"), 110);
+    shiptoModel->addColumn(QStringLiteral("ShipToCity"), QStringLiteral("Kota"), 80);
+    shiptoModel->rowStyle = [](const db::Record& r) -> std::optional<ui::DatasetModel::RowStyle> {
+        if (!r.asBool(QStringLiteral("DefaultShipto"))) return std::nullopt;
+        return ui::DatasetModel::RowStyle{QColor(), QColor(), true};
+    };
     shiptoModel->attachView(gridShipto);
-    (new QVBoxLayout(tabShipto))->addWidget(gridShipto);
+    addChildCommands(tabShipto, gridShipto, Child::Shipto, btnShiptoNew, btnShiptoEdit, btnShiptoDelete);
 
     // ---- Kebijakan
     core::TdmLookUps& lookups = core::dmLookUps();
@@ -346,26 +353,44 @@ TfrmCustomer::TfrmCustomer(db::Database& db)
     gridContacts = ui::named(new QTableView(tabContacts), "gridContacts");
     ui::setupBrowseGrid(gridContacts);
     auto* contactModel = new ui::DatasetModel(*contacts_, gridContacts);
-    contactModel->addColumn(QStringLiteral("FullName"), QStringLiteral("Nama"), 150);
-    contactModel->addColumn(QStringLiteral("JobTitle"), QStringLiteral("Jabatan"), 120);
+    contactModel->addColumn(QStringLiteral("FirstName"), QStringLiteral("Nama"), 110);
+    contactModel->addColumn(QStringLiteral("LastName"), QStringLiteral("Nama Belakang"), 110);
+    contactModel->addColumn(QStringLiteral("JobTitle"), QStringLiteral("Jabatan"), 110);
     contactModel->addColumn(QStringLiteral("BusinessPhone"), QStringLiteral("Telepon"), 100);
     contactModel->attachView(gridContacts);
-    (new QVBoxLayout(tabContacts))->addWidget(gridContacts);
-
-    // ---- Catatan
-    tabNotes = ui::named(new QWidget, "tabNotes");
-    memoNotes = ui::named(new QPlainTextEdit(tabNotes), "memoNotes");
-    new ui::MemoBinder(memoNotes, h, QStringLiteral("Notes"));
-    setFieldControl(QStringLiteral("Notes"), memoNotes);
-    mnuWordWrap = ui::addWordWrapMenu(memoNotes);
-    (new QVBoxLayout(tabNotes))->addWidget(memoNotes);
+    QMenu* contactPopup =
+        addChildCommands(tabContacts, gridContacts, Child::Contact, btnContactNew, btnContactEdit, btnContactDelete);
+    mnuContactPhone = ui::namedAction(contactPopup, "mnuContactPhone", QStringLiteral("Telepon"));
+    mnuContactEMail = ui::namedAction(contactPopup, "mnuContactEMail", QStringLiteral("E-Mail"));
+    contactPopup->addAction(mnuContactPhone);
+    contactPopup->addAction(mnuContactEMail);
+    const auto contactText = [this](const char* field) {
+        return contacts_->isActive() && contacts_->currentRow() >= 0
+                   ? contacts_->asString(QString::fromLatin1(field)).trimmed()
+                   : QString();
+    };
+    connect(contactPopup, &QMenu::aboutToShow, this, [this, contactText] {
+        mnuContactPhone->setEnabled(!contactText("BusinessPhone").isEmpty());
+        mnuContactEMail->setEnabled(!contactText("EMail").isEmpty());
+    });
+    connect(mnuContactPhone, &QAction::triggered, this, [this, contactText] {
+        core::TfrmDialer& dialer = core::TfrmDialer::instance();
+        dialer.NameToDial = core::TdmLookUps::fullName(contactText("FirstName"), contactText("LastName"));
+        dialer.NumberToDial = contactText("BusinessPhone");
+        dialer.exec();
+    });
+    connect(mnuContactEMail, &QAction::triggered, this, [contactText] {
+        if (!contactText("EMail").isEmpty()) core::sendMail(contactText("EMail"));
+    });
 
     pageControl->addTab(tabData, QStringLiteral("Data"));
     pageControl->addTab(tabShipto, QStringLiteral("Pengiriman"));
     pageControl->addTab(tabPolicy, QStringLiteral("Kebijakan"));
     pageControl->addTab(tabSales, QStringLiteral("Penjualan"));
     pageControl->addTab(tabContacts, QStringLiteral("Kontak"));
-    pageControl->addTab(tabNotes, QStringLiteral("Catatan"));
+    // ---- Catatan
+    memoNotes = receivables::addNotesPage(*this, pageControl, QStringLiteral("Catatan"), mnuWordWrap);
+    tabNotes = pageControl->widget(pageControl->count() - 1);
     connect(pageControl, &QTabWidget::currentChanged, this,
             [this](int index) { ui::reportFailures(this, [&] { PageControl1Change(index); }); });
     h.afterScroll += [this](db::Dataset&) { showButtons(); };
@@ -458,4 +483,168 @@ void TfrmCustomer::btnWebPageClick()
 {
     const QString address = header().asString(QStringLiteral("WebPage"));
     if (!address.isEmpty()) services::Shell::instance().openDocument(WebPrefix + address);
+}
+
+// ---------------------------------------------------------------------------------------
+// Contacts and delivery addresses
+
+namespace {
+
+struct ChildTexts {
+    const char* table;
+    const char* key;
+    const char* saveFirst;  // the question while the customer is new
+    const char* gone;       // the row was deleted meanwhile (%1: its name)
+    const char* remove;     // the delete question (%1: its name)
+};
+
+const ChildTexts& textsOf(TfrmCustomer::Child child)
+{
+    static const ChildTexts contact{
+        "CContact", "ContactID",
+        "Data Konsumen harus disimpan terlebih dahulu sebelum memasukkan detail kontak...\rSave now?",
+        "Kontak '%1' sudah tidak ada.", "Hapus '%1'?"};
+    static const ChildTexts shipto{
+        "ShipTo", "ShiptoID",
+        "Data Konsumen harus disimpan terlebih dahulu sebelum memasukkan alamat pengiriman...\rSave now?",
+        "Pengiriman '%1' sudah tidak ada.", "Delete '%1'?"};
+    return child == TfrmCustomer::Child::Contact ? contact : shipto;
+}
+
+QString childName(TfrmCustomer::Child child, const db::Record& row)
+{
+    if (child == TfrmCustomer::Child::Shipto) return row.asString(QStringLiteral("ShipToName"));
+    return core::TdmLookUps::fullName(row.asString(QStringLiteral("FirstName")),
+                                      row.asString(QStringLiteral("LastName")));
+}
+
+bool okToDelete(QWidget* parent, const QString& question)
+{
+    services::MessageRequest ask;
+    ask.kind = services::MsgKind::Confirmation;
+    ask.title = QApplication::applicationName();
+    ask.text = question;
+    ask.buttons = {{services::mrOk, QStringLiteral("OK")}, {services::mrCancel, QStringLiteral("Cancel")}};
+    ask.defaultResult = services::mrOk;
+    return services::Prompter::instance().message(ask, parent) == services::mrOk;
+}
+
+}  // namespace
+
+QMenu* TfrmCustomer::addChildCommands(QWidget* page, QTableView* grid, Child child, QPushButton*& add,
+                                      QPushButton*& edit, QPushButton*& remove)
+{
+    const QString prefix = child == Child::Contact ? QStringLiteral("Contact") : QStringLiteral("Shipto");
+    add = new QPushButton(QStringLiteral("T&ambah"), page);
+    edit = new QPushButton(QStringLiteral("&Ubah"), page);
+    remove = new QPushButton(QStringLiteral("&Hapus"), page);
+    add->setObjectName("btn" + prefix + "New");
+    edit->setObjectName("btn" + prefix + "Edit");
+    remove->setObjectName("btn" + prefix + "Delete");
+    auto* popup = new QMenu(grid);
+    popup->setObjectName("popup" + prefix);
+    const auto run = [this](void (TfrmCustomer::*command)(Child), Child c) {
+        return [this, command, c] { ui::reportFailures(this, [&] { (this->*command)(c); }); };
+    };
+    for (auto [button, caption, command] : {std::tuple{add, "Tambah", &TfrmCustomer::newChild},
+                                            {edit, "Ubah", &TfrmCustomer::editChild},
+                                            {remove, "Hapus", &TfrmCustomer::deleteChild}}) {
+        connect(button, &QPushButton::clicked, this, run(command, child));
+        connect(popup->addAction(QString::fromLatin1(caption)), &QAction::triggered, this, run(command, child));
+    }
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid, &QWidget::customContextMenuRequested, popup,
+            [grid, popup](const QPoint& at) { popup->popup(grid->viewport()->mapToGlobal(at)); });
+    // A double click or Enter in the grid edits.
+    connect(grid, &QTableView::doubleClicked, this, run(&TfrmCustomer::editChild, child));
+    connect(grid, &QTableView::activated, this, run(&TfrmCustomer::editChild, child));
+
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {add, edit, remove}) buttons->addWidget(b);
+    buttons->addStretch();
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(grid);
+    layout->addLayout(buttons);
+    return popup;
+}
+
+bool TfrmCustomer::openChildEditor(Child child, const QVariant& key)
+{
+    db::Database& db = header().database();
+    const QString name = header().asString(QStringLiteral("CustomerName"));
+    const qint64 customer = header().asInt(QStringLiteral("CustomerID"));
+    std::unique_ptr<CustomerChildEditor> editor;
+    if (child == Child::Contact)
+        editor = std::make_unique<TfrmCContact>(db);
+    else
+        editor = std::make_unique<TfrmShipto>(db);
+    editor->strCustomerName = name;
+    editor->intCustomerID = customer;
+    if (key.isValid()) return ui::showOnRecord(std::move(editor), key) != nullptr;
+    editor->openNew();
+    editor.release()->show();  // frees itself when closed
+    return true;
+}
+
+void TfrmCustomer::newChild(Child child)
+{
+    (child == Child::Contact ? gridContacts : gridShipto)->setFocus();
+    if (isNewDocument()) {
+        if (!core::ConfirmDlg(QString::fromUtf8(textsOf(child).saveFirst), true)) return;
+        if (!save()) return;
+    }
+    openChildEditor(child, QVariant());
+    if (child == Child::Contact) reopenChildren(child, QVariant());
+}
+
+void TfrmCustomer::editChild(Child child)
+{
+    db::Query& rows = children(child);
+    if (!rows.isActive() || rows.currentRow() < 0) return newChild(child);
+    const db::Record row = rows.current();
+    const QVariant key = row.value(QString::fromLatin1(textsOf(child).key));
+    if (!openChildEditor(child, key)) {
+        core::InfoDlg(QString::fromUtf8(textsOf(child).gone).arg(childName(child, row)), true);
+        reopenChildren(child, QVariant());
+        return;
+    }
+    if (child == Child::Contact) reopenChildren(child, key);
+}
+
+void TfrmCustomer::deleteChild(Child child)
+{
+    db::Query& rows = children(child);
+    if (!rows.isActive() || rows.currentRow() < 0) return;
+    const db::Record row = rows.current();
+    const ChildTexts& texts = textsOf(child);
+    if (!okToDelete(this, QString::fromUtf8(texts.remove).arg(childName(child, row)))) return;
+    auto st = header().database().prepare(std::string("DELETE FROM ") + texts.table + " WHERE " + texts.key + " = :id");
+    st.bind(":id", row.value(QString::fromLatin1(texts.key)));
+    st.exec();
+    reopenChildren(child, QVariant());
+}
+
+void TfrmCustomer::reopenChildren(Child child, const QVariant& key)
+{
+    db::Query& rows = children(child);
+    if (!header().isActive()) return;
+    rows.close();
+    rows.setParam(QStringLiteral("CustomerID"), header().value(QStringLiteral("CustomerID")));
+    rows.open();
+    if (key.isValid()) rows.locate(QString::fromLatin1(textsOf(child).key), key);
+}
+
+void TfrmCustomer::childSaved(qint64 customerId, Child child, const QVariant& key)
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* editor = qobject_cast<TfrmCustomer*>(w);
+        if (!editor || !editor->header().isActive() ||
+            editor->header().asInt(QStringLiteral("CustomerID")) != customerId)
+            continue;
+        try {
+            editor->reopenChildren(child, key);
+        } catch (const std::exception&) {
+            // The editor shows the rows again at its next re-read.
+        }
+    }
 }

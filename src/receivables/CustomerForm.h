@@ -14,6 +14,7 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
@@ -35,6 +36,12 @@ class TfrmCustomer : public ui::RecordEditor {
     Q_OBJECT
 public:
     explicit TfrmCustomer(db::Database& db);
+
+    // A customer's contacts and delivery addresses, written by their own editors.
+    enum class Child { Contact, Shipto };
+    // After a child row of `customerId` was written: every open customer editor of that
+    // customer re-reads that page's rows and moves to the row of `key` (failures ignored).
+    static void childSaved(qint64 customerId, Child child, const QVariant& key);
 
     // Loads what the page at `index` needs when it is first brought forward: the delivery
     // addresses, the contacts.
@@ -67,7 +74,10 @@ public:
     QLineEdit* editWebPage;
     QPushButton* btnWebPage;
 
-    QTableView* gridShipto;
+    QTableView* gridShipto;  // default addresses in bold
+    QPushButton* btnShiptoNew;
+    QPushButton* btnShiptoEdit;
+    QPushButton* btnShiptoDelete;
 
     QCheckBox* chkCOD;
     QLineEdit* editCreditLimit;
@@ -95,6 +105,11 @@ public:
     QLineEdit* editTaxNo;
 
     QTableView* gridContacts;
+    QPushButton* btnContactNew;
+    QPushButton* btnContactEdit;
+    QPushButton* btnContactDelete;
+    QAction* mnuContactPhone;  // pop-up "Telepon", enabled when the contact has a number
+    QAction* mnuContactEMail;  // pop-up "E-Mail", enabled when the contact has an address
 
     QPlainTextEdit* memoNotes;
     QAction* mnuWordWrap;
@@ -102,6 +117,11 @@ public:
 public slots:
     void btnEMailClick();
     void btnWebPageClick();
+    // The pages' own commands: a new row (the customer saved first, when new), the current
+    // row in its editor (a new one without a row), the current row deleted after a question.
+    void newChild(Child child);
+    void editChild(Child child);
+    void deleteChild(Child child);
 
 protected:
     void headerBeforePost() override;
@@ -109,6 +129,14 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    db::Query& children(Child child) const { return child == Child::Contact ? *contacts_ : *shipto_; }
+    // Opens the child editor, set to this customer, on `key` (a new row when invalid); false
+    // when the row is gone.
+    bool openChildEditor(Child child, const QVariant& key);
+    void reopenChildren(Child child, const QVariant& key);
+    // The grid's buttons and pop-up entries "Tambah", "Ubah", "Hapus"; returns the pop-up.
+    QMenu* addChildCommands(QWidget* page, QTableView* grid, Child child, QPushButton*& add, QPushButton*& edit,
+                            QPushButton*& remove);
     void newCustomer(db::Dataset& ds);
     void showTitle();
     void showButtons();

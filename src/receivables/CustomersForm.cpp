@@ -102,9 +102,9 @@ TfrmCustomers::TfrmCustomers(db::Database& db, QWidget* parent) : ui::ListWindow
     addColumn(QStringLiteral("Contact"), QStringLiteral("Kontak"), 120);
     addColumn(QStringLiteral("Phone"), QStringLiteral("Telp"), 100);
     addColumn(QStringLiteral("Balance"), QStringLiteral("Piutang"), 100);
-    model()->rowColors = [](const db::Record& row) -> std::optional<ui::DatasetModel::RowColors> {
+    model()->rowStyle = [](const db::Record& row) -> std::optional<ui::DatasetModel::RowStyle> {
         if (!receivables::overCreditLimit(row)) return std::nullopt;
-        return ui::DatasetModel::RowColors{Qt::yellow, Qt::black};
+        return ui::DatasetModel::RowStyle{Qt::yellow, Qt::black};
     };
 
     mnuSortCustomerNo = addSortEntry(QStringLiteral("mnuSortCustomerNo"), QStringLiteral("No Konsumen"), OrderNo);

@@ -15,9 +15,9 @@
 #include "core/LookUpsData.h"
 #include "core/Session.h"
 #include "platform/db/Query.h"
-#include "platform/ui/MemoBinder.h"
 #include "platform/ui/WindowParts.h"
 #include "platform/ui/WindowRegistry.h"
+#include "receivables/PersonFields.h"
 
 namespace receivables {
 
@@ -112,61 +112,15 @@ TfrmSalesman::TfrmSalesman(db::Database& db)
     connect(editLastName, &QLineEdit::textChanged, this, &TfrmSalesman::showTitle);
     grid->addWidget(groupName, 0, 0, 1, 4);
 
-    editJobTitle = lineEdit("editJobTitle", QStringLiteral("JobTitle"));
-    editBusinessPhone = lineEdit("editBusinessPhone", QStringLiteral("BusinessPhone"));
-    editBusinessPhoneExt = lineEdit("editBusinessPhoneExt", QStringLiteral("BusinessPhoneExt"));
-    editBusinessPhone2 = lineEdit("editBusinessPhone2", QStringLiteral("BusinessPhone2"));
-    editBusinessPhone2Ext = lineEdit("editBusinessPhone2Ext", QStringLiteral("BusinessPhone2Ext"));
-    editHomePhone = lineEdit("editHomePhone", QStringLiteral("HomePhone"));
-    editFax = lineEdit("editFax", QStringLiteral("Fax"));
-    editCellular = lineEdit("editCellular", QStringLiteral("Cellular"));
-    editEMail = lineEdit("editEMail", QStringLiteral("EMail"));
-    btnEMail = ui::named(new QPushButton(QStringLiteral("..."), tabData), "btnEMail");
-    connect(btnEMail, &QPushButton::clicked, this, &TfrmSalesman::btnEMailClick);
-    connect(editEMail, &QLineEdit::textChanged, this,
-            [this](const QString& text) { btnEMail->setEnabled(!text.trimmed().isEmpty()); });
-    btnEMail->setEnabled(false);
-    for (QWidget* narrow : {static_cast<QWidget*>(editBusinessPhoneExt), static_cast<QWidget*>(editBusinessPhone2Ext),
-                            static_cast<QWidget*>(btnEMail)})
-        narrow->setMaximumWidth(60);
-
-    auto row = [&](int at, const char* label, QWidget* edit) {
-        grid->addWidget(new QLabel(QString::fromUtf8(label), tabData), at, 0);
-        grid->addWidget(edit, at, 1);
-    };
-    row(1, "Jabatan:", editJobTitle);
-    grid->addWidget(editJobTitle, 1, 1, 1, 3);
-    row(2, "Telepon 1:", editBusinessPhone);
-    grid->addWidget(new QLabel(QStringLiteral("Ext:"), tabData), 2, 2);
-    grid->addWidget(editBusinessPhoneExt, 2, 3);
-    row(3, "Telepon 2:", editBusinessPhone2);
-    grid->addWidget(new QLabel(QStringLiteral("Ext:"), tabData), 3, 2);
-    grid->addWidget(editBusinessPhone2Ext, 3, 3);
-    row(4, "Rumah:", editHomePhone);
-    row(5, "Fax:", editFax);
-    row(6, "HP:", editCellular);
-    row(7, "E-Mail:", editEMail);
-    grid->addWidget(editEMail, 7, 1, 1, 2);
-    grid->addWidget(btnEMail, 7, 3, Qt::AlignLeft);
-    grid->setColumnStretch(1, 1);
-
-    tabNotes = ui::named(new QWidget, "tabNotes");
-    memoNotes = ui::named(new QPlainTextEdit(tabNotes), "memoNotes");
-    new ui::MemoBinder(memoNotes, header(), QStringLiteral("Notes"));
-    setFieldControl(QStringLiteral("Notes"), memoNotes);
-    mnuWordWrap = ui::addWordWrapMenu(memoNotes);
-    (new QVBoxLayout(tabNotes))->addWidget(memoNotes);
-    pageControl->addTab(tabNotes, QStringLiteral("Catatan"));
+    person = receivables::addPersonFields(
+        *this, tabData, grid, 1,
+        {"Jabatan:", "Telepon 1:", "Telepon 2:", "Ext:", "Rumah:", "Fax:", "HP:", nullptr, "E-Mail:"});
+    memoNotes = receivables::addNotesPage(*this, pageControl, QStringLiteral("Catatan"), mnuWordWrap);
 
     finishLayout(400, 330);
 }
 
 QString TfrmSalesman::typedName() const { return core::TdmLookUps::fullName(editName->text(), editLastName->text()); }
-
-void TfrmSalesman::btnEMailClick()
-{
-    if (!editEMail->text().trimmed().isEmpty()) core::sendMail(editEMail->text());
-}
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "core/NamedMasterEditor.h"
 #include "core/NamedMasterList.h"
 #include "platform/report/ListReport.h"
+#include "receivables/PersonFields.h"
 
 class QAction;
 class QGroupBox;
@@ -42,22 +43,9 @@ public:
 
     QGroupBox* groupName;  // "Nama": the first name (editName) and the last name
     QLineEdit* editLastName;
-    QLineEdit* editJobTitle;
-    QLineEdit* editBusinessPhone;
-    QLineEdit* editBusinessPhoneExt;
-    QLineEdit* editBusinessPhone2;
-    QLineEdit* editBusinessPhone2Ext;
-    QLineEdit* editHomePhone;
-    QLineEdit* editFax;
-    QLineEdit* editCellular;
-    QLineEdit* editEMail;
-    QPushButton* btnEMail;
-    QWidget* tabNotes;
-    QPlainTextEdit* memoNotes;
-    QAction* mnuWordWrap;  // the notes' pop-up "Word Wrap", on at the start
-
-public slots:
-    void btnEMailClick();
+    receivables::PersonFields person;  // job, telephone numbers and e-mail
+    QPlainTextEdit* memoNotes;         // on the page "Catatan"
+    QAction* mnuWordWrap;              // the notes' pop-up "Word Wrap", on at the start
 
 protected:
     // The full name: first and last name joined.

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFont>
 #include <QRadioButton>
 #include <QTabWidget>
 
@@ -14,11 +15,13 @@
 #include "platform/db/DbError.h"
 #include "platform/report/PageModel.h"
 #include "platform/ui/WindowRegistry.h"
+#include "receivables/CContactForm.h"
 #include "receivables/CustomerForm.h"
 #include "receivables/CustomerNumbering.h"
 #include "receivables/CustomerSearchForm.h"
 #include "receivables/CustomersForm.h"
 #include "receivables/ReceivablesModule.h"
+#include "receivables/ShiptoForm.h"
 
 using namespace receivables_test;
 
@@ -386,6 +389,120 @@ TEST_F(CustomersTest, APaymentMayPickASuspendedCustomerAnInvoiceMayNot)
     });
     EXPECT_EQ(chosen, std::nullopt);
     EXPECT_EQ(prompter.lastText(), "Konsumen '1004: PT Dihapus' telah dihapus dan tidak dapat dipilih.");
+}
+
+// ---------------------------------------------------------------------------------------
+// Contacts and delivery addresses
+
+// The child editor the customer editor just opened.
+template <class Editor> Editor* shownEditor()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* e = qobject_cast<Editor*>(w); e && e->isVisible()) return e;
+    return nullptr;
+}
+
+QStringList gridRows(db::Query& rows, const char* field)
+{
+    QStringList names;
+    for (int row = 0; row < rows.recordCount(); ++row) names << rows.record(row).asString(QString::fromLatin1(field));
+    return names;
+}
+
+TEST_F(CustomersTest, ANewCustomerIsSavedBeforeItsFirstContactAndNoAddsNothing)
+{
+    TfrmCustomer& editor = newCustomer();
+    type(editor.editCustomerName, "Toko Baru");
+    editor.header().setValue("CurrencyID", 1);
+    prompter.answers = {services::mrNo};
+    editor.btnContactNew->click();
+    EXPECT_EQ(prompter.lastText(),
+              "Data Konsumen harus disimpan terlebih dahulu sebelum memasukkan detail kontak...\rSave now?");
+    EXPECT_EQ(shownEditor<TfrmCContact>(), nullptr);
+    EXPECT_TRUE(editor.isNewDocument());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Customer WHERE CustomerName = 'Toko Baru'").toInt(), 0);
+
+    prompter.answers = {services::mrYes};
+    editor.btnContactNew->click();
+    EXPECT_EQ(scalar("SELECT CustomerID FROM Customer WHERE CustomerName = 'Toko Baru'").toInt(), 10005);
+    EXPECT_TRUE(editor.isVisible());
+    TfrmCContact* contact = shownEditor<TfrmCContact>();
+    ASSERT_TRUE(contact);
+    EXPECT_EQ(contact->windowTitle(), "New Contact at Toko Baru");
+    EXPECT_FALSE(contact->save());
+    EXPECT_EQ(prompter.lastText(), "Data 'Nama Kontak' harus diisi");
+    type(contact->editLastName, "Hartono");
+    EXPECT_EQ(contact->windowTitle(), "Hartono at Toko Baru");
+    ASSERT_TRUE(contact->save()) << prompter.lastText().toStdString();
+    contact->close();
+    EXPECT_EQ(testing_support::rowsAsText(db(), {"SELECT CustomerID, FirstName IS NULL, LastName FROM CContact"}),
+              QStringList({"10005|1|Hartono"}));
+    EXPECT_EQ(gridRows(editor.qryCContact(), "LastName"), QStringList({"Hartono"}));
+    delete &editor;
+}
+
+TEST_F(CustomersTest, ASavedContactOrAddressShowsInEveryEditorOfItsCustomer)
+{
+    auto* first = new TfrmCustomer(db());
+    auto* second = new TfrmCustomer(db());
+    auto* other = new TfrmCustomer(db());
+    for (auto [editor, id] : {std::pair{first, 10000}, {second, 10000}, {other, 10002}}) {
+        ASSERT_TRUE(editor->openRecord(id));
+        editor->show();
+        EXPECT_EQ(editor->pageControl->count(), 6);
+        editor->pageControl->setCurrentWidget(editor->tabContacts);
+        editor->pageControl->setCurrentWidget(editor->tabShipto);
+    }
+    // The first address of an empty table gets 1; two defaults are both drawn bold.
+    for (const char* name : {"Gudang Utara", "Toko Cabang"}) {
+        first->btnShiptoNew->click();
+        TfrmShipto* shipto = shownEditor<TfrmShipto>();
+        ASSERT_TRUE(shipto);
+        EXPECT_EQ(shipto->windowTitle(), "Tujuan Pengiriman Baru untuk Toko Makmur");
+        type(shipto->editShipToName, name);
+        shipto->chkDefaultShipto->click();
+        ASSERT_TRUE(shipto->save()) << prompter.lastText().toStdString();
+        shipto->close();
+    }
+    EXPECT_EQ(testing_support::rowsAsText(db(), {"SELECT ShiptoID, ShipToName, DefaultShipto FROM ShipTo"}),
+              QStringList({"1|Gudang Utara|1", "2|Toko Cabang|1"}));
+    for (TfrmCustomer* editor : {first, second}) {
+        EXPECT_EQ(gridRows(editor->qryShipto(), "ShipToName"), QStringList({"Gudang Utara", "Toko Cabang"}));
+        EXPECT_EQ(editor->qryShipto().asString("ShipToName"), "Toko Cabang");
+        const QModelIndex cell = editor->gridShipto->model()->index(0, 0);
+        EXPECT_TRUE(editor->gridShipto->model()->data(cell, Qt::FontRole).value<QFont>().bold());
+    }
+    EXPECT_EQ(other->qryShipto().recordCount(), 0);
+
+    // Editing an address keeps the list filled and on it.
+    ASSERT_TRUE(second->qryShipto().locate("ShiptoID", 1));
+    second->btnShiptoEdit->click();
+    TfrmShipto* shipto = shownEditor<TfrmShipto>();
+    ASSERT_TRUE(shipto);
+    EXPECT_EQ(shipto->windowTitle(), "Tujuan Pengiriman untuk Toko Makmur");
+    type(shipto->editShipToCity, "Medan");
+    ASSERT_TRUE(shipto->save()) << prompter.lastText().toStdString();
+    shipto->close();
+    EXPECT_EQ(first->qryShipto().recordCount(), 2);
+    EXPECT_EQ(first->qryShipto().asString("ShipToCity"), "Medan");
+
+    second->btnContactNew->click();
+    TfrmCContact* contact = shownEditor<TfrmCContact>();
+    ASSERT_TRUE(contact);
+    type(contact->editFirstName, "Rina");
+    ASSERT_TRUE(contact->save()) << prompter.lastText().toStdString();
+    contact->close();
+    EXPECT_EQ(gridRows(first->qryCContact(), "FirstName"), QStringList({"Rina"}));
+
+    // Deleting asks first; Cancel keeps the row.
+    prompter.answers = {services::mrCancel, services::mrOk};
+    first->btnContactDelete->click();
+    EXPECT_EQ(prompter.lastText(), "Hapus 'Rina'?");
+    EXPECT_EQ(first->qryCContact().recordCount(), 1);
+    first->btnContactDelete->click();
+    EXPECT_EQ(first->qryCContact().recordCount(), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM CContact").toInt(), 0);
+    for (TfrmCustomer* editor : {first, second, other}) delete editor;
 }
 
 }  // namespace

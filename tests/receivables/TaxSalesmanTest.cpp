@@ -156,10 +156,10 @@ TEST_F(TaxSalesmanTest, StaffEMailOpensTheMailProgramOnlyWithAnAddress)
     auto* editor = new TfrmSalesman(db());
     ASSERT_TRUE(editor->openRecord(2));
     editor->show();
-    EXPECT_FALSE(editor->btnEMail->isEnabled());
-    type(editor->editEMail, "tris@maju.co.id");
-    EXPECT_TRUE(editor->btnEMail->isEnabled());
-    editor->btnEMail->click();
+    EXPECT_FALSE(editor->person.btnEMail->isEnabled());
+    type(editor->person.editEMail, "tris@maju.co.id");
+    EXPECT_TRUE(editor->person.btnEMail->isEnabled());
+    editor->person.btnEMail->click();
     EXPECT_EQ(shell.opened.last(), "mailto:tris@maju.co.id");
     // The notes wrap at the start; the pop-up switches it off.
     EXPECT_EQ(editor->memoNotes->lineWrapMode(), QPlainTextEdit::WidgetWidth);

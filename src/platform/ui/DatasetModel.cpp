@@ -1,5 +1,6 @@
 #include "platform/ui/DatasetModel.h"
 
+#include <QFont>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QTableView>
@@ -103,11 +104,20 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const
         if (a) return static_cast<int>(a);
         return static_cast<int>((f->isNumeric() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     }
-    if ((role == Qt::BackgroundRole || role == Qt::ForegroundRole) && rowColors) {
+    if ((role == Qt::BackgroundRole || role == Qt::ForegroundRole || role == Qt::FontRole) && rowStyle) {
         try {
-            const std::optional<RowColors> colors = rowColors(ds_->record(index.row()));
-            if (colors) return role == Qt::BackgroundRole ? colors->background : colors->text;
-        } catch (const std::exception&) {}
+            const std::optional<RowStyle> style = rowStyle(ds_->record(index.row()));
+            if (!style) return {};
+            if (role == Qt::BackgroundRole && style->background.isValid()) return style->background;
+            if (role == Qt::ForegroundRole && style->text.isValid()) return style->text;
+            if (role == Qt::FontRole && style->bold) {
+                QFont bold;
+                bold.setBold(true);
+                return bold;
+            }
+        } catch (const std::exception&) {
+            // The file cannot be read just now: the row is drawn normally until the next paint.
+        }
         return {};
     }
     if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::UserRole) return {};

@@ -194,4 +194,14 @@ QPushButton* commandButton(QWidget* panel, const char* name, const QString& text
     return b;
 }
 
+void typeInUpperCase(QLineEdit* edit)
+{
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
+        if (text == text.toUpper()) return;
+        const int at = edit->cursorPosition();
+        edit->setText(text.toUpper());
+        edit->setCursorPosition(at);
+    });
+}
+
 }  // namespace ui
