@@ -79,12 +79,17 @@ QVariant storedWebAddress(const QString& typed)
     return typed;
 }
 
-QWidget* openCustomerEditor(qint64 customerId)
+QWidget* openCustomerEditor(qint64 customerId, bool atShipto)
 {
     if (!core::SecurityCheck(core::Session::current(), QStringLiteral("Customers"), QString())) return nullptr;
     db::Database* db = core::Session::current().database();
     if (!db) return nullptr;
-    return ui::showOnRecord(std::make_unique<TfrmCustomer>(*db), customerId);
+    auto* editor = static_cast<TfrmCustomer*>(ui::showOnRecord(std::make_unique<TfrmCustomer>(*db), customerId));
+    if (editor && atShipto) {
+        editor->pageControl->setCurrentWidget(editor->tabShipto);
+        editor->PageControl1Change(editor->pageControl->currentIndex());
+    }
+    return editor;
 }
 
 }  // namespace receivables

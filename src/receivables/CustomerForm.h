@@ -26,9 +26,10 @@ namespace receivables {
 // anywhere keeps what follows its first seven characters, at most 22 of them.
 QVariant storedWebAddress(const QString& typed);
 
-// Opens the customer editor on a stored customer after the right "Customers"; nullptr when
-// refused or there is no such customer (nothing is shown then).
-QWidget* openCustomerEditor(qint64 customerId);
+// Opens the customer editor on a stored customer after the right "Customers", on its
+// delivery addresses when `atShipto`; nullptr when refused or there is no such customer
+// (nothing is shown then).
+QWidget* openCustomerEditor(qint64 customerId, bool atShipto = false);
 
 }  // namespace receivables
 

@@ -207,6 +207,12 @@ TEST_F(CustomersTest, OtherWindowsOpenTheEditorOnlyOnAStoredCustomer)
     EXPECT_TRUE(editor->isVisible());
     EXPECT_EQ(editor->windowTitle(), "UD Lancar");
     delete editor;
+    db().exec("INSERT INTO ShipTo (ShiptoID, CustomerID, ShipToName) VALUES (1, 10002, 'Gudang')");
+    auto* atShipto = static_cast<TfrmCustomer*>(receivables::openCustomerEditor(10002, true));
+    ASSERT_TRUE(atShipto);
+    EXPECT_EQ(atShipto->pageControl->currentWidget(), atShipto->tabShipto);
+    EXPECT_EQ(atShipto->qryShipto().recordCount(), 1);
+    delete atShipto;
 }
 
 TEST_F(CustomersTest, TwoEditorsOnDifferentCustomersSaveIndependently)
@@ -492,6 +498,18 @@ TEST_F(CustomersTest, ASavedContactOrAddressShowsInEveryEditorOfItsCustomer)
     type(contact->editFirstName, "Rina");
     ASSERT_TRUE(contact->save()) << prompter.lastText().toStdString();
     contact->close();
+    EXPECT_EQ(gridRows(first->qryCContact(), "FirstName"), QStringList({"Rina"}));
+
+    // A contact another user deleted meanwhile: said so, and the page shows the rows again.
+    db().exec("INSERT INTO CContact (CustomerID, FirstName) VALUES (10000, 'Budi')");
+    first->btnContactEdit->click();  // Rina: the editor opens
+    ASSERT_TRUE(shownEditor<TfrmCContact>());
+    shownEditor<TfrmCContact>()->close();
+    ASSERT_TRUE(first->qryCContact().locate("FirstName", "Budi"));
+    db().exec("DELETE FROM CContact WHERE FirstName = 'Budi'");
+    first->btnContactEdit->click();
+    EXPECT_EQ(prompter.lastText(), "Kontak 'Budi' sudah tidak ada.");
+    EXPECT_EQ(shownEditor<TfrmCContact>(), nullptr);
     EXPECT_EQ(gridRows(first->qryCContact(), "FirstName"), QStringList({"Rina"}));
 
     // Deleting asks first; Cancel keeps the row.
