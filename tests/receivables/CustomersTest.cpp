@@ -255,6 +255,13 @@ TEST_F(CustomersTest, TheListMarksCustomersOverAPositiveLimitAndShowsOnlyLiveOne
     EXPECT_EQ(list.query().recordCount(), 4);
     EXPECT_EQ(list.model()->headerData(4, Qt::Horizontal).toString(), "Piutang");
     EXPECT_EQ(list.model()->data(list.model()->index(0, 4)).toString(), "99,999,999.00");
+    // Deleting asks nothing and tests nothing: the balance stays with the marked customer.
+    ASSERT_TRUE(list.query().locate("CustomerID", 10002));
+    prompter.messages.clear();
+    list.mnuDeleteClick();
+    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_EQ(scalar("SELECT DeletedAt FROM Customer WHERE CustomerID = 10002").toString(), "2024-03-15 14:05:09");
+    EXPECT_EQ(list.query().recordCount(), 3);
     EXPECT_EQ(list.model()->data(list.model()->index(1, 4)).toString(), "");
 }
 
