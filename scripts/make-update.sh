@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes an update release from a build: Update.zip (the files of the build folder, AES-256
 # encrypted with the update password) and AutoUpdate.ini (the version, the archive's address
-# and its Ed25519 signature). The signing key is a file given here; it is never kept in the
+# and the Ed25519 signature of that version with the archive, so the program installs the
+# archive only as that version and only over an older one). The signing key is a file given here; it is never kept in the
 # repository. Upload both files; the program's "Address" setting points at AutoUpdate.ini.
 #
 #   scripts/make-update.sh --key /secure/update-signing-key.pem --version 2020.1.0.2 \

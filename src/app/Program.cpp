@@ -12,6 +12,7 @@
 #include "core/UsersForm.h"
 #include "inventory/InventoryModule.h"
 #include "ledger/LedgerModule.h"
+#include "payables/PayablesModule.h"
 #include "platform/services/SingleInstance.h"
 #include "platform/ui/ScreenPlacement.h"
 #include "receivables/ReceivablesModule.h"
@@ -56,6 +57,7 @@ void registerModuleWindows(TfrmBS1& main)
     ledger::registerLedgerWindows();
     bank::registerBankWindows();
     inventory::registerInventoryWindows();
+    payables::registerPayablesWindows();
     receivables::registerReceivablesWindows();
 }
 

@@ -10,7 +10,6 @@
 #include "bank/BanksForm.h"
 #include "core/LookUpsData.h"
 #include "core/Session.h"
-#include "core/TwoDigitYearBinder.h"
 #include "ledger/JVsCommands.h"
 #include "ledger/PeriodTest.h"
 #include "platform/db/Clock.h"
@@ -28,6 +27,8 @@ ui::EditorSettings editorSettings(const VoucherKind& k)
         ui::tableEditorSettings(k.instanceName, k.table, k.idField, k.listWindow, k.duplicateMessage());
     s.messages.changed = k.changedMessage();
     s.messages.prefix = k.failurePrefix();
+    // A kind with lines shows a few of them under its header.
+    if (!k.detailTable.isEmpty()) s.rowsShown = 6;
     return s;
 }
 
@@ -63,21 +64,13 @@ BankDocumentEditor::BankDocumentEditor(db::Database& db, const VoucherKind& kind
     lblPosted->hide();
 
     db::Query& h = header();
-    h.declareField(QStringLiteral("GLYear")).setDisplayLabel(QStringLiteral("Year of Period")).setRequired(true);
-    h.declareField(QStringLiteral("GLPeriod"))
-        .setDisplayLabel(QStringLiteral("Period"))
-        .setRange(1, 12)
-        .setRequired(true);
     h.declareField(kind_.idField).setRequired(true);
     h.declareField(kind_.dateField).setDisplayFormat(QStringLiteral("dd mmm yy")).setRequired(true);
     h.declareField(QStringLiteral("Description")).setRequired(true);
     h.declareField(kind_.amountField).setDisplayFormat(AmountFormat).setEditFormat(QStringLiteral("0.00#"));
 
     bindEdit(editJVNumber, kind_.numberField);
-    bindEdit(editGLPeriod, QStringLiteral("GLPeriod"));
-    new core::TwoDigitYearBinder(editGLYear, h, QStringLiteral("GLYear"),
-                                 QStringLiteral("Periode tidak sesuai...\rMasukkan 2 digit tahun"));
-    setFieldControl(QStringLiteral("GLYear"), editGLYear);
+    bindPeriod(editGLPeriod, editGLYear);
     bindDate(editTransDate, kind_.dateField, QStringLiteral("Tanggal Transaksi"));
     bindEdit(editTransDescription, QStringLiteral("Description"));
     bindEdit(editChequeAmount, kind_.amountField);
@@ -139,7 +132,8 @@ void BankDocumentEditor::layoutHeader(const std::vector<BankChoice>& banks, cons
     addRow(QStringLiteral("Jumlah:"), editChequeAmount, nullptr, 1);
     grid->setColumnStretch(2, 1);
     grid->setRowStretch(row, 1);
-    stretchHeader();
+    // Without lines the header takes the window's room.
+    if (!lines()) stretchHeader();
     for (size_t i = 0; i + 1 < tabOrder.size(); ++i) setTabOrder(tabOrder[i], tabOrder[i + 1]);
 }
 

@@ -37,6 +37,34 @@ namespace {
 
 const QString WindowName = QStringLiteral("frmBankRec");
 
+// The payables or receivables document a line came from, and the opener its module plugs in.
+struct SourceDocument {
+    const core::DocumentOpener* opener;
+    qint64 key;
+    const char* module;    // the module's name, as the menus show it
+    const char* document;  // what the document is called
+};
+
+std::optional<SourceDocument> sourceDocument(const bank::ReconciliationLine& l)
+{
+    const core::ModuleLinks& links = core::moduleLinks();
+    const auto is = [&](const char* source, const char* type) {
+        return l.source == QLatin1String(source) && l.transType == QLatin1String(type);
+    };
+    if (is("AP", "Inv")) return SourceDocument{&links.openAPInvoice, l.apInvoiceId, "Hutang", "faktur hutang"};
+    if (is("AP", "Chq")) return SourceDocument{&links.openAPCheque, l.chequeId, "Hutang", "pembayaran hutang"};
+    if (is("AR", "Inv")) return SourceDocument{&links.openARInvoice, l.arInvoiceId, "Piutang", "faktur piutang"};
+    if (is("AR", "Pmt")) return SourceDocument{&links.openARPayment, l.paymentId, "Piutang", "penerimaan piutang"};
+    return std::nullopt;
+}
+
+// Why "&Sumber" cannot open the document of a module not plugged in yet.
+QString notPluggedIn(const SourceDocument& d)
+{
+    return QStringLiteral("Modul %1 belum tersedia: %2 baris ini belum dapat dibuka.")
+        .arg(QLatin1String(d.module), QLatin1String(d.document));
+}
+
 enum Column { ColTick, ColDate, ColPeriod, ColSource, ColCheque, ColDescription, ColAmount, ColumnCount };
 
 struct ColumnDef {
@@ -258,7 +286,7 @@ TfrmBankRec::TfrmBankRec(db::Database& db, QWidget* parent) : QMainWindow(parent
 
     popupGrid = new QMenu(this);
     popupGrid->setObjectName(QStringLiteral("popupGrid"));
-    auto* popupSource = ui::namedAction(this, "mnuPopupSource", QStringLiteral("Sumber"));
+    auto* popupSource = popupSource_ = ui::namedAction(this, "mnuPopupSource", QStringLiteral("Sumber"));
     auto* popupJournal = ui::namedAction(this, "mnuPopupJournal", QStringLiteral("Jurnal"));
     auto* popupRefresh = ui::namedAction(this, "mnuPopupRefresh", QStringLiteral("Refresh"));
     popupGrid->addAction(popupSource);
@@ -283,7 +311,15 @@ TfrmBankRec::TfrmBankRec(db::Database& db, QWidget* parent) : QMainWindow(parent
         if (index.column() == ColTick) toggle(index.row());
     });
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) { model_->setCurrent(current.isValid() ? current.row() : -1); });
+            [this](const QModelIndex& current) {
+                model_->setCurrent(current.isValid() ? current.row() : -1);
+                updateSourceCommand();
+            });
+    // The reason a disabled "&Sumber" gives shows in the menus; they look at the line again as they open.
+    for (QMenu* menu : {mnuData, popupGrid}) {
+        menu->setToolTipsVisible(true);
+        connect(menu, &QMenu::aboutToShow, this, &TfrmBankRec::updateSourceCommand);
+    }
 }
 
 TfrmBankRec::~TfrmBankRec() = default;
@@ -420,27 +456,34 @@ const bank::ReconciliationLine* TfrmBankRec::currentLine() const
     return &rec_.lines()[static_cast<size_t>(row)];
 }
 
+void TfrmBankRec::updateSourceCommand()
+{
+    const bank::ReconciliationLine* line = currentLine();
+    const std::optional<SourceDocument> document = line && line->jvNumber != 0 ? sourceDocument(*line) : std::nullopt;
+    const bool unplugged = document && !*document->opener;
+    const QString reason = unplugged ? notPluggedIn(*document) : QString();
+    for (QAction* a : {mnuSource, popupSource_}) {
+        a->setEnabled(!unplugged);
+        a->setToolTip(reason);  // empty: the caption, as every other entry
+    }
+}
+
 void TfrmBankRec::mnuSourceClick()
 {
     const bank::ReconciliationLine* line = currentLine();
     if (!line || line->jvNumber == 0) return;
     const bank::ReconciliationLine l = *line;
     if (l.source == QLatin1String("GL")) return mnuJournalClick();
-    const core::ModuleLinks& links = core::moduleLinks();
-    const core::DocumentOpener* opener = nullptr;
-    qint64 key = 0;
-    if (l.source == QLatin1String("AP") && l.transType == QLatin1String("Inv"))
-        opener = &links.openAPInvoice, key = l.apInvoiceId;
-    else if (l.source == QLatin1String("AP") && l.transType == QLatin1String("Chq"))
-        opener = &links.openAPCheque, key = l.chequeId;
-    else if (l.source == QLatin1String("AR") && l.transType == QLatin1String("Inv"))
-        opener = &links.openARInvoice, key = l.arInvoiceId;
-    else if (l.source == QLatin1String("AR") && l.transType == QLatin1String("Pmt"))
-        opener = &links.openARPayment, key = l.paymentId;
-    if (!opener || !*opener) return;
+    const std::optional<SourceDocument> document = sourceDocument(l);
+    if (!document) return;
+    if (!*document->opener) {
+        // Only reached when the command was not disabled in time; it says why all the same.
+        ui::showInformation(notPluggedIn(*document), this);
+        return;
+    }
     ui::reportFailures(this, [&] {
         ui::WaitCursor wait;
-        (*opener)(key);
+        (*document->opener)(document->key);
     });
 }
 

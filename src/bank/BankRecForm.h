@@ -4,7 +4,9 @@
 // what the statement should show. "Pilih" is ticked by a click or the keys y/n, each tick
 // stored at once; "Pilih Semua", "Tidak dipilih", "Rekonsil" and the unreconcile command work
 // on all lines. "&Sumber" and "&Jurnal" open the document or the journal voucher behind a
-// line. Freed when closed; every show reads the lines again.
+// line; "&Sumber" is disabled, with the reason as its tooltip, on a payables or receivables
+// line whose module has not plugged in its editor yet. Freed when closed; every show reads
+// the lines again.
 
 #include <QMainWindow>
 
@@ -78,10 +80,13 @@ private:
     void toggle(int row, std::optional<bool> ticked = std::nullopt);
     void showStatus();
     const bank::ReconciliationLine* currentLine() const;
+    // "&Sumber" enabled for the current line, or disabled with the reason as its tooltip.
+    void updateSourceCommand();
     // Runs a command over every line with the grid held still, then shows the lines afresh.
     void overAllLines(const std::function<void()>& command);
 
     bank::BankReconciliation rec_;
     bank::ReconciliationModel* model_;
     ui::GridRowsSizer* sizer_;
+    QAction* popupSource_;
 };

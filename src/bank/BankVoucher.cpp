@@ -3,6 +3,7 @@
 #include "ledger/LedgerLineWriter.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/Formats.h"
 #include "platform/ui/Messages.h"
 
 namespace bank {
@@ -159,6 +160,38 @@ QString bankWithoutAccountMessage(const QString& bankName)
 {
     return QStringLiteral("Bank/Kas \"%1\" tidak mempunyai akun buku besar...\rLihat data \"Bank & Kas\"")
         .arg(bankName);
+}
+
+QString amountRequiredMessage()
+{
+    return QStringLiteral("Data 'Jumlah' harus diisi...\rLakukan perubahan atau tekan Esc untuk membatalkan");
+}
+
+QString unbalancedLinesMessage(db::Money difference)
+{
+    return QStringLiteral("Jumlah baris akun tidak sama dengan 'Jumlah'...\rSelisih: ") +
+           ui::formatMoney(difference, ui::MoneyFormat);
+}
+
+QString waitsForPostingMessage(const VoucherKind& kind, const QString& number)
+{
+    return kind.name + QLatin1Char(' ') + number +
+           QStringLiteral(
+               " tersimpan dan menunggu posting.\rPosting ditawarkan saat daftar %1 ditutup; jurnalnya lalu "
+               "diposting bersama Jurnal Umum.")
+               .arg(kind.name);
+}
+
+QString withoutLinesHint()
+{
+    return QStringLiteral("Tanpa baris akun: hanya tercatat di buku bank, tidak di buku besar.");
+}
+
+QString voucherLinesTotalsText(db::Money lines, db::Money amount)
+{
+    return QStringLiteral("Baris: %1     Jumlah: %2     Selisih: %3")
+        .arg(ui::formatMoney(lines, ui::MoneyFormat), ui::formatMoney(amount, ui::MoneyFormat),
+             ui::formatMoney(amount - lines, ui::MoneyFormat));
 }
 
 int64_t postingAccountOf(db::Database& db, const QVariant& bankId, const QString& caption, bool refuseDeleted)

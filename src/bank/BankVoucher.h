@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "ledger/JVWriter.h"
+#include "platform/db/Money.h"
 
 namespace db {
 class Database;
@@ -77,6 +78,17 @@ const VoucherKind& transferKind();
 QString noBankMessage(const QString& caption = QStringLiteral("Bank/Kas"));
 QString deletedBankMessage(const QString& bankName);
 QString bankWithoutAccountMessage(const QString& bankName);
+
+// Refusals and notes of a voucher's save: no amount (empty or zero); lines that do not add up
+// to the amount, by `difference` (the amount less the lines); a voucher with lines saved and
+// waiting for the list's posting. Every voucher's save asks here.
+QString amountRequiredMessage();
+QString unbalancedLinesMessage(db::Money difference);
+QString waitsForPostingMessage(const VoucherKind& kind, const QString& number);
+// The one line an entry window shows while its voucher has no lines.
+QString withoutLinesHint();
+// The entry window's totals line: the lines, the amount and the difference.
+QString voucherLinesTotalsText(db::Money lines, db::Money amount);
 
 // The ledger account a bank document's line goes to: the bank's live `BankGLAccountID`. Throws
 // ui::InputError with the refusal above when there is none (no bank chosen or no such bank,

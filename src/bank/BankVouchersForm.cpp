@@ -124,11 +124,11 @@ TfrmBankVouchers::TfrmBankVouchers(db::Database& db, const bank::VoucherKind& ki
     mnuSortPeriodDescending = sorts.mnuSortPeriodDescending;
     mnuSortJVno = sorts.mnuSortJVno;
 
-    // The printed voucher and the posting entry are built but hidden, as designed.
-    mnuPrintVoucher = ui::namedAction(this, "mnuPrintVoucher", QStringLiteral("Cetak &Bank/Kas Keluar..."));
+    // The printed voucher, with its lines, named after the list's kind; the posting is offered
+    // when the list closes, its menu entry stays hidden as designed.
+    mnuPrintVoucher =
+        ui::namedAction(this, "mnuPrintVoucher", QStringLiteral("Cetak &") + kind.name + QStringLiteral("..."));
     mnuPopupPrintVoucher = ui::namedAction(this, "mnuPopupPrintVoucher", QStringLiteral("Cetak..."));
-    mnuPrintVoucher->setVisible(false);
-    mnuPopupPrintVoucher->setVisible(false);
     mnuFunction->insertAction(mnuExport, mnuPrintVoucher);
     popupGrid->addAction(mnuPopupPrintVoucher);
     mnuPost->setVisible(false);

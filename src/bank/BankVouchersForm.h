@@ -23,8 +23,8 @@ public:
 
     const bank::VoucherKind& kind() const { return kind_; }
 
-    QAction* mnuPrintVoucher;       // "Cetak &Bank/Kas Keluar...", hidden as designed
-    QAction* mnuPopupPrintVoucher;  // the grid popup's "Cetak...", hidden as designed
+    QAction* mnuPrintVoucher;       // "Cetak &Bank/Kas Masuk..." ("… Keluar..."): the printed voucher
+    QAction* mnuPopupPrintVoucher;  // the grid popup's "Cetak..."
     QMenu* mnuSortPeriod;
     QAction* mnuSortPeriodAscending;
     QAction* mnuSortPeriodDescending;

@@ -124,13 +124,20 @@ void VoucherJournalPosting::writeJournal(const QVariant& voucherId)
     jv.lines.push_back(bankLine);
     voucher.reset();
 
-    db::Statement lines(db_, QStringLiteral("SELECT GLAccountID, GLAmount FROM %1 WHERE %2 = :id ORDER BY Seq")
+    db::Statement lines(db_, QStringLiteral("SELECT GLAccountID, GLAmount, SubAccount1ID, SubAccount2ID, SubAccount3ID "
+                                            "FROM %1 WHERE %2 = :id ORDER BY Seq")
                                  .arg(kind_.detailTable, kind_.idField)
                                  .toStdString());
     lines.bind(":id", voucherId);
+    const auto subAccount = [&lines](int column) {
+        return lines.isNull(column) ? std::nullopt : std::optional<int64_t>(lines.getInt64(column));
+    };
     while (lines.step()) {
         ledger::JVLine line;
         line.GLAccountID = lines.getInt64(0);
+        line.SubAccount1ID = subAccount(2);
+        line.SubAccount2ID = subAccount(3);
+        line.SubAccount3ID = subAccount(4);
         const db::Money glAmount = lines.isNull(1) ? db::Money() : lines.getMoney(1);
         line.GLAmount = sign > 0 ? -glAmount : glAmount;
         jv.lines.push_back(line);

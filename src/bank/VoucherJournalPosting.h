@@ -6,7 +6,7 @@
 // journal voucher is written through ledger::JVWriter: "BR"/"Chq" ("BP" for payments), "No.
 // Kwitansi " and the number, linked to the bank and the voucher, the bank's ledger account
 // with the amount (a payment negated) and one line per voucher line with its account and
-// amount negated (a payment unchanged), all without sub-accounts.
+// amount negated (a payment unchanged) and its sub-accounts.
 //
 // Vouchers without a bank are never offered. A voucher whose bank has no ledger account, or
 // whose lines do not add up to its amount (every voucher without lines), would give a journal

@@ -11,6 +11,7 @@
 #include "core/ModuleLinks.h"
 #include "platform/ui/Binders.h"
 #include "platform/ui/Formats.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/RecordEditor.h"
 #include "platform/ui/WindowParts.h"
 
@@ -44,6 +45,20 @@ AccountNumberField::AccountNumberField(ui::RecordEditor& editor, const QString& 
     edit->setObjectName(QStringLiteral("ed") + name);
     edit->setMaxLength(10);
     edit->installEventFilter(this);
+    // Typing a number is a change of the record, as typing into a bound edit is: a save
+    // before the edit is left still sees it.
+    connect(edit, &QLineEdit::textEdited, this, [this] {
+        if (!header_ || !header_->isActive() || header_->isEditing()) return;
+        startingEdit_ = true;
+        try {
+            header_->edit();
+        } catch (const std::exception& e) {
+            startingEdit_ = false;
+            showNumber();
+            ui::reportError(e, &editor_);
+        }
+        startingEdit_ = false;
+    });
     connect(edit, &QLineEdit::editingFinished, this, [this] {
         if (editor_.cancelHasFocus()) return;
         ui::reportFailures(&editor_, [this] { numberEntered(); });
@@ -86,7 +101,10 @@ QString AccountNumberField::storedNumber() const
     return accounts().lookup(QStringLiteral("GLAccountID"), id, QStringLiteral("GLAccount")).toString();
 }
 
-void AccountNumberField::showNumber() { edit->setText(storedNumber()); }
+void AccountNumberField::showNumber()
+{
+    if (!startingEdit_) edit->setText(storedNumber());
+}
 
 void AccountNumberField::recordChanged(db::Dataset&, const db::Field* f)
 {
@@ -111,6 +129,19 @@ void AccountNumberField::numberEntered()
         throw ui::InputError(unknownNumber(text), edit);
     }
     store(accounts().record(row).value(QStringLiteral("GLAccountID")));
+}
+
+void AccountNumberField::checkBeforeSave()
+{
+    if (!header_ || !header_->isActive()) return;
+    if (edit->text().trimmed() != storedNumber()) numberEntered();
+    const QVariant id = header_->value(field_);
+    if (id.isNull() || id.toLongLong() == 0) return;
+    auto st = header_->database().prepare("SELECT GLAccount, DeletedAt IS NULL FROM GLAccnt WHERE GLAccountID = :id");
+    st.bind(":id", id);
+    const bool found = st.step();
+    if (found && st.getBool(1)) return;
+    throw ui::InputError(unknownNumber(found ? st.getText(0) : id.toString()), edit);
 }
 
 void AccountNumberField::pickAccount()

@@ -2,11 +2,12 @@
 // An account field of an editor (company default accounts, currency accounts, …): an edit for
 // the account number, a lookup box listing the accounts' names, and a button that opens the
 // chart of accounts at the account. The edit always shows the number of the record's account.
-// Leaving it with a changed number looks the number up exactly among the data module's
-// accounts: an unknown number keeps the focus there and is refused, an empty one clears the
-// account. Esc in the edit puts the record's number back; Delete in the lookup box clears the
-// account. F4 or a double click in the edit opens the account picker under it, when the
-// editor plugged one in. Every account stored must exist and must not be marked deleted.
+// Typing into it puts the record into edit; leaving it with a changed number looks the number
+// up exactly among the data module's accounts: an unknown number keeps the focus there and is
+// refused, an empty one clears the account. Esc in the edit puts the record's number back;
+// Delete in the lookup box clears the account. F4 or a double click in the edit opens the
+// account picker under it, when the editor plugged one in. Every account stored must exist
+// and must not be marked deleted.
 
 #include <QObject>
 
@@ -55,6 +56,10 @@ public:
 
     // Leaving the edit: see above. Throws InputError for an unknown number.
     void numberEntered();
+    // At a save: a number still in the edit is handed over as on leaving it, and a stored
+    // account that is no longer a live account is refused with the unknown number's message.
+    // Throws InputError for the edit.
+    void checkBeforeSave();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -73,6 +78,7 @@ private:
     ui::RecordEditor& editor_;
     db::Dataset* header_;
     QString field_;
+    bool startingEdit_ = false;  // the record goes into edit under the typed text
 };
 
 }  // namespace core

@@ -66,11 +66,18 @@ void checkCompanyFile(db::Database& db)
     }
 }
 
+db::Database::Check companyFileCheck()
+{
+    return [](db::Database& db) {
+        db.setSchema(&schema());
+        checkCompanyFile(db);
+    };
+}
+
 QString companyFileProblem(const QString& path)
 {
     try {
-        auto db = db::Database::open(path.toStdString());
-        checkCompanyFile(*db);
+        db::Database::open(path.toStdString(), companyFileCheck());
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
     }

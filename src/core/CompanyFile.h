@@ -3,7 +3,7 @@
 
 #include <QString>
 
-namespace db { class Database; }
+#include "platform/db/Database.h"
 
 namespace core {
 
@@ -15,6 +15,10 @@ void createCompanyDatabase(const QString& path);
 // another version (db::DbErrorKind::OtherVersion), or a table or column of the schema is
 // missing (db::DbErrorKind::NotCompanyFile, naming it). An empty company table is accepted.
 void checkCompanyFile(db::Database& db);
+
+// The check db::Database::open runs before it writes anything: a file that is no company
+// file of this version is refused untouched (never switched to the write-ahead log).
+db::Database::Check companyFileCheck();
 
 // Why the file cannot be opened as a company database (the refusal's message); empty when
 // it can.

@@ -26,10 +26,11 @@
 #include "core/ModuleLinks.h"
 #include "core/Session.h"
 #include "core/TwoDigitYearBinder.h"
-#include "platform/db/Table.h"
 #include "platform/db/Clock.h"
+#include "platform/db/Table.h"
 #include "platform/ui/Binders.h"
 #include "platform/ui/Formats.h"
+#include "platform/ui/MemoBinder.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ScreenScale.h"
 #include "platform/ui/WindowParts.h"
@@ -208,18 +209,9 @@ TfrmCompany::TfrmCompany(db::Database& db, TfrmBS1* main, QWidget* parent)
     auto* notes = new QVBoxLayout(tabNotes);
     memoNotes = new QPlainTextEdit(tabNotes);
     memoNotes->setObjectName(QStringLiteral("memoNotes"));
-    memoNotes->setContextMenuPolicy(Qt::CustomContextMenu);
-    auto* popupNotes = new QMenu(memoNotes);
-    mnuWordWrap = popupNotes->addAction(QStringLiteral("Word Wrap"));
-    mnuWordWrap->setObjectName(QStringLiteral("mnuWordWrap"));
-    mnuWordWrap->setCheckable(true);
-    mnuWordWrap->setChecked(true);
-    connect(mnuWordWrap, &QAction::triggered, this, &TfrmCompany::mnuWordWrapClick);
-    connect(memoNotes, &QWidget::customContextMenuRequested, this,
-            [this, popupNotes](const QPoint& at) { popupNotes->popup(memoNotes->mapToGlobal(at)); });
     notes->addWidget(memoNotes);
     new MemoBinder(memoNotes, header(), QStringLiteral("Notes"));
-    mnuWordWrapClick();
+    mnuWordWrap = ui::addWordWrapEntry(memoNotes);
 
     pageControl->addTab(tabData, QStringLiteral("Data"));
     pageControl->addTab(tabAP, QStringLiteral("Hutang (AP)   "));
@@ -453,14 +445,6 @@ bool TfrmCompany::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     return RecordEditor::eventFilter(watched, event);
-}
-
-void TfrmCompany::mnuWordWrapClick()
-{
-    const bool wrap = mnuWordWrap->isChecked();
-    memoNotes->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
-    memoNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    memoNotes->setHorizontalScrollBarPolicy(wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -71,7 +71,6 @@ public:
 
 public slots:
     void btnYearEndClick();
-    void mnuWordWrapClick();
 
 protected:
     void headerBeforeEdit() override;

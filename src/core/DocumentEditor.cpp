@@ -4,6 +4,7 @@
 
 #include "core/CalendarForm.h"
 #include "core/FelqUtils.h"
+#include "core/TwoDigitYearBinder.h"
 #include "platform/ui/Binders.h"
 
 namespace core {
@@ -13,6 +14,20 @@ ui::DateBinder* DocumentEditor::bindDate(ui::DateEdit* edit, const QString& fiel
     ui::DateBinder* binder = ui::RecordEditor::bindDate(edit, field);
     binder->pickDate = CalendarPicker(edit->lineEdit(), caption);
     return binder;
+}
+
+void DocumentEditor::bindPeriod(QLineEdit* periodEdit, QLineEdit* yearEdit)
+{
+    db::Query& h = header();
+    h.declareField(QStringLiteral("GLYear")).setDisplayLabel(QStringLiteral("Year of Period")).setRequired(true);
+    h.declareField(QStringLiteral("GLPeriod"))
+        .setDisplayLabel(QStringLiteral("Period"))
+        .setRange(1, 12)
+        .setRequired(true);
+    bindEdit(periodEdit, QStringLiteral("GLPeriod"));
+    new TwoDigitYearBinder(yearEdit, h, QStringLiteral("GLYear"),
+                           QStringLiteral("Periode tidak sesuai...\rMasukkan 2 digit tahun"));
+    setFieldControl(QStringLiteral("GLYear"), yearEdit);
 }
 
 void DocumentEditor::confirmPeriod(const QString& message, QWidget* periodEdit)

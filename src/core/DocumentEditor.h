@@ -17,6 +17,10 @@ public:
     // `caption` (the field's name) from its button, Ctrl+Enter or a double click.
     ui::DateBinder* bindDate(ui::DateEdit* edit, const QString& field, const QString& caption);
 
+    // The header's `GLPeriod` and `GLYear`: both required, the period from 1 to 12 (their
+    // checks name them "Period" and "Year of Period"), the year typed as its last two digits.
+    void bindPeriod(QLineEdit* periodEdit, QLineEdit* yearEdit);
+
     // The period test's verdict on the header (the decision is the company's period rule, with
     // Pass, Warn and Refuse and a message): a refusal is shown with the focus on the period
     // edit; a warning asks OK or Cancel (Cancel the default) and anything but OK focuses the

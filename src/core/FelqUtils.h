@@ -30,7 +30,7 @@ void ShowUpdateSucceeded(bool indonesian);
 // focus of `form` to its next control, as Tab does. Any other key does nothing.
 void EnterAsTab(int key, QWidget* form);
 // Makes Enter act as Tab in `target`: one control, or, given a dialog, each of its present
-// input controls (buttons and multi-line texts keep their own Enter). The Enter is consumed,
+// input controls (buttons, multi-line texts and grids keep their own Enter). The Enter is consumed,
 // so it does not also press the dialog's default button.
 void InstallEnterAsTab(QWidget* target);
 

@@ -43,7 +43,7 @@ ModuleLinks& moduleLinks();
 void openListAt(QWidget* parent, const db::Dataset* record, const QString& field, const ListOpener& opener);
 
 // What a master list's opener does for the buttons of other windows: the rights check, then the
-// list `instance` found (its filter reset, re-read unfiltered), or created, positioned on the row of `key` (the first
+// list `instance` found and reset (ListWindow::resetForOpener), or created, positioned on the row of `key` (the first
 // row when it is not listed) and shown, with the hourglass meanwhile; a failure is shown.
 // Nullptr when refused, not registered or no company is open.
 ui::ListWindow* openMasterListAt(const QString& instance, const QString& right, const QString& title,

@@ -15,8 +15,10 @@ ui::ListSettings listSettings(const NamedMaster& m)
 {
     ui::ListSettings s;
     s.title = m.caption;
-    s.sql = m.sql.isEmpty() ? QStringList{"SELECT " + m.keyField + ", " + m.nameField, "FROM " + m.table,
-                                          QStringLiteral("WHERE DeletedAt IS NULL"), "ORDER BY " + m.nameField}
+    QString fields = m.keyField + ", " + m.nameField;
+    for (const NamedMasterColumn& c : m.moreColumns) fields += ", " + c.field;
+    s.sql = m.sql.isEmpty() ? QStringList{"SELECT " + fields, "FROM " + m.table, QStringLiteral("WHERE DeletedAt IS NULL"),
+                                          "ORDER BY " + m.nameField}
                             : m.sql;
     s.defaultCondition = QStringLiteral("WHERE DeletedAt IS NULL");
     s.softDelete = QStringLiteral("DeletedAt IS NULL");
@@ -33,9 +35,8 @@ NamedMasterList::NamedMasterList(db::Database& db, const NamedMaster& master, QW
     : ui::ListWindow(db, listSettings(master), parent), master_(master)
 {
     setObjectName(master.instanceName);
-    std::vector<ui::GridColumn> columns;
-    for (const NamedMasterColumn& c : master.columns) columns.push_back({c.field, c.caption, c.width, c.alignment});
-    if (columns.empty()) columns.push_back({master.nameField, QStringLiteral("Nama"), 200});
+    std::vector<ui::GridColumn> columns{{master.nameField, master.nameCaption, 200}};
+    for (const NamedMasterColumn& c : master.moreColumns) columns.push_back({c.field, c.caption, c.width, c.alignment});
     model()->setColumns(std::move(columns));
     openList();
 }

@@ -1,8 +1,8 @@
 #pragma once
-// What the lists of the small masters (item types, warehouses, taxes, staff, customer types,
-// price lists) share: the live rows by name (one column "Nama" unless the master names its own
-// query and columns), a delete without a question that leaves the data module's lookup as it
-// is, and a Refresh that re-reads the lookup too.
+// What the lists of the small masters (item types, warehouses, vendor types, taxes, staff,
+// customer types, price lists) share: the column "Nama" (and the master's further columns)
+// over the live rows by name, a delete without a question that leaves the data module's
+// lookup as it is, and a Refresh that re-reads the lookup too.
 
 #include <functional>
 #include <memory>
@@ -17,11 +17,12 @@ class Report;
 
 namespace core {
 
+// A column after the name: a column of the table.
 struct NamedMasterColumn {
     QString field;
     QString caption;
     int width;
-    Qt::Alignment alignment = {};  // numbers right, others left when not given
+    Qt::Alignment alignment = {};   // numbers right, others left when not given
 };
 
 struct NamedMaster {
@@ -34,10 +35,12 @@ struct NamedMaster {
     QString right;          // the rights check: "ItemTypes"
     QString rightTitle{};   // its window title: "Item Types"
     bool hasPrint = false;
-    // A list of its own: the query's lines (the live-row condition third, the order fourth) and
-    // its columns; empty = the key and the name by name, in one column "Nama".
+    // Columns after the name's.
+    std::vector<NamedMasterColumn> moreColumns{};
+    QString nameCaption = QStringLiteral("Nama");
+    // A query of its own (the live-row condition third, the order fourth); empty = the key, the
+    // name and the further columns, by name.
     QStringList sql{};
-    std::vector<NamedMasterColumn> columns{};
     // The editor of New and Edit, and the printed list ("&Cetak...", previewed), where the list
     // does not make them itself.
     std::function<std::unique_ptr<ui::RecordEditor>(db::Database&)> editor{};

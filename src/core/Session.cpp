@@ -5,6 +5,7 @@
 #include "core/CompanyFile.h"
 #include "core/DatabaseStructure.h"
 #include "core/LookUpsData.h"
+#include "platform/ui/WindowRegistry.h"
 
 namespace core {
 
@@ -47,9 +48,8 @@ bool Session::connectTo(const QString& path, QString* refusal)
     // another user has it open). Either way a background check is cheap insurance.
     const bool logLeft = QFileInfo(path + QStringLiteral("-wal")).size() > 0;
     try {
-        db_ = db::Database::open(path.toStdString());
+        db_ = db::Database::open(path.toStdString(), companyFileCheck());
         db_->setSchema(&schema());
-        checkCompanyFile(*db_);
         company_.load(*db_);
     } catch (const std::exception& e) {
         if (refusal) *refusal = QString::fromUtf8(e.what());
@@ -62,7 +62,8 @@ bool Session::connectTo(const QString& path, QString* refusal)
 
 void Session::disconnect()
 {
-    // The data module's datasets live on this connection: they go first.
+    // The company windows and the data module's datasets live on this connection: they go first.
+    ui::WindowRegistry::instance().discardCompanyWindows();
     TdmLookUps::instance().closeAll();
     db_.reset();
     company_.clear();

@@ -50,6 +50,8 @@ public:
     // show: see db::Database::open and checkCompanyFile for the reasons). A refused file is
     // disconnected again, never left half open.
     bool connectTo(const QString& path, QString* refusal);
+    // Closes the file; the company windows and the data module's datasets, which work on it,
+    // are freed first.
     void disconnect();
 
     QString currentDatabasePath;   // open, or last chosen

@@ -86,11 +86,11 @@ bool CheckUpdate(const QStringList& urls, const QString& section, const services
                 },
                 Qt::BlockingQueuedConnection);
         }
-    });
-    QObject::connect(thread, &QThread::finished, thread, [thread] {
+        // The check is over here, not once the main thread gets round to the thread's end:
+        // a next check may start at once.
         checkRunning = false;
-        thread->deleteLater();
     });
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     // A check still waiting for the server when the program ends is stopped and waited for:
     // left running, it would use the network and TLS libraries after they are torn down.
     // Events are handled meanwhile, so its last hand-over to this thread cannot block it.

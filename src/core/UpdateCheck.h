@@ -1,8 +1,9 @@
 #pragma once
 // The update description and the background check for a newer version. The description
 // ("AutoUpdate.ini") is an INI text fetched over HTTPS: its section (the application's,
-// "Main") names the offered "Version", the archive's "Download" address and the archive's
-// Ed25519 "Signature" (base64). Its address and the archive password are settings.
+// "Main") names the offered "Version", the archive's "Download" address and the Ed25519
+// "Signature" (base64) of that version with the archive (see signedUpdateContent). Its
+// address and the archive password are settings.
 
 #include <QByteArray>
 #include <QObject>
@@ -21,7 +22,7 @@ namespace core {
 struct UpdateDescription {
     services::TFileVersion version;
     QString download;       // the archive's address
-    QByteArray signature;   // the archive's signature, 64 bytes
+    QByteArray signature;   // the signature of the version with the archive, 64 bytes
 };
 
 // The settings of the update, in section "Update" of the settings file.

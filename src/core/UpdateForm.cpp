@@ -15,11 +15,11 @@
 #include <QThread>
 #include <QVBoxLayout>
 
-#include "platform/ui/Messages.h"
 #include "core/FelqUtils.h"
 #include "core/UpdateCheck.h"
 #include "core/UpdateInstaller.h"
 #include "core/UpdateKey.h"
+#include "core/Version.h"
 #include "platform/services/AppPaths.h"
 #include "platform/services/HttpClient.h"
 #include "platform/services/IniFile.h"
@@ -254,6 +254,7 @@ bool TUpdater::GetDownloadInfo()
     sync([this, version] { View->SetVersion(version); });
     DownloadPath = description->download;
     Signature = description->signature;
+    Offered = description->version;
     return !DownloadPath.isEmpty();
 }
 
@@ -296,6 +297,8 @@ bool TUpdater::Unpacking()
     how.executableNames = ExeNames;
     how.password = keys_.password;
     how.publicKey = keys_.publicKey;
+    how.offered = Offered;
+    how.running = keys_.running;
     how.progress = [this](int position, int maximum) { sync([=, this] { View->Progress(position, maximum); }); };
     const InstallResult result = installUpdate(archivePath(), Signature, how);
     if (!result.ok()) WriteAppLog(QStringLiteral("Update"), archivePath() + QStringLiteral(": ") + result.detail);
@@ -338,7 +341,9 @@ TFormUpdate* RunUpdate(const TUpdateInfo& info, const UpdateKeys& keys)
 void RunUpdate(const TUpdateInfo& info)
 {
     const UpdateSettings settings = UpdateSettings::read(services::IniFile(services::AppPaths::settingsFile()));
-    RunUpdate(info, UpdateKeys{settings.password, updatePublicKey()});
+    RunUpdate(info, UpdateKeys{settings.password,
+                               updatePublicKey(),
+                               {ZUVO_VERSION_MAJOR, ZUVO_VERSION_MINOR, ZUVO_VERSION_RELEASE, ZUVO_VERSION_BUILD}});
 }
 
 bool UpdateRunning() { return updateRunning; }

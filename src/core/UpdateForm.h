@@ -91,6 +91,7 @@ private:
 struct UpdateKeys {
     QString password;      // the archive password (a setting)
     QByteArray publicKey;  // the key the archive's signature must verify against
+    services::TFileVersion running;  // the running program's version: only a newer one installs
 };
 
 class TUpdater : public IUpdateModel {
@@ -120,6 +121,7 @@ private:
 
     QString DownloadPath;
     QByteArray Signature;
+    services::TFileVersion Offered;
     QStringList Urls;
     QStringList ExeNames;
     QString Name;

@@ -1,5 +1,6 @@
 #include "core/UpdateInstaller.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -75,6 +76,12 @@ void putBack(const std::vector<Swapped>& swapped, const QStringList& createdFold
 
 }  // namespace
 
+QByteArray signedUpdateContent(const services::TFileVersion& version, const QByteArray& archive)
+{
+    return "zuvoInvoice update\nVersion=" + version.ToString().toLatin1() +
+           "\nSHA256=" + QCryptographicHash::hash(archive, QCryptographicHash::Sha256).toHex() + "\n";
+}
+
 QString safeEntryPath(const QString& storedName)
 {
     QString name = storedName;
@@ -99,9 +106,14 @@ InstallResult installUpdate(const QString& archivePath, const QByteArray& signat
 
     QFile file(archivePath);
     if (!file.open(QIODevice::ReadOnly)) return {InstallFailure::Archive, file.errorString()};
-    if (!services::verifyEd25519(how.publicKey, file.readAll(), signature))
-        return {InstallFailure::Signature, QStringLiteral("the signature does not match the archive")};
+    if (!services::verifyEd25519(how.publicKey, signedUpdateContent(how.offered, file.readAll()), signature))
+        return {InstallFailure::Signature,
+                QStringLiteral("the signature does not match the archive as version ") + how.offered.ToString()};
     file.close();
+    // The version is the signed one now: a server cannot offer an older release as newer.
+    if (!(how.offered > how.running))
+        return {InstallFailure::NotNewer,
+                how.offered.ToString() + QStringLiteral(" is not newer than the running ") + how.running.ToString()};
 
     const QString root = QDir(how.programFolder).absolutePath();
     try {

@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include "core/UpdateCheck.h"
+#include "core/UpdateInstaller.h"
 #include "platform/services/Signature.h"
 #include "platform/services/Zip.h"
 
@@ -66,7 +67,8 @@ QString makeUpdateRelease(const UpdateRelease& release)
     UpdateDescription description;
     description.version = release.version;
     description.download = release.downloadUrl;
-    description.signature = services::signEd25519(release.privateKeyPem, archive.readAll());
+    description.signature =
+        services::signEd25519(release.privateKeyPem, signedUpdateContent(release.version, archive.readAll()));
     QSaveFile text(QDir(release.outputFolder).filePath(QStringLiteral("AutoUpdate.ini")));
     const QByteArray bytes = describeUpdate(description, QStringLiteral("Main"));
     if (!text.open(QIODevice::WriteOnly) || text.write(bytes) != bytes.size() || !text.commit())

@@ -53,10 +53,12 @@ TfrmInvAdjustmentsPost::TfrmInvAdjustmentsPost(db::Database& db, inventory::Adju
     : core::DocumentPostingDialog(db, "IAdjust", "AdjustmentID", inventory::adjustmentScopeCondition(scope), {},
                                   parent)
 {
-    setObjectName("frmInvAdjustmentsPost");
-    setWindowTitle("Posting Penyesuaian Persediaan");
-    countText = " penyesuaian yang akan diposting";
-    entryWindowName = "frmInvAdjustment";
+    // With the opening stock scope it is the opening stock's own posting dialog.
+    const bool opening = scope == inventory::AdjustmentScope::OpeningStock;
+    setObjectName(opening ? "frmInvAdjustmentsBalancePost" : "frmInvAdjustmentsPost");
+    setWindowTitle(opening ? "Posting Saldo Awal Persediaan" : "Posting Penyesuaian Persediaan");
+    countText = opening ? " saldo awal yang akan diposting" : " penyesuaian yang akan diposting";
+    entryWindowName = opening ? "frmInvAdjustmentBalance" : "frmInvAdjustment";
     skipMessage = "One or more adjustments were not posted because they were changed or deleted since last retrieved.";
     recount();
 }

@@ -8,7 +8,10 @@
 // keeps its unit cost in the history (empty on adjustment lines, set on opening stock). No
 // journal voucher is written.
 //
-// TfrmInvAdjustmentsPost is the dialog ("Posting Penyesuaian Persediaan") over it.
+// TfrmInvAdjustmentsPost is the dialog ("Posting Penyesuaian Persediaan") over it; with the
+// opening stock scope it is the opening stock's posting dialog ("Posting Saldo Awal
+// Persediaan", instance "frmInvAdjustmentsBalancePost"), which waits for the opening stock
+// editor instead.
 
 #include <functional>
 #include <vector>

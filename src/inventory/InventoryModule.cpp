@@ -1,6 +1,9 @@
-// The inventory: item types, warehouses, the item master and the selling prices.
+// The inventory: item types, warehouses, the item master, the selling prices and the stock
+// adjustments with opening stock.
 #include "inventory/InventoryModule.h"
 
+#include "inventory/InvAdjustmentsForm.h"
+#include "inventory/InvReportsForm.h"
 #include "inventory/ItemSearchForm.h"
 #include "inventory/ItemTypesForm.h"
 #include "inventory/ItemsForm.h"
@@ -16,6 +19,8 @@ void registerInventoryWindows()
     registerItemsWindows();
     registerItemSearchWindow();
     registerPricesWindows();
+    registerAdjustmentWindows();
+    registerReportWindows();
 }
 
 }  // namespace inventory

@@ -22,6 +22,7 @@
 #include "core/FelqUtils.h"
 #include "core/LookUpsData.h"
 #include "core/Session.h"
+#include "inventory/ItemAccounts.h"
 #include "inventory/ItemNumbering.h"
 #include "inventory/ItemSearchForm.h"
 #include "inventory/ItemTypesForm.h"
@@ -39,7 +40,8 @@ namespace {
 
 const QString kItemID = QStringLiteral("ItemID");
 
-// The item carries no ledger accounts of its own: the save stores 0 in each of these.
+// The item's ledger accounts; an empty one is stored as 0 (none: postings then take the
+// company's default).
 const char* const accountColumns[] = {
     "SalesGLAccountID",     "SalesSubAccount1ID",     "SalesSubAccount2ID",     "SalesSubAccount3ID",
     "COGSGLAccountID",      "COGSSubAccount1ID",      "COGSSubAccount2ID",      "COGSSubAccount3ID",
@@ -144,10 +146,6 @@ TfrmItem::TfrmItem(db::Database& db)
     (new QVBoxLayout(tabNotes))->addWidget(memoNotes);
     pageControl->addTab(tabNotes, QStringLiteral("Catatan"));
 
-    // The delivered window shows "Data" and "Catatan" only.
-    for (QWidget* hidden : {tabAccounts, tabFormula, tabMaterial, tabResources})
-        pageControl->setTabVisible(pageControl->indexOf(hidden), false);
-
     header().onNewRecord += [this](db::Dataset& ds) { newItem(ds); };
 
     for (QWidget* w : findChildren<QWidget*>())
@@ -155,7 +153,7 @@ TfrmItem::TfrmItem(db::Database& db)
             !qobject_cast<QTableView*>(w))
             core::InstallEnterAsTab(w);
     for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
-    resize(460, 300);
+    resize(560, 380);
     ui::ScreenScale::instance().scaleClientSize(this);
 }
 
@@ -187,19 +185,30 @@ void TfrmItem::buildData()
     editUnitWgtGross->setToolTip(
         QStringLiteral("Berat kotor persatuan untuk keperluan pengiriman atau slip pengambilan barang"));
     bindEdit(editUnitWgtGross, QStringLiteral("UnitWgtGross"));
+    editTaxCodes = named(new QLineEdit(tabData), "editTaxCodes");
+    // Letters only, at most three, in upper case.
+    header().declareField(QStringLiteral("TaxCodes")).setEditMask(QStringLiteral(">lll;0;_"));
+    bindEdit(editTaxCodes, QStringLiteral("TaxCodes"));
+    ui::fitTextWidth(editTaxCodes, QStringLiteral("WWWW"));
+    editMinimumQty = named(new QLineEdit(tabData), "editMinimumQty");
+    bindEdit(editMinimumQty, QStringLiteral("MinimumQty"));
+    editQtyProducedPerBatch = named(new QLineEdit(tabData), "editQtyProducedPerBatch");
+    bindEdit(editQtyProducedPerBatch, QStringLiteral("QtyProducedPerBatch"));
+    // Made in the order Tab takes them: the roles left to right, then the suspended flag.
     const auto check = [this](const char* name, const char* caption, const char* field) {
         auto* box = named(new QCheckBox(QString::fromLatin1(caption), tabData), name);
         bindCheck(box, QString::fromLatin1(field));
         return box;
     };
+    chkSold = check("chkSold", "Dijual", "Sold");
+    chkPurchased = check("chkPurchased", "Dibeli", "Purchased");
+    chkManufactured = check("chkManufactured", "Diproduksi", "Manufactured");
+    chkMaterial = check("chkMaterial", "Material", "Material");
     chkSuspended = check("chkSuspended", "Ditangguhkan", "Suspended");
     chkSuspended->setToolTip(QStringLiteral("Centang ini untuk mencegah t transaksi lebih lanjut"));
-    chkMaterial = check("chkMaterial", "Material", "Material");
-    chkManufactured = check("chkManufactured", "Diproduksi", "Manufactured");
-    chkPurchased = check("chkPurchased", "Dibeli", "Purchased");
+    // Not offered: the save stores false.
     chkBackorderable = check("chkBackorderable", "Backorderable", "Backorderable");
-    chkSold = check("chkSold", "Dijual", "Sold");
-    for (QCheckBox* hidden : {chkMaterial, chkManufactured, chkPurchased, chkBackorderable, chkSold}) hidden->hide();
+    chkBackorderable->hide();
 
     auto* grid = new QGridLayout(tabData);
     const auto label = [this](const char* text) { return new QLabel(QString::fromLatin1(text), tabData); };
@@ -217,16 +226,25 @@ void TfrmItem::buildData()
     grid->addWidget(label("Berat Satuan:"), 4, 0);
     grid->addWidget(editUnitWgtGross, 4, 1);
     grid->addWidget(label("*) Kg"), 4, 2);
-    grid->addWidget(chkSuspended, 5, 1);
+    grid->addWidget(label("Kode Pajak:"), 5, 0);
+    grid->addWidget(editTaxCodes, 5, 1, Qt::AlignLeft);
+    grid->addWidget(label("Jumlah Minimum:"), 6, 0);
+    grid->addWidget(editMinimumQty, 6, 1);
+    grid->addWidget(label("Jumlah per Batch:"), 7, 0);
+    grid->addWidget(editQtyProducedPerBatch, 7, 1);
+    auto* roles = new QHBoxLayout;
+    for (QCheckBox* box : {chkSold, chkPurchased, chkManufactured, chkMaterial}) roles->addWidget(box);
+    roles->addStretch(1);
+    grid->addLayout(roles, 8, 1, 1, 2);
+    grid->addWidget(chkSuspended, 9, 1);
     grid->setColumnStretch(1, 1);
-    grid->setRowStretch(6, 1);
+    grid->setRowStretch(10, 1);
 
     buildAccounts();
 }
 
 void TfrmItem::buildAccounts()
 {
-    // Hidden, and the save stores 0 in every one of them: the item carries no accounts.
     tabAccounts = named(new QWidget, "tabAccounts");
     pageControl->addTab(tabAccounts, QStringLiteral("Kode Akun"));
     struct Account {
@@ -242,23 +260,29 @@ void TfrmItem::buildAccounts()
         field->pick = [](QWidget* edit, int current) { return ledger::pickAccountForEdit(edit, current, 0); };
         field->openChart = [](std::optional<qint64> id) { ledger::openAccountsAt(id); };
         accountFields[size_t(a)] = field;
+        // The number, the name taking the room, the chart's button as narrow as its dots.
+        field->button->setFixedWidth(field->button->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 20);
+        auto* line = new QHBoxLayout;
+        line->addWidget(field->edit);
+        line->addWidget(field->lookup, 1);
+        line->addWidget(field->button);
         const int row = a * 2;
         grid->addWidget(new QLabel(QString::fromLatin1(accounts[a].caption), tabAccounts), row, 0);
-        grid->addWidget(field->edit, row, 1);
-        grid->addWidget(field->lookup, row, 2, 1, 2);
-        grid->addWidget(field->button, row, 4);
+        grid->addLayout(line, row, 1);
         auto* subs = new QHBoxLayout;
-        grid->addLayout(subs, row + 1, 1, 1, 4);
+        grid->addLayout(subs, row + 1, 1);
         for (int list = 1; list <= 3; ++list) {
             auto* sub = new QComboBox(tabAccounts);
             sub->setObjectName(QStringLiteral("cbo%1SubAccount%2").arg(prefix).arg(list));
+            sub->setPlaceholderText(QStringLiteral("Sub%1").arg(list));
+            sub->setToolTip(QStringLiteral("Sub Akun %1").arg(list));
             bindCombo(sub, QStringLiteral("%1SubAccount%2ID").arg(prefix).arg(list), core::dmLookUps().tblGLAcSub(list),
                       QStringLiteral("SubAccountID"), QStringLiteral("SubAccountName"));
             cboAccountSubs[size_t(a)][size_t(list - 1)] = sub;
             subs->addWidget(sub, 1);
         }
     }
-    grid->setColumnStretch(2, 1);
+    grid->setColumnStretch(1, 1);
     grid->setRowStretch(6, 1);
 }
 
@@ -319,6 +343,10 @@ void TfrmItem::buildLines()
     btnFormulaDelete = pageButton(tabFormula, "btnFormulaDelete", "Hapus");
     btnFormulaRefresh = pageButton(tabFormula, "btnFormulaRefresh", "Refresh");
     buttonRow(formulaBox, {btnFormulaNew, btnFormulaDelete, btnFormulaRefresh});
+    // The base made the grid before this page: Tab reaches it before the page's buttons.
+    QWidget::setTabOrder(grdMaterials, btnFormulaNew);
+    QWidget::setTabOrder(btnFormulaNew, btnFormulaDelete);
+    QWidget::setTabOrder(btnFormulaDelete, btnFormulaRefresh);
     connect(btnFormulaRefresh, &QPushButton::clicked, this, &TfrmItem::btnFormulaRefreshClick);
     // A refused cell value keeps Enter from moving on.
     linesModel()->onError = [this, shown = linesModel()->onError](const std::exception& e) {
@@ -445,6 +473,41 @@ void TfrmItem::newItem(db::Dataset& ds)
     ds.setValue(QStringLiteral("Sold"), true);
     for (const char* off : {"Manufactured", "Purchased", "Material", "Backorderable"})
         ds.setValue(QString::fromLatin1(off), false);
+    using inventory::ItemAccountPurpose;
+    const std::pair<const char*, ItemAccountPurpose> defaults[] = {
+        {"SalesGLAccountID", ItemAccountPurpose::Sales},
+        {"COGSGLAccountID", ItemAccountPurpose::CostOfGoods},
+        {"InventoryGLAccountID", ItemAccountPurpose::Inventory}};
+    for (const auto& [field, purpose] : defaults) {
+        const std::optional<int64_t> account = inventory::companyDefaultAccount(ds.database(), purpose);
+        if (!account) continue;
+        try {
+            ds.setValue(QString::fromLatin1(field), qint64(*account));
+        } catch (const ui::InputError&) {
+            // A default that is no longer a live account is not offered.
+        }
+    }
+}
+
+void TfrmItem::checkTaxCodes()
+{
+    const QString codes = header().asString(QStringLiteral("TaxCodes")).toUpper();
+    const auto refuse = [this](const QString& message) {
+        pageControl->setCurrentWidget(tabData);
+        ui::refuseAt(editTaxCodes, message);
+    };
+    QStringList live;
+    auto taxes = header().database().prepare("SELECT TaxCode FROM Tax WHERE DeletedAt IS NULL");
+    while (taxes.step()) live << taxes.getText(0).trimmed().toUpper();
+    for (qsizetype i = 0; i < codes.size(); ++i) {
+        const QChar letter = codes.at(i);
+        if (letter < QLatin1Char('A') || letter > QLatin1Char('Z'))
+            refuse(QStringLiteral("Kode pajak hanya boleh berisi huruf A sampai Z."));
+        if (codes.indexOf(letter) != i) refuse(QStringLiteral("Kode pajak '%1' tertulis dua kali.").arg(letter));
+        // The letters name taxes once the company has any; before that any letter is kept.
+        if (!live.isEmpty() && !live.contains(QString(letter)))
+            refuse(QStringLiteral("Kode pajak '%1' tidak ditemukan.").arg(letter));
+    }
 }
 
 double TfrmItem::formulaTotal() const
@@ -504,7 +567,6 @@ void TfrmItem::lineBeforePost(db::Dataset& lines)
 void TfrmItem::headerBeforePost()
 {
     db::Dataset& h = header();
-    for (const char* column : accountColumns) h.setValue(QString::fromLatin1(column), 0);
     h.setValue(QStringLiteral("Backorderable"), false);
     const auto refuse = [this](QWidget* control, const char* message) {
         pageControl->setCurrentWidget(tabData);
@@ -514,6 +576,15 @@ void TfrmItem::headerBeforePost()
     if (h.asString(QStringLiteral("ItemDescription")).trimmed().isEmpty())
         refuse(editItemDescription, "Data 'Deskripsi' harus diisi!");
     if (h.asInt(QStringLiteral("ItemTypeID")) == 0) refuse(cboItemType, "Data 'Tipe Item' harus diisi!");
+    checkTaxCodes();
+    try {
+        for (core::AccountNumberField* account : accountFields) account->checkBeforeSave();
+    } catch (const ui::InputError&) {
+        pageControl->setCurrentWidget(tabAccounts);
+        throw;
+    }
+    for (const char* column : accountColumns)
+        if (h.isNull(QString::fromLatin1(column))) h.setValue(QString::fromLatin1(column), 0);
     h.setValue(QStringLiteral("MtlResPerBatch"), h.asDouble(QStringLiteral("QtyProducedPerBatch")) > 0);
     // The numbering failed when the item was opened: its identifier comes from the counter now.
     if (h.isNull(kItemID)) h.setValue(kItemID, qint64(inventory::takeItemId(h.database())));

@@ -1,11 +1,12 @@
 #pragma once
 // The item editor ("Item"): number, description, type, the cost shown as "Harga Jual", unit
-// weight, suspended flag and notes; and the bill of materials: the formula (`ItemMtl`, shares
+// weight, tax letters, minimum and batch quantities, the item's roles (sold, purchased,
+// produced, material) and suspended flag, and notes; its sales, cost-of-goods and inventory
+// accounts with their sub-accounts; and the bill of materials: the formula (`ItemMtl`, shares
 // in percent), the materials (`ItemMtl2`) and the resources (`ItemRes`), held in memory while
 // the editor is open and written with the item in one transaction (Cancel discards them).
-// A new item takes its number and identifier from the counter row when it is opened; the
-// save stores no ledger accounts on the item (0 in all twelve columns) and false in
-// `Backorderable`.
+// A new item takes its number and identifier from the counter row when it is opened, and the
+// company's default accounts; the save stores false in `Backorderable`.
 
 #include <QVariant>
 
@@ -61,6 +62,9 @@ public:
     QToolButton* btnItemType;
     QLineEdit* editStandardCost;
     QLineEdit* editUnitWgtGross;
+    QLineEdit* editTaxCodes;  // up to three tax letters
+    QLineEdit* editMinimumQty;
+    QLineEdit* editQtyProducedPerBatch;
     QCheckBox* chkSuspended;
     QCheckBox* chkMaterial;
     QCheckBox* chkManufactured;
@@ -80,8 +84,8 @@ public:
     QPushButton* btnMaterialDelete;
     QPushButton* btnResourceNew;
     QPushButton* btnResourceDelete;
-    // The hidden account page: sales, cost of goods sold and inventory, each with its three
-    // sub-accounts (the save stores 0 in all of them).
+    // The account page: sales, cost of goods sold and inventory, each with its three
+    // sub-accounts.
     std::array<core::AccountNumberField*, 3> accountFields;
     std::array<std::array<QComboBox*, 3>, 3> cboAccountSubs;
 
@@ -116,6 +120,8 @@ private:
     // Numbers a line set's new lines from one more than its largest stored `Seq`.
     void numberLines(db::Query& lines, const QString& table);
     void newItem(db::Dataset& ds);
+    // Refuses tax letters that are repeated or, once the company has taxes, name no live tax.
+    void checkTaxCodes();
     void showTitle();
     void showFormulaTotal();
     // The item columns of the two material grids choose their material with the item picker;

@@ -10,16 +10,24 @@
 #include "core/BS1Form.h"
 #include "core/Session.h"
 #include "platform/report/PreviewForm.h"
+#include "platform/ui/WindowParts.h"
 #include "platform/ui/WindowRegistry.h"
 
 namespace inventory {
 
 const core::NamedMaster& itemTypesMaster()
 {
-    static const core::NamedMaster m{
-        QStringLiteral("frmItemTypes"), QStringLiteral("Tipe Item"),  QStringLiteral("ItemType"),
-        QStringLiteral("ItemTypeID"),   QStringLiteral("TypeName"),   QStringLiteral("tblItemType"),
-        QStringLiteral("ItemTypes"),    QStringLiteral("Item Types"), false};
+    static const core::NamedMaster m{QStringLiteral("frmItemTypes"),
+                               QStringLiteral("Tipe Item"),
+                               QStringLiteral("ItemType"),
+                               QStringLiteral("ItemTypeID"),
+                               QStringLiteral("TypeName"),
+                               QStringLiteral("tblItemType"),
+                               QStringLiteral("ItemTypes"),
+                               QStringLiteral("Item Types"),
+                               false,
+                               {{QStringLiteral("Inventory"), QStringLiteral("Inventori"), 70},
+                                {QStringLiteral("CostingMethod"), QStringLiteral("Metode Harga"), 120}}};
     return m;
 }
 
@@ -55,6 +63,12 @@ core::NamedMasterTexts itemTypeTexts()
 TfrmItemTypes::TfrmItemTypes(db::Database& db, QWidget* parent)
     : core::NamedMasterList(db, inventory::itemTypesMaster(), parent)
 {
+    query().declareField(QStringLiteral("Inventory")).setDisplayFormat(QStringLiteral("Ya;Tidak"));
+    query().declareField(QStringLiteral("CostingMethod")).onGetText = [](const db::Record& r) {
+        const int method = r.asInt(QStringLiteral("CostingMethod"));
+        return method == 1 ? QStringLiteral("Harga Rata-rata") : method == 2 ? QStringLiteral("Standar") : QString();
+    };
+    model()->column(2).alignment = Qt::AlignLeft | Qt::AlignVCenter;  // a name, not a number
 }
 
 std::unique_ptr<ui::RecordEditor> TfrmItemTypes::createEditor()
@@ -81,9 +95,6 @@ TfrmItemType::TfrmItemType(db::Database& db) : core::NamedMasterEditor(db, itemT
     radios->addWidget(radioStandard);
     dataGrid()->addWidget(chkInventory, 1, 1);
     dataGrid()->addWidget(radioCostingMethod, 2, 1);
-    // Hidden in the delivered window: every type made here is non-stocked, weighted average.
-    chkInventory->hide();
-    radioCostingMethod->hide();
 
     header().onNewRecord += [](db::Dataset& ds) {
         ds.setValue(QStringLiteral("Inventory"), false);
@@ -92,9 +103,14 @@ TfrmItemType::TfrmItemType(db::Database& db) : core::NamedMasterEditor(db, itemT
     header().afterScroll += [this](db::Dataset&) { showCosting(); };
     header().onNewRecord += [this](db::Dataset&) { showCosting(); };
     connect(chkInventory, &QCheckBox::clicked, this, [this] { showCosting(); });
-    connect(radioAverage, &QRadioButton::clicked, this, [this] { storeCosting(1); });
-    connect(radioStandard, &QRadioButton::clicked, this, [this] { storeCosting(2); });
-    finishLayout(320, 140);
+    // Toggled also by the arrow keys within the group.
+    connect(radioAverage, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) storeCosting(1);
+    });
+    connect(radioStandard, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) storeCosting(2);
+    });
+    finishLayout(320, 200);
 }
 
 void TfrmItemType::showCosting()
@@ -110,8 +126,11 @@ void TfrmItemType::showCosting()
 void TfrmItemType::storeCosting(int method)
 {
     db::Dataset& h = header();
-    if (!h.isEditing()) h.edit();
-    h.setValue(QStringLiteral("CostingMethod"), method);
+    if (!h.isActive() || h.asInt(QStringLiteral("CostingMethod")) == method) return;
+    ui::reportFailures(this, [&] {
+        if (!h.isEditing()) h.edit();
+        h.setValue(QStringLiteral("CostingMethod"), method);
+    });
 }
 
 namespace {

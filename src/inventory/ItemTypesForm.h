@@ -1,7 +1,8 @@
 #pragma once
-// Item types: the list ("Tipe Item", no print entry), the editor with the stocked flag and the
-// costing method (both hidden: every type made here is non-stocked, weighted average) and the
-// printed list of every type, deleted ones included.
+// Item types: the list ("Tipe Item", no print entry) with the stocked flag and the costing
+// method beside the name, the editor (a new type starts non-stocked, weighted average; the
+// costing method is chosen only for a stocked type) and the printed list of every type,
+// deleted ones included.
 
 #include <memory>
 #include <optional>
@@ -47,6 +48,7 @@ public:
 private:
     // The radio group shows the stored method and is enabled only while `Inventory`.
     void showCosting();
+    // A method chosen in the group; the one already stored changes nothing.
     void storeCosting(int method);
 };
 

@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QShowEvent>
 #include <QTableView>
 
@@ -20,7 +19,6 @@
 #include "inventory/ItemForm.h"
 #include "inventory/ItemSearchForm.h"
 #include "inventory/ItemsReport.h"
-#include "platform/db/Diagnostics.h"
 #include "platform/report/PreviewForm.h"
 #include "platform/services/PrinterService.h"
 #include "platform/ui/ListOpening.h"
@@ -83,18 +81,6 @@ inventory::ItemViews& views()
 {
     static inventory::ItemViews v;
     return v;
-}
-
-void resetFilterDialog()
-{
-    if (auto* filter = ui::WindowRegistry::instance().find<TfrmItemsFilter>(FilterName)) {
-        try {
-            filter->btnResetClick();
-        } catch (...) {
-            // A failed reset must not keep the list from opening.
-            ZUVO_LOG_SWALLOWED("resetting the item list's filter");
-        }
-    }
 }
 
 }  // namespace
@@ -221,17 +207,6 @@ void TfrmItems::rerunQuery()
 
 void TfrmItems::afterDelete() { inventory::itemsChanged(); }
 
-void TfrmItems::resetForOpener()
-{
-    resetFilterDialog();
-    if (filterChecked()) {
-        setFilterChecked(false);
-        reopenWithCondition(Unfiltered);
-    } else {
-        rerunQuery();
-    }
-}
-
 std::optional<qint64> TfrmItems::selectedItem() const
 {
     const QVariant key = currentKey();
@@ -297,37 +272,26 @@ void TfrmItems::mnuPricesClick() { openView(inventory::itemViews().prices); }
 // ---------------------------------------------------------------------------------------
 // Filter
 
-TfrmItemsFilter::TfrmItemsFilter(QWidget* parent) : ui::FilterDialog(parent)
+TfrmItemsFilter::TfrmItemsFilter(QWidget* parent) : ui::FilterDialog(parent), suspended_(choices)
 {
     setObjectName(FilterName);
     setWindowTitle(QStringLiteral("Filter Item"));
-    cboItemType = new QComboBox(choices);
-    cboItemType->setObjectName(QStringLiteral("cboItemType"));
-    auto* suspended = new QGroupBox(QStringLiteral(" Ditangguhkan "), choices);
-    suspended->setObjectName(QStringLiteral("radioSuspended"));
-    radioSuspendedYes = new QRadioButton(QStringLiteral("Ya"), suspended);
-    radioSuspendedYes->setObjectName(QStringLiteral("radioSuspendedYes"));
-    radioSuspendedNo = new QRadioButton(QStringLiteral("Tidak"), suspended);
-    radioSuspendedNo->setObjectName(QStringLiteral("radioSuspendedNo"));
-    radioSuspendedAll = new QRadioButton(QStringLiteral("Semua"), suspended);
-    radioSuspendedAll->setObjectName(QStringLiteral("radioSuspendedAll"));
-    radioSuspendedAll->setChecked(true);
-    auto* radios = new QHBoxLayout(suspended);
-    for (QRadioButton* r : {radioSuspendedYes, radioSuspendedNo, radioSuspendedAll}) radios->addWidget(r);
+    cboItemType = ui::named(new QComboBox(choices), "cboItemType");
+    radioSuspendedYes = suspended_.yes;
+    radioSuspendedNo = suspended_.no;
+    radioSuspendedAll = suspended_.all;
     auto* form = new QFormLayout(choices);
     form->setContentsMargins(0, 0, 0, 0);
     form->addRow(QStringLiteral("Tipe:"), cboItemType);
-    form->addRow(suspended);
+    form->addRow(suspended_.group);
     ui::reportFailures(this, [&] { fillTypes(); });
     resize(300, 150);
 }
 
 void TfrmItemsFilter::fillTypes()
 {
-    const int chosen = ItemTypeID();
-    ui::fillCombo(cboItemType, core::dmLookUps().tblItemType(), QStringLiteral("ItemTypeID"),
-                  QStringLiteral("TypeName"));
-    setItemTypeID(chosen);
+    ui::refillKeepingChoice(cboItemType, core::dmLookUps().tblItemType(), QStringLiteral("ItemTypeID"),
+                            QStringLiteral("TypeName"));
 }
 
 void TfrmItemsFilter::showEvent(QShowEvent* event)
@@ -337,22 +301,16 @@ void TfrmItemsFilter::showEvent(QShowEvent* event)
     ui::FilterDialog::showEvent(event);
 }
 
-int TfrmItemsFilter::ItemTypeID() const
-{
-    return cboItemType->currentIndex() < 0 ? 0 : cboItemType->currentData().toInt();
-}
+int TfrmItemsFilter::ItemTypeID() const { return ui::chosenKey(cboItemType); }
 
-void TfrmItemsFilter::setItemTypeID(int id) { cboItemType->setCurrentIndex(id == 0 ? -1 : cboItemType->findData(id)); }
+void TfrmItemsFilter::setItemTypeID(int id) { ui::chooseKey(cboItemType, id); }
 
 ui::FilterConditions TfrmItemsFilter::conditions() const
 {
     ui::FilterConditions c;
     if (const int type = ItemTypeID())
         c.add(QStringLiteral("(ItemTypeID = :fItemTypeID)"), {{QStringLiteral("fItemTypeID"), type}});
-    if (radioSuspendedYes->isChecked())
-        c.add(QStringLiteral("(Suspended = 1)"));
-    else if (radioSuspendedNo->isChecked())
-        c.add(QStringLiteral("(Suspended <> 1)"));
+    suspended_.addTo(c);
     return c;
 }
 

@@ -42,8 +42,6 @@ public:
     explicit TfrmItems(db::Database& db, QWidget* parent = nullptr);
 
     void rerunQuery() override;
-    // The main menu's and the openers' reset: the filter dialog emptied, the list unfiltered.
-    void resetForOpener();
 
     QAction* mnuCopy;
     QAction* mnuPrintMtlRes;
@@ -95,6 +93,8 @@ protected:
 
 private:
     void fillTypes();
+
+    ui::SuspendedChoice suspended_;
 };
 
 // "Cari Item": shared by the item list, the stock totals, the physical count and the prices.

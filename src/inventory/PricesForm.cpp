@@ -157,10 +157,6 @@ TfrmPrices::TfrmPrices(db::Database& db, QWidget* parent) : ui::ListWindow(db, p
     connect(cboPriceList, &QComboBox::activated, this, &TfrmPrices::cboPriceListChange);
     connect(btnPriceList, &QToolButton::clicked, this, &TfrmPrices::btnPriceListClick);
 
-    // Built but not offered in the delivered window: the print and the copy.
-    for (QAction* a : {mnuPrint, mnuCopy}) a->setVisible(false);
-    btnCopy->setVisible(false);
-
     fillPriceLists();
     const int start = startingPriceList();
     cboPriceList->setCurrentIndex(cboPriceList->findData(start));

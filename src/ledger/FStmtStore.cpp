@@ -86,6 +86,14 @@ FStmtChart readChart(db::Database& db, const char* sql)
     return chart;
 }
 
+// The titles a standard statement of the kind goes by; the templates keep them.
+bool titleSuits(const QString& title, FStmtKind kind)
+{
+    if (kind == FStmtKind::IncomeStatement)
+        return title.startsWith(QLatin1String("Laba")) || title.startsWith(QLatin1String("Profit"));
+    return title.startsWith(QLatin1String("Neraca"));
+}
+
 // Builds the lines of a template: headings and detail lines take the next `Seq`, total
 // lines their fixed one; every line takes the next `LineNo`.
 class TemplateWriter {
@@ -150,7 +158,10 @@ int saveFStmt(db::Database& db, FStmtStatement& s)
         if (update.exec() == 0) db::raiseConflict(db, "FStmt", {{"StmtID", *written.stmtId}});
         deleteChildren(db, *written.stmtId);
     } else {
-        written.stmtId = static_cast<int>(db::takeCounter(db, "FStmtCtl", "NextStmtID", nullptr));
+        // The standard statements own 0 and 1 (the wizard prints them under their standard
+        // titles, and a rebuild replaces their lines): a user's statement never takes them.
+        written.stmtId = static_cast<int>(db::takeCounter(
+            db, "FStmtCtl", "NextStmtID", [](int64_t next) { return std::max<int64_t>(next, fstmtFirstUserId()); }));
         db.prepare("INSERT INTO FStmt (StmtID, StmtTitle, ColumnFormat) VALUES (:id, :title, :format)")
             .bind(":id", *written.stmtId)
             .bind(":title", written.title)
@@ -173,6 +184,8 @@ void deleteFStmt(db::Database& db, int stmtId)
 
 int fstmtStandardId(FStmtKind kind) { return kind == FStmtKind::BalanceSheet ? 1 : 0; }
 
+int fstmtFirstUserId() { return fstmtStandardId(FStmtKind::BalanceSheet) + 1; }
+
 FStmtChart readFStmtChartByNumber(db::Database& db)
 {
     return readChart(db, "SELECT GLAccount, AccountName, AccountType FROM GLAccnt ORDER BY GLAccount");
@@ -190,8 +203,7 @@ void buildFStmt(FStmtStatement& s, FStmtKind kind, const FStmtChart& chart)
     using T = FStmtLineType;
     TemplateWriter w(s, chart);
     if (kind == FStmtKind::IncomeStatement) {
-        if (!s.title.startsWith(QLatin1String("Laba")) && !s.title.startsWith(QLatin1String("Profit")))
-            s.title = QStringLiteral("Laba/Rugi");
+        if (!titleSuits(s.title, kind)) s.title = QStringLiteral("Laba/Rugi");
         if (!s.columnFormat.startsWith(QLatin1String("Laba Rugi")))
             s.columnFormat = fstmtFormatCode(FStmtFormat::IncomeStandard);
         w.heading(QStringLiteral("Pendapatan"));
@@ -205,7 +217,7 @@ void buildFStmt(FStmtStatement& s, FStmtKind kind, const FStmtChart& chart)
         w.total(2, QStringLiteral("Laba Bersih"), T::TotalRevenue);
         return;
     }
-    if (!s.title.startsWith(QLatin1String("Neraca"))) s.title = QStringLiteral("Neraca");
+    if (!titleSuits(s.title, kind)) s.title = QStringLiteral("Neraca");
     if (!s.columnFormat.startsWith(QLatin1String("Neraca")))
         s.columnFormat = fstmtFormatCode(FStmtFormat::BalanceStandard);
     w.heading(QStringLiteral("HARTA"));
@@ -230,6 +242,14 @@ void autoCreateFStmt(db::Database& db, FStmtKind kind, const QString& columnForm
     const int id = fstmtStandardId(kind);
     db::Transaction tx(db);
     std::optional<FStmtStatement> stored = loadFStmt(db, id);
+    // A statement of the user's own that an earlier version numbered 0 or 1 moves to a number
+    // of its own rather than be overwritten.
+    if (stored && !titleSuits(stored->title, kind)) {
+        FStmtStatement own = *stored;
+        own.stmtId.reset();
+        saveFStmt(db, own);
+        stored->title.clear();
+    }
     FStmtStatement s = stored ? *stored : FStmtStatement{};
     s.columnFormat = columnFormat;
     buildFStmt(s, kind, readFStmtChartByName(db));
@@ -239,17 +259,6 @@ void autoCreateFStmt(db::Database& db, FStmtKind kind, const QString& columnForm
             .bind(":title", s.title)
             .bind(":format", s.columnFormat)
             .exec();
-        // The counter must not hand out a standard number to a user's statement, which a
-        // later creation of that standard statement would overwrite.
-        const int firstFree = fstmtStandardId(FStmtKind::BalanceSheet) + 1;
-        db::Statement counter = db.prepare("SELECT NextStmtID FROM FStmtCtl LIMIT 1");
-        const bool exists = counter.step();
-        const int next = exists ? counter.getInt(0) : 0;
-        counter.reset();
-        if (next < firstFree)
-            db.prepare(exists ? "UPDATE FStmtCtl SET NextStmtID = :n" : "INSERT INTO FStmtCtl (NextStmtID) VALUES (:n)")
-                .bind(":n", firstFree)
-                .exec();
         s.stmtId = id;
     }
     saveFStmt(db, s);

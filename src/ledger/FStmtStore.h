@@ -16,8 +16,9 @@ class Database;
 namespace ledger {
 
 // Writes the statement, replacing every line, range and membership it had, in one
-// transaction. A new statement takes its `StmtID` from the counter `FStmtCtl` (an empty
-// counter gives 0) and `statement.stmtId` is set once the write has committed. Refuses a
+// transaction. A new statement takes its `StmtID` from the counter `FStmtCtl`, raised first
+// to fstmtFirstUserId() when it is below (an empty counter included), and `statement.stmtId`
+// is set once the write has committed. Refuses a
 // statement without title or format (ui::InputError), a membership in a line that is not a
 // total line; a statement deleted meanwhile by another user fails with db::DbError -6.
 int saveFStmt(db::Database& db, FStmtStatement& statement);
@@ -27,8 +28,10 @@ void deleteFStmt(db::Database& db, int stmtId);
 
 enum class FStmtKind { IncomeStatement, BalanceSheet };
 
-// The standard statements' numbers: the income statement is 0, the balance sheet 1.
+// The standard statements' numbers: the income statement is 0, the balance sheet 1. A
+// user's statements are numbered from fstmtFirstUserId() (2) up.
 int fstmtStandardId(FStmtKind kind);
+int fstmtFirstUserId();
 
 struct FStmtAccount {
     QString account;  // GLAccount
@@ -54,8 +57,10 @@ FStmtChart readFStmtChartByName(db::Database& db);
 void buildFStmt(FStmtStatement& statement, FStmtKind kind, const FStmtChart& chart);
 
 // Rebuilds the standard statement of `kind` (0 or 1) with `columnFormat` and stores it, in
-// one transaction; a missing statement is created under its standard number. Runs only when
-// asked for: nothing rebuilds a statement on its own.
+// one transaction; a missing statement is created under its standard number. The wizard runs
+// it before it checks and prints a standard statement, so the statement follows the chart. A
+// statement stored there under another title (a user's, numbered so by an earlier version)
+// is first saved as a new statement of its own.
 void autoCreateFStmt(db::Database& db, FStmtKind kind, const QString& columnFormat);
 
 }  // namespace ledger

@@ -7,6 +7,10 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <array>
+#include <map>
+#include <set>
+
 #include "ledger/FStmtDefinition.h"
 #include "ledger/TrialBalanceReport.h"
 #include "platform/db/Database.h"
@@ -14,7 +18,42 @@
 
 namespace ledger {
 
-StmtValidation validateStatement(db::Database& db, qint64 stmtID)
+namespace {
+
+// The deleted accounts that still carry an amount in `year`: a balance at the year's start or
+// after one of its periods (balance sheet), a period amount (income statement); every
+// sub-account row of the account added up.
+std::set<qint64> deletedWithAmounts(db::Database& db, int year, bool income)
+{
+    std::map<qint64, std::array<db::Money, 13>> sums;
+    auto st = db.prepare(
+        "SELECT t.GLAccountID, t.OpeningBal, t.Amount1, t.Amount2, t.Amount3, t.Amount4, t.Amount5, t.Amount6, "
+        "t.Amount7, t.Amount8, t.Amount9, t.Amount10, t.Amount11, t.Amount12 "
+        "FROM GLActual t JOIN GLAccnt a ON a.GLAccountID = t.GLAccountID "
+        "WHERE a.DeletedAt IS NOT NULL AND t.GLYear = :year");
+    st.bind(":year", year);
+    while (st.step()) {
+        std::array<db::Money, 13>& into = sums[st.getInt64(0)];
+        for (int p = 0; p <= 12; ++p)
+            if (!st.isNull(1 + p)) into[static_cast<size_t>(p)] += st.getMoney(1 + p);
+    }
+    std::set<qint64> out;
+    for (const auto& [id, amounts] : sums) {
+        db::Money balance;
+        for (int p = income ? 1 : 0; p <= 12; ++p) {
+            balance = income ? amounts[static_cast<size_t>(p)] : balance + amounts[static_cast<size_t>(p)];
+            if (balance != db::Money()) {
+                out.insert(id);
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+StmtValidation validateStatement(db::Database& db, qint64 stmtID, int glYear)
 {
     StmtValidation v;
     const std::optional<FStmtStatement> statement = loadFStmt(db, static_cast<int>(stmtID));
@@ -27,7 +66,9 @@ StmtValidation validateStatement(db::Database& db, qint64 stmtID)
     if (statement)
         for (const FStmtLine& line : statement->lines)
             for (const FStmtRange& range : line.ranges) ranges.push_back(&range);
-    auto st = db.prepare("SELECT GLAccount, AccountName, AccountType, DeletedAt FROM GLAccnt ORDER BY GLAccount");
+    const std::set<qint64> stillCarrying = deletedWithAmounts(db, glYear, income);
+    auto st = db.prepare(
+        "SELECT GLAccount, AccountName, AccountType, DeletedAt, GLAccountID FROM GLAccnt ORDER BY GLAccount");
     while (st.step()) {
         const QString number = st.isNull(0) ? QString() : st.getText(0);
         const int type = st.isNull(2) ? 0 : st.getInt(2);
@@ -39,7 +80,7 @@ StmtValidation validateStatement(db::Database& db, qint64 stmtID)
             const QString name = st.isNull(1) ? QString() : st.getText(1);
             into.push_back(
                 {number, deleted ? name + QStringLiteral(" (dihapus)") : name, trialBalanceTypeName(type), deleted});
-            if (!deleted) v.valid = false;
+            if (!deleted || stillCarrying.count(st.getInt64(4))) v.valid = false;
         };
         if (covering == 0 && (!income || type == 3 || type == 4)) list(v.missing);
         if (covering > 1) list(v.moreThanOnce);
@@ -116,7 +157,7 @@ TfrmFStmtValidation::TfrmFStmtValidation(db::Database& db, QWidget* parent) : QD
 
 void TfrmFStmtValidation::Validate()
 {
-    const ledger::StmtValidation v = ledger::validateStatement(db_, StmtID);
+    const ledger::StmtValidation v = ledger::validateStatement(db_, StmtID, GLYear);
     setWindowTitle(QStringLiteral("Validasi laporan keuangan: ") + v.title);
     StatementType = v.statementType;
     valid = v.valid;

@@ -67,7 +67,7 @@ public:
     void cboSubaccountChange();
     // What an opener does before it positions the list: back to "Main", the filter dialog
     // reset, the filter cleared (or the list re-read).
-    void resetForOpener();
+    void resetForOpener() override;
     // After a code was saved: re-read the code list and move to it, when list `list` is shown.
     void showSubAccount(int list, const QVariant& subAccountId);
 

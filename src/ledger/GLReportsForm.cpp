@@ -53,9 +53,6 @@ using ui::named;
 
 namespace {
 
-const QString NextCaption = QStringLiteral("&Berikutnya >");
-const QString PreviewCaption = QStringLiteral("&Preview");
-
 // A label at 20 from the left, moved left when the window's font needs more room before the
 // boxes at 102.
 // The statement page's labels share one left edge: the designed one, or further left when the
@@ -75,34 +72,20 @@ void placeLabel(QLabel* label, int left, int top)
 
 }  // namespace
 
-TfrmGLReports::TfrmGLReports(db::Database& db, QWidget* parent) : QWidget(parent, Qt::Window), db_(db)
+TfrmGLReports::TfrmGLReports(db::Database& db, QWidget* parent)
+    : core::ReportWizard(core::PeriodWindow::GLReports, GLPeriod, GLYear, QStringLiteral("Pilih Laporan"), parent),
+      db_(db)
 {
     setObjectName(QStringLiteral("frmGLReports"));
     setWindowTitle(QStringLiteral("Laporan Buku Besar"));
     const ui::ScreenScale& scale = ui::ScreenScale::instance();
 
-    PanelReports = named(new QWidget(this), "PanelReports");
-    auto* reportsLayout = new QVBoxLayout(PanelReports);
-    reportsLayout->addWidget(new QLabel(QStringLiteral("Pilih Laporan"), PanelReports));
-    lboReports = named(new QListWidget(PanelReports), "lboReports");
     lboReports->addItems({QStringLiteral("Buku Besar"), QStringLiteral("Neraca Saldo"), QStringLiteral("Laba Rugi"),
                           QStringLiteral("Neraca")});
-    reportsLayout->addWidget(lboReports);
-
     PanelStmts = new TFStmtListPage(db_, this);
+    addPage(PanelStmts);
 
-    PanelOptions = named(new QWidget(this), "PanelOptions");
     PanelOptions->setMinimumSize(scale.round(330), scale.round(200));
-    lblReportTitle = named(new QLabel(PanelOptions), "lblReportTitle");
-    QFont bold = lblReportTitle->font();
-    bold.setBold(true);
-    lblReportTitle->setFont(bold);
-    lblReportTitle->setGeometry(scale.round(20), scale.round(12), scale.round(300), scale.round(20));
-    lblGLPeriod = named(new QLabel(QStringLiteral("Periode:"), PanelOptions), "lblGLPeriod");
-    editGLPeriod = named(new QLineEdit(PanelOptions), "editGLPeriod");
-    editGLPeriod->setMaxLength(2);
-    editGLYear = named(new QLineEdit(PanelOptions), "editGLYear");
-    editGLYear->setMaxLength(4);
     chkValidate = named(new QCheckBox(QStringLiteral("Validate"), PanelOptions), "chkValidate");
     chkValidate->setGeometry(scale.round(200), scale.round(48), scale.round(100), scale.round(20));
     for (int i = 0; i < 3; ++i) {
@@ -111,7 +94,7 @@ TfrmGLReports::TfrmGLReports(db::Database& db, QWidget* parent) : QWidget(parent
         cboSubAccount[i] = new QComboBox(PanelOptions);
         cboSubAccount[i]->setObjectName(QStringLiteral("cboSubAccount%1").arg(i + 1));
         cboSubAccount[i]->setGeometry(scale.round(102), scale.round(78 + 26 * i), scale.round(160), scale.round(22));
-        cboSubAccount[i]->installEventFilter(this);
+        watchCombo(cboSubAccount[i]);
     }
     lblColumnFormat = named(new QLabel(QStringLiteral("Format:"), PanelOptions), "lblColumnFormat");
     const int labelsLeft =
@@ -126,33 +109,8 @@ TfrmGLReports::TfrmGLReports(db::Database& db, QWidget* parent) : QWidget(parent
             qMax(formatWidth,
                  cboColumnFormat->fontMetrics().horizontalAdvance(ledger::fstmtFormatCaption(f)) + scale.round(36));
     cboColumnFormat->setGeometry(scale.round(102), scale.round(158), formatWidth, scale.round(22));
-    editGLPeriod->installEventFilter(this);
-    editGLYear->installEventFilter(this);
-
-    btnBack = named(new QPushButton(QStringLiteral("< &Sebelumnya"), this), "btnBack");
-    btnNext = named(new QPushButton(NextCaption, this), "btnNext");
-    btnNext->setDefault(true);
-    btnCancel = named(new QPushButton(QStringLiteral("Batal"), this), "btnCancel");
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnBack);
-    buttons->addWidget(btnNext);
-    buttons->addWidget(btnCancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(PanelReports);
-    layout->addWidget(PanelStmts);
-    layout->addWidget(PanelOptions);
-    layout->addLayout(buttons);
     resize(scale.round(380), scale.round(300));
-
-    connect(btnBack, &QPushButton::clicked, this, &TfrmGLReports::btnBackClick);
-    connect(btnNext, &QPushButton::clicked, this, &TfrmGLReports::btnNextClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QWidget::close);
-    connect(lboReports, &QListWidget::itemDoubleClicked, this, &TfrmGLReports::btnNextClick);
     connect(PanelStmts, &TFStmtListPage::chosen, this, &TfrmGLReports::btnNextClick);
-    // Enter in the period boxes previews, as the default button does in a dialog.
-    for (QLineEdit* box : {editGLPeriod, editGLYear})
-        connect(box, &QLineEdit::returnPressed, this, &TfrmGLReports::btnNextClick);
 
     FormShow();
 }
@@ -161,12 +119,6 @@ qint64 TfrmGLReports::SubAccountID(int list) const
 {
     const QComboBox* box = cboSubAccount[list - 1];
     return box->currentIndex() < 0 ? 0 : box->currentData().toLongLong();
-}
-
-void TfrmGLReports::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (!event->spontaneous()) FormShow();
 }
 
 void TfrmGLReports::FormShow()
@@ -187,24 +139,6 @@ void TfrmGLReports::FormShow()
     GLPeriod = p.period;
     GLYear = p.year;
     showPeriod();
-}
-
-void TfrmGLReports::showPeriod()
-{
-    editGLPeriod->setText(QString::number(GLPeriod));
-    editGLYear->setText(QString::number(GLYear));
-}
-
-bool TfrmGLReports::onOptionsPage() const { return !PanelOptions->isHidden(); }
-
-void TfrmGLReports::showReportPage()
-{
-    PanelOptions->hide();
-    PanelStmts->hide();
-    PanelReports->show();
-    btnBack->setEnabled(false);
-    btnNext->setText(NextCaption);
-    lboReports->setFocus();
 }
 
 void TfrmGLReports::showOptions(bool statement)
@@ -228,21 +162,12 @@ void TfrmGLReports::showOptions(bool statement)
     lblGLPeriod->setGeometry(labelX, scale.round(top + 4), labelWidth, scale.round(20));
     editGLPeriod->setGeometry(scale.round(boxLeft), scale.round(top), scale.round(25), scale.round(22));
     editGLYear->setGeometry(scale.round(boxLeft + 27), scale.round(top), scale.round(40), scale.round(22));
-    PanelReports->hide();
-    PanelStmts->hide();
-    PanelOptions->show();
-    btnBack->setEnabled(true);
-    btnNext->setText(PreviewCaption);
-    lblReportTitle->setText(lboReports->currentItem() ? lboReports->currentItem()->text() : QString());
+    showOptionsPage();
     editGLPeriod->setFocus();
 }
 
 void TfrmGLReports::btnNextClick()
 {
-    if (onOptionsPage()) {
-        btnPreviewClick();
-        return;
-    }
     if (!PanelStmts->isHidden()) {
         // The options keep the format chosen before; the title names the chosen statement.
         if (!PanelStmts->currentStmtID()) return;
@@ -252,7 +177,11 @@ void TfrmGLReports::btnNextClick()
         lblReportTitle->setText(PanelStmts->currentTitle());
         return;
     }
-    const int row = lboReports->currentRow();
+    core::ReportWizard::btnNextClick();
+}
+
+void TfrmGLReports::showChoices(int row)
+{
     if (row == GeneralLedger || row == TrialBalance) {
         showOptions(false);
     } else if (row == IncomeStatement || row == BalanceSheet) {
@@ -293,69 +222,23 @@ void TfrmGLReports::btnBackClick()
 
 void TfrmGLReports::showStatementsPage()
 {
-    PanelOptions->hide();
+    showReportPage();
     PanelReports->hide();
     PanelStmts->show();
     btnBack->setEnabled(true);
-    btnNext->setText(NextCaption);
     PanelStmts->grdStmts->setFocus();
 }
 
-bool TfrmGLReports::eventFilter(QObject* watched, QEvent* event)
+void TfrmGLReports::preview()
 {
-    if (watched == editGLPeriod || watched == editGLYear) {
-        auto* box = static_cast<QLineEdit*>(watched);
-        if (event->type() == QEvent::FocusIn) {
-            // The year is edited as its last two digits.
-            box->setText(box == editGLPeriod ? QString::number(GLPeriod) : QString::number(GLYear).mid(2, 2));
-            box->selectAll();
-        } else if (event->type() == QEvent::FocusOut && !reading_ &&
-                   static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
-                   static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason && onOptionsPage()) {
-            reading_ = true;
-            try {
-                if (box == editGLPeriod) core::ReadPeriodEdit(GLPeriod, box, core::PeriodWindow::GLReports);
-                else {
-                    core::ReadYearEdit(GLYear, box);
-                    box->setText(QString::number(GLYear));
-                }
-            } catch (const std::exception& e) {
-                ui::reportError(e, this);
-            }
-            reading_ = false;
-        }
-    } else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
-        if (auto* box = qobject_cast<QComboBox*>(watched)) box->setCurrentIndex(-1);
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void TfrmGLReports::readFocusedBox()
-{
-    // Leaving a box has read it already; the box that still has the focus is read here.
-    reading_ = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{reading_};
-    if (editGLPeriod->hasFocus()) core::ReadPeriodEdit(GLPeriod, editGLPeriod, core::PeriodWindow::GLReports);
-    else if (editGLYear->hasFocus()) core::ReadYearEdit(GLYear, editGLYear);
-}
-
-void TfrmGLReports::btnPreviewClick()
-{
-    try {
-        services::PrinterService::requireDefaultPrinter();
-        readFocusedBox();
-        for (QComboBox* box : cboSubAccount) box->hidePopup();
-        const int row = lboReports->currentRow();
-        if (row == TrialBalance) previewTrialBalance();
-        else if (row == GeneralLedger) previewGeneralLedger();
-        else if (row == IncomeStatement || row == BalanceSheet)
-            previewStatement(static_cast<ReportIndex>(row));
-    } catch (const std::exception& e) {
-        ui::reportError(e, this);
-    }
+    for (QComboBox* box : cboSubAccount) box->hidePopup();
+    const int row = lboReports->currentRow();
+    if (row == TrialBalance)
+        previewTrialBalance();
+    else if (row == GeneralLedger)
+        previewGeneralLedger();
+    else if (row == IncomeStatement || row == BalanceSheet)
+        previewStatement(static_cast<ReportIndex>(row));
 }
 
 void TfrmGLReports::previewTrialBalance()
@@ -398,17 +281,19 @@ void TfrmGLReports::previewStatement(ReportIndex report)
         report == BalanceSheet ? ledger::FStmtKind::BalanceSheet : ledger::FStmtKind::IncomeStatement;
     const int stmtID = chosenStmt_ ? *chosenStmt_ : ledger::fstmtStandardId(kind);
     const std::optional<ledger::FStmtStatement> statement = ledger::loadFStmt(db_, stmtID);
-    if (!statement) {
-        if (chosenStmt_)
-            throw ui::InputError(QStringLiteral("Laporan '%1' sudah dihapus.").arg(lblReportTitle->text()));
-        // The first print creates the standard statement; afterwards it is printed as stored.
+    if (chosenStmt_ && !statement)
+        throw ui::InputError(QStringLiteral("Laporan '%1' sudah dihapus.").arg(lblReportTitle->text()));
+    // The standard statement is the system's own: checked, it is rebuilt from the chart first,
+    // so an account added since is in it; missing, it is created. A statement chosen from the
+    // list is the user's and is checked as stored.
+    if (!chosenStmt_ && (chkValidate->isChecked() || !statement)) {
         ui::WaitCursor wait;
         ledger::autoCreateFStmt(db_, kind, columnFormat);
     }
-    // The stored statement is checked as the user left it: it is never rebuilt here.
     if (chkValidate->isChecked()) {
         TfrmFStmtValidation validation(db_, this);
         validation.StmtID = stmtID;
+        validation.GLYear = GLYear;
         validation.Validate();
         if (!validation.valid) {
             ui::moveCentredOver(&validation, this);

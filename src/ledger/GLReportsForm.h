@@ -1,28 +1,23 @@
 #pragma once
 // The ledger reports wizard ("Laporan Buku Besar"): choose the report, then the period and
 // year, then preview. It starts the general ledger, the trial balance and the two standard
-// financial statements ("Laba Rugi" is statement 0, "Neraca" statement 1), which it checks
-// first when "Validate" is ticked. After every preview the wizard is back on its report
-// page. One wizard per company, not modal; "Batal" hides it.
-
-#include <QWidget>
+// financial statements ("Laba Rugi" is statement 0, "Neraca" statement 1), which it rebuilds
+// from the chart and checks first when "Validate" is ticked. After every preview the wizard
+// is back on its report page. One wizard per company, not modal; "Batal" hides it.
 
 #include <optional>
 
-#include "core/PeriodReaders.h"
+#include "core/ReportWizard.h"
 #include "ledger/FStmtDefinition.h"
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
 class TFStmtListPage;
 
 namespace db { class Database; }
 
-class TfrmGLReports : public QWidget {
+class TfrmGLReports : public core::ReportWizard {
     Q_OBJECT
 public:
     explicit TfrmGLReports(db::Database& db, QWidget* parent = nullptr);
@@ -36,50 +31,33 @@ public:
     // The sub-account box's key, 0 when it is empty.
     qint64 SubAccountID(int list) const;
 
-    QListWidget* lboReports;
-    QWidget* PanelReports;
     TFStmtListPage* PanelStmts;  // "Pilih Laporan Keuangan"
-    QWidget* PanelOptions;
-    QLabel* lblReportTitle;
-    QLabel* lblGLPeriod;
-    QLineEdit* editGLPeriod;
-    QLineEdit* editGLYear;
     QCheckBox* chkValidate;
     QLabel* lblSubAccount[3];
     QComboBox* cboSubAccount[3];
     QLabel* lblColumnFormat;
     QComboBox* cboColumnFormat;
-    QPushButton* btnBack;
-    QPushButton* btnNext;
-    QPushButton* btnCancel;
 
     // Showing: the report page, the proposed period.
-    void FormShow();
+    void FormShow() override;
 
-public slots:
-    void btnBackClick();
-    void btnNextClick();
-    void btnPreviewClick();
+    void btnBackClick() override;
+    void btnNextClick() override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showChoices(int row) override;
+    void preview() override;
 
 private:
-    bool onOptionsPage() const;
     void showStatementsPage();
-    void showReportPage();
     void showOptions(bool statement);
-    void readFocusedBox();
     void previewTrialBalance();
     void previewGeneralLedger();
     void previewStatement(ReportIndex report);
     // The formats of one kind, none chosen; or all seven for a statement from the list.
     void fillColumnFormats(std::optional<bool> income, const std::optional<ledger::FStmtStatement>& statement);
-    void showPeriod();
 
     db::Database& db_;
-    bool reading_ = false;
     std::optional<int> chosenStmt_;  // a statement chosen on the statement page
 };
 

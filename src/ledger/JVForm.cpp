@@ -1,32 +1,26 @@
 #include "ledger/JVForm.h"
 
-#include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QStyle>
-#include <QStyleOptionButton>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
 
 #include "core/FelqUtils.h"
 #include "core/TwoDigitYearBinder.h"
-#include "ledger/AccountPickers.h"
+#include "ledger/AccountLineColumns.h"
 #include "ledger/JVWriter.h"
 #include "ledger/JVsCommands.h"
 #include "ledger/JournalPosting.h"
-#include "ledger/VoucherSums.h"
 #include "ledger/JournalTexts.h"
 #include "ledger/PeriodTest.h"
+#include "ledger/VoucherSums.h"
+#include "platform/db/Clock.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Diagnostics.h"
-#include "platform/db/Clock.h"
 #include "platform/ui/Binders.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Formats.h"
@@ -38,42 +32,10 @@
 
 namespace {
 
-enum LineColumn { ColAmount, ColAccount, ColSub1, ColSub2, ColSub3, ColName };
-
-const QString AccountRequired =
-    QStringLiteral("Data 'Kode Akun' harus diisi...\rLakukan perubahan atau tekan Esc untuk membatalkan");
-
 QString subField(int list) { return QStringLiteral("SubAccount%1ID").arg(list); }
-
-// The line field a pick column writes: the account from its code and name columns, else the
-// sub-account of the column's list.
-QString pickedField(int column)
-{
-    return column == ColAccount || column == ColName ? QStringLiteral("GLAccountID") : subField(column - ColAccount);
-}
 
 // The lines' debits or credits add up beyond the amount a voucher may carry.
 QString totalsTooLarge() { return ledger::voucherOverflowMessage(); }
-
-// The pick columns show a small "..." button at the cell's right edge, as the place to click
-// for the picker (any click inside the cell opens it).
-class PickButtonDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::paint(painter, option, index);
-        QStyleOptionButton button;
-        button.rect = QRect(option.rect.right() - option.rect.height() + 1, option.rect.top(), option.rect.height(),
-                            option.rect.height());
-        button.text = QStringLiteral("...");
-        button.state = QStyle::State_Enabled | QStyle::State_Raised;
-        const QWidget* widget = option.widget;
-        QStyle* style = widget ? widget->style() : QApplication::style();
-        style->drawControl(QStyle::CE_PushButton, &button, painter, widget);
-    }
-};
 
 ui::EditorSettings editorSettings(bool isBalance)
 {
@@ -91,9 +53,7 @@ ui::EditorSettings editorSettings(bool isBalance)
 }  // namespace
 
 TfrmJV::TfrmJV(db::Database& db, bool isBalance, QWidget* parent)
-    : core::DocumentEditor(db, editorSettings(isBalance), parent),
-      isBalance_(isBalance),
-      tblGLAccnt_(db, {QStringLiteral("SELECT GLAccountID, GLAccount, AccountName"), QStringLiteral("FROM GLAccnt")})
+    : core::DocumentEditor(db, editorSettings(isBalance), parent), isBalance_(isBalance)
 {
     setWindowTitle(isBalance ? QStringLiteral("Saldo Awal") : QStringLiteral("Jurnal Umum"));
     company_.load(db);
@@ -201,48 +161,20 @@ void TfrmJV::buildLines()
                             QStringLiteral("JVID"), QStringLiteral("Seq"));
     l.declareField(QStringLiteral("GLAmount")).setDisplayFormat(ui::MoneyFormat).setEditFormat(QStringLiteral("0.00#"));
 
-    static const char* const subStatements[] = {
-        "SELECT SubAccountID, SubAccount, SubAccountName FROM GLAcSub1",
-        "SELECT SubAccountID, SubAccount, SubAccountName FROM GLAcSub2",
-        "SELECT SubAccountID, SubAccount, SubAccountName FROM GLAcSub3",
+    accounts_ = new ledger::AccountLineColumns(l, this);
+    accounts_->beforePick = [this] {
+        // A posted voucher, or one of another source, says why it refuses before any picker
+        // opens (the refused edit throws after telling the user).
+        if (isPosted() || header().asString(QStringLiteral("Source")) != QLatin1String("GL")) {
+            header().edit();
+            throw db::Abort();
+        }
     };
-    db::Database& db = header().database();
-    tblGLAccnt_.open();
-    l.addLookupField(QStringLiteral("GLAccount"), db::ColType::String, QStringLiteral("GLAccountID"), tblGLAccnt_,
-                     QStringLiteral("GLAccountID"), QStringLiteral("GLAccount"), 10);
-    l.addLookupField(QStringLiteral("AccountName"), db::ColType::String, QStringLiteral("GLAccountID"), tblGLAccnt_,
-                     QStringLiteral("GLAccountID"), QStringLiteral("AccountName"), 50);
-    for (int list = 1; list <= 3; ++list) {
-        auto& sub = tblGLAcSub_[static_cast<size_t>(list - 1)];
-        sub = std::make_unique<db::Query>(db, QStringList{QString::fromLatin1(subStatements[list - 1])});
-        sub->open();
-        l.addLookupField(QStringLiteral("SubAccount%1").arg(list), db::ColType::String, subField(list), *sub,
-                         QStringLiteral("SubAccountID"), QStringLiteral("SubAccount"), 5);
-        l.addLookupField(QStringLiteral("SubAccountName%1").arg(list), db::ColType::String, subField(list), *sub,
-                         QStringLiteral("SubAccountID"), QStringLiteral("SubAccountName"), 12);
-    }
-    l.addCalculatedField(
-        QStringLiteral("AccountNamewSubs"), db::ColType::String,
-        [](const db::Record& r) -> QVariant {
-            QStringList subNames;
-            for (int list = 1; list <= 3; ++list)
-                if (!r.isNull(subField(list))) subNames << r.asString(QStringLiteral("SubAccountName%1").arg(list));
-            return ledger::accountNameWithSubs(r.asString(QStringLiteral("AccountName")), subNames);
-        },
-        89);
 
     linesModel()->addColumn(QStringLiteral("GLAmount"), QStringLiteral("Jumlah"), 90);
-    linesModel()->addColumn(QStringLiteral("GLAccount"), QStringLiteral("Kode Akun"), 90);
-    for (int list = 1; list <= 3; ++list)
-        linesModel()->addColumn(QStringLiteral("SubAccount%1").arg(list), QStringLiteral("Sub%1").arg(list), 56);
-    linesModel()->addColumn(QStringLiteral("AccountNamewSubs"), QStringLiteral("Nama"), 220);
-    auto* pickButton = new PickButtonDelegate(linesGrid());
-    for (int c = ColAccount; c <= ColName; ++c) {
-        linesModel()->column(c).readOnly = true;
-        linesGrid()->setItemDelegateForColumn(c, pickButton);
-    }
+    accounts_->addColumns(*linesModel(), 220);
     linesModel()->attachView(linesGrid());
-    linesGrid()->viewport()->installEventFilter(this);
+    accounts_->attach(linesGrid());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -337,12 +269,7 @@ void TfrmJV::headerBeforePost()
     header().setValue(QStringLiteral("JVAmount"), totalDebits_);
 }
 
-void TfrmJV::lineBeforePost(db::Dataset& ds)
-{
-    if (!ds.isNull(QStringLiteral("GLAccountID"))) return;
-    if (ds.currentRow() >= 0) linesGrid()->setCurrentIndex(linesModel()->index(ds.currentRow(), ColAccount));
-    ui::refuseAt(linesGrid(), AccountRequired);
-}
+void TfrmJV::lineBeforePost(db::Dataset& ds) { accounts_->requireAccount(ds); }
 
 void TfrmJV::recomputeTotals()
 {
@@ -416,90 +343,13 @@ void TfrmJV::stateChanged(db::Dataset& ds) { ds.master() ? linesChanged() : show
 // ---------------------------------------------------------------------------------------
 // Lines grid: keys and the pick dialogs
 
-void TfrmJV::lineDeleteKey(int column)
-{
-    db::Query& l = *lines();
-    if (column == ColAccount || column == ColName) l.clearValue(QStringLiteral("GLAccountID"));
-    if (column >= ColSub1 && column <= ColSub3) l.clearValue(subField(column - ColAccount));
-    if (column == ColName)
-        for (int list = 1; list <= 3; ++list) l.clearValue(subField(list));
-}
+void TfrmJV::lineDeleteKey(int column) { accounts_->deleteKey(column); }
 
-bool TfrmJV::lineKeyTyped(int column, QChar key)
-{
-    if (column == ColAmount) return false;
-    pickInLine(column, key.unicode());
-    return true;   // the typed character goes to the picker's search box, not into the cell
-}
+bool TfrmJV::lineKeyTyped(int column, QChar key) { return accounts_->keyTyped(column, key); }
 
-bool TfrmJV::lineDoubleClick(int column)
-{
-    if (column == ColAmount) return false;
-    pickInLine(column, 0);
-    return true;
-}
+bool TfrmJV::lineDoubleClick(int column) { return accounts_->doubleClick(column); }
 
-bool TfrmJV::eventFilter(QObject* watched, QEvent* event)
-{
-    // A left click released inside a data cell of a pick column opens its picker, as the
-    // cell's button would; the grid's edges are left for scrolling and resizing.
-    if (watched == linesGrid()->viewport() && event->type() == QEvent::MouseButtonRelease) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        const QPoint at = mouse->position().toPoint();
-        const QModelIndex cell = linesGrid()->indexAt(at);
-        const int x = linesGrid()->viewport()->mapTo(linesGrid(), at).x();
-        if (mouse->button() == Qt::LeftButton && cell.isValid() && cell.column() != ColAmount && x > 12 &&
-            x < linesGrid()->width() - 21) {
-            linesGrid()->setCurrentIndex(cell);
-            pickInLine(cell.column(), 0);
-            return true;
-        }
-    }
-    return core::DocumentEditor::eventFilter(watched, event);
-}
-
-void TfrmJV::pickInLine(int column, int passedKey)
-{
-    db::Query& l = *lines();
-    try {
-        // A posted voucher, or one of another source, says why it refuses before any picker
-        // opens (the refused edit throws after telling the user).
-        if (isPosted() || header().asString(QStringLiteral("Source")) != QLatin1String("GL")) {
-            header().edit();
-            return;
-        }
-        const bool onLine = l.isEditing() || l.currentRow() >= 0;
-        const QString field = pickedField(column);
-        const std::optional<QVariant> chosen = chooseForLine(column, onLine ? l.value(field) : QVariant(), passedKey);
-        if (!chosen) return;
-        if (!onLine) l.append();
-        else if (!l.isEditing()) l.edit();
-        l.setValue(field, *chosen);
-        // An account or code added since the editor opened is looked up once more.
-        const QString code = field == QLatin1String("GLAccountID") ? QStringLiteral("GLAccount")
-                                                                   : QStringLiteral("SubAccount%1").arg(column - ColAccount);
-        if (!chosen->isNull() && l.isNull(code)) {
-            if (field == QLatin1String("GLAccountID")) tblGLAccnt_.refresh();
-            else tblGLAcSub_[static_cast<size_t>(column - ColSub1)]->refresh();
-            emit linesModel()->dataChanged(linesModel()->index(l.currentRow(), 0),
-                                         linesModel()->index(l.currentRow(), linesModel()->columnCount() - 1));
-        }
-    } catch (const std::exception& e) {
-        ui::reportError(e, this);
-    }
-}
-
-std::optional<QVariant> TfrmJV::chooseForLine(int column, const QVariant& current, int passedKey)
-{
-    const QModelIndex cell = linesModel()->index(std::max(lines()->currentRow(), 0), column);
-    if (column == ColAccount || column == ColName) {
-        const std::optional<int> id =
-            ledger::pickAccountForCell(linesGrid(), cell, int(db::variantToInt(current)), passedKey, column == ColName);
-        if (!id) return std::nullopt;
-        return QVariant(qlonglong(*id));
-    }
-    return ledger::pickSubAccountForCell(linesGrid(), cell, column - ColAccount, current, passedKey);
-}
+bool TfrmJV::lineClicked(const QModelIndex& cell) { return accounts_->clicked(cell); }
 
 // ---------------------------------------------------------------------------------------
 // Unposting

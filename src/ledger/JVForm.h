@@ -16,8 +16,6 @@
 //   if (!w->openRecord(jvid)) ...        // a stored one (false: not found; delete w)
 //   w->show();
 
-#include <array>
-#include <memory>
 #include <optional>
 
 #include "core/DocumentEditor.h"
@@ -34,6 +32,7 @@ namespace ui {
 class DateEdit;
 }
 namespace ledger {
+class AccountLineColumns;
 struct VoucherCopy;
 }
 
@@ -75,7 +74,7 @@ protected:
     void lineDeleteKey(int column) override;
     bool lineKeyTyped(int column, QChar key) override;
     bool lineDoubleClick(int column) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool lineClicked(const QModelIndex& cell) override;
 
 private:
     void buildHeader();
@@ -86,10 +85,6 @@ private:
     void linesChanged();
     void showState();
     QString describedText(const db::Record& r) const;
-    // Opens the account or sub-account picker of a line's pick column under its cell and
-    // stores the choice in the line.
-    void pickInLine(int column, int passedKey);
-    std::optional<QVariant> chooseForLine(int column, const QVariant& current, int passedKey);
 
     // Header and lines as they change (the header's dataset has no master, the lines' have).
     void datasetReset(db::Dataset& ds) override;
@@ -102,8 +97,7 @@ private:
 
     bool isBalance_;
     core::CompanyRecord company_;
-    db::Query tblGLAccnt_;
-    std::array<std::unique_ptr<db::Query>, 3> tblGLAcSub_;
+    ledger::AccountLineColumns* accounts_ = nullptr;
     db::Money totalDebits_;
     db::Money totalCredits_;
 };

@@ -18,12 +18,12 @@
 #include <QVBoxLayout>
 
 #include "core/ContactActions.h"
-#include "core/DialerForm.h"
 #include "core/FelqUtils.h"
 #include "core/LookUpsData.h"
 #include "core/ModuleLinks.h"
 #include "core/Security.h"
 #include "core/Session.h"
+#include "core/WebAddress.h"
 #include "ledger/CurrenciesForm.h"
 #include "platform/db/Money.h"
 #include "platform/services/Prompter.h"
@@ -49,7 +49,6 @@
 namespace {
 
 const QString InstanceName = QStringLiteral("frmCustomer");
-const QString WebPrefix = QStringLiteral("http://");
 const QString CreditFormat = QStringLiteral("#,###,##0.00#;(#,###,##0.00#)");
 
 // The first of "frmCustomer", "frmCustomer_1", "frmCustomer_2", … that no other editor holds
@@ -71,13 +70,6 @@ core::ListOpener listOpener(QWidget* (*open)(std::optional<int>))
 }  // namespace
 
 namespace receivables {
-
-QVariant storedWebAddress(const QString& typed)
-{
-    if (typed.isEmpty()) return {};
-    if (typed.contains(WebPrefix)) return typed.mid(WebPrefix.size(), 22);
-    return typed;
-}
 
 QWidget* openCustomerEditor(qint64 customerId, bool atShipto)
 {
@@ -115,7 +107,7 @@ TfrmCustomer::TfrmCustomer(db::Database& db)
     };
     h.declareField(QStringLiteral("WebPage")).onChange += [](db::Field& f) {
         db::Dataset& ds = f.dataset();
-        const QVariant stored = receivables::storedWebAddress(ds.asString(f.name()));
+        const QVariant stored = core::storedWebAddress(ds.asString(f.name()));
         if (stored != ds.value(f.name())) ds.setValue(f.name(), stored);
     };
 
@@ -378,15 +370,11 @@ TfrmCustomer::TfrmCustomer(db::Database& db)
         mnuContactPhone->setEnabled(!contactText("BusinessPhone").isEmpty());
         mnuContactEMail->setEnabled(!contactText("EMail").isEmpty());
     });
-    connect(mnuContactPhone, &QAction::triggered, this, [this, contactText] {
-        core::TfrmDialer& dialer = core::TfrmDialer::instance();
-        dialer.NameToDial = core::TdmLookUps::fullName(contactText("FirstName"), contactText("LastName"));
-        dialer.NumberToDial = contactText("BusinessPhone");
-        dialer.exec();
+    connect(mnuContactPhone, &QAction::triggered, this, [contactText] {
+        core::dialNumber(core::TdmLookUps::fullName(contactText("FirstName"), contactText("LastName")),
+                         contactText("BusinessPhone"));
     });
-    connect(mnuContactEMail, &QAction::triggered, this, [contactText] {
-        if (!contactText("EMail").isEmpty()) core::sendMail(contactText("EMail"));
-    });
+    connect(mnuContactEMail, &QAction::triggered, this, [contactText] { core::sendMailTo(contactText("EMail")); });
 
     pageControl->addTab(tabData, QStringLiteral("Data"));
     pageControl->addTab(tabShipto, QStringLiteral("Pengiriman"));
@@ -481,13 +469,13 @@ void TfrmCustomer::afterSave(bool inserted)
 
 void TfrmCustomer::btnEMailClick()
 {
-    if (!editEMail->text().trimmed().isEmpty()) core::sendMail(editEMail->text());
+    if (!editEMail->text().trimmed().isEmpty()) core::sendMailTo(editEMail->text());
 }
 
 void TfrmCustomer::btnWebPageClick()
 {
     const QString address = header().asString(QStringLiteral("WebPage"));
-    if (!address.isEmpty()) services::Shell::instance().openDocument(WebPrefix + address);
+    if (!address.isEmpty()) services::Shell::instance().openDocument(core::webAddressToOpen(address));
 }
 
 // ---------------------------------------------------------------------------------------

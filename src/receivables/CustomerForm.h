@@ -22,10 +22,6 @@ class QTableView;
 
 namespace receivables {
 
-// The web address stored for what was typed: empty clears it; text holding "http://"
-// anywhere keeps what follows its first seven characters, at most 22 of them.
-QVariant storedWebAddress(const QString& typed);
-
 // Opens the customer editor on a stored customer after the right "Customers", on its
 // delivery addresses when `atShipto`; nullptr when refused or there is no such customer
 // (nothing is shown then).

@@ -157,13 +157,13 @@ void TfrmCustomers::printList()
 void TfrmCustomers::mnuEMailClick()
 {
     const QString address = currentEMail(query());
-    if (!address.isEmpty()) core::sendMail(address);
+    if (!address.isEmpty()) core::sendMailTo(address);
 }
 
 // ---------------------------------------------------------------------------------------
 // Filter
 
-TfrmCustomersFilter::TfrmCustomersFilter(QWidget* parent) : ui::FilterDialog(parent)
+TfrmCustomersFilter::TfrmCustomersFilter(QWidget* parent) : ui::FilterDialog(parent), suspended_(choices)
 {
     setObjectName(FilterName);
     setWindowTitle(QStringLiteral("Filter Konsumen"));
@@ -171,40 +171,29 @@ TfrmCustomersFilter::TfrmCustomersFilter(QWidget* parent) : ui::FilterDialog(par
     cboCustomerType = ui::named(new QComboBox(choices), "cboCustomerType");
     cboSalesman = ui::named(new QComboBox(choices), "cboSalesman");
     cboPriceList = ui::named(new QComboBox(choices), "cboPriceList");
-    auto* suspended = ui::named(new QGroupBox(QStringLiteral("Ditangguhkan"), choices), "radioSuspended");
-    radioSuspendedYes = ui::named(new QRadioButton(QStringLiteral("Ya"), suspended), "radioSuspendedYes");
-    radioSuspendedNo = ui::named(new QRadioButton(QStringLiteral("Tidak"), suspended), "radioSuspendedNo");
-    radioSuspendedAll = ui::named(new QRadioButton(QStringLiteral("Semua"), suspended), "radioSuspendedAll");
-    radioSuspendedAll->setChecked(true);
-    auto* radios = new QHBoxLayout(suspended);
-    for (QRadioButton* r : {radioSuspendedYes, radioSuspendedNo, radioSuspendedAll}) radios->addWidget(r);
+    radioSuspendedYes = suspended_.yes;
+    radioSuspendedNo = suspended_.no;
+    radioSuspendedAll = suspended_.all;
     auto* form = new QFormLayout(choices);
     form->setContentsMargins(0, 0, 0, 0);
     form->addRow(QStringLiteral("Mata Uang:"), cboCurrency);
     form->addRow(QStringLiteral("Tipe:"), cboCustomerType);
     form->addRow(QStringLiteral("Admin:"), cboSalesman);
     form->addRow(QStringLiteral("Daftar Harga:"), cboPriceList);
-    form->addRow(suspended);
+    form->addRow(suspended_.group);
     form->setRowVisible(cboSalesman, false);
     ui::reportFailures(this, [&] { fillChoices(); });
     resize(320, 220);
 }
 
-namespace {
-
-int chosenId(const QComboBox* box) { return box->currentIndex() < 0 ? 0 : box->currentData().toInt(); }
-void choose(QComboBox* box, int id) { box->setCurrentIndex(id == 0 ? -1 : box->findData(id)); }
-
-}  // namespace
-
-int TfrmCustomersFilter::SalesmanID() const { return chosenId(cboSalesman); }
-int TfrmCustomersFilter::CustomerTypeID() const { return chosenId(cboCustomerType); }
-int TfrmCustomersFilter::CurrencyID() const { return chosenId(cboCurrency); }
-int TfrmCustomersFilter::PriceListID() const { return chosenId(cboPriceList); }
-void TfrmCustomersFilter::setSalesmanID(int id) { choose(cboSalesman, id); }
-void TfrmCustomersFilter::setCustomerTypeID(int id) { choose(cboCustomerType, id); }
-void TfrmCustomersFilter::setCurrencyID(int id) { choose(cboCurrency, id); }
-void TfrmCustomersFilter::setPriceListID(int id) { choose(cboPriceList, id); }
+int TfrmCustomersFilter::SalesmanID() const { return ui::chosenKey(cboSalesman); }
+int TfrmCustomersFilter::CustomerTypeID() const { return ui::chosenKey(cboCustomerType); }
+int TfrmCustomersFilter::CurrencyID() const { return ui::chosenKey(cboCurrency); }
+int TfrmCustomersFilter::PriceListID() const { return ui::chosenKey(cboPriceList); }
+void TfrmCustomersFilter::setSalesmanID(int id) { ui::chooseKey(cboSalesman, id); }
+void TfrmCustomersFilter::setCustomerTypeID(int id) { ui::chooseKey(cboCustomerType, id); }
+void TfrmCustomersFilter::setCurrencyID(int id) { ui::chooseKey(cboCurrency, id); }
+void TfrmCustomersFilter::setPriceListID(int id) { ui::chooseKey(cboPriceList, id); }
 
 // Masters added since the last use are offered; the choices stay.
 void TfrmCustomersFilter::fillChoices()
@@ -221,11 +210,8 @@ void TfrmCustomersFilter::fillChoices()
         {cboCurrency, lookups.tblCurrency(), "CurrencyID", "CurrencyName"},
         {cboPriceList, lookups.tblPriceLst(), "PriceListID", "PriceListName"},
     };
-    for (const auto& l : lists) {
-        const int chosen = chosenId(l.box);
-        ui::fillCombo(l.box, l.rows, QString::fromLatin1(l.key), QString::fromLatin1(l.name));
-        choose(l.box, chosen);
-    }
+    for (const auto& l : lists)
+        ui::refillKeepingChoice(l.box, l.rows, QString::fromLatin1(l.key), QString::fromLatin1(l.name));
 }
 
 void TfrmCustomersFilter::showEvent(QShowEvent* event)
@@ -249,10 +235,7 @@ ui::FilterConditions TfrmCustomersFilter::conditions() const
         const QString column = QString::fromLatin1(ch.column);
         c.add("(" + column + " = :f" + column + ")", {{"f" + column, ch.id}});
     }
-    if (radioSuspendedYes->isChecked())
-        c.add(QStringLiteral("(Suspended = 1)"));
-    else if (radioSuspendedNo->isChecked())
-        c.add(QStringLiteral("(Suspended <> 1)"));
+    suspended_.addTo(c);
     return c;
 }
 

@@ -84,6 +84,8 @@ protected:
 
 private:
     void fillChoices();
+
+    ui::SuspendedChoice suspended_;
 };
 
 class TfrmCustomersFind : public ui::CodeNameFindDialog {

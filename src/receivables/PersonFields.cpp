@@ -66,7 +66,7 @@ PersonFields addPersonFields(ui::RecordEditor& editor, QWidget* page, QGridLayou
     QObject::connect(email, &QLineEdit::textChanged, button,
                      [button](const QString& text) { button->setEnabled(!text.trimmed().isEmpty()); });
     QObject::connect(button, &QPushButton::clicked, email, [email] {
-        if (!email->text().trimmed().isEmpty()) core::sendMail(email->text());
+        if (!email->text().trimmed().isEmpty()) core::sendMailTo(email->text());
     });
     grid->setColumnStretch(1, 1);
     return f;
@@ -80,7 +80,7 @@ QPlainTextEdit* addNotesPage(ui::RecordEditor& editor, QTabWidget* pages, const 
     memo->setObjectName(QStringLiteral("memoNotes"));
     new ui::MemoBinder(memo, editor.header(), QStringLiteral("Notes"));
     editor.setFieldControl(QStringLiteral("Notes"), memo);
-    wordWrap = ui::addWordWrapMenu(memo);
+    wordWrap = ui::addWordWrapEntry(memo);
     (new QVBoxLayout(page))->addWidget(memo);
     pages->addTab(page, caption);
     return memo;

@@ -31,12 +31,12 @@ const core::NamedMaster& salesmenMaster()
         .nameField = QStringLiteral("FirstName"),
         .lookup = QStringLiteral("tblSalesman"),
         .right = QStringLiteral("Salesmen"),
+        .moreColumns = {{QStringLiteral("LastName"), QStringLiteral("Nama Belakang"), 100},
+                        {QStringLiteral("JobTitle"), QStringLiteral("Jabatan"), 120},
+                        {QStringLiteral("BusinessPhone"), QStringLiteral("Telepon"), 100}},
+        .nameCaption = QStringLiteral("Nama Depan"),
         .sql = {QStringLiteral("SELECT *"), QStringLiteral("FROM Salesman"), QStringLiteral("WHERE DeletedAt IS NULL"),
                 QStringLiteral("ORDER BY LastName, FirstName")},
-        .columns = {{QStringLiteral("FirstName"), QStringLiteral("Nama Depan"), 100},
-                    {QStringLiteral("LastName"), QStringLiteral("Nama Belakang"), 100},
-                    {QStringLiteral("JobTitle"), QStringLiteral("Jabatan"), 120},
-                    {QStringLiteral("BusinessPhone"), QStringLiteral("Telepon"), 100}},
         .editor = [](db::Database& db) { return std::make_unique<TfrmSalesman>(db); },
         .report = [](db::Database& db, bool a4) { return std::make_unique<TrptSalesmen>(db, a4); },
     };
@@ -74,7 +74,7 @@ TfrmSalesmen::TfrmSalesmen(db::Database& db, QWidget* parent)
 void TfrmSalesmen::mnuEMailClick()
 {
     const QString address = currentEMail(query());
-    if (!address.isEmpty()) core::sendMail(address);
+    if (!address.isEmpty()) core::sendMailTo(address);
 }
 
 TfrmSalesman::TfrmSalesman(db::Database& db)

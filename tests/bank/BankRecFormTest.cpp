@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QtTest/QTest>
@@ -337,9 +338,27 @@ TEST_F(BankRecFormTest, NoOpenerOrARefusedRightOpensNothing)
 {
     addRecLine({.source = "AR", .type = "Inv", .amount = 40, .arInvoiceId = 13});
     addRecLine({.source = "GL", .type = "JV", .amount = 5, .jvId = 1});
+    addRecLine({.source = "AP", .type = "Chq", .amount = 7, .chequeId = 12});
     TfrmBankRec* w = openFromMenu();
     ASSERT_NE(w, nullptr);
-    w->mnuSource->trigger();  // no receivables module
+    // No receivables or payables module yet: "&Sumber" says why it is off, in both menus.
+    auto* popup = w->findChild<QAction*>("mnuPopupSource");
+    const auto expectOff = [&](const char* reason) {
+        for (QAction* a : {w->mnuSource, popup}) {
+            EXPECT_FALSE(a->isEnabled());
+            EXPECT_EQ(a->toolTip(), reason);
+        }
+    };
+    expectOff("Modul Piutang belum tersedia: faktur piutang baris ini belum dapat dibuka.");
+    w->DBGrid1->setCurrentIndex(w->DBGrid1->model()->index(2, 0));
+    expectOff("Modul Hutang belum tersedia: pembayaran hutang baris ini belum dapat dibuka.");
+    EXPECT_TRUE(w->popupGrid->toolTipsVisible());
+    // Plugged in, the menus find it on when they open.
+    core::moduleLinks().openAPCheque = [](qint64) {};
+    emit w->popupGrid->aboutToShow();
+    EXPECT_TRUE(popup->isEnabled());
+    EXPECT_EQ(popup->toolTip(), "Sumber");
+    core::moduleLinks().openAPCheque = nullptr;
     EXPECT_TRUE(prompter.messages.empty());
 
     db().exec("INSERT INTO Users (UserName, Banks, BankRec, JVs) VALUES ('ani', 1, 1, 0)");

@@ -249,7 +249,7 @@ TEST_F(BankVoucherTest, PaymentTypesFromItsPeriodAndPostsANegativeLine)
     EXPECT_EQ(nextTabStop(w.editGLPeriod), w.editGLYear);
     EXPECT_EQ(nextTabStop(w.editTransDate->lineEdit()), w.editJVNumber);
     EXPECT_EQ(nextTabStop(w.editTransDescription), w.cboBank);
-    EXPECT_EQ(w.editChequeAmount->focusPolicy(), Qt::ClickFocus);
+    EXPECT_EQ(nextTabStop(w.cboBank), w.editChequeAmount);
     fill(w, 1, "Bayar listrik", "250");
     ASSERT_TRUE(w.save());
     EXPECT_EQ(lines(), QStringList{"2|2024|3|AP|Pmt|1001|2024-03-15|-2500000|Bayar listrik|0|0|0|0|"});

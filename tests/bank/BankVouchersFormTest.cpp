@@ -120,7 +120,8 @@ TEST_F(BankVouchersFormTest, TheListsShowLiveVouchersWithABankInTheirColumns)
         EXPECT_EQ(l->model()->columnCount(), receipts ? 7 : 6);  // the receipts' hidden "Posting"
         EXPECT_EQ(l->query().recordCount(), 1);
         EXPECT_FALSE(l->findChild<QAction*>("mnuPost")->isVisible());
-        EXPECT_FALSE(l->mnuPrintVoucher->isVisible());
+        EXPECT_TRUE(l->mnuPrintVoucher->isVisible());
+        EXPECT_EQ(l->mnuPrintVoucher->text(), "Cetak &" + kind->name + "...");
     }
 }
 

@@ -115,10 +115,10 @@ TEST_F(VoucherJournalPostingTest, AReceiptAndAPaymentEachBecomeOneUnpostedJourna
                               "7|1001|2024|3|BR|Chq|2024-03-10|No. Kwitansi 1001|1|1||100.00|0|0",
                               "8|1002|2024|3|BP|Chq|2024-03-10|No. Kwitansi 1001|1||1|100.00|0|0",
                           }));
-    // The bank's account first, then the lines in their order; no sub-account is carried.
+    // The bank's account first, then the lines in their order with their sub-accounts.
     EXPECT_EQ(journalLines(), (QStringList{
                                   "7|1|2|100.00|||",
-                                  "7|2|4|-60.00|||",
+                                  "7|2|4|-60.00|1||",
                                   "7|3|1|-40.00|||",
                                   "8|1|2|-100.00|||",
                                   "8|2|3|60.00|||",

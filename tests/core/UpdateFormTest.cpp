@@ -10,6 +10,7 @@
 #include "core/Session.h"
 #include "core/UpdateCheck.h"
 #include "core/UpdateForm.h"
+#include "core/UpdateInstaller.h"
 #include "platform/services/AppPaths.h"
 #include "platform/services/HttpClient.h"
 #include "platform/services/IniFile.h"
@@ -65,7 +66,7 @@ protected:
         info.Urls = {server.url("/AutoUpdate.ini")};
         info.Name = "Main";
         info.Description = "Versi Update zuvoInvoice";
-        keys = {Password, pair.publicKey};
+        keys = {Password, pair.publicKey, {2020, 1, 0, 1}};
     }
     ~UpdateFormTest() override
     {
@@ -75,15 +76,16 @@ protected:
         services::AppPaths::setBaseFolder({});
     }
 
-    // Serves a description of version 2099 whose archive holds `entries`; `signature` changes
-    // our signature before it is published.
+    // Serves a description of version 2099 whose archive holds `entries`, signed as the release
+    // `signedAs`; `signature` changes our signature before it is published.
     void publish(const std::vector<services::ZipEntry>& entries, bool sendLength = true,
-                 const std::function<QByteArray(QByteArray)>& signature = {})
+                 const std::function<QByteArray(QByteArray)>& signature = {},
+                 services::TFileVersion signedAs = {2099, 0, 0, 0})
     {
         const QString zip = dir.path() + "/served.zip";
         services::writeZip(zip, entries, Password);
         const QByteArray archive = fileBytes(zip);
-        QByteArray signed_ = services::signEd25519(pair.privateKeyPem, archive);
+        QByteArray signed_ = services::signEd25519(pair.privateKeyPem, core::signedUpdateContent(signedAs, archive));
         if (signature) signed_ = signature(signed_);
         server.answer("/Update.zip", HttpAnswer(200, archive, sendLength));
         server.answer("/AutoUpdate.ini", HttpAnswer(200, describe(server.url("/Update.zip"), signed_)));
@@ -142,6 +144,20 @@ TEST_F(UpdateFormTest, AnArchiveThatIsNotOursAsksAgainAndLeavesTheProgramAlone)
 
     EXPECT_EQ(questions(), QStringList({"Corrupted Files, Try Again?", "Corrupted Files, Try Again?"}));
     EXPECT_EQ(server.requests.count("/Update.zip"), 2);   // the retry downloads again
+    EXPECT_EQ(fileBytes(program + "/zuvoInvoice.exe"), "old program");
+    EXPECT_FALSE(QFile::exists(program + "/zuvoInvoice.exe.old"));
+}
+
+TEST_F(UpdateFormTest, AnOlderSignedArchiveOfferedAsNewerIsRefusedBeforeAnythingIsWritten)
+{
+    // Our own release 2019, which the server now describes as 2099.
+    publish({{"zuvoInvoice.exe", "older program", 0755}}, true, {}, {2019, 0, 0, 0});
+    prompter.answers = {services::mrNo};
+
+    core::RunUpdate(info, keys);
+    waitForTheEnd();
+
+    EXPECT_EQ(questions(), QStringList{"Corrupted Files, Try Again?"});
     EXPECT_EQ(fileBytes(program + "/zuvoInvoice.exe"), "old program");
     EXPECT_FALSE(QFile::exists(program + "/zuvoInvoice.exe.old"));
 }

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QMap>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include "core/UpdateInstaller.h"
@@ -53,13 +55,18 @@ protected:
         how.executableNames = {"zuvoInvoice.exe"};
         how.password = Password;
         how.publicKey = keys().publicKey;
+        how.offered = {2020, 1, 0, 2};
+        how.running = {2020, 1, 0, 1};
     }
 
-    // Writes the archive and answers its signature by our key.
-    QByteArray pack(const std::vector<ZipEntry>& entries, const QString& password = Password)
+    // Writes the archive and answers its signature by our key, as the release of `version`
+    // (the version offered unless given).
+    QByteArray pack(const std::vector<ZipEntry>& entries, const QString& password = Password,
+                    std::optional<services::TFileVersion> version = std::nullopt)
     {
         services::writeZip(archive, entries, password);
-        return services::signEd25519(keys().privateKeyPem, fileBytes(archive));
+        return services::signEd25519(keys().privateKeyPem,
+                                     core::signedUpdateContent(version.value_or(how.offered), fileBytes(archive)));
     }
 
     static std::vector<ZipEntry> release()
@@ -107,6 +114,8 @@ TEST_F(UpdateInstallerTest, ArchivesThatAreNotOursOrNotSafeAreRefusedBeforeAnyth
         QString password;
         std::function<QByteArray(QByteArray)> sign;   // from our signature to the one handed in
         InstallFailure expected;
+        services::TFileVersion signedAs = {2020, 1, 0, 2};  // the release our key signed
+        services::TFileVersion running = {2020, 1, 0, 1};
     };
     const auto ours = [](QByteArray signature) { return signature; };
     std::vector<Case> cases = {
@@ -116,18 +125,37 @@ TEST_F(UpdateInstallerTest, ArchivesThatAreNotOursOrNotSafeAreRefusedBeforeAnyth
          InstallFailure::Signature},
         {"wrong password", release(), "0000abcd?", ours, InstallFailure::Archive},
         {"parent folder", {{"readme.txt", "x"}, {"../evil.txt", "evil"}}, Password, ours, InstallFailure::UnsafeEntry},
-        {"parent folder with backslashes", {{"Reports\\..\\..\\evil.txt", "evil"}}, Password, ours,
+        {"parent folder with backslashes",
+         {{"Reports\\..\\..\\evil.txt", "evil"}},
+         Password,
+         ours,
          InstallFailure::UnsafeEntry},
         {"absolute path", {{"/tmp/evil.txt", "evil"}}, Password, ours, InstallFailure::UnsafeEntry},
         {"drive prefix", {{"C:/evil.txt", "evil"}}, Password, ours, InstallFailure::UnsafeEntry},
-        {"symbolic link", {{"readme.txt", "x"}, {"link", "/etc/passwd", 0777, true}}, Password, ours,
+        {"symbolic link",
+         {{"readme.txt", "x"}, {"link", "/etc/passwd", 0777, true}},
+         Password,
+         ours,
          InstallFailure::UnsafeEntry},
+        // Our older release, offered by the server as the newer 2020.1.0.2.
+        {"older release offered as newer", release(), Password, ours, InstallFailure::Signature, {2020, 1, 0, 0}},
+        // Our release, offered truthfully, but not newer than what runs.
+        {"the running version again",
+         release(),
+         Password,
+         ours,
+         InstallFailure::NotNewer,
+         {2020, 1, 0, 2},
+         {2020, 1, 0, 2}},
+        {"an older version", release(), Password, ours, InstallFailure::NotNewer, {2020, 1, 0, 2}, {2021, 0, 0, 0}},
     };
     const QMap<QString, QByteArray> before = snapshot(program);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QByteArray signature = c.sign(pack(c.entries, c.password));
+        const QByteArray signature = c.sign(pack(c.entries, c.password, c.signedAs));
+        how.running = c.running;
         EXPECT_EQ(core::installUpdate(archive, signature, how).failure, c.expected);
+        how.running = {2020, 1, 0, 1};
         EXPECT_EQ(snapshot(program), before);
     }
 

@@ -37,12 +37,19 @@ TEST(UpdateReleaseTest, AReleaseMadeFromABuildIsOfferedAndInstalledByTheProgram)
     how.executableNames = {"zuvoInvoice"};
     how.password = core::defaultUpdatePassword();
     how.publicKey = keys.publicKey;
+    how.offered = description->version;
+    how.running = {2020, 1, 0, 1};
     const core::InstallResult result = core::installUpdate(dir.path() + "/out/Update.zip", description->signature, how);
     ASSERT_TRUE(result.ok()) << result.detail.toStdString();
     EXPECT_EQ(fileBytes(dir.path() + "/program/zuvoInvoice"), "new program");
     EXPECT_TRUE(QFileInfo(dir.path() + "/program/zuvoInvoice").isExecutable());
     EXPECT_EQ(fileBytes(dir.path() + "/program/Reports/Invoice.fr3"), "new invoice");
     EXPECT_EQ(fileBytes(dir.path() + "/program/zuvoInvoice.old"), "old program");
+
+    // The same archive offered as another version does not verify.
+    how.offered = {2099, 0, 0, 0};
+    EXPECT_EQ(core::installUpdate(dir.path() + "/out/Update.zip", description->signature, how).failure,
+              core::InstallFailure::Signature);
 }
 
 TEST(UpdateReleaseTest, AKeyThatIsNoSigningKeyOrAPlainAddressIsRefused)

@@ -1,4 +1,6 @@
+#include <QCheckBox>
 #include <QComboBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -19,11 +21,13 @@ protected:
     {
         InventoryFixture::SetUp();
         // Item 1003 "Roti" is made of flour and sugar; its formula has a gap in its numbers.
-        db().exec("INSERT INTO ItemMtl (ItemID, Seq, MaterialItemID, UtopianQty) VALUES"
-                  " (10002, 1, 10000, 70), (10002, 4, 10001, 30);"
-                  "INSERT INTO ItemMtl2 (ItemID, Seq, MaterialItemID, UtopianQty) VALUES (10002, 2, 10001, 5);"
-                  "INSERT INTO Resource (ResourceID, ResourceName) VALUES (1, 'Oven');"
-                  "INSERT INTO ItemRes (ItemID, Seq, ResourceID, Hours, Task) VALUES (10002, 1, 1, 2, 'Panggang')");
+        db().exec(
+            "INSERT INTO ItemMtl (ItemID, Seq, MaterialItemID, UtopianQty) VALUES"
+            " (10002, 1, 10000, 70), (10002, 4, 10001, 30);"
+            "INSERT INTO ItemMtl2 (ItemID, Seq, MaterialItemID, UtopianQty) VALUES (10002, 2, 10001, 5);"
+            "INSERT INTO Resource (ResourceID, ResourceName) VALUES (1, 'Oven');"
+            "INSERT INTO ItemRes (ItemID, Seq, ResourceID, Hours, Task) VALUES (10002, 1, 1, 2, 'Panggang');"
+            "INSERT INTO GLAcSub3 (SubAccountID, SubAccount, SubAccountName, Suspended) VALUES (9, 'P1', 'Proyek', 0)");
     }
     TfrmItem& open(qint64 id)
     {
@@ -90,7 +94,7 @@ TEST_F(ItemFormTest, ANewItemTakesItsNumbersWhenOpenedAndKeepsThemUsedWhenCancel
               QStringList({"10005|1006|Kue Lapis|1|1"}));
 }
 
-TEST_F(ItemFormTest, SavingStoresNoAccountsAndBackordersAndTheBatchFlagFollowsTheBatchQuantity)
+TEST_F(ItemFormTest, SavingKeepsTheAccountsStoresNoBackordersAndTheBatchFlagFollowsTheBatchQuantity)
 {
     struct Case {
         QVariant batch;
@@ -116,7 +120,7 @@ TEST_F(ItemFormTest, SavingStoresNoAccountsAndBackordersAndTheBatchFlagFollowsTh
                              " + InventoryGLAccountID + InventorySubAccount1ID + InventorySubAccount2ID"
                              " + InventorySubAccount3ID, SalesGLAccountID IS NULL, Backorderable, MtlResPerBatch"
                              " FROM Item WHERE ItemID = 10002"}),
-                  QStringList({QStringLiteral("0|0|0|%1").arg(c.perBatch)}));
+                  QStringList({QStringLiteral("34|0|0|%1").arg(c.perBatch)}));
         delete &editor;
     }
 }
@@ -231,12 +235,14 @@ TEST_F(ItemFormTest, TheOpenerShowsOnlyAStoredItem)
     EXPECT_EQ(shown->windowTitle(), "Gula");
     auto* item = qobject_cast<TfrmItem*>(shown);
     ASSERT_NE(item, nullptr);
-    EXPECT_EQ(item->pageControl->isTabVisible(item->pageControl->indexOf(item->tabFormula)), false);
-    EXPECT_EQ(item->pageControl->isTabVisible(item->pageControl->indexOf(item->tabNotes)), true);
+    for (QWidget* page :
+         {item->tabData, item->tabAccounts, item->tabFormula, item->tabMaterial, item->tabResources, item->tabNotes})
+        EXPECT_TRUE(item->pageControl->isTabVisible(item->pageControl->indexOf(page)))
+            << page->objectName().toStdString();
     EXPECT_EQ(inventory::openItemEditor(99999), nullptr);
 }
 
-// The three line pages as a user reaches them (the delivered window hides them).
+// The three line pages.
 struct LinePage {
     const char* name;
     QTableView* TfrmItem::*grid;
@@ -254,12 +260,7 @@ const LinePage linePages[] = {
     {"resources", &TfrmItem::grdResources, &TfrmItem::btnResourceNew, &TfrmItem::btnResourceDelete, "ResourceID", 1},
 };
 
-void showPage(TfrmItem& editor, QTableView* grid)
-{
-    QWidget* page = grid->parentWidget();
-    editor.pageControl->setTabVisible(editor.pageControl->indexOf(page), true);
-    editor.pageControl->setCurrentWidget(page);
-}
+void showPage(TfrmItem& editor, QTableView* grid) { editor.pageControl->setCurrentWidget(grid->parentWidget()); }
 
 TEST_F(ItemFormTest, LinePageButtonsKeepTheirLinesInMemoryUntilTheSave)
 {
@@ -396,7 +397,7 @@ TEST_F(ItemFormTest, AResourceIsChosenByNameInItsCell)
     EXPECT_EQ(billOfMaterials(10002).last(), "R|1|2|2");
 }
 
-TEST_F(ItemFormTest, TheHiddenAccountPageLooksCodesUpAndTheSaveStoresNone)
+TEST_F(ItemFormTest, TheAccountPageLooksCodesUpAndTheSaveKeepsThem)
 {
     TfrmItem& editor = open(10002);
     core::AccountNumberField* sales = editor.accountFields[0];
@@ -414,7 +415,245 @@ TEST_F(ItemFormTest, TheHiddenAccountPageLooksCodesUpAndTheSaveStoresNone)
     EXPECT_EQ(editor.header().asInt("SalesSubAccount1ID"), 1);
     ASSERT_TRUE(editor.save()) << prompter.lastText().toStdString();
     EXPECT_EQ(scalar("SELECT SalesGLAccountID || '|' || SalesSubAccount1ID FROM Item WHERE ItemID = 10002").toString(),
-              "0|0");
+              "4|1");
+}
+
+// Every input control the editor shows, as the user sets it, with what the item holds and what
+// the control shows once saved and opened again. A case without input only checks what its
+// control shows (the second control of an account).
+struct ControlCase {
+    QString control;
+    QString column;
+    QString input;  // typed, the combo's entry, or "1"/"0" for a check box
+    QString stored;
+    QString shown;
+};
+
+std::vector<ControlCase> controlCases()
+{
+    std::vector<ControlCase> cases = {
+        {"editItemNo", "ItemNo", "A-77", "A-77", "A-77"},
+        {"editItemDescription", "ItemDescription", "Roti Manis", "Roti Manis", "Roti Manis"},
+        {"cboItemType", "ItemTypeID", "Jasa", "2", "Jasa"},
+        {"editStandardCost", "StandardCost", "1500.5", "15005000", "1,500.50"},
+        {"editUnitWgtGross", "UnitWgtGross", "2.5", "2.5", "2.5"},
+        {"editTaxCodes", "TaxCodes", "a1b", "AB", "AB"},  // letters only, in upper case
+        {"editMinimumQty", "MinimumQty", "12", "12", "12"},
+        {"editQtyProducedPerBatch", "QtyProducedPerBatch", "24", "24", "24"},
+        {"chkSold", "Sold", "0", "0", "0"},
+        {"chkPurchased", "Purchased", "1", "1", "1"},
+        {"chkManufactured", "Manufactured", "1", "1", "1"},
+        {"chkMaterial", "Material", "1", "1", "1"},
+        {"chkSuspended", "Suspended", "1", "1", "1"},
+        {"memoNotes", "Notes", "Simpan di tempat kering", "Simpan di tempat kering", "Simpan di tempat kering"},
+        {"edSalesGLAccount", "SalesGLAccountID", "4100", "4", "4100"},
+        {"cboSalesGLAccount", "SalesGLAccountID", "", "4", "Penjualan"},
+        {"cboCOGSGLAccount", "COGSGLAccountID", "Bank", "2", "Bank"},
+        {"edCOGSGLAccount", "COGSGLAccountID", "", "2", "1200"},
+        {"edInventoryGLAccount", "InventoryGLAccountID", "1100", "1", "1100"},
+        {"cboInventoryGLAccount", "InventoryGLAccountID", "", "1", "Kas"},
+    };
+    const std::pair<const char*, const char*> subs[] = {{"Jakarta", "1"}, {"Ekspor", "7"}, {"Proyek", "9"}};
+    for (const char* prefix : {"Sales", "COGS", "Inventory"})
+        for (int list = 1; list <= 3; ++list) {
+            const auto& [name, id] = subs[list - 1];
+            cases.push_back({QStringLiteral("cbo%1SubAccount%2").arg(prefix).arg(list),
+                             QStringLiteral("%1SubAccount%2ID").arg(prefix).arg(list), name, id, name});
+        }
+    return cases;
+}
+
+QWidget* pageOf(TfrmItem& editor, QWidget* control)
+{
+    for (int i = 0; i < editor.pageControl->count(); ++i)
+        if (editor.pageControl->widget(i)->isAncestorOf(control)) return editor.pageControl->widget(i);
+    return nullptr;
+}
+
+QString shownIn(QWidget* control)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) return edit->text();
+    if (auto* combo = qobject_cast<QComboBox*>(control)) return combo->currentText();
+    if (auto* box = qobject_cast<QCheckBox*>(control)) return box->isChecked() ? "1" : "0";
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(control)) return memo->toPlainText();
+    return "?";
+}
+
+TEST_F(ItemFormTest, EveryShownControlStoresItsValueAndShowsItAgain)
+{
+    const std::vector<ControlCase> cases = controlCases();
+    TfrmItem* editor = &open(10002);
+    QApplication::setActiveWindow(editor);
+
+    // The table covers every input control a user can reach.
+    QStringList shownControls, covered;
+    for (QWidget* w : editor->pageControl->findChildren<QWidget*>())
+        if ((qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QCheckBox*>(w) ||
+             qobject_cast<QPlainTextEdit*>(w)) &&
+            !w->isHidden() && !qobject_cast<QComboBox*>(w->parentWidget()))
+            shownControls << w->objectName();
+    for (const ControlCase& c : cases) covered << c.control;
+    shownControls.sort();
+    covered.sort();
+    EXPECT_EQ(shownControls, covered);
+
+    for (const ControlCase& c : cases) {
+        if (c.input.isEmpty()) continue;
+        SCOPED_TRACE(c.control.toStdString());
+        QWidget* control = editor->findChild<QWidget*>(c.control);
+        ASSERT_NE(control, nullptr);
+        editor->pageControl->setCurrentWidget(pageOf(*editor, control));
+        if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+            type(edit, c.input);
+        } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
+            const int index = combo->findText(c.input);
+            ASSERT_GE(index, 0);
+            combo->setCurrentIndex(index);
+            emit combo->activated(index);
+        } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
+            // On its square: a check box takes no click beyond its caption.
+            if (box->isChecked() != (c.input == "1"))
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+        } else if (auto* memo = qobject_cast<QPlainTextEdit*>(control)) {
+            memo->setFocus();
+            QTest::keyClicks(memo, c.input);
+        }
+    }
+    ASSERT_TRUE(editor->save()) << prompter.lastText().toStdString();
+    delete editor;
+
+    editor = &open(10002);
+    for (const ControlCase& c : cases) {
+        SCOPED_TRACE(c.control.toStdString());
+        EXPECT_EQ(scalar(("SELECT " + c.column + " FROM Item WHERE ItemID = 10002").toStdString()).toString(),
+                  c.stored);
+        EXPECT_EQ(shownIn(editor->findChild<QWidget*>(c.control)), c.shown);
+    }
+}
+
+TEST_F(ItemFormTest, ANewItemStartsWithTheCompanysLiveDefaultAccounts)
+{
+    // The default inventory account was deleted: it is not offered.
+    db().exec("UPDATE Company SET DfltSalesGLAccountID = 4, DfltCOGSGLAccountID = 2, DfltInventoryGLAccountID = 6");
+    TfrmItem& editor = newItem();
+    EXPECT_EQ(editor.accountFields[0]->edit->text(), "4100");
+    EXPECT_EQ(editor.accountFields[1]->edit->text(), "1200");
+    EXPECT_EQ(editor.accountFields[2]->edit->text(), "");
+    type(editor.editItemDescription, "Kue Lapis");
+    chooseType(editor, "Barang Dagang");
+    ASSERT_TRUE(editor.save()) << prompter.lastText().toStdString();
+    EXPECT_EQ(testing_support::rowsAsText(db(), {"SELECT SalesGLAccountID, SalesSubAccount1ID, COGSGLAccountID, "
+                                                 "InventoryGLAccountID FROM Item WHERE ItemID = 10004"}),
+              QStringList({"4|0|2|0"}));
+}
+
+TEST_F(ItemFormTest, AnAccountThatIsNoLiveAccountIsRefusedAtTheSaveOnItsPage)
+{
+    struct Case {
+        const char* name;
+        const char* stored;  // the item's accounts before it is opened
+        int field;           // the account typed into
+        const char* typed;   // left in the edit without leaving it; nullptr types nothing
+        const char* message;
+    };
+    const Case cases[] = {
+        {"an unknown number still in the edit", "4, 0, 0", 0, "9999",
+         "Kode akun '9999' tidak ditemukan...\rMasukkan nomer akun yang berbeda atau tekan Esc untuk membatalkan."},
+        {"an account deleted since it was chosen", "4, 6, 0", 1, nullptr,
+         "Kode akun '1400' tidak ditemukan...\rMasukkan nomer akun yang berbeda atau tekan Esc untuk membatalkan."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db().exec(std::string("UPDATE Item SET (SalesGLAccountID, COGSGLAccountID, InventoryGLAccountID) = (") +
+                  c.stored + ") WHERE ItemID = 10002");
+        TfrmItem& editor = open(10002);
+        QApplication::setActiveWindow(&editor);
+        QLineEdit* edit = editor.accountFields[size_t(c.field)]->edit;
+        if (c.typed) {
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, QString::fromLatin1(c.typed));
+        } else {
+            type(editor.editItemDescription, "Roti Bakar");
+        }
+        EXPECT_FALSE(editor.save());
+        EXPECT_EQ(prompter.lastText(), c.message);
+        EXPECT_EQ(editor.pageControl->currentWidget(), editor.tabAccounts);
+        EXPECT_EQ(editor.focusWidget(), edit);
+        EXPECT_EQ(scalar("SELECT SalesGLAccountID || '|' || COGSGLAccountID FROM Item WHERE ItemID = 10002").toString(),
+                  QString::fromLatin1(c.stored).replace(", ", "|").left(3));
+        delete &editor;
+    }
+}
+
+TEST_F(ItemFormTest, TaxLettersAreDistinctAndOnceTheCompanyHasTaxesEachNamesALiveTax)
+{
+    struct Case {
+        const char* typed;
+        const char* message;  // empty: saved
+        const char* stored;
+    };
+    const auto run = [this](const Case& c) {
+        SCOPED_TRACE(c.typed);
+        TfrmItem& editor = open(10002);
+        QApplication::setActiveWindow(&editor);
+        editor.pageControl->setCurrentWidget(editor.tabNotes);
+        type(editor.editTaxCodes, c.typed);
+        prompter.messages.clear();
+        EXPECT_EQ(editor.save(), !*c.message);
+        EXPECT_EQ(prompter.lastText(), c.message);
+        if (*c.message) {
+            EXPECT_EQ(editor.pageControl->currentWidget(), editor.tabData);
+            EXPECT_EQ(editor.focusWidget(), editor.editTaxCodes);
+        }
+        EXPECT_EQ(scalar("SELECT COALESCE(TaxCodes, '-') FROM Item WHERE ItemID = 10002").toString(), c.stored);
+        delete &editor;
+    };
+    // Before any tax exists, any letters are kept.
+    for (const Case& c : {Case{"aba", "Kode pajak 'A' tertulis dua kali.", "-"}, Case{"xyz", "", "XYZ"}}) run(c);
+    db().exec(
+        "INSERT INTO Tax (TaxID, TaxName, Rate, TaxCode, TaxDescription, TaxGLAccountID, DeletedAt) VALUES"
+        " (1, 'PPN', 11, 'P', 'PPN', 3, NULL), (2, 'PPnBM', 10, 'B', 'PPnBM', 3, NULL),"
+        " (3, 'Lama', 5, 'L', 'Lama', 3, '2024-01-01 08:00:00')");
+    for (const Case& c :
+         {Case{"pl", "Kode pajak 'L' tidak ditemukan.", "XYZ"}, Case{"bp", "", "BP"}, Case{"", "", "-"}})
+        run(c);
+}
+
+// Controls Tab reaches on the page, in the order it reaches them.
+QWidgetList tabChain(QWidget* page)
+{
+    QWidgetList chain;
+    for (QWidget* w = page->nextInFocusChain(); w != page; w = w->nextInFocusChain())
+        if (page->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) chain << w;
+    return chain;
+}
+
+TEST_F(ItemFormTest, TabGoesThroughEachPageTopToBottomAndLeftToRightInARow)
+{
+    TfrmItem& editor = open(10002);
+    for (int i = 0; i < editor.pageControl->count(); ++i) {
+        QWidget* page = editor.pageControl->widget(i);
+        SCOPED_TRACE(page->objectName().toStdString());
+        editor.pageControl->setCurrentWidget(page);
+        QCoreApplication::processEvents();
+        const QWidgetList chain = tabChain(page);
+        ASSERT_FALSE(chain.isEmpty());
+        for (qsizetype k = 1; k < chain.size(); ++k) {
+            const QRect a(chain[k - 1]->mapTo(page, QPoint()), chain[k - 1]->size());
+            const QRect b(chain[k]->mapTo(page, QPoint()), chain[k]->size());
+            const bool sameRow = std::abs(a.center().y() - b.center().y()) < std::min(a.height(), b.height()) / 2 + 1;
+            EXPECT_TRUE(sameRow ? a.left() < b.left() : a.top() < b.top())
+                << chain[k - 1]->objectName().toStdString() << " before " << chain[k]->objectName().toStdString();
+            // No caption is cut.
+            if (auto* box = qobject_cast<QCheckBox*>(chain[k])) {
+                EXPECT_GE(b.width(), box->sizeHint().width()) << box->objectName().toStdString();
+            } else if (auto* button = qobject_cast<QPushButton*>(chain[k])) {
+                EXPECT_GT(b.width(), button->fontMetrics().horizontalAdvance(button->text()))
+                    << button->objectName().toStdString();
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -108,13 +108,65 @@ TEST_F(ItemTypesWarehousesTest, EmptyAndDuplicateNamesAreRefusedAndTheEditorKeep
 TEST_F(ItemTypesWarehousesTest, ANewTypeIsNonStockedWeightedAverage)
 {
     TfrmItemType* editor = static_cast<TfrmItemType*>(&newRow(masters[0], "Bahan"));
-    EXPECT_TRUE(editor->chkInventory->isHidden());
-    EXPECT_TRUE(editor->radioCostingMethod->isHidden());
+    EXPECT_TRUE(editor->chkInventory->isVisible());
+    EXPECT_TRUE(editor->radioCostingMethod->isVisible());
+    EXPECT_FALSE(editor->chkInventory->isChecked());
     EXPECT_FALSE(editor->radioCostingMethod->isEnabled());
     EXPECT_TRUE(editor->radioAverage->isChecked());
     ASSERT_TRUE(editor->save());
     EXPECT_EQ(testing_support::rowsAsText(db(), {"SELECT Inventory, CostingMethod FROM ItemType WHERE TypeName = 'Bahan'"}),
               QStringList({"0|1"}));
+}
+
+// A click on the square of a check box or radio button (beyond its caption it takes none).
+void clickBox(QWidget* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); }
+
+TEST_F(ItemTypesWarehousesTest, TheStockFlagAndTheCostingMethodAreKeptAndListed)
+{
+    QApplication::setActiveWindow(nullptr);
+    TfrmItemType* editor = static_cast<TfrmItemType*>(&newRow(masters[0], "Bahan"));
+    QApplication::setActiveWindow(editor);
+    clickBox(editor->chkInventory);
+    EXPECT_TRUE(editor->radioCostingMethod->isEnabled());
+    clickBox(editor->radioStandard);
+    ASSERT_TRUE(editor->save()) << prompter.lastText().toStdString();
+    const QVariant id = scalar("SELECT ItemTypeID FROM ItemType WHERE TypeName = 'Bahan'");
+    delete editor;
+    EXPECT_EQ(
+        testing_support::rowsAsText(db(), {"SELECT Inventory, CostingMethod FROM ItemType WHERE TypeName = 'Bahan'"}),
+        QStringList({"1|2"}));
+
+    // Opened again it shows both; the arrow keys choose within the group; unticking the flag
+    // disables the group.
+    editor = new TfrmItemType(db());
+    ASSERT_TRUE(editor->openRecord(id));
+    editor->show();
+    QApplication::setActiveWindow(editor);
+    EXPECT_TRUE(editor->chkInventory->isChecked());
+    EXPECT_TRUE(editor->radioStandard->isChecked());
+    EXPECT_TRUE(editor->radioCostingMethod->isEnabled());
+    editor->radioStandard->setFocus();
+    QTest::keyClick(editor->radioStandard, Qt::Key_Up);
+    EXPECT_TRUE(editor->radioAverage->isChecked());
+    clickBox(editor->chkInventory);
+    EXPECT_FALSE(editor->radioCostingMethod->isEnabled());
+    ASSERT_TRUE(editor->save()) << prompter.lastText().toStdString();
+    delete editor;
+    EXPECT_EQ(
+        testing_support::rowsAsText(db(), {"SELECT Inventory, CostingMethod FROM ItemType WHERE TypeName = 'Bahan'"}),
+        QStringList({"0|1"}));
+
+    db().exec("UPDATE ItemType SET CostingMethod = 2 WHERE ItemTypeID = 1");
+    TfrmItemTypes types(db());
+    ASSERT_EQ(types.model()->columnCount(), 3);
+    QStringList shown;
+    for (int row = 0; row < types.model()->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < 3; ++column) cells << types.model()->index(row, column).data().toString();
+        shown << cells.join('|');
+    }
+    EXPECT_EQ(shown,
+              QStringList({"Bahan|Tidak|Harga Rata-rata", "Barang Dagang|Ya|Standar", "Jasa|Tidak|Harga Rata-rata"}));
 }
 
 TEST_F(ItemTypesWarehousesTest, DeletingOneInUseAsksNothingAndTheLookupKeepsItUntilRefresh)
@@ -175,14 +227,17 @@ TEST_F(ItemTypesWarehousesTest, ReportsListDeletedRowsAndJoinTheAddressLinesThat
     EXPECT_EQ(printed(warehouses, "WHAddress"), QStringList({"", "Jl. Merdeka 1 Blok B", "Jl. Ahmad Yani Surabaya"}));
 }
 
-TEST_F(ItemTypesWarehousesTest, ListsShowOneNameColumnAndOnlyWarehousesPrint)
+TEST_F(ItemTypesWarehousesTest, ListsShowTheirColumnsAndOnlyWarehousesPrint)
 {
     TfrmItemTypes types(db());
     TfrmWarehouses warehouses(db());
     EXPECT_EQ(types.windowTitle(), "Tipe Item");
     EXPECT_EQ(warehouses.windowTitle(), "Gudang");
-    EXPECT_EQ(types.model()->columnCount(), 1);
-    EXPECT_EQ(types.model()->headerData(0, Qt::Horizontal).toString(), "Nama");
+    QStringList headings;
+    for (ui::ListWindow* list : std::initializer_list<ui::ListWindow*>{&types, &warehouses})
+        for (int column = 0; column < list->model()->columnCount(); ++column)
+            headings << list->model()->headerData(column, Qt::Horizontal).toString();
+    EXPECT_EQ(headings, QStringList({"Nama", "Inventori", "Metode Harga", "Nama"}));
     EXPECT_FALSE(types.findChild<QAction*>("mnuPrint")->isVisible());
     EXPECT_EQ(warehouses.query().recordCount(), 2);
     types.show();

@@ -9,9 +9,11 @@
 #include "core/ModalScript.h"
 #include "core/ModuleOpener.h"
 #include "core/Session.h"
+#include "inventory/CopyPricesForm.h"
 #include "inventory/ItemForm.h"
 #include "inventory/PriceForm.h"
 #include "inventory/PricesReport.h"
+#include "platform/report/PreviewForm.h"
 
 using namespace inventory_test;
 
@@ -165,6 +167,32 @@ TEST_F(PricesTest, EditAndPrintNeedAPriceList)
         EXPECT_FALSE(shown<TfrmPrice>());
         EXPECT_EQ(prompter.lastText(), message);
     }
+}
+
+TEST_F(PricesTest, ThePriceCopyAndThePrintAreOfferedAndOpenTheirWindows)
+{
+    TfrmPrices* l = list();
+    EXPECT_TRUE(l->btnCopy->isVisible());
+    EXPECT_TRUE(l->mnuCopy->isVisible());
+    auto* print = l->findChild<QAction*>("mnuPrint");
+    EXPECT_TRUE(print->isVisible());
+
+    testing_support::ModalScript script;
+    bool copyShown = false;
+    script.then<TfrmCopyPrices>("frmCopyPrices", [&](TfrmCopyPrices& d) {
+        copyShown = d.isVisible();
+        d.btnCancel->click();
+    });
+    QTest::mouseClick(l->btnCopy, Qt::LeftButton);
+    ASSERT_TRUE(script.done());
+    EXPECT_TRUE(copyShown);
+
+    print->trigger();
+    auto* preview = shown<TfrmPreview>();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_GT(preview->document().pages.size(), 0u);
+    TfrmPreview::closeAll();
+    EXPECT_TRUE(prompter.messages.empty()) << prompter.lastText().toStdString();
 }
 
 TEST_F(PricesTest, TheFilterShowsUnsoldItemsOfTheTypeAndResetReturnsToTheSoldItems)

@@ -116,30 +116,38 @@ protected:
     }
 };
 
-TEST_F(FStmtStoreTest, NewStatementsTakeTheCounterFromZeroAndReadBackAsSaved)
+TEST_F(FStmtStoreTest, NewStatementsTakeTheCounterFromTwoAndReadBackAsSaved)
 {
+    // 0 and 1 are the standard statements': an empty counter, or one an earlier version left
+    // below 2, gives a user's first statement 2.
+    for (const char* counter : {"0", "1"}) {
+        exec(std::string("INSERT INTO FStmtCtl (NextStmtID) VALUES (") + counter + ")");
+        EXPECT_EQ(sample().save(*db), 2) << counter;
+        deleteFStmt(*db, 2);
+        exec("DELETE FROM FStmtCtl");
+    }
     FStmtEditor first = sample();
-    EXPECT_EQ(first.save(*db), 0);
-    EXPECT_EQ(scalar("SELECT NextStmtID FROM FStmtCtl"), 1);
+    EXPECT_EQ(first.save(*db), 2);
+    EXPECT_EQ(scalar("SELECT NextStmtID FROM FStmtCtl"), 3);
     FStmtEditor second = sample();
-    EXPECT_EQ(second.save(*db), 1);
-    EXPECT_EQ(scalar("SELECT NextStmtID FROM FStmtCtl"), 2);
+    EXPECT_EQ(second.save(*db), 3);
+    EXPECT_EQ(scalar("SELECT NextStmtID FROM FStmtCtl"), 4);
 
-    const std::optional<FStmtStatement> back = loadFStmt(*db, 0);
+    const std::optional<FStmtStatement> back = loadFStmt(*db, 2);
     ASSERT_TRUE(back);
     EXPECT_EQ(*back, first.statement());
     // The chosen format is stored as its code and prints as the same format.
     EXPECT_EQ(
-        scalar("SELECT COUNT(*) FROM FStmt WHERE StmtID = 0 AND ColumnFormat = 'Laba Rugi: Perbandingan anggaran'"), 1);
+        scalar("SELECT COUNT(*) FROM FStmt WHERE StmtID = 2 AND ColumnFormat = 'Laba Rugi: Perbandingan anggaran'"), 1);
     EXPECT_EQ(back->format(), FStmtFormat::IncomeCompareBudget);
     // A statement stored with an older spelling is saved with its format's one code.
-    exec("UPDATE FStmt SET ColumnFormat = 'Neraca: Compare year' WHERE StmtID = 1");
-    FStmtEditor older(*loadFStmt(*db, 1));
+    exec("UPDATE FStmt SET ColumnFormat = 'Neraca: Compare year' WHERE StmtID = 3");
+    FStmtEditor older(*loadFStmt(*db, 3));
     older.setTitle(QStringLiteral("Neraca Lama"));
     older.save(*db);
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM FStmt WHERE StmtID = 1 AND ColumnFormat = 'Neraca: Perbandingan tahun'"), 1);
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM FStmtLTo WHERE StmtID = 0 AND StmtIDTotalLineSeq = '0-4'"), 2);
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM FStmtLin WHERE StmtID = 0 AND StmtIDSeq = '0-2'"), 1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM FStmt WHERE StmtID = 3 AND ColumnFormat = 'Neraca: Perbandingan tahun'"), 1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM FStmtLTo WHERE StmtID = 2 AND StmtIDTotalLineSeq = '2-4'"), 2);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM FStmtLin WHERE StmtID = 2 AND StmtIDSeq = '2-2'"), 1);
     EXPECT_FALSE(first.modified());
 }
 
@@ -167,7 +175,7 @@ TEST_F(FStmtStoreTest, AFailedSaveLeavesTheStoredStatementAndTheCounterAsTheyWer
 {
     FStmtEditor e = sample();
     e.save(*db);
-    const FStmtStatement stored = *loadFStmt(*db, 0);
+    const FStmtStatement stored = *loadFStmt(*db, 2);
     exec("CREATE TRIGGER failing BEFORE INSERT ON FStmtLTo BEGIN SELECT RAISE(ABORT, 'disk full'); END");
 
     FStmtEditor changed(stored);
@@ -175,12 +183,12 @@ TEST_F(FStmtStoreTest, AFailedSaveLeavesTheStoredStatementAndTheCounterAsTheyWer
     changed.deleteLine(2);
     changed.appendLine(FStmtLineType::Heading, QStringLiteral("Catatan"));
     EXPECT_THROW(changed.save(*db), db::DbError);
-    EXPECT_EQ(*loadFStmt(*db, 0), stored);
+    EXPECT_EQ(*loadFStmt(*db, 2), stored);
 
     FStmtEditor fresh = sample();
     EXPECT_THROW(fresh.save(*db), db::DbError);
     EXPECT_FALSE(fresh.statement().stmtId);
-    EXPECT_EQ(scalar("SELECT NextStmtID FROM FStmtCtl"), 1);
+    EXPECT_EQ(scalar("SELECT NextStmtID FROM FStmtCtl"), 3);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM FStmt"), 1);
 }
 
@@ -188,7 +196,7 @@ TEST_F(FStmtStoreTest, SavingOverAStatementAnotherUserDeletedFails)
 {
     FStmtEditor e = sample();
     e.save(*db);
-    deleteFStmt(*db, 0);
+    deleteFStmt(*db, 2);
     e.setTitle(QStringLiteral("Laba Rugi 2"));
     try {
         e.save(*db);
@@ -196,7 +204,7 @@ TEST_F(FStmtStoreTest, SavingOverAStatementAnotherUserDeletedFails)
     } catch (const db::DbError& err) {
         EXPECT_EQ(err.nativeCode(), db::DbError::RowDeleted);
     }
-    EXPECT_EQ(rows("FStmtLin", 0), 0);
+    EXPECT_EQ(rows("FStmtLin", 2), 0);
 }
 
 TEST_F(FStmtStoreTest, DeletingAStatementDeletesItsLinesRangesAndMembershipsOnly)
@@ -204,10 +212,10 @@ TEST_F(FStmtStoreTest, DeletingAStatementDeletesItsLinesRangesAndMembershipsOnly
     FStmtEditor a = sample(), b = sample();
     a.save(*db);
     b.save(*db);
-    deleteFStmt(*db, 0);
+    deleteFStmt(*db, 2);
     for (const char* table : {"FStmt", "FStmtLin", "FStmtLAc", "FStmtLTo"}) {
-        EXPECT_EQ(rows(table, 0), 0) << table;
-        EXPECT_GT(rows(table, 1), 0) << table;
+        EXPECT_EQ(rows(table, 2), 0) << table;
+        EXPECT_GT(rows(table, 3), 0) << table;
     }
 }
 
@@ -289,8 +297,8 @@ TEST_F(FStmtStoreTest, CreatingTheStandardStatementsTwiceGivesTheSameLines)
     const FStmtStatement balance = *loadFStmt(*db, 1), income = *loadFStmt(*db, 0);
     EXPECT_EQ(balance.title, QStringLiteral("Neraca"));
     EXPECT_EQ(balance.format(), FStmtFormat::BalanceCompareBudget);
-    // The counter moved past both standard numbers: a user's statement takes 2.
-    EXPECT_EQ(scalar("SELECT NextStmtID FROM FStmtCtl"), 2);
+    // A user's statement saved afterwards takes the next free number, not a standard one.
+    EXPECT_EQ(sample().save(*db), 2);
 
     // The balance sheet: the year's result carries every revenue and expense account still in use.
     const FStmtLine* result = nullptr;
@@ -307,6 +315,26 @@ TEST_F(FStmtStoreTest, CreatingTheStandardStatementsTwiceGivesTheSameLines)
     EXPECT_EQ(*loadFStmt(*db, 1), balance);
     EXPECT_EQ(*loadFStmt(*db, 0), income);
     EXPECT_EQ(rows("FStmtLAc", 1), 7);  // asset, liability, equity and the year's result's four
+}
+
+TEST_F(FStmtStoreTest, AUsersStatementUnderAStandardNumberMovesToANumberOfItsOwn)
+{
+    // An earlier version gave the user's first statement 0.
+    exec("INSERT INTO FStmt (StmtID, StmtTitle, ColumnFormat) VALUES (0, 'Kas', 'Neraca: Standar')");
+    FStmtEditor kas;
+    kas.setTitle(QStringLiteral("Kas"));
+    kas.setColumnFormat(fstmtFormatCode(FStmtFormat::BalanceStandard));
+    kas.addRange(kas.appendLine(FStmtLineType::Detail, QStringLiteral("Kas")), {QStringLiteral("1100"), {}});
+    FStmtStatement own = kas.statement();
+    own.stmtId = 0;
+    saveFStmt(*db, own);
+
+    autoCreateFStmt(*db, FStmtKind::IncomeStatement, QStringLiteral("Laba Rugi: Standar"));
+    EXPECT_EQ(loadFStmt(*db, 0)->title, QStringLiteral("Laba/Rugi"));
+    const std::optional<FStmtStatement> moved = loadFStmt(*db, 2);
+    ASSERT_TRUE(moved);
+    own.stmtId = 2;
+    EXPECT_EQ(*moved, own);
 }
 
 TEST_F(FStmtStoreTest, AFailedCreationLeavesTheStatementAsItWas)
@@ -380,7 +408,7 @@ TEST_F(FStmtEditorTest, MovingALineSwapsItsPlaceAndKeepsItsRangesAndTotals)
 {
     FStmtEditor saved = sample();
     saved.save(*db);
-    FStmtEditor e(*loadFStmt(*db, 0));
+    FStmtEditor e(*loadFStmt(*db, 2));
     EXPECT_FALSE(e.moveUp(1));
     EXPECT_FALSE(e.moveDown(4));
     EXPECT_FALSE(e.modified());
@@ -396,7 +424,7 @@ TEST_F(FStmtEditorTest, MovingALineSwapsItsPlaceAndKeepsItsRangesAndTotals)
     EXPECT_EQ(e.statement().line(2)->ranges.size(), 1u);
     EXPECT_EQ(e.statement().line(2)->totals, std::vector<int>{4});
     e.save(*db);
-    EXPECT_EQ(loadFStmt(*db, 0)->lines.back().seq, 2);
+    EXPECT_EQ(loadFStmt(*db, 2)->lines.back().seq, 2);
 }
 
 TEST_F(FStmtEditorTest, RangesAndMembershipsRefuseWhatTheKeysForbid)

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include <functional>
+
 #include "core/ModalScript.h"
 #include "ledger/FStmtListPage.h"
 #include "ledger/FStmtStore.h"
@@ -537,12 +539,12 @@ TEST_F(FinancialStatements, ValidationListsUncoveredDoublyCoveredAndWrongTypes)
     };
     // As defined, both statements are clean; the deleted expense account is covered.
     for (qint64 stmt : {0, 1}) {
-        const auto v = ledger::validateStatement(app(), stmt);
+        const auto v = ledger::validateStatement(app(), stmt, 2024);
         EXPECT_TRUE(v.valid) << stmt;
         EXPECT_TRUE(v.missing.empty() && v.moreThanOnce.empty() && v.wrongType.empty()) << stmt;
     }
-    EXPECT_EQ(ledger::validateStatement(app(), 0).statementType, "Laba Rugi");
-    EXPECT_EQ(ledger::validateStatement(app(), 1).statementType, "Neraca");
+    EXPECT_EQ(ledger::validateStatement(app(), 0, 2024).statementType, "Laba Rugi");
+    EXPECT_EQ(ledger::validateStatement(app(), 1, 2024).statementType, "Neraca");
 
     // A new expense account outside the ranges, an account in two ranges, cash ranges on the
     // income statement.
@@ -551,7 +553,7 @@ TEST_F(FinancialStatements, ValidationListsUncoveredDoublyCoveredAndWrongTypes)
         "(21, '7100', 'Aset Lain', 1)");
     addRange(0, 2, "5100", "");
     addRange(0, 5, "1100", "1199");
-    const auto income = ledger::validateStatement(app(), 0);
+    const auto income = ledger::validateStatement(app(), 0, 2024);
     EXPECT_FALSE(income.valid);
     EXPECT_EQ(accounts(income.missing), QStringList({"6100 Beban Lain Biaya"}));
     EXPECT_EQ(accounts(income.moreThanOnce), QStringList({"5100 Beban Biaya"}));
@@ -559,7 +561,7 @@ TEST_F(FinancialStatements, ValidationListsUncoveredDoublyCoveredAndWrongTypes)
               QStringList({"1100 Kas Harta", "1150 Piutang Harta", "1199 Persediaan Harta"}));
 
     // On a balance sheet every account belongs somewhere; types are not checked.
-    const auto balance = ledger::validateStatement(app(), 1);
+    const auto balance = ledger::validateStatement(app(), 1, 2024);
     EXPECT_EQ(accounts(balance.missing), QStringList({"6100 Beban Lain Biaya", "7100 Aset Lain Harta"}));
     EXPECT_TRUE(balance.wrongType.empty());
 
@@ -567,10 +569,21 @@ TEST_F(FinancialStatements, ValidationListsUncoveredDoublyCoveredAndWrongTypes)
     exec("DELETE FROM FStmtLAc WHERE StmtID = 1 AND Seq = 8");
     addRange(1, 8, "4000", "5899");
     exec("DELETE FROM GLAccnt WHERE GLAccountID IN (20, 21)");
-    const auto withDeleted = ledger::validateStatement(app(), 1);
+    const auto withDeleted = ledger::validateStatement(app(), 1, 2024);
     EXPECT_TRUE(withDeleted.valid);
     EXPECT_EQ(accounts(withDeleted.missing), QStringList({"5900 Beban Lama (dihapus) Biaya"}));
     EXPECT_TRUE(withDeleted.missing.front().deleted);
+
+    // One that still has a balance in the year fails the check; in a year where it has none
+    // (the stock was bought in 2024) it passes.
+    exec("UPDATE GLAccnt SET DeletedAt = '2024-03-01 00:00:00' WHERE GLAccountID = 3");
+    exec("DELETE FROM FStmtLAc WHERE StmtID = 1 AND Seq = 2");
+    addRange(1, 2, "1100", "1150");
+    const auto withBalance = ledger::validateStatement(app(), 1, 2024);
+    EXPECT_FALSE(withBalance.valid);
+    EXPECT_EQ(accounts(withBalance.missing),
+              QStringList({"1199 Persediaan (dihapus) Harta", "5900 Beban Lama (dihapus) Biaya"}));
+    EXPECT_TRUE(ledger::validateStatement(app(), 1, 2023).valid);
 }
 
 TEST_F(FinancialStatements, ValidationDialogShowsTheThreeLists)
@@ -592,29 +605,150 @@ TEST_F(FinancialStatements, ValidationDialogShowsTheThreeLists)
 // ---------------------------------------------------------------------------------------
 // The wizard's statement entries
 
-TEST_F(FinancialStatements, WizardValidatesTheStoredStatementAndPrintsOnlyOnOk)
-{
-    ledger::registerReportWindows();
-    auto* wizard = ui::WindowRegistry::instance().findOrCreate<TfrmGLReports>("frmGLReports");
-    ASSERT_TRUE(wizard);
-    wizard->show();
-    const auto previewed = [] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* p = qobject_cast<TfrmPreview*>(w); p && p->isVisible()) return &p->document();
-        return static_cast<const report::Document*>(nullptr);
-    };
-    const auto choose = [&](TfrmGLReports::ReportIndex report, const QString& format) {
+// The wizard on its options page for one of its reports, period 2 of 2024.
+class StatementWizard : public FinancialStatements {
+public:
+    // What the cases below do to the company.
+    using FinancialStatements::exec;
+    using FinancialStatements::post;
+    using FinancialStatements::scalar;
+    using FinancialStatements::voucher;
+
+protected:
+    void SetUp() override
+    {
+        FinancialStatements::SetUp();
+        ledger::registerReportWindows();
+        wizard = ui::WindowRegistry::instance().findOrCreate<TfrmGLReports>("frmGLReports");
+        ASSERT_TRUE(wizard);
+        wizard->show();
+    }
+    void choose(TfrmGLReports::ReportIndex report, const QString& format)
+    {
         wizard->lboReports->setCurrentRow(report);
         wizard->btnNext->click();
         wizard->cboColumnFormat->setCurrentText(format);
         TfrmGLReports::GLPeriod = 2;
         TfrmGLReports::GLYear = 2024;
-    };
-    // The user's own caption on the standard statement: it must survive the print.
-    exec("UPDATE FStmtLin SET LineHeading = 'Penjualan Bersih' WHERE StmtID = 0 AND Seq = 2");
-    const int64_t linesBefore = scalar("SELECT COUNT(*) FROM FStmtLin WHERE StmtID = 0");
+    }
+    static const report::Document* previewed()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<TfrmPreview*>(w); p && p->isVisible()) return &p->document();
+        return nullptr;
+    }
 
-    // Without a format the preview is refused.
+public:
+    // The first amount printed on the line of that caption; empty when there is no such line.
+    static QString amountOf(const report::Document& doc, const QString& caption)
+    {
+        for (const QStringList& line : printed(doc))
+            if (line.front() == caption) return line.value(1);
+        return {};
+    }
+
+protected:
+    TfrmGLReports* wizard = nullptr;
+};
+
+struct WizardCase {
+    const char* name;
+    TfrmGLReports::ReportIndex report;
+    const char* format;
+    std::function<void(StatementWizard&)> before;  // what the user did since the last print
+    bool dialog;                                   // the validation stops the print
+    std::function<void(StatementWizard&, const report::Document&)> check;
+};
+
+void PrintTo(const WizardCase& c, std::ostream* os) { *os << c.name; }
+
+class StandardStatementPrint : public StatementWizard, public ::testing::WithParamInterface<WizardCase> {};
+
+// The standard statements are rebuilt from the chart before they are checked, so a statement
+// printed without a word is a whole one.
+TEST_P(StandardStatementPrint, PrintsAWholeStatementOrStopsAtTheValidation)
+{
+    const WizardCase& c = GetParam();
+    c.before(*this);
+    choose(c.report, c.format);
+    if (c.dialog) {
+        // Batal prints nothing and stays on the options; OK prints anyway.
+        for (bool ok : {false, true}) {
+            testing_support::ModalScript script;
+            script.then<TfrmFStmtValidation>("frmFStmtValidation", [ok](TfrmFStmtValidation& d) {
+                // The deleted account without amounts is listed too, but did not fail the check.
+                ASSERT_EQ(d.grdMissing->rowCount(), 2);
+                EXPECT_EQ(d.grdMissing->item(0, 1)->text(), "Persediaan (dihapus)");
+                EXPECT_EQ(d.grdMissing->item(1, 1)->text(), "Beban Lama (dihapus)");
+                (ok ? d.btnOK : d.btnCancel)->click();
+            });
+            wizard->btnNext->click();
+            EXPECT_TRUE(script.done());
+            EXPECT_EQ(previewed() != nullptr, ok);
+            EXPECT_EQ(wizard->PanelOptions->isVisible(), !ok);
+        }
+    } else {
+        testing_support::ModalScript none;  // rejects a dialog nobody expects
+        wizard->btnNext->click();
+        EXPECT_FALSE(none.stalled());
+    }
+    ASSERT_TRUE(previewed());
+    EXPECT_TRUE(wizard->PanelReports->isVisible());
+    c.check(*this, *previewed());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StandardStatementPrint,
+    ::testing::Values(
+        // A new account with a balance since the statements were first printed: it is in the
+        // rebuilt balance sheet, which balances.
+        WizardCase{"AccountAddedAfterTheFirstPrint", TfrmGLReports::BalanceSheet, "Neraca: Standar",
+                   [](StatementWizard& t) {
+                       t.exec(
+                           "INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType, RetainedEarnings) "
+                           "VALUES (20, '1300', 'Deposito', 1, 0)");
+                       t.voucher(2024, 2, {{20, 700}, {Payables, -700}});
+                       t.post();
+                   },
+                   false,
+                   [](StatementWizard& t, const report::Document& doc) {
+                       EXPECT_EQ(t.amountOf(doc, "Deposito"), "700.00");
+                       EXPECT_EQ(t.amountOf(doc, "Total Harta"), "3,600.00");
+                       EXPECT_EQ(t.amountOf(doc, "Total Kewajiban & Modal"), "(3,600.00)");
+                   }},
+        // A deleted account that still has a balance in the year fails the check; the deleted
+        // account without any amount (5900) does not.
+        WizardCase{"DeletedAccountWithABalance", TfrmGLReports::BalanceSheet, "Neraca: Standar",
+                   [](StatementWizard& t) {
+                       t.exec("UPDATE GLAccnt SET DeletedAt = '2024-03-01 00:00:00' WHERE GLAccountID = 3");
+                   },
+                   true,
+                   [](StatementWizard& t, const report::Document& doc) {
+                       EXPECT_EQ(t.amountOf(doc, "Persediaan"), "");
+                       EXPECT_EQ(t.amountOf(doc, "Total Harta"), "2,300.00");
+                   }},
+        // A user's first statement takes 2; "Laba Rugi" still prints the income statement.
+        WizardCase{"UserStatementSavedFirst", TfrmGLReports::IncomeStatement, "Laba Rugi: Standar",
+                   [](StatementWizard&) {
+                       ledger::FStmtStatement own;
+                       own.title = "Kas";
+                       own.columnFormat = "Neraca: Standar";
+                       own.lines = {{1, 1, "Kas", ledger::FStmtLineType::Detail, {{"1100", ""}}, {}}};
+                       EXPECT_EQ(ledger::saveFStmt(*core::Session::current().database(), own), 2);
+                   },
+                   false,
+                   [](StatementWizard& t, const report::Document& doc) {
+                       EXPECT_TRUE(doc.pages.front().hasText("Laba Rugi"));
+                       EXPECT_EQ(t.amountOf(doc, "Kas"), "");
+                       EXPECT_EQ(t.amountOf(doc, "Total Pendapatan"), "400.00");
+                       EXPECT_EQ(t.scalar("SELECT COUNT(*) FROM FStmt WHERE StmtID = 2 AND StmtTitle = 'Kas'"), 1);
+                   }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StatementWizard, WithoutAFormatNothingPrintsAndUncheckedTheStoredStatementPrintsAsItIs)
+{
+    // The user's own caption on the standard statement.
+    exec("UPDATE FStmtLin SET LineHeading = 'Penjualan Bersih' WHERE StmtID = 0 AND Seq = 2");
     wizard->lboReports->setCurrentRow(TfrmGLReports::IncomeStatement);
     wizard->btnNext->click();
     EXPECT_EQ(wizard->cboColumnFormat->count(), 4);
@@ -622,48 +756,17 @@ TEST_F(FinancialStatements, WizardValidatesTheStoredStatementAndPrintsOnlyOnOk)
     EXPECT_EQ(prompter.lastText(), "Pilih format laporan.");
     EXPECT_FALSE(previewed());
     wizard->btnBack->click();
+    wizard->btnBack->click();
 
-    // A clean statement prints at once.
+    // Unticked, nothing is rebuilt or checked; the chosen sub-accounts are named under the title.
     choose(TfrmGLReports::IncomeStatement, "Laba Rugi: Standar");
-    wizard->btnNext->click();
-    ASSERT_TRUE(previewed());
-    EXPECT_EQ(printed(*previewed()).at(1), QStringList({"Penjualan Bersih", "400.00", "1,400.00"}));
-    EXPECT_TRUE(wizard->PanelReports->isVisible());
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM FStmtLin WHERE StmtID = 0"), linesBefore);
-    TfrmPreview::closeAll();
-
-    // A failing statement shows the dialog: Batal prints nothing, OK prints.
-    exec("INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType) VALUES (20, '6100', 'Beban Lain', 4)");
-    choose(TfrmGLReports::BalanceSheet, "Neraca: Standar");
-    {
-        testing_support::ModalScript script;
-        script.then<TfrmFStmtValidation>("frmFStmtValidation", [](TfrmFStmtValidation& d) {
-            EXPECT_EQ(d.grdMissing->rowCount(), 1);
-            d.btnCancel->click();
-        });
-        wizard->btnNext->click();
-        EXPECT_TRUE(script.done());
-    }
-    EXPECT_FALSE(previewed());
-    EXPECT_TRUE(wizard->PanelOptions->isVisible());
-    {
-        testing_support::ModalScript script;
-        script.then<TfrmFStmtValidation>("frmFStmtValidation", [](TfrmFStmtValidation& d) { d.btnOK->click(); });
-        wizard->btnNext->click();
-        EXPECT_TRUE(script.done());
-    }
-    ASSERT_TRUE(previewed());
-    EXPECT_TRUE(previewed()->pages.front().hasText("Total Harta"));
-    TfrmPreview::closeAll();
-
-    // Unticked, the check is skipped; the chosen sub-accounts are named under the title.
-    choose(TfrmGLReports::BalanceSheet, "Neraca: Standar");
     wizard->chkValidate->setChecked(false);
-    wizard->cboSubAccount[0]->setCurrentIndex(wizard->cboSubAccount[0]->findText("Gudang"));
+    wizard->cboSubAccount[0]->setCurrentIndex(wizard->cboSubAccount[0]->findText("Toko"));
     wizard->btnNext->click();
     ASSERT_TRUE(previewed());
-    EXPECT_EQ(previewed()->pages.front().texts("lblSubaccounts"), QStringList({"Gudang"}));
-    EXPECT_EQ(scalar("SELECT LineHeading = 'Penjualan Bersih' FROM FStmtLin WHERE StmtID = 0 AND Seq = 2"), 1);
+    EXPECT_EQ(previewed()->pages.front().texts("lblSubaccounts"), QStringList({"Toko"}));
+    EXPECT_EQ(printed(*previewed()).at(1).front(), "Penjualan Bersih");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM FStmtLin WHERE StmtID = 0 AND LineHeading = 'Penjualan Bersih'"), 1);
 }
 
 TEST_F(FinancialStatements, WizardPrintsAStatementChosenFromTheListInItsOwnFormat)
@@ -714,13 +817,13 @@ TEST_F(FinancialStatements, FirstPrintCreatesTheStandardStatementWhichValidatesC
     wizard->btnNext->click();
     EXPECT_EQ(
         scalar("SELECT COUNT(*) FROM FStmt WHERE StmtID = 0 AND ColumnFormat = 'Laba Rugi: Perbandingan periode'"), 1);
-    const ledger::StmtValidation v = ledger::validateStatement(app(), 0);
+    const ledger::StmtValidation v = ledger::validateStatement(app(), 0, 2024);
     EXPECT_TRUE(v.valid);
     ASSERT_EQ(v.missing.size(), 1u);
     EXPECT_TRUE(v.missing.front().deleted);
     // The balance sheet built the same way: revenue in the year's result is no wrong type.
     ledger::autoCreateFStmt(app(), ledger::FStmtKind::BalanceSheet, "Neraca: Standar");
-    const ledger::StmtValidation balance = ledger::validateStatement(app(), 1);
+    const ledger::StmtValidation balance = ledger::validateStatement(app(), 1, 2024);
     EXPECT_TRUE(balance.valid);
     EXPECT_TRUE(balance.wrongType.empty() && balance.moreThanOnce.empty());
     bool shown = false;

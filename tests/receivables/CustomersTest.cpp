@@ -11,6 +11,7 @@
 
 #include "ReceivablesFixture.h"
 #include "core/LookUpsData.h"
+#include "core/WebAddress.h"
 #include "core/ModalScript.h"
 #include "platform/db/DbError.h"
 #include "platform/report/PageModel.h"
@@ -189,7 +190,7 @@ TEST_F(CustomersTest, WebAddressesAreStoredWithoutTheWebPrefix)
         {"http://www.maju.co.id", "www.maju.co.id"},
         {"http://www.sangat-panjang-sekali.co.id", "www.sangat-panjang-sek"},
     };
-    for (const auto& c : cases) EXPECT_EQ(receivables::storedWebAddress(c.typed), c.stored) << c.typed;
+    for (const auto& c : cases) EXPECT_EQ(core::storedWebAddress(c.typed), c.stored) << c.typed;
     auto* editor = new TfrmCustomer(db());
     ASSERT_TRUE(editor->openRecord(10000));
     editor->show();

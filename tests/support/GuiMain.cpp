@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/ModuleLinks.h"
 #include "platform/services/HttpClient.h"
+#include "platform/ui/WindowRegistry.h"
 
 namespace {
 
@@ -32,6 +34,27 @@ private:
     }
 };
 
+// The tests of one program run in one process: the windows a test plugs into the registry
+// and the openers it links across modules (often capturing the test's own objects) are taken
+// back when it ends, so the next test sees only its own.
+class RegistrationsPerTest : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        windows_ = ui::WindowRegistry::instance().registrations();
+        links_ = core::moduleLinks();
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        ui::WindowRegistry::instance().restoreRegistrations(std::move(windows_));
+        core::moduleLinks() = std::move(links_);
+    }
+
+private:
+    ui::WindowRegistry::Registrations windows_;
+    core::ModuleLinks links_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -42,5 +65,6 @@ int main(int argc, char** argv)
     LoopbackOnlyHttpClient http;
     services::HttpClient::setInstance(&http);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new RegistrationsPerTest);
     return RUN_ALL_TESTS();
 }

@@ -226,8 +226,11 @@ static bool hasSqliteHeader(const QString& path)
     return head.size() == 16 && std::memcmp(head.constData(), magic, 16) == 0;
 }
 
-std::unique_ptr<Database> Database::open(const std::string& path) { return openImpl(path, false); }
-std::unique_ptr<Database> Database::create(const std::string& path) { return openImpl(path, true); }
+std::unique_ptr<Database> Database::open(const std::string& path, const Check& check)
+{
+    return openImpl(path, false, check);
+}
+std::unique_ptr<Database> Database::create(const std::string& path) { return openImpl(path, true, {}); }
 
 // The number of names the file has in its file system (1 where that cannot be told).
 static int linkCount(const QString& path)
@@ -262,7 +265,68 @@ static void configureLibrary()
     (void)done;
 }
 
-std::unique_ptr<Database> Database::openImpl(const std::string& path, bool create)
+// Runs a step of opening `path`, turning what the engine reports into the refusal users are
+// shown. A refusal already made (by a caller's check too) passes unchanged.
+template <typename Step> static void refuseFailures(const std::string& path, Step step)
+{
+    try {
+        step();
+    } catch (const DbError& e) {
+        switch (e.kind()) {
+            case DbErrorKind::Busy:
+                throw DbError::refusal(DbErrorKind::Locked, path, {}, e.sqliteCode());
+            case DbErrorKind::Corrupt:
+                throw DbError::refusal(DbErrorKind::Corrupt, path, e.what(), e.sqliteCode());
+            case DbErrorKind::NotDatabase:
+            case DbErrorKind::ReadOnly:
+            case DbErrorKind::Locked:
+            case DbErrorKind::NotCompanyFile:
+            case DbErrorKind::OtherVersion:
+                throw;
+            default:
+                break;
+        }
+        const int primary = e.sqliteCode() & 0xff;
+        if (primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM)
+            throw DbError::refusal(DbErrorKind::ReadOnly, path, {}, e.sqliteCode());
+        throw DbError::refusal(DbErrorKind::Other, path, e.what(), e.sqliteCode());
+    }
+}
+
+std::unique_ptr<Database> Database::connect(const std::string& path, int flags)
+{
+    std::unique_ptr<SQLite::Database> conn;
+    try {
+        conn = std::make_unique<SQLite::Database>(path, flags | SQLITE_OPEN_NOMUTEX, BusyTimeoutMs);
+    } catch (const std::exception& e) {
+        throw DbError::refusal(DbErrorKind::Other, path, e.what());
+    }
+    std::unique_ptr<Database> db(new Database(std::move(conn), path));
+    sqlite3_extended_result_codes(db->handle(), 1);
+    return db;
+}
+
+// The first read, with a short probe: a file another program keeps locked is refused at once,
+// not after the busy timeout every later statement waits.
+void Database::readSchema()
+{
+    sqlite3_busy_timeout(handle(), OpenProbeMs);
+    const auto read = [&] {
+        Statement schema(*this, "SELECT COUNT(*) FROM sqlite_master");
+        schema.step();
+    };
+    try {
+        read();
+    } catch (const DbError& e) {
+        // Another program recovering the log left by a crash is busy, not locking us out.
+        if (e.sqliteCode() != SQLITE_BUSY_RECOVERY) throw;
+        sqlite3_busy_timeout(handle(), BusyTimeoutMs);
+        read();
+        sqlite3_busy_timeout(handle(), OpenProbeMs);
+    }
+}
+
+std::unique_ptr<Database> Database::openImpl(const std::string& path, bool create, const Check& check)
 {
     configureLibrary();
     const QString qpath = QString::fromStdString(path);
@@ -280,48 +344,29 @@ std::unique_ptr<Database> Database::openImpl(const std::string& path, bool creat
             throw DbError::refusal(DbErrorKind::ReadOnly, path);
     }
 
-    std::unique_ptr<SQLite::Database> conn;
-    try {
-        int flags = SQLite::OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
-        if (create) flags |= SQLite::OPEN_CREATE;
-        conn = std::make_unique<SQLite::Database>(path, flags, BusyTimeoutMs);
-    } catch (const std::exception& e) {
-        throw DbError::refusal(DbErrorKind::Other, path, e.what());
+    if (check) {
+        // The first look writes nothing: a file the check refuses keeps every byte (a
+        // rollback-journal file of another program would otherwise be switched to the log).
+        std::unique_ptr<Database> look = connect(path, SQLite::OPEN_READONLY);
+        refuseFailures(path, [&] {
+            try {
+                look->readSchema();
+            } catch (const DbError& e) {
+                // A journal another program left by a crash: undoing it would write the file.
+                if (e.sqliteCode() != SQLITE_READONLY_ROLLBACK) throw;
+                throw DbError::refusal(DbErrorKind::NotCompanyFile, path,
+                                       "berisi transaksi program lain yang belum selesai", e.sqliteCode());
+            }
+            sqlite3_busy_timeout(look->handle(), BusyTimeoutMs);
+            check(*look);
+        });
     }
-    std::unique_ptr<Database> db(new Database(std::move(conn), path));
-    sqlite3_extended_result_codes(db->handle(), 1);
-    // A short probe: a file another program keeps locked is refused at once, not after the
-    // busy timeout every later statement waits.
-    sqlite3_busy_timeout(db->handle(), OpenProbeMs);
-    try {
-        const auto readSchema = [&] {
-            Statement schema(*db, "SELECT COUNT(*) FROM sqlite_master");
-            schema.step();
-        };
-        try {
-            readSchema();
-        } catch (const DbError& e) {
-            // Another program recovering the log left by a crash is busy, not locking us out.
-            if (e.sqliteCode() != SQLITE_BUSY_RECOVERY) throw;
-            sqlite3_busy_timeout(db->handle(), BusyTimeoutMs);
-            readSchema();
-            sqlite3_busy_timeout(db->handle(), OpenProbeMs);
-        }
+    std::unique_ptr<Database> db = connect(path, SQLite::OPEN_READWRITE | (create ? SQLite::OPEN_CREATE : 0));
+    refuseFailures(path, [&] {
+        db->readSchema();
         if (sqlite3_db_readonly(db->handle(), "main") == 1) throw DbError::refusal(DbErrorKind::ReadOnly, path);
         db->configure();
-    } catch (const DbError& e) {
-        switch (e.kind()) {
-        case DbErrorKind::Busy: throw DbError::refusal(DbErrorKind::Locked, path, {}, e.sqliteCode());
-        case DbErrorKind::Corrupt: throw DbError::refusal(DbErrorKind::Corrupt, path, e.what(), e.sqliteCode());
-        case DbErrorKind::NotDatabase:
-        case DbErrorKind::ReadOnly: throw;
-        default: break;
-        }
-        const int primary = e.sqliteCode() & 0xff;
-        if (primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM)
-            throw DbError::refusal(DbErrorKind::ReadOnly, path, {}, e.sqliteCode());
-        throw DbError::refusal(DbErrorKind::Other, path, e.what(), e.sqliteCode());
-    }
+    });
     sqlite3_busy_timeout(db->handle(), BusyTimeoutMs);
     return db;
 }

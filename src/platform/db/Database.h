@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,12 +95,18 @@ private:
 
 class Database {
 public:
+    // What a caller checks before the file is opened for writing; it refuses by throwing.
+    using Check = std::function<void(Database&)>;
+
     // Opens an existing SQLite file. Refuses, each with its own kind and message: a missing
     // path, a file that is not an SQLite database, a file with a second (hard-linked) name, a
     // read-only file or folder, a file another program keeps locked (after a short wait) and
     // one whose schema is damaged. Nothing is ever created by this call. Damage elsewhere in
     // the file is found by quickCheck, which grows with the file and is not run here.
-    static std::unique_ptr<Database> open(const std::string& path);
+    // `check` runs first, on a read-only connection of its own that writes nothing (not even
+    // the journal mode): a file it refuses stays byte for byte as it was. Only a file that
+    // passed is opened for writing and configured (write-ahead log and the rest).
+    static std::unique_ptr<Database> open(const std::string& path, const Check& check = {});
     // Opens the file, creating an empty database when there is none (new company only).
     static std::unique_ptr<Database> create(const std::string& path);
     ~Database();
@@ -127,7 +134,9 @@ public:
 
 private:
     Database(std::unique_ptr<SQLite::Database> conn, std::string path);
-    static std::unique_ptr<Database> openImpl(const std::string& path, bool create);
+    static std::unique_ptr<Database> openImpl(const std::string& path, bool create, const Check& check);
+    static std::unique_ptr<Database> connect(const std::string& path, int flags);
+    void readSchema();
     void configure();
 
     std::unique_ptr<SQLite::Database> conn_;

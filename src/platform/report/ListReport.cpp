@@ -32,9 +32,7 @@ ListReport::ListReport(const ListLayout& layout, std::unique_ptr<DataSource> row
     Band& titleBand = setBand(BandKind::Title, kTitleHeight);
     titleBand.label(layout.title, {0, 0, width, 24}, QStringLiteral("title")).setBold().setSize(14);
 
-    Band& header = setBand(BandKind::ColumnHeader, kHeaderHeight);
-    header.line({0, 1}, {width, 1});
-    header.line({0, kHeaderHeight - 2}, {width, kHeaderHeight - 2});
+    Band& header = setRuledColumnHeader(*this, width, kHeaderHeight);
 
     Band& detail = master().detail();
     detail.height = kLineHeight;
@@ -65,11 +63,26 @@ ListReport::ListReport(const ListLayout& layout, std::unique_ptr<DataSource> row
         x += c.width + kColumnGap;
     }
 
-    Band& footer = setBand(BandKind::PageFooter, kFooterHeight);
+    setPrintedAtFooter(*this, width, layout.printTimePattern, layout.pageNumberPattern);
+}
+
+Band& setRuledColumnHeader(Report& report, double width, double height, double ruleWidth)
+{
+    Band& header = report.setBand(BandKind::ColumnHeader, height);
+    header.line({0, 1}, {width, 1}, ruleWidth);
+    header.line({0, height - 2}, {width, height - 2}, ruleWidth);
+    return header;
+}
+
+Band& setPrintedAtFooter(Report& report, double width, const QString& printTimePattern,
+                         const QString& pageNumberPattern)
+{
+    Band& footer = report.setBand(BandKind::PageFooter, kFooterHeight);
     footer.line({0, 2}, {width, 2});
-    footer.printTime(layout.printTimePattern, {0, 5, width / 2, kLineHeight}, {}, QStringLiteral("printTime"));
-    footer.pageNumber(layout.pageNumberPattern, {width / 2, 5, width / 2, kLineHeight}, QStringLiteral("pageNo"))
+    footer.printTime(printTimePattern, {0, 5, width / 2, ListReport::kLineHeight}, {}, QStringLiteral("printTime"));
+    footer.pageNumber(pageNumberPattern, {width / 2, 5, width / 2, ListReport::kLineHeight}, QStringLiteral("pageNo"))
         .alignRight();
+    return footer;
 }
 
 std::unique_ptr<DataSource> ListReport::sqlRows(db::Database& db, const QString& sql, const QVariantMap& params)

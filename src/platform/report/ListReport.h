@@ -52,6 +52,14 @@ struct ListLayout {
     QString pageNumberPattern = QStringLiteral("Page %1");
 };
 
+// The furniture every columnar report shares: a column header of `height` between two rules
+// `ruleWidth` thick (captions go at y 3), and the page footer under a rule with the print
+// time on the left ("printTime") and the page number on the right ("pageNo").
+Band& setRuledColumnHeader(Report& report, double width, double height, double ruleWidth = 1);
+Band& setPrintedAtFooter(Report& report, double width,
+                         const QString& printTimePattern = QStringLiteral("Printed at %1"),
+                         const QString& pageNumberPattern = QStringLiteral("Page %1"));
+
 class ListReport : public Report {
 public:
     // `quickReportA4`: the main window's flag that the default printer uses A4.

@@ -4,10 +4,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 #include "platform/ui/Binders.h"
@@ -173,6 +175,27 @@ void FilterDialog::btnOKClick()
         remembered_ = saveInputs();
         accept();
     });
+}
+
+// ---------------------------------------------------------------------------------------
+
+SuspendedChoice::SuspendedChoice(QWidget* parent)
+    : group(named(new QGroupBox(QStringLiteral(" Ditangguhkan "), parent), "radioSuspended")),
+      yes(named(new QRadioButton(QStringLiteral("Ya"), group), "radioSuspendedYes")),
+      no(named(new QRadioButton(QStringLiteral("Tidak"), group), "radioSuspendedNo")),
+      all(named(new QRadioButton(QStringLiteral("Semua"), group), "radioSuspendedAll"))
+{
+    all->setChecked(true);
+    auto* radios = new QHBoxLayout(group);
+    for (QRadioButton* r : {yes, no, all}) radios->addWidget(r);
+}
+
+void SuspendedChoice::addTo(FilterConditions& conditions) const
+{
+    if (yes->isChecked())
+        conditions.add(QStringLiteral("(Suspended = 1)"));
+    else if (no->isChecked())
+        conditions.add(QStringLiteral("(Suspended <> 1)"));
 }
 
 // ---------------------------------------------------------------------------------------

@@ -13,6 +13,8 @@
 #include <functional>
 
 class QComboBox;
+class QGroupBox;
+class QRadioButton;
 class QLineEdit;
 class QPushButton;
 
@@ -74,6 +76,19 @@ protected:
 
 private:
     QVariantList remembered_;
+};
+
+// The " Ditangguhkan " radio group of the master lists' filters: "Ya", "Tidak" and "Semua"
+// (checked at start). Object names radioSuspended, radioSuspendedYes, …No, …All.
+struct SuspendedChoice {
+    explicit SuspendedChoice(QWidget* parent);
+    // "(Suspended = 1)" for "Ya", "(Suspended <> 1)" for "Tidak", nothing for "Semua".
+    void addTo(FilterConditions& conditions) const;
+
+    QGroupBox* group;
+    QRadioButton* yes;
+    QRadioButton* no;
+    QRadioButton* all;
 };
 
 class FindDialog : public ListDialog {

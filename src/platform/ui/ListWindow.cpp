@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "platform/db/Diagnostics.h"
 #include "platform/services/PrinterService.h"
 #include "platform/services/Prompter.h"
 #include "platform/ui/Binders.h"
@@ -281,9 +282,14 @@ void ListWindow::rerunQuery()
 
 void ListWindow::resetForOpener()
 {
-    if (!settings_.filterDialog.isEmpty())
-        if (auto* filter = WindowRegistry::instance().find<FilterDialog>(settings_.filterDialog))
-            filter->btnResetClick();
+    if (auto* dialog = qobject_cast<FilterDialog*>(WindowRegistry::instance().find(settings_.filterDialog))) {
+        try {
+            dialog->btnResetClick();
+        } catch (...) {
+            // A failed reset must not keep the list from opening.
+            ZUVO_LOG_SWALLOWED("resetting a list's filter dialog");
+        }
+    }
     if (filterChecked()) {
         setFilterChecked(false);
         reopenWithCondition(unfilteredCondition());

@@ -119,9 +119,9 @@ public:
     void setOutstandingChecked(bool checked) override;
     void reopenWithCondition(const QString& conditionLine) override;
     void rerunQuery() override;
-    // What another window does before it opens the list at a row: the filter dialog reset
-    // (when it exists), a filtered list reopened without its filter, else the list re-read.
-    void resetForOpener();
+    // What the buttons of other windows do before they position the list: its filter dialog
+    // emptied (a failure ignored) and a filtered list re-opened unfiltered, else re-read.
+    virtual void resetForOpener();
 
     // ---- filter
     // Applies a filter's conditions: none removes the filter mark and puts the unfiltered

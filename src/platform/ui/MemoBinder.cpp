@@ -69,23 +69,24 @@ bool MemoBinder::eventFilter(QObject* watched, QEvent* event)
     return FieldBinder::eventFilter(watched, event);
 }
 
-QAction* addWordWrapMenu(QPlainTextEdit* memo)
+QAction* addWordWrapEntry(QPlainTextEdit* memo)
 {
-    auto* popup = new QMenu(memo);
-    QAction* wrap = popup->addAction(QStringLiteral("Word Wrap"));
-    wrap->setObjectName(QStringLiteral("mnuWordWrap"));
-    wrap->setCheckable(true);
-    const auto apply = [memo](bool on) {
-        memo->setLineWrapMode(on ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
-        memo->setHorizontalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
-    };
-    QObject::connect(wrap, &QAction::toggled, memo, apply);
-    wrap->setChecked(true);
-    apply(true);
     memo->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto* popup = new QMenu(memo);
+    QAction* wordWrap = popup->addAction(QStringLiteral("Word Wrap"));
+    wordWrap->setObjectName(QStringLiteral("mnuWordWrap"));
+    wordWrap->setCheckable(true);
+    const auto apply = [memo, wordWrap] {
+        const bool wrap = wordWrap->isChecked();
+        memo->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+        memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        memo->setHorizontalScrollBarPolicy(wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
+    };
+    QObject::connect(wordWrap, &QAction::toggled, memo, apply);
     QObject::connect(memo, &QWidget::customContextMenuRequested, popup,
                      [memo, popup](const QPoint& at) { popup->popup(memo->mapToGlobal(at)); });
-    return wrap;
+    wordWrap->setChecked(true);
+    return wordWrap;
 }
 
 }  // namespace ui

@@ -28,8 +28,8 @@ private:
     bool showing_ = false;
 };
 
-// The notes memo's pop-up entry "Word Wrap" ("mnuWordWrap"), on at the start: with wrapping
-// the memo has a vertical scroll bar only, without it both.
-QAction* addWordWrapMenu(QPlainTextEdit* memo);
+// The notes memos' popup entry "Word Wrap" (object name mnuWordWrap, checked at start):
+// checked, the lines wrap with a vertical scroll bar; unchecked, both scroll bars show.
+QAction* addWordWrapEntry(QPlainTextEdit* memo);
 
 }  // namespace ui

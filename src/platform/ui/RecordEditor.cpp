@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -479,7 +480,13 @@ void RecordEditor::enterInGrid()
         linesGrid_->setCurrentIndex(linesModel_->index(std::max(ds->currentRow(), 0), column + 1));
         return;
     }
-    // From the last column to the first column of the next line, appending past the last.
+    nextLine(0);
+}
+
+void RecordEditor::nextLine(int column)
+{
+    db::Query* ds = lines();
+    if (!ds || !linesModel_) return;
     try {
         if (ds->currentRow() + 1 < ds->recordCount()) ds->next();
         else ds->append();
@@ -487,7 +494,7 @@ void RecordEditor::enterInGrid()
         reportError(e, this);
         return;
     }
-    linesGrid_->setCurrentIndex(linesModel_->index(ds->currentRow(), 0));
+    linesGrid_->setCurrentIndex(linesModel_->index(ds->currentRow(), column));
 }
 
 bool RecordEditor::gridKey(QKeyEvent* key)
@@ -588,6 +595,15 @@ bool RecordEditor::eventFilter(QObject* watched, QEvent* event)
                 },
                 Qt::QueuedConnection);
         }
+    }
+    if (watched == linesGrid_->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPoint at = mouse->position().toPoint();
+        const QModelIndex cell = linesGrid_->indexAt(at);
+        const int x = linesGrid_->viewport()->mapTo(linesGrid_, at).x();
+        if (mouse->button() == Qt::LeftButton && cell.isValid() && x > 12 && x < linesGrid_->width() - 21 &&
+            lineClicked(cell))
+            return true;
     }
     if (watched == linesGrid_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         const QModelIndex at = linesGrid_->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());

@@ -24,6 +24,7 @@
 // named extension points headerBeforeEdit(), headerBeforePost() and lineBeforePost(), which
 // the base's rules call.
 
+#include <QModelIndex>
 #include <QPointer>
 #include <QStringList>
 #include <QVariant>
@@ -196,6 +197,14 @@ protected:
     virtual void lineDeleteKey(int /*column*/) {}
     virtual bool lineKeyTyped(int /*column*/, QChar /*key*/) { return false; }
     virtual bool lineDoubleClick(int /*column*/) { return false; }
+    // A left click released inside a cell (the grid's edges are left for scrolling and
+    // resizing): true when the module took it, e.g. to open a pick dialog under the cell.
+    virtual bool lineClicked(const QModelIndex& /*cell*/) { return false; }
+    // Enter in the lines grid (after a cell's value was handed over): by default the next
+    // column, and from the last column the first column of the next line (see nextLine).
+    virtual void enterInGrid();
+    // Moves to `column` of the next line, appending a line after the last one.
+    void nextLine(int column);
     // After a save: by default the list window is re-read and moved to the document (by every
     // key field where the key has several).
     virtual void afterSave(bool inserted);
@@ -217,7 +226,6 @@ private:
     bool headerOwnsIndex(const std::string& indexName) const;
     void focusLineField(db::Dataset* lines, const QString& field);
     bool gridKey(QKeyEvent* key);
-    void enterInGrid();
     void leftGrid(QTableView* grid, db::Query* lines);
     void startFocusWatch();
 

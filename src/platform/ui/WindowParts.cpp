@@ -141,6 +141,17 @@ void fillCombo(QComboBox* combo, const db::Dataset& rows, const QString& keyFiel
     combo->setCurrentIndex(-1);
 }
 
+int chosenKey(const QComboBox* combo) { return combo->currentIndex() < 0 ? 0 : combo->currentData().toInt(); }
+
+void chooseKey(QComboBox* combo, int key) { combo->setCurrentIndex(key <= 0 ? -1 : combo->findData(key)); }
+
+void refillKeepingChoice(QComboBox* combo, const db::Dataset& rows, const QString& keyField, const QString& textField)
+{
+    const int chosen = chosenKey(combo);
+    fillCombo(combo, rows, keyField, textField);
+    chooseKey(combo, chosen);
+}
+
 void fitTextWidth(QLineEdit* edit, const QString& sample)
 {
     // As the edit box measures itself: the text, its margins and the style's frame.

@@ -65,6 +65,12 @@ QPushButton* commandButton(QWidget* panel, const char* name, const QString& text
 // Fills a combo box with the rows of a dataset: `textField` shown, `keyField` as the item's
 // data; nothing chosen afterwards, and no change signal meanwhile.
 void fillCombo(QComboBox* combo, const db::Dataset& rows, const QString& keyField, const QString& textField);
+// A lookup box filled by fillCombo: the chosen row's key (0 when none is chosen), and the
+// choice by key (0 or a key not listed empties the box).
+int chosenKey(const QComboBox* combo);
+void chooseKey(QComboBox* combo, int key);
+// Fills the box afresh (rows added since it was filled are offered) and keeps the choice.
+void refillKeepingChoice(QComboBox* combo, const db::Dataset& rows, const QString& keyField, const QString& textField);
 
 // A short confirmation that a command did its work (a posting, a backup, an export): in
 // the status line of the window `near` belongs to when it has one, else in an information

@@ -41,6 +41,10 @@ const WindowRegistry::Entry* WindowRegistry::entryOf(const QString& name) const
 
 void WindowRegistry::registerFactory(const QString& name, Factory factory, Lifetime lifetime)
 {
+    if (!factory) {
+        factories_.erase(keyOf(name));
+        return;
+    }
     factories_[keyOf(name)] = Registration{std::move(factory), lifetime, name};
 }
 
@@ -116,6 +120,17 @@ void WindowRegistry::releaseCompanyWindows()
             ++it;
         }
     }
+}
+
+void WindowRegistry::discardCompanyWindows()
+{
+    prune();
+    std::vector<QPointer<QWidget>> doomed;
+    for (auto it = windows_.rbegin(); it != windows_.rend(); ++it)
+        if (it->lifetime == Lifetime::Company) doomed.push_back(it->window);
+    std::erase_if(windows_, [](const Entry& e) { return e.lifetime == Lifetime::Company; });
+    // Newest first; a window freed with its owner is skipped.
+    for (const QPointer<QWidget>& w : doomed) delete w.data();
 }
 
 bool WindowRegistry::closeAll()

@@ -36,7 +36,8 @@ public:
 
     static WindowRegistry& instance();
 
-    // A module makes its window known; a name registered again replaces the factory.
+    // A module makes its window known; a name registered again replaces the factory, and an
+    // empty factory takes the name back.
     void registerFactory(const QString& name, Factory factory, Lifetime lifetime = Lifetime::Company);
     bool hasFactory(const QString& name) const;
     // Every registered name, as registered, in alphabetical order.
@@ -63,6 +64,11 @@ public:
     // (deleted once pending events have run) and forgotten, Program windows stay.
     void releaseCompanyWindows();
 
+    // The connection the company windows work on is going away: every Company window is freed
+    // at once, without its close question (whoever ends the connection has asked already, or
+    // nobody is left to answer). A window kept past its connection would read a closed file.
+    void discardCompanyWindows();
+
     // The end of the run: every visible window that is not Independent is asked its close
     // question, from the newest to the oldest, without closing it yet. The first refusal
     // stops there and returns false with every window still open; otherwise all of them
@@ -72,16 +78,22 @@ public:
     // The living windows' names, oldest first.
     QStringList names() const;
 
+    struct Registration {
+        Factory factory;
+        Lifetime lifetime;
+        QString name;
+    };
+    using Registrations = std::map<QString, Registration>;  // by name in lower case
+    // Every registration, to be put back later as it was: what keeps the windows one test
+    // plugs in from showing in the next test of the same run.
+    Registrations registrations() const { return factories_; }
+    void restoreRegistrations(Registrations saved) { factories_ = std::move(saved); }
+
 private:
     struct Entry {
         QString name;
         QPointer<QWidget> window;
         Lifetime lifetime;
-    };
-    struct Registration {
-        Factory factory;
-        Lifetime lifetime;
-        QString name;
     };
 
     Entry* entryOf(const QString& name);
@@ -89,7 +101,7 @@ private:
     void prune();
 
     std::vector<Entry> windows_;   // in creation order
-    std::map<QString, Registration> factories_;   // by name in lower case
+    Registrations factories_;
 };
 
 }  // namespace ui

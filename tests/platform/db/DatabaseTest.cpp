@@ -92,6 +92,38 @@ TEST(DatabaseOpen, UsesWalFullSyncAndABusyTimeout)
     EXPECT_EQ(busy.getInt(0), 10000);
 }
 
+// The caller's check looks first, on a connection that cannot write: a file it refuses keeps
+// its rollback journal mode and every byte; a file it passes is opened and put in the log.
+TEST(DatabaseOpen, TheCheckRunsBeforeAnythingIsWritten)
+{
+    TempDir dir;
+    const std::string path = dir.file("other.db");
+    Database::create(path)->exec(
+        "PRAGMA journal_mode=DELETE; CREATE TABLE Notes (a INT); INSERT INTO Notes VALUES (1)");
+    const QByteArray before = testing_support::fileBytes(QString::fromStdString(path));
+
+    bool wrote = true;
+    const auto refuse = [&](Database& look) {
+        try {
+            look.exec("INSERT INTO Notes VALUES (2)");
+        } catch (const DbError& e) {
+            wrote = (e.sqliteCode() & 0xff) != 8;  // SQLITE_READONLY
+        }
+        throw DbError::refusal(DbErrorKind::NotCompanyFile, path, "tabel 'Users' tidak ada");
+    };
+    EXPECT_EQ(kindOf([&] { Database::open(path, refuse); }), DbErrorKind::NotCompanyFile);
+    EXPECT_FALSE(wrote);
+    EXPECT_EQ(testing_support::fileBytes(QString::fromStdString(path)), before);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path + "-wal")));
+
+    int looked = 0;
+    auto db = Database::open(path, [&](Database&) { ++looked; });
+    EXPECT_EQ(looked, 1);
+    auto mode = db->prepare("PRAGMA journal_mode");
+    ASSERT_TRUE(mode.step());
+    EXPECT_EQ(mode.getText(0), "wal");
+}
+
 TEST(Transaction, RollsBackUnlessCommittedAndNestsAsSavepoints)
 {
     TempDir dir;

@@ -120,6 +120,30 @@ TEST_F(WindowRegistryTest, AWindowThatStaysOpenStopsTheSwitch)
     EXPECT_EQ(registry.names(), QStringList({"frmJVs", "frmJV"}));
 }
 
+TEST_F(WindowRegistryTest, ClosingTheConnectionFreesTheCompanyWindowsAtOnceWithoutAsking)
+{
+    QPointer<Window> main = make("frmBS1", Lifetime::Independent, true);
+    QPointer<Window> calendar = make("frmCalendar", Lifetime::Program, false);
+    QPointer<Window> picker = make("frmGLAccountSearch", Lifetime::Company, false);
+    QPointer<Window> editor = make("frmJV", Lifetime::Company, true);
+    editor->refuseClose = true;
+
+    registry.discardCompanyWindows();
+
+    // Gone before any event runs: nothing is left to read the closed file.
+    EXPECT_TRUE(picker.isNull());
+    EXPECT_TRUE(editor.isNull());
+    EXPECT_FALSE(main.isNull());
+    EXPECT_FALSE(calendar.isNull());
+    EXPECT_EQ(registry.names(), QStringList({"frmBS1", "frmCalendar"}));
+    EXPECT_TRUE(registry.hasFactory("frmGLAccountSearch"));
+
+    // An empty factory takes the name back.
+    registry.registerFactory("frmGLAccountSearch", nullptr);
+    EXPECT_FALSE(registry.hasFactory("frmGLAccountSearch"));
+    EXPECT_FALSE(registry.factoryNames().contains("frmGLAccountSearch"));
+}
+
 // An open editor of a kind is found by its name or a further instance's ("_2"), never by a
 // longer name that merely begins the same (the list "frmInvAdjustments").
 TEST_F(WindowRegistryTest, AnEditorIsFoundByItsNameOrAFurtherInstance)

@@ -1,0 +1,185 @@
+#include "core/ReportWizard.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/services/PrinterService.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/ScreenScale.h"
+#include "platform/ui/WindowParts.h"
+
+namespace core {
+
+using ui::named;
+
+namespace {
+
+const QString NextCaption = QStringLiteral("&Berikutnya >");
+const QString PreviewCaption = QStringLiteral("&Preview");
+
+}  // namespace
+
+ReportWizard::ReportWizard(PeriodWindow periodWindow, int& glPeriod, int& glYear, const QString& listHeading,
+                           QWidget* parent)
+    : QWidget(parent, Qt::Window), periodWindow_(periodWindow), period_(glPeriod), year_(glYear)
+{
+    const ui::ScreenScale& scale = ui::ScreenScale::instance();
+    PanelReports = named(new QWidget(this), "PanelReports");
+    auto* reportsLayout = new QVBoxLayout(PanelReports);
+    reportsLayout->addWidget(new QLabel(listHeading, PanelReports));
+    lboReports = named(new QListWidget(PanelReports), "lboReports");
+    reportsLayout->addWidget(lboReports);
+
+    PanelOptions = named(new QWidget(this), "PanelOptions");
+    lblReportTitle = named(new QLabel(PanelOptions), "lblReportTitle");
+    QFont bold = lblReportTitle->font();
+    bold.setBold(true);
+    lblReportTitle->setFont(bold);
+    lblReportTitle->setGeometry(scale.round(20), scale.round(12), scale.round(300), scale.round(20));
+    lblGLPeriod = named(new QLabel(QStringLiteral("Periode:"), PanelOptions), "lblGLPeriod");
+    editGLPeriod = named(new QLineEdit(PanelOptions), "editGLPeriod");
+    editGLPeriod->setMaxLength(2);
+    editGLYear = named(new QLineEdit(PanelOptions), "editGLYear");
+    editGLYear->setMaxLength(4);
+    editGLPeriod->installEventFilter(this);
+    editGLYear->installEventFilter(this);
+
+    btnBack = named(new QPushButton(QStringLiteral("< &Sebelumnya"), this), "btnBack");
+    btnNext = named(new QPushButton(NextCaption, this), "btnNext");
+    btnNext->setDefault(true);
+    btnCancel = named(new QPushButton(QStringLiteral("Batal"), this), "btnCancel");
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnBack);
+    buttons->addWidget(btnNext);
+    buttons->addWidget(btnCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(PanelReports);
+    layout->addWidget(PanelOptions);
+    layout->addLayout(buttons);
+
+    connect(btnBack, &QPushButton::clicked, this, [this] { btnBackClick(); });
+    connect(btnNext, &QPushButton::clicked, this, [this] { btnNextClick(); });
+    connect(btnCancel, &QPushButton::clicked, this, &QWidget::close);
+    connect(lboReports, &QListWidget::itemDoubleClicked, this, [this] { btnNextClick(); });
+    // Enter in the period boxes previews, as the default button does in a dialog.
+    for (QLineEdit* box : {editGLPeriod, editGLYear})
+        connect(box, &QLineEdit::returnPressed, this, [this] { btnNextClick(); });
+}
+
+void ReportWizard::addPage(QWidget* page)
+{
+    auto* layout = static_cast<QVBoxLayout*>(this->layout());
+    layout->insertWidget(layout->indexOf(PanelOptions), page);
+    pages_.push_back(page);
+}
+
+void ReportWizard::watchCombo(QComboBox* box) { box->installEventFilter(this); }
+
+void ReportWizard::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) FormShow();
+}
+
+bool ReportWizard::onOptionsPage() const { return !PanelOptions->isHidden(); }
+
+void ReportWizard::showPeriod()
+{
+    editGLPeriod->setText(QString::number(period_));
+    editGLYear->setText(QString::number(year_));
+}
+
+void ReportWizard::showReportPage()
+{
+    PanelOptions->hide();
+    for (QWidget* page : pages_) page->hide();
+    PanelReports->show();
+    btnBack->setEnabled(false);
+    btnNext->setText(NextCaption);
+    lboReports->setFocus();
+}
+
+void ReportWizard::showOptionsPage()
+{
+    PanelReports->hide();
+    for (QWidget* page : pages_) page->hide();
+    PanelOptions->show();
+    btnBack->setEnabled(true);
+    btnNext->setText(PreviewCaption);
+    lblReportTitle->setText(lboReports->currentItem() ? lboReports->currentItem()->text() : QString());
+}
+
+void ReportWizard::btnBackClick() { showReportPage(); }
+
+void ReportWizard::btnNextClick()
+{
+    if (onOptionsPage())
+        btnPreviewClick();
+    else if (lboReports->currentRow() >= 0)
+        showChoices(lboReports->currentRow());
+}
+
+void ReportWizard::btnPreviewClick()
+{
+    try {
+        services::PrinterService::requireDefaultPrinter();
+        readFocusedBox();
+        preview();
+    } catch (const std::exception& e) {
+        ui::reportError(e, this);
+    }
+}
+
+bool ReportWizard::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == editGLPeriod || watched == editGLYear) {
+        auto* box = static_cast<QLineEdit*>(watched);
+        if (event->type() == QEvent::FocusIn) {
+            // The year is edited as its last two digits.
+            box->setText(box == editGLPeriod ? QString::number(period_) : QString::number(year_).mid(2, 2));
+            box->selectAll();
+        } else if (event->type() == QEvent::FocusOut && !reading_ &&
+                   static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
+                   static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason && onOptionsPage()) {
+            reading_ = true;
+            try {
+                if (box == editGLPeriod)
+                    ReadPeriodEdit(period_, box, periodWindow_);
+                else {
+                    ReadYearEdit(year_, box);
+                    box->setText(QString::number(year_));
+                }
+            } catch (const std::exception& e) {
+                ui::reportError(e, this);
+            }
+            reading_ = false;
+        }
+    } else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        if (auto* box = qobject_cast<QComboBox*>(watched)) box->setCurrentIndex(-1);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ReportWizard::readFocusedBox()
+{
+    // Leaving a box has read it already; the box that still has the focus is read here.
+    reading_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{reading_};
+    if (editGLPeriod->hasFocus())
+        ReadPeriodEdit(period_, editGLPeriod, periodWindow_);
+    else if (editGLYear->hasFocus())
+        ReadYearEdit(year_, editGLYear);
+}
+
+}  // namespace core

@@ -1,0 +1,83 @@
+#pragma once
+// What the report wizards share: the page listing the reports ("lboReports" on
+// "PanelReports"), the page of choices for the chosen report ("PanelOptions", headed by the
+// bold "lblReportTitle"), and the buttons "< &Sebelumnya", "&Berikutnya >" (which reads
+// "&Preview" on the choices page, and which a double-click in the list also presses) and
+// "Batal", which hides the wizard. The period box and the two-digit year box are read into
+// the wizard's period and year when the user leaves them, and the one still holding the
+// focus is read before a preview (errors with the wizard's own message, the focus back in the
+// box); Enter in them previews. Delete empties a combo box handed to `watchCombo`. A preview
+// first checks for a default printer and stays on the page without one.
+//
+// A wizard supplies its reports, what "&Berikutnya >" shows for each, and the preview; it
+// places the period boxes on its choices page.
+
+#include <QWidget>
+
+#include <vector>
+
+#include "core/PeriodReaders.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace core {
+
+class ReportWizard : public QWidget {
+    Q_OBJECT
+public:
+    // `glPeriod` and `glYear` hold the chosen period and year; they outlive the wizard.
+    ReportWizard(PeriodWindow periodWindow, int& glPeriod, int& glYear, const QString& listHeading,
+                 QWidget* parent = nullptr);
+
+    QListWidget* lboReports;
+    QWidget* PanelReports;
+    QWidget* PanelOptions;
+    QLabel* lblReportTitle;
+    QLabel* lblGLPeriod;
+    QLineEdit* editGLPeriod;
+    QLineEdit* editGLYear;
+    QPushButton* btnBack;
+    QPushButton* btnNext;
+    QPushButton* btnCancel;
+
+    // Showing: the wizard's own reset.
+    virtual void FormShow() = 0;
+
+public slots:
+    virtual void btnBackClick();
+    virtual void btnNextClick();
+    void btnPreviewClick();
+
+protected:
+    // "&Berikutnya >" on the list page for the report in `row`.
+    virtual void showChoices(int row) = 0;
+    // Runs the chosen report, the period read and the printer checked.
+    virtual void preview() = 0;
+
+    // A further page between the list and the choices, hidden with the others.
+    void addPage(QWidget* page);
+    void watchCombo(QComboBox* box);
+    bool onOptionsPage() const;
+    void showReportPage();
+    // The choices page headed by the chosen report's text; the caller sets the focus.
+    void showOptionsPage();
+    void showPeriod();
+
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void readFocusedBox();
+
+    PeriodWindow periodWindow_;
+    int& period_;
+    int& year_;
+    std::vector<QWidget*> pages_;
+    bool reading_ = false;
+};
+
+}  // namespace core

@@ -1,0 +1,88 @@
+#include "inventory/ItemAccounts.h"
+
+#include <stdexcept>
+
+namespace inventory {
+
+namespace {
+
+struct PurposeColumns {
+    const char* prefix;  // of the item's columns: SalesGLAccountID, SalesSubAccount1ID, …
+    const char* dflt;    // the company's default
+    const char* spoken;  // in the refusal
+};
+
+const PurposeColumns& columnsOf(ItemAccountPurpose purpose)
+{
+    static const PurposeColumns columns[] = {
+        {"Sales", "DfltSalesGLAccountID", "penjualan"},
+        {"COGS", "DfltCOGSGLAccountID", "HPP"},
+        {"Inventory", "DfltInventoryGLAccountID", "inventori"},
+    };
+    return columns[static_cast<int>(purpose)];
+}
+
+std::string readSql(ItemAccountPurpose purpose)
+{
+    const std::string p = columnsOf(purpose).prefix;
+    return "SELECT I.ItemNo, I." + p + "GLAccountID, I." + p + "SubAccount1ID, I." + p + "SubAccount2ID, I." + p +
+           "SubAccount3ID,\n"
+           "  (SELECT C." +
+           columnsOf(purpose).dflt +
+           " FROM Company C LIMIT 1)\n"
+           "FROM Item I\n"
+           "WHERE I.ItemID = :id";
+}
+
+// An account or sub-account column: empty and 0 both mean none.
+std::optional<int64_t> accountIn(const db::Statement& st, int column)
+{
+    if (st.isNull(column) || st.getInt64(column) == 0) return std::nullopt;
+    return st.getInt64(column);
+}
+
+}  // namespace
+
+ItemAccount ItemAccounts::of(int64_t itemId, ItemAccountPurpose purpose)
+{
+    std::optional<db::Statement>& read = reads_[static_cast<size_t>(purpose)];
+    if (!read) read.emplace(db_, readSql(purpose));
+    read->reset();
+    read->bind(":id", itemId);
+    if (!read->step()) {
+        read->reset();
+        throw std::runtime_error(QStringLiteral("Item dengan ID %1 tidak ditemukan.").arg(itemId).toStdString());
+    }
+    ItemAccount account;
+    if (const std::optional<int64_t> own = accountIn(*read, 1)) {
+        account.GLAccountID = *own;
+        account.SubAccount1ID = accountIn(*read, 2);
+        account.SubAccount2ID = accountIn(*read, 3);
+        account.SubAccount3ID = accountIn(*read, 4);
+    } else if (const std::optional<int64_t> dflt = accountIn(*read, 5)) {
+        account.GLAccountID = *dflt;
+    } else {
+        const QString itemNo = read->getText(0);
+        read->reset();
+        throw std::runtime_error(QStringLiteral("Item '%1' tidak memiliki akun %2 dan perusahaan tidak memiliki akun "
+                                                "default.")
+                                     .arg(itemNo, QString::fromLatin1(columnsOf(purpose).spoken))
+                                     .toStdString());
+    }
+    read->reset();
+    return account;
+}
+
+ItemAccount itemAccount(db::Database& db, int64_t itemId, ItemAccountPurpose purpose)
+{
+    return ItemAccounts(db).of(itemId, purpose);
+}
+
+std::optional<int64_t> companyDefaultAccount(db::Database& db, ItemAccountPurpose purpose)
+{
+    db::Statement read(db, std::string("SELECT ") + columnsOf(purpose).dflt + " FROM Company LIMIT 1");
+    if (!read.step()) return std::nullopt;
+    return accountIn(read, 0);
+}
+
+}  // namespace inventory

@@ -1,0 +1,51 @@
+#pragma once
+// The ledger accounts a posting takes from an item: the item's own account for the purpose
+// with its three sub-accounts, else the company's default account for that purpose (which
+// carries no sub-accounts), else the run is refused naming the item. Every posting that takes
+// an account from an item goes through here, so none of them can post to account 0.
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "platform/db/Database.h"
+
+namespace inventory {
+
+enum class ItemAccountPurpose {
+    Sales,        // SalesGLAccountID, the company's DfltSalesGLAccountID
+    CostOfGoods,  // COGSGLAccountID, DfltCOGSGLAccountID
+    Inventory,    // InventoryGLAccountID, DfltInventoryGLAccountID
+};
+
+struct ItemAccount {
+    int64_t GLAccountID = 0;
+    // The sub-accounts stored with the item's own account; none with a company default.
+    std::optional<int64_t> SubAccount1ID, SubAccount2ID, SubAccount3ID;
+
+    bool operator==(const ItemAccount&) const = default;
+};
+
+// The account for `purpose` of item `itemId` as described above. Throws std::runtime_error
+// with the message for the user when neither the item nor the company has one, or when
+// there is no such item.
+ItemAccount itemAccount(db::Database& db, int64_t itemId, ItemAccountPurpose purpose);
+
+// The company's default account for `purpose`; empty when it has none.
+std::optional<int64_t> companyDefaultAccount(db::Database& db, ItemAccountPurpose purpose);
+
+// The same for a posting run over many lines: the statements are prepared once. It lives for
+// one run only (its statements must not outlast the connection).
+class ItemAccounts {
+public:
+    explicit ItemAccounts(db::Database& db) : db_(db) {}
+    ItemAccount of(int64_t itemId, ItemAccountPurpose purpose);
+
+private:
+    db::Database& db_;
+    std::array<std::optional<db::Statement>, 3> reads_;
+};
+
+}  // namespace inventory

@@ -1,0 +1,271 @@
+#include "payables/VendorsForm.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QShowEvent>
+#include <QTableView>
+
+#include "core/BS1Form.h"
+#include "core/LookUpsData.h"
+#include "core/ModuleLinks.h"
+#include "core/Session.h"
+#include "core/ContactActions.h"
+#include "payables/VendorForm.h"
+#include "payables/VendorSearchForm.h"
+#include "payables/VendorsReport.h"
+#include "platform/report/PreviewForm.h"
+#include "platform/ui/WaitCursor.h"
+#include "platform/ui/WindowParts.h"
+#include "platform/ui/WindowRegistry.h"
+
+namespace {
+
+const QString ListName = QStringLiteral("frmVendors");
+const QString FilterName = QStringLiteral("frmVendorsFilter");
+const QString FindName = QStringLiteral("frmVendorsFind");
+const QString Unfiltered = QStringLiteral("WHERE V.DeletedAt IS NULL");
+const QString OrderVendorNo = QStringLiteral("ORDER BY VendorNo");
+const QString OrderVendorName = QStringLiteral("ORDER BY VendorName");
+
+ui::ListSettings vendorList()
+{
+    ui::ListSettings s;
+    s.title = QStringLiteral("Supplier");
+    s.sql = {QStringLiteral("SELECT V.VendorID, V.VendorNo, V.VendorName, V.Contact, V.Phone, V.Email, B.Balance"),
+             QStringLiteral("FROM Vendor V LEFT OUTER JOIN VBalance B ON B.VendorID = V.VendorID"), Unfiltered,
+             OrderVendorName};
+    s.defaultCondition = Unfiltered;
+    s.softDelete = QStringLiteral("V.DeletedAt IS NULL");
+    s.updateTable = QStringLiteral("Vendor");
+    s.keyField = QStringLiteral("VendorID");
+    s.rowsShown = 12;
+    s.filterDialog = FilterName;
+    s.findDialog = FindName;
+    s.hasPrint = true;
+    return s;
+}
+
+payables::VendorViews& views()
+{
+    static payables::VendorViews v;
+    return v;
+}
+
+}  // namespace
+
+namespace payables {
+
+void setVendorViews(VendorViews v) { views() = std::move(v); }
+const VendorViews& vendorViews() { return views(); }
+
+QWidget* openVendorsAt(std::optional<qint64> vendorId)
+{
+    return core::openMasterListAt(ListName, QStringLiteral("Vendors"), QString(), vendorId);
+}
+
+void vendorsChanged()
+{
+    core::dmLookUps().refreshIfOpen(QStringLiteral("tblVendor"));
+    refreshVendorPicker();
+}
+
+void registerVendorsWindows()
+{
+    auto& registry = ui::WindowRegistry::instance();
+    registry.registerFactory(ListName, core::companyWindow<TfrmVendors>());
+    registry.registerFactory(FilterName, []() -> QWidget* { return new TfrmVendorsFilter; });
+    registry.registerFactory(FindName, []() -> QWidget* { return new TfrmVendorsFind; });
+}
+
+}  // namespace payables
+
+// ---------------------------------------------------------------------------------------
+// List window
+
+TfrmVendors::TfrmVendors(db::Database& db, QWidget* parent) : ui::ListWindow(db, vendorList(), parent)
+{
+    setObjectName(ListName);
+    query().declareField(QStringLiteral("Balance")).setDisplayFormat(QStringLiteral("#,###,##0.00#;(#,###,##0.00#)"));
+    addColumn(QStringLiteral("VendorNo"), QStringLiteral("No. Supplier"), 80);
+    addColumn(QStringLiteral("VendorName"), QStringLiteral("Nama"), 220);
+    addColumn(QStringLiteral("Phone"), QStringLiteral("Telepon"), 100);
+    addColumn(QStringLiteral("Contact"), QStringLiteral("Kontak"), 130);
+    addColumn(QStringLiteral("Balance"), QStringLiteral("Hutang"), 90);
+
+    mnuSortVendorNo = addSortEntry(QStringLiteral("mnuSortVendorNo"), QStringLiteral("&No. Supplier"), OrderVendorNo);
+    mnuSortVendorName =
+        addSortEntry(QStringLiteral("mnuSortVendorName"), QStringLiteral("&Nama"), OrderVendorName, true);
+
+    mnuInvoices = ui::namedAction(this, "mnuInvoices", QStringLiteral("&Invoices"));
+    mnuCheques = ui::namedAction(this, "mnuCheques", QStringLiteral("&Cheques"));
+    mnuData->addSeparator();
+    mnuData->addAction(mnuInvoices);
+    mnuData->addAction(mnuCheques);
+    mnuPhone = ui::namedAction(this, "mnuPhone", QStringLiteral("Telepon"));
+    mnuPhone->setVisible(false);  // hidden in the delivered window
+    mnuEMail = ui::namedAction(this, "mnuEMail", QStringLiteral("E-Mail"));
+    popupInvoices_ = ui::namedAction(this, "mnuPopupInvoices", QStringLiteral("Invoices"));
+    popupCheques_ = ui::namedAction(this, "mnuPopupCheques", QStringLiteral("Pembayaran"));
+    popupGrid->addSeparator();
+    for (QAction* a : {mnuPhone, mnuEMail, popupInvoices_, popupCheques_}) popupGrid->addAction(a);
+    for (QAction* a : {mnuInvoices, popupInvoices_})
+        connect(a, &QAction::triggered, this, &TfrmVendors::mnuInvoicesClick);
+    for (QAction* a : {mnuCheques, popupCheques_}) connect(a, &QAction::triggered, this, &TfrmVendors::mnuChequesClick);
+    connect(mnuEMail, &QAction::triggered, this, &TfrmVendors::mnuEMailClick);
+    connect(mnuPhone, &QAction::triggered, this, &TfrmVendors::mnuPhoneClick);
+    connect(popupGrid, &QMenu::aboutToShow, this, &TfrmVendors::showRowCommands);
+
+    openList();
+}
+
+void TfrmVendors::showEvent(QShowEvent* event)
+{
+    showRowCommands();
+    ui::ListWindow::showEvent(event);
+}
+
+void TfrmVendors::showRowCommands()
+{
+    const payables::VendorViews& v = payables::vendorViews();
+    const bool row = selectedVendor().has_value();
+    for (QAction* a : {mnuInvoices, popupInvoices_}) a->setEnabled(bool(v.invoices));
+    for (QAction* a : {mnuCheques, popupCheques_}) a->setEnabled(bool(v.cheques));
+    mnuEMail->setEnabled(row && !query().asString(QStringLiteral("EMail")).isEmpty());
+    mnuPhone->setEnabled(row && !query().asString(QStringLiteral("Phone")).isEmpty());
+}
+
+void TfrmVendors::FormShow() { setWindowTitle(caption()); }
+
+void TfrmVendors::rerunQuery()
+{
+    ui::ListWindow::rerunQuery();
+    payables::vendorsChanged();
+}
+
+std::optional<qint64> TfrmVendors::selectedVendor() const
+{
+    const QVariant key = currentKey();
+    if (key.isNull() || !key.isValid()) return std::nullopt;
+    return key.toLongLong();
+}
+
+std::unique_ptr<ui::RecordEditor> TfrmVendors::createEditor()
+{
+    return std::make_unique<TfrmVendor>(query().database());
+}
+
+void TfrmVendors::printList()
+{
+    std::unique_ptr<report::Report> report;
+    {
+        ui::WaitCursor wait;
+        report = std::make_unique<TrptVendors>(query().database(), query().condition(), query().order(),
+                                               listParameters(), TfrmBS1::quickReportA4());
+    }
+    TfrmPreview::preview(std::move(report));
+}
+
+void TfrmVendors::mnuInvoicesClick()
+{
+    const std::optional<qint64> vendor = selectedVendor();
+    if (vendor && payables::vendorViews().invoices) guarded([&] { payables::vendorViews().invoices(*vendor); });
+}
+
+void TfrmVendors::mnuChequesClick()
+{
+    const std::optional<qint64> vendor = selectedVendor();
+    if (vendor && payables::vendorViews().cheques) guarded([&] { payables::vendorViews().cheques(*vendor); });
+}
+
+void TfrmVendors::mnuEMailClick()
+{
+    if (!selectedVendor()) return;
+    guarded([&] { core::sendMailTo(query().asString(QStringLiteral("EMail"))); });
+}
+
+void TfrmVendors::mnuPhoneClick()
+{
+    if (!selectedVendor()) return;
+    guarded([&] {
+        core::dialNumber(query().asString(QStringLiteral("VendorName")), query().asString(QStringLiteral("Phone")));
+    });
+}
+
+// ---------------------------------------------------------------------------------------
+// Filter
+
+TfrmVendorsFilter::TfrmVendorsFilter(QWidget* parent) : ui::FilterDialog(parent), suspended_(choices)
+{
+    setObjectName(FilterName);
+    setWindowTitle(QStringLiteral("Filter Supplier"));
+    cboCurrency = ui::named(new QComboBox(choices), "cboCurrency");
+    radioSuspendedYes = suspended_.yes;
+    radioSuspendedNo = suspended_.no;
+    radioSuspendedAll = suspended_.all;
+    auto* form = new QFormLayout(choices);
+    form->setContentsMargins(0, 0, 0, 0);
+    form->addRow(QStringLiteral("Mata Uang:"), cboCurrency);
+    form->addRow(suspended_.group);
+    ui::reportFailures(this, [&] { fillCurrencies(); });
+    resize(300, 150);
+}
+
+void TfrmVendorsFilter::fillCurrencies()
+{
+    ui::refillKeepingChoice(cboCurrency, core::dmLookUps().tblCurrency(), QStringLiteral("CurrencyID"),
+                            QStringLiteral("CurrencyName"));
+}
+
+void TfrmVendorsFilter::showEvent(QShowEvent* event)
+{
+    // Currencies added since the last use are offered; the choice stays.
+    ui::reportFailures(this, [&] { fillCurrencies(); });
+    ui::FilterDialog::showEvent(event);
+}
+
+int TfrmVendorsFilter::CurrencyID() const { return ui::chosenKey(cboCurrency); }
+
+void TfrmVendorsFilter::setCurrencyID(int id) { ui::chooseKey(cboCurrency, id); }
+
+ui::FilterConditions TfrmVendorsFilter::conditions() const
+{
+    ui::FilterConditions c;
+    if (const int currency = CurrencyID(); currency > 0)
+        c.add(QStringLiteral("(CurrencyID = :fCurrencyID)"), {{QStringLiteral("fCurrencyID"), currency}});
+    suspended_.addTo(c);
+    return c;
+}
+
+// ---------------------------------------------------------------------------------------
+// Find
+
+namespace {
+
+ui::CodeNameFind vendorFind()
+{
+    ui::CodeNameFind f;
+    f.objectName = FindName;
+    f.title = QStringLiteral("Cari Supplier");
+    f.codeCaption = QStringLiteral("No. Supplier");
+    f.nameCaption = QStringLiteral("Nama");
+    f.codeEdit = QStringLiteral("editVendorNo");
+    f.nameCombo = QStringLiteral("cboVendor");
+    f.keyField = QStringLiteral("VendorID");
+    f.codeField = QStringLiteral("VendorNo");
+    f.nameField = QStringLiteral("VendorName");
+    f.rows = []() -> db::Dataset& { return core::dmLookUps().tblVendor(); };
+    f.unknownCode = [](const QString& number) {
+        return QStringLiteral("No. Supplier '") + number + QStringLiteral("'") + QStringLiteral(" tidak ditemukan");
+    };
+    return f;
+}
+
+}  // namespace
+
+TfrmVendorsFind::TfrmVendorsFind(QWidget* parent)
+    : ui::CodeNameFindDialog(vendorFind(), parent), editVendorNo(codeEdit()), cboVendor(nameCombo())
+{}
