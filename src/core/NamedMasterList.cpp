@@ -17,8 +17,8 @@ ui::ListSettings listSettings(const NamedMaster& m)
     s.title = m.caption;
     QString fields = m.keyField + ", " + m.nameField;
     for (const NamedMasterColumn& c : m.moreColumns) fields += ", " + c.field;
-    s.sql = m.sql.isEmpty() ? QStringList{"SELECT " + fields, "FROM " + m.table, QStringLiteral("WHERE DeletedAt IS NULL"),
-                                          "ORDER BY " + m.nameField}
+    s.sql = m.sql.isEmpty() ? QStringList{"SELECT " + fields, "FROM " + m.table,
+                                          QStringLiteral("WHERE DeletedAt IS NULL"), "ORDER BY " + m.nameField}
                             : m.sql;
     s.defaultCondition = QStringLiteral("WHERE DeletedAt IS NULL");
     s.softDelete = QStringLiteral("DeletedAt IS NULL");

@@ -22,7 +22,7 @@ struct NamedMasterColumn {
     QString field;
     QString caption;
     int width;
-    Qt::Alignment alignment = {};   // numbers right, others left when not given
+    Qt::Alignment alignment = {};  // numbers right, others left when not given
 };
 
 struct NamedMaster {

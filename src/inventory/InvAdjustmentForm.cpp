@@ -82,7 +82,7 @@ void TfrmInvAdjustment::buildHeader()
         connect(button, &QToolButton::clicked, this, [this, field] {
             const QVariant id = header().isActive() ? header().value(field) : QVariant();
             core::openMasterListAt(inventory::warehousesMaster(),
-                                        id.isNull() ? std::nullopt : std::optional<int>(id.toInt()));
+                                   id.isNull() ? std::nullopt : std::optional<int>(id.toInt()));
         });
         bindCombo(combo, field, core::dmLookUps().tblWarehse(), QStringLiteral("WarehouseID"),
                   QStringLiteral("WarehouseName"));

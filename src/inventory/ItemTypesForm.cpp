@@ -18,16 +18,16 @@ namespace inventory {
 const core::NamedMaster& itemTypesMaster()
 {
     static const core::NamedMaster m{QStringLiteral("frmItemTypes"),
-                               QStringLiteral("Tipe Item"),
-                               QStringLiteral("ItemType"),
-                               QStringLiteral("ItemTypeID"),
-                               QStringLiteral("TypeName"),
-                               QStringLiteral("tblItemType"),
-                               QStringLiteral("ItemTypes"),
-                               QStringLiteral("Item Types"),
-                               false,
-                               {{QStringLiteral("Inventory"), QStringLiteral("Inventori"), 70},
-                                {QStringLiteral("CostingMethod"), QStringLiteral("Metode Harga"), 120}}};
+                                     QStringLiteral("Tipe Item"),
+                                     QStringLiteral("ItemType"),
+                                     QStringLiteral("ItemTypeID"),
+                                     QStringLiteral("TypeName"),
+                                     QStringLiteral("tblItemType"),
+                                     QStringLiteral("ItemTypes"),
+                                     QStringLiteral("Item Types"),
+                                     false,
+                                     {{QStringLiteral("Inventory"), QStringLiteral("Inventori"), 70},
+                                      {QStringLiteral("CostingMethod"), QStringLiteral("Metode Harga"), 120}}};
     return m;
 }
 

@@ -12,9 +12,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/ContactActions.h"
 #include "core/FelqUtils.h"
 #include "core/LookUpsData.h"
-#include "core/ContactActions.h"
 #include "payables/VendorForm.h"
 #include "platform/db/Diagnostics.h"
 #include "platform/ui/MemoBinder.h"
@@ -147,8 +147,7 @@ void TfrmVContact::showEvent(QShowEvent* event)
 void TfrmVContact::headerBeforePost()
 {
     const db::Dataset& h = header();
-    if (core::TdmLookUps::fullName(h.asString(QStringLiteral("FirstName")),
-                                           h.asString(QStringLiteral("LastName")))
+    if (core::TdmLookUps::fullName(h.asString(QStringLiteral("FirstName")), h.asString(QStringLiteral("LastName")))
             .isEmpty()) {
         pageControl->setCurrentWidget(tabData);
         ui::refuseAt(editFirstName, QStringLiteral("Data 'Nama kontak' harus diisi!"));

@@ -17,13 +17,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "core/WebAddress.h"
+#include "core/ContactActions.h"
 #include "core/FelqUtils.h"
 #include "core/LookUpsData.h"
 #include "core/ModuleLinks.h"
 #include "core/Security.h"
 #include "core/Session.h"
-#include "core/ContactActions.h"
+#include "core/WebAddress.h"
 #include "payables/VContactForm.h"
 #include "payables/VendorRules.h"
 #include "payables/VendorTypesForm.h"
@@ -155,9 +155,8 @@ void TfrmVendor::buildData()
     btnWebPage = toolButton(tabData, "btnWebPage", QStringLiteral("www"));
     for (QLineEdit* e : {editPhone, editEMail, editWebPage})
         connect(e, &QLineEdit::textChanged, this, &TfrmVendor::showButtons);
-    connect(btnDial, &QToolButton::clicked, this, [this] {
-        ui::reportFailures(this, [&] { core::dialNumber(editVendorName->text(), editPhone->text()); });
-    });
+    connect(btnDial, &QToolButton::clicked, this,
+            [this] { ui::reportFailures(this, [&] { core::dialNumber(editVendorName->text(), editPhone->text()); }); });
     connect(btnEMail, &QToolButton::clicked, this,
             [this] { ui::reportFailures(this, [&] { core::sendMailTo(editEMail->text()); }); });
     connect(btnWebPage, &QToolButton::clicked, this, &TfrmVendor::btnWebPageClick);
@@ -275,7 +274,7 @@ void TfrmVendor::buildContacts()
         QStringLiteral("FullName"), db::ColType::String,
         [](const db::Record& r) {
             return core::TdmLookUps::fullName(r.asString(QStringLiteral("FirstName")),
-                                                      r.asString(QStringLiteral("LastName")));
+                                              r.asString(QStringLiteral("LastName")));
         },
         60);
 
@@ -321,9 +320,8 @@ void TfrmVendor::buildContacts()
     mnuContactEMail = entry("mnuContactEMail", "E-Mail");
     connect(mnuContactPhone, &QAction::triggered, this, [this] {
         if (hasContact())
-            ui::reportFailures(this, [&] {
-                core::dialNumber(contactName(), contacts_->asString(QStringLiteral("BusinessPhone")));
-            });
+            ui::reportFailures(
+                this, [&] { core::dialNumber(contactName(), contacts_->asString(QStringLiteral("BusinessPhone"))); });
     });
     connect(mnuContactEMail, &QAction::triggered, this, [this] {
         if (hasContact())

@@ -11,7 +11,6 @@ core::MasterNumbers takeVendorNumbers(db::Database& db)
     return core::takeMasterNumbers(db, "VendCtl", "NextVendorNo", "NextVendorID");
 }
 
-
 bool vendorHasInvoices(db::Database& db, const QVariant& vendorId)
 {
     auto st = db.prepare("SELECT COUNT(*) FROM APInv\nWHERE VendorID=:VendorID");

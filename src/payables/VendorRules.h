@@ -20,7 +20,6 @@ core::MasterNumbers takeVendorNumbers(db::Database& db);
 // The identifier alone, for a vendor whose numbering failed when it was opened; throws.
 int64_t takeVendorId(db::Database& db);
 
-
 // Whether any payables invoice row names the vendor (opening balances, unposted and deleted
 // ones included): its currency can no longer change.
 bool vendorHasInvoices(db::Database& db, const QVariant& vendorId);

@@ -10,10 +10,10 @@
 #include <QTableView>
 
 #include "core/BS1Form.h"
+#include "core/ContactActions.h"
 #include "core/LookUpsData.h"
 #include "core/ModuleLinks.h"
 #include "core/Session.h"
-#include "core/ContactActions.h"
 #include "payables/VendorForm.h"
 #include "payables/VendorSearchForm.h"
 #include "payables/VendorsReport.h"

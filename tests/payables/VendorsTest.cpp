@@ -7,9 +7,9 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-#include "core/WebAddress.h"
 #include "PayablesFixture.h"
 #include "core/ModalScript.h"
+#include "core/WebAddress.h"
 #include "payables/VendorForm.h"
 #include "payables/VendorRules.h"
 #include "payables/VendorsForm.h"

@@ -11,8 +11,8 @@
 
 #include "ReceivablesFixture.h"
 #include "core/LookUpsData.h"
-#include "core/WebAddress.h"
 #include "core/ModalScript.h"
+#include "core/WebAddress.h"
 #include "platform/db/DbError.h"
 #include "platform/report/PageModel.h"
 #include "platform/ui/WindowRegistry.h"
