@@ -131,7 +131,8 @@ std::optional<qint64> pickCustomer(QWidget* numberBox, const CustomerPick& pick)
             picker->sortByName();
         picker->AllowSuspended = pick.allowSuspended;
         picker->setCustomerID(pick.currentCustomerId);
-        picker->PassedKey = pick.passedKey;
+        // The caller's key arrives as its key: a lower-case letter as the capital.
+        picker->PassedKey = pick.passedKey.toUpper();
         if (numberBox) picker->placeUnder(numberBox);
     }
     if (picker->exec() != QDialog::Accepted) return std::nullopt;

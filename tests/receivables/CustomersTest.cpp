@@ -372,8 +372,8 @@ TEST_F(CustomersTest, ThePickerMatchesNumbersWithCaseAndNamesWithout)
     });
     p.passedKey = QLatin1Char('t');
     const auto chosen = pick(p, [](receivables::TfrmCustomerSearch& s) {
-        EXPECT_EQ(s.tblCustomer.recordCount(), 4);  // the type filter is gone, deleted ones shown
-        EXPECT_EQ(s.editFindCustomerName->text(), "t");
+        EXPECT_EQ(s.tblCustomer.recordCount(), 4);       // the type filter is gone, deleted ones shown
+        EXPECT_EQ(s.editFindCustomerName->text(), "T");  // typed "t" in the caller
         EXPECT_EQ(s.CustomerID(), 10000);
         QTest::keyClick(s.editFindCustomerName, Qt::Key_Return);
     });
