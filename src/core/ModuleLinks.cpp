@@ -42,7 +42,8 @@ ui::ListWindow* openMasterListAt(const QString& instance, const QString& right, 
         list = registry.find<ui::ListWindow>(instance);
         if (list)
             list->resetForOpener();
-        else list = registry.findOrCreate<ui::ListWindow>(instance);
+        else
+            list = registry.findOrCreate<ui::ListWindow>(instance);
         if (list) ui::showListAt(*list, key ? QVariant(*key) : QVariant());
     });
     return list;

@@ -25,7 +25,7 @@
 #include "payables/APInvoiceForm.h"
 #include "payables/APInvoicesPostForm.h"
 #include "payables/APInvoicesReport.h"
-#include "payables/ContactActions.h"
+#include "core/ContactActions.h"
 #include "payables/VendorForm.h"
 #include "payables/VendorsForm.h"
 #include "platform/db/Clock.h"
@@ -254,7 +254,7 @@ void TfrmAPInvoices::mnuSupplierClick()
 void TfrmAPInvoices::mnuEMailClick()
 {
     if (!query().isActive() || query().currentRow() < 0) return;
-    guarded([&] { payables::sendMailTo(query().asString(QStringLiteral("Email"))); });
+    guarded([&] { core::sendMailTo(query().asString(QStringLiteral("Email"))); });
 }
 
 void TfrmAPInvoices::mnuPaymentsClick()
