@@ -34,6 +34,8 @@ struct ModuleLinks {
     DocumentOpener openAPCheque;   // payables payment, by `ChequeID`
     DocumentOpener openARInvoice;  // receivables invoice, by `ARInvoiceID`, with its bill-to data
     DocumentOpener openARPayment;  // receivables payment, by `PaymentID`
+    // The stock history filtered on an item in a warehouse (rights checked by the caller).
+    std::function<void(qint64 itemId, qint64 warehouseId)> openStockHistory;
 };
 
 ModuleLinks& moduleLinks();

@@ -7,6 +7,7 @@
 #include "inventory/ItemSearchForm.h"
 #include "inventory/ItemTypesForm.h"
 #include "inventory/ItemsForm.h"
+#include "inventory/PhysicalCountForm.h"
 #include "inventory/PricesForm.h"
 #include "inventory/WarehousesForm.h"
 
@@ -21,6 +22,7 @@ void registerInventoryWindows()
     registerPricesWindows();
     registerAdjustmentWindows();
     registerReportWindows();
+    registerPhysicalCountWindows();
 }
 
 }  // namespace inventory
