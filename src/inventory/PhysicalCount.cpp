@@ -107,16 +107,20 @@ int PhysicalCount::start(int warehouseId, int itemTypeId, const QDateTime& now)
     bindSelection(old, warehouseId, itemTypeId);
     old.exec();
 
+    // The balance is matched as its key's index holds the warehouse: by the warehouse's own
+    // index the planner would read every balance of the warehouse for each item.
     db::Statement insert(
-        db_, std::string("INSERT INTO ICount\n"
-                         "(ItemID, WarehouseID, CountDate, SystemQtyOnHand, PhysicalQtyOnHand)\n"
-                         "SELECT It.ItemID, :WarehouseID, :CountDate, COALESCE(Ib.QtyOnHand,0), Null AS PhysicalCount\n"
-                         "FROM Item It\n"
-                         "LEFT OUTER JOIN IBalance Ib ON (Ib.ItemID = It.ItemID) AND (Ib.WarehouseID =:WarehouseID2)\n"
-                         "LEFT OUTER JOIN ItemType Ity ON Ity.ItemTypeID = It.ItemTypeID\n") +
-                 (itemTypeId ? "WHERE (Ity.Inventory = 1) AND (It.ItemTypeID = :ItemTypeID) AND It.DeletedAt IS NULL \n"
-                             : "WHERE Ity.Inventory = 1 AND It.DeletedAt IS NULL \n") +
-                 "ORDER BY It.ItemNo");
+        db_,
+        std::string(
+            "INSERT INTO ICount\n"
+            "(ItemID, WarehouseID, CountDate, SystemQtyOnHand, PhysicalQtyOnHand)\n"
+            "SELECT It.ItemID, :WarehouseID, :CountDate, COALESCE(Ib.QtyOnHand,0), Null AS PhysicalCount\n"
+            "FROM Item It\n"
+            "LEFT OUTER JOIN IBalance Ib ON (Ib.ItemID = It.ItemID) AND (IFNULL(Ib.WarehouseID,0) =:WarehouseID2)\n"
+            "LEFT OUTER JOIN ItemType Ity ON Ity.ItemTypeID = It.ItemTypeID\n") +
+            (itemTypeId ? "WHERE (Ity.Inventory = 1) AND (It.ItemTypeID = :ItemTypeID) AND It.DeletedAt IS NULL \n"
+                        : "WHERE Ity.Inventory = 1 AND It.DeletedAt IS NULL \n") +
+            "ORDER BY It.ItemNo");
     int written = 0;
     for (const int warehouse : warehouses(warehouseId)) {
         insert.reset();
