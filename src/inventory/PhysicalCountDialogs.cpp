@@ -178,8 +178,11 @@ TfrmApplyVariances::TfrmApplyVariances(db::Database& db, QWidget* parent)
     ProgressBar1->setValue(0);
 
     auto* periodRow = new QHBoxLayout;
+    editGLPeriod->setFixedWidth(40);
+    editGLYear->setFixedWidth(56);
     periodRow->addWidget(editGLPeriod);
     periodRow->addWidget(editGLYear);
+    periodRow->addStretch();
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Gudang:"), cboWarehouse);
     form->addRow(QStringLiteral("Tanggal:"), editAdjDate);
