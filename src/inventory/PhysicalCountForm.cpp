@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTimer>
 
 #include "core/BS1Form.h"
 #include "core/LookUpsData.h"
@@ -21,6 +22,7 @@
 #include "inventory/AdjustmentPosting.h"
 #include "inventory/PhysicalCountDialogs.h"
 #include "inventory/PhysicalCountReport.h"
+#include "platform/db/DbError.h"
 #include "platform/report/PreviewForm.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Messages.h"
@@ -102,6 +104,7 @@ TfrmPhysicalCount::TfrmPhysicalCount(db::Database& db, QWidget* parent) : ui::Li
     grid()->setSelectionBehavior(QAbstractItemView::SelectItems);
     grid()->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
                             QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked);
+    model()->onError = [this](const std::exception& e) { countRefused(e); };
     // Enter in the cell's editor goes on to the next line's count.
     connect(grid()->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
             [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
@@ -131,6 +134,27 @@ TfrmPhysicalCount::TfrmPhysicalCount(db::Database& db, QWidget* parent) : ui::Li
     buttons->insertWidget(buttons->count() - 1, btnApplyVariances);
 
     openList();
+}
+
+static bool isConflict(const std::exception& e)
+{
+    const auto* error = dynamic_cast<const db::DbError*>(&e);
+    return error && (error->kind() == db::DbErrorKind::Changed || error->kind() == db::DbErrorKind::Deleted);
+}
+
+void TfrmPhysicalCount::dropRefusedCount()
+{
+    if (query().isEditing()) query().cancel();
+    rerunQuery();
+}
+
+void TfrmPhysicalCount::countRefused(const std::exception& e)
+{
+    ui::reportError(e, this);
+    // A line another user changed or removed (applying the count) is not written over: once
+    // the user is told, the typed count goes and the lines show as they are stored now. The
+    // grid is still moving when this runs, so the list is read again afterwards.
+    if (isConflict(e)) QTimer::singleShot(0, this, [this] { guarded([&] { dropRefusedCount(); }); });
 }
 
 QWidget* TfrmPhysicalCount::cellEditor() const
@@ -170,7 +194,13 @@ void TfrmPhysicalCount::saveTypedCount()
         QMetaObject::invokeMethod(grid(), "closeEditor", Q_ARG(QWidget*, editor),
                                   Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
     }
-    if (query().isActive()) query().checkBrowseMode();
+    if (!query().isActive()) return;
+    try {
+        query().checkBrowseMode();
+    } catch (const std::exception& e) {
+        if (isConflict(e)) dropRefusedCount();
+        throw;
+    }
 }
 
 bool TfrmPhysicalCount::runDialog(QDialog& dialog)

@@ -49,6 +49,9 @@ private:
     // Runs a count dialog over the list; after OK the list is read again from its first line.
     bool runDialog(QDialog& dialog);
     void moveToCountColumn(int row);
+    // A typed count the file refused: told, and a conflict with another user dropped.
+    void countRefused(const std::exception& e);
+    void dropRefusedCount();
     // The editor of the cell being typed, if any.
     QWidget* cellEditor() const;
 

@@ -326,8 +326,12 @@ TEST_F(PhysicalCountListTest, ATypedCountThatMeetsAnotherUsersWorkIsReported)
     typeCount(l, 0, "8");
     l.grid()->setCurrentIndex(l.model()->index(1, 5));
     ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].kind, services::MsgKind::Error);
+    QCoreApplication::processEvents();
+    // The other user's count stands, and the list shows it.
     EXPECT_EQ(scalar("SELECT PhysicalQtyOnHand FROM ICount WHERE ItemID = 10000"), 9);
-    l.query().cancel();
+    EXPECT_FALSE(l.query().isEditing());
+    EXPECT_EQ(l.model()->index(0, 5).data().toString(), "9");
     prompter.messages.clear();
 
     l.mnuRefreshClick();
@@ -336,7 +340,22 @@ TEST_F(PhysicalCountListTest, ATypedCountThatMeetsAnotherUsersWorkIsReported)
     typeCount(l, 1, "4");
     l.grid()->setCurrentIndex(l.model()->index(2, 5));
     ASSERT_EQ(prompter.messages.size(), 1u);
+    QCoreApplication::processEvents();
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM ICount"), 0);
+    EXPECT_EQ(l.model()->rowCount(), 0);
+
+    // A count still being typed when a command starts meets the same refusal there.
+    PhysicalCount(db()).start(1, 1, now);
+    l.mnuRefreshClick();
+    EXPECT_EQ(l.model()->index(0, 5).data().toString(), "");
+    other->exec("UPDATE ICount SET PhysicalQtyOnHand = 1 WHERE ItemID = 10000");
+    prompter.messages.clear();
+    l.grid()->setCurrentIndex(l.model()->index(0, 5));
+    QTest::keyClicks(l.grid(), "5");
+    l.mnuStartCountClick();
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_FALSE(l.query().isEditing());
+    EXPECT_EQ(scalar("SELECT PhysicalQtyOnHand FROM ICount WHERE ItemID = 10000"), 1);
 }
 
 TEST_F(PhysicalCountListTest, TheFilterBindsItsConditions)
