@@ -16,6 +16,7 @@
 #include "core/Session.h"
 #include "inventory/AdjustmentPosting.h"
 #include "inventory/InventoryFixture.h"
+#include "inventory/ItemsForm.h"
 #include "inventory/PhysicalCount.h"
 #include "inventory/PhysicalCountDialogs.h"
 #include "inventory/PhysicalCountForm.h"
@@ -25,6 +26,7 @@
 #include "platform/report/PageModel.h"
 #include "platform/ui/Binders.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/PostingDialog.h"
 #include "platform/ui/WindowParts.h"
 #include "platform/ui/WindowRegistry.h"
 
@@ -542,6 +544,67 @@ TEST_F(PhysicalCountListTest, TheCountSheetPrintsTheListsLines)
     EXPECT_EQ(page.texts("Variance"), (QStringList{"0", "0", "-0.5"}));
     EXPECT_EQ(page.texts("PhysicalQtyOnHand"), (QStringList{"", "", "6.5"}));
     EXPECT_EQ(page.texts("CountDate").value(0), "15 Mar 24");
+}
+
+// Apply from the list: the list is read again from its first line and the adjustment posting
+// is offered; posting it moves the stock.
+TEST_F(PhysicalCountListTest, ApplyingFromTheListOffersTheAdjustmentPosting)
+{
+    db().exec("UPDATE Company SET DefaultPeriodPP = 3, DefaultPeriodYYYY = 2024");
+    PhysicalCount(db()).start(0, 1, now);
+    count(10000, 1, "2");
+    TfrmPhysicalCount& l = list();
+    bool posted = false;
+    prompter.answers = {services::mrYes};
+    ledger_test::inModal(
+        [&](QDialog& d) {
+            auto& apply = static_cast<TfrmApplyVariances&>(d);
+            apply.setWarehouseID(1);
+            // The posting dialog comes up once the apply dialog has closed.
+            QTimer::singleShot(0, [&] {
+                auto* posting = qobject_cast<ui::PostingDialog*>(QApplication::activeModalWidget());
+                ASSERT_NE(posting, nullptr);
+                EXPECT_EQ(posting->windowTitle(), "Posting Penyesuaian Persediaan");
+                posting->btnOK->click();
+                posted = true;
+            });
+            apply.btnOK->click();
+        },
+        [&] { l.mnuApplyVariancesClick(); });
+    EXPECT_TRUE(posted);
+    EXPECT_EQ(l.model()->rowCount(), 3);  // Cabang's lines stay
+    EXPECT_EQ(testing_support::rowsAsText(db(), {"SELECT ItemID, WarehouseID, QtyOnHand FROM IBalance ORDER BY 1, 2"}),
+              (QStringList{"10000|1|2", "10000|2|4.5", "10002|1|0"}));
+    EXPECT_EQ(scalar("SELECT Posted FROM IAdjust"), 1);
+}
+
+// "Cari" moves the list to the item's first line, or says that it is not in the list.
+TEST_F(PhysicalCountListTest, FindMovesToTheItemsLine)
+{
+    inventory::registerItemsWindows();
+    PhysicalCount(db()).start(0, 1, now);
+    TfrmPhysicalCount& l = list();
+    ledger_test::inModal(
+        [&](QDialog& d) {
+            auto& find = static_cast<TfrmItemsFind&>(d);
+            EXPECT_EQ(find.strFormCalledBy, "frmPhysicalCount");
+            find.editItem->setText("1003");
+            find.codeExit();
+            find.btnOK->click();
+        },
+        [&] { l.mnuFindClick(); });
+    EXPECT_EQ(l.query().value("ItemID").toInt(), 10002);
+    EXPECT_EQ(l.query().value("WarehouseID").toInt(), 2);
+
+    ledger_test::inModal(
+        [&](QDialog& d) {
+            auto& find = static_cast<TfrmItemsFind&>(d);
+            find.editItem->setText("1005");
+            find.codeExit();
+            find.btnOK->click();
+        },
+        [&] { l.mnuFindClick(); });
+    EXPECT_EQ(prompter.lastText(), "'Ragi' not found");
 }
 
 }  // namespace
