@@ -1,5 +1,6 @@
 #include "core/PeriodReaders.h"
 
+#include <QFocusEvent>
 #include <QLineEdit>
 
 #include "core/CompanySettings.h"
@@ -56,6 +57,71 @@ void ReadYearEdit(int& target, QLineEdit* edit)
     } catch (const std::exception&) {
         ui::refuseAt(edit, yearMessage());
     }
+}
+
+PeriodBoxes::PeriodBoxes(QLineEdit* periodEdit, QLineEdit* yearEdit, int& glPeriod, int& glYear, PeriodWindow window,
+                         QWidget* messageParent)
+    : QObject(messageParent),
+      period_(periodEdit),
+      year_(yearEdit),
+      glPeriod_(glPeriod),
+      glYear_(glYear),
+      window_(window),
+      messageParent_(messageParent)
+{
+    period_->installEventFilter(this);
+    year_->installEventFilter(this);
+}
+
+void PeriodBoxes::show()
+{
+    period_->setText(QString::number(glPeriod_));
+    year_->setText(QString::number(glYear_));
+}
+
+void PeriodBoxes::read(QLineEdit* box)
+{
+    if (box == period_) {
+        ReadPeriodEdit(glPeriod_, box, window_);
+    } else {
+        ReadYearEdit(glYear_, box);
+        box->setText(QString::number(glYear_));
+    }
+}
+
+void PeriodBoxes::readFocused()
+{
+    reading_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{reading_};
+    if (period_->hasFocus())
+        read(period_);
+    else if (year_->hasFocus())
+        read(year_);
+}
+
+bool PeriodBoxes::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != period_ && watched != year_) return QObject::eventFilter(watched, event);
+    auto* box = static_cast<QLineEdit*>(watched);
+    if (event->type() == QEvent::FocusIn) {
+        // The year is edited as its last two digits.
+        box->setText(box == period_ ? QString::number(glPeriod_) : QString::number(glYear_).mid(2, 2));
+        box->selectAll();
+    } else if (event->type() == QEvent::FocusOut && !reading_ &&
+               static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
+               static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason && (!active || active())) {
+        reading_ = true;
+        try {
+            read(box);
+        } catch (const std::exception& e) {
+            ui::reportError(e, messageParent_);
+        }
+        reading_ = false;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 Period proposedReportPeriod(int defaultPeriod, int defaultYear, const QDate& today)

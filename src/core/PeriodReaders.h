@@ -4,9 +4,13 @@
 // wizards differ only in the wording of the period message.
 
 #include <QDate>
+#include <QObject>
 #include <QString>
 
+#include <functional>
+
 class QLineEdit;
+class QWidget;
 
 namespace core {
 
@@ -26,6 +30,37 @@ void ReadPeriodEdit(int& target, QLineEdit* edit, PeriodWindow window);
 // first replaced by "0" (the year 2000). Any other value keeps `target`, focuses the box with
 // its text selected and throws ui::InputError.
 void ReadYearEdit(int& target, QLineEdit* edit);
+
+// A period box and a two-digit year box tied to a period and a year: focused, the period box
+// shows its number and the year box the year's last two digits; leaving a box reads it into
+// its value (the year box then shows the whole year) and shows a refusal over `messageParent`.
+class PeriodBoxes : public QObject {
+public:
+    PeriodBoxes(QLineEdit* periodEdit, QLineEdit* yearEdit, int& glPeriod, int& glYear, PeriodWindow window,
+                QWidget* messageParent);
+
+    // Leaving a box reads it only while this says so (a wizard's choices page is shown).
+    std::function<bool()> active;
+
+    // Both boxes show their values.
+    void show();
+    // Reads the box that still has the focus (leaving has read the other); throws its refusal.
+    void readFocused();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void read(QLineEdit* box);
+
+    QLineEdit* period_;
+    QLineEdit* year_;
+    int& glPeriod_;
+    int& glYear_;
+    PeriodWindow window_;
+    QWidget* messageParent_;
+    bool reading_ = false;
+};
 
 struct Period {
     int period = 0;

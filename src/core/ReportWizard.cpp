@@ -28,7 +28,7 @@ const QString PreviewCaption = QStringLiteral("&Preview");
 
 ReportWizard::ReportWizard(PeriodWindow periodWindow, int& glPeriod, int& glYear, const QString& listHeading,
                            QWidget* parent)
-    : QWidget(parent, Qt::Window), periodWindow_(periodWindow), period_(glPeriod), year_(glYear)
+    : QWidget(parent, Qt::Window)
 {
     const ui::ScreenScale& scale = ui::ScreenScale::instance();
     PanelReports = named(new QWidget(this), "PanelReports");
@@ -48,8 +48,8 @@ ReportWizard::ReportWizard(PeriodWindow periodWindow, int& glPeriod, int& glYear
     editGLPeriod->setMaxLength(2);
     editGLYear = named(new QLineEdit(PanelOptions), "editGLYear");
     editGLYear->setMaxLength(4);
-    editGLPeriod->installEventFilter(this);
-    editGLYear->installEventFilter(this);
+    periodBoxes_ = new PeriodBoxes(editGLPeriod, editGLYear, glPeriod, glYear, periodWindow, this);
+    periodBoxes_->active = [this] { return onOptionsPage(); };
 
     btnBack = named(new QPushButton(QStringLiteral("< &Sebelumnya"), this), "btnBack");
     btnNext = named(new QPushButton(NextCaption, this), "btnNext");
@@ -102,11 +102,7 @@ void ReportWizard::showEvent(QShowEvent* event)
 
 bool ReportWizard::onOptionsPage() const { return !PanelOptions->isHidden(); }
 
-void ReportWizard::showPeriod()
-{
-    editGLPeriod->setText(QString::number(period_));
-    editGLYear->setText(QString::number(year_));
-}
+void ReportWizard::showPeriod() { periodBoxes_->show(); }
 
 void ReportWizard::showReportPage()
 {
@@ -142,7 +138,7 @@ void ReportWizard::btnPreviewClick()
 {
     try {
         services::PrinterService::requireDefaultPrinter();
-        readFocusedBox();
+        periodBoxes_->readFocused();
         preview();
     } catch (const std::exception& e) {
         ui::reportError(e, this);
@@ -151,46 +147,9 @@ void ReportWizard::btnPreviewClick()
 
 bool ReportWizard::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == editGLPeriod || watched == editGLYear) {
-        auto* box = static_cast<QLineEdit*>(watched);
-        if (event->type() == QEvent::FocusIn) {
-            // The year is edited as its last two digits.
-            box->setText(box == editGLPeriod ? QString::number(period_) : QString::number(year_).mid(2, 2));
-            box->selectAll();
-        } else if (event->type() == QEvent::FocusOut && !reading_ &&
-                   static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
-                   static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason && onOptionsPage()) {
-            reading_ = true;
-            try {
-                if (box == editGLPeriod)
-                    ReadPeriodEdit(period_, box, periodWindow_);
-                else {
-                    ReadYearEdit(year_, box);
-                    box->setText(QString::number(year_));
-                }
-            } catch (const std::exception& e) {
-                ui::reportError(e, this);
-            }
-            reading_ = false;
-        }
-    } else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete)
         if (auto* box = qobject_cast<QComboBox*>(watched)) box->setCurrentIndex(-1);
-    }
     return QWidget::eventFilter(watched, event);
-}
-
-void ReportWizard::readFocusedBox()
-{
-    // Leaving a box has read it already; the box that still has the focus is read here.
-    reading_ = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{reading_};
-    if (editGLPeriod->hasFocus())
-        ReadPeriodEdit(period_, editGLPeriod, periodWindow_);
-    else if (editGLYear->hasFocus())
-        ReadYearEdit(year_, editGLYear);
 }
 
 }  // namespace core

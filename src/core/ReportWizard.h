@@ -73,13 +73,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void readFocusedBox();
-
-    PeriodWindow periodWindow_;
-    int& period_;
-    int& year_;
+    PeriodBoxes* periodBoxes_;
     std::vector<QWidget*> pages_;
-    bool reading_ = false;
 };
 
 }  // namespace core

@@ -9,6 +9,7 @@
 #include "inventory/ItemSearchForm.h"
 #include "inventory/ItemTypesForm.h"
 #include "inventory/ItemsForm.h"
+#include "inventory/PhysicalCountForm.h"
 #include "inventory/PricesForm.h"
 #include "inventory/WarehousesForm.h"
 
@@ -25,6 +26,7 @@ void registerInventoryWindows()
     registerReportWindows();
     registerInvTotalsWindows();
     registerInvHistoryWindows();
+    registerPhysicalCountWindows();
 }
 
 }  // namespace inventory
