@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <tuple>
 #include <unordered_set>
 
 #include "ledger/LedgerTotals.h"
@@ -21,12 +22,6 @@ QVariant updateNoValue(const std::optional<int64_t>& v) { return v ? QVariant(qi
 const char* const OwnHistory =
     "JVID = :JVID AND Source IS :Source AND JVNumber IS :JVNumber AND (TransType IS :TransType OR TransType = 'JVR')";
 
-int64_t lastHistoryId(db::Database& db)
-{
-    db::Statement last(db, "SELECT IFNULL(MAX(GLHistID), 0) FROM main.GLHist");
-    return last.step() ? last.getInt64(0) : 0;
-}
-
 QString numbersOf(const std::vector<SkippedJV>& skipped, SkipReason reason)
 {
     QStringList out;
@@ -38,14 +33,23 @@ QString numbersOf(const std::vector<SkippedJV>& skipped, SkipReason reason)
 
 // One posting run over the counted vouchers, held in a temporary table by their position.
 // Each step reads the step's vouchers with their lines once, decides in C++ which are posted
-// and which skipped, then claims the postable ones with one guarded update and writes their
-// history (lines, then reversal, voucher by voucher) with one insert.
+// and which skipped (the totals they would leave included), then claims the postable ones with
+// one guarded update and writes their history (lines, then reversal, voucher by voucher) with
+// one insert. The totals are written once, at the end, from what the steps gathered.
+//
+// A run goes through its steps without savepoints: a savepoint per step costs a fifth of the
+// run in statement journals. Only the redo after a failed run (Narrowing) holds each step in
+// a savepoint and, when one fails, posts its vouchers one by one, so that the failure is
+// raised at the voucher that caused it with only the vouchers before it reported.
 class Run {
 public:
-    Run(db::Database& db, const std::vector<CountedJV>& counted)
-        : db_(db), counted_(counted), tables_(createTables(db)),
+    enum class Mode { OneStep, Narrowing };
+
+    Run(db::Database& db, const std::vector<CountedJV>& counted, Mode mode)
+        : db_(db), counted_(counted), mode_(mode), tables_(createTables(db)), totals_(db),
           read_(db,
-                "SELECT c.Pos, j.JVID IS NOT NULL, j.JVNumber, j.GLYear, j.GLPeriod, d.GLAmount\n"
+                "SELECT c.Pos, j.JVID IS NOT NULL, j.JVNumber, j.GLYear, j.GLPeriod, d.GLAmount, j.AutoReverse, "
+                "d.JVID IS NOT NULL, d.GLAccountID\n"
                 "FROM temp.PostingCounted c\n"
                 // The guard: still unposted, live and as it was counted.
                 "LEFT JOIN main.JV j ON j.JVID = c.JVID AND j.Posted = 0 AND j.DeletedAt IS NULL "
@@ -100,28 +104,35 @@ public:
         }
     }
 
-    // Posts the counted positions [from, to) in a savepoint. When that fails, they are
-    // posted one by one, so the failure is raised at the voucher that caused it with only
-    // the vouchers before it reported.
+    // Posts the counted positions [from, to).
     void post(size_t from, size_t to, PostingResult& result, const std::function<void()>& step)
     {
-        const size_t skippedBefore = result.skipped.size();
-        const int postedBefore = result.posted;
-        try {
-            db::Transaction part(db_);
+        if (mode_ == Mode::OneStep) {
             postStep(from, to, result);
-            part.commit();
-        } catch (const std::exception&) {
-            // A failure that ended the whole transaction (a full disk) cannot be narrowed.
-            if (to - from == 1 || !db_.inTransaction()) throw;
-            result.skipped.resize(skippedBefore);
-            result.posted = postedBefore;
-            for (size_t i = from; i < to; ++i) post(i, i + 1, result, step);
-            return;
+        } else {
+            const size_t skippedBefore = result.skipped.size();
+            const int postedBefore = result.posted;
+            TotalsChange::Gathered totalsBefore = totals_.gathered();
+            try {
+                db::Transaction part(db_);
+                postStep(from, to, result);
+                part.commit();
+            } catch (const std::exception&) {
+                // A failure that ended the whole transaction (a full disk) cannot be narrowed.
+                if (to - from == 1 || !db_.inTransaction()) throw;
+                result.skipped.resize(skippedBefore);
+                result.posted = postedBefore;
+                totals_.restore(std::move(totalsBefore));
+                for (size_t i = from; i < to; ++i) post(i, i + 1, result, step);
+                return;
+            }
         }
         if (step)
             for (size_t i = from; i < to; ++i) step();
     }
+
+    // The totals move by what the posted vouchers wrote.
+    void writeTotals() { totals_.apply(); }
 
 private:
     static bool createTables(db::Database& db)
@@ -142,7 +153,9 @@ private:
             bool claimable = false;
             int64_t number = 0;
             int year = 0, period = 0;
+            bool autoReverse = false;
             VoucherSums sums;
+            std::vector<TotalsChange::Line> lines;
         };
         std::vector<Read> read;
         read_.bind(":From", static_cast<int64_t>(from)).bind(":To", static_cast<int64_t>(to));
@@ -155,15 +168,20 @@ private:
                 r.number = read_.getInt64(2);
                 r.year = read_.getInt(3);
                 r.period = read_.getInt(4);
+                r.autoReverse = read_.getBool(6);
             }
-            if (!read_.isNull(5)) read.back().sums.add(read_.getMoney(5));
+            Read& r = read.back();
+            if (!read_.isNull(5)) r.sums.add(read_.getMoney(5));
+            // A line without an amount still marks its period, as its history line does.
+            if (read_.getBool(7))
+                r.lines.push_back({read_.getInt64(8), r.year, r.period, read_.isNull(5) ? db::Money() : read_.getMoney(5)});
         }
         read_.reset();
 
         std::unordered_set<int64_t> claimed;   // a voucher counted twice is claimed once
         std::vector<size_t> skippedHere;
         int postable = 0;
-        for (const Read& r : read) {
+        for (Read& r : read) {
             const int64_t jvid = counted_[r.pos].JVID;
             if (!r.claimable || claimed.count(jvid)) {
                 result.skipped.emplace_back().JVID = jvid;   // ChangedOrDeleted
@@ -175,6 +193,7 @@ private:
             if (!isLedgerPeriod(r.period)) reason = SkipReason::PeriodOutOfRange;
             else if (r.sums.overflow()) reason = SkipReason::Overflow;
             else if (!r.sums.balance().isZero()) reason = SkipReason::Unbalanced;
+            else if (!totals_.tryAdd(withReversal(r.lines, r.autoReverse))) reason = SkipReason::Overflow;
             if (reason) {
                 result.skipped.push_back({jvid, *reason, r.number, r.year, r.period,
                                           *reason == SkipReason::Overflow ? db::Money() : r.sums.balance()});
@@ -195,9 +214,26 @@ private:
         result.posted += postable;
     }
 
+    // The lines as the history receives them: the voucher's, then, when it reverses itself,
+    // each once more with the opposite sign in the next period.
+    static const std::vector<TotalsChange::Line>& withReversal(std::vector<TotalsChange::Line>& lines, bool reverse)
+    {
+        if (!reverse) return lines;
+        const size_t own = lines.size();
+        for (size_t i = 0; i < own; ++i) {
+            TotalsChange::Line reversal = lines[i];
+            std::tie(reversal.GLYear, reversal.GLPeriod) = nextPeriod(lines[i].GLYear, lines[i].GLPeriod);
+            reversal.amount = -lines[i].amount;
+            lines.push_back(reversal);
+        }
+        return lines;
+    }
+
     db::Database& db_;
     const std::vector<CountedJV>& counted_;
+    Mode mode_;
     bool tables_;
+    TotalsChange totals_;
     db::Statement read_, allPostable_, notPostable_, claim_, history_;
 };
 
@@ -251,29 +287,40 @@ std::vector<CountedJV> JournalPosting::unposted() const
 
 PostingResult JournalPosting::post(const std::vector<CountedJV>& counted, const std::function<void()>& step)
 {
-    PostingResult result;
     db::CheckpointAfterRun checkpoint(db_);
-    try {
-        db::Transaction tx(db_);
-        const int64_t lastHistory = lastHistoryId(db_);
-        {
-            Run run(db_, counted);
-            for (size_t from = 0; from < counted.size(); from += StepSize)
-                run.post(from, std::min(counted.size(), from + StepSize), result, step);
+    const bool inCallersTransaction = db_.inTransaction();
+    // The progress a failed run already showed is not shown twice by its redo.
+    size_t shown = 0, stepped = 0;
+    const std::function<void()> progress = [&] {
+        if (++stepped > shown) {
+            shown = stepped;
+            if (step) step();
         }
-        const int64_t lastWritten = lastHistoryId(db_);
-        // The totals take what this run wrote into the history. Both bounds let the range of
-        // identifiers drive the read, so it grows with the run, not with the history.
-        moveTotalsByHistory(db_, "GLHistID > :LastHistory AND GLHistID <= :LastWritten", TotalsDirection::Add,
-                            [&](db::Statement& st) {
-                                st.bind(":LastHistory", lastHistory).bind(":LastWritten", lastWritten);
-                            });
-        tx.commit();
-    } catch (const std::exception& e) {
-        result.posted = 0;
-        throw PostingFailed(e.what(), std::move(result));
+    };
+    auto run = [&](Run::Mode mode) {
+        PostingResult result;
+        stepped = 0;
+        try {
+            db::Transaction tx(db_);
+            Run run(db_, counted, mode);
+            for (size_t from = 0; from < counted.size(); from += StepSize)
+                run.post(from, std::min(counted.size(), from + StepSize), result, progress);
+            run.writeTotals();
+            tx.commit();
+        } catch (const std::exception& e) {
+            result.posted = 0;
+            throw PostingFailed(e.what(), std::move(result));
+        }
+        return result;
+    };
+    try {
+        return run(Run::Mode::OneStep);
+    } catch (const PostingFailed&) {
+        // Rolled back whole; the redo finds the voucher that fails and reports what it skipped
+        // before it, exactly as a run in savepoints would.
+        if (db_.inTransaction() != inCallersTransaction) throw;
+        return run(Run::Mode::Narrowing);
     }
-    return result;
 }
 
 void JournalPosting::unpost(int64_t jvid, std::optional<int64_t> readUpdateNo)
