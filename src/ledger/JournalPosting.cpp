@@ -244,6 +244,20 @@ std::pair<int, int> nextPeriod(int glYear, int glPeriod)
     return glPeriod > 11 ? std::pair{glYear + 1, 1} : std::pair{glYear, glPeriod + 1};
 }
 
+QString notPostedBecause(SkipReason reason, const QString& documents)
+{
+    const QString lead = documents + QStringLiteral(" berikut tidak diposting karena ");
+    switch (reason) {
+    case SkipReason::ChangedOrDeleted:
+        return lead + QStringLiteral("telah mengalami perubahan atau dihapus sejak data terakhir ditampilkan");
+    case SkipReason::Unbalanced: return lead + QStringLiteral("Debit dan Kredit tidak seimbang");
+    case SkipReason::PeriodOutOfRange: return lead + QStringLiteral("periodenya tidak antara 1 sampai 12");
+    case SkipReason::Overflow:
+        return lead + QStringLiteral("total Debit atau Kreditnya melebihi batas yang diizinkan (%1)").arg(amountLimitText());
+    }
+    return lead;
+}
+
 bool PostingResult::skippedFor(SkipReason reason) const
 {
     for (const SkippedJV& s : skipped)
@@ -257,17 +271,9 @@ QString PostingResult::message() const
     if (skippedFor(SkipReason::ChangedOrDeleted))
         parts << QStringLiteral("Satu atau lebih JV tidak dapat diposting karena telah mengalami perubahan atau "
                                 "dihapus sejak data terakhir ditampilkan.");
-    if (skippedFor(SkipReason::Unbalanced))
-        parts << QStringLiteral("JV berikut tidak diposting karena Debit dan Kredit tidak seimbang:\r") +
-                     numbersOf(skipped, SkipReason::Unbalanced);
-    if (skippedFor(SkipReason::PeriodOutOfRange))
-        parts << QStringLiteral("JV berikut tidak diposting karena periodenya tidak antara 1 sampai 12:\r") +
-                     numbersOf(skipped, SkipReason::PeriodOutOfRange);
-    if (skippedFor(SkipReason::Overflow))
-        parts << QStringLiteral("JV berikut tidak diposting karena total Debit atau Kreditnya melebihi batas yang "
-                                "diizinkan (%1):\r")
-                         .arg(amountLimitText()) +
-                     numbersOf(skipped, SkipReason::Overflow);
+    for (SkipReason reason : {SkipReason::Unbalanced, SkipReason::PeriodOutOfRange, SkipReason::Overflow})
+        if (skippedFor(reason))
+            parts << notPostedBecause(reason, QStringLiteral("JV")) + QStringLiteral(":\r") + numbersOf(skipped, reason);
     return parts.join(QStringLiteral("\r\r"));
 }
 

@@ -106,6 +106,11 @@ private:
     JournalScope scope_;
 };
 
+// "<documents> berikut tidak diposting karena <reason>": how a message names what was left
+// unposted for `reason`, for the journal's own vouchers and for the documents whose journal
+// voucher the ledger could not take.
+QString notPostedBecause(SkipReason reason, const QString& documents);
+
 // The period a reversal goes to: the next one, period 1 of the next year after period 12.
 std::pair<int, int> nextPeriod(int glYear, int glPeriod);
 
