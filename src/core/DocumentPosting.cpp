@@ -86,10 +86,7 @@ std::string DocumentPosting::claimSql(bool posting) const
     return sql;
 }
 
-bool DocumentPosting::raisesUpdateNo() const
-{
-    return !guardColumns_.empty() && guardColumns_.front() == "UpdateNo";
-}
+bool DocumentPosting::raisesUpdateNo() const { return !guardColumns_.empty() && guardColumns_.front() == "UpdateNo"; }
 
 // A refused document goes back to what it was when counted: nothing else of it changed since
 // the claim, which is in the same transaction.
@@ -129,8 +126,7 @@ DocumentPosting::Result DocumentPosting::post(const std::vector<CountedDocument>
                 } catch (const DocumentRefused& refused) {
                     if (!giveBack) giveBack.emplace(db_, giveBackSql());
                     giveBack->bind(":key", d.key);
-                    if (raisesUpdateNo())
-                        giveBack->bind(":g0", d.guard.empty() ? QVariant() : d.guard.front().second);
+                    if (raisesUpdateNo()) giveBack->bind(":g0", d.guard.empty() ? QVariant() : d.guard.front().second);
                     giveBack->exec();
                     result.refused.push_back({d.key, refused.name(), refused.reason()});
                 }
@@ -192,7 +188,8 @@ ui::PostingOutcome DocumentPostingDialog::outcomeOf(const DocumentPosting::Resul
 ui::PostingOutcome DocumentPostingDialog::post(const std::function<void()>& step)
 {
     try {
-        return outcomeOf(posting_.post(counted_, [this](const CountedDocument& d) { postDocument(d); }, step));
+        return outcomeOf(posting_.post(
+            counted_, [this](const CountedDocument& d) { postDocument(d); }, step));
     } catch (const DocumentPostingFailed& e) {
         throw ui::PostingFailure(e.what(), e.skipped() > 0 ? skipMessage : QString());
     }

@@ -36,8 +36,7 @@ class DocumentRefused : public std::runtime_error {
 public:
     DocumentRefused(QString name, QString reason)
         : std::runtime_error(reason.toStdString()), name_(std::move(name)), reason_(std::move(reason))
-    {
-    }
+    {}
     const QString& name() const { return name_; }
     const QString& reason() const { return reason_; }
 
@@ -76,8 +75,8 @@ public:
 
     struct Result {
         int posted = 0;
-        int skipped = 0;                        // changed, deleted or posted meanwhile
-        std::vector<RefusedDocument> refused;   // the work refused them (DocumentRefused)
+        int skipped = 0;                       // changed, deleted or posted meanwhile
+        std::vector<RefusedDocument> refused;  // the work refused them (DocumentRefused)
     };
     // Claims and works each counted document in one transaction; `step` once per document.
     // A document the work refuses is given back and reported. Throws DocumentPostingFailed

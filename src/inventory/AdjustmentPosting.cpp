@@ -46,13 +46,17 @@ core::DocumentPosting::Result AdjustmentPosting::post(const std::vector<core::Co
     db::CheckpointAfterRun checkpoint(db_);
     try {
         db::Transaction tx(db_);
-        db_.exec("CREATE TEMP TABLE IF NOT EXISTS AdjustmentCounted (Pos INTEGER PRIMARY KEY, AdjustmentID INTEGER, "
-                 "UpdateNo INTEGER, Claimed INTEGER NOT NULL DEFAULT 0)");
+        db_.exec(
+            "CREATE TEMP TABLE IF NOT EXISTS AdjustmentCounted (Pos INTEGER PRIMARY KEY, AdjustmentID INTEGER, "
+            "UpdateNo INTEGER, Claimed INTEGER NOT NULL DEFAULT 0)");
         db_.exec("DELETE FROM temp.AdjustmentCounted");
-        auto guardOf = [](const core::CountedDocument& d) { return d.guard.empty() ? QVariant() : d.guard.front().second; };
+        auto guardOf = [](const core::CountedDocument& d) {
+            return d.guard.empty() ? QVariant() : d.guard.front().second;
+        };
         {
-            db::Statement add(db_, "INSERT INTO temp.AdjustmentCounted (Pos, AdjustmentID, UpdateNo) "
-                                   "VALUES (:Pos, :AdjustmentID, :UpdateNo)");
+            db::Statement add(db_,
+                              "INSERT INTO temp.AdjustmentCounted (Pos, AdjustmentID, UpdateNo) "
+                              "VALUES (:Pos, :AdjustmentID, :UpdateNo)");
             for (size_t i = 0; i < counted.size(); ++i)
                 add.bind(":Pos", static_cast<int64_t>(i))
                     .bind(":AdjustmentID", counted[i].key)
@@ -62,11 +66,12 @@ core::DocumentPosting::Result AdjustmentPosting::post(const std::vector<core::Co
         // The guarded claim of them all; a document counted twice is claimed once, by its first place.
         std::unordered_set<int64_t> claimed;
         {
-            db::Statement claim(db_, "UPDATE main.IAdjust SET Posted = 1, UpdateNo = COALESCE(IAdjust.UpdateNo, 0) + 1\n"
-                                     "FROM temp.AdjustmentCounted c\n"
-                                     "WHERE IAdjust.AdjustmentID = c.AdjustmentID AND IAdjust.Posted = 0 AND "
-                                     "IAdjust.DeletedAt IS NULL AND IAdjust.UpdateNo IS c.UpdateNo\n"
-                                     "RETURNING AdjustmentID");
+            db::Statement claim(db_,
+                                "UPDATE main.IAdjust SET Posted = 1, UpdateNo = COALESCE(IAdjust.UpdateNo, 0) + 1\n"
+                                "FROM temp.AdjustmentCounted c\n"
+                                "WHERE IAdjust.AdjustmentID = c.AdjustmentID AND IAdjust.Posted = 0 AND "
+                                "IAdjust.DeletedAt IS NULL AND IAdjust.UpdateNo IS c.UpdateNo\n"
+                                "RETURNING AdjustmentID");
             while (claim.step()) claimed.insert(claim.getInt64(0));
         }
         {
@@ -96,8 +101,9 @@ core::DocumentPosting::Result AdjustmentPosting::post(const std::vector<core::Co
         if (step)
             for (int i = judged; i < claimedDocuments; ++i) step();
         if (!refused.empty()) {
-            db::Statement giveBack(db_, "UPDATE main.IAdjust SET Posted = 0, UpdateNo = :UpdateNo "
-                                        "WHERE AdjustmentID = :AdjustmentID");
+            db::Statement giveBack(db_,
+                                   "UPDATE main.IAdjust SET Posted = 0, UpdateNo = :UpdateNo "
+                                   "WHERE AdjustmentID = :AdjustmentID");
             for (int64_t pos : refused) {
                 const core::CountedDocument& d = counted[size_t(pos)];
                 giveBack.bind(":UpdateNo", guardOf(d)).bind(":AdjustmentID", d.key).exec();
@@ -130,8 +136,9 @@ void AdjustmentPosting::moveStock(db::Database& db, StockLedger& stock, const QV
     {
         // Nothing is written for a document whose quantities or balances would not fit.
         std::vector<StockChange> changes;
-        db::Statement lines = db.prepare("SELECT ItemID, Quantity FROM IAdjDet WHERE AdjustmentID = :AdjustmentID\n"
-                                         "ORDER BY IFNULL(Seq,0)");
+        db::Statement lines = db.prepare(
+            "SELECT ItemID, Quantity FROM IAdjDet WHERE AdjustmentID = :AdjustmentID\n"
+            "ORDER BY IFNULL(Seq,0)");
         lines.bind(":AdjustmentID", adjustmentId);
         while (lines.step()) {
             const Quantity q = lines.isNull(1) ? Quantity() : Quantity(lines.getDouble(1));

@@ -128,17 +128,17 @@ double StockLedger::itemQtyOnHand(int itemId)
 class StockLedger::Balances {
 public:
     explicit Balances(db::Database& db)
-        : find_(db, "SELECT rowid, QtyOnHand FROM main.IBalance\n"
-                    "WHERE ItemID = :ItemID AND IFNULL(WarehouseID,0) = :WarehouseID LIMIT 1"),
+        : find_(db,
+                "SELECT rowid, QtyOnHand FROM main.IBalance\n"
+                "WHERE ItemID = :ItemID AND IFNULL(WarehouseID,0) = :WarehouseID LIMIT 1"),
           round_(db, "SELECT round(:q, 6)")
-    {
-    }
+    {}
 
     struct Balance {
-        std::optional<int64_t> row;   // its IBalance row; none yet
-        bool present = false;         // a row exists now (or would, once written)
-        double qty = 0;               // on hand; an empty one counts as 0
-        int64_t first = 0;            // when the run first changed it (0: not changed)
+        std::optional<int64_t> row;  // its IBalance row; none yet
+        bool present = false;        // a row exists now (or would, once written)
+        double qty = 0;              // on hand; an empty one counts as 0
+        int64_t first = 0;           // when the run first changed it (0: not changed)
     };
     using Key = std::pair<int, int>;
 
@@ -221,17 +221,19 @@ bool StockLedger::changesFit(const std::vector<StockChange>& changes)
 
 QString StockLedger::outOfRangeReason(const QString& documents)
 {
-    return documents + QStringLiteral(" berikut tidak diposting karena jumlah barang atau saldo persediaan yang "
-                                      "dihasilkannya melebihi batas yang diizinkan (%1): ")
+    return documents + QStringLiteral(
+                           " berikut tidak diposting karena jumlah barang atau saldo persediaan yang "
+                           "dihasilkannya melebihi batas yang diizinkan (%1): ")
                            .arg(ledger::amountLimitText());
 }
 
 void StockLedger::stageBegin()
 {
-    db_.exec("CREATE TEMP TABLE IF NOT EXISTS StockStaged (Doc INTEGER NOT NULL, Pass INTEGER NOT NULL, "
-             "LineNo INTEGER NOT NULL, LineTie INTEGER NOT NULL, ItemID INTEGER, WarehouseID INTEGER, GLYear INTEGER, "
-             "GLPeriod INTEGER, TransType INTEGER, TransDate TEXT, Quantity REAL, UnitCost INTEGER, "
-             "TransDescription TEXT, LinkID INTEGER, Change REAL)");
+    db_.exec(
+        "CREATE TEMP TABLE IF NOT EXISTS StockStaged (Doc INTEGER NOT NULL, Pass INTEGER NOT NULL, "
+        "LineNo INTEGER NOT NULL, LineTie INTEGER NOT NULL, ItemID INTEGER, WarehouseID INTEGER, GLYear INTEGER, "
+        "GLPeriod INTEGER, TransType INTEGER, TransDate TEXT, Quantity REAL, UnitCost INTEGER, "
+        "TransDescription TEXT, LinkID INTEGER, Change REAL)");
     db_.exec("DELETE FROM temp.StockStaged");
 }
 
@@ -242,8 +244,9 @@ std::vector<int64_t> StockLedger::postStaged(StockLink link, const std::function
     b.clear();
     std::vector<int64_t> refused;
     {
-        db::Statement read(db_, "SELECT Doc, ItemID, WarehouseID, Change FROM temp.StockStaged\n"
-                                "ORDER BY Doc, LineNo, LineTie, Pass");
+        db::Statement read(db_,
+                           "SELECT Doc, ItemID, WarehouseID, Change FROM temp.StockStaged\n"
+                           "ORDER BY Doc, LineNo, LineTie, Pass");
         std::vector<StockChange> changes;
         std::optional<int64_t> doc;
         auto judge = [&] {
@@ -258,8 +261,8 @@ std::vector<int64_t> StockLedger::postStaged(StockLink link, const std::function
                 judge();
                 doc = d;
             }
-            changes.push_back({read.getInt(1), read.getInt(2),
-                               read.isNull(3) ? Quantity() : Quantity(read.getDouble(3))});
+            changes.push_back(
+                {read.getInt(1), read.getInt(2), read.isNull(3) ? Quantity() : Quantity(read.getDouble(3))});
         }
         judge();
     }
@@ -277,25 +280,31 @@ std::vector<int64_t> StockLedger::postStaged(StockLink link, const std::function
              "TransDescription, LinkID\n"
              "FROM temp.StockStaged ORDER BY Doc, Pass, LineNo, LineTie");
 
-    db_.exec("CREATE TEMP TABLE IF NOT EXISTS StockBalanceNew (Row INTEGER, ItemID INTEGER, WarehouseID INTEGER, "
-             "QtyOnHand REAL, First INTEGER)");
+    db_.exec(
+        "CREATE TEMP TABLE IF NOT EXISTS StockBalanceNew (Row INTEGER, ItemID INTEGER, WarehouseID INTEGER, "
+        "QtyOnHand REAL, First INTEGER)");
     db_.exec("DELETE FROM temp.StockBalanceNew");
     {
-        db::Statement add(db_, "INSERT INTO temp.StockBalanceNew VALUES (:Row, :ItemID, :WarehouseID, :QtyOnHand, :First)");
+        db::Statement add(db_,
+                          "INSERT INTO temp.StockBalanceNew VALUES (:Row, :ItemID, :WarehouseID, :QtyOnHand, :First)");
         for (const auto& [key, balance] : b.all()) {
             if (balance.first == 0) continue;
-            if (balance.row) add.bind(":Row", *balance.row);
-            else add.bind(":Row", nullptr);
+            if (balance.row)
+                add.bind(":Row", *balance.row);
+            else
+                add.bind(":Row", nullptr);
             add.bind(":ItemID", key.first).bind(":WarehouseID", key.second);
             add.bind(":QtyOnHand", balance.qty).bind(":First", balance.first).exec();
         }
     }
     b.clear();
-    db_.exec("UPDATE main.IBalance SET QtyOnHand = n.QtyOnHand FROM temp.StockBalanceNew n\n"
-             "WHERE n.Row IS NOT NULL AND IBalance.rowid = n.Row");
+    db_.exec(
+        "UPDATE main.IBalance SET QtyOnHand = n.QtyOnHand FROM temp.StockBalanceNew n\n"
+        "WHERE n.Row IS NOT NULL AND IBalance.rowid = n.Row");
     // New rows in the order the per-line form would have inserted them.
-    db_.exec("INSERT INTO main.IBalance (ItemID, WarehouseID, QtyOnHand, QtyShippedNotYetUpd)\n"
-             "SELECT ItemID, WarehouseID, QtyOnHand, 0 FROM temp.StockBalanceNew WHERE Row IS NULL ORDER BY First");
+    db_.exec(
+        "INSERT INTO main.IBalance (ItemID, WarehouseID, QtyOnHand, QtyShippedNotYetUpd)\n"
+        "SELECT ItemID, WarehouseID, QtyOnHand, 0 FROM temp.StockBalanceNew WHERE Row IS NULL ORDER BY First");
     db_.exec("DELETE FROM temp.StockBalanceNew");
     db_.exec("DELETE FROM temp.StockStaged");
     return refused;

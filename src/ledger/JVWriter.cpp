@@ -84,9 +84,9 @@ std::optional<SkipReason> JVWriter::refusal(const JVDocument& jv)
 WrittenJV JVWriter::write(const JVDocument& jv)
 {
     if (const auto refused = refusal(jv))
-        throw db::DbError(db::DbErrorKind::Other, (*refused == SkipReason::PeriodOutOfRange ? periodRangeMessage()
-                                                                                             : voucherOverflowMessage())
-                                                      .toStdString());
+        throw db::DbError(
+            db::DbErrorKind::Other,
+            (*refused == SkipReason::PeriodOutOfRange ? periodRangeMessage() : voucherOverflowMessage()).toStdString());
     VoucherSums sums;
     for (const JVLine& line : jv.lines) sums.add(line.GLAmount);
 

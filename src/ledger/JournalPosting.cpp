@@ -46,7 +46,11 @@ public:
     enum class Mode { OneStep, Narrowing };
 
     Run(db::Database& db, const std::vector<CountedJV>& counted, Mode mode)
-        : db_(db), counted_(counted), mode_(mode), tables_(createTables(db)), totals_(db),
+        : db_(db),
+          counted_(counted),
+          mode_(mode),
+          tables_(createTables(db)),
+          totals_(db),
           read_(db,
                 "SELECT c.Pos, j.JVID IS NOT NULL, j.JVNumber, j.GLYear, j.GLPeriod, d.GLAmount, j.AutoReverse, "
                 "d.JVID IS NOT NULL, d.GLAccountID\n"
@@ -174,7 +178,8 @@ private:
             if (!read_.isNull(5)) r.sums.add(read_.getMoney(5));
             // A line without an amount still marks its period, as its history line does.
             if (read_.getBool(7))
-                r.lines.push_back({read_.getInt64(8), r.year, r.period, read_.isNull(5) ? db::Money() : read_.getMoney(5)});
+                r.lines.push_back(
+                    {read_.getInt64(8), r.year, r.period, read_.isNull(5) ? db::Money() : read_.getMoney(5)});
         }
         read_.reset();
 
@@ -193,7 +198,8 @@ private:
             if (!isLedgerPeriod(r.period)) reason = SkipReason::PeriodOutOfRange;
             else if (r.sums.overflow()) reason = SkipReason::Overflow;
             else if (!r.sums.balance().isZero()) reason = SkipReason::Unbalanced;
-            else if (!totals_.tryAdd(withReversal(r.lines, r.autoReverse))) reason = SkipReason::Overflow;
+            else if (!totals_.tryAdd(withReversal(r.lines, r.autoReverse)))
+                reason = SkipReason::Overflow;
             if (reason) {
                 result.skipped.push_back({jvid, *reason, r.number, r.year, r.period,
                                           *reason == SkipReason::Overflow ? db::Money() : r.sums.balance()});
@@ -248,12 +254,15 @@ QString notPostedBecause(SkipReason reason, const QString& documents)
 {
     const QString lead = documents + QStringLiteral(" berikut tidak diposting karena ");
     switch (reason) {
-    case SkipReason::ChangedOrDeleted:
-        return lead + QStringLiteral("telah mengalami perubahan atau dihapus sejak data terakhir ditampilkan");
-    case SkipReason::Unbalanced: return lead + QStringLiteral("Debit dan Kredit tidak seimbang");
-    case SkipReason::PeriodOutOfRange: return lead + QStringLiteral("periodenya tidak antara 1 sampai 12");
-    case SkipReason::Overflow:
-        return lead + QStringLiteral("total Debit atau Kreditnya melebihi batas yang diizinkan (%1)").arg(amountLimitText());
+        case SkipReason::ChangedOrDeleted:
+            return lead + QStringLiteral("telah mengalami perubahan atau dihapus sejak data terakhir ditampilkan");
+        case SkipReason::Unbalanced:
+            return lead + QStringLiteral("Debit dan Kredit tidak seimbang");
+        case SkipReason::PeriodOutOfRange:
+            return lead + QStringLiteral("periodenya tidak antara 1 sampai 12");
+        case SkipReason::Overflow:
+            return lead + QStringLiteral("total Debit atau Kreditnya melebihi batas yang diizinkan (%1)")
+                              .arg(amountLimitText());
     }
     return lead;
 }
@@ -273,7 +282,8 @@ QString PostingResult::message() const
                                 "dihapus sejak data terakhir ditampilkan.");
     for (SkipReason reason : {SkipReason::Unbalanced, SkipReason::PeriodOutOfRange, SkipReason::Overflow})
         if (skippedFor(reason))
-            parts << notPostedBecause(reason, QStringLiteral("JV")) + QStringLiteral(":\r") + numbersOf(skipped, reason);
+            parts << notPostedBecause(reason, QStringLiteral("JV")) + QStringLiteral(":\r") +
+                         numbersOf(skipped, reason);
     return parts.join(QStringLiteral("\r\r"));
 }
 

@@ -34,11 +34,11 @@ struct CountedJV {
 };
 
 enum class SkipReason {
-    ChangedOrDeleted,   // changed, deleted or posted by another user since it was counted
-    Unbalanced,         // its lines do not add up to 0
-    PeriodOutOfRange,   // its period is not 1 … 12, so no total could carry it
-    Overflow,           // a line or the sum of one side is beyond the accepted range of amounts, or
-                        // a period total it would reach beyond what a total holds
+    ChangedOrDeleted,  // changed, deleted or posted by another user since it was counted
+    Unbalanced,        // its lines do not add up to 0
+    PeriodOutOfRange,  // its period is not 1 … 12, so no total could carry it
+    Overflow,          // a line or the sum of one side is beyond the accepted range of amounts, or
+                       // a period total it would reach beyond what a total holds
 };
 
 struct SkippedJV {

@@ -112,10 +112,12 @@ bool TotalsChange::tryAdd(const std::vector<Line>& lines)
     for (const Line& line : lines) {
         Periods* p = &periods(line.GLAccountID, line.GLYear);
         const int index = line.GLPeriod - 1;
-        auto same = std::find_if(sums.begin(), sums.end(),
-                                 [&](const Sum& s) { return s.periods == p && s.index == index; });
-        if (same == sums.end()) sums.push_back({p, index, line.amount.raw()});
-        else same->amount += line.amount.raw();
+        auto same =
+            std::find_if(sums.begin(), sums.end(), [&](const Sum& s) { return s.periods == p && s.index == index; });
+        if (same == sums.end())
+            sums.push_back({p, index, line.amount.raw()});
+        else
+            same->amount += line.amount.raw();
     }
     // Both the change and the total it leaves must be held by the totals' 64 bits.
     for (const Sum& s : sums) {
@@ -141,8 +143,10 @@ void TotalsChange::apply()
     for (const auto& [key, p] : totals_) {
         if (p.touched.none()) continue;
         insert.bind(":GLAccountID", key.first).bind(":GLYear", key.second);
-        if (p.row) insert.bind(":Row", *p.row);
-        else insert.bind(":Row", nullptr);
+        if (p.row)
+            insert.bind(":Row", *p.row);
+        else
+            insert.bind(":Row", nullptr);
         for (int i = 0; i < 12; ++i) {
             const std::string n = std::to_string(i + 1);
             insert.bind((":d" + n).c_str(), p.change[i]).bind((":t" + n).c_str(), p.touched[i] ? 1 : 0);

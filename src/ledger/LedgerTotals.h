@@ -38,7 +38,7 @@ public:
     struct Line {
         int64_t GLAccountID = 0;
         int GLYear = 0;
-        int GLPeriod = 0;   // 1 … 12
+        int GLPeriod = 0;  // 1 … 12
         db::Money amount;
     };
     // Adds a voucher's lines when every total they reach can still be held, and
@@ -51,8 +51,8 @@ public:
 
     // What was gathered so far, to go back to when a part of a run is rolled back.
     struct Periods {
-        std::optional<int64_t> row;          // the totals row taking the change; none yet
-        std::array<int64_t, 12> stored{};    // what that row holds now
+        std::optional<int64_t> row;        // the totals row taking the change; none yet
+        std::array<int64_t, 12> stored{};  // what that row holds now
         std::array<int64_t, 12> change{};
         std::bitset<12> touched;
     };

@@ -186,8 +186,10 @@ TEST_F(VoucherJournalPostingTest, OneVoucherBeyondTheRangeOfAmountsIsNamedAndThe
     // The plain class reports it the same way.
     db().exec("UPDATE BankIn SET BankInAmount = 100000, Posted = 0 WHERE BankInID = 3");
     db().exec("UPDATE BankInDet SET GLAmount = 100000 WHERE BankInID = 3");
-    db().exec("INSERT INTO BankIn (BankInID, BankInNo, GLYear, GLPeriod, BankInAmount, BankID, Posted, UpdateNo) "
-              "VALUES (6, '1006', 2024, 3, " + beyond + ", 1, 0, 1)");
+    db().exec(
+        "INSERT INTO BankIn (BankInID, BankInNo, GLYear, GLPeriod, BankInAmount, BankID, Posted, UpdateNo) "
+        "VALUES (6, '1006', 2024, 3, " +
+        beyond + ", 1, 0, 1)");
     db().exec("INSERT INTO BankInDet (BankInID, Seq, GLAccountID, GLAmount) VALUES (6, 1, 4, " + beyond + ")");
     bank::VoucherJournalPosting posting(db(), bank::receiptKind());
     const auto result = posting.post(posting.unposted());

@@ -169,13 +169,15 @@ TEST_F(AdjustmentPostingTest, TwoUsersNeverPostOneDocumentTwiceAndLateEditsAreRe
 // others post. The document editors refuse such a quantity where it is typed.
 TEST_F(AdjustmentPostingTest, OneDocumentOutOfRangeIsNamedAndTheOthersPost)
 {
-    db().exec("INSERT INTO IBalance (ItemID, WarehouseID, QtyOnHand, QtyShippedNotYetUpd) VALUES (10001, 2, 99999999999999, 0)");
+    db().exec(
+        "INSERT INTO IBalance (ItemID, WarehouseID, QtyOnHand, QtyShippedNotYetUpd) VALUES (10001, 2, 99999999999999, "
+        "0)");
     adjust(1, 1, 0, {{10000, "5"}});
     adjust(2, 2, 1, {{10000, "1.5"}});
     adjust(3, 1, 0, {{10000, "1e308"}, {10000, "1e308"}});
     adjust(4, 1, 0, {{10002, "2"}});
-    adjust(5, 2, 0, {{10001, "1"}});   // just reaches 10^14
-    adjust(6, 2, 0, {{10001, "0.5"}, {10000, "1"}});   // would go beyond it
+    adjust(5, 2, 0, {{10001, "1"}});                  // just reaches 10^14
+    adjust(6, 2, 0, {{10001, "0.5"}, {10000, "1"}});  // would go beyond it
     TfrmInvAdjustmentsPost dialog(db());
     dialog.btnOK->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
@@ -184,9 +186,10 @@ TEST_F(AdjustmentPostingTest, OneDocumentOutOfRangeIsNamedAndTheOthersPost)
     EXPECT_EQ(scalar("SELECT group_concat(UpdateNo) FROM IAdjust WHERE AdjustmentID IN (3, 6)"), "0,0");
     EXPECT_EQ(balances(), (QStringList{"10000|1|3.5|0", "10000|2|1.5|0", "10001|2|1e+14|0", "10002|1|2|0"}));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM IHist WHERE AdjustmentID IN (3, 6)"), 0);
-    EXPECT_EQ(messageTexts(), QStringList{"Penyesuaian berikut tidak diposting karena jumlah barang atau saldo persediaan "
-                                          "yang dihasilkannya melebihi batas yang diizinkan (" +
-                                          ledger::amountLimitText() + "): '3', '6'."});
+    EXPECT_EQ(messageTexts(),
+              QStringList{"Penyesuaian berikut tidak diposting karena jumlah barang atau saldo persediaan "
+                          "yang dihasilkannya melebihi batas yang diizinkan (" +
+                          ledger::amountLimitText() + "): '3', '6'."});
 
     // The per-line form for a single document refuses it the same way, writing nothing.
     inventory::StockLedger stock(db());

@@ -332,8 +332,8 @@ TEST_F(JournalPostingTest, AVoucherCarryingAPeriodTotalBeyondItsRangeIsSkippedAn
     exec("INSERT INTO GLActual (GLAccountID, GLYear, ActualBudget, Amount6) VALUES (101, 2024, 'A', " +
          std::to_string(nearMax) + ")");
     const int64_t fits = voucher(2024, 6, {{101, 2}, {201, -2}});
-    const int64_t beyond = voucher(2024, 6, {{101, 4}, {201, -4}});   // 1 past the largest total
-    const int64_t reversed = voucher(2024, 5, {{101, 1}, {201, -1}}, /*autoReverse=*/true);   // −1 into period 6
+    const int64_t beyond = voucher(2024, 6, {{101, 4}, {201, -4}});                          // 1 past the largest total
+    const int64_t reversed = voucher(2024, 5, {{101, 1}, {201, -1}}, /*autoReverse=*/true);  // −1 into period 6
     const int64_t down = voucher(2024, 6, {{201, 3}, {101, -3}});
     const int64_t elsewhere = voucher(2024, 7, {{101, 4}, {201, -4}});
 
