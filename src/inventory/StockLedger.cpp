@@ -9,6 +9,16 @@ namespace inventory {
 
 static double amount(const Quantity& q) { return q.value_or(0.0); }
 
+// A writer that did not judge its document first still never stores a quantity beyond the range.
+static void checkQuantity(double q)
+{
+    if (!db::quantityWithinLimit(q))
+        throw db::DbError(db::DbErrorKind::Other, QStringLiteral("Jumlah barang %1 melebihi batas yang diizinkan (%2).")
+                                                      .arg(q)
+                                                      .arg(ledger::amountLimitText())
+                                                      .toStdString());
+}
+
 // The link columns, fixed: nothing handed in as text reaches the statement.
 static const char* linkColumn(StockLink link)
 {
@@ -41,8 +51,7 @@ StockLedger::StockLedger(db::Database& db)
 // Inside the caller's write transaction nobody can insert the row between the two.
 void StockLedger::change(db::Statement& update, db::Statement& insert, int itemId, int warehouseId, double q)
 {
-    if (!db::quantityWithinLimit(q))
-        throw db::DbError(db::DbErrorKind::Other, outOfRangeReason(QStringLiteral("Jumlah")).toStdString());
+    checkQuantity(q);
     update.bind(":q", q).bind(":ItemID", itemId).bind(":WarehouseID", warehouseId);
     if (update.exec() > 0) return;
     insert.bind(":q", q).bind(":ItemID", itemId).bind(":WarehouseID", warehouseId);
@@ -61,6 +70,8 @@ void StockLedger::changeShipped(int itemId, int warehouseId, Quantity change)
 
 void StockLedger::takeOffInvoiced(int itemId, int warehouseId, Quantity invoiced, Quantity shipped)
 {
+    checkQuantity(amount(invoiced));
+    checkQuantity(amount(shipped));
     if (!takeOff_)
         takeOff_.emplace(db_, "UPDATE IBalance SET QtyOnHand = round(COALESCE(QtyOnHand,0) - :inv, 6),"
                               " QtyShippedNotYetUpd = round(COALESCE(QtyShippedNotYetUpd,0) - :shp, 6)\n"
