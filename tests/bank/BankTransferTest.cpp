@@ -387,8 +387,9 @@ TEST_F(BankTransferTest, PostingSkipsWhatChangedNamesWhatCannotBePostedAndTellsO
 TEST_F(BankTransferTest, OneTransferBeyondTheRangeOfAmountsIsNamedAndTheOthersPost)
 {
     for (int id = 1; id <= 5; ++id) seedTransfer(id, 1 + id % 2, 2 - id % 2, 10 * id);
-    db().exec("UPDATE BankTransfer SET TransferAmount = " + std::to_string(db::Money::LimitRaw + db::Money::Scale) +
-              " WHERE TransferID = 3");
+    db().prepare("UPDATE BankTransfer SET TransferAmount = :amount WHERE TransferID = 3")
+        .bind(":amount", db::Money::LimitRaw + db::Money::Scale)
+        .exec();
     TfrmBankTransferPost dialog(db());
     dialog.btnOK->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
