@@ -163,10 +163,14 @@ public:
     void finish(const std::function<void()>& step)
     {
         if (mode_ == Mode::OneStep && !pendingRows_.empty()) {
-            db::Statement last(db_, "SELECT IFNULL(MAX(GLHistID), 0) FROM main.GLHist");
+            // The identifiers the insert will give: after the history's last one, or after the
+            // last one ever given when rows were taken out since.
+            db::Statement last(db_, "SELECT MAX(IFNULL(MAX(GLHistID), 0), IFNULL((SELECT seq FROM main.sqlite_sequence "
+                                    "WHERE name = 'GLHist'), 0)) FROM main.GLHist");
             last.step();
             const int64_t before = last.getInt64(0);
             last.reset();
+            const int64_t stale = db_.lastInsertId();   // until the insert's first row
             size_t told = 0;
             int64_t rows = 0;
             auto tell = [&](int64_t written) {
@@ -176,8 +180,8 @@ public:
                 }
             };
             db_.setProgressHandler(10000, [&] {
-                const int64_t written = db_.lastInsertId() - before;
-                if (written > 0) tell(written);
+                const int64_t id = db_.lastInsertId();
+                if (id != stale && id > before) tell(id - before);
             });
             try {
                 history_.exec();
