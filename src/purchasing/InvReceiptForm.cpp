@@ -118,6 +118,7 @@ void TfrmInvReceipt::buildHeader()
     editReceiptNo->setMaximumWidth(110);
     editVendorNo = ui::named(new QLineEdit(panel), "editVendorNo");
     editVendorNo->setMaxLength(10);
+    editVendorNo->setMinimumWidth(90);
     editVendorNo->setMaximumWidth(110);
     cboVendor = ui::named(new QComboBox(panel), "cboVendor");
     cboVendor->setMinimumContentsLength(24);

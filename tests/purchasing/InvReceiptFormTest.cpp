@@ -167,6 +167,11 @@ TEST_F(InvReceiptFormTest, LineAmountsAndTheTotalFollowTheLines)
     EXPECT_EQ(l.asMoney("ExtAmount"), money(3.02));
     QAbstractItemModel* grid = w->findChild<QTableView*>("DBGrid1")->model();
     EXPECT_EQ(grid->data(grid->index(0, TfrmInvReceipt::PriceColumn), Qt::EditRole).toString(), "1.005");
+    l.edit();
+    l.setValue("UnitCost", money(1.2345));
+    EXPECT_EQ(grid->data(grid->index(0, TfrmInvReceipt::PriceColumn), Qt::EditRole).toString(), "1.2345");
+    l.setValue("UnitCost", money(1.005));
+    l.post();
     EXPECT_EQ(w->header().asMoney("OrderAmount"), money(3.02));
     addLine(*w, 2, 0.5);
     EXPECT_EQ(w->header().asMoney("OrderAmount"), money(6253.02));
