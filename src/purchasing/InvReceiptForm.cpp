@@ -415,9 +415,16 @@ QVariant TfrmInvReceipt::vendorItemValue(const QVariant& vendorItemId, const QSt
 
 void TfrmInvReceipt::vendorItemChanged(db::Dataset& lines)
 {
-    // Every new vendor item brings its own price, over whatever was typed before.
+    // Every new vendor item brings its own price, over whatever was typed before: the price as
+    // stored now, which another window may have changed since this one opened.
     const QVariant id = lines.value(VItemID);
-    const QVariant price = id.isNull() ? QVariant() : vendorItemValue(id, QStringLiteral("VCost"));
+    QVariant price;
+    if (!id.isNull()) {
+        vendorItemValue(id, VItemID);  // listed, so the line shows its number and description
+        auto st = lines.database().prepare("SELECT VCost FROM VendItem WHERE VItemID = :VItemID");
+        st.bind(":VItemID", id);
+        if (st.step() && !st.isNull(0)) price = db::moneyValue(st.getMoney(0));
+    }
     if (price.isNull())
         lines.clearValue(QStringLiteral("UnitCost"));
     else

@@ -139,6 +139,8 @@ TEST_F(InvReceiptFormTest, VendorItemsComeFromTheReceiptsVendorWithTheirPrices)
     EXPECT_EQ(l.asMoney("UnitCost"), money(12500));
 
     l.setValue("UnitCost", money(13000));
+    // The price as stored when the vendor item is chosen, changed since the editor opened.
+    db().exec("UPDATE VendItem SET VCost = 10060 WHERE VItemID = 6");
     inPicker(*w, TfrmInvReceipt::DescriptionColumn, [](purchasing::TfrmVendorItemSearch& p) {
         EXPECT_EQ(p.windowTitle(), "Item Supplier - Sinar");
         QStringList offered;
@@ -149,7 +151,7 @@ TEST_F(InvReceiptFormTest, VendorItemsComeFromTheReceiptsVendorWithTheirPrices)
         choose(p, 6);
     });
     EXPECT_EQ(l.asString("VItemDescription"), "Tepung pak");
-    EXPECT_EQ(l.asMoney("UnitCost"), money(1.005));
+    EXPECT_EQ(l.asMoney("UnitCost"), money(1.006));
     // A vendor that is suspended cannot be chosen.
     EXPECT_THROW(h.setValue("VendorID", 10001), ui::InputError);
     EXPECT_EQ(h.asInt("VendorID"), 7);
