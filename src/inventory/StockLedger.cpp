@@ -95,7 +95,9 @@ void StockLedger::addHistory(const StockHistoryRow& r)
                     " UnitCost, TransDescription, ") +
         linkColumn(r.link) + ")\nVALUES (:ItemID, :WarehouseID, :GLYear, :GLPeriod, :TransType, :TransDate, :Quantity,"
                              " :UnitCost, :TransDescription, :link)";
-    db::Statement st = db_.prepare(sql);
+    // Prepared once for a run of rows of one link, not once per row.
+    if (!history_ || history_->sql() != sql) history_.emplace(db_, sql);
+    db::Statement& st = *history_;
     st.bind(":ItemID", r.itemId).bind(":WarehouseID", r.warehouseId).bind(":GLYear", r.glYear);
     st.bind(":GLPeriod", r.glPeriod).bind(":TransType", static_cast<int>(r.type));
     if (r.date.isValid()) st.bind(":TransDate", r.date);
