@@ -69,9 +69,16 @@ public:
     // invoice. Throws core::DocumentPostingFailed after rolling everything back.
     Result post(const std::vector<core::CountedDocument>& counted, const std::function<void()>& step = {});
 
+protected:
+    // A kind whose invoices have no lines (the opening payables, `scope`): each is debited in
+    // full, converted, to the account `debitAccount` gives, asked once before the run; it
+    // throws to stop the run before anything is written.
+    InvoicePosting(db::Database& db, const QString& scope, std::function<int64_t(db::Database&)> debitAccount);
+
 private:
     db::Database& db_;
     core::DocumentPosting posting_;
+    std::function<int64_t(db::Database&)> debitAccount_;
 };
 
 }  // namespace payables
