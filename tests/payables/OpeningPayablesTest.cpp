@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "PayablesFixture.h"
+#include "core/MainMenu.h"
 #include "core/ModalScript.h"
+#include "core/ModuleOpener.h"
 #include "payables/APInvoiceBalanceForm.h"
 #include "payables/APInvoiceBalancesForm.h"
 #include "payables/APInvoiceBalancesPostForm.h"
@@ -337,6 +339,19 @@ TEST_F(OpeningListTest, TheListShowsTheOpeningInvoicesStillOwedNewestFirst)
     const report::Page& page = doc.pages.at(0);
     EXPECT_EQ(page.texts("title"), QStringList{"AP Invoices (Outstanding)"});
     EXPECT_EQ(page.texts("InvoiceNo"), (QStringList{"S-2", "S-3", "S-6"}));
+}
+
+TEST_F(OpeningListTest, TheMainMenuOpensAndReopensTheListWithoutDeletedInvoices)
+{
+    const core::ModuleEntryDef* entry = core::moduleEntry("mnuInputAPClick");
+    ASSERT_NE(entry, nullptr);
+    core::ModuleOpener opener({});
+    auto* list = dynamic_cast<TfrmAPInvoiceBalances*>(opener.open(*entry));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(column(list->query(), "APInvoiceID"), (QStringList{"3", "2", "6"}));
+    EXPECT_EQ(opener.open(*entry), list);
+    EXPECT_EQ(column(list->query(), "APInvoiceID"), (QStringList{"3", "2", "6"}));
+    list->hide();
 }
 
 TEST_F(OpeningListTest, DeleteTakesAnUnpostedOpeningInvoiceOnlyAndRefusesAPostedOne)
