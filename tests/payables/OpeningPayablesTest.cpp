@@ -142,6 +142,9 @@ TEST_F(OpeningPayablesTest, ANewOpeningInvoiceHasNoNumberAndUsesUpItsIdentifier)
 
 TEST_F(OpeningPayablesTest, TheVendorBringsItsDiscountAndTheSaveWritesTheHeaderAlone)
 {
+    invoice(1, 10003, 10);
+    auto* list = ui::WindowRegistry::instance().findOrCreate<TfrmAPInvoiceBalances>("frmAPInvoiceBalances");
+    ASSERT_NE(list, nullptr);
     auto w = newOpening();
     db::Query& h = w->header();
     EXPECT_FALSE(w->save());
@@ -158,9 +161,12 @@ TEST_F(OpeningPayablesTest, TheVendorBringsItsDiscountAndTheSaveWritesTheHeaderA
     h.setValue("InvoiceNo", "INV-9");
     ASSERT_TRUE(w->save()) << prompter.lastText().toStdString();
     EXPECT_EQ(rows("SELECT VendorID, InvoiceNo, InvoiceAmount / 10000, Owing / 10000, IsBalance, Posted, GLPeriod,"
-                   " GLYear FROM APInv"),
+                   " GLYear FROM APInv WHERE VendorID = 10000"),
               QStringList{"10000|INV-9|1000000|1000000|1|0|2|2024"});
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM APInvDet").toInt(), 0);
+    // The list shows the new opening invoice and stands on it.
+    EXPECT_EQ(list->query().recordCount(), 2);
+    EXPECT_EQ(list->currentKey(), w->header().value("APInvoiceID"));
 }
 
 TEST_F(OpeningPayablesTest, ANumberTheVendorAlreadyHasIsRefused)
