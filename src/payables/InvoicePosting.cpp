@@ -229,12 +229,12 @@ InvoicePosting::Result InvoicePosting::post(const std::vector<core::CountedDocum
                                             const std::function<void()>& step)
 {
     Result result;
-    // Read before anything is written: without it the run stops here.
-    const std::optional<int64_t> debit = debitAccount_ ? std::optional<int64_t>(debitAccount_(db_)) : std::nullopt;
     try {
         // The document posting's own transaction nests in this one, so the balances and the
         // giving back below commit or roll back with the claims.
         db::Transaction tx(db_);
+        // Asked before anything is written: without it the run stops here.
+        const std::optional<int64_t> debit = debitAccount_ ? std::optional<int64_t>(debitAccount_(db_)) : std::nullopt;
         const QDate today = db::Clock::instance().today();
         InvoiceReader reader(db_, debit);
         ledger::JVWriter writer(db_);
