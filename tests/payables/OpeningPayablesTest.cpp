@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -381,10 +382,14 @@ TEST_F(OpeningListTest, ClosingOffersThePostingOnlyWhenThereIsSomethingToPost)
     auto* list = ui::WindowRegistry::instance().findOrCreate<TfrmAPInvoiceBalances>("frmAPInvoiceBalances");
     ASSERT_NE(list, nullptr);
     list->show();
+    // A payments window of an invoice, opened from the invoice list, closes first.
+    QPointer<TfrmAPInvoiceCheques> payments = new TfrmAPInvoiceCheques(db(), 2, QStringLiteral("S-2"));
+    payments->show();
     testing_support::ModalScript script;
     script
         .then<TfrmAPInvoiceBalancesPost>("frmAPInvoiceBalancesPost",
-                                         [](TfrmAPInvoiceBalancesPost& d) {
+                                         [&](TfrmAPInvoiceBalancesPost& d) {
+                                             EXPECT_TRUE(!payments || !payments->isVisible());
                                              EXPECT_EQ(d.lblRecordCount->text(), "2 faktur yang akan diposting");
                                              d.btnOK->click();
                                          })
@@ -398,6 +403,7 @@ TEST_F(OpeningListTest, ClosingOffersThePostingOnlyWhenThereIsSomethingToPost)
     list->close();
     EXPECT_FALSE(list->isVisible());
     EXPECT_TRUE(prompter.messages.empty());
+    delete payments;
 }
 
 TEST_F(OpeningListTest, TheInvoiceListEditsAnOpeningInvoiceInTheOpeningEditor)
