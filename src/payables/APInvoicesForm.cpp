@@ -27,6 +27,7 @@
 #include "payables/APInvoicesReport.h"
 #include "payables/ContactActions.h"
 #include "payables/VendorForm.h"
+#include "payables/VendorFindFields.h"
 #include "payables/VendorsForm.h"
 #include "platform/db/Clock.h"
 #include "platform/report/PreviewForm.h"
@@ -374,48 +375,22 @@ TfrmAPInvoicesFind::TfrmAPInvoicesFind(QWidget* parent) : ui::FindDialog(parent)
     form->setContentsMargins(0, 0, 0, 0);
     form->addRow(QStringLiteral("Supplier:"), vendor);
     form->addRow(QStringLiteral("No. Invoice:"), editInvoiceNo);
-    connect(editVendorNo, &QLineEdit::textEdited, this, [this] { vendorNoTyped(); });
-    connect(cboVendor, qOverload<int>(&QComboBox::activated), this, [this](int index) {
-        const db::Query& vendors = core::dmLookUps().tblVendor();
-        const QVariant id = cboVendor->itemData(index);
-        for (int row = 0; row < vendors.recordCount(); ++row)
-            if (vendors.record(row).value(QStringLiteral("VendorID")) == id)
-                editVendorNo->setText(vendors.record(row).asString(QStringLiteral("VendorNo")));
-    });
+    vendorFields_ = std::make_unique<payables::VendorFindFields>(editVendorNo, cboVendor);
     resize(340, 120);
 }
 
+TfrmAPInvoicesFind::~TfrmAPInvoicesFind() = default;
+
 void TfrmAPInvoicesFind::showEvent(QShowEvent* event)
 {
-    ui::reportFailures(this, [&] {
-        ui::refillKeepingChoice(cboVendor, core::dmLookUps().tblVendor(), QStringLiteral("VendorID"),
-                                QStringLiteral("VendorName"));
-    });
+    ui::reportFailures(this, [&] { vendorFields_->fill(); });
     ui::FindDialog::showEvent(event);
-}
-
-void TfrmAPInvoicesFind::vendorNoTyped()
-{
-    const db::Query& vendors = core::dmLookUps().tblVendor();
-    const QString number = editVendorNo->text();
-    for (int row = 0; row < vendors.recordCount(); ++row)
-        if (vendors.record(row).asString(QStringLiteral("VendorNo")) == number) {
-            ui::chooseKey(cboVendor, int(vendors.record(row).asInt(QStringLiteral("VendorID"))));
-            return;
-        }
-    cboVendor->setCurrentIndex(-1);
 }
 
 void TfrmAPInvoicesFind::find()
 {
-    const QString number = editVendorNo->text().trimmed();
-    if (!number.isEmpty() && ui::chosenKey(cboVendor) <= 0) {
-        cboVendor->setCurrentIndex(-1);
-        ui::refuseAt(editVendorNo, QStringLiteral("No. Supplier '") + number + QStringLiteral("'") +
-                                       QStringLiteral(" tidak ditemukan"));
-    }
-    const int vendor = ui::chosenKey(cboVendor);
-    const QString vendorName = cboVendor->currentText();
+    const int vendor = vendorFields_->resolve();
+    const QString vendorName = vendorFields_->name();
     const QString invoiceNo = editInvoiceNo->text();
     if (!invoiceNo.isEmpty() && vendor > 0)
         locate(QStringLiteral("VendorID;InvoiceNo"), {vendor, invoiceNo}, editInvoiceNo,

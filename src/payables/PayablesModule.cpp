@@ -1,7 +1,8 @@
 // The payables: vendors with their contacts and types, the vendor pick dialog, and the
-// payables invoices with their posting.
+// payables invoices and the payments to vendors with their postings.
 #include "payables/PayablesModule.h"
 
+#include "payables/APChequesForm.h"
 #include "payables/APInvoicesForm.h"
 #include "payables/VendorSearchForm.h"
 #include "payables/VendorTypesForm.h"
@@ -15,6 +16,7 @@ void registerPayablesWindows()
     registerVendorsWindows();
     registerVendorSearchWindow();
     registerInvoiceWindows();
+    registerPaymentWindows();
 }
 
 }  // namespace payables
