@@ -3,12 +3,12 @@
 #include <QDate>
 #include <QStringList>
 
-#include <map>
 #include <optional>
 
 #include "ledger/JVWriter.h"
 #include "ledger/PeriodTest.h"
 #include "payables/ExchangeConversion.h"
+#include "payables/PostingRefusals.h"
 #include "payables/VendorBalance.h"
 #include "platform/db/DbError.h"
 
@@ -40,20 +40,7 @@ QString reasonText(PaymentRefusal r)
     return lead;
 }
 
-std::optional<int64_t> optionalId(const db::Statement& st, int column)
-{
-    if (st.isNull(column) || st.getInt64(column) == 0) return std::nullopt;
-    return st.getInt64(column);
-}
-
 db::Money moneyOf(const db::Statement& st, int column) { return st.isNull(column) ? db::Money() : st.getMoney(column); }
-
-QVariant guardValue(const core::CountedDocument& d, const char* column)
-{
-    for (const auto& [name, value] : d.guard)
-        if (name == column) return value;
-    return {};
-}
 
 // One invoice as a payment line leaves it.
 struct AppliedInvoice {
@@ -210,15 +197,9 @@ private:
 
 QString refusedPaymentsMessage(const std::vector<RefusedPayment>& refused)
 {
-    std::vector<PaymentRefusal> order;
-    std::map<PaymentRefusal, QStringList> names;
-    for (const RefusedPayment& r : refused) {
-        if (!names.count(r.reason)) order.push_back(r.reason);
-        names[r.reason] << QLatin1Char('\'') + r.chequeNo + QLatin1Char('\'');
-    }
-    QStringList parts;
-    for (PaymentRefusal r : order) parts << reasonText(r) + names[r].join(QStringLiteral(", ")) + QLatin1Char('.');
-    return parts.join(QStringLiteral("\r\r"));
+    PostingRefusals named;
+    for (const RefusedPayment& r : refused) named.add(reasonText(r.reason), r.chequeNo);
+    return named.message();
 }
 
 QString PaymentPosting::skipMessage()
@@ -230,11 +211,7 @@ QString PaymentPosting::skipMessage()
 
 QString PaymentPosting::Result::message() const
 {
-    QStringList parts;
-    if (skipped > 0) parts << skipMessage();
-    const QString named = refusedPaymentsMessage(refused);
-    if (!named.isEmpty()) parts << named;
-    return parts.join(QStringLiteral("\r\r"));
+    return postingRunMessage(skipped, skipMessage(), refusedPaymentsMessage(refused));
 }
 
 PaymentPosting::PaymentPosting(db::Database& db)
@@ -254,9 +231,6 @@ PaymentPosting::Result PaymentPosting::post(const std::vector<core::CountedDocum
                                    "UPDATE APInv SET PaidAmount = :PaidAmount, DiscountTaken = :DiscountTaken,"
                                    " Owing = :Owing\n"
                                    "WHERE APInvoiceID = :APInvoiceID");
-        db::Statement giveBack(db_,
-                               "UPDATE APCheq SET Posted = 0, UpdateNo = :UpdateNo\n"
-                               "WHERE ChequeID = :ChequeID AND Posted = 1");
         int givenBack = 0;
 
         const core::DocumentPosting::Result claimed = posting_.post(
@@ -266,7 +240,7 @@ PaymentPosting::Result PaymentPosting::post(const std::vector<core::CountedDocum
                 if (p.refusal) {
                     result.refused.push_back({d.key, p.chequeNo, *p.refusal});
                     // Back to how it was counted, at once: nothing else of it was written.
-                    giveBack.bind(":UpdateNo", guardValue(d, "UpdateNo")).bind(":ChequeID", d.key).exec();
+                    posting_.giveBack(d);
                     ++givenBack;
                     return;
                 }
