@@ -480,15 +480,7 @@ void TfrmAPCheque::pickVendor(QChar key)
 {
     try {
         if (!header().isActive() || header().currentRow() < 0 || isPosted()) return;
-        header().edit();
-        payables::VendorPick pick;
-        pick.byName = false;
-        pick.allowSuspended = true;
-        pick.currentVendorId =
-            header().isNull(QStringLiteral("VendorID")) ? 0 : header().asInt(QStringLiteral("VendorID"));
-        pick.passedKey = key;
-        if (const std::optional<qint64> id = payables::pickVendorForEdit(editVendorNo, pick))
-            header().setValue(QStringLiteral("VendorID"), *id);
+        payables::pickHeaderVendor(header(), editVendorNo, true, key);
         showVendorNo();
     } catch (const std::exception& e) {
         showVendorNo();

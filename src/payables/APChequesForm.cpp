@@ -81,16 +81,7 @@ ui::FilterConditions paymentFilterConditions(int vendorId, int currencyId, int p
     return c;
 }
 
-QWidget* openPayment(qint64 chequeId)
-{
-    db::Database* db = core::Session::current().database();
-    if (!db) return nullptr;
-    auto editor = std::make_unique<TfrmAPCheque>(*db);
-    if (!editor->openRecord(chequeId)) return nullptr;
-    TfrmAPCheque* shown = editor.release();
-    shown->show();
-    return shown;
-}
+QWidget* openPayment(qint64 chequeId) { return core::openCompanyEditor<TfrmAPCheque>(chequeId); }
 
 void registerPaymentWindows()
 {
@@ -102,30 +93,16 @@ void registerPaymentWindows()
         FindName, [] { return new TfrmAPChequesFind; }, ui::Lifetime::Program);
 
     VendorViews views = vendorViews();
-    views.cheques = [](qint64 vendorId) {
-        auto* list = ui::WindowRegistry::instance().findOrCreate<TfrmAPCheques>(ListName);
-        if (!list) return;
-        if (auto* filter = ui::WindowRegistry::instance().findOrCreate<TfrmAPChequesFilter>(FilterName)) {
-            filter->btnResetClick();
-            filter->setVendorID(int(vendorId));
-        }
-        list->setFilterChecked(true);
-        list->applyFilter(paymentFilterConditions(int(vendorId), 0, -1, -1));
-        list->show();
-        list->raise();
-    };
+    views.cheques = vendorFilteredList<TfrmAPCheques, TfrmAPChequesFilter>(
+        ListName, FilterName, [](int vendorId) { return paymentFilterConditions(vendorId, 0, -1, -1); });
     setVendorViews(std::move(views));
 
     core::moduleLinks().openAPCheque = [](qint64 chequeId) {
         if (!openPayment(chequeId)) ui::showWarning(QStringLiteral("Bukti pembayaran tidak ditemukan."));
     };
-    if (!ledger::historySourceFor(QStringLiteral("AP"), QStringLiteral("Chq")))
-        ledger::addHistorySource({QStringLiteral("AP"), QStringLiteral("Chq"), QStringLiteral("APCheques"),
-                                  QStringLiteral("AP Cheques"), [](const db::Record& line) {
-                                      const QVariant id = line.value(QStringLiteral("ChequeID"));
-                                      if (id.isNull() || !openPayment(id.toLongLong()))
-                                          ui::showWarning(QStringLiteral("Bukti pembayaran tidak ditemukan."));
-                                  }});
+    ledger::addDocumentHistorySource(QStringLiteral("AP"), QStringLiteral("Chq"), QStringLiteral("APCheques"),
+                                     QStringLiteral("AP Cheques"), QStringLiteral("ChequeID"), &openPayment,
+                                     QStringLiteral("Bukti pembayaran tidak ditemukan."));
 }
 
 }  // namespace payables

@@ -99,13 +99,7 @@ ui::FilterConditions invoiceFilterConditions(int vendorId, int currencyId, int p
 
 QWidget* openInvoice(qint64 apInvoiceId)
 {
-    db::Database* db = core::Session::current().database();
-    if (!db) return nullptr;
-    auto editor = std::make_unique<TfrmAPInvoice>(*db);
-    if (!editor->openRecord(apInvoiceId)) return nullptr;
-    TfrmAPInvoice* shown = editor.release();
-    shown->show();
-    return shown;
+    return core::openCompanyEditor<TfrmAPInvoice>(apInvoiceId);
 }
 
 void registerInvoiceWindows()
@@ -118,27 +112,13 @@ void registerInvoiceWindows()
         FindName, [] { return new TfrmAPInvoicesFind; }, ui::Lifetime::Program);
 
     VendorViews views = vendorViews();
-    views.invoices = [](qint64 vendorId) {
-        auto* list = ui::WindowRegistry::instance().findOrCreate<TfrmAPInvoices>(ListName);
-        if (!list) return;
-        if (auto* filter = ui::WindowRegistry::instance().findOrCreate<TfrmAPInvoicesFilter>(FilterName)) {
-            filter->btnResetClick();
-            filter->setVendorID(int(vendorId));
-        }
-        list->setFilterChecked(true);
-        list->applyFilter(invoiceFilterConditions(int(vendorId), 0, -1));
-        list->show();
-        list->raise();
-    };
+    views.invoices = vendorFilteredList<TfrmAPInvoices, TfrmAPInvoicesFilter>(ListName, FilterName,
+        [](int vendorId) { return invoiceFilterConditions(vendorId, 0, -1); });
     setVendorViews(std::move(views));
 
-    if (!ledger::historySourceFor(QStringLiteral("AP"), QStringLiteral("Inv")))
-        ledger::addHistorySource({QStringLiteral("AP"), QStringLiteral("Inv"), QStringLiteral("APInvoices"),
-                                  QStringLiteral("AP Invoices"), [](const db::Record& line) {
-                                      const QVariant id = line.value(QStringLiteral("APInvoiceID"));
-                                      if (id.isNull() || !openInvoice(id.toLongLong()))
-                                          ui::showWarning(QStringLiteral("Invoice tidak ditemukan."));
-                                  }});
+    ledger::addDocumentHistorySource(QStringLiteral("AP"), QStringLiteral("Inv"), QStringLiteral("APInvoices"),
+                                     QStringLiteral("AP Invoices"), QStringLiteral("APInvoiceID"), &openInvoice,
+                                     QStringLiteral("Invoice tidak ditemukan."));
 }
 
 }  // namespace payables
