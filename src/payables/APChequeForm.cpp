@@ -231,10 +231,11 @@ void TfrmAPCheque::buildLines()
     };
     l.afterPost += [this](db::Dataset&) { showTotal(); };
     l.afterDelete += [this](db::Dataset&) { showTotal(); };
+    l.afterOpen += [this](db::Dataset&) { showTotal(); };
 
     linesModel()->addColumn(QStringLiteral("InvoiceNo"), QStringLiteral("No. Invoice"), 80);
-    linesModel()->addColumn(QStringLiteral("InvoiceDate"), QStringLiteral("Tanggal"), 65);
-    linesModel()->addColumn(QStringLiteral("DueDate"), QStringLiteral("Termin"), 65);
+    linesModel()->addColumn(QStringLiteral("InvoiceDate"), QStringLiteral("Tanggal"), 72);
+    linesModel()->addColumn(QStringLiteral("DueDate"), QStringLiteral("Termin"), 72);
     linesModel()->addColumn(QStringLiteral("InvoiceAmount"), QStringLiteral("Jumlah"), 90);
     linesModel()->addColumn(QStringLiteral("Owing"), QStringLiteral("Hutang"), 90);
     linesModel()->addColumn(QStringLiteral("DiscountAmount"), QStringLiteral("Diskon"), 80);

@@ -123,13 +123,13 @@ TfrmAPCheques::TfrmAPCheques(db::Database& db, QWidget* parent) : ui::ListWindow
     q.declareField(QStringLiteral("Reconciled")).setDisplayFormat(QStringLiteral("Yes;No"));
 
     addColumn(QStringLiteral("ChequeDate"), QStringLiteral("Tanggal"), 72);
-    addColumn(QStringLiteral("ChequeNo"), QStringLiteral("No. Referensi"), 80);
+    addColumn(QStringLiteral("ChequeNo"), QStringLiteral("No. Referensi"), 90);
     addColumn(QStringLiteral("ChequeAmount"), QStringLiteral("Jumlah"), 95);
     addColumn(QStringLiteral("VendorNo"), QStringLiteral("No. Supplier"), 78);
     addColumn(QStringLiteral("VendorName"), QStringLiteral("Nama"), 170);
     addColumn(QStringLiteral("Periodppyyyy"), QStringLiteral("Periode"), 55);
     for (const auto& [field, caption] : {std::pair{"Posted", "Posting"}, std::pair{"Reconciled", "Penyesuaian"}}) {
-        const int column = addColumn(QString::fromLatin1(field), QString::fromLatin1(caption), 70);
+        const int column = addColumn(QString::fromLatin1(field), QString::fromLatin1(caption), 82);
         model()->column(column).alignment = Qt::AlignCenter;
     }
 
