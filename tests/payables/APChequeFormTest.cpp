@@ -3,6 +3,7 @@
 // the lines held in memory; the list's reconciled mark, filter, find and printed list.
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,10 +13,14 @@
 
 #include "PaymentsFixture.h"
 #include "core/ModalScript.h"
+#include "core/ModuleLinks.h"
+#include "ledger/GLHistoryForm.h"
 #include "payables/APChequeForm.h"
 #include "payables/APChequesForm.h"
+#include "payables/APChequesPostForm.h"
 #include "payables/APChequesReport.h"
 #include "payables/PaymentRules.h"
+#include "payables/VendorsForm.h"
 #include "platform/report/PageModel.h"
 #include "platform/ui/Formats.h"
 #include "platform/ui/Messages.h"
@@ -347,6 +352,67 @@ TEST_F(APChequesListTest, FilterFindAndThePrintedList)
     EXPECT_EQ(page.texts("Posted"), (QStringList{"False", "False", "True"}));
     EXPECT_EQ(page.texts("Reconciled"), (QStringList{"False", "False", "False"}));
     EXPECT_EQ(page.texts("totChequeAmount"), QStringList{"60.00"});
+}
+
+TEST_F(APChequesListTest, PostingFromTheListOffersTheJournalPostingAndTheVendorListOpensItFiltered)
+{
+    invoice({1});
+    payment({1, 10003, "2024-03-10", {{1, 10}}});
+    payment({2, 10004, "2024-03-11", {{1, 20}}});
+    TfrmAPCheques* l = list();
+    testing_support::ModalScript script;
+    script.then<TfrmAPChequesPost>("frmAPChequesPost", [](TfrmAPChequesPost& d) { d.btnOK->click(); })
+        .then<QDialog>("frmJVsPost", [](QDialog& d) { d.reject(); });
+    l->findChild<QAction*>("mnuPost")->trigger();
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(rows("SELECT ChequeID FROM JV ORDER BY ChequeID"), (QStringList{"1", "2"}));
+    EXPECT_EQ(column(l->query(), "Posted"), (QStringList{"true", "true"}));  // re-read
+    ASSERT_TRUE(payables::vendorViews().cheques);
+    payables::vendorViews().cheques(10004);
+    EXPECT_EQ(column(l->query(), "ChequeID"), QStringList{"2"});
+    EXPECT_TRUE(l->windowTitle().endsWith("Filter)")) << l->windowTitle().toStdString();
+    l->hide();
+}
+
+// The ledger history's "AP"/"Chq" lines and the bank reconciliation open the payment.
+TEST_F(APChequesListTest, OtherWindowsOpenAPaymentByItsIdentifier)
+{
+    invoice({1});
+    payment({1, 10003, "2024-03-10", {{1, 10}}});
+    const ledger::HistorySource* rule = ledger::historySourceFor("AP", "Chq");
+    ASSERT_NE(rule, nullptr);
+    db::Query line(db(), {QStringLiteral("SELECT 1 AS ChequeID")});
+    line.open();
+    rule->open(line.current());
+    ASSERT_TRUE(core::moduleLinks().openAPCheque);
+    core::moduleLinks().openAPCheque(1);
+    int opened = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* e = qobject_cast<TfrmAPCheque*>(w); e && e->isVisible()) {
+            EXPECT_EQ(e->header().asString("ChequeNo"), "C-1");
+            ++opened;
+            e->close();
+        }
+    EXPECT_EQ(opened, 2);
+    core::moduleLinks().openAPCheque(99);
+    EXPECT_EQ(messageTexts(), QStringList{"Bukti pembayaran tidak ditemukan."});
+}
+
+TEST_F(APChequeFormTest, APaymentAnotherUserChangedSinceItWasReadIsNotSavedOver)
+{
+    invoice({1, 10003, 100});
+    payment({1, 10003, "2024-03-10", {{1, 10}}});
+    auto w = std::make_unique<TfrmAPCheque>(db());
+    ASSERT_TRUE(w->openRecord(1));
+    w->header().edit();
+    w->header().setValue("ChequeNo", "X-1");
+    auto other = testing_support::openCompanyFile(core::Session::current().currentDatabasePath.toStdString());
+    other->exec("UPDATE APCheq SET ChequeDate = '2024-03-09', UpdateNo = UpdateNo + 1 WHERE ChequeID = 1");
+    EXPECT_FALSE(w->save());
+    EXPECT_EQ(messageTexts().value(0),
+              "Tidak dapat menambah atau menghapus kwitansi...\rData telah diubah atau "
+              "dihapus sejak terakhir ditampilkan");
+    EXPECT_EQ(rows("SELECT ChequeNo, ChequeDate FROM APCheq"), QStringList{"C-1|2024-03-09"});
 }
 
 }  // namespace
