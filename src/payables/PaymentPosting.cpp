@@ -22,6 +22,8 @@ QString reasonText(PaymentRefusal r)
     switch (r) {
         case PaymentRefusal::InvoiceMissing:
             return lead + QStringLiteral("ada faktur yang dibayarnya sudah tidak ada: ");
+        case PaymentRefusal::Overpaid:
+            return lead + QStringLiteral("membayar faktur melebihi hutangnya: ");
         case PaymentRefusal::NoVendor:
             return lead + QStringLiteral("suppliernya tidak diisi: ");
         case PaymentRefusal::NoPayablesAccount:
@@ -78,7 +80,7 @@ public:
           // Each invoice read as it stands now: an earlier payment of the run may have paid it.
           lines_(db,
                  "SELECT L.APInvoiceID, L.PaymentAmount, I.APInvoiceID, I.DiscountDate, I.InvoiceAmount,\n"
-                 "I.PaidAmount, I.DiscountAmount, I.DiscountTaken\n"
+                 "I.PaidAmount, I.DiscountAmount, I.DiscountTaken, I.Owing\n"
                  "FROM APInvChq L\n"
                  "LEFT JOIN APInv I ON I.APInvoiceID = L.APInvoiceID\n"
                  "WHERE L.ChequeID = :id\n"
@@ -126,14 +128,22 @@ public:
                 if (!inv.discountTaken && !discount.isZero() && date.isValid() && discountDate.isValid() &&
                     date <= discountDate) {
                     const db::Money covered = inv.paid + discount;
-                    const db::Money zero;
-                    if ((amount > zero && covered >= amount) || (amount < zero && covered <= amount)) {
+                    const db::Money nothing;
+                    if ((amount > nothing && covered >= amount) || (amount < nothing && covered <= amount)) {
                         inv.discountTaken = true;
                         out.discount += discount;
                     }
                 }
                 inv.owing = amount - inv.paid - (inv.discountTaken ? discount : db::Money());
                 if (!inv.paid.withinLimit() || !inv.owing.withinLimit()) throw db::MoneyOverflow();
+                // Two payments saved side by side can each pay what is owed: the second one
+                // would take the invoice past nothing owed.
+                const db::Money zero;
+                const auto pastZero = [&](db::Money owing) { return amount >= zero ? -owing : owing; };
+                if (pastZero(inv.owing) > zero && pastZero(inv.owing) > pastZero(moneyOf(lines_, 8))) {
+                    out.refusal = PaymentRefusal::Overpaid;
+                    break;
+                }
                 out.invoices.push_back(inv);
             }
             lines_.reset();

@@ -13,7 +13,8 @@
 // no discount writes no voucher.
 //
 // A payment is given back (left unposted, as it was counted) and named when it cannot be
-// applied whole: a line whose invoice no longer exists, no vendor, an account its voucher needs
+// applied whole: a line whose invoice no longer exists, a line that would take its invoice
+// past nothing owed (another payment paid it meanwhile), no vendor, an account its voucher needs
 // missing, a period outside 1 to 12, or amounts beyond the accepted range. Nothing of it is
 // written then.
 
@@ -29,6 +30,7 @@ namespace payables {
 
 enum class PaymentRefusal {
     InvoiceMissing,
+    Overpaid,
     NoVendor,
     NoPayablesAccount,
     NoBankAccount,

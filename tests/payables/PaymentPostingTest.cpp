@@ -169,6 +169,22 @@ TEST_F(PaymentPostingTest, APaymentNamingAVanishedInvoiceWritesNothingOfItselfAn
     EXPECT_EQ(rows("SELECT Posted, UpdateNo FROM APCheq WHERE ChequeID = 1"), QStringList{"0|1"});
 }
 
+TEST_F(PaymentPostingTest, ASecondPaymentOfWhatIsOwedIsGivenBackRatherThanOverpay)
+{
+    invoice({1, 10003, 100});
+    invoice({2, 10003, -40});
+    payment({1, 10003, "2024-03-10", {{1, 60}, {2, -40}}});
+    payment({2, 10003, "2024-03-10", {{1, 60}}});
+    payment({3, 10003, "2024-03-10", {{2, -10}}});
+    payment({4, 10003, "2024-03-10", {{1, 40}}});
+    const payables::PaymentPosting::Result r = postAll();
+    EXPECT_EQ(r.posted, 2);
+    EXPECT_EQ(r.message(),
+              "Pembayaran berikut tidak diposting karena membayar faktur melebihi hutangnya: 'C-2', 'C-3'.");
+    EXPECT_EQ(invoices(), (QStringList{"1|100|0|0", "2|-40|0|0"}));
+    EXPECT_EQ(postedPayments(), "1,4");
+}
+
 TEST_F(PaymentPostingTest, APaymentWhoseVoucherWouldPostToNoAccountIsGivenBack)
 {
     invoice({1});
