@@ -384,6 +384,15 @@ bool TfrmAPCheque::lineDoubleClick(int column)
     return true;
 }
 
+void TfrmAPCheque::enterInGrid()
+{
+    const QModelIndex at = linesGrid()->currentIndex();
+    if (at.isValid() && at.column() != PaymentColumn)
+        linesGrid()->setCurrentIndex(linesModel()->index(at.row(), PaymentColumn));
+    else
+        nextLine(InvoiceColumn);
+}
+
 void TfrmAPCheque::lineBeforePost(db::Dataset& line)
 {
     if (cancelHasFocus()) throw db::Abort();

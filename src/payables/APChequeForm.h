@@ -69,6 +69,8 @@ protected:
     QString postedMessage() const override;
     bool lineKeyTyped(int column, QChar key) override;
     bool lineDoubleClick(int column) override;
+    // Enter goes from any column straight to "Bayar", and from there to the next line.
+    void enterInGrid() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

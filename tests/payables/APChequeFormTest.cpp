@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -135,6 +136,26 @@ TEST_F(APChequeFormTest, ALineProposesWhatIsOwedLessTheDiscountItCanStillTakeAnd
     // Lines are kept to cents.
     EXPECT_EQ(addLine(*w, 2, 10.005), "");
     EXPECT_EQ(w->lines()->asMoney("PaymentAmount"), money(10.01));
+}
+
+TEST_F(APChequeFormTest, EnterInTheLinesGoesStraightToThePaymentThenToTheNextLine)
+{
+    invoice({1, 10003, 100});
+    invoice({2, 10003, 100});
+    payment({1, 10003, "2024-03-10", {{1, 10}, {2, 20}}});
+    auto* w = new TfrmAPCheque(db());
+    ASSERT_TRUE(w->openRecord(1));
+    w->show();
+    QApplication::setActiveWindow(w);
+    auto* grid = w->findChild<QTableView*>("DBGrid1");
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, 0));
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(grid->currentIndex().column(), 6);
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+    EXPECT_EQ(grid->currentIndex().column(), 0);
+    w->close();
 }
 
 TEST_F(APChequeFormTest, AnotherUnpostedPaymentOfTheInvoiceLowersWhatALineMayPay)
