@@ -8,6 +8,7 @@
 #include "receivables/CustomerBalance.h"
 #include "receivables/InvoiceBalancePosting.h"
 #include "receivables/InvoiceNumbering.h"
+#include "receivables/InvoiceTotals.h"
 #include "receivables/LineAmount.h"
 #include "receivables/TaxBuckets.h"
 #include "support/TestDoubles.h"
@@ -188,6 +189,29 @@ TEST_F(InvoiceRulesTest, ABalanceFailureRollsThePostingBack)
     EXPECT_THROW(posting.post(posting.unposted()), core::DocumentPostingFailed);
     EXPECT_EQ(testing_support::rowsAsText(db(), {"SELECT SUM(Posted) FROM ARInv"}), QStringList{"0"});
     EXPECT_EQ(receivables::CustomerBalance(db()).of(10000), money(99999999999999.5));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(InvoiceTotals, RecomputedFromTheLinesWithShippingAndRefusingAFourthLetter)
+{
+    using receivables::TaxedLine;
+    const receivables::DocumentTaxes taxes{"P", 10, "Q", 5};
+    std::vector<TaxedLine> lines{{"P", money(1000)}, {"PQ", money(200)}, {"", std::nullopt}, {"R", money(50)}};
+    auto t = receivables::invoiceTotals(lines, taxes, money(25000), money(100));
+    EXPECT_EQ(t.lines, money(1250));
+    EXPECT_EQ(t.tax1, money(120));
+    EXPECT_EQ(t.tax2, money(10));
+    EXPECT_EQ(t.invoiceAmount, money(1250 + 120 + 10 + 25000));
+    EXPECT_EQ(t.owing, money(26280));
+
+    // An empty line brings no letter; a line with a fourth one is refused.
+    lines.push_back({"S", std::nullopt});
+    EXPECT_NO_THROW(receivables::invoiceTotals(lines, taxes, {}));
+    lines.push_back({"S", money(1)});
+    EXPECT_THROW(receivables::invoiceTotals(lines, taxes, {}), receivables::TooManyTaxes);
 }
 
 }  // namespace
