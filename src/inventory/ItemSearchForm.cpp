@@ -7,6 +7,7 @@
 
 #include <stdexcept>
 
+#include "core/CompanyPicker.h"
 #include "core/LookUpsData.h"
 #include "core/Session.h"
 #include "platform/ui/WaitCursor.h"
@@ -105,11 +106,13 @@ void TfrmItemSearch::setIndexFieldNames(const QString& field)
         sortByCode();
 }
 
-QString TfrmItemSearch::suspendedMessage(const db::Record& row) const
+QString itemSuspendedMessage(const db::Record& item)
 {
-    return QStringLiteral("Item '") + row.asString(QStringLiteral("ItemNo")) + QStringLiteral(": ") +
-           row.asString(QStringLiteral("ItemDescription")) + QStringLiteral("'") + QStringLiteral(" ditangguhkan.");
+    return QStringLiteral("Item '") + item.asString(QStringLiteral("ItemNo")) + QStringLiteral(": ") +
+           item.asString(QStringLiteral("ItemDescription")) + QStringLiteral("'") + QStringLiteral(" ditangguhkan.");
 }
+
+QString TfrmItemSearch::suspendedMessage(const db::Record& row) const { return itemSuspendedMessage(row); }
 
 QString TfrmItemSearch::deletedMessage(const db::Record& row) const
 {
@@ -121,12 +124,6 @@ void TfrmItemSearch::showEvent(QShowEvent* event)
 {
     if (!event->spontaneous()) ui::reportFailures(this, [&] { fillTypes(); });
     ui::PickDialog::showEvent(event);
-}
-
-void TfrmItemSearch::done(int result)
-{
-    cboItemType->hidePopup();
-    ui::PickDialog::done(result);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -144,11 +141,7 @@ void registerItemSearchWindow()
 
 TfrmItemSearch& frmItemSearch()
 {
-    auto& registry = ui::WindowRegistry::instance();
-    if (!registry.hasFactory(PickerName)) registerItemSearchWindow();
-    auto* picker = registry.findOrCreate<TfrmItemSearch>(PickerName);
-    if (!picker) throw std::runtime_error("Tidak ada database perusahaan yang terbuka.");
-    return *picker;
+    return core::companyPicker<TfrmItemSearch>(PickerName);
 }
 
 void refreshItemPicker()

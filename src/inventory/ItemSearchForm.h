@@ -50,11 +50,13 @@ protected:
     QString suspendedMessage(const db::Record& row) const override;
     QString deletedMessage(const db::Record& row) const override;
     void showEvent(QShowEvent* event) override;
-    void done(int result) override;
 
 private:
     void fillTypes();
 };
+
+// "Item '<number>: <description>' ditangguhkan.": every item picker's refusal of a suspended item.
+QString itemSuspendedMessage(const db::Record& item);
 
 // The picker of the open company, created on first use.
 TfrmItemSearch& frmItemSearch();

@@ -4,6 +4,7 @@
 #include "core/ModuleLinks.h"
 #include "receivables/CusTypeForm.h"
 #include "receivables/CustomersForm.h"
+#include "receivables/ItemSoldSearchForm.h"
 #include "receivables/PriceListForm.h"
 #include "receivables/SalesmanForm.h"
 #include "receivables/TaxForm.h"
@@ -17,6 +18,7 @@ void registerReceivablesWindows()
     registerCusTypeWindows();
     registerPriceListWindows();
     registerCustomerWindows();
+    registerItemSoldSearchWindow();
     core::moduleLinks().openPriceListsAt = [](std::optional<qint64> id) {
         openPriceListsAt(id ? std::optional<int>(static_cast<int>(*id)) : std::nullopt);
     };

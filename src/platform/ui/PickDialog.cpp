@@ -166,6 +166,8 @@ void PickDialog::placeUnderCell(const QTableView* opener, int row, int column)
 
 void PickDialog::done(int result)
 {
+    // A filter's drop-down list open at the close would stay on the screen.
+    if (filterCombo_) filterCombo_->hidePopup();
     QDialog::done(result);
     if (opener_) {
         opener_->window()->activateWindow();

@@ -1,0 +1,34 @@
+#include "receivables/LineAmount.h"
+
+#include "core/SharedRoutines.h"
+
+namespace receivables {
+
+namespace {
+
+// Cents from a product already scaled to cents, checked against what money holds.
+db::Money fromCents(long double cents)
+{
+    const long double rounded = core::RoundIt(cents);
+    if (!(rounded >= -static_cast<long double>(db::Money::LimitRaw) &&
+          rounded <= static_cast<long double>(db::Money::LimitRaw)))
+        throw db::MoneyOverflow();
+    return db::Money::fromRaw(static_cast<int64_t>(rounded) * (db::Money::Scale / 100));
+}
+
+long double units(db::Money m) { return static_cast<long double>(m.raw()) / db::Money::Scale; }
+
+}  // namespace
+
+double unitCount(double quantity, double unitWgtGross) { return unitWgtGross > 0 ? quantity / unitWgtGross : quantity; }
+
+std::optional<db::Money> lineAmount(std::optional<double> quantity, std::optional<db::Money> unitPrice,
+                                    double unitWgtGross)
+{
+    if (!quantity || !unitPrice) return std::nullopt;
+    return fromCents(units(*unitPrice) * unitCount(*quantity, unitWgtGross) * 100);
+}
+
+db::Money percentOf(db::Money amount, double ratePercent) { return fromCents(ratePercent * units(amount)); }
+
+}  // namespace receivables
