@@ -3,6 +3,8 @@
 #include <QLineEdit>
 
 #include "core/CompanySettings.h"
+#include "core/SharedRoutines.h"
+#include "platform/db/Clock.h"
 #include "platform/ui/Messages.h"
 
 namespace core {
@@ -56,6 +58,29 @@ void ReadYearEdit(int& target, QLineEdit* edit)
     } catch (const std::exception&) {
         ui::refuseAt(edit, yearMessage());
     }
+}
+
+std::optional<QDate> typedReportDate(const QString& text)
+{
+    // The mask's blank character stands for a character not typed.
+    QString typed = text;
+    typed.replace(QLatin1Char('_'), QLatin1Char(' '));
+    try {
+        return Date2000(typed, db::Clock::instance().today());
+    } catch (const DateConvertError&) {}
+    if (typed == QLatin1String(" 2/29/00")) return QDate(2000, 2, 29);
+    return std::nullopt;
+}
+
+void ReadDateEdit(QDate& target, QLineEdit* edit)
+{
+    // Through a mask the shown text keeps the places of what was not typed; text() drops them.
+    QString typed = edit->inputMask().isEmpty() ? edit->text() : edit->displayText();
+    const std::optional<QDate> date = typedReportDate(typed);
+    if (!date)
+        ui::refuseAt(edit,
+                     QString::fromUtf8(DateConvertError(typed.replace(QLatin1Char('_'), QLatin1Char(' '))).what()));
+    target = *date;
 }
 
 Period proposedReportPeriod(int defaultPeriod, int defaultYear, const QDate& today)

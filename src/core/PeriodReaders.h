@@ -1,10 +1,12 @@
 #pragma once
-// The period and year boxes of every report wizard: what the user typed is read into a whole
-// period (1 to 12) or a four-digit year, or refused with the window's own message. The
-// wizards differ only in the wording of the period message.
+// The period, year and date boxes of every report wizard: what the user typed is read into a
+// whole period (1 to 12), a four-digit year or a date, or refused with the window's own
+// message. The wizards differ only in the wording of the period message.
 
 #include <QDate>
 #include <QString>
+
+#include <optional>
 
 class QLineEdit;
 
@@ -26,6 +28,14 @@ void ReadPeriodEdit(int& target, QLineEdit* edit, PeriodWindow window);
 // first replaced by "0" (the year 2000). Any other value keeps `target`, focuses the box with
 // its text selected and throws ui::InputError.
 void ReadYearEdit(int& target, QLineEdit* edit);
+
+// Reads the box's date into `target` with the program's century rules (Date2000). Beside what
+// Date2000 takes, 29 February of the year 00 typed month first with a blank for the leading
+// zero (" 2/29/00") is 29 February 2000. Any other text keeps `target`, focuses the box with
+// its text selected and throws ui::InputError with the conversion message.
+void ReadDateEdit(QDate& target, QLineEdit* edit);
+// The date ReadDateEdit reads from `text`; nothing when it refuses the text.
+std::optional<QDate> typedReportDate(const QString& text);
 
 struct Period {
     int period = 0;

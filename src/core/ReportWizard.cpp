@@ -1,5 +1,6 @@
 #include "core/ReportWizard.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QHBoxLayout>
@@ -8,9 +9,14 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/CalendarForm.h"
+#include "core/Session.h"
+#include "platform/db/Clock.h"
 #include "platform/services/PrinterService.h"
+#include "platform/ui/Formats.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ScreenScale.h"
 #include "platform/ui/WindowParts.h"
@@ -23,6 +29,20 @@ namespace {
 
 const QString NextCaption = QStringLiteral("&Berikutnya >");
 const QString PreviewCaption = QStringLiteral("&Preview");
+// The rows of the choices page, in design pixels.
+constexpr int RowStep = 30;
+constexpr int LabelLeft = 40;
+constexpr int BoxLeft = 124;
+
+const QString ShownDateFormat = QStringLiteral("dd mmm yy");
+
+// A focus change that is no leaving of the box by the user: another window or a drop-down
+// came in front.
+bool leftByUser(const QEvent* event)
+{
+    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
 
 }  // namespace
 
@@ -94,6 +114,79 @@ void ReportWizard::addPage(QWidget* page)
 
 void ReportWizard::watchCombo(QComboBox* box) { box->installEventFilter(this); }
 
+int ReportWizard::placeRow(int top, bool offered, QLabel* label, std::initializer_list<QWidget*> boxes,
+                           std::initializer_list<int> widths)
+{
+    const ui::ScreenScale& scale = ui::ScreenScale::instance();
+    label->setVisible(offered);
+    for (QWidget* box : boxes) {
+        box->setVisible(offered);
+        box->setEnabled(offered);
+    }
+    if (!offered) return top;
+    // The label keeps its place unless the window's font needs more room before the box.
+    const int labelWidth = label->sizeHint().width();
+    label->setGeometry(qMin(scale.round(LabelLeft), scale.round(BoxLeft) - 4 - labelWidth), scale.round(top + 4),
+                       labelWidth, scale.round(20));
+    int left = BoxLeft;
+    auto width = widths.begin();
+    for (QWidget* box : boxes) {
+        box->setGeometry(scale.round(left), scale.round(top), scale.round(*width), scale.round(22));
+        left += *width + 2;
+        ++width;
+    }
+    return top + RowStep;
+}
+
+void ReportWizard::watchDateBox(QLineEdit* box, QAbstractButton* button, QDate& target, const QString& calendarCaption)
+{
+    dateBoxes_.push_back({box, &target, calendarCaption});
+    box->installEventFilter(this);
+    if (button)
+        connect(button, &QAbstractButton::clicked, this, [this, box] {
+            if (DateBox* d = dateBoxOf(box)) openCalendar(*d);
+        });
+}
+
+ReportWizard::DateBox* ReportWizard::dateBoxOf(QObject* watched)
+{
+    for (DateBox& d : dateBoxes_)
+        if (d.box == watched) return &d;
+    return nullptr;
+}
+
+void ReportWizard::showDate(QLineEdit* box)
+{
+    DateBox* d = dateBoxOf(box);
+    if (!d) return;
+    box->setInputMask(QString());
+    box->setText(ui::formatDate(*d->date, ShownDateFormat));
+}
+
+void ReportWizard::stepDate(DateBox& d, int days)
+{
+    // From what is typed, else the date held, else today.
+    QDate from = typedReportDate(d.box->displayText()).value_or(*d.date);
+    if (!from.isValid()) from = db::Clock::instance().today();
+    *d.date = from.addDays(days);
+    d.box->setText(ui::formatDate(*d.date, ui::maskDateFormat(ui::DateMask)));
+    d.box->selectAll();
+}
+
+void ReportWizard::openCalendar(DateBox& d)
+{
+    const QDate start = d.date->isValid() ? *d.date : db::Clock::instance().today();
+    if (const std::optional<QDate> chosen = CalendarPicker(d.box, d.calendarCaption)(start)) {
+        *d.date = *chosen;
+        if (d.box->hasFocus())
+            d.box->setText(ui::formatDate(*d.date, ui::maskDateFormat(ui::DateMask)));
+        else
+            showDate(d.box);
+    }
+    d.box->setFocus();
+    d.box->selectAll();
+}
+
 void ReportWizard::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
@@ -106,6 +199,17 @@ void ReportWizard::showPeriod()
 {
     editGLPeriod->setText(QString::number(period_));
     editGLYear->setText(QString::number(year_));
+}
+
+void ReportWizard::showCompanyPeriod()
+{
+    const CompanyRecord& company = Session::current().company();
+    const QDate today = db::Clock::instance().today();
+    const int period = company.number(QStringLiteral("DefaultPeriodPP"));
+    const int year = company.number(QStringLiteral("DefaultPeriodYYYY"));
+    period_ = period > 0 ? period : today.month();
+    year_ = year > 0 ? year : today.year();
+    showPeriod();
 }
 
 void ReportWizard::showReportPage()
@@ -157,9 +261,7 @@ bool ReportWizard::eventFilter(QObject* watched, QEvent* event)
             // The year is edited as its last two digits.
             box->setText(box == editGLPeriod ? QString::number(period_) : QString::number(year_).mid(2, 2));
             box->selectAll();
-        } else if (event->type() == QEvent::FocusOut && !reading_ &&
-                   static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
-                   static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason && onOptionsPage()) {
+        } else if (event->type() == QEvent::FocusOut && !reading_ && leftByUser(event) && onOptionsPage()) {
             reading_ = true;
             try {
                 if (box == editGLPeriod)
@@ -172,6 +274,47 @@ bool ReportWizard::eventFilter(QObject* watched, QEvent* event)
                 ui::reportError(e, this);
             }
             reading_ = false;
+        }
+    } else if (DateBox* d = qobject_cast<QLineEdit*>(watched) ? dateBoxOf(watched) : nullptr) {
+        QLineEdit* box = d->box;
+        switch (event->type()) {
+            case QEvent::FocusIn:
+                // Typed through the mask; a box refused on leaving keeps what was typed.
+                if (box->inputMask().isEmpty()) {
+                    box->setInputMask(ui::qtInputMask(ui::DateMask));
+                    box->setText(ui::formatDate(*d->date, ui::maskDateFormat(ui::DateMask)));
+                }
+                QTimer::singleShot(0, box, [box] { box->selectAll(); });
+                break;
+            case QEvent::FocusOut:
+                if (reading_ || !leftByUser(event) || !onOptionsPage()) break;
+                reading_ = true;
+                try {
+                    ReadDateEdit(*d->date, box);
+                    showDate(box);
+                } catch (const std::exception& e) {
+                    ui::reportError(e, this);
+                }
+                reading_ = false;
+                break;
+            case QEvent::KeyPress: {
+                auto* k = static_cast<QKeyEvent*>(event);
+                if (k->text() == QLatin1String("+") || k->text() == QLatin1String("-")) {
+                    stepDate(*d, k->text() == QLatin1String("+") ? 1 : -1);
+                    return true;
+                }
+                if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
+                    (k->modifiers() & Qt::ControlModifier)) {
+                    openCalendar(*d);
+                    return true;
+                }
+                break;
+            }
+            case QEvent::MouseButtonDblClick:
+                openCalendar(*d);
+                return true;
+            default:
+                break;
         }
     } else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
         if (auto* box = qobject_cast<QComboBox*>(watched)) box->setCurrentIndex(-1);
@@ -191,6 +334,8 @@ void ReportWizard::readFocusedBox()
         ReadPeriodEdit(period_, editGLPeriod, periodWindow_);
     else if (editGLYear->hasFocus())
         ReadYearEdit(year_, editGLYear);
+    for (DateBox& d : dateBoxes_)
+        if (d.box->hasFocus()) ReadDateEdit(*d.date, d.box);
 }
 
 }  // namespace core

@@ -10,15 +10,23 @@
 // button presses it, and Escape closes the wizard. Delete empties a combo box handed to `watchCombo`. A preview
 // first checks for a default printer and stays on the page without one.
 //
+// A date box handed to `watchDateBox` is typed through the date mask and shows its date as
+// "dd mmm yy" otherwise; it is read like the period boxes, "+" and "-" move its date a day,
+// and Ctrl+Enter, a double click or its button open the calendar.
+//
 // A wizard supplies its reports, what "&Berikutnya >" shows for each, and the preview; it
 // places the period boxes on its choices page.
 
 #include <QWidget>
 
+#include <QDate>
+
+#include <initializer_list>
 #include <vector>
 
 #include "core/PeriodReaders.h"
 
+class QAbstractButton;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -62,23 +70,47 @@ protected:
     // A further page between the list and the choices, hidden with the others.
     void addPage(QWidget* page);
     void watchCombo(QComboBox* box);
+    // The top of the first row of choices, in design pixels.
+    static constexpr int FirstChoiceTop = 48;
+    // Places a row of the choices page at `top` (design pixels): the label, then the boxes of
+    // the given widths side by side. A row not offered is hidden, disabled and takes no room.
+    // Gives the top of the next row.
+    int placeRow(int top, bool offered, QLabel* label, std::initializer_list<QWidget*> boxes,
+                 std::initializer_list<int> widths);
+    // `target` holds the box's date and outlives the wizard; `calendarCaption` titles the
+    // calendar the box opens.
+    void watchDateBox(QLineEdit* box, QAbstractButton* button, QDate& target, const QString& calendarCaption);
+    // Shows the date box's date as it stands while the box is not being typed in.
+    void showDate(QLineEdit* box);
     bool onOptionsPage() const;
     void showReportPage();
     // The choices page headed by the chosen report's text; the caller sets the focus.
     void showOptionsPage();
     void showPeriod();
+    // The period and year take the company's default period (today's month or year where that
+    // is 0) and are shown.
+    void showCompanyPeriod();
 
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct DateBox {
+        QLineEdit* box;
+        QDate* date;
+        QString calendarCaption;
+    };
+    DateBox* dateBoxOf(QObject* watched);
     void readFocusedBox();
+    void stepDate(DateBox& box, int days);
+    void openCalendar(DateBox& box);
 
     PeriodWindow periodWindow_;
     int& period_;
     int& year_;
     std::vector<QWidget*> pages_;
+    std::vector<DateBox> dateBoxes_;
     bool reading_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include "payables/PayablesModule.h"
 
 #include "payables/APInvoicesForm.h"
+#include "payables/APReportsForm.h"
 #include "payables/VendorSearchForm.h"
 #include "payables/VendorTypesForm.h"
 #include "payables/VendorsForm.h"
@@ -15,6 +16,7 @@ void registerPayablesWindows()
     registerVendorsWindows();
     registerVendorSearchWindow();
     registerInvoiceWindows();
+    registerReportWindows();
 }
 
 }  // namespace payables
