@@ -15,7 +15,7 @@ constexpr double Line = payables::PayablesReportLine;
 constexpr double Width = payables::PayablesReportWidth;
 
 const std::vector<PayablesColumn> Columns = {
-    {QStringLiteral("No. Supplier"), 0, 70},  {QStringLiteral("Nama"), 72, 200},
+    {QStringLiteral("No. Supplier"), 0, 76},  {QStringLiteral("Nama"), 78, 200},
     {QStringLiteral("No. Invoice"), 280, 80}, {QStringLiteral("No. Ref"), 362, 80},
     {QStringLiteral("Tanggal"), 444, 60},     {QStringLiteral("Jumlah"), 598, 120, true},
 };

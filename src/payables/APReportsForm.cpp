@@ -90,7 +90,7 @@ void TfrmAPReports::showChoices(int row)
     const bool period = row == APHistory;
     // The as-of date and the period share the top row; without either the other rows move up.
     int top = FirstChoiceTop;
-    top = qMax(placeRow(FirstChoiceTop, asOf, lblAsOfDate, {AsOfDateBox}, {100}),
+    top = qMax(placeRow(FirstChoiceTop, asOf, lblAsOfDate, {AsOfDateBox}, {110}),
                placeRow(FirstChoiceTop, period, lblGLPeriod, {editGLPeriod, editGLYear}, {25, 40}));
     top = placeRow(top, true, lblCurrency, {cboCurrency}, {200});
     placeRow(top, true, lblVendor, {cboVendor}, {200});

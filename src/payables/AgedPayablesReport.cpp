@@ -48,10 +48,10 @@ std::vector<PayablesColumn> columnsOf(bool summary)
     if (summary) {
         columns.push_back({QStringLiteral("Supplier"), 0, 200});
     } else {
-        columns = {{QStringLiteral("Supplier"), 0, 40},
-                   {QStringLiteral("No. Invoice"), 42, 70},
-                   {QStringLiteral("Tanggal"), 114, 50},
-                   {QStringLiteral("Umur"), 166, 56, true},
+        columns = {{QStringLiteral("Supplier"), 0, 50},
+                   {QStringLiteral("No. Invoice"), 52, 66},
+                   {QStringLiteral("Tanggal"), 120, 60},
+                   {QStringLiteral("Umur"), 182, 36, true},
                    amountColumn(QStringLiteral("Jumlah"), 0)};
     }
     columns.push_back(OwingColumn);

@@ -20,11 +20,11 @@ const QString Select = QStringLiteral(
 const QString Order = QStringLiteral("ORDER BY V.VendorName, V.VendorNo, I.InvoiceDate, I.InvoiceNo");
 
 const std::vector<PayablesColumn> Columns = {
-    {QStringLiteral("No. Supplier"), 0, 62},   {QStringLiteral("Nama"), 64, 56},
-    {QStringLiteral("No. Invoice"), 122, 68},  {QStringLiteral("Tanggal"), 192, 48},
-    {QStringLiteral("Termin"), 242, 48},       {QStringLiteral("Total"), 292, 84, true},
-    {QStringLiteral("Bayar"), 378, 84, true},  {QStringLiteral("Hutang"), 464, 84, true},
-    {QStringLiteral("Diskon"), 550, 84, true}, {QStringLiteral("Tgl. Diskon"), 642, 76},
+    {QStringLiteral("No. Supplier"), 0, 74},   {QStringLiteral("Nama"), 76, 44},
+    {QStringLiteral("No. Invoice"), 122, 66},  {QStringLiteral("Tanggal"), 190, 60},
+    {QStringLiteral("Termin"), 252, 60},       {QStringLiteral("Total"), 314, 76, true},
+    {QStringLiteral("Bayar"), 392, 76, true},  {QStringLiteral("Hutang"), 470, 76, true},
+    {QStringLiteral("Diskon"), 548, 76, true}, {QStringLiteral("Tgl. Diskon"), 640, 78},
 };
 const PayablesColumn& OwingColumn = Columns[7];
 
