@@ -76,10 +76,9 @@ void ReadDateEdit(QDate& target, QLineEdit* edit)
 {
     // Through a mask the shown text keeps the places of what was not typed; text() drops them.
     QString typed = edit->inputMask().isEmpty() ? edit->text() : edit->displayText();
+    typed.replace(QLatin1Char('_'), QLatin1Char(' '));
     const std::optional<QDate> date = typedReportDate(typed);
-    if (!date)
-        ui::refuseAt(edit,
-                     QString::fromUtf8(DateConvertError(typed.replace(QLatin1Char('_'), QLatin1Char(' '))).what()));
+    if (!date) ui::refuseAt(edit, QString::fromUtf8(DateConvertError(typed).what()));
     target = *date;
 }
 

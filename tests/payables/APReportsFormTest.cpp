@@ -14,7 +14,9 @@
 #include <QtTest/QTest>
 
 #include "core/CalendarForm.h"
+#include "core/MainMenu.h"
 #include "core/ModalScript.h"
+#include "core/ModuleOpener.h"
 #include "payables/APReportsForm.h"
 #include "payables/PayablesReportsFixture.h"
 #include "platform/report/PreviewForm.h"
@@ -112,6 +114,27 @@ TEST_F(APReportsFormTest, EachReportOffersItsDateOrPeriodAboveTheCurrencyAndVend
     // Without a date or period the currency takes the top row.
     EXPECT_LT(currencyRow[0], currencyRow[1]);
     EXPECT_LT(wizard->cboCurrency->y(), wizard->cboVendor->y());
+}
+
+TEST_F(APReportsFormTest, TheMenuEntryChecksItsRightAndShowsTheOneWizardAgain)
+{
+    QString right;
+    core::ModuleOpener opener([&](const QString& asked, const QString&) {
+        right = asked;
+        return true;
+    });
+    const core::ModuleEntryDef* entry = core::moduleEntry("mnuAPReportsClick");
+    ASSERT_TRUE(entry);
+    choose(TfrmAPReports::APHistory);
+    wizard->btnCancel->click();
+    EXPECT_FALSE(wizard->isVisible());
+    EXPECT_EQ(opener.open(*entry), wizard);
+    EXPECT_EQ(right, "APReports");
+    EXPECT_TRUE(wizard->isVisible());
+    EXPECT_FALSE(wizard->isModal());
+    // Shown again, it starts over on its list.
+    EXPECT_TRUE(wizard->PanelReports->isVisible());
+    EXPECT_EQ(wizard->lboReports->currentRow(), 0);
 }
 
 TEST_F(APReportsFormTest, ThePeriodAndYearAreReadOnLeavingTheirBoxes)
