@@ -12,7 +12,6 @@
 #include "inventory/PerpetualReport.h"
 #include "inventory/StockValueReport.h"
 #include "ledger/TrialBalanceReport.h"
-#include "platform/db/Clock.h"
 #include "platform/report/PreviewForm.h"
 #include "platform/ui/ScreenScale.h"
 #include "platform/ui/WaitCursor.h"
