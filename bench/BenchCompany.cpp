@@ -1,6 +1,9 @@
 #include "BenchCompany.h"
 
-#include <stdexcept>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <map>
 
 #include "core/DatabaseStructure.h"
 #include "core/LookUpsData.h"
@@ -106,5 +109,52 @@ OpenCompany::~OpenCompany()
 }
 
 db::Database& OpenCompany::db() { return *core::Session::current().database(); }
+
+void addLedgerHistory(db::Database& db, int lines)
+{
+    db.prepare(
+          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :lines)\n"
+          "INSERT INTO GLHist (GLAccountID, GLYear, GLPeriod, Source, TransType, JVNumber, TransDate, Amount, "
+          "TransDescription, VendorID, APInvoiceID, JVID, Reconciled, Reconciling)\n"
+          "SELECT CASE i % 4 WHEN 0 THEN 100 + i % 40 WHEN 1 THEN 101 + i % 40 WHEN 2 THEN 500 ELSE 510 END, "
+          "2025, 1 + i % 12, 'AP', 'Inv', 1001 + i / 4, printf('2025-%02d-%02d', 1 + i % 12, 1 + i % 28), "
+          "((i % 977) + 1000) * 100 * IIF(i % 4 < 2, 1, -1), 'AP Invoice lama ' || i, 10000 + i % 300, i, "
+          "1000000 + i / 4, 0, 0 FROM n")
+        .bind(":lines", lines)
+        .exec();
+}
+
+void addStockHistory(db::Database& db, int lines)
+{
+    db.prepare(
+          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :lines)\n"
+          "INSERT INTO IHist (ItemID, WarehouseID, GLYear, GLPeriod, TransType, TransDate, Quantity, "
+          "TransDescription, AdjustmentID)\n"
+          "SELECT 1 + (i * 7) % 1000, 1 + i % 3, 2023 + i % 2, 1 + i % 12, 1, "
+          "printf('%04d-%02d-15', 2023 + i % 2, 1 + i % 12), (i % 9) - 4 + 0.25, 'Penyesuaian lama ' || i, "
+          "1000000 + i / 10 FROM n")
+        .bind(":lines", lines)
+        .exec();
+}
+
+std::unique_ptr<db::Database> copyOfTemplate(const QString& name, const QString& path,
+                                             const std::function<void(db::Database&)>& build)
+{
+    static QTemporaryDir folder;
+    static std::map<QString, QString> made;
+    auto it = made.find(name);
+    if (it == made.end()) {
+        const QString file = folder.filePath(name + QStringLiteral(".abs"));
+        {
+            auto db = emptyCompany(file);
+            build(*db);
+        }  // closed: the log is checkpointed into the file
+        it = made.emplace(name, file).first;
+    }
+    QFile::copy(it->second, path);
+    auto db = db::Database::open(path.toStdString());
+    db->setSchema(&core::schema());
+    return db;
+}
 
 }  // namespace bench

@@ -47,4 +47,17 @@ private:
     QTemporaryDir dir_;
 };
 
+// `lines` more ledger history lines of the years, periods and accounts writeVouchers() writes
+// (2025, accounts 100 to 139, 500 and 510), written by one statement.
+void addLedgerHistory(db::Database& db, int lines);
+
+// `lines` more stock history lines over 1,000 items and three warehouses in 2023 and 2024,
+// written by one statement.
+void addStockHistory(db::Database& db, int lines);
+
+// A copy of the file `build` makes, made once per program run for each `name` and copied for
+// every call (a generated million rows takes long; a file copy does not); opened with the schema.
+std::unique_ptr<db::Database> copyOfTemplate(const QString& name, const QString& path,
+                                             const std::function<void(db::Database&)>& build);
+
 }  // namespace bench

@@ -1,7 +1,7 @@
 // Adjustment posting throughput: 10,000 unposted adjustments of ten lines each (every tenth a
 // transfer) over 1,000 items and three warehouses, posted in one run as the posting dialog does
-// it; reports adjustment lines per second. The company file has the full schema, every index
-// included.
+// it, into an empty stock history and into one already holding 1,000,000 lines; reports
+// adjustment lines per second. The company file has the full schema, every index included.
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
@@ -35,10 +35,14 @@ void writeAdjustments(db::Database& db, int adjustments)
 void BM_AdjustmentPosting(benchmark::State& state)
 {
     const int adjustments = static_cast<int>(state.range(0));
+    const int existing = static_cast<int>(state.range(1));
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
-        auto db = bench::emptyCompany(dir.filePath(QStringLiteral("bench.abs")));
+        const QString path = dir.filePath(QStringLiteral("bench.abs"));
+        auto db = existing == 0 ? bench::emptyCompany(path)
+                                : bench::copyOfTemplate(QStringLiteral("stock-%1").arg(existing), path,
+                                                        [&](db::Database& d) { bench::addStockHistory(d, existing); });
         writeAdjustments(*db, adjustments);
         state.ResumeTiming();
 
@@ -56,6 +60,11 @@ void BM_AdjustmentPosting(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_AdjustmentPosting)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_AdjustmentPosting)
+    ->Args({10000, 0})
+    ->Args({10000, 1000000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 BENCHMARK_MAIN();

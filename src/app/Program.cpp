@@ -17,6 +17,7 @@
 #include "purchasing/PurchasingModule.h"
 #include "platform/services/SingleInstance.h"
 #include "platform/ui/ScreenPlacement.h"
+#include "receivables/ReceivablesModule.h"
 
 namespace app {
 
@@ -59,6 +60,7 @@ void registerModuleWindows(TfrmBS1& main)
     bank::registerBankWindows();
     inventory::registerInventoryWindows();
     payables::registerPayablesWindows();
+    receivables::registerReceivablesWindows();
     purchasing::registerPurchasingWindows();
     manufacturing::registerManufacturingWindows();
 }

@@ -61,8 +61,7 @@ std::optional<SourceDocument> sourceDocument(const bank::ReconciliationLine& l)
 // Why "&Sumber" cannot open the document of a module not plugged in yet.
 QString notPluggedIn(const SourceDocument& d)
 {
-    return QStringLiteral("Modul %1 belum tersedia: %2 baris ini belum dapat dibuka.")
-        .arg(QLatin1String(d.module), QLatin1String(d.document));
+    return core::notPluggedInReason(QLatin1String(d.module), QLatin1String(d.document));
 }
 
 enum Column { ColTick, ColDate, ColPeriod, ColSource, ColCheque, ColDescription, ColAmount, ColumnCount };

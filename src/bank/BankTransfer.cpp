@@ -60,7 +60,8 @@ ledger::WrittenJV TransferPosting::writeVoucher(db::Database& db, const QVariant
     jv.Source = transferKind().source;
     jv.TransType = transferKind().transType;
     jv.TransDate = read.getDate(3);
-    jv.TransDescription = QStringLiteral("No. Transfer ") + read.getText(0);
+    const QString number = read.getText(0);
+    jv.TransDescription = QStringLiteral("No. Transfer ") + number;
     const db::Money amount = read.isNull(4) ? db::Money() : read.getMoney(4);
     const QVariant fromBank = read.getValue(5), toBank = read.getValue(6);
     read.reset();
@@ -76,6 +77,7 @@ ledger::WrittenJV TransferPosting::writeVoucher(db::Database& db, const QVariant
     to.GLAmount = amount;
     to.Seq = 2;
     jv.lines = {from, to};
+    refuseWhatTheLedgerCannotTake(jv, transferKind(), number);
     return ledger::JVWriter(db).write(jv);
 }
 

@@ -34,6 +34,12 @@ QString quotedList(const QStringList& numbers)
 
 }  // namespace
 
+void refuseWhatTheLedgerCannotTake(const ledger::JVDocument& jv, const VoucherKind& kind, const QString& number)
+{
+    if (const auto refused = ledger::JVWriter::refusal(jv))
+        throw core::DocumentRefused(number, ledger::notPostedBecause(*refused, kind.name) + QStringLiteral(": "));
+}
+
 QString RefusedVouchers::message(const VoucherKind& kind) const
 {
     QStringList parts;
@@ -142,6 +148,7 @@ void VoucherJournalPosting::writeJournal(const QVariant& voucherId)
         line.GLAmount = sign > 0 ? -glAmount : glAmount;
         jv.lines.push_back(line);
     }
+    refuseWhatTheLedgerCannotTake(jv, kind_, number);
     ledger::JVWriter(db_).write(jv);
 }
 

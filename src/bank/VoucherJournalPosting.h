@@ -21,6 +21,7 @@
 
 #include "bank/BankVoucher.h"
 #include "core/DocumentPosting.h"
+#include "ledger/JVWriter.h"
 
 namespace bank {
 
@@ -33,6 +34,11 @@ struct RefusedVouchers {
     // The message naming them; empty when there are none.
     QString message(const VoucherKind& kind) const;
 };
+
+// A document whose journal voucher the ledger could never post (its period, or an amount or
+// side beyond the accepted range) is refused before anything is written: the run leaves it
+// unposted and names it (core::DocumentRefused), the others post.
+void refuseWhatTheLedgerCannotTake(const ledger::JVDocument& jv, const VoucherKind& kind, const QString& number);
 
 class VoucherJournalPosting {
 public:

@@ -2,6 +2,10 @@
 
 #include "platform/db/Schema.h"
 
+#include <QStringList>
+
+#include <optional>
+
 namespace core {
 
 static const db::TableDef& tableOf(db::Database& db, const QString& table)
@@ -12,6 +16,25 @@ static const db::TableDef& tableOf(db::Database& db, const QString& table)
         if (!t->column(column))
             throw db::DbError(db::DbErrorKind::Other, "Tabel '" + t->name + "' tidak mempunyai kolom " + column + ".");
     return *t;
+}
+
+QString refusedMessage(const std::vector<RefusedDocument>& refused)
+{
+    QStringList reasons;
+    std::vector<QStringList> names;
+    for (const RefusedDocument& r : refused) {
+        qsizetype i = reasons.indexOf(r.reason);
+        if (i < 0) {
+            i = reasons.size();
+            reasons << r.reason;
+            names.emplace_back();
+        }
+        names[size_t(i)] << QLatin1Char('\'') + r.name + QLatin1Char('\'');
+    }
+    QStringList parts;
+    for (qsizetype i = 0; i < reasons.size(); ++i)
+        parts << reasons[i] + names[size_t(i)].join(QStringLiteral(", ")) + QLatin1Char('.');
+    return parts.join(QStringLiteral("\r\r"));
 }
 
 static std::string sqlName(const std::string& name) { return "\"" + name + "\""; }
@@ -55,13 +78,22 @@ std::vector<CountedDocument> DocumentPosting::unposted() const
 // that read it before from saving over it.
 std::string DocumentPosting::claimSql(bool posting) const
 {
-    const bool raisesUpdateNo = !guardColumns_.empty() && guardColumns_.front() == "UpdateNo";
     std::string sql = "UPDATE " + sqlName(table_) + " SET Posted = " + (posting ? "1" : "0") +
-                      (raisesUpdateNo ? ", UpdateNo = COALESCE(UpdateNo,0)+1" : "") + "\nWHERE " + sqlName(key_) +
+                      (raisesUpdateNo() ? ", UpdateNo = COALESCE(UpdateNo,0)+1" : "") + "\nWHERE " + sqlName(key_) +
                       " = :key AND Posted = " + (posting ? "0" : "1") + " AND DeletedAt IS NULL";
     for (size_t i = 0; i < guardColumns_.size(); ++i)
         sql += " AND " + sqlName(guardColumns_[i]) + " IS :g" + std::to_string(i);
     return sql;
+}
+
+bool DocumentPosting::raisesUpdateNo() const { return !guardColumns_.empty() && guardColumns_.front() == "UpdateNo"; }
+
+// A refused document goes back to what it was when counted: nothing else of it changed since
+// the claim, which is in the same transaction.
+std::string DocumentPosting::giveBackSql() const
+{
+    return "UPDATE " + sqlName(table_) + " SET Posted = 0" + (raisesUpdateNo() ? ", UpdateNo = :g0" : "") + "\nWHERE " +
+           sqlName(key_) + " = :key";
 }
 
 void DocumentPosting::bindGuard(db::Statement& st, const CountedDocument& d) const
@@ -82,13 +114,22 @@ DocumentPosting::Result DocumentPosting::post(const std::vector<CountedDocument>
     try {
         db::Transaction tx(db_);
         db::Statement claim(db_, claimSql(true));
+        std::optional<db::Statement> giveBack;
         for (const CountedDocument& d : counted) {
             bindGuard(claim, d);
             if (claim.exec() == 0) {
                 ++result.skipped;
             } else {
-                if (work) work(d);
-                ++result.posted;
+                try {
+                    if (work) work(d);
+                    ++result.posted;
+                } catch (const DocumentRefused& refused) {
+                    if (!giveBack) giveBack.emplace(db_, giveBackSql());
+                    giveBack->bind(":key", d.key);
+                    if (raisesUpdateNo()) giveBack->bind(":g0", d.guard.empty() ? QVariant() : d.guard.front().second);
+                    giveBack->exec();
+                    result.refused.push_back({d.key, refused.name(), refused.reason()});
+                }
             }
             if (step) step();
         }
@@ -136,12 +177,19 @@ int DocumentPostingDialog::countUnposted()
     return static_cast<int>(counted_.size());
 }
 
+ui::PostingOutcome DocumentPostingDialog::outcomeOf(const DocumentPosting::Result& r) const
+{
+    QStringList parts;
+    if (r.skipped > 0) parts << skipMessage;
+    if (!r.refused.empty()) parts << refusedMessage(r.refused);
+    return {r.posted, parts.join(QStringLiteral("\r\r"))};
+}
+
 ui::PostingOutcome DocumentPostingDialog::post(const std::function<void()>& step)
 {
     try {
-        const DocumentPosting::Result r = posting_.post(
-            counted_, [this](const CountedDocument& d) { postDocument(d); }, step);
-        return {r.posted, r.skipped > 0 ? skipMessage : QString()};
+        return outcomeOf(posting_.post(
+            counted_, [this](const CountedDocument& d) { postDocument(d); }, step));
     } catch (const DocumentPostingFailed& e) {
         throw ui::PostingFailure(e.what(), e.skipped() > 0 ? skipMessage : QString());
     }

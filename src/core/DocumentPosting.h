@@ -28,6 +28,31 @@ struct CountedDocument {
     db::Row guard;
 };
 
+// Thrown by a kind's work for a document it cannot post, before the work writes anything: the
+// run gives the document back as it was counted (unposted, its `UpdateNo` as read), names it in
+// its one message and goes on with the others. `reason` leads the message's paragraph
+// ("Penerimaan berikut tidak diposting karena …: "), `name` is how the document is named there.
+class DocumentRefused : public std::runtime_error {
+public:
+    DocumentRefused(QString name, QString reason)
+        : std::runtime_error(reason.toStdString()), name_(std::move(name)), reason_(std::move(reason))
+    {}
+    const QString& name() const { return name_; }
+    const QString& reason() const { return reason_; }
+
+private:
+    QString name_, reason_;
+};
+
+struct RefusedDocument {
+    QVariant key;
+    QString name;
+    QString reason;
+};
+// One paragraph per reason, in the order the reasons first came: the reason, then the names
+// quoted ('1001', '1002') and a full stop. Empty when nothing was refused.
+QString refusedMessage(const std::vector<RefusedDocument>& refused);
+
 // A run that failed and was rolled back; `skipped` documents were skipped before the failure.
 class DocumentPostingFailed : public std::runtime_error {
 public:
@@ -50,10 +75,12 @@ public:
 
     struct Result {
         int posted = 0;
-        int skipped = 0;
+        int skipped = 0;                       // changed, deleted or posted meanwhile
+        std::vector<RefusedDocument> refused;  // the work refused them (DocumentRefused)
     };
     // Claims and works each counted document in one transaction; `step` once per document.
-    // Throws DocumentPostingFailed after rolling everything back.
+    // A document the work refuses is given back and reported. Throws DocumentPostingFailed
+    // after rolling everything back.
     Result post(const std::vector<CountedDocument>& counted, const std::function<void(const CountedDocument&)>& work,
                 const std::function<void()>& step = {});
 
@@ -69,6 +96,8 @@ public:
 
 private:
     std::string claimSql(bool posting) const;
+    std::string giveBackSql() const;
+    bool raisesUpdateNo() const;
     void bindGuard(db::Statement& st, const CountedDocument& d) const;
 
     db::Database& db_;
@@ -82,7 +111,8 @@ public:
     DocumentPostingDialog(db::Database& db, const QString& table, const QString& keyColumn, const QString& scope = {},
                           const QString& order = {}, QWidget* parent = nullptr);
 
-    // The one message shown when documents were skipped.
+    // The one message shown when documents were skipped; the documents the work refused are
+    // named after it (refusedMessage()).
     QString skipMessage;
 
 protected:
@@ -93,9 +123,10 @@ protected:
     ui::PostingOutcome post(const std::function<void()>& step) override;
 
     db::Database& database() const { return db_; }
-    // What countUnposted() counted: for a kind that runs its own posting in place of
-    // postDocument().
+    // What countUnposted() counted, and a run's result as the dialog reports it: for a kind
+    // that runs its own posting in place of postDocument().
     const std::vector<CountedDocument>& counted() const { return counted_; }
+    ui::PostingOutcome outcomeOf(const DocumentPosting::Result& r) const;
 
 private:
     db::Database& db_;

@@ -82,10 +82,7 @@ void addCalculatedFields(const QString& name, db::Query& q)
     if (name == QLatin1String("tblSalesman")) {
         q.addCalculatedField(
             QStringLiteral("FullName"), db::ColType::String,
-            [](const db::Record& r) {
-                return TdmLookUps::salesmanFullName(text(r, "FirstName"), text(r, "LastName"));
-            },
-            60);
+            [](const db::Record& r) { return TdmLookUps::fullName(text(r, "FirstName"), text(r, "LastName")); }, 60);
     } else if (name == QLatin1String("tblCustomer")) {
         q.addCalculatedField(QStringLiteral("Address"), db::ColType::String, &TdmLookUps::addressText, 100);
     } else if (name == QLatin1String("tblVendor")) {
@@ -192,7 +189,7 @@ QString TdmLookUps::FreightPaymentMethodSold(const QString& term)
     return QStringLiteral("Pick-up");
 }
 
-QString TdmLookUps::salesmanFullName(const QString& firstName, const QString& lastName)
+QString TdmLookUps::fullName(const QString& firstName, const QString& lastName)
 {
     if (!firstName.isEmpty() && !lastName.isEmpty()) return firstName + QLatin1Char(' ') + lastName;
     return firstName + lastName;

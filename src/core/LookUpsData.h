@@ -71,7 +71,9 @@ public:
     static QString FreightPaymentMethodSold(const QString& term);
 
     // The calculated fields of the lookups, for windows that show the same texts.
-    static QString salesmanFullName(const QString& firstName, const QString& lastName);
+    // A person's name (staff, a customer's contacts): first and last name joined by a blank
+    // when both are filled, else whichever is.
+    static QString fullName(const QString& firstName, const QString& lastName);
     static QString addressText(const db::Record& row);
     static QString vendorTerms(const db::Record& row);
 

@@ -317,7 +317,7 @@ const std::vector<ModuleEntryDef>& moduleEntries()
         {"mnuYourCompanyClick", "YourCompany", "Your Company", "TfrmCompany", "frmCompany", K::Window, "", nullptr},
         {"mnuSecurityClick", "Security", "", "TfrmUsers", "frmUsers", K::Window, "", nullptr},
         {"mnuInputAPClick", "APInvoices", "AP Invoices", "TfrmAPInvoiceBalances", "frmAPInvoiceBalances",
-         K::OpeningBalance, "WHERE Owing <> 0 AND IsBalance=1", nullptr, AlternateView::None,
+         K::OpeningBalance, "WHERE Owing <> 0 AND IsBalance=1 AND I.DeletedAt IS NULL", nullptr, AlternateView::None,
          BalanceReset::FilterCheckedOrNotOutstanding},
         {"mnuInputARClick", "ARInvoices", "AR Invoices", "TfrmARInvoiceBalances", "frmARInvoiceBalances",
          K::OpeningBalance, "WHERE Owing <> 0 AND I.IsBalance=1", nullptr, AlternateView::None,
@@ -325,8 +325,8 @@ const std::vector<ModuleEntryDef>& moduleEntries()
         {"mnuInputBalanceClick", "JVs", "", "TfrmJVBalances", "frmJVBalances", K::OpeningBalance, "WHERE IsBalance=1",
          nullptr, AlternateView::None, BalanceReset::FilterChecked},
         {"mnuInputStockClick", "InvAdjustments", "Inventory Adjustments", "TfrmInvAdjustmentsBalance",
-         "frmInvAdjustmentsBalance", K::OpeningBalance, "WHERE IsBalance = 1 AND I.DeletedAt IS NULL", nullptr, AlternateView::None,
-         BalanceReset::FilterChecked},
+         "frmInvAdjustmentsBalance", K::OpeningBalance, "WHERE IsBalance = 1 AND I.DeletedAt IS NULL", nullptr,
+         AlternateView::None, BalanceReset::FilterChecked},
     };
     return entries;
 }

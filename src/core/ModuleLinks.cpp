@@ -17,6 +17,11 @@ ModuleLinks& moduleLinks()
     return links;
 }
 
+QString notPluggedInReason(const QString& module, const QString& document)
+{
+    return QStringLiteral("Modul %1 belum tersedia: %2 baris ini belum dapat dibuka.").arg(module, document);
+}
+
 void openListAt(QWidget* parent, const db::Dataset* record, const QString& field, const ListOpener& opener)
 {
     if (!opener) return;
@@ -37,7 +42,8 @@ ui::ListWindow* openMasterListAt(const QString& instance, const QString& right, 
         list = registry.find<ui::ListWindow>(instance);
         if (list)
             list->resetForOpener();
-        else list = registry.findOrCreate<ui::ListWindow>(instance);
+        else
+            list = registry.findOrCreate<ui::ListWindow>(instance);
         if (list) ui::showListAt(*list, key ? QVariant(*key) : QVariant());
     });
     return list;

@@ -34,9 +34,20 @@ struct ModuleLinks {
     DocumentOpener openAPCheque;   // payables payment, by `ChequeID`
     DocumentOpener openARInvoice;  // receivables invoice, by `ARInvoiceID`, with its bill-to data
     DocumentOpener openARPayment;  // receivables payment, by `PaymentID`
+    // The receipt-of-goods editor, by `ReceiptID` (the stock history opens it).
+    DocumentOpener openInvReceipt;
+    // The stock windows filtered to one item (the item list, the physical count and the
+    // vendor-item list open them): each checks its right, resets its filter dialog to the item
+    // (and warehouse), filters and shows the window. A warehouse of 0 means every warehouse.
+    std::function<void(qint64 itemId)> openInvTotalsFor;
+    std::function<void(qint64 itemId, qint64 warehouseId)> openInvHistoryFor;
 };
 
 ModuleLinks& moduleLinks();
+
+// Why a command cannot open a document whose module is not plugged in yet: `module` as the
+// menus name it ("Piutang"), `document` what the document is called ("faktur piutang").
+QString notPluggedInReason(const QString& module, const QString& document);
 
 // What an editor's list button does: opens the list at the key `field` of the record holds
 // (none while the record is closed or the field empty); a failure is shown over `parent`.

@@ -1,10 +1,16 @@
 #include "core/PeriodReaders.h"
 
+#include <QAbstractButton>
+#include <QFocusEvent>
 #include <QLineEdit>
+#include <QTimer>
 
+#include "core/CalendarForm.h"
 #include "core/CompanySettings.h"
 #include "core/SharedRoutines.h"
 #include "platform/db/Clock.h"
+#include "platform/ui/Binders.h"
+#include "platform/ui/Formats.h"
 #include "platform/ui/Messages.h"
 
 namespace core {
@@ -60,6 +66,71 @@ void ReadYearEdit(int& target, QLineEdit* edit)
     }
 }
 
+PeriodBoxes::PeriodBoxes(QLineEdit* periodEdit, QLineEdit* yearEdit, int& glPeriod, int& glYear, PeriodWindow window,
+                         QWidget* messageParent)
+    : QObject(messageParent),
+      period_(periodEdit),
+      year_(yearEdit),
+      glPeriod_(glPeriod),
+      glYear_(glYear),
+      window_(window),
+      messageParent_(messageParent)
+{
+    period_->installEventFilter(this);
+    year_->installEventFilter(this);
+}
+
+void PeriodBoxes::show()
+{
+    period_->setText(QString::number(glPeriod_));
+    year_->setText(QString::number(glYear_));
+}
+
+void PeriodBoxes::read(QLineEdit* box)
+{
+    if (box == period_) {
+        ReadPeriodEdit(glPeriod_, box, window_);
+    } else {
+        ReadYearEdit(glYear_, box);
+        box->setText(QString::number(glYear_));
+    }
+}
+
+void PeriodBoxes::readFocused()
+{
+    reading_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{reading_};
+    if (period_->hasFocus())
+        read(period_);
+    else if (year_->hasFocus())
+        read(year_);
+}
+
+bool PeriodBoxes::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != period_ && watched != year_) return QObject::eventFilter(watched, event);
+    auto* box = static_cast<QLineEdit*>(watched);
+    if (event->type() == QEvent::FocusIn) {
+        // The year is edited as its last two digits.
+        box->setText(box == period_ ? QString::number(glPeriod_) : QString::number(glYear_).mid(2, 2));
+        box->selectAll();
+    } else if (event->type() == QEvent::FocusOut && !reading_ &&
+               static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
+               static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason && (!active || active())) {
+        reading_ = true;
+        try {
+            read(box);
+        } catch (const std::exception& e) {
+            ui::reportError(e, messageParent_);
+        }
+        reading_ = false;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 std::optional<QDate> typedReportDate(const QString& text)
 {
     // The mask's blank character stands for a character not typed.
@@ -80,6 +151,99 @@ void ReadDateEdit(QDate& target, QLineEdit* edit)
     const std::optional<QDate> date = typedReportDate(typed);
     if (!date) ui::refuseAt(edit, QString::fromUtf8(DateConvertError(typed).what()));
     target = *date;
+}
+
+namespace {
+
+const QString ShownDateFormat = QStringLiteral("dd mmm yy");
+
+QString typedForm(const QDate& date) { return ui::formatDate(date, ui::maskDateFormat(ui::DateMask)); }
+
+}  // namespace
+
+DateBox::DateBox(QLineEdit* edit, QAbstractButton* button, QDate& date, const QString& calendarCaption,
+                 QWidget* messageParent)
+    : QObject(messageParent), edit_(edit), date_(date), calendarCaption_(calendarCaption), messageParent_(messageParent)
+{
+    edit_->installEventFilter(this);
+    if (button) connect(button, &QAbstractButton::clicked, this, [this] { openCalendar(); });
+}
+
+void DateBox::show()
+{
+    edit_->setInputMask(QString());
+    edit_->setText(ui::formatDate(date_, ShownDateFormat));
+}
+
+void DateBox::readFocused()
+{
+    if (!edit_->hasFocus()) return;
+    reading_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{reading_};
+    ReadDateEdit(date_, edit_);
+}
+
+void DateBox::stepDays(int days)
+{
+    // From what is typed, else the date held, else today.
+    QDate from = typedReportDate(edit_->displayText()).value_or(date_);
+    if (!from.isValid()) from = db::Clock::instance().today();
+    date_ = from.addDays(days);
+    edit_->setText(typedForm(date_));
+    edit_->selectAll();
+}
+
+void DateBox::openCalendar()
+{
+    const QDate start = date_.isValid() ? date_ : db::Clock::instance().today();
+    if (const std::optional<QDate> chosen = CalendarPicker(edit_, calendarCaption_)(start)) {
+        date_ = *chosen;
+        if (edit_->hasFocus())
+            edit_->setText(typedForm(date_));
+        else
+            show();
+    }
+    edit_->setFocus();
+    edit_->selectAll();
+}
+
+bool DateBox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != edit_ || !qobject_cast<QLineEdit*>(watched)) return QObject::eventFilter(watched, event);
+    if (ui::handleDateBoxEvent(
+            event, [this](int days) { stepDays(days); }, [this] { openCalendar(); }))
+        return true;
+    switch (event->type()) {
+        case QEvent::FocusIn:
+            // Typed through the mask; a box refused on leaving keeps what was typed.
+            if (edit_->inputMask().isEmpty()) {
+                edit_->setInputMask(ui::qtInputMask(ui::DateMask));
+                edit_->setText(typedForm(date_));
+            }
+            QTimer::singleShot(0, edit_, [e = edit_] { e->selectAll(); });
+            break;
+        case QEvent::FocusOut: {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reading_ || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
+                (active && !active()))
+                break;
+            reading_ = true;
+            try {
+                ReadDateEdit(date_, edit_);
+                show();
+            } catch (const std::exception& e) {
+                ui::reportError(e, messageParent_);
+            }
+            reading_ = false;
+            break;
+        }
+        default:
+            break;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 Period proposedReportPeriod(int defaultPeriod, int defaultYear, const QDate& today)

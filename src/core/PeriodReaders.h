@@ -4,11 +4,15 @@
 // message. The wizards differ only in the wording of the period message.
 
 #include <QDate>
+#include <QObject>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
+class QAbstractButton;
 class QLineEdit;
+class QWidget;
 
 namespace core {
 
@@ -29,6 +33,37 @@ void ReadPeriodEdit(int& target, QLineEdit* edit, PeriodWindow window);
 // its text selected and throws ui::InputError.
 void ReadYearEdit(int& target, QLineEdit* edit);
 
+// A period box and a two-digit year box tied to a period and a year: focused, the period box
+// shows its number and the year box the year's last two digits; leaving a box reads it into
+// its value (the year box then shows the whole year) and shows a refusal over `messageParent`.
+class PeriodBoxes : public QObject {
+public:
+    PeriodBoxes(QLineEdit* periodEdit, QLineEdit* yearEdit, int& glPeriod, int& glYear, PeriodWindow window,
+                QWidget* messageParent);
+
+    // Leaving a box reads it only while this says so (a wizard's choices page is shown).
+    std::function<bool()> active;
+
+    // Both boxes show their values.
+    void show();
+    // Reads the box that still has the focus (leaving has read the other); throws its refusal.
+    void readFocused();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void read(QLineEdit* box);
+
+    QLineEdit* period_;
+    QLineEdit* year_;
+    int& glPeriod_;
+    int& glYear_;
+    PeriodWindow window_;
+    QWidget* messageParent_;
+    bool reading_ = false;
+};
+
 // Reads the box's date into `target` with the program's century rules (Date2000). Beside what
 // Date2000 takes, 29 February of the year 00 typed month first with a blank for the leading
 // zero (" 2/29/00") is 29 February 2000. Any other text keeps `target`, focuses the box with
@@ -36,6 +71,38 @@ void ReadYearEdit(int& target, QLineEdit* edit);
 void ReadDateEdit(QDate& target, QLineEdit* edit);
 // The date ReadDateEdit reads from `text`; nothing when it refuses the text.
 std::optional<QDate> typedReportDate(const QString& text);
+
+// A date box tied to a date: focused, it is typed through the date mask; otherwise it shows
+// the date as "dd mmm yy". Leaving it reads it (a refusal over `messageParent`, the typed text
+// kept); "+" and "-" move the date a day (from today when there is none), and Ctrl+Enter, a
+// double click or `button` open the calendar titled `calendarCaption` at the date.
+class DateBox : public QObject {
+public:
+    DateBox(QLineEdit* edit, QAbstractButton* button, QDate& date, const QString& calendarCaption,
+            QWidget* messageParent);
+
+    // Leaving the box reads it only while this says so (a wizard's choices page is shown).
+    std::function<bool()> active;
+
+    QLineEdit* edit() const { return edit_; }
+    // Shows the date as it stands, out of typing.
+    void show();
+    // Reads the box when it still has the focus; throws its refusal.
+    void readFocused();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void stepDays(int days);
+    void openCalendar();
+
+    QLineEdit* edit_;
+    QDate& date_;
+    QString calendarCaption_;
+    QWidget* messageParent_;
+    bool reading_ = false;
+};
 
 struct Period {
     int period = 0;

@@ -1,6 +1,5 @@
 #include "core/ReportWizard.h"
 
-#include <QAbstractButton>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QHBoxLayout>
@@ -9,14 +8,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
-#include "core/CalendarForm.h"
 #include "core/Session.h"
 #include "platform/db/Clock.h"
 #include "platform/services/PrinterService.h"
-#include "platform/ui/Formats.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ScreenScale.h"
 #include "platform/ui/WindowParts.h"
@@ -29,26 +25,17 @@ namespace {
 
 const QString NextCaption = QStringLiteral("&Berikutnya >");
 const QString PreviewCaption = QStringLiteral("&Preview");
+
 // The rows of the choices page, in design pixels.
 constexpr int RowStep = 30;
 constexpr int LabelLeft = 40;
 constexpr int BoxLeft = 124;
 
-const QString ShownDateFormat = QStringLiteral("dd mmm yy");
-
-// A focus change that is no leaving of the box by the user: another window or a drop-down
-// came in front.
-bool leftByUser(const QEvent* event)
-{
-    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
-}
-
 }  // namespace
 
 ReportWizard::ReportWizard(PeriodWindow periodWindow, int& glPeriod, int& glYear, const QString& listHeading,
                            QWidget* parent)
-    : QWidget(parent, Qt::Window), periodWindow_(periodWindow), period_(glPeriod), year_(glYear)
+    : QWidget(parent, Qt::Window), period_(glPeriod), year_(glYear)
 {
     const ui::ScreenScale& scale = ui::ScreenScale::instance();
     PanelReports = named(new QWidget(this), "PanelReports");
@@ -68,8 +55,8 @@ ReportWizard::ReportWizard(PeriodWindow periodWindow, int& glPeriod, int& glYear
     editGLPeriod->setMaxLength(2);
     editGLYear = named(new QLineEdit(PanelOptions), "editGLYear");
     editGLYear->setMaxLength(4);
-    editGLPeriod->installEventFilter(this);
-    editGLYear->installEventFilter(this);
+    periodBoxes_ = new PeriodBoxes(editGLPeriod, editGLYear, glPeriod, glYear, periodWindow, this);
+    periodBoxes_->active = [this] { return onOptionsPage(); };
 
     btnBack = named(new QPushButton(QStringLiteral("< &Sebelumnya"), this), "btnBack");
     btnNext = named(new QPushButton(NextCaption, this), "btnNext");
@@ -114,6 +101,19 @@ void ReportWizard::addPage(QWidget* page)
 
 void ReportWizard::watchCombo(QComboBox* box) { box->installEventFilter(this); }
 
+void ReportWizard::watchDateBox(QLineEdit* box, QAbstractButton* button, QDate& date, const QString& calendarCaption)
+{
+    auto* dateBox = new DateBox(box, button, date, calendarCaption, this);
+    dateBox->active = [this] { return onOptionsPage(); };
+    dateBoxes_.push_back(dateBox);
+}
+
+void ReportWizard::showDate(QLineEdit* box)
+{
+    for (DateBox* d : dateBoxes_)
+        if (d->edit() == box) d->show();
+}
+
 int ReportWizard::placeRow(int top, bool offered, QLabel* label, std::initializer_list<QWidget*> boxes,
                            std::initializer_list<int> widths)
 {
@@ -138,55 +138,6 @@ int ReportWizard::placeRow(int top, bool offered, QLabel* label, std::initialize
     return top + RowStep;
 }
 
-void ReportWizard::watchDateBox(QLineEdit* box, QAbstractButton* button, QDate& target, const QString& calendarCaption)
-{
-    dateBoxes_.push_back({box, &target, calendarCaption});
-    box->installEventFilter(this);
-    if (button)
-        connect(button, &QAbstractButton::clicked, this, [this, box] {
-            if (DateBox* d = dateBoxOf(box)) openCalendar(*d);
-        });
-}
-
-ReportWizard::DateBox* ReportWizard::dateBoxOf(QObject* watched)
-{
-    for (DateBox& d : dateBoxes_)
-        if (d.box == watched) return &d;
-    return nullptr;
-}
-
-void ReportWizard::showDate(QLineEdit* box)
-{
-    DateBox* d = dateBoxOf(box);
-    if (!d) return;
-    box->setInputMask(QString());
-    box->setText(ui::formatDate(*d->date, ShownDateFormat));
-}
-
-void ReportWizard::stepDate(DateBox& d, int days)
-{
-    // From what is typed, else the date held, else today.
-    QDate from = typedReportDate(d.box->displayText()).value_or(*d.date);
-    if (!from.isValid()) from = db::Clock::instance().today();
-    *d.date = from.addDays(days);
-    d.box->setText(ui::formatDate(*d.date, ui::maskDateFormat(ui::DateMask)));
-    d.box->selectAll();
-}
-
-void ReportWizard::openCalendar(DateBox& d)
-{
-    const QDate start = d.date->isValid() ? *d.date : db::Clock::instance().today();
-    if (const std::optional<QDate> chosen = CalendarPicker(d.box, d.calendarCaption)(start)) {
-        *d.date = *chosen;
-        if (d.box->hasFocus())
-            d.box->setText(ui::formatDate(*d.date, ui::maskDateFormat(ui::DateMask)));
-        else
-            showDate(d.box);
-    }
-    d.box->setFocus();
-    d.box->selectAll();
-}
-
 void ReportWizard::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
@@ -195,11 +146,7 @@ void ReportWizard::showEvent(QShowEvent* event)
 
 bool ReportWizard::onOptionsPage() const { return !PanelOptions->isHidden(); }
 
-void ReportWizard::showPeriod()
-{
-    editGLPeriod->setText(QString::number(period_));
-    editGLYear->setText(QString::number(year_));
-}
+void ReportWizard::showPeriod() { periodBoxes_->show(); }
 
 void ReportWizard::showCompanyPeriod()
 {
@@ -246,7 +193,8 @@ void ReportWizard::btnPreviewClick()
 {
     try {
         services::PrinterService::requireDefaultPrinter();
-        readFocusedBox();
+        periodBoxes_->readFocused();
+        for (DateBox* d : dateBoxes_) d->readFocused();
         preview();
     } catch (const std::exception& e) {
         ui::reportError(e, this);
@@ -255,87 +203,9 @@ void ReportWizard::btnPreviewClick()
 
 bool ReportWizard::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == editGLPeriod || watched == editGLYear) {
-        auto* box = static_cast<QLineEdit*>(watched);
-        if (event->type() == QEvent::FocusIn) {
-            // The year is edited as its last two digits.
-            box->setText(box == editGLPeriod ? QString::number(period_) : QString::number(year_).mid(2, 2));
-            box->selectAll();
-        } else if (event->type() == QEvent::FocusOut && !reading_ && leftByUser(event) && onOptionsPage()) {
-            reading_ = true;
-            try {
-                if (box == editGLPeriod)
-                    ReadPeriodEdit(period_, box, periodWindow_);
-                else {
-                    ReadYearEdit(year_, box);
-                    box->setText(QString::number(year_));
-                }
-            } catch (const std::exception& e) {
-                ui::reportError(e, this);
-            }
-            reading_ = false;
-        }
-    } else if (DateBox* d = qobject_cast<QLineEdit*>(watched) ? dateBoxOf(watched) : nullptr) {
-        QLineEdit* box = d->box;
-        switch (event->type()) {
-            case QEvent::FocusIn:
-                // Typed through the mask; a box refused on leaving keeps what was typed.
-                if (box->inputMask().isEmpty()) {
-                    box->setInputMask(ui::qtInputMask(ui::DateMask));
-                    box->setText(ui::formatDate(*d->date, ui::maskDateFormat(ui::DateMask)));
-                }
-                QTimer::singleShot(0, box, [box] { box->selectAll(); });
-                break;
-            case QEvent::FocusOut:
-                if (reading_ || !leftByUser(event) || !onOptionsPage()) break;
-                reading_ = true;
-                try {
-                    ReadDateEdit(*d->date, box);
-                    showDate(box);
-                } catch (const std::exception& e) {
-                    ui::reportError(e, this);
-                }
-                reading_ = false;
-                break;
-            case QEvent::KeyPress: {
-                auto* k = static_cast<QKeyEvent*>(event);
-                if (k->text() == QLatin1String("+") || k->text() == QLatin1String("-")) {
-                    stepDate(*d, k->text() == QLatin1String("+") ? 1 : -1);
-                    return true;
-                }
-                if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
-                    (k->modifiers() & Qt::ControlModifier)) {
-                    openCalendar(*d);
-                    return true;
-                }
-                break;
-            }
-            case QEvent::MouseButtonDblClick:
-                openCalendar(*d);
-                return true;
-            default:
-                break;
-        }
-    } else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete)
         if (auto* box = qobject_cast<QComboBox*>(watched)) box->setCurrentIndex(-1);
-    }
     return QWidget::eventFilter(watched, event);
-}
-
-void ReportWizard::readFocusedBox()
-{
-    // Leaving a box has read it already; the box that still has the focus is read here.
-    reading_ = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{reading_};
-    if (editGLPeriod->hasFocus())
-        ReadPeriodEdit(period_, editGLPeriod, periodWindow_);
-    else if (editGLYear->hasFocus())
-        ReadYearEdit(year_, editGLYear);
-    for (DateBox& d : dateBoxes_)
-        if (d.box->hasFocus()) ReadDateEdit(*d.date, d.box);
 }
 
 }  // namespace core

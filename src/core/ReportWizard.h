@@ -8,11 +8,8 @@
 // focus is read before a preview (errors with the wizard's own message, the focus back in the
 // box); Enter in them or on the list moves on as "&Berikutnya >" does, Enter on a focused
 // button presses it, and Escape closes the wizard. Delete empties a combo box handed to `watchCombo`. A preview
-// first checks for a default printer and stays on the page without one.
-//
-// A date box handed to `watchDateBox` is typed through the date mask and shows its date as
-// "dd mmm yy" otherwise; it is read like the period boxes, "+" and "-" move its date a day,
-// and Ctrl+Enter, a double click or its button open the calendar.
+// first checks for a default printer and stays on the page without one. A date box handed to
+// `watchDateBox` is read like the period boxes (see DateBox).
 //
 // A wizard supplies its reports, what "&Berikutnya >" shows for each, and the preview; it
 // places the period boxes on its choices page.
@@ -70,6 +67,11 @@ protected:
     // A further page between the list and the choices, hidden with the others.
     void addPage(QWidget* page);
     void watchCombo(QComboBox* box);
+    // `date` holds the box's date and outlives the wizard; `calendarCaption` titles the
+    // calendar the box opens.
+    void watchDateBox(QLineEdit* box, QAbstractButton* button, QDate& date, const QString& calendarCaption);
+    // Shows the date box's date as it stands, out of typing.
+    void showDate(QLineEdit* box);
     // The top of the first row of choices, in design pixels.
     static constexpr int FirstChoiceTop = 48;
     // Places a row of the choices page at `top` (design pixels): the label, then the boxes of
@@ -77,11 +79,6 @@ protected:
     // Gives the top of the next row.
     int placeRow(int top, bool offered, QLabel* label, std::initializer_list<QWidget*> boxes,
                  std::initializer_list<int> widths);
-    // `target` holds the box's date and outlives the wizard; `calendarCaption` titles the
-    // calendar the box opens.
-    void watchDateBox(QLineEdit* box, QAbstractButton* button, QDate& target, const QString& calendarCaption);
-    // Shows the date box's date as it stands while the box is not being typed in.
-    void showDate(QLineEdit* box);
     bool onOptionsPage() const;
     void showReportPage();
     // The choices page headed by the chosen report's text; the caller sets the focus.
@@ -96,22 +93,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct DateBox {
-        QLineEdit* box;
-        QDate* date;
-        QString calendarCaption;
-    };
-    DateBox* dateBoxOf(QObject* watched);
-    void readFocusedBox();
-    void stepDate(DateBox& box, int days);
-    void openCalendar(DateBox& box);
-
-    PeriodWindow periodWindow_;
+    PeriodBoxes* periodBoxes_;
     int& period_;
     int& year_;
+    std::vector<DateBox*> dateBoxes_;
     std::vector<QWidget*> pages_;
-    std::vector<DateBox> dateBoxes_;
-    bool reading_ = false;
 };
 
 }  // namespace core

@@ -1,5 +1,7 @@
 #include "inventory/AdjustmentPosting.h"
 
+#include <unordered_set>
+
 namespace inventory {
 
 QString adjustmentScopeCondition(AdjustmentScope scope)
@@ -12,11 +14,109 @@ AdjustmentPosting::AdjustmentPosting(db::Database& db, AdjustmentScope scope)
 {
 }
 
+namespace {
+
+QString refusalReason() { return StockLedger::outOfRangeReason(QStringLiteral("Penyesuaian")); }
+
+// The stock lines of the claimed documents, as the per-document form writes and moves them
+// (see StockStaged): the history of every line into the document's warehouse (pass 0), then,
+// for a transfer, out of its source (pass 1, quantities negated).
+const char* const StageAdjustments =
+    "INSERT INTO temp.StockStaged (Doc, Pass, LineNo, LineTie, ItemID, WarehouseID, GLYear, GLPeriod, TransType, "
+    "TransDate, Quantity, UnitCost, TransDescription, LinkID, Change)\n"
+    "SELECT c.Pos, p.Pass, IFNULL(d.Seq, 0), d.rowid, d.ItemID, IIF(p.Pass = 0, IFNULL(a.WarehouseID, 0), "
+    "a.FromWarehouseID), IFNULL(a.GLYear, 0), IFNULL(a.GLPeriod, 0), 1, a.AdjDate, d.Quantity * p.Sign, d.UnitCost, "
+    "a.AdjDescription, d.AdjustmentID, d.Quantity * p.Sign\n"
+    "FROM temp.AdjustmentCounted c\n"
+    "JOIN main.IAdjust a ON a.AdjustmentID = c.AdjustmentID\n"
+    "JOIN (SELECT 0 AS Pass, 1 AS Sign UNION ALL SELECT 1, -1) p ON p.Pass = 0 OR COALESCE(a.FromWarehouseID, 0) > 0\n"
+    "JOIN main.IAdjDet d ON d.AdjustmentID = a.AdjustmentID\n"
+    "WHERE c.Claimed";
+
+}  // namespace
+
+// The set form of the run: one claim of every counted document, one staging insert of their
+// lines, then the stock ledger's set-based writes. The result (posted, skipped, refused, the
+// documents' flags and UpdateNo, the history with its identifiers and the balances) is the
+// per-document form's to the last bit.
 core::DocumentPosting::Result AdjustmentPosting::post(const std::vector<core::CountedDocument>& counted,
                                                       const std::function<void()>& step)
 {
-    StockLedger stock(db_);
-    return posting_.post(counted, [&](const core::CountedDocument& d) { moveStock(db_, stock, d.key); }, step);
+    core::DocumentPosting::Result result;
+    db::CheckpointAfterRun checkpoint(db_);
+    try {
+        db::Transaction tx(db_);
+        db_.exec(
+            "CREATE TEMP TABLE IF NOT EXISTS AdjustmentCounted (Pos INTEGER PRIMARY KEY, AdjustmentID INTEGER, "
+            "UpdateNo INTEGER, Claimed INTEGER NOT NULL DEFAULT 0)");
+        db_.exec("DELETE FROM temp.AdjustmentCounted");
+        auto guardOf = [](const core::CountedDocument& d) {
+            return d.guard.empty() ? QVariant() : d.guard.front().second;
+        };
+        {
+            db::Statement add(db_,
+                              "INSERT INTO temp.AdjustmentCounted (Pos, AdjustmentID, UpdateNo) "
+                              "VALUES (:Pos, :AdjustmentID, :UpdateNo)");
+            for (size_t i = 0; i < counted.size(); ++i)
+                add.bind(":Pos", static_cast<int64_t>(i))
+                    .bind(":AdjustmentID", counted[i].key)
+                    .bind(":UpdateNo", guardOf(counted[i]))
+                    .exec();
+        }
+        // The guarded claim of them all; a document counted twice is claimed once, by its first place.
+        std::unordered_set<int64_t> claimed;
+        {
+            db::Statement claim(db_,
+                                "UPDATE main.IAdjust SET Posted = 1, UpdateNo = COALESCE(IAdjust.UpdateNo, 0) + 1\n"
+                                "FROM temp.AdjustmentCounted c\n"
+                                "WHERE IAdjust.AdjustmentID = c.AdjustmentID AND IAdjust.Posted = 0 AND "
+                                "IAdjust.DeletedAt IS NULL AND IAdjust.UpdateNo IS c.UpdateNo\n"
+                                "RETURNING AdjustmentID");
+            while (claim.step()) claimed.insert(claim.getInt64(0));
+        }
+        {
+            db::Statement mark(db_, "UPDATE temp.AdjustmentCounted SET Claimed = 1 WHERE Pos = :Pos");
+            for (size_t i = 0; i < counted.size(); ++i) {
+                if (claimed.erase(counted[i].key.toLongLong())) {
+                    mark.bind(":Pos", static_cast<int64_t>(i)).exec();
+                } else {
+                    ++result.skipped;
+                    if (step) step();
+                }
+            }
+        }
+        StockLedger stock(db_);
+        stock.stageBegin();
+        db_.exec(StageAdjustments);
+        // A claimed document without lines moves nothing but counts as posted.
+        db::Statement claimedCount(db_, "SELECT COUNT(*) FROM temp.AdjustmentCounted WHERE Claimed");
+        claimedCount.step();
+        const int claimedDocuments = claimedCount.getInt(0);
+        claimedCount.reset();
+        int judged = 0;
+        const std::vector<int64_t> refused = stock.postStaged(StockLink::Adjustment, [&] {
+            ++judged;
+            if (step) step();
+        });
+        if (step)
+            for (int i = judged; i < claimedDocuments; ++i) step();
+        if (!refused.empty()) {
+            db::Statement giveBack(db_,
+                                   "UPDATE main.IAdjust SET Posted = 0, UpdateNo = :UpdateNo "
+                                   "WHERE AdjustmentID = :AdjustmentID");
+            for (int64_t pos : refused) {
+                const core::CountedDocument& d = counted[size_t(pos)];
+                giveBack.bind(":UpdateNo", guardOf(d)).bind(":AdjustmentID", d.key).exec();
+                result.refused.push_back({d.key, d.key.toString(), refusalReason()});
+            }
+        }
+        result.posted = claimedDocuments - int(refused.size());
+        db_.exec("DELETE FROM temp.AdjustmentCounted");
+        tx.commit();
+    } catch (const std::exception& e) {
+        throw core::DocumentPostingFailed(e.what(), result.skipped);
+    }
+    return result;
 }
 
 void AdjustmentPosting::moveStock(db::Database& db, StockLedger& stock, const QVariant& adjustmentId)
@@ -33,6 +133,20 @@ void AdjustmentPosting::moveStock(db::Database& db, StockLedger& stock, const QV
     header.reset();
 
     const int64_t id = adjustmentId.toLongLong();
+    {
+        // Nothing is written for a document whose quantities or balances would not fit.
+        std::vector<StockChange> changes;
+        db::Statement lines = db.prepare(
+            "SELECT ItemID, Quantity FROM IAdjDet WHERE AdjustmentID = :AdjustmentID\n"
+            "ORDER BY IFNULL(Seq,0)");
+        lines.bind(":AdjustmentID", adjustmentId);
+        while (lines.step()) {
+            const Quantity q = lines.isNull(1) ? Quantity() : Quantity(lines.getDouble(1));
+            changes.push_back({lines.getInt(0), warehouse, q});
+            if (source > 0) changes.push_back({lines.getInt(0), source, q ? Quantity(-*q) : q});
+        }
+        if (!stock.changesFit(changes)) throw core::DocumentRefused(QString::number(id), refusalReason());
+    }
     stock.addAdjustmentHistory(id, warehouse, year, period, date, description);
     if (source > 0) stock.addAdjustmentHistory(id, source, year, period, date, description, -1);
 
@@ -51,7 +165,8 @@ void AdjustmentPosting::moveStock(db::Database& db, StockLedger& stock, const QV
 
 TfrmInvAdjustmentsPost::TfrmInvAdjustmentsPost(db::Database& db, inventory::AdjustmentScope scope, QWidget* parent)
     : core::DocumentPostingDialog(db, "IAdjust", "AdjustmentID", inventory::adjustmentScopeCondition(scope), {},
-                                  parent)
+                                  parent),
+      scope_(scope)
 {
     // With the opening stock scope it is the opening stock's own posting dialog.
     const bool opening = scope == inventory::AdjustmentScope::OpeningStock;
@@ -63,18 +178,18 @@ TfrmInvAdjustmentsPost::TfrmInvAdjustmentsPost(db::Database& db, inventory::Adju
     recount();
 }
 
+// The dialog posts through the set form; postDocument() is the per-document form's work.
 ui::PostingOutcome TfrmInvAdjustmentsPost::post(const std::function<void()>& step)
 {
-    inventory::StockLedger stock(database());
-    stock_ = &stock;
-    struct Release {
-        inventory::StockLedger*& p;
-        ~Release() { p = nullptr; }
-    } release{stock_};
-    return core::DocumentPostingDialog::post(step);
+    try {
+        return outcomeOf(inventory::AdjustmentPosting(database(), scope_).post(counted(), step));
+    } catch (const core::DocumentPostingFailed& e) {
+        throw ui::PostingFailure(e.what(), e.skipped() > 0 ? skipMessage : QString());
+    }
 }
 
 void TfrmInvAdjustmentsPost::postDocument(const core::CountedDocument& document)
 {
-    inventory::AdjustmentPosting::moveStock(database(), *stock_, document.key);
+    inventory::StockLedger stock(database());
+    inventory::AdjustmentPosting::moveStock(database(), stock, document.key);
 }

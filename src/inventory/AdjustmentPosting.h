@@ -34,13 +34,18 @@ public:
     explicit AdjustmentPosting(db::Database& db, AdjustmentScope scope = AdjustmentScope::All);
 
     std::vector<core::CountedDocument> unposted() const { return posting_.unposted(); }
-    // Claims and moves the stock of each counted document in one transaction; throws
-    // core::DocumentPostingFailed after rolling everything back.
+    // Claims and moves the stock of every counted document in one transaction, set-based (one
+    // claim, one staging of all lines, the stock ledger's set form); throws
+    // core::DocumentPostingFailed after rolling everything back. A document whose quantities or
+    // the balances it leaves would go beyond ±10^14 (or not be finite) stays unposted and is
+    // reported in `refused`.
     core::DocumentPosting::Result post(const std::vector<core::CountedDocument>& counted,
                                        const std::function<void()>& step = {});
 
-    // The stock work for one claimed document, inside the caller's transaction. The ledger
-    // lives for one run only: its prepared statements must not outlast the connection.
+    // The stock work for one claimed document, inside the caller's transaction, line by line:
+    // the form for a single document. Throws core::DocumentRefused, having written nothing,
+    // when its quantities or balances would not fit. The ledger lives for one run only: its
+    // prepared statements must not outlast the connection.
     static void moveStock(db::Database& db, StockLedger& stock, const QVariant& adjustmentId);
 
 private:
@@ -62,5 +67,5 @@ protected:
     void postDocument(const core::CountedDocument& document) override;
 
 private:
-    inventory::StockLedger* stock_ = nullptr;   // during a run
+    inventory::AdjustmentScope scope_;
 };

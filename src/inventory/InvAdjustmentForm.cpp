@@ -81,8 +81,8 @@ void TfrmInvAdjustment::buildHeader()
         // The warehouse list (after its rights check) at the chosen warehouse.
         connect(button, &QToolButton::clicked, this, [this, field] {
             const QVariant id = header().isActive() ? header().value(field) : QVariant();
-            inventory::openMasterListAt(inventory::warehousesMaster(),
-                                        id.isNull() ? std::nullopt : std::optional<int>(id.toInt()));
+            core::openMasterListAt(inventory::warehousesMaster(),
+                                   id.isNull() ? std::nullopt : std::optional<int>(id.toInt()));
         });
         bindCombo(combo, field, core::dmLookUps().tblWarehse(), QStringLiteral("WarehouseID"),
                   QStringLiteral("WarehouseName"));

@@ -15,19 +15,19 @@
 
 namespace inventory {
 
-const NamedMaster& itemTypesMaster()
+const core::NamedMaster& itemTypesMaster()
 {
-    static const NamedMaster m{QStringLiteral("frmItemTypes"),
-                               QStringLiteral("Tipe Item"),
-                               QStringLiteral("ItemType"),
-                               QStringLiteral("ItemTypeID"),
-                               QStringLiteral("TypeName"),
-                               QStringLiteral("tblItemType"),
-                               QStringLiteral("ItemTypes"),
-                               QStringLiteral("Item Types"),
-                               false,
-                               {{QStringLiteral("Inventory"), QStringLiteral("Inventori"), 70},
-                                {QStringLiteral("CostingMethod"), QStringLiteral("Metode Harga"), 120}}};
+    static const core::NamedMaster m{QStringLiteral("frmItemTypes"),
+                                     QStringLiteral("Tipe Item"),
+                                     QStringLiteral("ItemType"),
+                                     QStringLiteral("ItemTypeID"),
+                                     QStringLiteral("TypeName"),
+                                     QStringLiteral("tblItemType"),
+                                     QStringLiteral("ItemTypes"),
+                                     QStringLiteral("Item Types"),
+                                     false,
+                                     {{QStringLiteral("Inventory"), QStringLiteral("Inventori"), 70},
+                                      {QStringLiteral("CostingMethod"), QStringLiteral("Metode Harga"), 120}}};
     return m;
 }
 
@@ -43,7 +43,7 @@ QWidget* openItemTypesAt(std::optional<int> itemTypeId) { return openMasterListA
 
 namespace {
 
-inventory::NamedMasterTexts itemTypeTexts()
+core::NamedMasterTexts itemTypeTexts()
 {
     return {QStringLiteral("frmItemType"),
             QStringLiteral("Tipe Item"),
@@ -61,7 +61,7 @@ inventory::NamedMasterTexts itemTypeTexts()
 }  // namespace
 
 TfrmItemTypes::TfrmItemTypes(db::Database& db, QWidget* parent)
-    : inventory::NamedMasterList(db, inventory::itemTypesMaster(), parent)
+    : core::NamedMasterList(db, inventory::itemTypesMaster(), parent)
 {
     query().declareField(QStringLiteral("Inventory")).setDisplayFormat(QStringLiteral("Ya;Tidak"));
     query().declareField(QStringLiteral("CostingMethod")).onGetText = [](const db::Record& r) {
@@ -81,7 +81,7 @@ void TfrmItemTypes::printList()
     TfrmPreview::preview(std::make_unique<TrptItemTypes>(query().database(), TfrmBS1::quickReportA4()));
 }
 
-TfrmItemType::TfrmItemType(db::Database& db) : inventory::NamedMasterEditor(db, itemTypeTexts())
+TfrmItemType::TfrmItemType(db::Database& db) : core::NamedMasterEditor(db, itemTypeTexts())
 {
     chkInventory = new QCheckBox(QStringLiteral("Inventori:"), tabData);
     chkInventory->setObjectName(QStringLiteral("chkInventory"));

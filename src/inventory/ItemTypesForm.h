@@ -7,8 +7,8 @@
 #include <memory>
 #include <optional>
 
-#include "inventory/NamedMasterEditor.h"
-#include "inventory/NamedMasterList.h"
+#include "core/NamedMasterEditor.h"
+#include "core/NamedMasterList.h"
 #include "platform/report/ListReport.h"
 
 class QCheckBox;
@@ -18,14 +18,14 @@ class QRadioButton;
 namespace inventory {
 
 // The list's description: instance "frmItemTypes", right "ItemTypes".
-const NamedMaster& itemTypesMaster();
+const core::NamedMaster& itemTypesMaster();
 void registerItemTypeWindows();
 // The item editor's type button: the list positioned on the type.
 QWidget* openItemTypesAt(std::optional<int> itemTypeId);
 
 }  // namespace inventory
 
-class TfrmItemTypes : public inventory::NamedMasterList {
+class TfrmItemTypes : public core::NamedMasterList {
     Q_OBJECT
 public:
     explicit TfrmItemTypes(db::Database& db, QWidget* parent = nullptr);
@@ -35,7 +35,7 @@ protected:
     void printList() override;
 };
 
-class TfrmItemType : public inventory::NamedMasterEditor {
+class TfrmItemType : public core::NamedMasterEditor {
     Q_OBJECT
 public:
     explicit TfrmItemType(db::Database& db);

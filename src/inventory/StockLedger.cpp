@@ -1,8 +1,23 @@
 #include "inventory/StockLedger.h"
 
+#include <map>
+
+#include "ledger/VoucherSums.h"
+#include "platform/db/DbError.h"
+
 namespace inventory {
 
 static double amount(const Quantity& q) { return q.value_or(0.0); }
+
+// A writer that did not judge its document first still never stores a quantity beyond the range.
+static void checkQuantity(double q)
+{
+    if (!db::quantityWithinLimit(q))
+        throw db::DbError(db::DbErrorKind::Other, QStringLiteral("Jumlah barang %1 melebihi batas yang diizinkan (%2).")
+                                                      .arg(q)
+                                                      .arg(ledger::amountLimitText())
+                                                      .toStdString());
+}
 
 // The link columns, fixed: nothing handed in as text reaches the statement.
 static const char* linkColumn(StockLink link)
@@ -36,6 +51,7 @@ StockLedger::StockLedger(db::Database& db)
 // Inside the caller's write transaction nobody can insert the row between the two.
 void StockLedger::change(db::Statement& update, db::Statement& insert, int itemId, int warehouseId, double q)
 {
+    checkQuantity(q);
     update.bind(":q", q).bind(":ItemID", itemId).bind(":WarehouseID", warehouseId);
     if (update.exec() > 0) return;
     insert.bind(":q", q).bind(":ItemID", itemId).bind(":WarehouseID", warehouseId);
@@ -54,6 +70,8 @@ void StockLedger::changeShipped(int itemId, int warehouseId, Quantity change)
 
 void StockLedger::takeOffInvoiced(int itemId, int warehouseId, Quantity invoiced, Quantity shipped)
 {
+    checkQuantity(amount(invoiced));
+    checkQuantity(amount(shipped));
     if (!takeOff_)
         takeOff_.emplace(db_, "UPDATE IBalance SET QtyOnHand = round(COALESCE(QtyOnHand,0) - :inv, 6),"
                               " QtyShippedNotYetUpd = round(COALESCE(QtyShippedNotYetUpd,0) - :shp, 6)\n"
@@ -77,7 +95,9 @@ void StockLedger::addHistory(const StockHistoryRow& r)
                     " UnitCost, TransDescription, ") +
         linkColumn(r.link) + ")\nVALUES (:ItemID, :WarehouseID, :GLYear, :GLPeriod, :TransType, :TransDate, :Quantity,"
                              " :UnitCost, :TransDescription, :link)";
-    db::Statement st = db_.prepare(sql);
+    // Prepared once for a run of rows of one link, not once per row.
+    if (!history_ || history_->sql() != sql) history_.emplace(db_, sql);
+    db::Statement& st = *history_;
     st.bind(":ItemID", r.itemId).bind(":WarehouseID", r.warehouseId).bind(":GLYear", r.glYear);
     st.bind(":GLPeriod", r.glPeriod).bind(":TransType", static_cast<int>(r.type));
     if (r.date.isValid()) st.bind(":TransDate", r.date);
@@ -113,6 +133,194 @@ double StockLedger::itemQtyOnHand(int itemId)
     db::Statement st = db_.prepare("SELECT SUM(QtyOnHand) AS ItemQtyOnHand\nFROM IBalance\nWHERE ItemID = :ItemID");
     st.bind(":ItemID", itemId);
     return st.step() && !st.isNull(0) ? st.getDouble(0) : 0.0;
+}
+
+// The on-hand balances a run or a document would leave, worked out in C++ in the order the
+// changes are made, from the balances as they stand. Each change is rounded by SQLite's own
+// round() exactly as the per-line update rounds it, so both forms leave the same bits.
+class StockLedger::Balances {
+public:
+    explicit Balances(db::Database& db)
+        : find_(db,
+                "SELECT rowid, QtyOnHand FROM main.IBalance\n"
+                "WHERE ItemID = :ItemID AND IFNULL(WarehouseID,0) = :WarehouseID LIMIT 1"),
+          round_(db, "SELECT round(:q, 6)")
+    {}
+
+    struct Balance {
+        std::optional<int64_t> row;  // its IBalance row; none yet
+        bool present = false;        // a row exists now (or would, once written)
+        double qty = 0;              // on hand; an empty one counts as 0
+        int64_t first = 0;           // when the run first changed it (0: not changed)
+    };
+    using Key = std::pair<int, int>;
+
+    void clear()
+    {
+        balances_.clear();
+        changed_ = 0;
+    }
+
+    // Makes one document's changes when every change and every balance it reaches fits;
+    // otherwise changes nothing and says so.
+    bool tryDocument(const std::vector<StockChange>& changes)
+    {
+        std::vector<std::pair<Balance*, Balance>> undo;
+        const int64_t changedBefore = changed_;
+        for (const StockChange& c : changes) {
+            Balance& b = balance(c.itemId, c.warehouseId);
+            const double q = c.change.value_or(0.0);
+            // A missing row is inserted holding the rounded change itself.
+            const double moved = b.present ? b.qty + q : q;
+            if (!db::quantityWithinLimit(q) || !db::quantityWithinLimit(moved)) {
+                for (auto it = undo.rbegin(); it != undo.rend(); ++it) *it->first = it->second;
+                changed_ = changedBefore;
+                return false;
+            }
+            undo.emplace_back(&b, b);
+            b.qty = round(moved);
+            b.present = true;
+            if (b.first == 0) b.first = ++changed_;
+        }
+        return true;
+    }
+
+    const std::map<Key, Balance>& all() const { return balances_; }
+
+private:
+    Balance& balance(int itemId, int warehouseId)
+    {
+        auto [it, added] = balances_.try_emplace({itemId, warehouseId});
+        if (added) {
+            find_.bind(":ItemID", itemId).bind(":WarehouseID", warehouseId);
+            if (find_.step()) {
+                it->second.row = find_.getInt64(0);
+                it->second.present = true;
+                it->second.qty = find_.isNull(1) ? 0.0 : find_.getDouble(1);
+            }
+            find_.reset();
+        }
+        return it->second;
+    }
+
+    double round(double q)
+    {
+        round_.bind(":q", q);
+        round_.step();
+        const double rounded = round_.getDouble(0);
+        round_.reset();
+        return rounded;
+    }
+
+    db::Statement find_, round_;
+    std::map<Key, Balance> balances_;
+    int64_t changed_ = 0;
+};
+
+StockLedger::Balances& StockLedger::balances()
+{
+    if (!balances_) balances_ = std::make_shared<Balances>(db_);
+    return *balances_;
+}
+
+bool StockLedger::changesFit(const std::vector<StockChange>& changes)
+{
+    Balances& b = balances();
+    b.clear();
+    const bool fits = b.tryDocument(changes);
+    b.clear();
+    return fits;
+}
+
+QString StockLedger::outOfRangeReason(const QString& documents)
+{
+    return documents + QStringLiteral(
+                           " berikut tidak diposting karena jumlah barang atau saldo persediaan yang "
+                           "dihasilkannya melebihi batas yang diizinkan (%1): ")
+                           .arg(ledger::amountLimitText());
+}
+
+void StockLedger::stageBegin()
+{
+    db_.exec(
+        "CREATE TEMP TABLE IF NOT EXISTS StockStaged (Doc INTEGER NOT NULL, Pass INTEGER NOT NULL, "
+        "LineNo INTEGER NOT NULL, LineTie INTEGER NOT NULL, ItemID INTEGER, WarehouseID INTEGER, GLYear INTEGER, "
+        "GLPeriod INTEGER, TransType INTEGER, TransDate TEXT, Quantity REAL, UnitCost INTEGER, "
+        "TransDescription TEXT, LinkID INTEGER, Change REAL)");
+    db_.exec("DELETE FROM temp.StockStaged");
+}
+
+std::vector<int64_t> StockLedger::postStaged(StockLink link, const std::function<void()>& step)
+{
+    // Each document judged in turn against the balances the ones before it leave.
+    Balances& b = balances();
+    b.clear();
+    std::vector<int64_t> refused;
+    {
+        db::Statement read(db_,
+                           "SELECT Doc, ItemID, WarehouseID, Change FROM temp.StockStaged\n"
+                           "ORDER BY Doc, LineNo, LineTie, Pass");
+        std::vector<StockChange> changes;
+        std::optional<int64_t> doc;
+        auto judge = [&] {
+            if (!doc) return;
+            if (!b.tryDocument(changes)) refused.push_back(*doc);
+            changes.clear();
+            if (step) step();
+        };
+        while (read.step()) {
+            const int64_t d = read.getInt64(0);
+            if (doc != d) {
+                judge();
+                doc = d;
+            }
+            changes.push_back(
+                {read.getInt(1), read.getInt(2), read.isNull(3) ? Quantity() : Quantity(read.getDouble(3))});
+        }
+        judge();
+    }
+    if (!refused.empty()) {
+        db::Statement drop(db_, "DELETE FROM temp.StockStaged WHERE Doc = :Doc");
+        for (int64_t d : refused) drop.bind(":Doc", d).exec();
+    }
+
+    db_.exec(std::string("INSERT INTO main.IHist\n"
+                         "(ItemID, WarehouseID, GLYear, GLPeriod, TransType, TransDate, Quantity, UnitCost, "
+                         "TransDescription, ") +
+             linkColumn(link) +
+             ")\n"
+             "SELECT ItemID, WarehouseID, GLYear, GLPeriod, TransType, TransDate, Quantity, UnitCost, "
+             "TransDescription, LinkID\n"
+             "FROM temp.StockStaged ORDER BY Doc, Pass, LineNo, LineTie");
+
+    db_.exec(
+        "CREATE TEMP TABLE IF NOT EXISTS StockBalanceNew (Row INTEGER, ItemID INTEGER, WarehouseID INTEGER, "
+        "QtyOnHand REAL, First INTEGER)");
+    db_.exec("DELETE FROM temp.StockBalanceNew");
+    {
+        db::Statement add(db_,
+                          "INSERT INTO temp.StockBalanceNew VALUES (:Row, :ItemID, :WarehouseID, :QtyOnHand, :First)");
+        for (const auto& [key, balance] : b.all()) {
+            if (balance.first == 0) continue;
+            if (balance.row)
+                add.bind(":Row", *balance.row);
+            else
+                add.bind(":Row", nullptr);
+            add.bind(":ItemID", key.first).bind(":WarehouseID", key.second);
+            add.bind(":QtyOnHand", balance.qty).bind(":First", balance.first).exec();
+        }
+    }
+    b.clear();
+    db_.exec(
+        "UPDATE main.IBalance SET QtyOnHand = n.QtyOnHand FROM temp.StockBalanceNew n\n"
+        "WHERE n.Row IS NOT NULL AND IBalance.rowid = n.Row");
+    // New rows in the order the per-line form would have inserted them.
+    db_.exec(
+        "INSERT INTO main.IBalance (ItemID, WarehouseID, QtyOnHand, QtyShippedNotYetUpd)\n"
+        "SELECT ItemID, WarehouseID, QtyOnHand, 0 FROM temp.StockBalanceNew WHERE Row IS NULL ORDER BY First");
+    db_.exec("DELETE FROM temp.StockBalanceNew");
+    db_.exec("DELETE FROM temp.StockStaged");
+    return refused;
 }
 
 }  // namespace inventory

@@ -29,7 +29,10 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/db/Database.h"
 #include "platform/db/Money.h"
@@ -65,6 +68,31 @@ struct StockHistoryRow {
     int64_t linkId = 0;
 };
 
+// One move of an on-hand balance: what a document would change, in the order it changes it.
+struct StockChange {
+    int itemId = 0;
+    int warehouseId = 0;
+    Quantity change;
+};
+
+// The set form: a run stages every line it moves into `temp.StockStaged` (created and emptied
+// by stageBegin()), one row per history row:
+//
+//   Doc        the document's place in the run (what the run's result names)
+//   Pass, LineNo, LineTie   the row's place within its document: the history is written in the
+//              order (Doc, Pass, LineNo, LineTie), the balances move in the order (Doc, LineNo,
+//              LineTie, Pass), as a document posted line by line writes and moves them (an
+//              adjustment: the history of all its lines, then of its source's; the balances line
+//              by line, each destination before its source)
+//   ItemID, WarehouseID, GLYear, GLPeriod, TransType, TransDate, Quantity, UnitCost,
+//   TransDescription, LinkID   the history row (LinkID goes into the run's link column)
+//   Change     the signed change of the on-hand balance (empty counts as 0)
+//
+// postStaged() then writes all of it at once: one insert of the history, one update and one
+// insert of the balances, with the same rounding after each change as the per-line form, so
+// the results are the same to the last bit.
+inline constexpr const char* StockStaged = "temp.StockStaged";
+
 // Made for one posting run: it prepares its statements once and must not outlast the
 // connection.
 class StockLedger {
@@ -90,12 +118,33 @@ public:
     // recomputed from.
     double itemQtyOnHand(int itemId);
 
+    // Whether the changes, made in their order from the balances as they stand, keep every
+    // change and every balance they reach finite and within ±10^14 (db::QuantityLimit). A
+    // document that fails is left unposted and named, never written.
+    bool changesFit(const std::vector<StockChange>& changes);
+
+    // The set form (see StockStaged).
+    void stageBegin();
+    // Writes what is staged: the documents whose changes do not fit (in their order, each
+    // judged after the documents before it) are taken out of the stage and returned by their
+    // Doc; the rest go into the history with `link` and move the balances. `step` is called
+    // once per staged document once its changes are judged.
+    std::vector<int64_t> postStaged(StockLink link, const std::function<void()>& step = {});
+
+    // The text that names the documents refused for a balance out of range, for `documents`
+    // ("Penyesuaian"): "<documents> berikut tidak diposting karena …: ".
+    static QString outOfRangeReason(const QString& documents);
+
 private:
     void change(db::Statement& update, db::Statement& insert, int itemId, int warehouseId, double q);
+
+    class Balances;
+    Balances& balances();
 
     db::Database& db_;
     db::Statement updateOnHand_, insertOnHand_, updateShipped_, insertShipped_;
     std::optional<db::Statement> takeOff_, history_, adjustmentHistory_;
+    std::shared_ptr<Balances> balances_;
 };
 
 }  // namespace inventory

@@ -11,11 +11,17 @@
 
 namespace inventory {
 
-const NamedMaster& warehousesMaster()
+const core::NamedMaster& warehousesMaster()
 {
-    static const NamedMaster m{QStringLiteral("frmWarehouses"), QStringLiteral("Gudang"),       QStringLiteral("Warehse"),
-                               QStringLiteral("WarehouseID"),   QStringLiteral("WarehouseName"), QStringLiteral("tblWarehse"),
-                               QStringLiteral("Warehouses"),    QString(),                       true};
+    static const core::NamedMaster m{QStringLiteral("frmWarehouses"),
+                                     QStringLiteral("Gudang"),
+                                     QStringLiteral("Warehse"),
+                                     QStringLiteral("WarehouseID"),
+                                     QStringLiteral("WarehouseName"),
+                                     QStringLiteral("tblWarehse"),
+                                     QStringLiteral("Warehouses"),
+                                     QString(),
+                                     true};
     return m;
 }
 
@@ -29,7 +35,7 @@ void registerWarehouseWindows()
 
 namespace {
 
-inventory::NamedMasterTexts warehouseTexts()
+core::NamedMasterTexts warehouseTexts()
 {
     return {QStringLiteral("frmWarehouse"),
             QStringLiteral("Gudang"),
@@ -47,7 +53,7 @@ inventory::NamedMasterTexts warehouseTexts()
 }  // namespace
 
 TfrmWarehouses::TfrmWarehouses(db::Database& db, QWidget* parent)
-    : inventory::NamedMasterList(db, inventory::warehousesMaster(), parent)
+    : core::NamedMasterList(db, inventory::warehousesMaster(), parent)
 {
 }
 
@@ -61,7 +67,7 @@ void TfrmWarehouses::printList()
     TfrmPreview::preview(std::make_unique<TrptWarehouses>(query().database(), TfrmBS1::quickReportA4()));
 }
 
-TfrmWarehouse::TfrmWarehouse(db::Database& db) : inventory::NamedMasterEditor(db, warehouseTexts())
+TfrmWarehouse::TfrmWarehouse(db::Database& db) : core::NamedMasterEditor(db, warehouseTexts())
 {
     dataGrid()->addWidget(new QLabel(QStringLiteral("Alamat:"), tabData), 1, 0);
     for (int i = 0; i < 4; ++i) {

@@ -5,19 +5,19 @@
 #include <memory>
 #include <optional>
 
-#include "inventory/NamedMasterEditor.h"
-#include "inventory/NamedMasterList.h"
+#include "core/NamedMasterEditor.h"
+#include "core/NamedMasterList.h"
 #include "platform/report/ListReport.h"
 
 namespace inventory {
 
 // The list's description: instance "frmWarehouses", right "Warehouses".
-const NamedMaster& warehousesMaster();
+const core::NamedMaster& warehousesMaster();
 void registerWarehouseWindows();
 
 }  // namespace inventory
 
-class TfrmWarehouses : public inventory::NamedMasterList {
+class TfrmWarehouses : public core::NamedMasterList {
     Q_OBJECT
 public:
     explicit TfrmWarehouses(db::Database& db, QWidget* parent = nullptr);
@@ -27,7 +27,7 @@ protected:
     void printList() override;
 };
 
-class TfrmWarehouse : public inventory::NamedMasterEditor {
+class TfrmWarehouse : public core::NamedMasterEditor {
     Q_OBJECT
 public:
     explicit TfrmWarehouse(db::Database& db);

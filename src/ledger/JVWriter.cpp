@@ -72,12 +72,23 @@ JVWriter::JVWriter(db::Database& db)
 {
 }
 
-WrittenJV JVWriter::write(const JVDocument& jv)
+std::optional<SkipReason> JVWriter::refusal(const JVDocument& jv)
 {
-    if (!isLedgerPeriod(jv.GLPeriod)) throw db::DbError(db::DbErrorKind::Other, periodRangeMessage().toStdString());
+    if (!isLedgerPeriod(jv.GLPeriod)) return SkipReason::PeriodOutOfRange;
     VoucherSums sums;
     for (const JVLine& line : jv.lines) sums.add(line.GLAmount);
-    if (sums.overflow()) throw db::DbError(db::DbErrorKind::Other, voucherOverflowMessage().toStdString());
+    if (sums.overflow()) return SkipReason::Overflow;
+    return std::nullopt;
+}
+
+WrittenJV JVWriter::write(const JVDocument& jv)
+{
+    if (const auto refused = refusal(jv))
+        throw db::DbError(
+            db::DbErrorKind::Other,
+            (*refused == SkipReason::PeriodOutOfRange ? periodRangeMessage() : voucherOverflowMessage()).toStdString());
+    VoucherSums sums;
+    for (const JVLine& line : jv.lines) sums.add(line.GLAmount);
 
     db::Transaction tx(db_);
 

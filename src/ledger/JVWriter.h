@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "ledger/JournalPosting.h"
 #include "platform/db/Database.h"
 
 namespace ledger {
@@ -75,6 +76,11 @@ public:
     // period no total carries, or whose lines or sides go beyond the accepted range of
     // amounts, is refused before anything is written.
     WrittenJV write(const JVDocument& jv);
+
+    // Why write() would refuse the voucher (its period, or a line or side beyond the accepted
+    // range of amounts); nothing when it takes it. A posting asks first, to leave such a
+    // document unposted and name it rather than fail its whole run.
+    static std::optional<SkipReason> refusal(const JVDocument& jv);
 
 private:
     db::Database& db_;

@@ -3,7 +3,10 @@
 // live voucher is marked posted, its lines go into the history (`GLHist`) and the yearly
 // totals (`GLActual`), and a voucher marked for automatic reversal is written once more with
 // the opposite sign into the next period. One run is one transaction, worked through in
-// steps of counted vouchers, each step set-based. Claiming a voucher for the ledger (and
+// steps of counted vouchers, each step set-based, the totals written once at its end; a run
+// that fails is rolled back and done again in savepoints, step by step, to name the voucher
+// that failed. A voucher that would carry a period total beyond what it can hold is skipped
+// like one whose own lines are beyond the accepted range. Claiming a voucher for the ledger (and
 // giving it back when unposting) raises its `UpdateNo`, so an editor holding an older read
 // can no longer save over it. Unposting takes one posted voucher back out again.
 
@@ -31,10 +34,11 @@ struct CountedJV {
 };
 
 enum class SkipReason {
-    ChangedOrDeleted,   // changed, deleted or posted by another user since it was counted
-    Unbalanced,         // its lines do not add up to 0
-    PeriodOutOfRange,   // its period is not 1 … 12, so no total could carry it
-    Overflow,           // a line or the sum of one side is beyond the accepted range of amounts
+    ChangedOrDeleted,  // changed, deleted or posted by another user since it was counted
+    Unbalanced,        // its lines do not add up to 0
+    PeriodOutOfRange,  // its period is not 1 … 12, so no total could carry it
+    Overflow,          // a line or the sum of one side is beyond the accepted range of amounts, or
+                       // a period total it would reach beyond what a total holds
 };
 
 struct SkippedJV {
@@ -77,8 +81,8 @@ public:
     // The unposted vouchers that are not deleted, in posting order: what the dialog counts.
     std::vector<CountedJV> unposted() const;
 
-    // Counted vouchers taken in one step of the run; `step` is called for each of them when
-    // the step is done.
+    // Counted vouchers taken in one step of the run (one read, one claim, one history insert);
+    // `step` is called for each of them when the step is done.
     static constexpr int StepSize = 500;
 
     // Posts the counted vouchers in one transaction, in their order: history identifiers
@@ -101,6 +105,11 @@ private:
     db::Database& db_;
     JournalScope scope_;
 };
+
+// "<documents> berikut tidak diposting karena <reason>": how a message names what was left
+// unposted for `reason`, for the journal's own vouchers and for the documents whose journal
+// voucher the ledger could not take.
+QString notPostedBecause(SkipReason reason, const QString& documents);
 
 // The period a reversal goes to: the next one, period 1 of the next year after period 12.
 std::pair<int, int> nextPeriod(int glYear, int glPeriod);

@@ -1,5 +1,7 @@
 #include "ledger/LedgerTotals.h"
 
+#include <algorithm>
+
 namespace ledger {
 
 namespace {
@@ -57,6 +59,13 @@ std::string insertTotals()
 
 }  // namespace
 
+static void applyChange(db::Database& db)
+{
+    db.exec(updateTotals());
+    db.exec(insertTotals());
+    db.exec("DELETE FROM temp.LedgerTotalsChange");
+}
+
 void moveTotalsByHistory(db::Database& db, const std::string& condition, TotalsDirection direction,
                          const std::function<void(db::Statement&)>& bind)
 {
@@ -65,9 +74,86 @@ void moveTotalsByHistory(db::Database& db, const std::string& condition, TotalsD
     db::Statement gather(db, gatherChange(condition, direction));
     if (bind) bind(gather);
     gather.exec();
-    db.exec(updateTotals());
-    db.exec(insertTotals());
-    db.exec("DELETE FROM temp.LedgerTotalsChange");
+    applyChange(db);
+}
+
+static std::string findTotals()
+{
+    std::string sql = "SELECT rowid";
+    for (int i = 1; i <= 12; ++i) sql += ", Amount" + std::to_string(i);
+    return sql + " FROM main.GLActual WHERE GLAccountID = :GLAccountID AND GLYear = :GLYear ORDER BY rowid LIMIT 1";
+}
+
+TotalsChange::TotalsChange(db::Database& db) : db_(db), find_(db, findTotals()) {}
+
+TotalsChange::Periods& TotalsChange::periods(int64_t glAccountId, int glYear)
+{
+    auto [it, added] = totals_.try_emplace({glAccountId, glYear});
+    if (added) {
+        find_.bind(":GLAccountID", glAccountId).bind(":GLYear", glYear);
+        if (find_.step()) {
+            it->second.row = find_.getInt64(0);
+            for (int i = 0; i < 12; ++i) it->second.stored[i] = find_.isNull(i + 1) ? 0 : find_.getInt64(i + 1);
+        }
+        find_.reset();
+    }
+    return it->second;
+}
+
+bool TotalsChange::tryAdd(const std::vector<Line>& lines)
+{
+    // One voucher's lines summed per total first: only what it leaves in a total counts.
+    struct Sum {
+        Periods* periods;
+        int index;
+        int64_t amount;
+    };
+    std::vector<Sum> sums;
+    for (const Line& line : lines) {
+        Periods* p = &periods(line.GLAccountID, line.GLYear);
+        const int index = line.GLPeriod - 1;
+        auto same =
+            std::find_if(sums.begin(), sums.end(), [&](const Sum& s) { return s.periods == p && s.index == index; });
+        if (same == sums.end())
+            sums.push_back({p, index, line.amount.raw()});
+        else
+            same->amount += line.amount.raw();
+    }
+    // Both the change and the total it leaves must be held by the totals' 64 bits.
+    for (const Sum& s : sums) {
+        int64_t change = 0, total = 0;
+        if (__builtin_add_overflow(s.periods->change[s.index], s.amount, &change) ||
+            __builtin_add_overflow(s.periods->stored[s.index], change, &total))
+            return false;
+    }
+    for (const Sum& s : sums) {
+        s.periods->change[s.index] += s.amount;
+        s.periods->touched.set(s.index);
+    }
+    return true;
+}
+
+void TotalsChange::apply()
+{
+    db_.exec(createChange());
+    db_.exec("DELETE FROM temp.LedgerTotalsChange");
+    std::string sql = "INSERT INTO temp.LedgerTotalsChange VALUES (:GLAccountID, :GLYear, :Row";
+    for (int i = 1; i <= 12; ++i) sql += ", :d" + std::to_string(i) + ", :t" + std::to_string(i);
+    db::Statement insert(db_, sql + ")");
+    for (const auto& [key, p] : totals_) {
+        if (p.touched.none()) continue;
+        insert.bind(":GLAccountID", key.first).bind(":GLYear", key.second);
+        if (p.row)
+            insert.bind(":Row", *p.row);
+        else
+            insert.bind(":Row", nullptr);
+        for (int i = 0; i < 12; ++i) {
+            const std::string n = std::to_string(i + 1);
+            insert.bind((":d" + n).c_str(), p.change[i]).bind((":t" + n).c_str(), p.touched[i] ? 1 : 0);
+        }
+        insert.exec();
+    }
+    applyChange(db_);
 }
 
 }  // namespace ledger

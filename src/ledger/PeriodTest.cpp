@@ -51,12 +51,35 @@ PeriodCheck checkPeriod(const PeriodWindows& c, int glYear, int glPeriod)
     return {};
 }
 
-PeriodCheck checkCompanyPeriod(db::Database& db, int glYear, int glPeriod)
+static PeriodWindows companyWindows(db::Database& db)
 {
     core::CompanyRecord company;
     company.load(db);
-    return checkPeriod(PeriodWindows::fromCompany([&](const QString& c) { return company.number(c); }), glYear,
-                       glPeriod);
+    return PeriodWindows::fromCompany([&](const QString& c) { return company.number(c); });
+}
+
+PeriodCheck checkCompanyPeriod(db::Database& db, int glYear, int glPeriod)
+{
+    return checkPeriod(companyWindows(db), glYear, glPeriod);
+}
+
+PeriodCheck checkTypedPeriod(const PeriodWindows& c, int glYear, int glPeriod)
+{
+    // The year's refusals come before the empty period's: the test of period 1 gives them.
+    if (c.FiscalYear != 0 && glYear == 0)
+        return {PeriodVerdict::Refuse, QStringLiteral("Data 'Tahun Periode' harus diisi"), true};
+    if (c.FiscalYear == 0 || glYear < c.FiscalYear) {
+        PeriodCheck year = checkPeriod(c, glYear, 1);
+        year.yearAtFault = true;
+        return year;
+    }
+    if (glPeriod == 0) return {PeriodVerdict::Refuse, QStringLiteral("Data 'Periode' harus diisi")};
+    return checkPeriod(c, glYear, glPeriod);
+}
+
+PeriodCheck checkTypedPeriod(db::Database& db, int glYear, int glPeriod)
+{
+    return checkTypedPeriod(companyWindows(db), glYear, glPeriod);
 }
 
 }  // namespace ledger

@@ -32,6 +32,7 @@ enum class PeriodVerdict {
 struct PeriodCheck {
     PeriodVerdict verdict = PeriodVerdict::Pass;
     QString message;
+    bool yearAtFault = false;  // the year, not the period, is to be put right
 };
 
 // Caption of the confirmation asked outside the warning window (OK and Cancel, Cancel the
@@ -48,5 +49,11 @@ PeriodCheck checkPeriod(const PeriodWindows& company, int glYear, int glPeriod);
 // The test on the company record as it stands in the file now (another user may have moved
 // the windows since the editor opened).
 PeriodCheck checkCompanyPeriod(db::Database& db, int glYear, int glPeriod);
+
+// The test of a dialog whose period and year are typed and may still be 0 (applying a count's
+// variances): the fiscal year first, then an empty year, a year before the fiscal year, an
+// empty period, and then the windows, each refusal in that order.
+PeriodCheck checkTypedPeriod(const PeriodWindows& company, int glYear, int glPeriod);
+PeriodCheck checkTypedPeriod(db::Database& db, int glYear, int glPeriod);
 
 }  // namespace ledger

@@ -19,7 +19,7 @@ namespace {
 
 const QString CostFormat = QStringLiteral("#,###,##0.00#;(#,###,##0.00#)");
 
-inventory::NamedMasterTexts resourceTexts()
+core::NamedMasterTexts resourceTexts()
 {
     return {QStringLiteral("frmResource"),
             QStringLiteral("Sumber Daya"),
@@ -38,9 +38,9 @@ inventory::NamedMasterTexts resourceTexts()
 
 namespace manufacturing {
 
-const inventory::NamedMaster& resourcesMaster()
+const core::NamedMaster& resourcesMaster()
 {
-    static const inventory::NamedMaster m{QStringLiteral("frmResources"),
+    static const core::NamedMaster m{QStringLiteral("frmResources"),
                                           QStringLiteral("Sumber Daya (Alat & Pekerja)"),
                                           QStringLiteral("Resource"),
                                           QStringLiteral("ResourceID"),
@@ -62,7 +62,7 @@ void registerResourceWindows()
 }  // namespace manufacturing
 
 TfrmResources::TfrmResources(db::Database& db, QWidget* parent)
-    : inventory::NamedMasterList(db, manufacturing::resourcesMaster(), parent)
+    : core::NamedMasterList(db, manufacturing::resourcesMaster(), parent)
 {
     query().declareField(QStringLiteral("StandardCostHr")).setDisplayFormat(CostFormat);
 }
@@ -77,7 +77,7 @@ void TfrmResources::printList()
     TfrmPreview::preview(std::make_unique<TrptResources>(query().database(), TfrmBS1::quickReportA4()));
 }
 
-TfrmResource::TfrmResource(db::Database& db) : inventory::NamedMasterEditor(db, resourceTexts())
+TfrmResource::TfrmResource(db::Database& db) : core::NamedMasterEditor(db, resourceTexts())
 {
     header()
         .declareField(QStringLiteral("StandardCostHr"))
@@ -121,7 +121,7 @@ TfrmResource::TfrmResource(db::Database& db) : inventory::NamedMasterEditor(db, 
 
 void TfrmResource::headerBeforePost()
 {
-    inventory::NamedMasterEditor::headerBeforePost();
+    core::NamedMasterEditor::headerBeforePost();
     account->checkBeforeSave();
 }
 

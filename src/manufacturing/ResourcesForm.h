@@ -9,8 +9,8 @@
 #include <memory>
 #include <optional>
 
-#include "inventory/NamedMasterEditor.h"
-#include "inventory/NamedMasterList.h"
+#include "core/NamedMasterEditor.h"
+#include "core/NamedMasterList.h"
 #include "platform/report/ListReport.h"
 
 namespace core {
@@ -20,12 +20,12 @@ class AccountNumberField;
 namespace manufacturing {
 
 // The list's description: instance "frmResources", right "Resources".
-const inventory::NamedMaster& resourcesMaster();
+const core::NamedMaster& resourcesMaster();
 void registerResourceWindows();
 
 }  // namespace manufacturing
 
-class TfrmResources : public inventory::NamedMasterList {
+class TfrmResources : public core::NamedMasterList {
     Q_OBJECT
 public:
     explicit TfrmResources(db::Database& db, QWidget* parent = nullptr);
@@ -35,7 +35,7 @@ protected:
     void printList() override;
 };
 
-class TfrmResource : public inventory::NamedMasterEditor {
+class TfrmResource : public core::NamedMasterEditor {
     Q_OBJECT
 public:
     explicit TfrmResource(db::Database& db);

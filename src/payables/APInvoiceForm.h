@@ -20,17 +20,8 @@
 //   if (!w->openRecord(id)) ...    // a stored one (false: not found; delete w)
 //   w->show();
 
-#include "core/DocumentEditor.h"
-#include "platform/db/Money.h"
+#include "payables/InvoiceHeaderEditor.h"
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QToolButton;
-
-namespace ui {
-class DateEdit;
-}
 namespace ledger {
 class AccountLineColumns;
 }
@@ -46,13 +37,12 @@ TfrmAPInvoice* openInvoiceForReceipt(db::Database& db, qint64 receiptId, QWidget
 
 }  // namespace payables
 
-class TfrmAPInvoice : public core::DocumentEditor, private db::DatasetListener {
+class TfrmAPInvoice : public payables::InvoiceHeaderEditor {
     Q_OBJECT
 public:
     static constexpr const char* InstanceName = "frmAPInvoice";
 
     explicit TfrmAPInvoice(db::Database& db, QWidget* parent = nullptr);
-    ~TfrmAPInvoice() override;
 
     // Fills the new invoice from the posted receipt `AReceiptId`; false (and nothing changed)
     // without such a receipt. Throws ui::InputError, leaving the invoice as it was, when a
@@ -62,56 +52,19 @@ public:
     // The lines' amounts added up, as they stand in memory.
     db::Money TotalGLAmount() const;
 
-    QLineEdit* editVendorNo;
-    QComboBox* cboVendor;
-    QToolButton* btnVendor;
-    QLineEdit* editInvoiceNo;
-    QLineEdit* editPurchaseOrderNo;
-    QLabel* lblPurchaseOrderNo;
-    QLineEdit* editDescription;
-    QLabel* lblDescription;
-    QLineEdit* editInvoiceAmount;
-    QLineEdit* editPaidAmount;
-    QLineEdit* editOwing;
-    ui::DateEdit* editInvoiceDate;
-    ui::DateEdit* editDueDate;
-    QLineEdit* editDiscountDate;
-    QLineEdit* editGLPeriod;
-    QLineEdit* editGLYear;
-    QLineEdit* editDiscPC;
-    QLineEdit* editDiscountAmount;
-    QLabel* txtAddress;
-    QLabel* txtTerms;
-    QLabel* lblPosted;
-
-    // The vendor chosen by number: the pick dialog opened with `key` typed (none: without).
-    void pickVendor(QChar key = {});
-
 protected:
+    void newInvoice(db::Dataset& ds) override;
+    void showState() override;
     void headerBeforePost() override;
     void lineBeforePost(db::Dataset& lines) override;
     void documentWriting() override;
-    QString postedMessage() const override;
     void lineDeleteKey(int column) override;
     bool lineKeyTyped(int column, QChar key) override;
     bool lineDoubleClick(int column) override;
     bool lineClicked(const QModelIndex& cell) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildHeader();
     void buildLines();
-    void newInvoice(db::Dataset& ds);
-    void vendorChanged();
-    void amountChanged();
-    void showState();
-    void showVendorNo();
-    void readOnlyWithMessage(QLineEdit* edit, const QString& message);
-    void lockDiscountPercent(bool locked);
-
-    void datasetReset(db::Dataset&) override { showState(); }
-    void recordChanged(db::Dataset&, const db::Field*) override { showState(); }
 
     ledger::AccountLineColumns* accounts_ = nullptr;
-    std::map<QObject*, QString> readOnlyMessages_;
 };

@@ -22,10 +22,11 @@
 #include "ledger/GLHistoryForm.h"
 #include "ledger/JVsPostForm.h"
 #include "ledger/VoucherPrintColumns.h"
+#include "payables/APInvoiceBalanceForm.h"
 #include "payables/APInvoiceForm.h"
 #include "payables/APInvoicesPostForm.h"
 #include "payables/APInvoicesReport.h"
-#include "payables/ContactActions.h"
+#include "core/ContactActions.h"
 #include "payables/VendorForm.h"
 #include "payables/VendorsForm.h"
 #include "platform/db/Clock.h"
@@ -100,9 +101,21 @@ QWidget* openInvoice(qint64 apInvoiceId)
 {
     db::Database* db = core::Session::current().database();
     if (!db) return nullptr;
-    auto editor = std::make_unique<TfrmAPInvoice>(*db);
+    bool opening = false;
+    {
+        db::Statement kind(*db, "SELECT IsBalance FROM APInv WHERE APInvoiceID = :id");
+        kind.bind(":id", int64_t(apInvoiceId));
+        if (!kind.step()) return nullptr;
+        opening = !kind.isNull(0) && kind.getBool(0);
+    }
+    // An opening invoice opens in its own editor, without lines.
+    std::unique_ptr<ui::RecordEditor> editor;
+    if (opening)
+        editor = std::make_unique<TfrmAPInvoiceBalance>(*db);
+    else
+        editor = std::make_unique<TfrmAPInvoice>(*db);
     if (!editor->openRecord(apInvoiceId)) return nullptr;
-    TfrmAPInvoice* shown = editor.release();
+    ui::RecordEditor* shown = editor.release();
     shown->show();
     return shown;
 }
@@ -145,10 +158,15 @@ void registerInvoiceWindows()
 // ---------------------------------------------------------------------------------------
 // The list
 
-TfrmAPInvoices::TfrmAPInvoices(db::Database& db, QWidget* parent) : ui::ListWindow(db, invoiceList(), parent)
+TfrmAPInvoices::TfrmAPInvoices(db::Database& db, QWidget* parent) : TfrmAPInvoices(db, invoiceList(), parent)
 {
     setObjectName(ListName);
+    openList();
+}
 
+TfrmAPInvoices::TfrmAPInvoices(db::Database& db, ui::ListSettings settings, QWidget* parent)
+    : ui::ListWindow(db, std::move(settings), parent)
+{
     db::Query& q = query();
     ledger::addPeriodField(q);
     q.addCalculatedField(
@@ -203,8 +221,6 @@ TfrmAPInvoices::TfrmAPInvoices(db::Database& db, QWidget* parent) : ui::ListWind
         const bool row = query().isActive() && query().currentRow() >= 0;
         mnuEMail->setEnabled(row && !query().asString(QStringLiteral("Email")).isEmpty());
     });
-
-    openList();
 }
 
 QStringList TfrmAPInvoices::stateConditions() const
@@ -216,6 +232,21 @@ QString TfrmAPInvoices::unfilteredCondition() const
 {
     return QStringLiteral("WHERE ") + LiveInvoices +
            (outstandingChecked() ? QStringLiteral(" AND ") + Outstanding : QString());
+}
+
+void TfrmAPInvoices::mnuEditClick()
+{
+    const bool opening = query().isActive() && query().currentRow() >= 0 &&
+                         !query().isNull(QStringLiteral("IsBalance")) && query().asBool(QStringLiteral("IsBalance"));
+    if (!opening) {
+        ui::ListWindow::mnuEditClick();
+        return;
+    }
+    guarded([&] {
+        if (payables::openInvoice(query().asInt(QStringLiteral("APInvoiceID")))) return;
+        rerunQuery();
+        throw std::runtime_error("Data tidak ditemukan; mungkin telah dihapus oleh pengguna lain.");
+    });
 }
 
 std::unique_ptr<ui::RecordEditor> TfrmAPInvoices::createEditor()
@@ -254,7 +285,7 @@ void TfrmAPInvoices::mnuSupplierClick()
 void TfrmAPInvoices::mnuEMailClick()
 {
     if (!query().isActive() || query().currentRow() < 0) return;
-    guarded([&] { payables::sendMailTo(query().asString(QStringLiteral("Email"))); });
+    guarded([&] { core::sendMailTo(query().asString(QStringLiteral("Email"))); });
 }
 
 void TfrmAPInvoices::mnuPaymentsClick()

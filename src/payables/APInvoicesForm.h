@@ -57,8 +57,13 @@ public slots:
     void mnuSupplierClick();
     void mnuPaymentsClick();
     void mnuEMailClick();
+    // An opening invoice is changed in the opening payables editor.
+    void mnuEditClick() override;
 
 protected:
+    // A list of invoices of its own (the opening payables) with these settings.
+    TfrmAPInvoices(db::Database& db, ui::ListSettings settings, QWidget* parent);
+
     std::unique_ptr<ui::RecordEditor> createEditor() override;
     void printList() override;
     std::unique_ptr<ui::PostingDialog> createPostingDialog() override;

@@ -1,14 +1,20 @@
 #include "payables/APInvoicesPostForm.h"
 
 TfrmAPInvoicesPost::TfrmAPInvoicesPost(db::Database& db, QWidget* parent)
-    : core::DocumentPostingDialog(db, QStringLiteral("APInv"), QStringLiteral("APInvoiceID"),
-                                  payables::InvoicePosting::scope(), {}, parent),
-      posting_(db)
+    : TfrmAPInvoicesPost(db, std::make_unique<payables::InvoicePosting>(db), payables::InvoicePosting::scope(),
+                         QStringLiteral("frmAPInvoicesPost"), QStringLiteral("frmAPInvoice"), parent)
+{}
+
+TfrmAPInvoicesPost::TfrmAPInvoicesPost(db::Database& db, std::unique_ptr<payables::InvoicePosting> posting,
+                                       const QString& scope, const QString& instanceName, const QString& entryWindow,
+                                       QWidget* parent)
+    : core::DocumentPostingDialog(db, QStringLiteral("APInv"), QStringLiteral("APInvoiceID"), scope, {}, parent),
+      posting_(std::move(posting))
 {
-    setObjectName(QStringLiteral("frmAPInvoicesPost"));
+    setObjectName(instanceName);
     setWindowTitle(QStringLiteral("Posting Invoice"));
     countText = QStringLiteral(" faktur yang akan diposting");
-    entryWindowName = QStringLiteral("frmAPInvoice");
+    entryWindowName = entryWindow;
     skipMessage = payables::InvoicePosting::skipMessage();
     recount();
 }
@@ -16,7 +22,7 @@ TfrmAPInvoicesPost::TfrmAPInvoicesPost(db::Database& db, QWidget* parent)
 ui::PostingOutcome TfrmAPInvoicesPost::post(const std::function<void()>& step)
 {
     try {
-        const payables::InvoicePosting::Result r = posting_.post(counted(), step);
+        const payables::InvoicePosting::Result r = posting_->post(counted(), step);
         return {r.posted, r.message()};
     } catch (const core::DocumentPostingFailed& e) {
         throw ui::PostingFailure(e.what(), e.skipped() > 0 ? skipMessage : QString());

@@ -55,8 +55,10 @@ QVariant guardValue(const core::CountedDocument& d, const char* column)
 // What one invoice's posting reads: its header with its currency, and its lines by Seq.
 class InvoiceReader {
 public:
-    explicit InvoiceReader(db::Database& db)
-        : header_(db,
+    // `debitAccount`: the opening invoices' one line instead of the stored lines.
+    InvoiceReader(db::Database& db, std::optional<int64_t> debitAccount)
+        : debitAccount_(debitAccount),
+          header_(db,
                   "SELECT I.VendorID, I.InvoiceNo, I.InvoiceAmount, I.GLYear, I.GLPeriod, C.ExchangeRate,\n"
                   "GA.GLAccountID, GX.GLAccountID\n"
                   "FROM APInv I\n"
@@ -113,24 +115,33 @@ public:
         int lastSeq = 0;
         bool withoutAccount = false;
         try {
-            lines_.bind(":id", key);
-            while (lines_.step()) {
-                ledger::JVLine line;
-                line.Seq = lines_.getInt(0);
+            const auto addLine = [&](ledger::JVLine line, db::Money amount) {
                 lastSeq = line.Seq;
-                line.GLAccountID = lines_.isNull(1) ? 0 : lines_.getInt64(1);
                 withoutAccount = withoutAccount || line.GLAccountID == 0;
-                line.SubAccount1ID = optionalId(lines_, 2);
-                line.SubAccount2ID = optionalId(lines_, 3);
-                line.SubAccount3ID = optionalId(lines_, 4);
-                const db::Money amount = lines_.isNull(5) ? db::Money() : lines_.getMoney(5);
                 if (!amount.withinLimit()) throw db::MoneyOverflow();
                 linesTotal += amount;
                 line.GLAmount = conversion.convert(amount);
                 diff += line.GLAmount - amount;
                 jv.lines.push_back(line);
+            };
+            if (debitAccount_) {
+                ledger::JVLine line;
+                line.Seq = 1;
+                line.GLAccountID = *debitAccount_;
+                addLine(line, out.amount);
+            } else {
+                lines_.bind(":id", key);
+                while (lines_.step()) {
+                    ledger::JVLine line;
+                    line.Seq = lines_.getInt(0);
+                    line.GLAccountID = lines_.isNull(1) ? 0 : lines_.getInt64(1);
+                    line.SubAccount1ID = optionalId(lines_, 2);
+                    line.SubAccount2ID = optionalId(lines_, 3);
+                    line.SubAccount3ID = optionalId(lines_, 4);
+                    addLine(line, lines_.isNull(5) ? db::Money() : lines_.getMoney(5));
+                }
+                lines_.reset();
             }
-            lines_.reset();
         } catch (const db::MoneyOverflow&) {
             lines_.reset();
             out.refusal = InvoiceRefusal::OutOfRange;
@@ -170,6 +181,7 @@ public:
     }
 
 private:
+    std::optional<int64_t> debitAccount_;
     db::Statement header_, lines_;
 };
 
@@ -204,8 +216,13 @@ QString InvoicePosting::Result::message() const
     return parts.join(QStringLiteral("\r\r"));
 }
 
-InvoicePosting::InvoicePosting(db::Database& db)
-    : db_(db), posting_(db, QStringLiteral("APInv"), QStringLiteral("APInvoiceID"), scope())
+InvoicePosting::InvoicePosting(db::Database& db) : InvoicePosting(db, scope(), {}) {}
+
+InvoicePosting::InvoicePosting(db::Database& db, const QString& scope,
+                               std::function<int64_t(db::Database&)> debitAccount)
+    : db_(db),
+      posting_(db, QStringLiteral("APInv"), QStringLiteral("APInvoiceID"), scope),
+      debitAccount_(std::move(debitAccount))
 {}
 
 InvoicePosting::Result InvoicePosting::post(const std::vector<core::CountedDocument>& counted,
@@ -216,8 +233,10 @@ InvoicePosting::Result InvoicePosting::post(const std::vector<core::CountedDocum
         // The document posting's own transaction nests in this one, so the balances and the
         // giving back below commit or roll back with the claims.
         db::Transaction tx(db_);
+        // Asked before anything is written: without it the run stops here.
+        const std::optional<int64_t> debit = debitAccount_ ? std::optional<int64_t>(debitAccount_(db_)) : std::nullopt;
         const QDate today = db::Clock::instance().today();
-        InvoiceReader reader(db_);
+        InvoiceReader reader(db_, debit);
         ledger::JVWriter writer(db_);
         VendorBalance balances(db_);
         std::vector<const core::CountedDocument*> givenBack;

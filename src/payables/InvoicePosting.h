@@ -1,7 +1,8 @@
 #pragma once
-// Posting the payables invoices (not the opening balances, which have their own posting): in
-// one transaction each counted invoice is claimed through the shared document posting (an
-// invoice another user changed, deleted or posted meanwhile is skipped), then judged from one
+// Posting the payables invoices (the opening payables post through OpeningPosting, built on
+// this one with a single debit in place of the lines): in one transaction each counted
+// invoice is claimed through the shared document posting (an invoice another user changed,
+// deleted or posted meanwhile is skipped), then judged from one
 // read of its lines, and either given back and named, or posted: the vendor's balance raised
 // by the invoice amount in the vendor's currency, and one unposted journal voucher written
 // through ledger::JVWriter, "AP"/"Inv", dated the posting day, "AP Invoice " and the number,
@@ -69,9 +70,16 @@ public:
     // invoice. Throws core::DocumentPostingFailed after rolling everything back.
     Result post(const std::vector<core::CountedDocument>& counted, const std::function<void()>& step = {});
 
+protected:
+    // A kind whose invoices have no lines (the opening payables, `scope`): each is debited in
+    // full, converted, to the account `debitAccount` gives, asked once before the run; it
+    // throws to stop the run before anything is written.
+    InvoicePosting(db::Database& db, const QString& scope, std::function<int64_t(db::Database&)> debitAccount);
+
 private:
     db::Database& db_;
     core::DocumentPosting posting_;
+    std::function<int64_t(db::Database&)> debitAccount_;
 };
 
 }  // namespace payables

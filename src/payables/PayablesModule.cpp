@@ -1,7 +1,8 @@
 // The payables: vendors with their contacts and types, the vendor pick dialog, and the
-// payables invoices with their posting.
+// payables invoices with their posting, and the opening payables.
 #include "payables/PayablesModule.h"
 
+#include "payables/APInvoiceBalancesForm.h"
 #include "payables/APInvoicesForm.h"
 #include "payables/APReportsForm.h"
 #include "payables/VendorSearchForm.h"
@@ -16,6 +17,7 @@ void registerPayablesWindows()
     registerVendorsWindows();
     registerVendorSearchWindow();
     registerInvoiceWindows();
+    registerOpeningWindows();
     registerReportWindows();
 }
 

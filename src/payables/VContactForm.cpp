@@ -12,9 +12,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/ContactActions.h"
 #include "core/FelqUtils.h"
 #include "core/LookUpsData.h"
-#include "payables/ContactActions.h"
 #include "payables/VendorForm.h"
 #include "platform/db/Diagnostics.h"
 #include "platform/ui/MemoBinder.h"
@@ -61,7 +61,7 @@ TfrmVContact::TfrmVContact(db::Database& db)
     btnEMail->setText(QStringLiteral("@"));
     btnEMail->setFocusPolicy(Qt::NoFocus);
     connect(btnEMail, &QToolButton::clicked, this,
-            [this] { ui::reportFailures(this, [&] { payables::sendMailTo(editEMail->text()); }); });
+            [this] { ui::reportFailures(this, [&] { core::sendMailTo(editEMail->text()); }); });
 
     auto* grid = new QGridLayout(tabData);
     grid->addWidget(names, 0, 0, 1, 5);
@@ -75,7 +75,7 @@ TfrmVContact::TfrmVContact(db::Database& db)
         dial->setFocusPolicy(Qt::NoFocus);
         dial->hide();
         connect(dial, &QToolButton::clicked, this,
-                [this, phone] { ui::reportFailures(this, [&] { payables::dialNumber(fullName(), phone->text()); }); });
+                [this, phone] { ui::reportFailures(this, [&] { core::dialNumber(fullName(), phone->text()); }); });
         connect(phone, &QLineEdit::textChanged, this, &TfrmVContact::showButtons);
         dialButtons_.emplace_back(dial, phone);
         grid->addWidget(new QLabel(QString::fromLatin1(caption), tabData), row, 0);
@@ -118,7 +118,7 @@ TfrmVContact::TfrmVContact(db::Database& db)
 
 QString TfrmVContact::fullName() const
 {
-    return core::TdmLookUps::salesmanFullName(editFirstName->text(), editLastName->text());
+    return core::TdmLookUps::fullName(editFirstName->text(), editLastName->text());
 }
 
 void TfrmVContact::showTitle()
@@ -147,8 +147,7 @@ void TfrmVContact::showEvent(QShowEvent* event)
 void TfrmVContact::headerBeforePost()
 {
     const db::Dataset& h = header();
-    if (core::TdmLookUps::salesmanFullName(h.asString(QStringLiteral("FirstName")),
-                                           h.asString(QStringLiteral("LastName")))
+    if (core::TdmLookUps::fullName(h.asString(QStringLiteral("FirstName")), h.asString(QStringLiteral("LastName")))
             .isEmpty()) {
         pageControl->setCurrentWidget(tabData);
         ui::refuseAt(editFirstName, QStringLiteral("Data 'Nama kontak' harus diisi!"));

@@ -17,12 +17,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/ContactActions.h"
 #include "core/FelqUtils.h"
 #include "core/LookUpsData.h"
 #include "core/ModuleLinks.h"
 #include "core/Security.h"
 #include "core/Session.h"
-#include "payables/ContactActions.h"
+#include "core/WebAddress.h"
 #include "payables/VContactForm.h"
 #include "payables/VendorRules.h"
 #include "payables/VendorTypesForm.h"
@@ -96,7 +97,7 @@ TfrmVendor::TfrmVendor(db::Database& db)
 
     // The web address drops a leading "http://" (and keeps what fits) as it is stored.
     header().declareField(QStringLiteral("WebPage")).onChange += [](db::Field& f) {
-        const QVariant stored = payables::storedWebAddress(f.value().toString());
+        const QVariant stored = core::storedWebAddress(f.value().toString());
         if (stored != f.value()) f.setValue(stored);
     };
     header().declareField(QStringLiteral("ZipCode")).onChange += [](db::Field& f) {
@@ -154,11 +155,10 @@ void TfrmVendor::buildData()
     btnWebPage = toolButton(tabData, "btnWebPage", QStringLiteral("www"));
     for (QLineEdit* e : {editPhone, editEMail, editWebPage})
         connect(e, &QLineEdit::textChanged, this, &TfrmVendor::showButtons);
-    connect(btnDial, &QToolButton::clicked, this, [this] {
-        ui::reportFailures(this, [&] { payables::dialNumber(editVendorName->text(), editPhone->text()); });
-    });
+    connect(btnDial, &QToolButton::clicked, this,
+            [this] { ui::reportFailures(this, [&] { core::dialNumber(editVendorName->text(), editPhone->text()); }); });
     connect(btnEMail, &QToolButton::clicked, this,
-            [this] { ui::reportFailures(this, [&] { payables::sendMailTo(editEMail->text()); }); });
+            [this] { ui::reportFailures(this, [&] { core::sendMailTo(editEMail->text()); }); });
     connect(btnWebPage, &QToolButton::clicked, this, &TfrmVendor::btnWebPageClick);
 
     auto* grid = new QGridLayout(tabData);
@@ -273,8 +273,8 @@ void TfrmVendor::buildContacts()
     contacts_->addCalculatedField(
         QStringLiteral("FullName"), db::ColType::String,
         [](const db::Record& r) {
-            return core::TdmLookUps::salesmanFullName(r.asString(QStringLiteral("FirstName")),
-                                                      r.asString(QStringLiteral("LastName")));
+            return core::TdmLookUps::fullName(r.asString(QStringLiteral("FirstName")),
+                                              r.asString(QStringLiteral("LastName")));
         },
         60);
 
@@ -320,13 +320,12 @@ void TfrmVendor::buildContacts()
     mnuContactEMail = entry("mnuContactEMail", "E-Mail");
     connect(mnuContactPhone, &QAction::triggered, this, [this] {
         if (hasContact())
-            ui::reportFailures(this, [&] {
-                payables::dialNumber(contactName(), contacts_->asString(QStringLiteral("BusinessPhone")));
-            });
+            ui::reportFailures(
+                this, [&] { core::dialNumber(contactName(), contacts_->asString(QStringLiteral("BusinessPhone"))); });
     });
     connect(mnuContactEMail, &QAction::triggered, this, [this] {
         if (hasContact())
-            ui::reportFailures(this, [&] { payables::sendMailTo(contacts_->asString(QStringLiteral("EMail"))); });
+            ui::reportFailures(this, [&] { core::sendMailTo(contacts_->asString(QStringLiteral("EMail"))); });
     });
     connect(grdContacts, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         mnuContactPhone->setEnabled(hasContact() && !contacts_->asString(QStringLiteral("BusinessPhone")).isEmpty());
@@ -399,7 +398,7 @@ void TfrmVendor::btnWebPageClick()
 {
     const QString stored = header().isActive() ? header().asString(QStringLiteral("WebPage")) : QString();
     if (stored.isEmpty()) return;
-    ui::reportFailures(this, [&] { services::Shell::instance().openDocument(payables::webAddressToOpen(stored)); });
+    ui::reportFailures(this, [&] { services::Shell::instance().openDocument(core::webAddressToOpen(stored)); });
 }
 
 void TfrmVendor::btnCurrencyClick()

@@ -1,7 +1,6 @@
 #pragma once
 // The rules of the vendor record that do not need a window: the numbers a new vendor takes
-// from the counter row VendCtl, the stored form of a typed web address and the address the
-// browse button opens, and the currency test.
+// from the counter row VendCtl and the currency test.
 
 #include <QString>
 #include <QVariant>
@@ -20,13 +19,6 @@ namespace payables {
 core::MasterNumbers takeVendorNumbers(db::Database& db);
 // The identifier alone, for a vendor whose numbering failed when it was opened; throws.
 int64_t takeVendorId(db::Database& db);
-
-// The web address as stored: empty → NULL; a leading "http://" is dropped and the rest kept
-// to 22 characters; anything else as typed.
-QVariant storedWebAddress(const QString& typed);
-// What the browse button opens: the stored address behind "http://", unless it names its
-// own scheme ("https://…").
-QString webAddressToOpen(const QString& stored);
 
 // Whether any payables invoice row names the vendor (opening balances, unposted and deleted
 // ones included): its currency can no longer change.

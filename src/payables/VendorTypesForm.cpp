@@ -10,9 +10,9 @@
 
 namespace payables {
 
-const inventory::NamedMaster& vendorTypesMaster()
+const core::NamedMaster& vendorTypesMaster()
 {
-    static const inventory::NamedMaster m{
+    static const core::NamedMaster m{
         QStringLiteral("frmVendorTypes"), QStringLiteral("Tipe Supplier"), QStringLiteral("VendType"),
         QStringLiteral("VendorTypeID"),   QStringLiteral("TypeName"),      QStringLiteral("tblVendType"),
         QStringLiteral("VendorTypes"),    QStringLiteral("Vendor Types"),  true};
@@ -27,14 +27,14 @@ void registerVendorTypeWindows()
 
 QWidget* openVendorTypesAt(std::optional<int> vendorTypeId)
 {
-    return inventory::openMasterListAt(vendorTypesMaster(), vendorTypeId);
+    return core::openMasterListAt(vendorTypesMaster(), vendorTypeId);
 }
 
 }  // namespace payables
 
 namespace {
 
-inventory::NamedMasterTexts vendorTypeTexts()
+core::NamedMasterTexts vendorTypeTexts()
 {
     return {QStringLiteral("frmVendorType"),
             QStringLiteral("Tipe Supplier"),
@@ -52,7 +52,7 @@ inventory::NamedMasterTexts vendorTypeTexts()
 }  // namespace
 
 TfrmVendorTypes::TfrmVendorTypes(db::Database& db, QWidget* parent)
-    : inventory::NamedMasterList(db, payables::vendorTypesMaster(), parent)
+    : core::NamedMasterList(db, payables::vendorTypesMaster(), parent)
 {
     model()->column(0).caption = QStringLiteral("Name");
     mnuDelete->setText(QStringLiteral("&Delete"));
@@ -68,7 +68,7 @@ void TfrmVendorTypes::printList()
     TfrmPreview::preview(std::make_unique<TrptVendorTypes>(query().database(), TfrmBS1::quickReportA4()));
 }
 
-TfrmVendorType::TfrmVendorType(db::Database& db) : inventory::NamedMasterEditor(db, vendorTypeTexts())
+TfrmVendorType::TfrmVendorType(db::Database& db) : core::NamedMasterEditor(db, vendorTypeTexts())
 {
     finishLayout(320, 120);
 }

@@ -6,21 +6,21 @@
 #include <memory>
 #include <optional>
 
-#include "inventory/NamedMasterEditor.h"
-#include "inventory/NamedMasterList.h"
+#include "core/NamedMasterEditor.h"
+#include "core/NamedMasterList.h"
 #include "platform/report/ListReport.h"
 
 namespace payables {
 
 // The list's description: instance "frmVendorTypes", right "VendorTypes".
-const inventory::NamedMaster& vendorTypesMaster();
+const core::NamedMaster& vendorTypesMaster();
 void registerVendorTypeWindows();
 // The vendor editor's type button: the list positioned on the type.
 QWidget* openVendorTypesAt(std::optional<int> vendorTypeId);
 
 }  // namespace payables
 
-class TfrmVendorTypes : public inventory::NamedMasterList {
+class TfrmVendorTypes : public core::NamedMasterList {
     Q_OBJECT
 public:
     explicit TfrmVendorTypes(db::Database& db, QWidget* parent = nullptr);
@@ -30,7 +30,7 @@ protected:
     void printList() override;
 };
 
-class TfrmVendorType : public inventory::NamedMasterEditor {
+class TfrmVendorType : public core::NamedMasterEditor {
     Q_OBJECT
 public:
     explicit TfrmVendorType(db::Database& db);

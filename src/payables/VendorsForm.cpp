@@ -10,10 +10,10 @@
 #include <QTableView>
 
 #include "core/BS1Form.h"
+#include "core/ContactActions.h"
 #include "core/LookUpsData.h"
 #include "core/ModuleLinks.h"
 #include "core/Session.h"
-#include "payables/ContactActions.h"
 #include "payables/VendorForm.h"
 #include "payables/VendorSearchForm.h"
 #include "payables/VendorsReport.h"
@@ -184,14 +184,14 @@ void TfrmVendors::mnuChequesClick()
 void TfrmVendors::mnuEMailClick()
 {
     if (!selectedVendor()) return;
-    guarded([&] { payables::sendMailTo(query().asString(QStringLiteral("EMail"))); });
+    guarded([&] { core::sendMailTo(query().asString(QStringLiteral("EMail"))); });
 }
 
 void TfrmVendors::mnuPhoneClick()
 {
     if (!selectedVendor()) return;
     guarded([&] {
-        payables::dialNumber(query().asString(QStringLiteral("VendorName")), query().asString(QStringLiteral("Phone")));
+        core::dialNumber(query().asString(QStringLiteral("VendorName")), query().asString(QStringLiteral("Phone")));
     });
 }
 

@@ -20,7 +20,7 @@
 #include "core/Session.h"
 #include "inventory/ItemForm.h"
 #include "inventory/ItemsForm.h"
-#include "payables/ContactActions.h"
+#include "core/ContactActions.h"
 #include "payables/VendorForm.h"
 #include "platform/report/PreviewForm.h"
 #include "platform/ui/Messages.h"
@@ -255,14 +255,14 @@ void TfrmVendorItems::mnuPhoneClick()
 {
     if (!rowValue("VItemID")) return;
     guarded([&] {
-        payables::dialNumber(query().asString(QStringLiteral("VendorName")), query().asString(QStringLiteral("Phone")));
+        core::dialNumber(query().asString(QStringLiteral("VendorName")), query().asString(QStringLiteral("Phone")));
     });
 }
 
 void TfrmVendorItems::mnuEMailClick()
 {
     if (!rowValue("VItemID")) return;
-    guarded([&] { payables::sendMailTo(query().asString(QStringLiteral("EMail"))); });
+    guarded([&] { core::sendMailTo(query().asString(QStringLiteral("EMail"))); });
 }
 
 // ---------------------------------------------------------------------------------------

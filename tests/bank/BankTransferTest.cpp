@@ -15,6 +15,7 @@
 #include "bank/BankTransferPostForm.h"
 #include "bank/BanksForm.h"
 #include "ledger/JournalPosting.h"
+#include "ledger/VoucherSums.h"
 #include "platform/ui/Binders.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WindowRegistry.h"
@@ -379,6 +380,27 @@ TEST_F(BankTransferTest, PostingSkipsWhatChangedNamesWhatCannotBePostedAndTellsO
               "Satu atau lebih Transfer Bank/Kas tidak dapat diposting karena telah mengalami perubahan atau dihapus "
               "sejak data terakhir ditampilkan.\r\r"
               "Transfer Bank/Kas berikut tidak diposting karena Bank/Kas-nya tidak mempunyai akun buku besar: '1004'.");
+}
+
+// One transfer beyond the range of amounts (written by another program) is left unposted, as it
+// was, and named; the four others post.
+TEST_F(BankTransferTest, OneTransferBeyondTheRangeOfAmountsIsNamedAndTheOthersPost)
+{
+    for (int id = 1; id <= 5; ++id) seedTransfer(id, 1 + id % 2, 2 - id % 2, 10 * id);
+    db().prepare("UPDATE BankTransfer SET TransferAmount = :amount WHERE TransferID = 3")
+        .bind(":amount", db::Money::LimitRaw + db::Money::Scale)
+        .exec();
+    TfrmBankTransferPost dialog(db());
+    dialog.btnOK->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.ProgressBar1->value(), 5);
+    EXPECT_EQ(postedIds(), "1,2,4,5");
+    EXPECT_EQ(rows("SELECT TransDescription FROM JV ORDER BY JVID"),
+              (QStringList{"No. Transfer 1001", "No. Transfer 1002", "No. Transfer 1004", "No. Transfer 1005"}));
+    EXPECT_EQ(rows("SELECT Posted, UpdateNo FROM BankTransfer WHERE TransferID = 3"), QStringList{"0|1"});
+    EXPECT_EQ(messageTexts(), QStringList{"Transfer Bank/Kas berikut tidak diposting karena total Debit atau Kreditnya "
+                                          "melebihi batas yang diizinkan (" +
+                                          ledger::amountLimitText() + "): '1003'."});
 }
 
 TEST_F(BankTransferTest, AFailureOnTheThirdOfFiveLeavesNothingPosted)

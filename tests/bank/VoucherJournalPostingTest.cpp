@@ -11,6 +11,7 @@
 #include "bank/BankVoucherForm.h"
 #include "bank/BankVouchersPostForm.h"
 #include "bank/VoucherJournalPosting.h"
+#include "ledger/VoucherSums.h"
 #include "platform/db/DbError.h"
 #include "support/PosterRace.h"
 #include "support/TestDoubles.h"
@@ -153,6 +154,49 @@ TEST_F(VoucherJournalPostingTest, OnlyLiveBalancedVouchersOfABankWithAnAccountAr
     EXPECT_EQ(messages(), QStringList{"Bank/Kas Masuk berikut tidak diposting karena Bank/Kas-nya tidak mempunyai akun "
                                       "buku besar: '1004'.\r\rBank/Kas Masuk berikut tidak diposting karena rinciannya "
                                       "tidak sama dengan jumlahnya: '1005', '1006'."});
+}
+
+// One voucher beyond the range of amounts (written by another program) is left unposted, as it
+// was, and named; the four others post.
+TEST_F(VoucherJournalPostingTest, OneVoucherBeyondTheRangeOfAmountsIsNamedAndTheOthersPost)
+{
+    const std::string beyond = std::to_string(db::Money::LimitRaw + db::Money::Scale);
+    for (const bank::VoucherKind* kind : {&bank::receiptKind(), &bank::paymentKind()}) {
+        SCOPED_TRACE(kind->name.toStdString());
+        const std::string t = kind->table.toStdString();
+        for (int id = 1; id <= 5; ++id) voucher(*kind, id, 10, {{4, 10}});
+        db().exec("UPDATE " + t + " SET " + t + "Amount = " + beyond + " WHERE " + t + "ID = 3");
+        db().exec("UPDATE " + t + "Det SET GLAmount = " + beyond + " WHERE " + t + "ID = 3");
+        prompter.messages.clear();
+
+        TfrmBankVouchersPost dialog(db(), *kind);
+        EXPECT_EQ(dialog.lblRecordCount->text(), "5 posting " + kind->name);
+        dialog.btnOK->click();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(dialog.ProgressBar1->value(), 5);
+        EXPECT_EQ(posted(*kind), "1,2,4,5");
+        EXPECT_EQ(rows("SELECT UpdateNo FROM " + t + " WHERE " + t + "ID = 3"), QStringList{"1"});
+        EXPECT_EQ(messages(), QStringList{kind->name +
+                                          " berikut tidak diposting karena total Debit atau Kreditnya melebihi batas "
+                                          "yang diizinkan (" +
+                                          ledger::amountLimitText() + "): '1003'."});
+    }
+    EXPECT_EQ(rows("SELECT COUNT(*), COUNT(BankInID), COUNT(BankOutID) FROM JV"), QStringList{"8|4|4"});
+
+    // The plain class reports it the same way.
+    db().exec("UPDATE BankIn SET BankInAmount = 100000, Posted = 0 WHERE BankInID = 3");
+    db().exec("UPDATE BankInDet SET GLAmount = 100000 WHERE BankInID = 3");
+    db().exec(
+        "INSERT INTO BankIn (BankInID, BankInNo, GLYear, GLPeriod, BankInAmount, BankID, Posted, UpdateNo) "
+        "VALUES (6, '1006', 2024, 3, " +
+        beyond + ", 1, 0, 1)");
+    db().exec("INSERT INTO BankInDet (BankInID, Seq, GLAccountID, GLAmount) VALUES (6, 1, 4, " + beyond + ")");
+    bank::VoucherJournalPosting posting(db(), bank::receiptKind());
+    const auto result = posting.post(posting.unposted());
+    EXPECT_EQ(result.posted, 1);
+    ASSERT_EQ(result.refused.size(), 1u);
+    EXPECT_EQ(result.refused[0].name, "1006");
+    EXPECT_EQ(posted(bank::receiptKind()), "1,2,3,4,5");
 }
 
 TEST_F(VoucherJournalPostingTest, NothingToPostWritesNothingAndTheOpenEntryWindowRefuses)

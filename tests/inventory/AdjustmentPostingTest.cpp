@@ -12,6 +12,7 @@
 #include "core/Session.h"
 #include "inventory/AdjustmentPosting.h"
 #include "inventory/InventoryFixture.h"
+#include "ledger/VoucherSums.h"
 #include "platform/db/DbError.h"
 #include "platform/db/RowWriter.h"
 #include "support/PosterRace.h"
@@ -161,6 +162,42 @@ TEST_F(AdjustmentPostingTest, TwoUsersNeverPostOneDocumentTwiceAndLateEditsAreRe
         EXPECT_EQ(e.kind(), db::DbErrorKind::Changed);
     }
     EXPECT_EQ(testing_support::rowsAsText(db(), {"SELECT * FROM IAdjust ORDER BY 1", "SELECT * FROM IAdjDet"}), before);
+}
+
+// Two lines of 1e308 once left an infinite balance. Now a document whose quantities or the
+// balances it would leave go beyond ±10^14 stays unposted, as it was, and is named; the four
+// others post. The document editors refuse such a quantity where it is typed.
+TEST_F(AdjustmentPostingTest, OneDocumentOutOfRangeIsNamedAndTheOthersPost)
+{
+    db().exec(
+        "INSERT INTO IBalance (ItemID, WarehouseID, QtyOnHand, QtyShippedNotYetUpd) VALUES (10001, 2, 99999999999999, "
+        "0)");
+    adjust(1, 1, 0, {{10000, "5"}});
+    adjust(2, 2, 1, {{10000, "1.5"}});
+    adjust(3, 1, 0, {{10000, "1e308"}, {10000, "1e308"}});
+    adjust(4, 1, 0, {{10002, "2"}});
+    adjust(5, 2, 0, {{10001, "1"}});                  // just reaches 10^14
+    adjust(6, 2, 0, {{10001, "0.5"}, {10000, "1"}});  // would go beyond it
+    TfrmInvAdjustmentsPost dialog(db());
+    dialog.btnOK->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.ProgressBar1->value(), 6);
+    EXPECT_EQ(postedIds(), "1,2,4,5");
+    EXPECT_EQ(scalar("SELECT group_concat(UpdateNo) FROM IAdjust WHERE AdjustmentID IN (3, 6)"), "0,0");
+    EXPECT_EQ(balances(), (QStringList{"10000|1|3.5|0", "10000|2|1.5|0", "10001|2|1e+14|0", "10002|1|2|0"}));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM IHist WHERE AdjustmentID IN (3, 6)"), 0);
+    EXPECT_EQ(messageTexts(),
+              QStringList{"Penyesuaian berikut tidak diposting karena jumlah barang atau saldo persediaan "
+                          "yang dihasilkannya melebihi batas yang diizinkan (" +
+                          ledger::amountLimitText() + "): '3', '6'."});
+
+    // The per-line form for a single document refuses it the same way, writing nothing.
+    inventory::StockLedger stock(db());
+    db::Transaction tx(db());
+    EXPECT_THROW(inventory::AdjustmentPosting::moveStock(db(), stock, 3), core::DocumentRefused);
+    EXPECT_THROW(stock.changeOnHand(10000, 1, 1e15), db::DbError);
+    tx.rollback();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM IHist WHERE AdjustmentID IN (3, 6)"), 0);
 }
 
 // A failure on the third of five documents leaves nothing posted and no stock moved, and still

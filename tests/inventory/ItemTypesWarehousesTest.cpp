@@ -24,7 +24,7 @@ struct Master {
     const char* emptyMessage;
     const char* duplicateMessage;
     const char* newCaption;
-    std::function<inventory::NamedMasterEditor*(db::Database&)> editor;
+    std::function<core::NamedMasterEditor*(db::Database&)> editor;
     std::function<ui::ListWindow*(db::Database&)> list;
 };
 
@@ -39,9 +39,9 @@ const Master masters[] = {
 
 class ItemTypesWarehousesTest : public InventoryFixture {
 protected:
-    inventory::NamedMasterEditor& newRow(const Master& m, const QString& name, db::Database* on = nullptr)
+    core::NamedMasterEditor& newRow(const Master& m, const QString& name, db::Database* on = nullptr)
     {
-        inventory::NamedMasterEditor* editor = m.editor(on ? *on : db());
+        core::NamedMasterEditor* editor = m.editor(on ? *on : db());
         editor->openNew();
         editor->show();
         type(editor->editName, name);
@@ -61,7 +61,7 @@ TEST_F(ItemTypesWarehousesTest, IdentifiersAreTheLargestOverAllRowsPlusOne)
     for (const Master& m : masters) {
         SCOPED_TRACE(m.table);
         db().exec(std::string("DELETE FROM ") + m.table);
-        inventory::NamedMasterEditor& first = newRow(m, "Satu");
+        core::NamedMasterEditor& first = newRow(m, "Satu");
         EXPECT_EQ(first.windowTitle(), "Satu");
         ASSERT_TRUE(first.save()) << prompter.lastText().toStdString();
         ASSERT_TRUE(newRow(m, "Dua").save());
@@ -90,7 +90,7 @@ TEST_F(ItemTypesWarehousesTest, EmptyAndDuplicateNamesAreRefusedAndTheEditorKeep
                                         .toUpper();
         const Case cases[] = {{QString(), m.emptyMessage}, {deletedName, m.duplicateMessage}};
         for (const Case& c : cases) {
-            inventory::NamedMasterEditor& editor = newRow(m, c.name);
+            core::NamedMasterEditor& editor = newRow(m, c.name);
             if (c.name.isEmpty()) {
                 EXPECT_EQ(editor.windowTitle(), m.newCaption);
             }
@@ -195,8 +195,8 @@ TEST_F(ItemTypesWarehousesTest, TwoUsersAddingAtOnceBothSucceed)
     auto other = testing_support::openCompanyFile(core::Session::current().currentDatabasePath.toStdString());
     for (const Master& m : masters) {
         SCOPED_TRACE(m.table);
-        inventory::NamedMasterEditor& mine = newRow(m, "Utara");
-        inventory::NamedMasterEditor& theirs = newRow(m, "Selatan", other.get());
+        core::NamedMasterEditor& mine = newRow(m, "Utara");
+        core::NamedMasterEditor& theirs = newRow(m, "Selatan", other.get());
         ASSERT_TRUE(mine.save()) << prompter.lastText().toStdString();
         ASSERT_TRUE(theirs.save()) << prompter.lastText().toStdString();
         delete &theirs;   // its connection closes before the fixture's windows go

@@ -92,14 +92,20 @@ TEST_F(StockLedgerTest, HistoryRowsCarryTheirTypeAndOneLink)
     r.linkId = 8;
     r.unitCost.reset();
     stock.addHistory(r);
+    r.description = "PO Return: 9";
+    r.link = inventory::StockLink::POReturn;
+    r.linkId = 9;
+    stock.addHistory(r);
 
-    EXPECT_EQ(testing_support::rowsAsText(
-                  db(), {"SELECT ItemID, WarehouseID, GLYear, GLPeriod, TransType, TransDate, Quantity, UnitCost, "
-                         "TransDescription, ReceiptID, AdjustmentID, ARInvoiceID, POReturnID, SOReturnID "
-                         "FROM IHist ORDER BY IHistID"}),
-              testing_support::rowsAsText(
-                  db(), {"SELECT 10000, 2, 2024, 3, 6, '2024-03-15', 2.5, 123456, 'PO Return: 7', NULL, NULL, NULL, 7, NULL",
-                         "SELECT 10000, 2, 2024, 3, 6, '2024-03-15', 2.5, NULL, 'SO Return: 8', NULL, NULL, NULL, NULL, 8"}));
+    EXPECT_EQ(
+        testing_support::rowsAsText(
+            db(), {"SELECT ItemID, WarehouseID, GLYear, GLPeriod, TransType, TransDate, Quantity, UnitCost, "
+                   "TransDescription, ReceiptID, AdjustmentID, ARInvoiceID, POReturnID, SOReturnID "
+                   "FROM IHist ORDER BY IHistID"}),
+        testing_support::rowsAsText(
+            db(), {"SELECT 10000, 2, 2024, 3, 6, '2024-03-15', 2.5, 123456, 'PO Return: 7', NULL, NULL, NULL, 7, NULL",
+                   "SELECT 10000, 2, 2024, 3, 6, '2024-03-15', 2.5, NULL, 'SO Return: 8', NULL, NULL, NULL, NULL, 8",
+                   "SELECT 10000, 2, 2024, 3, 6, '2024-03-15', 2.5, NULL, 'PO Return: 9', NULL, NULL, NULL, 9, NULL"}));
 }
 
 }  // namespace

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "ledger/JournalPosting.h"
 #include "ledger/LedgerFixture.h"
+#include "ledger/VoucherSums.h"
 #include "platform/db/RowWriter.h"
 #include "support/PosterRace.h"
 
@@ -318,6 +321,42 @@ TEST_F(JournalPostingTest, SkipsAndNamesVouchersWhoseSumsWouldOverflow)
     EXPECT_EQ(total(101, 2024, 6), db::Money::fromRaw(2 * db::Money::LimitRaw));
     EXPECT_EQ(total(201, 2024, 6), db::Money::fromRaw(-2 * db::Money::LimitRaw));
     EXPECT_EQ(total(102, 2024, 6), std::nullopt);
+}
+
+// A voucher that would carry an account's period total beyond what a total can hold is skipped
+// and named with the overflow reason, judged after the vouchers before it; the others post, and
+// the engine never gets to refuse the total.
+TEST_F(JournalPostingTest, AVoucherCarryingAPeriodTotalBeyondItsRangeIsSkippedAndNamed)
+{
+    const int64_t unit = db::Money::Scale, nearMax = std::numeric_limits<int64_t>::max() - 5 * unit;
+    exec("INSERT INTO GLActual (GLAccountID, GLYear, ActualBudget, Amount6) VALUES (101, 2024, 'A', " +
+         std::to_string(nearMax) + ")");
+    const int64_t fits = voucher(2024, 6, {{101, 2}, {201, -2}});
+    const int64_t beyond = voucher(2024, 6, {{101, 4}, {201, -4}});                          // 1 past the largest total
+    const int64_t reversed = voucher(2024, 5, {{101, 1}, {201, -1}}, /*autoReverse=*/true);  // −1 into period 6
+    const int64_t down = voucher(2024, 6, {{201, 3}, {101, -3}});
+    const int64_t elsewhere = voucher(2024, 7, {{101, 4}, {201, -4}});
+
+    const auto result = postAll();
+    EXPECT_EQ(result.posted, 4);
+    ASSERT_EQ(result.skipped.size(), 1u);
+    EXPECT_EQ(result.skipped[0].JVID, beyond);
+    EXPECT_EQ(result.skipped[0].reason, SkipReason::Overflow);
+    EXPECT_EQ(result.message(), QStringLiteral("JV berikut tidak diposting karena total Debit atau Kreditnya melebihi "
+                                               "batas yang diizinkan (%1):\rNo. %2 (6/2024)")
+                                    .arg(ledger::amountLimitText())
+                                    .arg(number(beyond)));
+    EXPECT_FALSE(posted(beyond));
+    EXPECT_EQ(historyLines(beyond), 0);
+    for (int64_t id : {fits, reversed, down, elsewhere}) EXPECT_TRUE(posted(id)) << id;
+    EXPECT_EQ(total(101, 2024, 6), db::Money::fromRaw(nearMax + 2 * unit - unit - 3 * unit));
+    EXPECT_EQ(total(101, 2024, 7), db::Money::fromUnits(4));
+    EXPECT_EQ(total(201, 2024, 6), db::Money::fromUnits(-2 + 1 + 3));
+
+    // Once the total has room again, the voucher posts.
+    const auto again = postAll();
+    EXPECT_EQ(again.posted, 1);
+    EXPECT_EQ(total(101, 2024, 6), db::Money::fromRaw(nearMax + 2 * unit));
 }
 
 // Posting claims a voucher by raising its UpdateNo, and unposting gives it back the same

@@ -9,6 +9,7 @@
 
 #include "PayablesFixture.h"
 #include "core/ModalScript.h"
+#include "core/WebAddress.h"
 #include "payables/VendorForm.h"
 #include "payables/VendorRules.h"
 #include "payables/VendorsForm.h"
@@ -201,7 +202,7 @@ TEST_F(VendorsTest, AWebAddressLosesALeadingHttpPrefixAndKeepsWhatFits)
         editor->btnWebPageClick();
         EXPECT_EQ(shell.opened, c.opened.isEmpty() ? QStringList() : QStringList{c.opened});
     }
-    EXPECT_EQ(payables::storedWebAddress("x.id http://y"), QVariant("x.id http://y"));
+    EXPECT_EQ(core::storedWebAddress("x.id http://y"), QVariant("x.id http://y"));
     editor->btnCancelClick();
 }
 

@@ -300,9 +300,9 @@ TEST_F(VendorItemsTest, TheRowsVendorItemAndContactsAreOfferedWhereTheRowHasThem
 {
     services::RecordingShell shell;
     TfrmVendorItems* l = list();
-    // The stock windows do not exist yet: their entries are disabled.
-    EXPECT_FALSE(l->mnuTotals->isEnabled());
-    EXPECT_FALSE(l->mnuHistory->isEnabled());
+    // The stock totals and history are plugged in by the inventory.
+    EXPECT_TRUE(l->mnuTotals->isEnabled());
+    EXPECT_TRUE(l->mnuHistory->isEnabled());
     ASSERT_TRUE(l->query().locate("VItemNo", "AB-1"));
     QMetaObject::invokeMethod(l->findChild<QMenu*>("popupGrid"), "aboutToShow");
     EXPECT_FALSE(l->mnuPhone->isEnabled());

@@ -94,4 +94,14 @@ QStringList readCsvCells(const QString& line, QChar separator)
     return out;
 }
 
+QStringList printedTexts(report::Report& report, const QString& item)
+{
+    QStringList texts;
+    const report::Document doc = report.render();
+    for (const report::Page& page : doc.pages)
+        for (const report::PageItem& i : page.items)
+            if (i.name == item) texts << i.text;
+    return texts;
+}
+
 }  // namespace testing_support

@@ -49,4 +49,8 @@ QString testBinDir();
 // outside double quotes, a doubled quote inside quotes read as one.
 QStringList readCsvCells(const QString& line, QChar separator);
 
+// The texts a report prints in its items named `item` (a column's field, "title", …), page
+// after page, as its page model holds them.
+QStringList printedTexts(report::Report& report, const QString& item);
+
 }  // namespace testing_support

@@ -413,6 +413,22 @@ void Database::exec(const std::string& sql)
 }
 
 int64_t Database::lastInsertId() const { return sqlite3_last_insert_rowid(handle()); }
+
+void Database::setProgressHandler(int instructions, std::function<void()> tick)
+{
+    progress_ = std::move(tick);
+    if (!progress_) {
+        sqlite3_progress_handler(handle(), 0, nullptr, nullptr);
+        return;
+    }
+    sqlite3_progress_handler(
+        handle(), instructions,
+        [](void* self) {
+            static_cast<Database*>(self)->progress_();
+            return 0;  // never interrupts
+        },
+        this);
+}
 int Database::changes() const { return sqlite3_changes(handle()); }
 bool Database::inTransaction() const { return sqlite3_get_autocommit(handle()) == 0; }
 

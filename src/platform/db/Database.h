@@ -123,6 +123,10 @@ public:
     void exec(const std::string& sql);
     int64_t lastInsertId() const;
     int changes() const;
+    // Calls `tick` every `instructions` steps of whatever statement runs, until called again with
+    // an empty `tick`: progress through one long statement (lastInsertId() tells how far an
+    // INSERT … SELECT got). `tick` must not run statements on the connection.
+    void setProgressHandler(int instructions, std::function<void()> tick);
     bool inTransaction() const;
     bool tableExists(const std::string& name) const;
 
@@ -142,6 +146,7 @@ private:
     std::unique_ptr<SQLite::Database> conn_;
     std::string path_;
     const Schema* schema_ = nullptr;
+    std::function<void()> progress_;
     int depth_ = 0;
 };
 

@@ -1355,8 +1355,11 @@ void Dataset::checkValue(const Field& f, const QVariant& v) const
     } else if (f.type_ == ColType::Integer) {
         lo = std::max(lo.value_or(-2147483648.0), -2147483648.0);
         hi = std::min(hi.value_or(2147483647.0), 2147483647.0);
+    } else if (f.type_ == ColType::Float) {
+        lo = std::max(lo.value_or(-QuantityLimit), -QuantityLimit);
+        hi = std::min(hi.value_or(QuantityLimit), QuantityLimit);
     }
-    if ((lo && d < *lo) || (hi && d > *hi))
+    if (std::isnan(d) || (lo && d < *lo) || (hi && d > *hi))
         fail(QStringLiteral("Nilai %1 tidak sah untuk data '%2'. Nilai yang diizinkan %3 sampai %4.")
                  .arg(variantToString(v), label, plainNumber(lo.value_or(-1e300)), plainNumber(hi.value_or(1e300))),
              DbErrorKind::TooLong, f.name());

@@ -10,6 +10,11 @@
 
 namespace db {
 
+// Quantities (and every other number stored as REAL) stay finite and within ±10^14, as amounts
+// do, so that no sum of them turns infinite.
+constexpr double QuantityLimit = 1e14;
+inline bool quantityWithinLimit(double q) { return q >= -QuantityLimit && q <= QuantityLimit; }  // false for NaN
+
 // A sum, difference or conversion of money whose result leaves 64 bits. Money never wraps:
 // every operator below checks, so a total is either right or this is thrown.
 class MoneyOverflow : public std::overflow_error {

@@ -1,5 +1,6 @@
 #include "platform/ui/DatasetModel.h"
 
+#include <QFont>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QTableView>
@@ -102,6 +103,22 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const
         const Qt::Alignment a = columns_[static_cast<size_t>(index.column())].alignment;
         if (a) return static_cast<int>(a);
         return static_cast<int>((f->isNumeric() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    }
+    if ((role == Qt::BackgroundRole || role == Qt::ForegroundRole || role == Qt::FontRole) && rowStyle) {
+        try {
+            const std::optional<RowStyle> style = rowStyle(ds_->record(index.row()));
+            if (!style) return {};
+            if (role == Qt::BackgroundRole && style->background.isValid()) return style->background;
+            if (role == Qt::ForegroundRole && style->text.isValid()) return style->text;
+            if (role == Qt::FontRole && style->bold) {
+                QFont bold;
+                bold.setBold(true);
+                return bold;
+            }
+        } catch (const std::exception&) {
+            // The file cannot be read just now: the row is drawn normally until the next paint.
+        }
+        return {};
     }
     if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::UserRole) return {};
     try {

@@ -4,8 +4,10 @@
 // the view's current row and the dataset's current row stay the same both ways.
 
 #include <QAbstractTableModel>
+#include <QColor>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/db/Dataset.h"
@@ -39,6 +41,15 @@ public:
 
     // What a failed move or cell edit does; by default an error box through the Prompter.
     std::function<void(const std::exception&)> onError;
+
+    // A row drawn apart in every cell (a list's mark), by the row's record: its background and
+    // text colours (an invalid one stays as it is) and bold text; nothing draws it normally.
+    struct RowStyle {
+        QColor background;
+        QColor text;
+        bool bold = false;
+    };
+    std::function<std::optional<RowStyle>(const db::Record&)> rowStyle;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

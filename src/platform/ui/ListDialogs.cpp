@@ -171,9 +171,11 @@ void FilterDialog::btnOKClick()
     for (QComboBox* combo : choices->findChildren<QComboBox*>()) combo->hidePopup();
     reportFailures(this, [&] {
         const FilterConditions chosen = conditions();
-        if (list()) list()->applyFilter(chosen);
+        ListWindow* filtered = filteredList();
+        if (filtered) filtered->applyFilter(chosen);
         remembered_ = saveInputs();
         accept();
+        if (filtered) listFiltered(*filtered);
     });
 }
 

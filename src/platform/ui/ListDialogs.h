@@ -72,6 +72,11 @@ public slots:
 protected:
     // The module's conditions from the choices made; none = no filter.
     virtual FilterConditions conditions() const = 0;
+    // The list "Filter" applies to: the one that showed the dialog. A dialog the main menu
+    // shows before its list finds or creates the list here.
+    virtual ListWindow* filteredList() { return list(); }
+    // After "Filter" applied the conditions to the list (such a dialog shows its list here).
+    virtual void listFiltered(ListWindow&) {}
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -72,6 +72,14 @@ EditorSettings tableEditorSettings(const QString& instanceName, const QString& t
     return s;
 }
 
+RecordEditor* showOnRecord(std::unique_ptr<RecordEditor> editor, const QVariant& key)
+{
+    if (!editor->openRecord(key)) return nullptr;
+    RecordEditor* shown = editor.release();  // frees itself when closed
+    shown->show();
+    return shown;
+}
+
 RecordEditor::RecordEditor(db::Database& db, EditorSettings settings, QWidget* parent)
     : QWidget(parent, Qt::Window),
       db_(&db),

@@ -86,6 +86,12 @@ struct EditorSettings {
 EditorSettings tableEditorSettings(const QString& instanceName, const QString& table, const QString& keyField,
                                    const QString& listWindow = {}, const QString& duplicate = {});
 
+class RecordEditor;
+
+// What the openers of a stored record do: the editor is shown on the record of `key` when it
+// exists, else freed without a message (nullptr); a failure frees it and is thrown.
+RecordEditor* showOnRecord(std::unique_ptr<RecordEditor> editor, const QVariant& key);
+
 class RecordEditor : public QWidget {
     Q_OBJECT
 public:

@@ -219,4 +219,14 @@ bool pressFocusedButton(QWidget* window, const QKeyEvent* key)
     return true;
 }
 
+void typeInUpperCase(QLineEdit* edit)
+{
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
+        if (text == text.toUpper()) return;
+        const int at = edit->cursorPosition();
+        edit->setText(text.toUpper());
+        edit->setCursorPosition(at);
+    });
+}
+
 }  // namespace ui

@@ -47,6 +47,9 @@ void stretchWidestColumn(QTableView* grid);
 // number's digits, a phone number), whatever width the layout would give it.
 void fitTextWidth(QLineEdit* edit, const QString& sample);
 
+// An edit whose typed letters become capitals (postal codes), the cursor kept where it was.
+void typeInUpperCase(QLineEdit* edit);
+
 // Gives a control the object name that tests and the window's own code find it by.
 template <class W> W* named(W* w, const char* name)
 {

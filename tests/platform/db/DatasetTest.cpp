@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/db/Clock.h"
@@ -518,3 +520,22 @@ TEST_F(DatasetTest, AListWithJoinsIsReadOnlyUnlessItNamesItsTable)
 }
 
 }  // namespace
+
+// A number stored as REAL (a quantity) stays finite and within ±10^14, as amounts do, so no
+// sum of such numbers can turn infinite.
+TEST_F(DatasetTest, QuantitiesStayFiniteAndWithinTheirRange)
+{
+    Query q(*db, {"SELECT *", "FROM IAdjDet", "WHERE 1=2"});
+    q.open();
+    q.append();
+    for (double bad : {1e308, -1e15, 1.0e14 * 1.0000001, std::numeric_limits<double>::infinity(),
+                       std::numeric_limits<double>::quiet_NaN()}) {
+        EXPECT_NE(messageOf([&] { q.setValue("Quantity", bad); }).find("tidak sah"), std::string::npos) << bad;
+        EXPECT_TRUE(q.isNull("Quantity")) << bad;
+    }
+    EXPECT_NE(messageOf([&] { q.setValue("Quantity", "1e308"); }), "") << "typed as text";
+    for (double good : {1e14, -1e14, 2.5, 0.0}) {
+        q.setValue("Quantity", good);
+        EXPECT_EQ(q.value("Quantity").toDouble(), good);
+    }
+}

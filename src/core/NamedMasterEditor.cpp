@@ -1,4 +1,4 @@
-#include "inventory/NamedMasterEditor.h"
+#include "core/NamedMasterEditor.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>
@@ -13,7 +13,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/ScreenScale.h"
 
-namespace inventory {
+namespace core {
 
 NamedMasterEditor::NamedMasterEditor(db::Database& db, const NamedMasterTexts& texts)
     : ui::RecordEditor(db, ui::tableEditorSettings(texts.instanceName, texts.table, texts.keyField, texts.listWindow,
@@ -37,12 +37,19 @@ NamedMasterEditor::NamedMasterEditor(db::Database& db, const NamedMasterTexts& t
     connect(editName, &QLineEdit::textChanged, this, &NamedMasterEditor::showTitle);
 
     grid_ = new QGridLayout(tabData);
-    grid_->addWidget(new QLabel(QStringLiteral("Nama:"), tabData), 0, 0);
-    grid_->addWidget(editName, 0, 1);
+    labelName = new QLabel(QStringLiteral("Nama:"), tabData);
+    grid_->addWidget(labelName, 0, 0);
+    grid_->addWidget(editName, 0, 1, 1, -1);
 
     auto* layout = new QVBoxLayout(headerPanel());
     layout->addWidget(pageControl);
     stretchHeader();
+}
+
+// The base's end clears the edits, whose changes must no longer reach this window's caption.
+NamedMasterEditor::~NamedMasterEditor()
+{
+    for (QLineEdit* edit : findChildren<QLineEdit*>()) disconnect(edit, nullptr, this, nullptr);
 }
 
 void NamedMasterEditor::finishLayout(int width, int height)
@@ -55,7 +62,9 @@ void NamedMasterEditor::finishLayout(int width, int height)
     ui::ScreenScale::instance().scaleClientSize(this);
 }
 
-void NamedMasterEditor::showTitle() { setWindowTitle(captionFor(editName->text(), texts_.newCaption)); }
+QString NamedMasterEditor::typedName() const { return editName->text(); }
+
+void NamedMasterEditor::showTitle() { setWindowTitle(captionFor(typedName(), texts_.newCaption)); }
 
 void NamedMasterEditor::showEvent(QShowEvent* event)
 {
@@ -68,7 +77,7 @@ void NamedMasterEditor::showEvent(QShowEvent* event)
 
 void NamedMasterEditor::headerBeforePost()
 {
-    if (header().asString(texts_.nameField).trimmed().isEmpty()) ui::refuseAt(editName, texts_.emptyName);
+    if (typedName().trimmed().isEmpty()) ui::refuseAt(editName, texts_.emptyName);
 }
 
 void NamedMasterEditor::afterSave(bool inserted)
@@ -77,4 +86,4 @@ void NamedMasterEditor::afterSave(bool inserted)
     core::dmLookUps().refreshIfOpen(texts_.lookup);
 }
 
-}  // namespace inventory
+}  // namespace core

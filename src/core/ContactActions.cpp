@@ -1,9 +1,9 @@
-#include "payables/ContactActions.h"
+#include "core/ContactActions.h"
 
 #include "core/DialerForm.h"
 #include "platform/services/Shell.h"
 
-namespace payables {
+namespace core {
 
 void sendMailTo(const QString& address)
 {
@@ -13,10 +13,10 @@ void sendMailTo(const QString& address)
 void dialNumber(const QString& name, const QString& number)
 {
     if (number.isEmpty()) return;
-    core::TfrmDialer& dialer = core::TfrmDialer::instance();
+    TfrmDialer& dialer = TfrmDialer::instance();
     dialer.NameToDial = name;
     dialer.NumberToDial = number;
     dialer.exec();
 }
 
-}  // namespace payables
+}  // namespace core

@@ -1,0 +1,542 @@
+#include "purchasing/InvReceiptForm.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QToolButton>
+
+#include <iterator>
+
+#include "core/LookUpsData.h"
+#include "core/Session.h"
+#include "ledger/PeriodTest.h"
+#include "payables/VendorSearchForm.h"
+#include "payables/VendorsForm.h"
+#include "platform/db/Clock.h"
+#include "platform/db/DatasetField.h"
+#include "platform/ui/Binders.h"
+#include "platform/ui/DatasetModel.h"
+#include "platform/ui/MasterNumberBox.h"
+#include "platform/ui/MemoBinder.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/PickButtonDelegate.h"
+#include "platform/ui/ScreenScale.h"
+#include "platform/ui/WindowParts.h"
+#include "purchasing/ReceiptRules.h"
+#include "purchasing/VendorItemSearchForm.h"
+
+namespace {
+
+const QString VendorID = QStringLiteral("VendorID");
+const QString VItemID = QStringLiteral("VItemID");
+const QString AmountFormat = QStringLiteral("#,###,##0.00#;(#,###,##0.00#)");
+const QString Failure = QStringLiteral("Tidak bisa menambah atau mengubah penerimaan...");
+
+ui::EditorSettings receiptSettings()
+{
+    ui::EditorSettings s = ui::tableEditorSettings(
+        QString::fromLatin1(TfrmInvReceipt::InstanceName), QStringLiteral("IReceipt"), QStringLiteral("ReceiptID"),
+        QStringLiteral("frmInvReceipts"), QStringLiteral("No. Penerimaan harus unik"));
+    s.messages.changed = Failure + QStringLiteral("\rData telah diubah atau dihapus sejak data terakhir ditampilkan");
+    s.messages.prefix = Failure;
+    s.rowsShown = 9;
+    s.firstLineColumn = TfrmInvReceipt::QtyColumn;
+    return s;
+}
+
+// The freight terms as the purchase windows offer them, with what each stores.
+std::vector<std::pair<QString, QVariant>> freightTerms()
+{
+    return {{QStringLiteral("Dibayar Supplier"), 1},
+            {QStringLiteral("Bayar ke Supplier"), 2},
+            {QStringLiteral("Bayar ke Ekspedisi/Kurir"), 3},
+            {QStringLiteral("Diambil Sendiri"), 4}};
+}
+
+struct StoredVendor {
+    QString number;
+    bool live = false;
+    bool suspended = false;
+};
+
+// The vendor as stored, deleted ones included (a receipt keeps showing its vendor's number).
+StoredVendor storedVendor(db::Database& db, const QVariant& vendorId)
+{
+    StoredVendor v;
+    if (vendorId.isNull()) return v;
+    auto st = db.prepare("SELECT VendorNo, DeletedAt, Suspended FROM Vendor WHERE VendorID = :id");
+    st.bind(":id", vendorId);
+    if (!st.step()) return v;
+    v.number = st.getText(0);
+    v.live = st.isNull(1);
+    v.suspended = !st.isNull(2) && st.getBool(2);
+    return v;
+}
+
+QString vendorNotFound(const QString& number)
+{
+    return QStringLiteral("No. Supplier '") + number + QStringLiteral("'") + QStringLiteral(" tidak ditemukan");
+}
+
+QString vendorSuspended(const QString& number)
+{
+    return QStringLiteral("No. Supplier '") + number + QStringLiteral("'") + QStringLiteral(" sudah ditangguhkan.");
+}
+
+}  // namespace
+
+TfrmInvReceipt::TfrmInvReceipt(db::Database& db, QWidget* parent)
+    : core::DocumentEditor(db, receiptSettings(), parent),
+      tblVendItem_(db, {QStringLiteral("SELECT VItemID, VItemNo, VItemDescription, VendorID, VCost"),
+                        QStringLiteral("FROM VendItem")})
+{
+    setWindowTitle(QStringLiteral("Penerimaan Persediaan"));
+    core::TdmLookUps& lookups = core::dmLookUps();
+    lookups.tblVendor();
+    lookups.tblWarehse();
+    lookups.tblCarrier();
+    buildHeader();
+    buildLines();
+    header().addListener(this);
+    // As wide as the lines' columns (scaled), with room for the scroll bar and the frame.
+    const ui::ScreenScale& scale = ui::ScreenScale::instance();
+    resize(std::max(width(), scale.listClientWidth(scale.scaleColumns(linesGrid()), 16)), height());
+}
+
+TfrmInvReceipt::~TfrmInvReceipt() { header().removeListener(this); }
+
+void TfrmInvReceipt::buildHeader()
+{
+    QWidget* panel = headerPanel();
+    core::TdmLookUps& lookups = core::dmLookUps();
+    editReceiptNo = ui::named(new QLineEdit(panel), "editReceiptNo");
+    editReceiptNo->setMaxLength(10);
+    editReceiptNo->setMaximumWidth(110);
+    editVendorNo = ui::named(new QLineEdit(panel), "editVendorNo");
+    editVendorNo->setMaxLength(10);
+    editVendorNo->setMinimumWidth(90);
+    editVendorNo->setMaximumWidth(110);
+    cboVendor = ui::named(new QComboBox(panel), "cboVendor");
+    cboVendor->setMinimumContentsLength(24);
+    btnVendor = ui::named(new QToolButton(panel), "btnVendor");
+    btnVendor->setText(QStringLiteral("..."));
+    btnVendor->setFocusPolicy(Qt::NoFocus);
+    txtAddress = ui::named(new QLabel(panel), "txtAddress");
+    txtAddress->hide();
+    editReceiptDate = ui::named(new ui::DateEdit(panel), "editReceiptDate");
+    editReceiptDate->setMinimumWidth(120);
+    editGLPeriod = ui::named(new QLineEdit(panel), "editGLPeriod");
+    editGLPeriod->setMaxLength(2);
+    editGLPeriod->setMaximumWidth(40);
+    editGLYear = ui::named(new QLineEdit(panel), "editGLYear");
+    editGLYear->setMaximumWidth(60);
+    editPO = ui::named(new QLineEdit(panel), "editPO");
+    editPO->setMaxLength(10);
+    editPO->setMaximumWidth(110);
+    cboWarehouse = ui::named(new QComboBox(panel), "cboWarehouse");
+    cboWarehouse->setMinimumContentsLength(20);
+    cboCarrier = ui::named(new QComboBox(panel), "cboCarrier");
+    cboCarrier->setMinimumContentsLength(20);
+    cboFrtPaymentMethod = ui::named(new QComboBox(panel), "cboFrtPaymentMethod");
+    cboFrtPaymentMethod->setMinimumContentsLength(20);
+    memoComments = ui::named(new QPlainTextEdit(panel), "memoComments");
+    memoComments->setTabChangesFocus(true);
+    memoComments->setMaximumHeight(memoComments->fontMetrics().lineSpacing() * 3 + 10);
+    editOrderAmount = ui::named(new QLineEdit(panel), "editOrderAmount");
+    editOrderAmount->setAlignment(Qt::AlignRight);
+    editOrderAmount->setMaximumWidth(140);
+    // Computed from the lines: grey, out of the Tab order, and nothing to type.
+    editOrderAmount->setReadOnly(true);
+    editOrderAmount->setFocusPolicy(Qt::ClickFocus);
+    editOrderAmount->setStyleSheet(QStringLiteral("background-color: palette(window);"));
+    lblPosted = ui::named(new QLabel(QStringLiteral("POSTED"), panel), "lblPosted");
+    lblPosted->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    lblPosted->hide();
+
+    db::Query& h = header();
+    h.declareField(QStringLiteral("ReceiptNo")).setDisplayLabel(QStringLiteral("No. Penerimaan")).setRequired(true);
+    h.declareField(QStringLiteral("ReceiptDate"))
+        .setDisplayLabel(QStringLiteral("Tanggal"))
+        .setDisplayFormat(QStringLiteral("dd mmm yy"))
+        .setRequired(true);
+    h.declareField(QStringLiteral("WarehouseID")).setDisplayLabel(QStringLiteral("Gudang")).setRequired(true);
+    h.declareField(QStringLiteral("Posted")).setRequired(true);
+    h.declareField(QStringLiteral("OrderAmount")).setDisplayFormat(AmountFormat);
+
+    bindEdit(editReceiptNo, QStringLiteral("ReceiptNo"));
+    setDuplicateFocus(editReceiptNo);
+    bindCombo(cboVendor, VendorID, lookups.tblVendor(), VendorID, QStringLiteral("VendorName"))
+        ->addListColumn(QStringLiteral("VendorNo"));
+    bindDate(editReceiptDate, QStringLiteral("ReceiptDate"), QStringLiteral("Tgl Pengerimaan"));
+    bindPeriod(editGLPeriod, editGLYear);
+    bindEdit(editPO, QStringLiteral("PurchaseOrderNo"));
+    bindCombo(cboWarehouse, QStringLiteral("WarehouseID"), lookups.tblWarehse(), QStringLiteral("WarehouseID"),
+              QStringLiteral("WarehouseName"));
+    bindCombo(cboCarrier, QStringLiteral("CarrierID"), lookups.tblCarrier(), QStringLiteral("CarrierID"),
+              QStringLiteral("CarrierName"));
+    new ui::ComboBinder(cboFrtPaymentMethod, h, QStringLiteral("FrtPaymentMethod"), freightTerms());
+    setFieldControl(QStringLiteral("FrtPaymentMethod"), cboFrtPaymentMethod);
+    new ui::MemoBinder(memoComments, h, QStringLiteral("Comments"));
+    setFieldControl(QStringLiteral("Comments"), memoComments);
+    bindEdit(editOrderAmount, QStringLiteral("OrderAmount"));
+
+    // The vendor by number through the vendor pick dialog; the box shows the stored vendor.
+    vendorBox_ = new ui::MasterNumberBox(*this, editVendorNo, VendorID);
+    vendorBox_->numberOf = [&db = h.database()](const QVariant& id) { return storedVendor(db, id).number; };
+    vendorBox_->pick = [](QWidget* edit, qint64 current, QChar key) {
+        payables::VendorPick pick;
+        pick.allowSuspended = false;
+        pick.currentVendorId = current;
+        pick.passedKey = key;
+        return payables::pickVendorForEdit(edit, pick);
+    };
+    vendorBox_->enterMovesTo = editReceiptDate->lineEdit();
+    // A vendor is stored only while it exists and is not suspended.
+    h.declareField(VendorID).onValidate += [this](db::Field&, const QVariant& value) {
+        if (value.isNull()) return;
+        const StoredVendor v = storedVendor(header().database(), value);
+        if (!v.live) throw ui::InputError(vendorNotFound(v.number.isEmpty() ? value.toString() : v.number));
+        if (v.suspended) throw ui::InputError(vendorSuspended(v.number));
+    };
+    connect(btnVendor, &QToolButton::clicked, this, [this] {
+        const QVariant id = header().isActive() ? header().value(VendorID) : QVariant();
+        payables::openVendorsAt(id.isNull() ? std::nullopt : std::optional<qint64>(id.toLongLong()));
+    });
+    h.onNewRecord += [this](db::Dataset& ds) { newReceipt(ds); };
+
+    auto* grid = new QGridLayout(panel);
+    const auto caption = [panel](const char* text) { return new QLabel(QString::fromLatin1(text), panel); };
+    const auto line = [](std::initializer_list<QWidget*> widgets, bool stretch = true) {
+        auto* l = new QHBoxLayout;
+        for (QWidget* w : widgets) l->addWidget(w);
+        if (stretch) l->addStretch(1);
+        return l;
+    };
+    grid->addWidget(caption("No. Penerimaan:"), 0, 0);
+    grid->addWidget(editReceiptNo, 0, 1);
+    grid->addWidget(caption("Tanggal:"), 0, 2);
+    grid->addLayout(line({editReceiptDate}), 0, 3);
+    grid->addWidget(lblPosted, 0, 4, Qt::AlignRight);
+    grid->addWidget(caption("Supplier:"), 1, 0);
+    grid->addLayout(line({editVendorNo, cboVendor, btnVendor}), 1, 1);
+    grid->addWidget(caption("Periode:"), 1, 2);
+    grid->addLayout(line({editGLPeriod, editGLYear}), 1, 3);
+    grid->addWidget(txtAddress, 2, 1);
+    grid->addWidget(caption("No. Order:"), 2, 2);
+    grid->addWidget(editPO, 2, 3);
+    grid->addWidget(caption("Gudang:"), 3, 0);
+    grid->addLayout(line({cboWarehouse}), 3, 1);
+    grid->addWidget(caption("Kurir:"), 3, 2);
+    grid->addLayout(line({cboCarrier}), 3, 3);
+    grid->addWidget(caption("Ongkos Kirim:"), 4, 0);
+    grid->addLayout(line({cboFrtPaymentMethod}), 4, 1);
+    grid->addWidget(caption("Total:"), 4, 2);
+    grid->addWidget(editOrderAmount, 4, 3);
+    grid->addWidget(caption("Keterangan:"), 5, 0, Qt::AlignTop);
+    grid->addWidget(memoComments, 5, 1, 1, 4);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(4, 1);
+
+    QWidget* order[] = {editReceiptNo, editVendorNo,        cboVendor,    editReceiptDate->lineEdit(),
+                        editGLPeriod,  editGLYear,          editPO,       cboWarehouse,
+                        cboCarrier,    cboFrtPaymentMethod, memoComments, linesGrid()};
+    for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
+    setLastHeaderEdit(editGLYear);
+}
+
+void TfrmInvReceipt::buildLines()
+{
+    db::Query& l = addLines({QStringLiteral("SELECT *"), QStringLiteral("FROM IRecDet"),
+                             QStringLiteral("WHERE ReceiptID =:ReceiptID"), QStringLiteral("ORDER BY Seq")},
+                            QStringLiteral("ReceiptID"), QStringLiteral("Seq"));
+    // A price keeps the four decimals of the vendor item's, also while it is typed.
+    l.declareField(QStringLiteral("UnitCost"))
+        .setDisplayFormat(QStringLiteral("#,###,##0.00###;(#,###,##0.00###)"))
+        .setEditFormat(QStringLiteral("0.00##"));
+    tblVendItem_.open();
+    l.addLookupField(QStringLiteral("VItemNo"), db::ColType::String, VItemID, tblVendItem_, VItemID,
+                     QStringLiteral("VItemNo"), 20);
+    l.addLookupField(QStringLiteral("VItemDescription"), db::ColType::String, VItemID, tblVendItem_, VItemID,
+                     QStringLiteral("VItemDescription"), 40);
+    l.addCalculatedField(QStringLiteral("ExtAmount"), db::ColType::Currency, [](const db::Record& r) {
+         return purchasing::receiptLineAmount(r.value(QStringLiteral("QtyReceived")),
+                                              r.value(QStringLiteral("UnitCost")));
+     }).setDisplayFormat(AmountFormat);
+    l.declareField(VItemID).onChange += [this](db::Field& f) { vendorItemChanged(f.dataset()); };
+    // The total follows every line stored or deleted.
+    l.afterPost += [this](db::Dataset&) { updateTotal(); };
+    l.afterDelete += [this](db::Dataset&) { updateTotal(); };
+
+    linesModel()->addColumn(QStringLiteral("QtyReceived"), QStringLiteral("Qty"), 70);
+    linesModel()->addColumn(QStringLiteral("VItemNo"), QStringLiteral("No. Item"), 100);
+    linesModel()->addColumn(QStringLiteral("VItemDescription"), QStringLiteral("Deskripsi"), 250);
+    linesModel()->addColumn(QStringLiteral("UnitCost"), QStringLiteral("Harga"), 100);
+    linesModel()->addColumn(QStringLiteral("ExtAmount"), QStringLiteral("Subtotal"), 110);
+    auto* pickButton = new ui::PickButtonDelegate(linesGrid());
+    for (int c : {int(VItemNoColumn), int(DescriptionColumn)}) {
+        linesModel()->column(c).readOnly = true;
+        linesGrid()->setItemDelegateForColumn(c, pickButton);
+    }
+    linesModel()->column(SubtotalColumn).readOnly = true;
+    linesModel()->attachView(linesGrid());
+    ui::stretchWidestColumn(linesGrid());
+    connect(linesModel(), &QAbstractItemModel::modelReset, this, [this] { ui::stretchWidestColumn(linesGrid()); });
+}
+
+// ---------------------------------------------------------------------------------------
+// New receipt and the rules of header and lines
+
+void TfrmInvReceipt::newReceipt(db::Dataset& ds)
+{
+    // Taken at once, outside the receipt's own save: an abandoned receipt uses them up.
+    const purchasing::ReceiptNumbers taken = purchasing::takeReceiptNumbers(ds.database());
+    ds.setValue(QStringLiteral("ReceiptID"), qint64(taken.receiptId));
+    ds.setValue(QStringLiteral("ReceiptNo"), taken.receiptNo);
+    const QDate today = db::Clock::instance().today();
+    ds.setValue(QStringLiteral("ReceiptDate"), today);
+    ds.setValue(QStringLiteral("Posted"), false);
+    core::CompanyRecord company;
+    company.load(ds.database());
+    const int period = company.number(QStringLiteral("DefaultPeriodPP"));
+    const int year = company.number(QStringLiteral("DefaultPeriodYYYY"));
+    ds.setValue(QStringLiteral("GLPeriod"), period > 0 ? period : today.month());
+    ds.setValue(QStringLiteral("GLYear"), year > 0 ? year : today.year());
+    const db::Query& warehouses = core::dmLookUps().tblWarehse();
+    if (warehouses.recordCount() > 0)
+        ds.setValue(QStringLiteral("WarehouseID"), warehouses.record(0).value(QStringLiteral("WarehouseID")));
+}
+
+QString TfrmInvReceipt::postedMessage() const
+{
+    return QStringLiteral(
+        "Tanda terima yang telah diposting tidak dapat diubah...\r\rUntuk membatalkan tanda terima setelah "
+        "memposting, Anda harus \"membalikkannya\" (masukkan lagi dengan jumlah yang berlawanan).");
+}
+
+void TfrmInvReceipt::headerBeforePost()
+{
+    db::Query& h = header();
+    PeriodTest(ledger::checkCompanyPeriod(h.database(), int(h.asInt(QStringLiteral("GLYear"))),
+                                          int(h.asInt(QStringLiteral("GLPeriod")))),
+               editGLPeriod);
+    if (h.isNull(QStringLiteral("FrtPaymentMethod"))) {
+        cboFrtPaymentMethod->show();
+        ui::refuseAt(cboFrtPaymentMethod, QStringLiteral("Data 'Biaya Kirim' harus dipilih."));
+    }
+    if (!lines() || lines()->isEmpty()) ui::refuseAt(linesGrid(), QStringLiteral("Tidak ada item yang dimasukkan"));
+    // The posting converts at the vendor's rate and writes prices back into its items: a
+    // receipt with lines needs its vendor, and the lines need to be that vendor's items.
+    if (h.isNull(VendorID)) ui::refuseAt(editVendorNo, QStringLiteral("Data 'Supplier' harus diisi!"));
+    const StoredVendor vendor = storedVendor(h.database(), h.value(VendorID));
+    if (!vendor.live) ui::refuseAt(editVendorNo, vendorNotFound(vendor.number));
+    checkLinesAgainstVendor();
+    if (!updateTotal()) ui::refuseAt(linesGrid(), db::MoneyOverflow().what());
+}
+
+void TfrmInvReceipt::checkLinesAgainstVendor()
+{
+    db::Query& l = *lines();
+    const QVariant vendorId = header().value(VendorID);
+    auto st = header().database().prepare(
+        "SELECT VI.VItemNo, VI.VendorID, V.VendorNo\n"
+        "FROM VendItem VI LEFT JOIN Vendor V ON V.VendorID = VI.VendorID\n"
+        "WHERE VI.VItemID = :VItemID");
+    for (int row = 0; row < l.recordCount(); ++row) {
+        const db::Record line = l.record(row);
+        st.bind(":VItemID", line.value(VItemID));
+        QString refusal;
+        if (!st.step())
+            refusal = QStringLiteral("Item supplier pada rincian %1 tidak ditemukan.\rPilih item supplier yang lain.")
+                          .arg(line.asString(QStringLiteral("Seq")));
+        else if (st.isNull(1) || st.getInt64(1) != vendorId.toLongLong())
+            refusal = QStringLiteral(
+                          "Item supplier '%1' bukan item dari supplier penerimaan ini.\r"
+                          "Pilih item supplier dari supplier ini atau ganti suppliernya.")
+                          .arg(st.getText(0));
+        st.reset();
+        if (refusal.isEmpty()) continue;
+        l.moveTo(row);
+        linesGrid()->setCurrentIndex(linesModel()->index(row, VItemNoColumn));
+        ui::refuseAt(linesGrid(), refusal);
+    }
+}
+
+bool TfrmInvReceipt::updateTotal()
+{
+    db::Query& h = header();
+    const db::Query* l = lines();
+    if (!l || !h.isActive() || (h.currentRow() < 0 && !h.isEditing())) return true;
+    QVariant total;
+    bool fits = true;
+    if (!l->isEmpty()) {
+        db::Money sum;
+        try {
+            for (int row = 0; row < l->recordCount(); ++row) {
+                const db::Record line = l->record(row);
+                const QVariant amount = line.value(QStringLiteral("ExtAmount"));
+                // A quantity and a price without an amount: their product is beyond any amount.
+                if (amount.isNull() && !line.isNull(QStringLiteral("QtyReceived")) &&
+                    !line.isNull(QStringLiteral("UnitCost")))
+                    throw db::MoneyOverflow();
+                sum += line.asMoney(QStringLiteral("ExtAmount"));
+            }
+            fits = sum.withinLimit();
+            if (fits) total = db::moneyValue(sum);
+        } catch (const db::MoneyOverflow&) {
+            fits = false;
+        }
+    }
+    if (!db::sameValue(h.value(QStringLiteral("OrderAmount")), total)) {
+        if (!h.isEditing()) h.edit();
+        h.setValue(QStringLiteral("OrderAmount"), total);
+    }
+    return fits;
+}
+
+void TfrmInvReceipt::lineBeforePost(db::Dataset& ds)
+{
+    // Leaving through "&Batal" drops the line without a word.
+    if (cancelHasFocus()) throw db::Abort();
+    if (!ds.isNull(VItemID)) return;
+    if (ds.currentRow() >= 0) linesGrid()->setCurrentIndex(linesModel()->index(ds.currentRow(), VItemNoColumn));
+    ui::refuseAt(linesGrid(),
+                 QStringLiteral("Data 'No. Item Supplier' harus diisi...\rIsi atau tekan Esc untuk membatalkan."));
+}
+
+QVariant TfrmInvReceipt::vendorItemValue(const QVariant& vendorItemId, const QString& field)
+{
+    if (tblVendItem_.findRow(VItemID, {vendorItemId}) < 0) tblVendItem_.refresh();
+    return tblVendItem_.lookup(VItemID, vendorItemId, field);
+}
+
+void TfrmInvReceipt::vendorItemChanged(db::Dataset& lines)
+{
+    // Every new vendor item brings its own price, over whatever was typed before: the price as
+    // stored now, which another window may have changed since this one opened.
+    const QVariant id = lines.value(VItemID);
+    QVariant price;
+    if (!id.isNull()) {
+        vendorItemValue(id, VItemID);  // listed, so the line shows its number and description
+        auto st = lines.database().prepare("SELECT VCost FROM VendItem WHERE VItemID = :VItemID");
+        st.bind(":VItemID", id);
+        if (st.step() && !st.isNull(0)) price = db::moneyValue(st.getMoney(0));
+    }
+    if (price.isNull())
+        lines.clearValue(QStringLiteral("UnitCost"));
+    else
+        lines.setValue(QStringLiteral("UnitCost"), price);
+}
+
+void TfrmInvReceipt::showState()
+{
+    db::Query& h = header();
+    if (!h.isActive() || (h.currentRow() < 0 && !h.isEditing())) return;
+    const QString number = h.asString(QStringLiteral("ReceiptNo"));
+    setWindowTitle(isNewDocument() && number.isEmpty() ? QStringLiteral("Penerimaan Pembelian Baru")
+                                                       : QStringLiteral("Penerimaan ") + number);
+    lblPosted->setVisible(isPosted());
+    const QVariant vendorId = h.value(VendorID);
+    QString address;
+    if (!vendorId.isNull()) {
+        db::Query& vendors = core::dmLookUps().tblVendor();
+        const int row = vendors.findRow(VendorID, {vendorId});
+        if (row >= 0)
+            address = vendors.record(row)
+                          .asString(QStringLiteral("Address"))
+                          .replace(QLatin1Char('\n'), QStringLiteral(", "));
+    }
+    txtAddress->setText(address);
+    txtAddress->setVisible(!vendorId.isNull());
+}
+
+// ---------------------------------------------------------------------------------------
+// Lines grid: keys and the vendor-item picker
+
+void TfrmInvReceipt::enterInGrid()
+{
+    const QModelIndex current = linesGrid()->currentIndex();
+    const int column = current.isValid() ? current.column() : QtyColumn;
+    const int row = std::max(lines()->currentRow(), 0);
+    switch (column) {
+        case QtyColumn:
+        case VItemNoColumn:
+            linesGrid()->setCurrentIndex(linesModel()->index(row, DescriptionColumn));
+            return;
+        case DescriptionColumn:
+            linesGrid()->setCurrentIndex(linesModel()->index(row, PriceColumn));
+            return;
+        default:
+            nextLine(QtyColumn);
+    }
+}
+
+void TfrmInvReceipt::lineDeleteKey(int column)
+{
+    if (isItemColumn(column)) lines()->clearValue(VItemID);
+}
+
+bool TfrmInvReceipt::lineKeyTyped(int column, QChar key)
+{
+    if (!isItemColumn(column)) return false;
+    pickVendorItem(column, key);
+    return true;  // the typed character goes to the picker's search box, not into the cell
+}
+
+bool TfrmInvReceipt::lineDoubleClick(int column)
+{
+    if (!isItemColumn(column)) return false;
+    pickVendorItem(column);
+    return true;
+}
+
+bool TfrmInvReceipt::lineClicked(const QModelIndex& cell)
+{
+    if (!isItemColumn(cell.column())) return false;
+    linesGrid()->setCurrentIndex(cell);
+    pickVendorItem(cell.column());
+    return true;
+}
+
+void TfrmInvReceipt::pickVendorItem(int column, QChar typed)
+{
+    db::Query& l = *lines();
+    db::Query& h = header();
+    try {
+        // A posted receipt says why it refuses before any picker opens.
+        if (isPosted()) {
+            h.edit();
+            return;
+        }
+        const bool onLine = l.isEditing() || l.currentRow() >= 0;
+        purchasing::VendorItemPick pick;
+        pick.vendorId = h.isNull(VendorID) ? 0 : h.value(VendorID).toLongLong();
+        pick.vendorName = cboVendor->currentText();
+        pick.byDescription = column == DescriptionColumn;
+        pick.allowSuspended = false;
+        pick.currentVItemId = onLine ? l.value(VItemID).toLongLong() : 0;
+        pick.passedKey = typed;
+        const QModelIndex cell = linesModel()->index(std::max(l.currentRow(), 0), column);
+        const std::optional<qint64> chosen = purchasing::pickVendorItem(linesGrid(), cell, pick);
+        if (!chosen) return;
+        // A receipt without a vendor takes the vendor of its first vendor item; a vendor
+        // refused here leaves the line as it was.
+        if (h.isNull(VendorID)) {
+            const QVariant vendor = vendorItemValue(*chosen, VendorID);
+            if (!h.isEditing()) h.edit();
+            h.setValue(VendorID, vendor);
+        }
+        if (!onLine)
+            l.append();
+        else if (!l.isEditing())
+            l.edit();
+        l.setValue(VItemID, *chosen);
+        emit linesModel()->dataChanged(linesModel()->index(l.currentRow(), 0),
+                                       linesModel()->index(l.currentRow(), linesModel()->columnCount() - 1));
+    } catch (const std::exception& e) {
+        ui::reportError(e, this);
+    }
+}

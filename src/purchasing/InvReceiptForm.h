@@ -1,0 +1,98 @@
+#pragma once
+// The receipt of goods editor ("Penerimaan Persediaan", `TfrmInvReceipt`): the goods one
+// vendor delivered into one warehouse, its header in `IReceipt` (number, date, period, vendor,
+// warehouse, carrier, freight term, the vendor's order number as text, remarks) and its lines
+// in `IRecDet` (quantity in the vendor's unit, the vendor item, the price per vendor unit in
+// the vendor's currency). Nothing is converted here: the receipt posting does that.
+//
+// A new receipt takes its identifier and number from the counter at once (an abandoned one
+// uses them up), today's date, the company's working period and the first warehouse. Lines
+// take their vendor item from the vendor-item pick dialog, offered only the receipt's vendor's
+// items (a receipt without a vendor takes the vendor of the first item chosen); choosing a
+// vendor item sets the line's price to the vendor item's. The lines stay in memory until
+// "&Simpan" writes them with the header in one transaction, after the period test and the
+// checks of the freight term, the lines and the vendor; "&Batal" discards everything. The
+// total is the lines' amounts added up. A posted receipt is read-only.
+//
+// Opening (the window frees itself when closed):
+//   auto* w = new TfrmInvReceipt(db);
+//   w->openNew();                  // numbered at once, or
+//   if (!w->openRecord(id)) ...    // a stored one (false: not found; delete w)
+//   w->show();
+
+#include "core/DocumentEditor.h"
+#include "platform/db/Query.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QToolButton;
+
+namespace ui {
+class DateEdit;
+class MasterNumberBox;
+}  // namespace ui
+
+class TfrmInvReceipt : public core::DocumentEditor, private db::DatasetListener {
+    Q_OBJECT
+public:
+    static constexpr const char* InstanceName = "frmInvReceipt";
+
+    // The lines grid's columns.
+    enum LineColumn { QtyColumn, VItemNoColumn, DescriptionColumn, PriceColumn, SubtotalColumn };
+
+    explicit TfrmInvReceipt(db::Database& db, QWidget* parent = nullptr);
+    ~TfrmInvReceipt() override;
+
+    QLineEdit* editReceiptNo;
+    QLineEdit* editVendorNo;
+    QComboBox* cboVendor;
+    QToolButton* btnVendor;
+    QLabel* txtAddress;
+    ui::DateEdit* editReceiptDate;
+    QLineEdit* editGLPeriod;
+    QLineEdit* editGLYear;
+    QLineEdit* editPO;
+    QComboBox* cboWarehouse;
+    QComboBox* cboCarrier;
+    QComboBox* cboFrtPaymentMethod;
+    QPlainTextEdit* memoComments;
+    QLineEdit* editOrderAmount;
+    QLabel* lblPosted;
+
+    // Opens the vendor-item pick dialog under the current line's `column` cell, with `typed`
+    // handed on to its search, and stores the chosen vendor item in the line.
+    void pickVendorItem(int column, QChar typed = {});
+
+protected:
+    void headerBeforePost() override;
+    void lineBeforePost(db::Dataset& lines) override;
+    QString postedMessage() const override;
+    void lineDeleteKey(int column) override;
+    bool lineKeyTyped(int column, QChar key) override;
+    bool lineDoubleClick(int column) override;
+    bool lineClicked(const QModelIndex& cell) override;
+    void enterInGrid() override;
+
+private:
+    void buildHeader();
+    void buildLines();
+    void newReceipt(db::Dataset& header);
+    void showState();
+    void vendorItemChanged(db::Dataset& lines);
+    // OrderAmount from the lines in memory (empty without lines); false when it is beyond the
+    // amounts accepted.
+    bool updateTotal();
+    void checkLinesAgainstVendor();
+    QVariant vendorItemValue(const QVariant& vendorItemId, const QString& field);
+    static bool isItemColumn(int column) { return column == VItemNoColumn || column == DescriptionColumn; }
+
+    void datasetReset(db::Dataset&) override { showState(); }
+    void currentChanged(db::Dataset&) override { showState(); }
+    void recordChanged(db::Dataset&, const db::Field*) override { showState(); }
+    void stateChanged(db::Dataset&) override { showState(); }
+
+    ui::MasterNumberBox* vendorBox_ = nullptr;
+    db::Query tblVendItem_;  // every vendor item, deleted ones too: old lines keep showing theirs
+};

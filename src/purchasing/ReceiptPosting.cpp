@@ -1,0 +1,253 @@
+#include "purchasing/ReceiptPosting.h"
+
+#include <cmath>
+#include <map>
+#include <optional>
+
+#include "core/SharedRoutines.h"
+#include "inventory/AverageCost.h"
+#include "inventory/StockLedger.h"
+#include "platform/db/DbError.h"
+
+namespace purchasing {
+
+namespace {
+
+constexpr int OnOrder = 2;
+
+// Ten-thousandths as a whole number, a tie going to the even one; MoneyOverflow beyond the
+// amounts accepted.
+db::Money roundedAmount(long double tenThousandths)
+{
+    const long double rounded = std::nearbyint(tenThousandths);
+    if (!std::isfinite(rounded) || std::fabs(rounded) > static_cast<long double>(db::Money::LimitRaw))
+        throw db::MoneyOverflow();
+    return db::Money::fromRaw(static_cast<int64_t>(rounded));
+}
+
+// The stock work of one claimed receipt, with its statements prepared once per run.
+class ReceiptWork {
+public:
+    ReceiptWork(db::Database& db, inventory::StockLedger& stock)
+        : stock_(stock),
+          header_(db,
+                  "SELECT I.ReceiptNo, I.GLYear, I.GLPeriod, I.ReceiptDate, I.OrderID, I.PurchaseOrderNo, I.VendorID,"
+                  " I.WarehouseID,\n"
+                  "O.OrderStatus,\n"
+                  "C.ExchangeRate AS CurrencyExchangeRate\n"
+                  "FROM IReceipt I\n"
+                  "LEFT OUTER JOIN POrder O ON O.OrderID = I.OrderID\n"
+                  "LEFT OUTER JOIN Vendor V ON V.VendorID = I.VendorID\n"
+                  "LEFT OUTER JOIN Currency C ON C.CurrencyID = V.CurrencyID\n"
+                  "WHERE I.ReceiptID = :ReceiptID"),
+          lines_(db,
+                 "SELECT RD.Seq, RD.QtyReceived, RD.UnitCost, RD.VItemID,\n"
+                 "PD.Completed,\n"
+                 "VI.ItemID, VI.QtyPerVItem\n"
+                 "FROM IRecDet RD\n"
+                 "LEFT JOIN POrdDet PD ON PD.OrderID = RD.OrderID AND PD.Seq = RD.Seq\n"
+                 "LEFT JOIN VendItem VI ON VI.VItemID = RD.VItemID\n"
+                 "WHERE RD.ReceiptID = :ReceiptID\n"
+                 "ORDER BY RD.Seq"),
+          // Only the line's own vendor item: another vendor item of the same stock item may
+          // come in another unit.
+          vendorPrice_(db,
+                       "UPDATE VendItem SET VCost = :VCost, VCostDate = :VCostDate\n"
+                       "WHERE VItemID = :VItemID AND VendorID = :VendorID AND VCost IS NOT :VCost"),
+          itemCost_(db, "SELECT WgtAvgCost\nFROM Item\nWHERE ItemID = :ItemID"),
+          setItemCost_(db, "UPDATE Item SET WgtAvgCost = :WgtAvgCost WHERE ItemID = :ItemID"),
+          completeOrder_(db,
+                         "UPDATE POrder\n"
+                         "SET OrderStatus = 3\n"
+                         "WHERE OrderID =:OrderID\n"
+                         "-- OrderStatus 3 = Completed")
+    {}
+
+    void post(const QVariant& receiptId)
+    {
+        header_.bind(":ReceiptID", receiptId);
+        // Claimed a moment ago in this transaction: the row is there.
+        if (!header_.step()) {
+            header_.reset();
+            throw db::DbError(db::DbErrorKind::Deleted, "Penerimaan tidak ditemukan.");
+        }
+        const QString receiptNo = header_.getText(0);
+        const int glYear = header_.isNull(1) ? 0 : header_.getInt(1);
+        const int glPeriod = header_.isNull(2) ? 0 : header_.getInt(2);
+        const QDate receiptDate = header_.isNull(3) ? QDate() : header_.getDate(3);
+        const QVariant orderId = header_.getValue(4);
+        const QString orderNo = header_.getText(5);
+        const QVariant vendorId = header_.getValue(6);
+        const int warehouseId = header_.isNull(7) ? 0 : header_.getInt(7);
+        const bool onOrder = !header_.isNull(8) && header_.getInt(8) == OnOrder;
+        const double rate = header_.isNull(9) ? 0.0 : header_.getDouble(9);
+        header_.reset();
+
+        QString description = QStringLiteral("Receipt: ") + receiptNo;
+        if (!orderNo.isEmpty()) description += QStringLiteral("   PO: ") + orderNo;
+
+        bool done = true;
+        lines_.bind(":ReceiptID", receiptId);
+        try {
+            while (lines_.step()) {
+                if (onOrder && (lines_.isNull(4) || !lines_.getBool(4))) done = false;
+                const bool priced = !lines_.isNull(2);
+                // A line is never left out: its stock would be lost.
+                if (lines_.isNull(5))
+                    throw std::runtime_error(
+                        QStringLiteral("Penerimaan '%1' tidak dapat diposting: item supplier pada rincian %2 tidak "
+                                       "ditemukan.")
+                            .arg(receiptNo, lines_.getText(0))
+                            .toStdString());
+                const int itemId = lines_.getInt(5);
+                const double perVendorUnit = lines_.isNull(6) ? 0.0 : lines_.getDouble(6);
+
+                // The price per vendor unit in the home currency.
+                const db::Money price = priced ? lines_.getMoney(2) : db::Money();
+                const db::Money homePrice =
+                    rate != 0 && rate != 1 ? roundedAmount(static_cast<long double>(rate) * price.raw()) : price;
+                if (priced) writeVendorPrice(lines_.getInt64(3), vendorId, price, receiptDate);
+
+                const db::Money stockUnitCost =
+                    perVendorUnit > 0 ? roundedAmount(static_cast<long double>(homePrice.raw()) / perVendorUnit)
+                                      : db::Money();
+                inventory::Quantity quantity;
+                if (!lines_.isNull(1)) {
+                    const double received = lines_.getDouble(1);
+                    quantity = perVendorUnit == 1
+                                   ? received
+                                   : static_cast<double>(
+                                         core::RoundIt(static_cast<long double>(received) * perVendorUnit * 100) / 100);
+                }
+
+                inventory::StockHistoryRow row;
+                row.itemId = itemId;
+                row.warehouseId = warehouseId;
+                row.glYear = glYear;
+                row.glPeriod = glPeriod;
+                row.type = inventory::StockMove::Receipt;
+                row.date = receiptDate;
+                row.quantity = quantity;
+                row.unitCost = stockUnitCost;
+                row.description = description;
+                row.link = inventory::StockLink::Receipt;
+                row.linkId = receiptId.toLongLong();
+                stock_.addHistory(row);
+                rollAverage(itemId, quantity.value_or(0.0), stockUnitCost);
+                stock_.changeOnHand(itemId, warehouseId, quantity);
+            }
+            lines_.reset();
+        } catch (const db::MoneyOverflow&) {
+            lines_.reset();
+            throw std::runtime_error(
+                ("Penerimaan '" + receiptNo + "' tidak dapat diposting: jumlahnya terlalu besar untuk dihitung.")
+                    .toStdString());
+        } catch (...) {
+            lines_.reset();
+            throw;
+        }
+
+        if (onOrder && done) completeOrder_.bind(":OrderID", orderId).exec();
+    }
+
+private:
+    void writeVendorPrice(int64_t vendorItemId, const QVariant& vendorId, db::Money price, const QDate& date)
+    {
+        vendorPrice_.bind(":VCost", price).bind(":VItemID", vendorItemId).bind(":VendorID", vendorId);
+        if (date.isValid())
+            vendorPrice_.bind(":VCostDate", date);
+        else
+            vendorPrice_.bind(":VCostDate", nullptr);
+        vendorPrice_.exec();
+    }
+
+    // The quantity on hand is read before this line's balance moves, so it holds the earlier
+    // lines of the run and not yet this one.
+    void rollAverage(int itemId, double quantity, db::Money unitCost)
+    {
+        itemCost_.bind(":ItemID", itemId);
+        if (!itemCost_.step()) {
+            itemCost_.reset();
+            return;
+        }
+        const db::Money oldCost = itemCost_.isNull(0) ? db::Money() : itemCost_.getMoney(0);
+        itemCost_.reset();
+        const std::optional<db::Money> cost =
+            inventory::rollAverageCost(stock_.itemQtyOnHand(itemId), oldCost, quantity, unitCost);
+        if (!cost) return;
+        setItemCost_.bind(":WgtAvgCost", *cost).bind(":ItemID", itemId).exec();
+    }
+
+    inventory::StockLedger& stock_;
+    db::Statement header_, lines_, vendorPrice_, itemCost_, setItemCost_, completeOrder_;
+};
+
+// The unposted live receipts with a line whose vendor item is gone or names no stock item.
+std::map<qint64, QString> receiptsWithoutVendorItems(db::Database& db)
+{
+    db::Statement st(db,
+                     "SELECT DISTINCT I.ReceiptID, I.ReceiptNo\n"
+                     "FROM IReceipt I\n"
+                     "JOIN IRecDet RD ON RD.ReceiptID = I.ReceiptID\n"
+                     "LEFT JOIN VendItem VI ON VI.VItemID = RD.VItemID\n"
+                     "WHERE I.Posted = 0 AND I.DeletedAt IS NULL AND (VI.VItemID IS NULL OR VI.ItemID IS NULL)");
+    std::map<qint64, QString> out;
+    while (st.step()) out[st.getInt64(0)] = st.getText(1);
+    return out;
+}
+
+}  // namespace
+
+QString ReceiptPosting::skipMessage()
+{
+    return QStringLiteral(
+        "Satu atau lebih transaksi penerimaan tidak dapat diposting karena telah diubah atau dihapus sejak data "
+        "terakhir ditampilkan.");
+}
+
+QString ReceiptPosting::Result::message() const
+{
+    QStringList parts;
+    if (skipped > 0) parts << skipMessage();
+    if (!refused.isEmpty()) {
+        QStringList names;
+        for (const QString& no : refused) names << QLatin1Char('\'') + no + QLatin1Char('\'');
+        parts << QStringLiteral(
+                     "Penerimaan berikut tidak diposting karena ada item supplier pada rinciannya yang tidak "
+                     "ditemukan: ") +
+                     names.join(QStringLiteral(", ")) + QLatin1Char('.');
+    }
+    return parts.join(QStringLiteral("\r\r"));
+}
+
+ReceiptPosting::ReceiptPosting(db::Database& db)
+    : db_(db), posting_(db, QStringLiteral("IReceipt"), QStringLiteral("ReceiptID"), {}, order())
+{}
+
+ReceiptPosting::Result ReceiptPosting::post(const std::vector<core::CountedDocument>& counted,
+                                            const std::function<void()>& step)
+{
+    // Looked for before the run; a vendor item removed between this look and the claims
+    // stops the run instead (ReceiptWork).
+    const std::map<qint64, QString> withoutVendorItems = receiptsWithoutVendorItems(db_);
+    Result result;
+    std::vector<core::CountedDocument> postable;
+    for (const core::CountedDocument& d : counted) {
+        const auto refused = withoutVendorItems.find(d.key.toLongLong());
+        if (refused == withoutVendorItems.end()) {
+            postable.push_back(d);
+            continue;
+        }
+        result.refused << refused->second;
+        if (step) step();
+    }
+    inventory::StockLedger stock(db_);
+    ReceiptWork work(db_, stock);
+    const core::DocumentPosting::Result claimed = posting_.post(
+        postable, [&](const core::CountedDocument& d) { work.post(d.key); }, step);
+    result.posted = claimed.posted;
+    result.skipped = claimed.skipped;
+    return result;
+}
+
+}  // namespace purchasing

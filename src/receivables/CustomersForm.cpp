@@ -1,0 +1,300 @@
+#include "receivables/CustomersForm.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QRadioButton>
+#include <QShowEvent>
+
+#include "core/BS1Form.h"
+#include "core/ContactActions.h"
+#include "core/LookUpsData.h"
+#include "core/ModuleLinks.h"
+#include "core/Session.h"
+#include "platform/report/PreviewForm.h"
+#include "platform/ui/WaitCursor.h"
+#include "platform/ui/WindowParts.h"
+#include "platform/ui/WindowRegistry.h"
+#include "receivables/CustomerForm.h"
+#include "receivables/CustomerSearchForm.h"
+
+namespace {
+
+const QString ListName = QStringLiteral("frmCustomers");
+const QString FilterName = QStringLiteral("frmCustomersFilter");
+const QString FindName = QStringLiteral("frmCustomersFind");
+const QString Unfiltered = QStringLiteral("WHERE C.DeletedAt IS NULL");
+const QString OrderNo = QStringLiteral("ORDER BY CustomerNo");
+const QString OrderName = QStringLiteral("ORDER BY CustomerName");
+const QString BalanceFormat = QStringLiteral("#,###,##0.00#;(#,###,##0.00#)");
+
+ui::ListSettings customerList()
+{
+    ui::ListSettings s;
+    s.title = QStringLiteral("Konsumen");
+    s.sql = {
+        QStringLiteral("SELECT C.CustomerID, C.CustomerNo, C.CustomerName, C.Contact, C.Phone, C.Email, B.Balance, "
+                       "C.CreditLimit"),
+        QStringLiteral("FROM Customer C LEFT OUTER JOIN CBalance B ON B.CustomerID = C.CustomerID"), Unfiltered,
+        OrderName};
+    s.defaultCondition = Unfiltered;
+    // Part of every condition, so no filter can show a deleted customer.
+    s.softDelete = QStringLiteral("C.DeletedAt IS NULL");
+    s.updateTable = QStringLiteral("Customer");
+    s.keyField = QStringLiteral("CustomerID");
+    s.filterDialog = FilterName;
+    s.findDialog = FindName;
+    s.hasPrint = true;
+    return s;
+}
+
+QString currentEMail(const db::Dataset& ds)
+{
+    return ds.isActive() && ds.currentRow() >= 0 ? ds.asString(QStringLiteral("Email")).trimmed() : QString();
+}
+
+}  // namespace
+
+namespace receivables {
+
+bool overCreditLimit(const db::Record& row)
+{
+    const db::Money limit = row.asMoney(QStringLiteral("CreditLimit"));
+    return limit > db::Money() && !row.isNull(QStringLiteral("Balance")) &&
+           row.asMoney(QStringLiteral("Balance")) > limit;
+}
+
+QWidget* openCustomersAt(std::optional<qint64> customerId)
+{
+    return core::openMasterListAt(ListName, QStringLiteral("Customers"), QString(), customerId);
+}
+
+void customersChanged()
+{
+    core::dmLookUps().refreshIfOpen(QStringLiteral("tblCustomer"));
+    refreshCustomerPicker();
+}
+
+void registerCustomerWindows()
+{
+    auto& registry = ui::WindowRegistry::instance();
+    registry.registerFactory(ListName, core::companyWindow<TfrmCustomers>());
+    registry.registerFactory(FilterName, []() -> QWidget* { return new TfrmCustomersFilter; });
+    registry.registerFactory(FindName, []() -> QWidget* { return new TfrmCustomersFind; });
+    registerCustomerSearchWindow();
+}
+
+}  // namespace receivables
+
+// ---------------------------------------------------------------------------------------
+// List window
+
+TfrmCustomers::TfrmCustomers(db::Database& db, QWidget* parent) : ui::ListWindow(db, customerList(), parent)
+{
+    setObjectName(ListName);
+    query().declareField(QStringLiteral("Balance")).setDisplayFormat(BalanceFormat);
+    addColumn(QStringLiteral("CustomerNo"), QStringLiteral("No. Konsumen"), 80);
+    addColumn(QStringLiteral("CustomerName"), QStringLiteral("Nama"), 200);
+    addColumn(QStringLiteral("Contact"), QStringLiteral("Kontak"), 120);
+    addColumn(QStringLiteral("Phone"), QStringLiteral("Telp"), 100);
+    addColumn(QStringLiteral("Balance"), QStringLiteral("Piutang"), 100);
+    model()->rowStyle = [](const db::Record& row) -> std::optional<ui::DatasetModel::RowStyle> {
+        if (!receivables::overCreditLimit(row)) return std::nullopt;
+        return ui::DatasetModel::RowStyle{Qt::yellow, Qt::black};
+    };
+
+    mnuSortCustomerNo = addSortEntry(QStringLiteral("mnuSortCustomerNo"), QStringLiteral("No Konsumen"), OrderNo);
+    mnuSortCustomerName = addSortEntry(QStringLiteral("mnuSortCustomerName"), QStringLiteral("Nama"), OrderName, true);
+
+    mnuARInvoices = ui::namedAction(this, "mnuARInvoices", QStringLiteral("&Faktur Tagihan"));
+    mnuPayments = ui::namedAction(this, "mnuPayments", QStringLiteral("&Pembayaran"));
+    mnuData->addSeparator();
+    mnuData->addAction(mnuARInvoices);
+    mnuData->addAction(mnuPayments);
+    // The invoice and payment lists come with their own windows; until then the entries are off.
+    for (QAction* a : {mnuARInvoices, mnuPayments}) a->setEnabled(false);
+    mnuEMail = ui::namedAction(this, "mnuEMail", QStringLiteral("E-Mail"));
+    popupGrid->addSeparator();
+    popupGrid->addAction(mnuEMail);
+    popupGrid->addAction(mnuARInvoices);
+    popupGrid->addAction(mnuPayments);
+    connect(mnuEMail, &QAction::triggered, this, &TfrmCustomers::mnuEMailClick);
+    connect(popupGrid, &QMenu::aboutToShow, this, [this] { mnuEMail->setEnabled(!currentEMail(query()).isEmpty()); });
+
+    auto* marker = ui::named(new QLabel(QStringLiteral("[Kuning] Max Piutang"), panelButtons), "lblCreditMark");
+    static_cast<QHBoxLayout*>(panelButtons->layout())->addWidget(marker);
+    // The printed list stays reachable from code; the delivered menu does not offer it.
+    mnuPrint->setVisible(false);
+    openList();
+}
+
+void TfrmCustomers::rerunQuery()
+{
+    ui::ListWindow::rerunQuery();
+    receivables::customersChanged();
+}
+
+std::unique_ptr<ui::RecordEditor> TfrmCustomers::createEditor()
+{
+    return std::make_unique<TfrmCustomer>(query().database());
+}
+
+void TfrmCustomers::printList()
+{
+    std::unique_ptr<report::Report> report;
+    {
+        ui::WaitCursor wait;
+        report = std::make_unique<TrptCustomers>(query().database(), query().condition(), query().order(),
+                                                 listParameters(), TfrmBS1::quickReportA4());
+    }
+    TfrmPreview::preview(std::move(report));
+}
+
+void TfrmCustomers::mnuEMailClick()
+{
+    const QString address = currentEMail(query());
+    if (!address.isEmpty()) core::sendMailTo(address);
+}
+
+// ---------------------------------------------------------------------------------------
+// Filter
+
+TfrmCustomersFilter::TfrmCustomersFilter(QWidget* parent) : ui::FilterDialog(parent), suspended_(choices)
+{
+    setObjectName(FilterName);
+    setWindowTitle(QStringLiteral("Filter Konsumen"));
+    cboCurrency = ui::named(new QComboBox(choices), "cboCurrency");
+    cboCustomerType = ui::named(new QComboBox(choices), "cboCustomerType");
+    cboSalesman = ui::named(new QComboBox(choices), "cboSalesman");
+    cboPriceList = ui::named(new QComboBox(choices), "cboPriceList");
+    radioSuspendedYes = suspended_.yes;
+    radioSuspendedNo = suspended_.no;
+    radioSuspendedAll = suspended_.all;
+    auto* form = new QFormLayout(choices);
+    form->setContentsMargins(0, 0, 0, 0);
+    form->addRow(QStringLiteral("Mata Uang:"), cboCurrency);
+    form->addRow(QStringLiteral("Tipe:"), cboCustomerType);
+    form->addRow(QStringLiteral("Admin:"), cboSalesman);
+    form->addRow(QStringLiteral("Daftar Harga:"), cboPriceList);
+    form->addRow(suspended_.group);
+    form->setRowVisible(cboSalesman, false);
+    ui::reportFailures(this, [&] { fillChoices(); });
+    resize(320, 220);
+}
+
+int TfrmCustomersFilter::SalesmanID() const { return ui::chosenKey(cboSalesman); }
+int TfrmCustomersFilter::CustomerTypeID() const { return ui::chosenKey(cboCustomerType); }
+int TfrmCustomersFilter::CurrencyID() const { return ui::chosenKey(cboCurrency); }
+int TfrmCustomersFilter::PriceListID() const { return ui::chosenKey(cboPriceList); }
+void TfrmCustomersFilter::setSalesmanID(int id) { ui::chooseKey(cboSalesman, id); }
+void TfrmCustomersFilter::setCustomerTypeID(int id) { ui::chooseKey(cboCustomerType, id); }
+void TfrmCustomersFilter::setCurrencyID(int id) { ui::chooseKey(cboCurrency, id); }
+void TfrmCustomersFilter::setPriceListID(int id) { ui::chooseKey(cboPriceList, id); }
+
+// Masters added since the last use are offered; the choices stay.
+void TfrmCustomersFilter::fillChoices()
+{
+    core::TdmLookUps& lookups = core::dmLookUps();
+    const struct {
+        QComboBox* box;
+        db::Query& rows;
+        const char* key;
+        const char* name;
+    } lists[] = {
+        {cboSalesman, lookups.tblSalesman(), "SalesmanID", "FullName"},
+        {cboCustomerType, lookups.tblCusType(), "CustomerTypeID", "TypeName"},
+        {cboCurrency, lookups.tblCurrency(), "CurrencyID", "CurrencyName"},
+        {cboPriceList, lookups.tblPriceLst(), "PriceListID", "PriceListName"},
+    };
+    for (const auto& l : lists)
+        ui::refillKeepingChoice(l.box, l.rows, QString::fromLatin1(l.key), QString::fromLatin1(l.name));
+}
+
+void TfrmCustomersFilter::showEvent(QShowEvent* event)
+{
+    ui::reportFailures(this, [&] { fillChoices(); });
+    ui::FilterDialog::showEvent(event);
+}
+
+ui::FilterConditions TfrmCustomersFilter::conditions() const
+{
+    ui::FilterConditions c;
+    const struct {
+        int id;
+        const char* column;
+    } chosen[] = {{SalesmanID(), "SalesmanID"},
+                  {CustomerTypeID(), "CustomerTypeID"},
+                  {CurrencyID(), "CurrencyID"},
+                  {PriceListID(), "PriceListID"}};
+    for (const auto& ch : chosen) {
+        if (ch.id == 0) continue;
+        const QString column = QString::fromLatin1(ch.column);
+        c.add("(" + column + " = :f" + column + ")", {{"f" + column, ch.id}});
+    }
+    suspended_.addTo(c);
+    return c;
+}
+
+// ---------------------------------------------------------------------------------------
+// Find
+
+namespace {
+
+ui::CodeNameFind customerFind()
+{
+    ui::CodeNameFind f;
+    f.objectName = FindName;
+    f.title = QStringLiteral("Cari Konsumen");
+    f.codeCaption = QStringLiteral("No. Konsumen");
+    f.nameCaption = QStringLiteral("Nama");
+    f.codeEdit = QStringLiteral("editCustomerNo");
+    f.nameCombo = QStringLiteral("cboCustomer");
+    f.keyField = QStringLiteral("CustomerID");
+    f.codeField = QStringLiteral("CustomerNo");
+    f.nameField = QStringLiteral("CustomerName");
+    f.rows = []() -> db::Dataset& { return core::dmLookUps().tblCustomer(); };
+    f.unknownCode = [](const QString& number) {
+        return QStringLiteral("No. Konsumen '") + number + QStringLiteral("'") + QStringLiteral(" tidak ditemukan");
+    };
+    return f;
+}
+
+}  // namespace
+
+TfrmCustomersFind::TfrmCustomersFind(QWidget* parent)
+    : ui::CodeNameFindDialog(customerFind(), parent), editCustomerNo(codeEdit()), cboCustomer(nameCombo())
+{}
+
+// ---------------------------------------------------------------------------------------
+// Report
+
+namespace {
+
+report::ListLayout customersLayout()
+{
+    report::ListLayout l;
+    l.title = QStringLiteral("Konsumen");
+    l.columns = {report::ListColumn(QStringLiteral("CustomerNo"), QStringLiteral("No. Konsumen"), 70),
+                 report::ListColumn(QStringLiteral("CustomerName"), QStringLiteral("Nama"), 170),
+                 report::ListColumn(QStringLiteral("Phone"), QStringLiteral("Telepon"), 90),
+                 report::ListColumn(QStringLiteral("Notes"), QStringLiteral("Catatan"), 180).growing()};
+    return l;
+}
+
+}  // namespace
+
+// The customers the list shows, in its order: its condition keeps deleted ones out.
+TrptCustomers::TrptCustomers(db::Database& db, const QString& condition, const QString& order,
+                             const QVariantMap& params, bool quickReportA4)
+    : report::ListReport(customersLayout(),
+                         sqlRows(db,
+                                 QStringList{QStringLiteral("SELECT C.CustomerNo, C.CustomerName, C.Phone, C.Notes"),
+                                             QStringLiteral("FROM Customer C"), condition, order}
+                                     .join(QLatin1Char('\n')),
+                                 params),
+                         quickReportA4)
+{}

@@ -1,0 +1,25 @@
+// The receivables: customers, taxes, staff, customer types and price lists.
+#include "receivables/ReceivablesModule.h"
+
+#include "core/ModuleLinks.h"
+#include "receivables/CusTypeForm.h"
+#include "receivables/CustomersForm.h"
+#include "receivables/PriceListForm.h"
+#include "receivables/SalesmanForm.h"
+#include "receivables/TaxForm.h"
+
+namespace receivables {
+
+void registerReceivablesWindows()
+{
+    registerTaxWindows();
+    registerSalesmanWindows();
+    registerCusTypeWindows();
+    registerPriceListWindows();
+    registerCustomerWindows();
+    core::moduleLinks().openPriceListsAt = [](std::optional<qint64> id) {
+        openPriceListsAt(id ? std::optional<int>(static_cast<int>(*id)) : std::nullopt);
+    };
+}
+
+}  // namespace receivables
