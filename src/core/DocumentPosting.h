@@ -84,6 +84,11 @@ public:
     Result post(const std::vector<CountedDocument>& counted, const std::function<void(const CountedDocument&)>& work,
                 const std::function<void()>& step = {});
 
+    // Inside a run's transaction: a document just claimed that the kind's work refused goes
+    // back to how it was counted (unposted, its guard columns as read), so an editor that read
+    // it before can still save it.
+    void giveBack(const CountedDocument& claimed);
+
     // Takes one posted document back out, in one transaction: the guarded update clears its
     // posted flag (still posted, not deleted, as `read`) and raises `UpdateNo`, so an editor
     // that read it before cannot save over it either; then `work` undoes the kind's effects.

@@ -82,4 +82,18 @@ std::function<QWidget*()> companyWindow(Args... args)
     };
 }
 
+// Opens an editor of the open company's file on a stored record and shows it (it frees itself
+// when closed); nullptr without a company or without such a record.
+template <class Editor>
+QWidget* openCompanyEditor(const QVariant& key)
+{
+    db::Database* db = Session::current().database();
+    if (!db) return nullptr;
+    auto editor = std::make_unique<Editor>(*db);
+    if (!editor->openRecord(key)) return nullptr;
+    Editor* shown = editor.release();
+    shown->show();
+    return shown;
+}
+
 }  // namespace core

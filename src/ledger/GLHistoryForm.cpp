@@ -104,6 +104,17 @@ namespace ledger {
 
 void addHistorySource(HistorySource rule) { sourceRules().push_back(std::move(rule)); }
 
+void addDocumentHistorySource(const QString& source, const QString& transType, const QString& right,
+                              const QString& title, const QString& idColumn, std::function<QWidget*(qint64)> open,
+                              const QString& missing)
+{
+    if (historySourceFor(source, transType)) return;
+    addHistorySource({source, transType, right, title, [idColumn, open, missing](const db::Record& line) {
+                          const QVariant id = line.value(idColumn);
+                          if (id.isNull() || !open(id.toLongLong())) ui::showWarning(missing);
+                      }});
+}
+
 const HistorySource* historySourceFor(const QString& source, const QString& transType)
 {
     for (const HistorySource& r : sourceRules())

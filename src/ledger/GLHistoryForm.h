@@ -29,6 +29,12 @@ struct HistorySource {
     std::function<void(const db::Record& line)> open;
 };
 void addHistorySource(HistorySource rule);
+// A source whose lines each open one document by the identifier in `idColumn`; a line
+// without it, or whose document `open` does not find, is met with the warning `missing`. Added
+// once: a second call for the same source and type changes nothing.
+void addDocumentHistorySource(const QString& source, const QString& transType, const QString& right,
+                              const QString& title, const QString& idColumn, std::function<QWidget*(qint64)> open,
+                              const QString& missing);
 // The first rule for a line's source and type; nullptr when the line opens nothing.
 const HistorySource* historySourceFor(const QString& source, const QString& transType);
 

@@ -27,6 +27,7 @@
 #include "payables/APInvoicesPostForm.h"
 #include "payables/APInvoicesReport.h"
 #include "core/ContactActions.h"
+#include "payables/VendorFindFields.h"
 #include "payables/VendorForm.h"
 #include "payables/VendorsForm.h"
 #include "platform/db/Clock.h"
@@ -101,23 +102,12 @@ QWidget* openInvoice(qint64 apInvoiceId)
 {
     db::Database* db = core::Session::current().database();
     if (!db) return nullptr;
-    bool opening = false;
-    {
-        db::Statement kind(*db, "SELECT IsBalance FROM APInv WHERE APInvoiceID = :id");
-        kind.bind(":id", int64_t(apInvoiceId));
-        if (!kind.step()) return nullptr;
-        opening = !kind.isNull(0) && kind.getBool(0);
-    }
+    db::Statement kind(*db, "SELECT IsBalance FROM APInv WHERE APInvoiceID = :id");
+    kind.bind(":id", int64_t(apInvoiceId));
+    if (!kind.step()) return nullptr;
     // An opening invoice opens in its own editor, without lines.
-    std::unique_ptr<ui::RecordEditor> editor;
-    if (opening)
-        editor = std::make_unique<TfrmAPInvoiceBalance>(*db);
-    else
-        editor = std::make_unique<TfrmAPInvoice>(*db);
-    if (!editor->openRecord(apInvoiceId)) return nullptr;
-    ui::RecordEditor* shown = editor.release();
-    shown->show();
-    return shown;
+    if (!kind.isNull(0) && kind.getBool(0)) return core::openCompanyEditor<TfrmAPInvoiceBalance>(apInvoiceId);
+    return core::openCompanyEditor<TfrmAPInvoice>(apInvoiceId);
 }
 
 void registerInvoiceWindows()
@@ -130,27 +120,13 @@ void registerInvoiceWindows()
         FindName, [] { return new TfrmAPInvoicesFind; }, ui::Lifetime::Program);
 
     VendorViews views = vendorViews();
-    views.invoices = [](qint64 vendorId) {
-        auto* list = ui::WindowRegistry::instance().findOrCreate<TfrmAPInvoices>(ListName);
-        if (!list) return;
-        if (auto* filter = ui::WindowRegistry::instance().findOrCreate<TfrmAPInvoicesFilter>(FilterName)) {
-            filter->btnResetClick();
-            filter->setVendorID(int(vendorId));
-        }
-        list->setFilterChecked(true);
-        list->applyFilter(invoiceFilterConditions(int(vendorId), 0, -1));
-        list->show();
-        list->raise();
-    };
+    views.invoices = vendorFilteredList<TfrmAPInvoices, TfrmAPInvoicesFilter>(ListName, FilterName,
+        [](int vendorId) { return invoiceFilterConditions(vendorId, 0, -1); });
     setVendorViews(std::move(views));
 
-    if (!ledger::historySourceFor(QStringLiteral("AP"), QStringLiteral("Inv")))
-        ledger::addHistorySource({QStringLiteral("AP"), QStringLiteral("Inv"), QStringLiteral("APInvoices"),
-                                  QStringLiteral("AP Invoices"), [](const db::Record& line) {
-                                      const QVariant id = line.value(QStringLiteral("APInvoiceID"));
-                                      if (id.isNull() || !openInvoice(id.toLongLong()))
-                                          ui::showWarning(QStringLiteral("Invoice tidak ditemukan."));
-                                  }});
+    ledger::addDocumentHistorySource(QStringLiteral("AP"), QStringLiteral("Inv"), QStringLiteral("APInvoices"),
+                                     QStringLiteral("AP Invoices"), QStringLiteral("APInvoiceID"), &openInvoice,
+                                     QStringLiteral("Invoice tidak ditemukan."));
 }
 
 }  // namespace payables
@@ -405,48 +381,22 @@ TfrmAPInvoicesFind::TfrmAPInvoicesFind(QWidget* parent) : ui::FindDialog(parent)
     form->setContentsMargins(0, 0, 0, 0);
     form->addRow(QStringLiteral("Supplier:"), vendor);
     form->addRow(QStringLiteral("No. Invoice:"), editInvoiceNo);
-    connect(editVendorNo, &QLineEdit::textEdited, this, [this] { vendorNoTyped(); });
-    connect(cboVendor, qOverload<int>(&QComboBox::activated), this, [this](int index) {
-        const db::Query& vendors = core::dmLookUps().tblVendor();
-        const QVariant id = cboVendor->itemData(index);
-        for (int row = 0; row < vendors.recordCount(); ++row)
-            if (vendors.record(row).value(QStringLiteral("VendorID")) == id)
-                editVendorNo->setText(vendors.record(row).asString(QStringLiteral("VendorNo")));
-    });
+    vendorFields_ = std::make_unique<payables::VendorFindFields>(editVendorNo, cboVendor);
     resize(340, 120);
 }
 
+TfrmAPInvoicesFind::~TfrmAPInvoicesFind() = default;
+
 void TfrmAPInvoicesFind::showEvent(QShowEvent* event)
 {
-    ui::reportFailures(this, [&] {
-        ui::refillKeepingChoice(cboVendor, core::dmLookUps().tblVendor(), QStringLiteral("VendorID"),
-                                QStringLiteral("VendorName"));
-    });
+    ui::reportFailures(this, [&] { vendorFields_->fill(); });
     ui::FindDialog::showEvent(event);
-}
-
-void TfrmAPInvoicesFind::vendorNoTyped()
-{
-    const db::Query& vendors = core::dmLookUps().tblVendor();
-    const QString number = editVendorNo->text();
-    for (int row = 0; row < vendors.recordCount(); ++row)
-        if (vendors.record(row).asString(QStringLiteral("VendorNo")) == number) {
-            ui::chooseKey(cboVendor, int(vendors.record(row).asInt(QStringLiteral("VendorID"))));
-            return;
-        }
-    cboVendor->setCurrentIndex(-1);
 }
 
 void TfrmAPInvoicesFind::find()
 {
-    const QString number = editVendorNo->text().trimmed();
-    if (!number.isEmpty() && ui::chosenKey(cboVendor) <= 0) {
-        cboVendor->setCurrentIndex(-1);
-        ui::refuseAt(editVendorNo, QStringLiteral("No. Supplier '") + number + QStringLiteral("'") +
-                                       QStringLiteral(" tidak ditemukan"));
-    }
-    const int vendor = ui::chosenKey(cboVendor);
-    const QString vendorName = cboVendor->currentText();
+    const int vendor = vendorFields_->resolve();
+    const QString vendorName = vendorFields_->name();
     const QString invoiceNo = editInvoiceNo->text();
     if (!invoiceNo.isEmpty() && vendor > 0)
         locate(QStringLiteral("VendorID;InvoiceNo"), {vendor, invoiceNo}, editInvoiceNo,

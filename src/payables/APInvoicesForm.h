@@ -8,6 +8,8 @@
 
 #include <QPointer>
 
+#include <memory>
+
 #include <vector>
 
 #include "platform/db/Query.h"
@@ -20,6 +22,8 @@ class QRadioButton;
 class QTableView;
 
 namespace payables {
+
+class VendorFindFields;
 
 // Makes the invoice list, its dialogs and its editor known to the window registry, plugs the
 // vendor list's "&Invoices" into it, and lets the ledger history open an "AP"/"Inv" line's
@@ -106,6 +110,7 @@ class TfrmAPInvoicesFind : public ui::FindDialog {
     Q_OBJECT
 public:
     explicit TfrmAPInvoicesFind(QWidget* parent = nullptr);
+    ~TfrmAPInvoicesFind() override;
 
     QLineEdit* editVendorNo;
     QComboBox* cboVendor;
@@ -116,7 +121,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void vendorNoTyped();
+    std::unique_ptr<payables::VendorFindFields> vendorFields_;
 };
 
 // "Bukti Pembayaran": the payments applied to one invoice, a small window that stays on top.

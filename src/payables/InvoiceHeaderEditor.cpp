@@ -317,15 +317,7 @@ void InvoiceHeaderEditor::pickVendor(QChar key)
 {
     try {
         if (!header().isActive() || header().currentRow() < 0) return;
-        header().edit();
-        payables::VendorPick pick;
-        pick.byName = false;
-        pick.allowSuspended = false;
-        pick.currentVendorId =
-            header().isNull(QStringLiteral("VendorID")) ? 0 : header().asInt(QStringLiteral("VendorID"));
-        pick.passedKey = key;
-        if (const std::optional<qint64> id = payables::pickVendorForEdit(editVendorNo, pick))
-            header().setValue(QStringLiteral("VendorID"), *id);
+        payables::pickHeaderVendor(header(), editVendorNo, false, key);
         showVendorNo();
     } catch (const std::exception& e) {
         showVendorNo();

@@ -2,13 +2,13 @@
 
 #include <QStringList>
 
-#include <map>
 #include <optional>
 
 #include "ledger/JVWriter.h"
 #include "ledger/PeriodTest.h"
 #include "ledger/VoucherSums.h"
 #include "payables/ExchangeConversion.h"
+#include "payables/PostingRefusals.h"
 #include "payables/VendorBalance.h"
 #include "platform/db/Clock.h"
 #include "platform/db/DbError.h"
@@ -37,19 +37,6 @@ QString reasonText(InvoiceRefusal r)
             return lead + QStringLiteral("jumlahnya melebihi batas yang dapat diposting: ");
     }
     return lead;
-}
-
-std::optional<int64_t> optionalId(const db::Statement& st, int column)
-{
-    if (st.isNull(column) || st.getInt64(column) == 0) return std::nullopt;
-    return st.getInt64(column);
-}
-
-QVariant guardValue(const core::CountedDocument& d, const char* column)
-{
-    for (const auto& [name, value] : d.guard)
-        if (name == column) return value;
-    return {};
 }
 
 // What one invoice's posting reads: its header with its currency, and its lines by Seq.
@@ -189,15 +176,9 @@ private:
 
 QString refusedInvoicesMessage(const std::vector<RefusedInvoice>& refused)
 {
-    std::vector<InvoiceRefusal> order;
-    std::map<InvoiceRefusal, QStringList> names;
-    for (const RefusedInvoice& r : refused) {
-        if (!names.count(r.reason)) order.push_back(r.reason);
-        names[r.reason] << QLatin1Char('\'') + r.invoiceNo + QLatin1Char('\'');
-    }
-    QStringList parts;
-    for (InvoiceRefusal r : order) parts << reasonText(r) + names[r].join(QStringLiteral(", ")) + QLatin1Char('.');
-    return parts.join(QStringLiteral("\r\r"));
+    PostingRefusals named;
+    for (const RefusedInvoice& r : refused) named.add(reasonText(r.reason), r.invoiceNo);
+    return named.message();
 }
 
 QString InvoicePosting::skipMessage()
@@ -209,11 +190,7 @@ QString InvoicePosting::skipMessage()
 
 QString InvoicePosting::Result::message() const
 {
-    QStringList parts;
-    if (skipped > 0) parts << skipMessage();
-    const QString named = refusedInvoicesMessage(refused);
-    if (!named.isEmpty()) parts << named;
-    return parts.join(QStringLiteral("\r\r"));
+    return postingRunMessage(skipped, skipMessage(), refusedInvoicesMessage(refused));
 }
 
 InvoicePosting::InvoicePosting(db::Database& db) : InvoicePosting(db, scope(), {}) {}
@@ -259,11 +236,7 @@ InvoicePosting::Result InvoicePosting::post(const std::vector<core::CountedDocum
 
         balances.write();
         // An invoice that cannot be posted goes back to how it was counted.
-        db::Statement giveBack(db_,
-                               "UPDATE APInv SET Posted = 0, UpdateNo = :UpdateNo\n"
-                               "WHERE APInvoiceID = :APInvoiceID AND Posted = 1");
-        for (const core::CountedDocument* d : givenBack)
-            giveBack.bind(":UpdateNo", guardValue(*d, "UpdateNo")).bind(":APInvoiceID", d->key).exec();
+        for (const core::CountedDocument* d : givenBack) posting_.giveBack(*d);
         tx.commit();
     } catch (const core::DocumentPostingFailed&) {
         throw;

@@ -1,7 +1,9 @@
 // The payables: vendors with their contacts and types, the vendor pick dialog, and the
-// payables invoices with their posting, and the opening payables.
+// payables invoices with their posting, the opening payables, and the payments to vendors
+// with their posting.
 #include "payables/PayablesModule.h"
 
+#include "payables/APChequesForm.h"
 #include "payables/APInvoiceBalancesForm.h"
 #include "payables/APInvoicesForm.h"
 #include "payables/APReportsForm.h"
@@ -18,6 +20,7 @@ void registerPayablesWindows()
     registerVendorSearchWindow();
     registerInvoiceWindows();
     registerOpeningWindows();
+    registerPaymentWindows();
     registerReportWindows();
 }
 

@@ -155,4 +155,15 @@ std::optional<qint64> pickVendorForEdit(QWidget* edit, const VendorPick& pick)
     return picker->key().toLongLong();
 }
 
+void pickHeaderVendor(db::Dataset& header, QWidget* edit, bool allowSuspended, QChar key)
+{
+    header.edit();
+    VendorPick pick;
+    pick.byName = false;
+    pick.allowSuspended = allowSuspended;
+    pick.currentVendorId = header.isNull(QStringLiteral("VendorID")) ? 0 : header.asInt(QStringLiteral("VendorID"));
+    pick.passedKey = key;
+    if (const std::optional<qint64> id = pickVendorForEdit(edit, pick)) header.setValue(QStringLiteral("VendorID"), *id);
+}
+
 }  // namespace payables

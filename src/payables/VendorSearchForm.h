@@ -59,4 +59,9 @@ struct VendorPick {
 // Returns the chosen VendorID on OK, nothing on Cancel.
 std::optional<qint64> pickVendorForEdit(QWidget* edit, const VendorPick& pick);
 
+// A document editor's vendor chosen by its number edit: the header put into edit, the picker
+// opened under `edit` by number on the header's vendor with `key` typed, and the chosen vendor
+// written to the header's `VendorID` (whose own checks may refuse it).
+void pickHeaderVendor(db::Dataset& header, QWidget* edit, bool allowSuspended, QChar key);
+
 }  // namespace payables

@@ -10,6 +10,7 @@
 
 #include "platform/ui/ListDialogs.h"
 #include "platform/ui/ListWindow.h"
+#include "platform/ui/WindowRegistry.h"
 
 class QRadioButton;
 
@@ -23,6 +24,26 @@ struct VendorViews {
 };
 void setVendorViews(VendorViews views);
 const VendorViews& vendorViews();
+
+// Such a view: the list `listName` found or created, its filter dialog `filterName` reset and
+// set to the vendor, the list filtered by `conditions` of the vendor and shown.
+template <class List, class Filter>
+std::function<void(qint64)> vendorFilteredList(const QString& listName, const QString& filterName,
+                                               std::function<ui::FilterConditions(int vendorId)> conditions)
+{
+    return [listName, filterName, conditions](qint64 vendorId) {
+        auto* list = ui::WindowRegistry::instance().findOrCreate<List>(listName);
+        if (!list) return;
+        if (auto* filter = ui::WindowRegistry::instance().findOrCreate<Filter>(filterName)) {
+            filter->btnResetClick();
+            filter->setVendorID(int(vendorId));
+        }
+        list->setFilterChecked(true);
+        list->applyFilter(conditions(int(vendorId)));
+        list->show();
+        list->raise();
+    };
+}
 
 // The vendor buttons of other editors: the rights check "Vendors", then the list found (its
 // filter removed, re-read) or created, positioned on the vendor (the first row when it is not

@@ -1,0 +1,375 @@
+#include "payables/APChequesForm.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+
+#include "core/BS1Form.h"
+#include "core/LookUpsData.h"
+#include "core/ModuleLinks.h"
+#include "core/Security.h"
+#include "core/Session.h"
+#include "ledger/GLHistoryForm.h"
+#include "ledger/JVsPostForm.h"
+#include "ledger/VoucherPrintColumns.h"
+#include "payables/APChequeForm.h"
+#include "payables/APChequesPostForm.h"
+#include "payables/APChequesReport.h"
+#include "core/ContactActions.h"
+#include "payables/PaymentRules.h"
+#include "payables/VendorFindFields.h"
+#include "payables/VendorForm.h"
+#include "payables/VendorsForm.h"
+#include "platform/report/PreviewForm.h"
+#include "platform/ui/DatasetModel.h"
+#include "platform/ui/Formats.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/WindowParts.h"
+#include "platform/ui/WindowRegistry.h"
+
+namespace {
+
+const QString ListName = QStringLiteral("frmAPCheques");
+const QString FilterName = QStringLiteral("frmAPChequesFilter");
+const QString FindName = QStringLiteral("frmAPChequesFind");
+const QString PrintName = QStringLiteral("frmAPChequesPrint");
+const QString LivePayments = QStringLiteral("C.DeletedAt IS NULL");
+const QString Outstanding = QStringLiteral("(Reconciled <> 1)");
+const QString ByDate = QStringLiteral("ORDER BY ChequeDate DESC, ChequeNo DESC");
+
+ui::ListSettings paymentList()
+{
+    ui::ListSettings s;
+    s.title = QStringLiteral("Pembayaran");
+    s.defaultCondition = QStringLiteral("WHERE Reconciled <> 1 AND C.DeletedAt IS NULL");
+    s.sql = {QStringLiteral("SELECT C.*, V.VendorNo, V.VendorName, V.Phone, V.Email "),
+             QStringLiteral("FROM APCheq C LEFT OUTER JOIN Vendor V ON V.VendorID = C.VendorID"), s.defaultCondition,
+             ByDate};
+    s.softDelete = LivePayments;
+    s.updateTable = QStringLiteral("APCheq");
+    s.keyField = QStringLiteral("ChequeID");
+    s.rowsShown = 12;
+    s.leadingColumns = 8;
+    s.filterDialog = FilterName;
+    s.findDialog = FindName;
+    s.hasPrint = true;
+    s.hasPosting = true;
+    s.hasOutstanding = true;
+    s.deleteMode = ui::DeleteMode::Soft;
+    return s;
+}
+
+}  // namespace
+
+namespace payables {
+
+ui::FilterConditions paymentFilterConditions(int vendorId, int currencyId, int printed, int posted)
+{
+    ui::FilterConditions c;
+    if (vendorId > 0) c.add(QStringLiteral("(C.VendorID = :fVendorID)"), {{QStringLiteral("fVendorID"), vendorId}});
+    if (currencyId > 0)
+        c.add(QStringLiteral("(V.CurrencyID = :fCurrencyID)"), {{QStringLiteral("fCurrencyID"), currencyId}});
+    if (printed == 1) c.add(QStringLiteral("(ChequeNo IS NOT NULL)"));
+    if (printed == 0) c.add(QStringLiteral("(ChequeNo IS NULL)"));
+    if (posted == 1) c.add(QStringLiteral("(Posted = 1)"));
+    if (posted == 0) c.add(QStringLiteral("(Posted <> 1)"));
+    return c;
+}
+
+QWidget* openPayment(qint64 chequeId) { return core::openCompanyEditor<TfrmAPCheque>(chequeId); }
+
+void registerPaymentWindows()
+{
+    auto& registry = ui::WindowRegistry::instance();
+    registry.registerFactory(ListName, core::companyWindow<TfrmAPCheques>());
+    registry.registerFactory(
+        FilterName, [] { return new TfrmAPChequesFilter; }, ui::Lifetime::Program);
+    registry.registerFactory(
+        FindName, [] { return new TfrmAPChequesFind; }, ui::Lifetime::Program);
+
+    VendorViews views = vendorViews();
+    views.cheques = vendorFilteredList<TfrmAPCheques, TfrmAPChequesFilter>(
+        ListName, FilterName, [](int vendorId) { return paymentFilterConditions(vendorId, 0, -1, -1); });
+    setVendorViews(std::move(views));
+
+    core::moduleLinks().openAPCheque = [](qint64 chequeId) {
+        if (!openPayment(chequeId)) ui::showWarning(QStringLiteral("Bukti pembayaran tidak ditemukan."));
+    };
+    ledger::addDocumentHistorySource(QStringLiteral("AP"), QStringLiteral("Chq"), QStringLiteral("APCheques"),
+                                     QStringLiteral("AP Cheques"), QStringLiteral("ChequeID"), &openPayment,
+                                     QStringLiteral("Bukti pembayaran tidak ditemukan."));
+}
+
+}  // namespace payables
+
+// ---------------------------------------------------------------------------------------
+// The list
+
+TfrmAPCheques::TfrmAPCheques(db::Database& db, QWidget* parent) : ui::ListWindow(db, paymentList(), parent)
+{
+    setObjectName(ListName);
+    setWindowTitle(QStringLiteral("Pembayaran Hutang"));
+
+    db::Query& q = query();
+    ledger::addPeriodField(q);
+    q.declareField(QStringLiteral("ChequeDate")).setDisplayFormat(QStringLiteral("dd mmm yy"));
+    q.declareField(QStringLiteral("ChequeAmount")).setDisplayFormat(ui::MoneyFormat);
+    q.declareField(QStringLiteral("Posted")).setDisplayFormat(QStringLiteral("Yes;No"));
+    q.declareField(QStringLiteral("Reconciled")).setDisplayFormat(QStringLiteral("Yes;No"));
+
+    addColumn(QStringLiteral("ChequeDate"), QStringLiteral("Tanggal"), 72);
+    addColumn(QStringLiteral("ChequeNo"), QStringLiteral("No. Referensi"), 90);
+    addColumn(QStringLiteral("ChequeAmount"), QStringLiteral("Jumlah"), 95);
+    addColumn(QStringLiteral("VendorNo"), QStringLiteral("No. Supplier"), 78);
+    addColumn(QStringLiteral("VendorName"), QStringLiteral("Nama"), 170);
+    addColumn(QStringLiteral("Periodppyyyy"), QStringLiteral("Periode"), 55);
+    for (const auto& [field, caption] : {std::pair{"Posted", "Posting"}, std::pair{"Reconciled", "Penyesuaian"}}) {
+        const int column = addColumn(QString::fromLatin1(field), QString::fromLatin1(caption), 82);
+        model()->column(column).alignment = Qt::AlignCenter;
+    }
+
+    mnuSortDate = addSortEntry(QStringLiteral("mnuSortDate"), QStringLiteral("&Tanggal"), ByDate, true);
+    mnuSortChequeno =
+        addSortEntry(QStringLiteral("mnuSortChequeno"), QStringLiteral("No. Cek"), QStringLiteral("ORDER BY ChequeNo"));
+
+    mnuPrintCheques = ui::namedAction(this, "mnuPrintCheques", QStringLiteral("Cetak &Cek..."));
+    const QList<QAction*> functions = mnuFunction->actions();
+    const qsizetype afterPrint = functions.indexOf(mnuPrint) + 1;
+    mnuFunction->insertAction(afterPrint > 0 && afterPrint < functions.size() ? functions.at(afterPrint) : nullptr,
+                              mnuPrintCheques);
+    connect(mnuPrintCheques, &QAction::triggered, this, &TfrmAPCheques::mnuPrintChequesClick);
+    // The cheque printing dialog may not be part of this program yet: then the entry says so.
+    if (!ui::WindowRegistry::instance().hasFactory(PrintName)) {
+        mnuPrintCheques->setEnabled(false);
+        mnuPrintCheques->setToolTip(QStringLiteral("Pencetakan cek belum tersedia."));
+        mnuPrintCheques->setStatusTip(mnuPrintCheques->toolTip());
+    }
+
+    mnuReconciled = ui::namedAction(this, "mnuReconciled", QStringLiteral("P&enyesuaian"));
+    mnuReconciled->setCheckable(true);
+    mnuVendor = ui::namedAction(this, "mnuVendor", QStringLiteral("&Supplier"));
+    mnuEMail = ui::namedAction(this, "mnuEMail", QStringLiteral("E-Mail"));
+    mnuData->addAction(mnuReconciled);
+    mnuData->addAction(mnuVendor);
+    popupReconciled_ = ui::namedAction(this, "mnuPopupReconciled", QStringLiteral("Penyesuaian"));
+    popupReconciled_->setCheckable(true);
+    auto* popupVendor = ui::namedAction(this, "mnuPopupVendor", QStringLiteral("Supplier"));
+    popupGrid->addAction(popupReconciled_);
+    popupGrid->addAction(mnuEMail);
+    popupGrid->addAction(popupVendor);
+    for (QAction* a : {mnuReconciled, popupReconciled_})
+        connect(a, &QAction::triggered, this, &TfrmAPCheques::mnuReconciledClick);
+    for (QAction* a : {mnuVendor, popupVendor}) connect(a, &QAction::triggered, this, &TfrmAPCheques::mnuVendorClick);
+    connect(mnuEMail, &QAction::triggered, this, &TfrmAPCheques::mnuEMailClick);
+    connect(popupGrid, &QMenu::aboutToShow, this, [this] {
+        const bool row = query().isActive() && query().currentRow() >= 0;
+        mnuEMail->setEnabled(row && !query().asString(QStringLiteral("Email")).isEmpty());
+        showReconciledMark();
+    });
+    connect(mnuData, &QMenu::aboutToShow, this, [this] { showReconciledMark(); });
+
+    openList();
+}
+
+void TfrmAPCheques::showReconciledMark()
+{
+    const bool row = query().isActive() && query().currentRow() >= 0;
+    const bool reconciled =
+        row && !query().isNull(QStringLiteral("Reconciled")) && query().asBool(QStringLiteral("Reconciled"));
+    for (QAction* a : {mnuReconciled, popupReconciled_}) a->setChecked(reconciled);
+}
+
+QStringList TfrmAPCheques::stateConditions() const
+{
+    return outstandingChecked() ? QStringList{Outstanding} : QStringList{};
+}
+
+QString TfrmAPCheques::unfilteredCondition() const
+{
+    return outstandingChecked() ? QStringLiteral("WHERE Reconciled <> 1 AND ") + LivePayments
+                                : QStringLiteral("WHERE ") + LivePayments;
+}
+
+std::unique_ptr<ui::RecordEditor> TfrmAPCheques::createEditor()
+{
+    return std::make_unique<TfrmAPCheque>(query().database());
+}
+
+std::unique_ptr<ui::PostingDialog> TfrmAPCheques::createPostingDialog()
+{
+    return std::make_unique<TfrmAPChequesPost>(query().database());
+}
+
+void TfrmAPCheques::afterPosting()
+{
+    ledger::offerJournalPosting(query().database(), this);
+    rerunQuery();
+}
+
+void TfrmAPCheques::printList()
+{
+    TfrmPreview::preview(std::make_unique<TrptAPCheques>(query().database(), listStatement(), listParameters(),
+                                                         outstandingChecked(), TfrmBS1::quickReportA4()));
+}
+
+void TfrmAPCheques::mnuReconciledClick()
+{
+    showReconciledMark();
+    if (!query().isActive() || query().currentRow() < 0) return;
+    guarded([&] {
+        const bool reconciled =
+            !query().isNull(QStringLiteral("Reconciled")) && query().asBool(QStringLiteral("Reconciled"));
+        payables::setReconciled(query().database(), query().asInt(QStringLiteral("ChequeID")), !reconciled);
+        rerunQuery();
+        showReconciledMark();
+    });
+}
+
+void TfrmAPCheques::mnuPrintChequesClick()
+{
+    guarded([&] {
+        if (!TfrmBS1::PrinterDefined()) return;
+        auto* dialog = qobject_cast<QDialog*>(ui::WindowRegistry::instance().findOrCreate(PrintName));
+        if (!dialog) {
+            ui::showInformation(QStringLiteral("Pencetakan cek belum tersedia."), this);
+            return;
+        }
+        if (dialog->exec() == QDialog::Accepted) rerunQuery();
+    });
+}
+
+void TfrmAPCheques::mnuVendorClick()
+{
+    if (!query().isActive() || query().currentRow() < 0 || query().isNull(QStringLiteral("VendorID"))) return;
+    guarded([&] {
+        if (!core::SecurityCheck(core::Session::current(), QStringLiteral("Vendors"), QStringLiteral("Supplier")))
+            return;
+        auto editor = std::make_unique<TfrmVendor>(query().database());
+        if (editor->openRecord(query().value(QStringLiteral("VendorID")))) editor.release()->show();
+    });
+}
+
+void TfrmAPCheques::mnuEMailClick()
+{
+    if (!query().isActive() || query().currentRow() < 0) return;
+    guarded([&] { core::sendMailTo(query().asString(QStringLiteral("Email"))); });
+}
+
+// ---------------------------------------------------------------------------------------
+// Filter
+
+TfrmAPChequesFilter::TfrmAPChequesFilter(QWidget* parent) : ui::FilterDialog(parent)
+{
+    setObjectName(FilterName);
+    setWindowTitle(QStringLiteral("Filter Pembayaran Hutang"));
+    cboCurrency = ui::named(new QComboBox(choices), "cboCurrency");
+    cboVendor = ui::named(new QComboBox(choices), "cboVendor");
+    const auto group = [this](const char* name, const QString& caption, QRadioButton*& yes, QRadioButton*& no,
+                              QRadioButton*& all) {
+        auto* box = ui::named(new QGroupBox(caption, choices), name);
+        const QString base = QString::fromLatin1(name);
+        yes = new QRadioButton(QStringLiteral("Ya"), box);
+        no = new QRadioButton(QStringLiteral("Tidak"), box);
+        all = new QRadioButton(QStringLiteral("Semua"), box);
+        yes->setObjectName(base + QStringLiteral("Yes"));
+        no->setObjectName(base + QStringLiteral("No"));
+        all->setObjectName(base + QStringLiteral("All"));
+        all->setChecked(true);
+        auto* radios = new QHBoxLayout(box);
+        for (QRadioButton* r : {yes, no, all}) radios->addWidget(r);
+        return box;
+    };
+    QGroupBox* printed =
+        group("radioPrinted", QStringLiteral("Tercetak"), radioPrintedYes, radioPrintedNo, radioPrintedAll);
+    QGroupBox* posted = group("radioPosted", QStringLiteral("Posting"), radioPostedYes, radioPostedNo, radioPostedAll);
+    auto* form = new QFormLayout(choices);
+    form->setContentsMargins(0, 0, 0, 0);
+    form->addRow(QStringLiteral("Mata Uang:"), cboCurrency);
+    form->addRow(QStringLiteral("Supplier:"), cboVendor);
+    form->addRow(printed);
+    form->addRow(posted);
+    ui::reportFailures(this, [&] { fill(); });
+    resize(320, 220);
+}
+
+void TfrmAPChequesFilter::fill()
+{
+    ui::refillKeepingChoice(cboVendor, core::dmLookUps().tblVendor(), QStringLiteral("VendorID"),
+                            QStringLiteral("VendorName"));
+    ui::refillKeepingChoice(cboCurrency, core::dmLookUps().tblCurrency(), QStringLiteral("CurrencyID"),
+                            QStringLiteral("CurrencyName"));
+}
+
+void TfrmAPChequesFilter::showEvent(QShowEvent* event)
+{
+    ui::reportFailures(this, [&] { fill(); });
+    ui::FilterDialog::showEvent(event);
+}
+
+int TfrmAPChequesFilter::VendorID() const { return ui::chosenKey(cboVendor); }
+void TfrmAPChequesFilter::setVendorID(int id) { ui::chooseKey(cboVendor, id); }
+int TfrmAPChequesFilter::CurrencyID() const { return ui::chosenKey(cboCurrency); }
+void TfrmAPChequesFilter::setCurrencyID(int id) { ui::chooseKey(cboCurrency, id); }
+
+ui::FilterConditions TfrmAPChequesFilter::conditions() const
+{
+    const auto choice = [](const QRadioButton* yes, const QRadioButton* no) {
+        return yes->isChecked() ? 1 : no->isChecked() ? 0 : -1;
+    };
+    return payables::paymentFilterConditions(VendorID(), CurrencyID(), choice(radioPrintedYes, radioPrintedNo),
+                                             choice(radioPostedYes, radioPostedNo));
+}
+
+// ---------------------------------------------------------------------------------------
+// Find
+
+TfrmAPChequesFind::TfrmAPChequesFind(QWidget* parent) : ui::FindDialog(parent)
+{
+    setObjectName(FindName);
+    setWindowTitle(QStringLiteral("Cari Bukti Pembayaran"));
+    editVendor = ui::named(new QLineEdit(choices), "editVendor");
+    editVendor->setMaxLength(10);
+    cboVendor = ui::named(new QComboBox(choices), "cboVendor");
+    editCheque = ui::named(new QLineEdit(choices), "editCheque");
+    editCheque->setMaxLength(8);
+    auto* vendor = new QHBoxLayout;
+    vendor->addWidget(editVendor);
+    vendor->addWidget(cboVendor, 1);
+    auto* form = new QFormLayout(choices);
+    form->setContentsMargins(0, 0, 0, 0);
+    form->addRow(QStringLiteral("Supplier:"), vendor);
+    form->addRow(QStringLiteral("No. Ref:"), editCheque);
+    vendorFields_ = std::make_unique<payables::VendorFindFields>(editVendor, cboVendor);
+    resize(340, 120);
+}
+
+TfrmAPChequesFind::~TfrmAPChequesFind() = default;
+
+void TfrmAPChequesFind::showEvent(QShowEvent* event)
+{
+    ui::reportFailures(this, [&] { vendorFields_->fill(); });
+    ui::FindDialog::showEvent(event);
+}
+
+void TfrmAPChequesFind::find()
+{
+    const int vendor = vendorFields_->resolve();
+    const QString vendorName = vendorFields_->name();
+    const QString number = editCheque->text();
+    if (!number.isEmpty() && vendor > 0)
+        locate(QStringLiteral("VendorID;ChequeNo"), {vendor, number}, editCheque,
+               QStringLiteral("Bukti pembayaran '") + number + QStringLiteral("'") +
+                   QStringLiteral(" tidak ditemukan untuk ") + QStringLiteral("'") + vendorName + QStringLiteral("'"));
+    else if (!number.isEmpty())
+        locate(
+            QStringLiteral("ChequeNo"), {number}, editCheque,
+            QStringLiteral("Bukti pembayaran '") + number + QStringLiteral("'") + QStringLiteral(" tidak ditemukan"));
+    else if (vendor > 0)
+        locate(QStringLiteral("VendorID"), {vendor}, editVendor,
+               QStringLiteral("Tidak ada bukti pembayaran untuk '") + vendorName + QStringLiteral("'"));
+}

@@ -1,0 +1,24 @@
+#include "payables/APChequesPostForm.h"
+
+TfrmAPChequesPost::TfrmAPChequesPost(db::Database& db, QWidget* parent)
+    : core::DocumentPostingDialog(db, QStringLiteral("APCheq"), QStringLiteral("ChequeID"),
+                                  payables::PaymentPosting::scope(), {}, parent),
+      posting_(db)
+{
+    setObjectName(QStringLiteral("frmAPChequesPost"));
+    setWindowTitle(QStringLiteral("Posting Pembayaran Hutang"));
+    countText = QStringLiteral(" bukti pembayaran yang akan diposting");
+    entryWindowName = QStringLiteral("frmAPCheque");
+    skipMessage = payables::PaymentPosting::skipMessage();
+    recount();
+}
+
+ui::PostingOutcome TfrmAPChequesPost::post(const std::function<void()>& step)
+{
+    try {
+        const payables::PaymentPosting::Result r = posting_.post(counted(), step);
+        return {r.posted, r.message()};
+    } catch (const core::DocumentPostingFailed& e) {
+        throw ui::PostingFailure(e.what(), e.skipped() > 0 ? skipMessage : QString());
+    }
+}

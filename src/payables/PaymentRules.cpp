@@ -1,0 +1,74 @@
+#include "payables/PaymentRules.h"
+
+#include "core/SharedRoutines.h"
+
+namespace payables {
+
+QString proposedChequeNo(const QString& vendorNo, qint64 chequeId)
+{
+    return (vendorNo + QString::number(chequeId)).left(8);
+}
+
+std::optional<PayableInvoice> payableInvoice(db::Database& db, qint64 apInvoiceId)
+{
+    db::Statement st(db,
+                     "SELECT InvoiceNo, Posted, Owing, DiscountAmount, DiscountDate, DiscountTaken FROM APInv\n"
+                     "WHERE APInvoiceID = :id AND DeletedAt IS NULL");
+    st.bind(":id", int64_t(apInvoiceId));
+    if (!st.step()) return std::nullopt;
+    PayableInvoice i;
+    i.id = apInvoiceId;
+    i.invoiceNo = st.getText(0);
+    i.posted = !st.isNull(1) && st.getInt(1) != 0;
+    i.owing = st.isNull(2) ? db::Money() : st.getMoney(2);
+    i.discount = st.isNull(3) ? db::Money() : st.getMoney(3);
+    i.discountDate = st.isNull(4) ? QDate() : st.getDate(4);
+    i.discountTaken = !st.isNull(5) && st.getInt(5) != 0;
+    return i;
+}
+
+db::Money paymentLimit(db::Database& db, const PayableInvoice& invoice, const QDate& chequeDate, qint64 chequeId)
+{
+    db::Money limit = invoice.owing;
+    if (!invoice.owing.isZero() && !invoice.discountTaken && chequeDate.isValid() && invoice.discountDate.isValid() &&
+        chequeDate <= invoice.discountDate)
+        limit -= invoice.discount;
+    db::Statement others(
+        db,
+        "SELECT COALESCE(SUM(L.PaymentAmount), 0) FROM APInvChq L\n"
+        "JOIN APCheq C ON C.ChequeID = L.ChequeID\n"
+        "WHERE L.APInvoiceID = :id AND L.ChequeID <> :cheque AND C.Posted = 0 AND C.DeletedAt IS NULL");
+    others.bind(":id", int64_t(invoice.id)).bind(":cheque", int64_t(chequeId));
+    if (others.step()) limit -= others.getMoney(0);
+    return limit;
+}
+
+QString paymentLineRefusal(db::Money limit, db::Money payment)
+{
+    const db::Money zero;
+    if (limit >= zero && payment > limit)
+        return QStringLiteral(
+            "Pembayaran melebihi jumlah hutang yang belum dibayar.\rLakukan perubahan atau tekan Esc untuk "
+            "membatalkan");
+    if (limit < zero && payment < limit)
+        return QStringLiteral(
+            "Pembayaran melebihi tanggal jatuh tempo.\rLakukan perubahan atau tekan Esc untuk membatalkan");
+    return {};
+}
+
+db::Money roundedToCents(db::Money amount)
+{
+    const long double cents = core::RoundIt(static_cast<long double>(amount.raw()) / (db::Money::Scale / 100));
+    return db::Money::fromRaw(static_cast<int64_t>(cents) * (db::Money::Scale / 100));
+}
+
+bool setReconciled(db::Database& db, qint64 chequeId, bool reconciled)
+{
+    db::Statement st(db,
+                     "UPDATE APCheq SET Reconciled = :new, UpdateNo = COALESCE(UpdateNo,0) + 1\n"
+                     "WHERE ChequeID = :id AND COALESCE(Reconciled, 0) <> :new");
+    st.bind(":new", reconciled).bind(":id", int64_t(chequeId));
+    return st.exec() > 0;
+}
+
+}  // namespace payables

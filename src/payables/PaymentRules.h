@@ -1,0 +1,47 @@
+#pragma once
+// The rules of a payment to a vendor as it is entered and listed: its proposed number, what a
+// line may pay on an invoice, and the reconciled mark.
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+#include "platform/db/Database.h"
+
+namespace payables {
+
+// The number a payment takes when its vendor is chosen: the vendor's number followed by the
+// payment's identifier, cut to the eight characters a number holds (1005 and 37 give 100537).
+QString proposedChequeNo(const QString& vendorNo, qint64 chequeId);
+
+// What a payment line reads of the invoice it pays.
+struct PayableInvoice {
+    qint64 id = 0;
+    QString invoiceNo;
+    bool posted = false;
+    db::Money owing, discount;
+    QDate discountDate;
+    bool discountTaken = false;
+};
+
+// The invoice (any vendor's); nullopt when there is no such live invoice.
+std::optional<PayableInvoice> payableInvoice(db::Database& db, qint64 apInvoiceId);
+
+// What is still to pay on the invoice by `chequeDate`: the amount owing, less the discount
+// while it can still be taken; less what other unposted payments (not `chequeId`) already
+// apply to it, so two of them cannot pay it twice.
+db::Money paymentLimit(db::Database& db, const PayableInvoice& invoice, const QDate& chequeDate, qint64 chequeId);
+
+// The refusal of a line paying `payment` against `limit` (empty when accepted): above a limit
+// of 0 or more, or below a negative limit (a credit invoice).
+QString paymentLineRefusal(db::Money limit, db::Money payment);
+
+// The payment's amount rounded to cents, as a cheque prints it.
+db::Money roundedToCents(db::Money amount);
+
+// Sets the reconciled mark of a payment to `reconciled` where it was not already, raising
+// UpdateNo; false when it already was (another user set it meanwhile).
+bool setReconciled(db::Database& db, qint64 chequeId, bool reconciled);
+
+}  // namespace payables

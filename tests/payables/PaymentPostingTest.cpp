@@ -1,0 +1,255 @@
+// The payment posting on a real company file: what each payment does to its invoices, its
+// vendor's balance and its journal voucher; payments skipped, given back and rolled back; a
+// second connection as another user and a second program posting at once.
+
+#include <QLabel>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include "PaymentsFixture.h"
+#include "payables/APChequesPostForm.h"
+#include "payables/PaymentPosting.h"
+#include "support/PosterRace.h"
+
+using namespace payables_test;
+
+namespace {
+
+class PaymentPostingTest : public PaymentsFixture {
+protected:
+    payables::PaymentPosting::Result postAll()
+    {
+        payables::PaymentPosting posting(db());
+        return posting.post(posting.unposted());
+    }
+    QStringList invoices()
+    {
+        return rows(
+            "SELECT APInvoiceID, PaidAmount / 10000.0, DiscountTaken, Owing / 10000.0 FROM APInv ORDER BY APInvoiceID");
+    }
+    QStringList vouchers()
+    {
+        return rows(
+            "SELECT J.ChequeID, J.TransDate, J.TransDescription, J.VendorID, J.JVAmount / 10000.0,"
+            " (SELECT group_concat(Seq || ':' || GLAccountID || ':' || (GLAmount / 10000), ' ')"
+            "  FROM (SELECT * FROM JVDet D WHERE D.JVID = J.JVID ORDER BY Seq))"
+            " FROM JV J WHERE J.Source = 'AP' AND J.TransType = 'Chq' ORDER BY J.JVID");
+    }
+    QString balance(int vendor)
+    {
+        return rows(QStringLiteral("SELECT Balance / 10000.0 FROM VBalance WHERE VendorID = %1")
+                        .arg(vendor)
+                        .toUtf8()
+                        .constData())
+            .value(0, QStringLiteral("none"));
+    }
+};
+
+// Each case: the invoices, the payments (posted in one run, in identifier order), then the
+// invoices, the vendor's balance and the vouchers as they stand after it.
+TEST_F(PaymentPostingTest, PaymentsApplyToTheirInvoicesBalanceAndVoucher)
+{
+    struct Case {
+        const char* name;
+        std::vector<Invoice> invoices;
+        std::vector<Payment> payments;
+        QStringList invoicesAfter;
+        QString balanceAfter;
+        QStringList vouchersAfter;
+    };
+    const Invoice discounted{1, 10003, 100, 2, "2024-03-10"};
+    const std::vector<Case> cases = {
+        {"on the discount date the discount is taken",
+         {discounted},
+         {{1, 10003, "2024-03-10", {{1, 98}}}},
+         {"1|98|1|0"},
+         "-100",
+         {"1|2024-03-10|AP Cheque C-1|10003|100|1:3:100 2:2:-98 3:1:-2"}},
+        {"a day late it is not",
+         {discounted},
+         {{1, 10003, "2024-03-11", {{1, 98}}}},
+         {"1|98|0|2"},
+         "-98",
+         {"1|2024-03-11|AP Cheque C-1|10003|98|1:3:98 2:2:-98"}},
+        {"50 takes none, 48 after it takes it",
+         {discounted},
+         {{1, 10003, "2024-03-05", {{1, 50}}}, {2, 10003, "2024-03-06", {{1, 48}}}},
+         {"1|98|1|0"},
+         "-100",
+         {"1|2024-03-05|AP Cheque C-1|10003|50|1:3:50 2:2:-50",
+          "2|2024-03-06|AP Cheque C-2|10003|50|1:3:50 2:2:-48 3:1:-2"}},
+        {"a discount taken earlier is not taken again",
+         {{1, 10003, 100, 2, "2024-03-10", 50, true}},
+         {{1, 10003, "2024-03-10", {{1, 48}}}},
+         {"1|98|1|0"},
+         "-48",
+         {"1|2024-03-10|AP Cheque C-1|10003|48|1:3:48 2:2:-48"}},
+        {"a credit takes its discount",
+         {{1, 10003, -40, -1, "2024-03-10"}},
+         {{1, 10003, "2024-03-10", {{1, -39}}}},
+         {"1|-39|1|0"},
+         "40",
+         {"1|2024-03-10|AP Cheque C-1|10003|40|1:3:-40 2:2:39 3:1:1"}},
+        {"a payment of 0 that completes a discount has no bank line",
+         {{1, 10003, 100, 2, "2024-03-10", 98}},
+         {{1, 10003, "2024-03-10", {{1, 0}}}},
+         {"1|98|1|0"},
+         "-2",
+         {"1|2024-03-10|AP Cheque C-1|10003|2|1:3:2 3:1:-2"}},
+        {"a payment of 0 without a discount writes no voucher",
+         {{1, 10003, 100}, {2, 10003, -30}},
+         {{1, 10003, "2024-03-10", {{1, 30}, {2, -30}}}},
+         {"1|30|0|70", "2|-30|0|0"},
+         "0",
+         {}},
+        {"a foreign vendor's discount is converted",
+         {{1, 10001, 100, 2, "2024-03-10"}},
+         {{1, 10001, "2024-03-10", {{1, 98}}, 2}},
+         {"1|98|1|0"},
+         "-100",
+         {"1|2024-03-10|AP Cheque C-1|10001|30098|1:3:100 2:1:-98 3:1:-30000 4:4:29998"}},
+        {"a void payment is posted and leaves the balance alone",
+         {},
+         {{1, 10003, "2024-03-10", {}, 1, true}},
+         {},
+         "none",
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db().exec(
+            "DELETE FROM APInv; DELETE FROM APCheq; DELETE FROM APInvChq; DELETE FROM JV; DELETE FROM JVDet;"
+            " DELETE FROM VBalance WHERE VendorID <> 10000");
+        for (const Invoice& i : c.invoices) invoice(i);
+        for (const Payment& p : c.payments) payment(p);
+        const payables::PaymentPosting::Result r = postAll();
+        EXPECT_EQ(r.posted, int(c.payments.size()));
+        EXPECT_EQ(r.message(), "");
+        EXPECT_EQ(invoices(), c.invoicesAfter);
+        const int vendor = c.payments.front().vendor;
+        EXPECT_EQ(balance(vendor), c.balanceAfter);
+        EXPECT_EQ(vouchers(), c.vouchersAfter);
+        EXPECT_EQ(rows("SELECT COUNT(*) FROM APCheq WHERE Posted = 0"), QStringList{"0"});
+    }
+}
+
+TEST_F(PaymentPostingTest, OnlyNumberedLivePaymentsAreCountedAndPosted)
+{
+    invoice({1});
+    payment({1, 10003, "2024-03-10", {{1, 10}}, 1, false, nullptr});
+    payment({2, 10003, "2024-03-10", {{1, 20}}});
+    payment({3, 10003, "2024-03-10", {{1, 30}}});
+    db().exec("UPDATE APCheq SET DeletedAt = '2024-03-11 08:00:00' WHERE ChequeID = 3");
+    TfrmAPChequesPost dialog(db());
+    EXPECT_EQ(dialog.windowTitle(), "Posting Pembayaran Hutang");
+    EXPECT_EQ(dialog.lblRecordCount->text(), "1 bukti pembayaran yang akan diposting");
+    dialog.btnOK->click();
+    EXPECT_EQ(postedPayments(), "2");
+    EXPECT_EQ(invoices(), QStringList{"1|20|0|80"});
+    EXPECT_EQ(balance(10003), "-20");
+}
+
+TEST_F(PaymentPostingTest, APaymentNamingAVanishedInvoiceWritesNothingOfItselfAndIsNamed)
+{
+    invoice({1});
+    invoice({2});
+    payment({1, 10003, "2024-03-10", {{1, 10}, {2, 20}}});
+    payment({2, 10003, "2024-03-10", {{1, 5}}});
+    db().exec("DELETE FROM APInv WHERE APInvoiceID = 2");
+    const payables::PaymentPosting::Result r = postAll();
+    EXPECT_EQ(r.posted, 1);
+    EXPECT_EQ(r.message(),
+              "Pembayaran berikut tidak diposting karena ada faktur yang dibayarnya sudah tidak ada: 'C-1'.");
+    EXPECT_EQ(postedPayments(), "2");
+    EXPECT_EQ(invoices(), QStringList{"1|5|0|95"});
+    EXPECT_EQ(balance(10003), "-5");
+    EXPECT_EQ(vouchers().size(), 1);
+    // Given back as it was counted: an editor that read it can still save it.
+    EXPECT_EQ(rows("SELECT Posted, UpdateNo FROM APCheq WHERE ChequeID = 1"), QStringList{"0|1"});
+}
+
+TEST_F(PaymentPostingTest, ASecondPaymentOfWhatIsOwedIsGivenBackRatherThanOverpay)
+{
+    invoice({1, 10003, 100});
+    invoice({2, 10003, -40});
+    payment({1, 10003, "2024-03-10", {{1, 60}, {2, -40}}});
+    payment({2, 10003, "2024-03-10", {{1, 60}}});
+    payment({3, 10003, "2024-03-10", {{2, -10}}});
+    payment({4, 10003, "2024-03-10", {{1, 40}}});
+    const payables::PaymentPosting::Result r = postAll();
+    EXPECT_EQ(r.posted, 2);
+    EXPECT_EQ(r.message(),
+              "Pembayaran berikut tidak diposting karena membayar faktur melebihi hutangnya: 'C-2', 'C-3'.");
+    EXPECT_EQ(invoices(), (QStringList{"1|100|0|0", "2|-40|0|0"}));
+    EXPECT_EQ(postedPayments(), "1,4");
+}
+
+TEST_F(PaymentPostingTest, APaymentWhoseVoucherWouldPostToNoAccountIsGivenBack)
+{
+    invoice({1});
+    db().exec("UPDATE Bank SET BankGLAccountID = NULL WHERE BankID = 1");
+    payment({1, 10003, "2024-03-10", {{1, 10}}});
+    const payables::PaymentPosting::Result r = postAll();
+    EXPECT_EQ(r.posted, 0);
+    EXPECT_EQ(r.message(), "Pembayaran berikut tidak diposting karena bank/kasnya tidak mempunyai akun: 'C-1'.");
+    EXPECT_EQ(invoices(), QStringList{"1|0|0|100"});
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM JV"), QStringList{"0"});
+}
+
+TEST_F(PaymentPostingTest, APaymentAnotherUserChangedAfterTheCountIsSkippedWithOneMessage)
+{
+    invoice({1});
+    for (int id = 1; id <= 3; ++id) payment({id, 10003, "2024-03-10", {{1, 10}}});
+    TfrmAPChequesPost dialog(db());
+    auto other = testing_support::openCompanyFile(core::Session::current().currentDatabasePath.toStdString());
+    other->exec("UPDATE APCheq SET ChequeDate = '2024-03-09', UpdateNo = UpdateNo + 1 WHERE ChequeID = 2");
+    other->exec("UPDATE APCheq SET DeletedAt = '2024-03-12 08:00:00' WHERE ChequeID = 3");
+    dialog.btnOK->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(postedPayments(), "1");
+    EXPECT_EQ(messageTexts(), QStringList{payables::PaymentPosting::skipMessage()});
+    EXPECT_EQ(invoices(), QStringList{"1|10|0|90"});
+}
+
+TEST_F(PaymentPostingTest, AFailureOnTheThirdOfFiveLeavesEverythingAsItWas)
+{
+    db().exec("INSERT INTO JVCtl (NextJVID, NextJVNumber) VALUES (20, 2000)");
+    invoice({1});
+    for (int id = 1; id <= 5; ++id) payment({id, 10003, "2024-03-10", {{1, 10}}});
+    db().exec(
+        "CREATE TEMP TRIGGER failThird BEFORE INSERT ON JV WHEN NEW.ChequeID = 3"
+        " BEGIN SELECT RAISE(ABORT, 'disk penuh'); END");
+    TfrmAPChequesPost dialog(db());
+    dialog.btnOK->click();
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_TRUE(prompter.lastText().contains("disk penuh")) << prompter.lastText().toStdString();
+    EXPECT_EQ(postedPayments(), "");
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM APCheq WHERE UpdateNo <> 1"), QStringList{"0"});
+    EXPECT_EQ(invoices(), QStringList{"1|0|0|100"});
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM JV"), QStringList{"0"});
+    EXPECT_EQ(balance(10003), "none");
+    EXPECT_EQ(rows("SELECT NextJVID, NextJVNumber FROM JVCtl"), QStringList{"20|2000"});
+}
+
+// Two programs post the same payments at once, in small batches and opposite orders: each
+// payment is applied once to its invoice, its vendor's balance and the vouchers.
+TEST_F(PaymentPostingTest, TwoProgramsPostingAtOnceNeverPostAPaymentTwice)
+{
+    const int count = 60;
+    {
+        db::Transaction tx(db());
+        invoice({1, 10003, 1000});
+        for (int id = 1; id <= count; ++id) payment({id, 10003, "2024-03-10", {{1, 10}}});
+        tx.commit();
+    }
+    EXPECT_EQ(testing_support::postWithTwoPrograms(testing_support::testBinDir() + "/payment_poster",
+                                                   core::Session::current().currentDatabasePath, count),
+              count);
+    EXPECT_EQ(postedPayments().split(',').size(), count);
+    EXPECT_EQ(invoices(), QStringList{"1|600|0|400"});
+    EXPECT_EQ(balance(10003), "-600");
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM JV"), QStringList{QString::number(count)});
+}
+
+}  // namespace
