@@ -1,9 +1,16 @@
 #include "core/PeriodReaders.h"
 
+#include <QAbstractButton>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QTimer>
 
+#include "core/CalendarForm.h"
 #include "core/CompanySettings.h"
+#include "core/SharedRoutines.h"
+#include "platform/db/Clock.h"
+#include "platform/ui/Binders.h"
+#include "platform/ui/Formats.h"
 #include "platform/ui/Messages.h"
 
 namespace core {
@@ -120,6 +127,121 @@ bool PeriodBoxes::eventFilter(QObject* watched, QEvent* event)
             ui::reportError(e, messageParent_);
         }
         reading_ = false;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+std::optional<QDate> typedReportDate(const QString& text)
+{
+    // The mask's blank character stands for a character not typed.
+    QString typed = text;
+    typed.replace(QLatin1Char('_'), QLatin1Char(' '));
+    try {
+        return Date2000(typed, db::Clock::instance().today());
+    } catch (const DateConvertError&) {}
+    if (typed == QLatin1String(" 2/29/00")) return QDate(2000, 2, 29);
+    return std::nullopt;
+}
+
+void ReadDateEdit(QDate& target, QLineEdit* edit)
+{
+    // Through a mask the shown text keeps the places of what was not typed; text() drops them.
+    QString typed = edit->inputMask().isEmpty() ? edit->text() : edit->displayText();
+    typed.replace(QLatin1Char('_'), QLatin1Char(' '));
+    const std::optional<QDate> date = typedReportDate(typed);
+    if (!date) ui::refuseAt(edit, QString::fromUtf8(DateConvertError(typed).what()));
+    target = *date;
+}
+
+namespace {
+
+const QString ShownDateFormat = QStringLiteral("dd mmm yy");
+
+QString typedForm(const QDate& date) { return ui::formatDate(date, ui::maskDateFormat(ui::DateMask)); }
+
+}  // namespace
+
+DateBox::DateBox(QLineEdit* edit, QAbstractButton* button, QDate& date, const QString& calendarCaption,
+                 QWidget* messageParent)
+    : QObject(messageParent), edit_(edit), date_(date), calendarCaption_(calendarCaption), messageParent_(messageParent)
+{
+    edit_->installEventFilter(this);
+    if (button) connect(button, &QAbstractButton::clicked, this, [this] { openCalendar(); });
+}
+
+void DateBox::show()
+{
+    edit_->setInputMask(QString());
+    edit_->setText(ui::formatDate(date_, ShownDateFormat));
+}
+
+void DateBox::readFocused()
+{
+    if (!edit_->hasFocus()) return;
+    reading_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{reading_};
+    ReadDateEdit(date_, edit_);
+}
+
+void DateBox::stepDays(int days)
+{
+    // From what is typed, else the date held, else today.
+    QDate from = typedReportDate(edit_->displayText()).value_or(date_);
+    if (!from.isValid()) from = db::Clock::instance().today();
+    date_ = from.addDays(days);
+    edit_->setText(typedForm(date_));
+    edit_->selectAll();
+}
+
+void DateBox::openCalendar()
+{
+    const QDate start = date_.isValid() ? date_ : db::Clock::instance().today();
+    if (const std::optional<QDate> chosen = CalendarPicker(edit_, calendarCaption_)(start)) {
+        date_ = *chosen;
+        if (edit_->hasFocus())
+            edit_->setText(typedForm(date_));
+        else
+            show();
+    }
+    edit_->setFocus();
+    edit_->selectAll();
+}
+
+bool DateBox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != edit_ || !qobject_cast<QLineEdit*>(watched)) return QObject::eventFilter(watched, event);
+    if (ui::handleDateBoxEvent(
+            event, [this](int days) { stepDays(days); }, [this] { openCalendar(); }))
+        return true;
+    switch (event->type()) {
+        case QEvent::FocusIn:
+            // Typed through the mask; a box refused on leaving keeps what was typed.
+            if (edit_->inputMask().isEmpty()) {
+                edit_->setInputMask(ui::qtInputMask(ui::DateMask));
+                edit_->setText(typedForm(date_));
+            }
+            QTimer::singleShot(0, edit_, [e = edit_] { e->selectAll(); });
+            break;
+        case QEvent::FocusOut: {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reading_ || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
+                (active && !active()))
+                break;
+            reading_ = true;
+            try {
+                ReadDateEdit(date_, edit_);
+                show();
+            } catch (const std::exception& e) {
+                ui::reportError(e, messageParent_);
+            }
+            reading_ = false;
+            break;
+        }
+        default:
+            break;
     }
     return QObject::eventFilter(watched, event);
 }

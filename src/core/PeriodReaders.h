@@ -1,14 +1,16 @@
 #pragma once
-// The period and year boxes of every report wizard: what the user typed is read into a whole
-// period (1 to 12) or a four-digit year, or refused with the window's own message. The
-// wizards differ only in the wording of the period message.
+// The period, year and date boxes of every report wizard: what the user typed is read into a
+// whole period (1 to 12), a four-digit year or a date, or refused with the window's own
+// message. The wizards differ only in the wording of the period message.
 
 #include <QDate>
 #include <QObject>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
+class QAbstractButton;
 class QLineEdit;
 class QWidget;
 
@@ -58,6 +60,46 @@ private:
     int& glPeriod_;
     int& glYear_;
     PeriodWindow window_;
+    QWidget* messageParent_;
+    bool reading_ = false;
+};
+
+// Reads the box's date into `target` with the program's century rules (Date2000). Beside what
+// Date2000 takes, 29 February of the year 00 typed month first with a blank for the leading
+// zero (" 2/29/00") is 29 February 2000. Any other text keeps `target`, focuses the box with
+// its text selected and throws ui::InputError with the conversion message.
+void ReadDateEdit(QDate& target, QLineEdit* edit);
+// The date ReadDateEdit reads from `text`; nothing when it refuses the text.
+std::optional<QDate> typedReportDate(const QString& text);
+
+// A date box tied to a date: focused, it is typed through the date mask; otherwise it shows
+// the date as "dd mmm yy". Leaving it reads it (a refusal over `messageParent`, the typed text
+// kept); "+" and "-" move the date a day (from today when there is none), and Ctrl+Enter, a
+// double click or `button` open the calendar titled `calendarCaption` at the date.
+class DateBox : public QObject {
+public:
+    DateBox(QLineEdit* edit, QAbstractButton* button, QDate& date, const QString& calendarCaption,
+            QWidget* messageParent);
+
+    // Leaving the box reads it only while this says so (a wizard's choices page is shown).
+    std::function<bool()> active;
+
+    QLineEdit* edit() const { return edit_; }
+    // Shows the date as it stands, out of typing.
+    void show();
+    // Reads the box when it still has the focus; throws its refusal.
+    void readFocused();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void stepDays(int days);
+    void openCalendar();
+
+    QLineEdit* edit_;
+    QDate& date_;
+    QString calendarCaption_;
     QWidget* messageParent_;
     bool reading_ = false;
 };

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/Session.h"
+#include "platform/db/Clock.h"
 #include "platform/services/PrinterService.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ScreenScale.h"
@@ -24,11 +26,16 @@ namespace {
 const QString NextCaption = QStringLiteral("&Berikutnya >");
 const QString PreviewCaption = QStringLiteral("&Preview");
 
+// The rows of the choices page, in design pixels.
+constexpr int RowStep = 30;
+constexpr int LabelLeft = 40;
+constexpr int BoxLeft = 124;
+
 }  // namespace
 
 ReportWizard::ReportWizard(PeriodWindow periodWindow, int& glPeriod, int& glYear, const QString& listHeading,
                            QWidget* parent)
-    : QWidget(parent, Qt::Window)
+    : QWidget(parent, Qt::Window), period_(glPeriod), year_(glYear)
 {
     const ui::ScreenScale& scale = ui::ScreenScale::instance();
     PanelReports = named(new QWidget(this), "PanelReports");
@@ -94,6 +101,43 @@ void ReportWizard::addPage(QWidget* page)
 
 void ReportWizard::watchCombo(QComboBox* box) { box->installEventFilter(this); }
 
+void ReportWizard::watchDateBox(QLineEdit* box, QAbstractButton* button, QDate& date, const QString& calendarCaption)
+{
+    auto* dateBox = new DateBox(box, button, date, calendarCaption, this);
+    dateBox->active = [this] { return onOptionsPage(); };
+    dateBoxes_.push_back(dateBox);
+}
+
+void ReportWizard::showDate(QLineEdit* box)
+{
+    for (DateBox* d : dateBoxes_)
+        if (d->edit() == box) d->show();
+}
+
+int ReportWizard::placeRow(int top, bool offered, QLabel* label, std::initializer_list<QWidget*> boxes,
+                           std::initializer_list<int> widths)
+{
+    const ui::ScreenScale& scale = ui::ScreenScale::instance();
+    label->setVisible(offered);
+    for (QWidget* box : boxes) {
+        box->setVisible(offered);
+        box->setEnabled(offered);
+    }
+    if (!offered) return top;
+    // The label keeps its place unless the window's font needs more room before the box.
+    const int labelWidth = label->sizeHint().width();
+    label->setGeometry(qMin(scale.round(LabelLeft), scale.round(BoxLeft) - 4 - labelWidth), scale.round(top + 4),
+                       labelWidth, scale.round(20));
+    int left = BoxLeft;
+    auto width = widths.begin();
+    for (QWidget* box : boxes) {
+        box->setGeometry(scale.round(left), scale.round(top), scale.round(*width), scale.round(22));
+        left += *width + 2;
+        ++width;
+    }
+    return top + RowStep;
+}
+
 void ReportWizard::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
@@ -103,6 +147,17 @@ void ReportWizard::showEvent(QShowEvent* event)
 bool ReportWizard::onOptionsPage() const { return !PanelOptions->isHidden(); }
 
 void ReportWizard::showPeriod() { periodBoxes_->show(); }
+
+void ReportWizard::showCompanyPeriod()
+{
+    const CompanyRecord& company = Session::current().company();
+    const QDate today = db::Clock::instance().today();
+    const int period = company.number(QStringLiteral("DefaultPeriodPP"));
+    const int year = company.number(QStringLiteral("DefaultPeriodYYYY"));
+    period_ = period > 0 ? period : today.month();
+    year_ = year > 0 ? year : today.year();
+    showPeriod();
+}
 
 void ReportWizard::showReportPage()
 {
@@ -139,6 +194,7 @@ void ReportWizard::btnPreviewClick()
     try {
         services::PrinterService::requireDefaultPrinter();
         periodBoxes_->readFocused();
+        for (DateBox* d : dateBoxes_) d->readFocused();
         preview();
     } catch (const std::exception& e) {
         ui::reportError(e, this);

@@ -8,17 +8,22 @@
 // focus is read before a preview (errors with the wizard's own message, the focus back in the
 // box); Enter in them or on the list moves on as "&Berikutnya >" does, Enter on a focused
 // button presses it, and Escape closes the wizard. Delete empties a combo box handed to `watchCombo`. A preview
-// first checks for a default printer and stays on the page without one.
+// first checks for a default printer and stays on the page without one. A date box handed to
+// `watchDateBox` is read like the period boxes (see DateBox).
 //
 // A wizard supplies its reports, what "&Berikutnya >" shows for each, and the preview; it
 // places the period boxes on its choices page.
 
 #include <QWidget>
 
+#include <QDate>
+
+#include <initializer_list>
 #include <vector>
 
 #include "core/PeriodReaders.h"
 
+class QAbstractButton;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -62,11 +67,26 @@ protected:
     // A further page between the list and the choices, hidden with the others.
     void addPage(QWidget* page);
     void watchCombo(QComboBox* box);
+    // `date` holds the box's date and outlives the wizard; `calendarCaption` titles the
+    // calendar the box opens.
+    void watchDateBox(QLineEdit* box, QAbstractButton* button, QDate& date, const QString& calendarCaption);
+    // Shows the date box's date as it stands, out of typing.
+    void showDate(QLineEdit* box);
+    // The top of the first row of choices, in design pixels.
+    static constexpr int FirstChoiceTop = 48;
+    // Places a row of the choices page at `top` (design pixels): the label, then the boxes of
+    // the given widths side by side. A row not offered is hidden, disabled and takes no room.
+    // Gives the top of the next row.
+    int placeRow(int top, bool offered, QLabel* label, std::initializer_list<QWidget*> boxes,
+                 std::initializer_list<int> widths);
     bool onOptionsPage() const;
     void showReportPage();
     // The choices page headed by the chosen report's text; the caller sets the focus.
     void showOptionsPage();
     void showPeriod();
+    // The period and year take the company's default period (today's month or year where that
+    // is 0) and are shown.
+    void showCompanyPeriod();
 
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -74,6 +94,9 @@ protected:
 
 private:
     PeriodBoxes* periodBoxes_;
+    int& period_;
+    int& year_;
+    std::vector<DateBox*> dateBoxes_;
     std::vector<QWidget*> pages_;
 };
 

@@ -12,7 +12,6 @@
 #include "inventory/PerpetualReport.h"
 #include "inventory/StockValueReport.h"
 #include "ledger/TrialBalanceReport.h"
-#include "platform/db/Clock.h"
 #include "platform/report/PreviewForm.h"
 #include "platform/ui/ScreenScale.h"
 #include "platform/ui/WaitCursor.h"
@@ -47,12 +46,6 @@ const char* const ReportTexts[] = {
     "Rekap Stok & Transaksi Per-Item",
     "Rekap Stok & Transaksi Per-Tipe /Item",
 };
-
-// The choices page: a row per control, from the top down, the rows not offered closed up.
-constexpr int FirstRowTop = 48;
-constexpr int RowStep = 30;
-constexpr int LabelLeft = 40;
-constexpr int BoxLeft = 124;
 
 }  // namespace
 
@@ -105,45 +98,17 @@ void TfrmInvReports::FormShow()
                   QStringLiteral("WarehouseName"));
     ui::fillCombo(cboItemType, core::dmLookUps().tblItemType(), QStringLiteral("ItemTypeID"),
                   QStringLiteral("TypeName"));
-    // The company's default period, else today's.
-    const core::CompanyRecord& company = core::Session::current().company();
-    const QDate today = db::Clock::instance().today();
-    const int period = company.number(QStringLiteral("DefaultPeriodPP"));
-    const int year = company.number(QStringLiteral("DefaultPeriodYYYY"));
-    GLPeriod = period > 0 ? period : today.month();
-    GLYear = year > 0 ? year : today.year();
-    showPeriod();
+    showCompanyPeriod();
 }
 
 void TfrmInvReports::showChoices(int row)
 {
-    const ui::ScreenScale& scale = ui::ScreenScale::instance();
     const Offers offers = offersOf(row);
-    int top = FirstRowTop;
-    const auto place = [&](bool offered, QLabel* label, std::initializer_list<QWidget*> boxes,
-                           std::initializer_list<int> widths) {
-        label->setVisible(offered);
-        for (QWidget* box : boxes) {
-            box->setVisible(offered);
-            box->setEnabled(offered);
-        }
-        if (!offered) return;
-        // The label keeps its place unless the window's font needs more room before the box.
-        const int labelWidth = label->sizeHint().width();
-        label->setGeometry(qMin(scale.round(LabelLeft), scale.round(BoxLeft) - 4 - labelWidth), scale.round(top + 4),
-                           labelWidth, scale.round(20));
-        int left = BoxLeft;
-        auto width = widths.begin();
-        for (QWidget* box : boxes) {
-            box->setGeometry(scale.round(left), scale.round(top), scale.round(*width), scale.round(22));
-            left += *width + 2;
-            ++width;
-        }
-        top += RowStep;
-    };
-    place(offers.period, lblGLPeriod, {editGLPeriod, editGLYear}, {25, 40});
-    place(offers.warehouse, lblWarehouse, {cboWarehouse}, {200});
-    place(offers.itemType, lblItemType, {cboItemType}, {200});
+    // A row per control from the top down, the rows not offered closed up.
+    int top = FirstChoiceTop;
+    top = placeRow(top, offers.period, lblGLPeriod, {editGLPeriod, editGLYear}, {25, 40});
+    top = placeRow(top, offers.warehouse, lblWarehouse, {cboWarehouse}, {200});
+    placeRow(top, offers.itemType, lblItemType, {cboItemType}, {200});
     showOptionsPage();
     if (offers.period)
         editGLPeriod->setFocus();

@@ -6,6 +6,7 @@
 #include "payables/APChequesForm.h"
 #include "payables/APInvoiceBalancesForm.h"
 #include "payables/APInvoicesForm.h"
+#include "payables/APReportsForm.h"
 #include "payables/VendorSearchForm.h"
 #include "payables/VendorTypesForm.h"
 #include "payables/VendorsForm.h"
@@ -20,6 +21,7 @@ void registerPayablesWindows()
     registerInvoiceWindows();
     registerOpeningWindows();
     registerPaymentWindows();
+    registerReportWindows();
 }
 
 }  // namespace payables

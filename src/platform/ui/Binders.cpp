@@ -257,24 +257,32 @@ void DateBinder::openCalendar()
     edit_->selectAll();
 }
 
-bool DateBinder::eventFilter(QObject* watched, QEvent* event)
+bool handleDateBoxEvent(const QEvent* event, const std::function<void(int)>& stepDays,
+                        const std::function<void()>& openCalendar)
 {
-    if (watched == edit_ && qobject_cast<QLineEdit*>(watched) && canEdit()) {
-        if (event->type() == QEvent::KeyPress) {
-            auto* k = static_cast<QKeyEvent*>(event);
-            if (k->text() == QLatin1String("+") || k->text() == QLatin1String("-")) {
-                stepDays(k->text() == QLatin1String("+") ? 1 : -1);
-                return true;
-            }
-            if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && (k->modifiers() & Qt::ControlModifier)) {
-                openCalendar();
-                return true;
-            }
-        } else if (event->type() == QEvent::MouseButtonDblClick) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<const QKeyEvent*>(event);
+        if (k->text() == QLatin1String("+") || k->text() == QLatin1String("-")) {
+            stepDays(k->text() == QLatin1String("+") ? 1 : -1);
+            return true;
+        }
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && (k->modifiers() & Qt::ControlModifier)) {
             openCalendar();
             return true;
         }
+    } else if (event->type() == QEvent::MouseButtonDblClick) {
+        openCalendar();
+        return true;
     }
+    return false;
+}
+
+bool DateBinder::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == edit_ && qobject_cast<QLineEdit*>(watched) && canEdit() &&
+        handleDateBoxEvent(
+            event, [this](int days) { stepDays(days); }, [this] { openCalendar(); }))
+        return true;
     return LineEditBinder::eventFilter(watched, event);
 }
 

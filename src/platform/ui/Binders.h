@@ -106,6 +106,11 @@ private:
     QAbstractButton* button_;
 };
 
+// The keys and clicks every date box shares: "+" and "-" call `stepDays` with 1 or -1,
+// Ctrl+Enter and a double click call `openCalendar`. True when the event was one of them.
+bool handleDateBoxEvent(const QEvent* event, const std::function<void(int)>& stepDays,
+                        const std::function<void()>& openCalendar);
+
 // A line edit with the calendar button beside it, for a DateBinder.
 class DateEdit : public QWidget {
     Q_OBJECT

@@ -234,6 +234,21 @@ TEST(ReportEngine, EmptyReport)
     }
 }
 
+TEST(ReportEngine, AGroupsSumsRestartAfterItsFooterAlsoWhenAHookLeavesTheFooterOut)
+{
+    MemoryDataSource rows({"Group", "Amount"});
+    rows.addRow({"A", 1});
+    rows.addRow({"A", 2});
+    rows.addRow({"B", 4});
+    Report r;
+    rowsOnSmallPage(r, rows);
+    Band& footer = r.master().addGroup("Group").setFooter(16);
+    r.addSum("groupTotal", "Amount", r.master(), &footer);
+    footer.computed("groupTotal", [](const Context& c) { return c.sum("groupTotal"); }, {0, 0, 100, 16});
+    footer.beforePrint = [](Context& c) { c.print = c.value("Group").toString() != "A"; };
+    EXPECT_EQ(r.render().pages[0].texts("groupTotal"), QStringList{"4"});
+}
+
 TEST(ReportEngine, BandHeightsAndPlacement)
 {
     MemoryDataSource rows({"Caption", "Notes", "Kind"});

@@ -1,0 +1,113 @@
+#include "payables/OpenPayablesReport.h"
+
+#include <QStringList>
+
+#include "platform/db/DatasetField.h"
+#include "platform/report/DataSource.h"
+
+namespace {
+
+using payables::PayablesColumn;
+using report::Context;
+
+constexpr double Line = payables::PayablesReportLine;
+constexpr double Width = payables::PayablesReportWidth;
+
+const QString Select = QStringLiteral(
+    "SELECT I.*, V.VendorNo, V.VendorName, V.CurrencyID, C.ExchangeRate FROM APInv I INNER JOIN Vendor V ON "
+    "I.VendorID = V.VendorID INNER JOIN Currency C ON V.CurrencyID = C.CurrencyID WHERE I.Owing <> 0 AND "
+    "I.DeletedAt IS NULL ");
+const QString Order = QStringLiteral("ORDER BY V.VendorName, V.VendorNo, I.InvoiceDate, I.InvoiceNo");
+
+const std::vector<PayablesColumn> Columns = {
+    {QStringLiteral("No. Supplier"), 0, 74},   {QStringLiteral("Nama"), 76, 44},
+    {QStringLiteral("No. Invoice"), 122, 66},  {QStringLiteral("Tanggal"), 190, 60},
+    {QStringLiteral("Termin"), 252, 60},       {QStringLiteral("Total"), 314, 76, true},
+    {QStringLiteral("Bayar"), 392, 76, true},  {QStringLiteral("Hutang"), 470, 76, true},
+    {QStringLiteral("Diskon"), 548, 76, true}, {QStringLiteral("Tgl. Diskon"), 640, 78},
+};
+const PayablesColumn& OwingColumn = Columns[7];
+
+QString statement(const QString& conditions) { return Select + conditions + QLatin1Char('\n') + Order; }
+
+}  // namespace
+
+TrptOpenPayables::TrptOpenPayables(db::Database& db, bool quickReportA4)
+{
+    title = QStringLiteral("Hutang");
+    page.switchToA4(quickReportA4);
+    auto rows = std::make_unique<report::SqlDataSource>(db, statement(QString()));
+    query_ = rows.get();
+    addDataSource(QStringLiteral("rows"), std::move(rows));
+    master().source = QStringLiteral("rows");
+
+    payables::setPayablesTitleBand(*this, title, QString()).beforePrint = [this](Context&) { Multicurrency = false; };
+    payables::setPayablesColumns(*this, Columns);
+
+    report::Group& vendors = payables::addVendorGroup(*this, Columns[0], Columns[1].x);
+
+    report::Band& line = master().detail();
+    line.height = Line;
+    line.computed(QStringLiteral("Posted"), payables::postedText, Columns[1].at());
+    line.field(QStringLiteral("InvoiceNo"), Columns[2].at(), {}, QStringLiteral("InvoiceNo"));
+    const auto dateAt = [&](const QString& field, const PayablesColumn& c) {
+        line.field(field, c.at(), payables::PayablesDateFormat, field);
+    };
+    const auto amountAt = [&](const QString& field, const PayablesColumn& c) {
+        line.field(field, c.at(), payables::PayablesAmountFormat, field).alignRight();
+    };
+    dateAt(QStringLiteral("InvoiceDate"), Columns[3]);
+    dateAt(QStringLiteral("DueDate"), Columns[4]);
+    amountAt(QStringLiteral("InvoiceAmount"), Columns[5]);
+    amountAt(QStringLiteral("PaidAmount"), Columns[6]);
+    amountAt(QStringLiteral("Owing"), Columns[7]);
+    amountAt(QStringLiteral("DiscountAmount"), Columns[8]);
+    dateAt(QStringLiteral("DiscountDate"), Columns[9]);
+
+    const report::ValueFn domestic = [](const Context& c) { return db::moneyValue(payables::owingDomestic(c)); };
+    const auto totalAt = [](report::Band& band, const QString& caption, const QString& labelName, const QString& sum,
+                            double y) {
+        band.label(caption, {OwingColumn.x - 204, y, 200, Line}, labelName).alignRight();
+        band.computed(
+                sum, [sum](const Context& c) { return payables::moneySum(c, sum); }, OwingColumn.at(y),
+                payables::PayablesAmountFormat)
+            .alignRight();
+    };
+
+    // The domestic line only for a currency that converts; otherwise the footer keeps one line.
+    report::Band& footer = vendors.setFooter(2 * Line + 8);
+    addSum(QStringLiteral("VendorOwing"), QStringLiteral("Owing"), master(), &footer);
+    addSum(QStringLiteral("VendorOwingDomestic"), domestic, master(), &footer);
+    footer.line({OwingColumn.x + 20, 1}, {OwingColumn.x + OwingColumn.width, 1});
+    totalAt(footer, QStringLiteral("Total:"), QStringLiteral("lblVendorTotal"), QStringLiteral("VendorOwing"), 3);
+    totalAt(footer, QStringLiteral("Total (Domestik):"), QStringLiteral("lblVendorDomestic"),
+            QStringLiteral("VendorOwingDomestic"), 3 + Line);
+    footer.beforePrint = [this](Context& c) {
+        const bool converts = payables::convertsToDomestic(c);
+        if (converts) Multicurrency = true;
+        report::Band& b = c.band();
+        b.item(QStringLiteral("lblVendorDomestic"))->visible = converts;
+        b.item(QStringLiteral("VendorOwingDomestic"))->visible = converts;
+        b.height = converts ? 2 * Line + 8 : Line + 8;
+    };
+
+    addSum(QStringLiteral("TotalOwingDomestic"), domestic, master());
+    report::Band& summary = setBand(report::BandKind::Summary, Line + 8);
+    summary.line({OwingColumn.x, 2}, {OwingColumn.x + OwingColumn.width, 2});
+    totalAt(summary, QStringLiteral("Total:"), QStringLiteral("lblTotal"), QStringLiteral("TotalOwingDomestic"), 4);
+    summary.item(QStringLiteral("lblTotal"))->setBold();
+    summary.item(QStringLiteral("TotalOwingDomestic"))->setBold();
+    summary.beforePrint = [this](Context& c) {
+        c.band().item(QStringLiteral("lblTotal"))->text =
+            Multicurrency ? QStringLiteral("Total (Domestic):") : QStringLiteral("Total:");
+    };
+}
+
+void TrptOpenPayables::setSelection(const payables::PayablesSelection& selection)
+{
+    query_->setSql(statement(selection.conditions(QStringLiteral("I.VendorID"))));
+    selection.bind(*query_);
+    payables::setPayablesTitleCaption(*this, QStringLiteral("lblSelection"), selection.label());
+}
+
+void TrptOpenPayables::open() { query_->open(); }
