@@ -13,6 +13,7 @@
 #include "payables/VendorBalance.h"
 #include "platform/db/DatasetField.h"
 #include "platform/db/DbError.h"
+#include "platform/db/RowWriter.h"
 #include "purchasing/ReceiptRules.h"
 
 namespace purchasing {
@@ -225,6 +226,17 @@ private:
 };
 
 }  // namespace
+
+ReturnNumbers takeReturnNumbers(db::Database& db)
+{
+    db::Transaction tx(db);
+    ReturnNumbers taken;
+    taken.returnId = db::takeCounter(db, "ItemCtl", "NextPOReturnID", [](int64_t v) { return v; });
+    taken.returnNo =
+        QString::number(db::takeCounter(db, "ItemCtl", "NextPOReturnNo", db::restartOutside(1001, 10000000)));
+    tx.commit();
+    return taken;
+}
 
 QString ReturnPosting::skipMessage()
 {

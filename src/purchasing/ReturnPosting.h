@@ -27,6 +27,14 @@
 
 namespace purchasing {
 
+struct ReturnNumbers {
+    int64_t returnId = 0;  // from NextPOReturnID; an empty counter gives 0
+    QString returnNo;      // from NextPOReturnNo, 1001 up to 10,000,000, then 1001 again
+};
+// The numbers a new return takes, both in one short transaction; they stay used whether or
+// not the return is saved. Throws when another user holds the counter beyond the busy wait.
+ReturnNumbers takeReturnNumbers(db::Database& db);
+
 class ReturnPosting {
 public:
     explicit ReturnPosting(db::Database& db);

@@ -247,3 +247,14 @@ TEST_F(ReturnPostingTest, AFailureOnTheThirdOfFiveChangesNothing)
 }
 
 }  // namespace
+
+TEST_F(ReturnPostingTest, ANewReturnTakesItsNumbersFromTheCounter)
+{
+    db().exec("UPDATE ItemCtl SET NextPOReturnID = NULL, NextPOReturnNo = NULL");
+    const purchasing::ReturnNumbers first = purchasing::takeReturnNumbers(db());
+    EXPECT_EQ(first.returnId, 0);
+    EXPECT_EQ(first.returnNo, "1001");
+    EXPECT_EQ(rows("SELECT NextPOReturnID, NextPOReturnNo FROM ItemCtl"), QStringList{"1|1002"});
+    db().exec("UPDATE ItemCtl SET NextPOReturnNo = 10000001");
+    EXPECT_EQ(purchasing::takeReturnNumbers(db()).returnNo, "1001");
+}
