@@ -1,0 +1,43 @@
+#pragma once
+// Lowering a payables invoice by a purchase return of its receipt: the amount and what is owed
+// drop by the return, the description names the return, and one negative distribution line per
+// returned line follows the invoice's last line, so the lines still add up to the amount. Used
+// inside the caller's transaction; the statements are prepared once per run.
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/db/Database.h"
+
+namespace payables {
+
+class InvoiceReduction {
+public:
+    explicit InvoiceReduction(db::Database& db);
+
+    struct Invoice {
+        int64_t id = 0;
+        db::Money amount, paid;
+        QString description;
+        bool posted = false;
+    };
+    // The live invoice made from the receipt (the first by identifier); none when there is none.
+    std::optional<Invoice> ofReceipt(int64_t receiptId);
+
+    struct Line {
+        int64_t GLAccountID = 0;
+        std::optional<int64_t> SubAccount1ID, SubAccount2ID, SubAccount3ID;
+        db::Money amount;  // the returned amount, positive; written negative
+    };
+    // Lowers the invoice by `returned` (the sum of `lines`), naming the return `returnNo`. The
+    // description is cut to the 50 characters the invoice holds.
+    void reduce(const Invoice& invoice, db::Money returned, const QString& returnNo, const std::vector<Line>& lines);
+
+private:
+    db::Statement find_, update_, lastSeq_, insertLine_;
+};
+
+}  // namespace payables

@@ -1,0 +1,317 @@
+#include "purchasing/ReturnPosting.h"
+
+#include <cmath>
+#include <optional>
+
+#include "core/SharedRoutines.h"
+#include "inventory/ItemAccounts.h"
+#include "inventory/StockLedger.h"
+#include "ledger/JVWriter.h"
+#include "payables/ExchangeConversion.h"
+#include "payables/InvoiceReduction.h"
+#include "payables/PostingRefusals.h"
+#include "payables/VendorBalance.h"
+#include "platform/db/DatasetField.h"
+#include "platform/db/DbError.h"
+#include "platform/db/RowWriter.h"
+#include "purchasing/ReceiptRules.h"
+
+namespace purchasing {
+
+namespace {
+
+QString reason(const QString& why)
+{
+    return QStringLiteral("Retur berikut tidak diposting karena ") + why + QStringLiteral(": ");
+}
+
+// Ten-thousandths as a whole number, a tie going to the even one.
+int64_t nearestEven(long double v)
+{
+    const long double r = std::nearbyint(v);
+    if (!std::isfinite(r) || std::fabs(r) > static_cast<long double>(db::Money::LimitRaw)) throw db::MoneyOverflow();
+    return static_cast<int64_t>(r);
+}
+
+struct ReturnLine {
+    int seq = 0;
+    int itemId = 0;
+    inventory::Quantity quantity;  // stock units taken off
+    db::Money unitCost;            // of one stock unit, home currency
+    db::Money amount;              // unconverted, cents
+    db::Money converted;           // home currency
+    inventory::ItemAccount account;
+};
+
+struct Return {
+    QString returnNo;
+    int glYear = 0, glPeriod = 0;
+    QDate date;
+    int64_t receiptId = 0, vendorId = 0;
+    int warehouseId = 0;
+    QString description;
+    db::Money amount;
+    std::vector<ReturnLine> lines;
+    std::optional<payables::InvoiceReduction::Invoice> invoice;
+    std::optional<ledger::JVDocument> jv;
+};
+
+// Reads a claimed return and works out everything it writes; refuses it before anything is written.
+class ReturnReader {
+public:
+    ReturnReader(db::Database& db, payables::InvoiceReduction& invoices)
+        : invoices_(invoices),
+          accounts_(db),
+          header_(db,
+                  "SELECT R.ReturnNo, R.GLYear, R.GLPeriod, R.ReturnDate, R.ReceiptID, R.ReceiptNo,"
+                  " R.PurchaseOrderNo, R.VendorID, R.WarehouseID,\n"
+                  "C.ExchangeRate, GA.GLAccountID, GX.GLAccountID\n"
+                  "FROM POReturn R\n"
+                  "LEFT JOIN Vendor V ON V.VendorID = R.VendorID\n"
+                  "LEFT JOIN Currency C ON C.CurrencyID = V.CurrencyID\n"
+                  "LEFT JOIN GLAccnt GA ON GA.GLAccountID = C.APGLAccountID AND GA.DeletedAt IS NULL\n"
+                  "LEFT JOIN GLAccnt GX ON GX.GLAccountID = C.GainLossExchangeGLAccntID AND GX.DeletedAt IS NULL\n"
+                  "WHERE R.ReturnID = :id"),
+          setAmount_(db,
+                     "UPDATE POReturn SET ReturnAmount = :ReturnAmount\n"
+                     "WHERE ReturnID = :id AND ReturnAmount IS NOT :ReturnAmount"),
+          lines_(db,
+                 "SELECT D.Seq, D.QtyReturn, D.UnitCost, VI.ItemID, VI.QtyPerVItem\n"
+                 "FROM PORetDet D\n"
+                 "LEFT JOIN VendItem VI ON VI.VItemID = D.VItemID\n"
+                 "WHERE D.ReturnID = :id\n"
+                 "ORDER BY D.Seq")
+    {}
+
+    Return read(const QVariant& key)
+    {
+        Return r;
+        header_.bind(":id", key);
+        if (!header_.step()) {
+            header_.reset();
+            throw db::DbError(db::DbErrorKind::Deleted, "Retur tidak ditemukan.");
+        }
+        r.returnNo = header_.getText(0);
+        r.glYear = header_.isNull(1) ? 0 : header_.getInt(1);
+        r.glPeriod = header_.isNull(2) ? 0 : header_.getInt(2);
+        r.date = header_.isNull(3) ? QDate() : header_.getDate(3);
+        r.receiptId = header_.isNull(4) ? 0 : header_.getInt64(4);
+        const QString receiptNo = header_.getText(5);
+        const QString orderNo = header_.getText(6);
+        r.vendorId = header_.isNull(7) ? 0 : header_.getInt64(7);
+        r.warehouseId = header_.isNull(8) ? 0 : header_.getInt(8);
+        const payables::ExchangeConversion conversion(header_.isNull(9) ? 0.0 : header_.getDouble(9));
+        const std::optional<int64_t> payablesAccount = payables::optionalId(header_, 10);
+        const std::optional<int64_t> exchangeAccount = payables::optionalId(header_, 11);
+        header_.reset();
+
+        r.description = QStringLiteral("PO Return: ") + r.returnNo;
+        if (!orderNo.isEmpty()) r.description += QStringLiteral("   Penerimaan: ") + receiptNo;
+
+        db::Money diff;
+        try {
+            lines_.bind(":id", key);
+            while (lines_.step()) {
+                ReturnLine l;
+                l.seq = lines_.getInt(0);
+                if (lines_.isNull(3)) {
+                    lines_.reset();
+                    throw core::DocumentRefused(r.returnNo, reason(QStringLiteral("item suppliernya tidak ditemukan")));
+                }
+                l.itemId = lines_.getInt(3);
+                const double perVendorUnit = lines_.isNull(4) ? 0.0 : lines_.getDouble(4);
+                const QVariant qty = lines_.getValue(1);
+                const db::Money price = lines_.isNull(2) ? db::Money() : lines_.getMoney(2);
+                const QVariant amount = receiptLineAmount(qty, lines_.isNull(2) ? QVariant() : db::moneyValue(price));
+                if (!amount.isNull())
+                    l.amount = amount.value<db::Money>();
+                else if (!qty.isNull() && !lines_.isNull(2))
+                    throw db::MoneyOverflow();
+                l.converted = conversion.convert(l.amount);
+                diff += l.converted - l.amount;
+                if (!qty.isNull()) {
+                    const double returned = lines_.getDouble(1);
+                    l.quantity =
+                        perVendorUnit == 1
+                            ? returned
+                            : static_cast<double>(
+                                  core::RoundIt(static_cast<long double>(returned) * perVendorUnit * 100) / 100);
+                }
+                const int64_t homePrice = conversion.converts()
+                                              ? nearestEven(static_cast<long double>(price.raw()) * conversion.rate())
+                                              : price.raw();
+                l.unitCost = perVendorUnit > 0
+                                 ? db::Money::fromRaw(nearestEven(homePrice / static_cast<long double>(perVendorUnit)))
+                                 : db::Money();
+                try {
+                    l.account = accounts_.of(l.itemId, inventory::ItemAccountPurpose::Inventory);
+                } catch (const db::DbError&) {
+                    throw;
+                } catch (const std::runtime_error& e) {
+                    lines_.reset();
+                    throw core::DocumentRefused(r.returnNo, reason(QString::fromStdString(e.what())));
+                }
+                r.amount += l.amount;
+                r.lines.push_back(l);
+            }
+            lines_.reset();
+        } catch (const db::MoneyOverflow&) {
+            lines_.reset();
+            throw core::DocumentRefused(r.returnNo,
+                                        reason(QStringLiteral("jumlahnya melebihi batas yang dapat diposting")));
+        }
+
+        r.invoice = invoices_.ofReceipt(r.receiptId);
+        // Against an unposted invoice the invoice carries the return into the ledger.
+        if (r.amount.isZero() || (r.invoice && !r.invoice->posted)) return r;
+        if (!payablesAccount)
+            throw core::DocumentRefused(r.returnNo,
+                                        reason(QStringLiteral("mata uang suppliernya tidak mempunyai akun hutang")));
+        if (!diff.isZero() && !exchangeAccount)
+            throw core::DocumentRefused(
+                r.returnNo,
+                reason(QStringLiteral("mata uang suppliernya tidak mempunyai akun laba/rugi selisih kurs")));
+
+        ledger::JVDocument jv;
+        jv.GLYear = r.glYear;
+        jv.GLPeriod = r.glPeriod;
+        jv.Source = QStringLiteral("PR");
+        jv.TransType = QStringLiteral("Inv");
+        jv.TransDate = r.date;
+        jv.TransDescription = QStringLiteral("PO Return") + r.returnNo;
+        jv.links.VendorID = r.vendorId;
+        jv.links.APReturnID = key.toLongLong();
+        ledger::JVLine debit;
+        debit.Seq = r.lines.front().seq;
+        debit.GLAccountID = *payablesAccount;
+        debit.GLAmount = r.amount;
+        jv.lines.push_back(debit);
+        for (const ReturnLine& l : r.lines) {
+            ledger::JVLine credit;
+            credit.Seq = l.seq + 1;
+            credit.GLAccountID = l.account.GLAccountID;
+            credit.SubAccount1ID = l.account.SubAccount1ID;
+            credit.SubAccount2ID = l.account.SubAccount2ID;
+            credit.SubAccount3ID = l.account.SubAccount3ID;
+            credit.GLAmount = -l.converted;
+            jv.lines.push_back(credit);
+        }
+        if (!diff.isZero()) {
+            ledger::JVLine exchange;
+            exchange.Seq = r.lines.back().seq + 2;
+            exchange.GLAccountID = *exchangeAccount;
+            exchange.GLAmount = diff;
+            jv.lines.push_back(exchange);
+        }
+        db::Money sum;
+        for (const ledger::JVLine& l : jv.lines) sum += l.GLAmount;
+        if (!sum.isZero()) throw std::logic_error("Jurnal retur pembelian tidak seimbang.");
+        if (ledger::JVWriter::refusal(jv))
+            throw core::DocumentRefused(r.returnNo, reason(QStringLiteral("jurnalnya tidak dapat ditulis (periode atau "
+                                                                          "jumlahnya)")));
+        r.jv = std::move(jv);
+        return r;
+    }
+
+    // The stored amount becomes the one the voucher and the invoice took.
+    void storeAmount(const QVariant& key, db::Money amount)
+    {
+        setAmount_.bind(":ReturnAmount", amount).bind(":id", key).exec();
+    }
+
+private:
+    payables::InvoiceReduction& invoices_;
+    inventory::ItemAccounts accounts_;
+    db::Statement header_, setAmount_, lines_;
+};
+
+}  // namespace
+
+ReturnNumbers takeReturnNumbers(db::Database& db)
+{
+    db::Transaction tx(db);
+    ReturnNumbers taken;
+    taken.returnId = db::takeCounter(db, "ItemCtl", "NextPOReturnID", [](int64_t v) { return v; });
+    taken.returnNo =
+        QString::number(db::takeCounter(db, "ItemCtl", "NextPOReturnNo", db::restartOutside(1001, 10000000)));
+    tx.commit();
+    return taken;
+}
+
+QString ReturnPosting::skipMessage()
+{
+    return QStringLiteral(
+        "Satu atau lebih transaksi penerimaan tidak dapat diposting karena telah diubah atau dihapus sejak data "
+        "terakhir ditampilkan.");
+}
+
+QString ReturnPosting::Result::message() const
+{
+    return payables::postingRunMessage(skipped, skipMessage(), core::refusedMessage(refused));
+}
+
+ReturnPosting::ReturnPosting(db::Database& db)
+    : db_(db), posting_(db, QStringLiteral("POReturn"), QStringLiteral("ReturnID"), {}, QStringLiteral("ReturnID"))
+{}
+
+ReturnPosting::Result ReturnPosting::post(const std::vector<core::CountedDocument>& counted,
+                                          const std::function<void()>& step)
+{
+    Result result;
+    try {
+        // The claims' transaction nests in this one, so the balances commit or roll back with them.
+        db::Transaction tx(db_);
+        payables::InvoiceReduction invoices(db_);
+        ReturnReader reader(db_, invoices);
+        inventory::StockLedger stock(db_);
+        ledger::JVWriter writer(db_);
+        payables::VendorBalance balances(db_);
+
+        const core::DocumentPosting::Result claimed = posting_.post(
+            counted,
+            [&](const core::CountedDocument& d) {
+                const Return r = reader.read(d.key);
+                reader.storeAmount(d.key, r.amount);
+                for (const ReturnLine& l : r.lines) {
+                    inventory::StockHistoryRow row;
+                    row.itemId = l.itemId;
+                    row.warehouseId = r.warehouseId;
+                    row.glYear = r.glYear;
+                    row.glPeriod = r.glPeriod;
+                    row.type = inventory::StockMove::Return;
+                    row.date = r.date;
+                    row.quantity = l.quantity;
+                    row.unitCost = l.unitCost;
+                    row.description = r.description;
+                    row.link = inventory::StockLink::POReturn;
+                    row.linkId = d.key.toLongLong();
+                    stock.addHistory(row);
+                    stock.changeOnHand(l.itemId, r.warehouseId,
+                                       l.quantity ? inventory::Quantity(-*l.quantity) : inventory::Quantity());
+                }
+                if (r.jv) writer.write(*r.jv);
+                if (!r.invoice || r.amount.isZero()) return;
+                if (r.invoice->posted) balances.add(r.vendorId, -r.amount);
+                // A posted invoice paid beyond what the return leaves keeps its amount.
+                if (r.invoice->posted && r.invoice->paid > r.invoice->amount - r.amount) return;
+                std::vector<payables::InvoiceReduction::Line> lines;
+                for (const ReturnLine& l : r.lines)
+                    lines.push_back({l.account.GLAccountID, l.account.SubAccount1ID, l.account.SubAccount2ID,
+                                     l.account.SubAccount3ID, l.amount});
+                invoices.reduce(*r.invoice, r.amount, r.returnNo, lines);
+            },
+            step);
+        result.posted = claimed.posted;
+        result.skipped = claimed.skipped;
+        result.refused = claimed.refused;
+        balances.write();
+        tx.commit();
+    } catch (const core::DocumentPostingFailed&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw core::DocumentPostingFailed(e.what(), result.skipped);
+    }
+    return result;
+}
+
+}  // namespace purchasing
