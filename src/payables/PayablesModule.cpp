@@ -4,6 +4,7 @@
 #include "payables/PayablesModule.h"
 
 #include "payables/APChequesForm.h"
+#include "payables/APChequesPrintForm.h"
 #include "payables/APInvoiceBalancesForm.h"
 #include "payables/APInvoicesForm.h"
 #include "payables/VendorSearchForm.h"
@@ -20,6 +21,7 @@ void registerPayablesWindows()
     registerInvoiceWindows();
     registerOpeningWindows();
     registerPaymentWindows();
+    registerChequePrintWindow();
 }
 
 }  // namespace payables
