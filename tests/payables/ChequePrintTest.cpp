@@ -128,9 +128,22 @@ TEST_F(ChequePrintTest, TheDialogCountsTheBankPaymentsAndPrintsThemKeepingTheNum
     EXPECT_EQ(count->text(), QStringLiteral("1 Cek yang akan dicetak"));
     combo->setCurrentIndex(combo->findText("BCA"));
 
-    inputs.answers = {QStringLiteral("500")};
-    prompter.answers = {services::mrYes};
+    // A bank typed that is not in the list.
+    combo->setEditText(QStringLiteral("Bank Lain"));
     w->btnOKClick();
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("Bank belum dipilih"));
+    EXPECT_TRUE(inputs.requests.empty());
+    combo->setCurrentIndex(combo->findText("BCA"));
+
+    // While the question is open nothing is locked: another user saves a payment at once.
+    auto other = testing_support::openCompanyFile(core::Session::current().currentDatabasePath.toStdString());
+    prompter.onMessage = [&](const services::MessageRequest&) {
+        other->exec("UPDATE APCheq SET ChequeDate = '2024-03-12', UpdateNo = UpdateNo + 1 WHERE ChequeID = 46");
+        return int(services::mrYes);
+    };
+    inputs.answers = {QStringLiteral("500")};
+    w->btnOKClick();
+    prompter.onMessage = nullptr;
     EXPECT_EQ(w->result(), QDialog::Accepted);
     ASSERT_EQ(printers.jobs.size(), 1u);
     EXPECT_EQ(printers.jobs[0].document.pageCount(), 3);
@@ -138,6 +151,7 @@ TEST_F(ChequePrintTest, TheDialogCountsTheBankPaymentsAndPrintsThemKeepingTheNum
     EXPECT_EQ(printers.dialogs.at(0).copies, 1);
     EXPECT_EQ(prompter.messages.back().text, QStringLiteral("Apakah Cek tercetak tanpa masalah?"));
     EXPECT_EQ(numbers(), (QStringList{"41=502", "42=500", "43=501", "46=-"}));
+    EXPECT_EQ(scalar("SELECT ChequeDate FROM APCheq WHERE ChequeID = 46").toString(), QStringLiteral("2024-03-12"));
     EXPECT_EQ(w->NextChequeNo(), 503);
 
     auto again = dialog();
