@@ -4,6 +4,7 @@
 #include "payables/PayablesModule.h"
 
 #include "payables/APChequesForm.h"
+#include "payables/APChequesPrintForm.h"
 #include "payables/APInvoiceBalancesForm.h"
 #include "payables/APInvoicesForm.h"
 #include "payables/APReportsForm.h"
@@ -22,6 +23,7 @@ void registerPayablesWindows()
     registerOpeningWindows();
     registerPaymentWindows();
     registerReportWindows();
+    registerChequePrintWindow();
 }
 
 }  // namespace payables
