@@ -14,6 +14,7 @@
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/WindowRegistry.h"
 #include "purchasing/InvReceiptForm.h"
+#include "purchasing/InvReceiptWQReport.h"
 #include "purchasing/InvReceiptsForm.h"
 #include "purchasing/InvReceiptsReport.h"
 #include "support/TestSupport.h"
@@ -207,6 +208,69 @@ TEST_F(InvReceiptsTest, OtherWindowsOpenAStoredReceiptInItsEditor)
     ASSERT_EQ(editors.size(), 1u);
     EXPECT_EQ(static_cast<TfrmInvReceipt*>(editors.front())->header().asString("ReceiptNo"), "R-2");
     delete editors.front();
+}
+
+}  // namespace
+
+namespace {
+
+using InvReceiptWQTest = InvReceiptsTest;
+
+TEST_F(InvReceiptWQTest, TheVendorsAddressLinesCloseUpWithoutASecondLine)
+{
+    EXPECT_EQ(purchasing::receiptAddressLines("Blok B", "Bandung", "Jabar", "40111", "Indonesia"),
+              QStringList({"Blok B", "Bandung, Jabar     40111", "Indonesia"}));
+    EXPECT_EQ(purchasing::receiptAddressLines({}, "Bandung", {}, "40111", "Indonesia"),
+              QStringList({"Bandung     40111", "Indonesia", ""}));
+    EXPECT_EQ(purchasing::receiptAddressLines({}, "Bandung", "Jabar", {}, {}), QStringList({"Bandung, Jabar", "", ""}));
+    const QStringList freight = {
+        "", "Dibayar Supplier", "Bayar ke Supplier", "Bayar ke Ekspedisi/Kurir", "Diambil Sendiri", ""};
+    for (int code = 0; code <= 5; ++code) EXPECT_EQ(purchasing::receiptFreightText(code), freight[code]);
+}
+
+TEST_F(InvReceiptWQTest, AReceiptPrintsOnA5LandscapeAndItsSecondRenderingIsTheCopy)
+{
+    db().exec(
+        "UPDATE Vendor SET AddressLine1 = 'Jl. Mawar 1', AddressLine2 = NULL, City = 'Bandung',"
+        " ZipCode = '40111', Country = 'Indonesia' WHERE VendorID = 7;"
+        "UPDATE IReceipt SET Comments = 'Diterima lengkap', FrtPaymentMethod = 3 WHERE ReceiptID = 3;"
+        "INSERT INTO IRecDet (ReceiptID, Seq, VItemID, QtyReceived, UnitCost) VALUES"
+        " (3, 1, 2, 5, 10000), (3, 2, 3, 2.5, 10000)");
+    TrptInvReceiptWQ report(db(), 3);
+    EXPECT_EQ(report.receiptCount(), 1);
+    report::Document first = report.render();
+    ASSERT_EQ(first.pages.size(), 1u);
+    EXPECT_NEAR(first.pageSizeMm().width(), 210, 1);
+    EXPECT_NEAR(first.pageSizeMm().height(), 148, 1);
+    const report::Page& p = first.pages[0];
+    EXPECT_EQ(p.texts("ReceiptNo"), QStringList({"R-3"}));
+    EXPECT_EQ(p.texts("AddressLine2P"), QStringList({"Bandung     40111"}));
+    EXPECT_EQ(p.texts("AddressLine3P"), QStringList({"Indonesia"}));
+    EXPECT_EQ(p.texts("VItemNo"), QStringList({"G-1", "T-7"}));
+    EXPECT_EQ(p.texts("QtyReceived"), QStringList({"5", "2.5"}));
+    EXPECT_EQ(p.texts("signer"), QStringList({"Pengirim,", "Penerima,", "Supir,"}));
+    EXPECT_TRUE(p.hasText("Diterima lengkap"));
+    EXPECT_EQ(p.texts("lblCopy"), QStringList({""}));
+    // The second copy is rendered by the same report.
+    report::Document second = report.render();
+    EXPECT_EQ(second.pages[0].texts("lblCopy"), QStringList({"-COPY-"}));
+}
+
+TEST_F(InvReceiptWQTest, ALongReceiptContinuesWithItsPageHeaderAndTheFreightTerms)
+{
+    db().exec("UPDATE IReceipt SET FrtPaymentMethod = 4 WHERE ReceiptID = 3");
+    for (int seq = 1; seq <= 40; ++seq)
+        db().exec("INSERT INTO IRecDet (ReceiptID, Seq, VItemID, QtyReceived, UnitCost) VALUES (3, " +
+                  std::to_string(seq) + ", 2, 1, 10000)");
+    TrptInvReceiptWQ report(db(), 3);
+    report::Document doc = report.render();
+    ASSERT_GE(doc.pages.size(), 2u);
+    EXPECT_TRUE(doc.pages[0].texts("lblPageNumber").isEmpty());
+    EXPECT_EQ(doc.pages[1].texts("lblPageNumber"), QStringList({"Page 2"}));
+    EXPECT_EQ(doc.pages[1].texts("FreightText"), QStringList({"Diambil Sendiri"}));
+    int printedLines = 0;
+    for (const report::Page& page : doc.pages) printedLines += page.texts("VItemNo").size();
+    EXPECT_EQ(printedLines, 40);
 }
 
 }  // namespace
