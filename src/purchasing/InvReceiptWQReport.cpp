@@ -70,21 +70,21 @@ TrptInvReceiptWQ::TrptInvReceiptWQ(db::Database& db, qint64 receiptId)
     page.landscape = true;
 
     receipts_ = std::make_unique<report::SqlDataSource>(
-        db,
-        QStringList{
-            QStringLiteral("SELECT O.*,"),
-            QStringLiteral("V.VendorNo, V.VendorName, V.AddressLine1, V.AddressLine2, V.City, V.StateProv, "
-                           "V.ZipCode, V.Country, V.DiscPC, V.DiscDays, V.NetDays,"),
-            QStringLiteral("W.WarehouseName, W.WHAddressLine1, W.WHAddressLine2, W.WHAddressLine3, "
-                           "W.WHAddressLine4,"),
-            QStringLiteral("C.CurrencyName,"), QStringLiteral("Ca.CarrierName"), QStringLiteral("FROM IReceipt O "),
-            QStringLiteral("INNER JOIN Vendor V ON O.VendorID = V.VendorID"),
-            QStringLiteral("LEFT OUTER JOIN Warehse W ON W.WarehouseID = O.WarehouseID"),
-            QStringLiteral("LEFT OUTER JOIN Currency C ON C.CurrencyID = V.CurrencyID"),
-            QStringLiteral("LEFT OUTER JOIN Carrier Ca ON Ca.CarrierID = O.CarrierID"),
-            receiptId > 0 ? QStringLiteral("WHERE O.ReceiptID = :ReceiptID") : QStringLiteral("WHERE (O.Printed = 0)"),
-            QStringLiteral("ORDER BY O.ReceiptNo")}
-            .join(QLatin1Char('\n')));
+        db, QStringList{QStringLiteral("SELECT O.*,"),
+                        QStringLiteral("V.VendorNo, V.VendorName, V.AddressLine1, V.AddressLine2, V.City, V.StateProv, "
+                                       "V.ZipCode, V.Country, V.DiscPC, V.DiscDays, V.NetDays,"),
+                        QStringLiteral("W.WarehouseName, W.WHAddressLine1, W.WHAddressLine2, W.WHAddressLine3, "
+                                       "W.WHAddressLine4,"),
+                        QStringLiteral("C.CurrencyName,"), QStringLiteral("Ca.CarrierName"),
+                        QStringLiteral("FROM IReceipt O "),
+                        QStringLiteral("INNER JOIN Vendor V ON O.VendorID = V.VendorID"),
+                        QStringLiteral("LEFT OUTER JOIN Warehse W ON W.WarehouseID = O.WarehouseID"),
+                        QStringLiteral("LEFT OUTER JOIN Currency C ON C.CurrencyID = V.CurrencyID"),
+                        QStringLiteral("LEFT OUTER JOIN Carrier Ca ON Ca.CarrierID = O.CarrierID"),
+                        receiptId > 0 ? QStringLiteral("WHERE O.ReceiptID = :ReceiptID")
+                                      : QStringLiteral("WHERE (O.Printed = 0) AND O.DeletedAt IS NULL"),
+                        QStringLiteral("ORDER BY O.ReceiptNo")}
+                .join(QLatin1Char('\n')));
     if (receiptId > 0) receipts_->setParameter(QStringLiteral("ReceiptID"), receiptId);
     lines_ = std::make_unique<report::SqlDataSource>(
         db, QStringLiteral("SELECT D.*, VI.VItemNo, VI.VItemDescription FROM IRecDet D\n"

@@ -24,6 +24,7 @@
 #include "platform/ui/WindowRegistry.h"
 #include "purchasing/InvReceiptForm.h"
 #include "purchasing/InvReceiptsPostForm.h"
+#include "purchasing/InvReceiptsPrintForm.h"
 #include "purchasing/InvReceiptsReport.h"
 
 namespace {
@@ -132,6 +133,9 @@ TfrmInvReceipts::TfrmInvReceipts(db::Database& db, QWidget* parent) : ui::ListWi
     mnuSortOrderNo = addSortEntry(QStringLiteral("mnuSortOrderNo"), QStringLiteral("No. PO"),
                                   QStringLiteral("ORDER BY PurchaseOrderNo"));
 
+    mnuPrintReceipt = ui::namedAction(this, "mnuPrintReceipt", QStringLiteral("Cetak &Penerimaan"));
+    mnuFunction->insertAction(mnuExport, mnuPrintReceipt);
+    connect(mnuPrintReceipt, &QAction::triggered, this, &TfrmInvReceipts::mnuPrintReceiptClick);
     mnuSupplier = ui::namedAction(this, "mnuSupplier", QStringLiteral("&Supplier"));
     mnuMakeInvoice = ui::namedAction(this, "mnuMakeInvoice", QStringLiteral("Buat Invoice"));
     mnuPhone = ui::namedAction(this, "mnuPhone", QStringLiteral("Telepon"));
@@ -203,6 +207,17 @@ void TfrmInvReceipts::mnuMakeInvoiceClick()
     if (!hasRow()) return;
     ui::WaitCursor wait;
     payables::openInvoiceForReceipt(query().database(), query().asInt(QStringLiteral("ReceiptID")), this);
+}
+
+void TfrmInvReceipts::mnuPrintReceiptClick()
+{
+    if (!hasRow()) return;
+    guarded([&] {
+        const bool printed = !query().isNull(QStringLiteral("Printed")) && query().asBool(QStringLiteral("Printed"));
+        if (TfrmInvReceiptsPrint::printReceipt(query().database(), query().asInt(QStringLiteral("ReceiptID")),
+                                               query().asString(QStringLiteral("ReceiptNo")), printed, this))
+            rerunQuery();
+    });
 }
 
 void TfrmInvReceipts::mnuEMailClick()

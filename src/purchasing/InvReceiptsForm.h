@@ -30,6 +30,7 @@ public:
     QAction* mnuSortDate;
     QAction* mnuSortReceiptNo;
     QAction* mnuSortOrderNo;
+    QAction* mnuPrintReceipt;
     QAction* mnuSupplier;
     QAction* mnuMakeInvoice;
     QAction* mnuPhone;
@@ -37,6 +38,7 @@ public:
     QPushButton* btnMakeInvoice;
 
 public slots:
+    void mnuPrintReceiptClick();
     void mnuSupplierClick();
     void mnuMakeInvoiceClick();
     void mnuEMailClick();

@@ -10,13 +10,16 @@
 #include "PurchasingFixture.h"
 #include "core/ModalScript.h"
 #include "core/ModuleLinks.h"
+#include "core/Session.h"
 #include "payables/APInvoiceForm.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/WindowRegistry.h"
 #include "purchasing/InvReceiptForm.h"
 #include "purchasing/InvReceiptWQReport.h"
 #include "purchasing/InvReceiptsForm.h"
+#include "purchasing/InvReceiptsPrintForm.h"
 #include "purchasing/InvReceiptsReport.h"
+#include "support/TestDoubles.h"
 #include "support/TestSupport.h"
 
 using namespace purchasing_test;
@@ -271,6 +274,106 @@ TEST_F(InvReceiptWQTest, ALongReceiptContinuesWithItsPageHeaderAndTheFreightTerm
     int printedLines = 0;
     for (const report::Page& page : doc.pages) printedLines += page.texts("VItemNo").size();
     EXPECT_EQ(printedLines, 40);
+}
+
+}  // namespace
+
+namespace {
+
+class InvReceiptsPrintTest : public InvReceiptsTest {
+protected:
+    services::RecordingPrinterService printers;
+
+    // Prints R-3 from the list with the print dialog answering `copies`/`collate` and the
+    // question answered `yes`.
+    void printR3(int copies, bool collate, bool yes)
+    {
+        TfrmInvReceipts* l = list();
+        ASSERT_TRUE(l->query().locate("ReceiptNo", "R-3"));
+        services::PrintRequest request;
+        request.copies = copies;
+        request.collate = collate;
+        printers.dialogAnswers.push_back(request);
+        prompter.answers.push_back(yes ? services::mrYes : services::mrNo);
+        testing_support::ModalScript script;
+        script.then<TfrmInvReceiptsPrint>("frmInvReceiptsPrint", [&](TfrmInvReceiptsPrint& d) {
+            EXPECT_EQ(d.lblRecordCount->text(), "1 penerimaan pembelian yang akan dicetak.");
+            d.btnOK->click();
+            if (d.isVisible()) d.reject();
+        });
+        l->mnuPrintReceipt->trigger();
+        ASSERT_TRUE(script.done());
+    }
+    QStringList copyLabels(size_t job)
+    {
+        QStringList labels;
+        for (const report::Page& p : printers.jobs.at(job).document.pages) labels += p.texts("lblCopy");
+        return labels;
+    }
+};
+
+TEST_F(InvReceiptsPrintTest, CopiesAreRenderedOnceEachAndPrintedAsOneJob)
+{
+    printR3(2, true, false);
+    ASSERT_EQ(printers.dialogs.size(), 1u);
+    EXPECT_EQ(printers.dialogs[0].copies, 2);
+    EXPECT_TRUE(printers.dialogs[0].collate);
+    ASSERT_EQ(printers.jobs.size(), 1u);
+    EXPECT_EQ(printers.jobs[0].request.copies, 1);
+    EXPECT_EQ(copyLabels(0), QStringList({"", "-COPY-"}));
+    // No: nothing marked.
+    EXPECT_EQ(scalar("SELECT Printed FROM IReceipt WHERE ReceiptID = 3").toInt(), 0);
+
+    printR3(3, false, true);
+    ASSERT_EQ(printers.jobs.size(), 2u);
+    EXPECT_EQ(copyLabels(1), QStringList({"", "-COPY-", "-COPY-"}));
+    EXPECT_EQ(scalar("SELECT Printed FROM IReceipt WHERE ReceiptID = 3").toInt(), 1);
+
+    // A reprint asks nothing and marks nothing.
+    db().exec("UPDATE IReceipt SET Printed = 1, UpdateNo = 2 WHERE ReceiptID = 3");
+    prompter.messages.clear();
+    printR3(1, false, true);
+    EXPECT_EQ(printers.jobs.size(), 3u);
+    EXPECT_TRUE(prompter.messages.empty());
+    prompter.answers.clear();
+}
+
+TEST_F(InvReceiptsPrintTest, AReceiptChangedMeanwhileIsSkippedAndAFailureMarksNothing)
+{
+    TfrmInvReceipts* l = list();
+    ASSERT_TRUE(l->query().locate("ReceiptNo", "R-3"));
+    printers.dialogAnswers.push_back(services::PrintRequest{});
+    auto other = testing_support::openCompanyFile(core::Session::current().currentDatabasePath.toStdString());
+    prompter.onMessage = [&](const services::MessageRequest& m) {
+        // Another user saves the receipt while the question is open.
+        if (m.kind == services::MsgKind::Confirmation)
+            other->exec("UPDATE IReceipt SET UpdateNo = 7 WHERE ReceiptID = 3");
+        return m.kind == services::MsgKind::Confirmation ? int(services::mrYes) : int(services::mrOk);
+    };
+    testing_support::ModalScript script;
+    script.then<TfrmInvReceiptsPrint>("frmInvReceiptsPrint", [&](TfrmInvReceiptsPrint& d) {
+        d.btnOK->click();
+        if (d.isVisible()) d.reject();
+    });
+    l->mnuPrintReceipt->trigger();
+    ASSERT_TRUE(script.done());
+    EXPECT_EQ(prompter.lastText(),
+              "Satu atau lebih data order tidak dapat diubahsebagai data telah dicetak karena "
+              "terjadi perubahan atau dihapus sejak terakhir data ditampilkan.");
+    EXPECT_EQ(scalar("SELECT Printed FROM IReceipt WHERE ReceiptID = 3").toInt(), 0);
+
+    // A failing write leaves every receipt unmarked.
+    prompter.onMessage = {};
+    db().exec(
+        "UPDATE IReceipt SET Printed = 0 WHERE ReceiptID = 1;"
+        "CREATE TRIGGER failMark BEFORE UPDATE OF Printed ON IReceipt WHEN NEW.ReceiptID = 3"
+        " BEGIN SELECT RAISE(ABORT, 'disk full'); END;");
+    TfrmInvReceiptsPrint all(db(), 0);
+    EXPECT_EQ(all.recordCount(), 3);  // R-1 is printed no more, R-2 and R-3 never were; deleted R-4 never prints
+    printers.dialogAnswers.push_back(services::PrintRequest{});
+    prompter.answers.push_back(services::mrYes);
+    all.btnOK->click();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM IReceipt WHERE Printed = 1").toInt(), 0);
 }
 
 }  // namespace
