@@ -142,13 +142,13 @@ TrptInvReceiptWQ::TrptInvReceiptWQ(db::Database& db, qint64 receiptId)
     for (int i = 1; i <= 4; ++i)
         head.field(QStringLiteral("WHAddressLine%1").arg(i), {314, 106 + (i + 1) * kLine, 220, kLine});
     head.box({550, 104, kWidth - 550, 90});
-    head.label(QStringLiteral(" No. Penerimaan"), {554, 106, 80, kLine});
-    head.field(QStringLiteral("ReceiptNo"), {636, 106, 80, kLine}, {}, QStringLiteral("ReceiptNo"));
-    head.label(QStringLiteral(" Tgl. Terima"), {554, 106 + kLine, 80, kLine});
-    head.field(QStringLiteral("ReceiptDate"), {636, 106 + kLine, 80, kLine}, QStringLiteral("dd mmm yy"),
+    head.label(QStringLiteral(" No. Penerimaan"), {554, 106, 88, kLine});
+    head.field(QStringLiteral("ReceiptNo"), {644, 106, 72, kLine}, {}, QStringLiteral("ReceiptNo"));
+    head.label(QStringLiteral(" Tgl. Terima"), {554, 106 + kLine, 88, kLine});
+    head.field(QStringLiteral("ReceiptDate"), {644, 106 + kLine, 72, kLine}, QStringLiteral("dd mmm yy"),
                QStringLiteral("ReceiptDate"));
-    head.label(QStringLiteral("Kurir"), {554, 106 + 2 * kLine, 80, kLine});
-    head.field(QStringLiteral("CarrierName"), {636, 106 + 2 * kLine, 80, kLine}, {}, QStringLiteral("CarrierName"));
+    head.label(QStringLiteral("Kurir"), {554, 106 + 2 * kLine, 88, kLine});
+    head.field(QStringLiteral("CarrierName"), {644, 106 + 2 * kLine, 72, kLine}, {}, QStringLiteral("CarrierName"));
     head.label(QStringLiteral("Barang-barang yang tersebut dibawah ini telah kami terima dengan baik:"),
                {0, 202, kWidth, kLine});
     head.line({0, 222}, {kWidth, 222});
@@ -206,10 +206,10 @@ TrptInvReceiptWQ::TrptInvReceiptWQ(db::Database& db, qint64 receiptId)
             return purchasing::receiptFreightText(c.value(Receipts, QStringLiteral("FrtPaymentMethod")).toInt());
         },
         {410, 80 + 2 * kLine, 140, kLine});
-    pageHead.label(QStringLiteral(" No. Penerimaan"), {554, 80, 80, kLine});
-    pageHead.fieldOf(Receipts, QStringLiteral("ReceiptNo"), {636, 80, 80, kLine});
-    pageHead.label(QStringLiteral(" Tgl. Terima"), {554, 80 + kLine, 80, kLine});
-    pageHead.fieldOf(Receipts, QStringLiteral("ReceiptDate"), {636, 80 + kLine, 80, kLine},
+    pageHead.label(QStringLiteral(" No. Penerimaan"), {554, 80, 88, kLine});
+    pageHead.fieldOf(Receipts, QStringLiteral("ReceiptNo"), {644, 80, 72, kLine});
+    pageHead.label(QStringLiteral(" Tgl. Terima"), {554, 80 + kLine, 88, kLine});
+    pageHead.fieldOf(Receipts, QStringLiteral("ReceiptDate"), {644, 80 + kLine, 72, kLine},
                      QStringLiteral("dd mmm yy"));
     pageHead.line({0, 122}, {kWidth, 122});
     pageHead.label(QStringLiteral(" Qty"), {0, 124, 60, kLine}).alignRight();

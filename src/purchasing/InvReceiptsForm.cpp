@@ -114,8 +114,8 @@ TfrmInvReceipts::TfrmInvReceipts(db::Database& db, QWidget* parent) : ui::ListWi
     q.declareField(QStringLiteral("Printed")).setDisplayFormat(QStringLiteral("Ya;Tidak"));
     q.declareField(QStringLiteral("Posted")).setDisplayFormat(QStringLiteral("Yes;No"));
 
-    addColumn(QStringLiteral("ReceiptDate"), QStringLiteral("Tanggal"), 65);
-    addColumn(QStringLiteral("ReceiptNo"), QStringLiteral("No. Penerimaan"), 90);
+    addColumn(QStringLiteral("ReceiptDate"), QStringLiteral("Tanggal"), 75);
+    addColumn(QStringLiteral("ReceiptNo"), QStringLiteral("No. Penerimaan"), 100);
     const int order = addColumn(QStringLiteral("PurchaseOrderNo"), QStringLiteral("PO"), 70);
     addColumn(QStringLiteral("VendorName"), QStringLiteral("Supplier"), 160);
     addColumn(QStringLiteral("WarehouseName"), QStringLiteral("Gudang"), 110);
