@@ -228,7 +228,13 @@ namespace payables {
 TfrmAPInvoice* openInvoiceForReceipt(db::Database& db, qint64 receiptId, QWidget* parent)
 {
     try {
-        if (!receiptToInvoice(db, receiptId)) return nullptr;
+        try {
+            if (!receiptToInvoice(db, receiptId)) return nullptr;
+        } catch (const ui::InputError& refusal) {
+            // Unposted, or invoiced already: the user is told why, nothing failed.
+            ui::showInformation(QString::fromUtf8(refusal.what()), parent);
+            return nullptr;
+        }
         auto editor = std::make_unique<TfrmAPInvoice>(db);
         editor->openNew();
         if (!editor->AddInvoiceRecipt(receiptId)) return nullptr;

@@ -1,0 +1,294 @@
+#include "purchasing/InvReceiptsForm.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+
+#include "core/BS1Form.h"
+#include "core/ContactActions.h"
+#include "core/LookUpsData.h"
+#include "core/ModuleLinks.h"
+#include "core/Security.h"
+#include "core/Session.h"
+#include "ledger/VoucherPrintColumns.h"
+#include "payables/APInvoiceForm.h"
+#include "payables/VendorForm.h"
+#include "platform/report/PreviewForm.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/WaitCursor.h"
+#include "platform/ui/WindowParts.h"
+#include "platform/ui/WindowRegistry.h"
+#include "purchasing/InvReceiptForm.h"
+#include "purchasing/InvReceiptsPostForm.h"
+#include "purchasing/InvReceiptsPrintForm.h"
+#include "purchasing/InvReceiptsReport.h"
+
+namespace {
+
+const QString ListName = QStringLiteral("frmInvReceipts");
+const QString FilterName = QStringLiteral("frmInvReceiptsFilter");
+const QString FindName = QStringLiteral("frmInvReceiptsFind");
+const QString Unfiltered = QStringLiteral("WHERE I.DeletedAt IS NULL");
+const QString ByDate = QStringLiteral("ORDER BY ReceiptDate DESC, ReceiptNo DESC");
+
+ui::ListSettings receiptList()
+{
+    ui::ListSettings s;
+    s.title = QStringLiteral("Penerimaan Inventori");
+    // The invoice made from a receipt is the one naming it; a receipt shows once even when a
+    // deleted invoice names it too (the live one first).
+    s.sql = {
+        QStringLiteral("SELECT I.*, W.WarehouseName, V.VendorName, V.Phone, V.Email, AP.InvoiceNo "),
+        QStringLiteral("FROM IReceipt I"),
+        QStringLiteral("LEFT OUTER JOIN Warehse W ON W.WarehouseID = I.WarehouseID"),
+        QStringLiteral("LEFT OUTER JOIN Vendor V ON V.VendorID = I.VendorID LEFT JOIN APInv AP ON AP.APInvoiceID = "
+                       "(SELECT A.APInvoiceID FROM APInv A WHERE A.ReceiptID = I.ReceiptID "
+                       "ORDER BY A.DeletedAt IS NOT NULL, A.APInvoiceID LIMIT 1)"),
+        Unfiltered,
+        ByDate};
+    s.conditionLine = 5;
+    s.orderLine = 6;
+    s.defaultCondition = Unfiltered;
+    s.softDelete = QStringLiteral("I.DeletedAt IS NULL");
+    s.updateTable = QStringLiteral("IReceipt");
+    s.keyField = QStringLiteral("ReceiptID");
+    s.rowsShown = 12;
+    s.filterDialog = FilterName;
+    s.findDialog = FindName;
+    s.hasPrint = true;
+    s.hasPosting = true;
+    s.deleteMode = ui::DeleteMode::Soft;
+    return s;
+}
+
+void openReceipt(qint64 receiptId)
+{
+    if (!core::SecurityCheck(core::Session::current(), QStringLiteral("InvReceipts"),
+                             QStringLiteral("Inventory Receipts")))
+        return;
+    core::openCompanyEditor<TfrmInvReceipt>(receiptId);
+}
+
+}  // namespace
+
+namespace purchasing {
+
+ui::FilterConditions receiptFilterConditions(qint64 vendorId, qint64 warehouseId, const QString& orderNo)
+{
+    ui::FilterConditions c;
+    if (vendorId > 0) c.add(QStringLiteral("(I.VendorID = :fVendorID)"), {{QStringLiteral("fVendorID"), vendorId}});
+    if (warehouseId > 0)
+        c.add(QStringLiteral("(I.WarehouseID = :fWarehouseID)"), {{QStringLiteral("fWarehouseID"), warehouseId}});
+    if (!orderNo.isEmpty())
+        c.add(QStringLiteral("(I.PurchaseOrderNo = :fPurchaseOrderNo)"),
+              {{QStringLiteral("fPurchaseOrderNo"), orderNo}});
+    return c;
+}
+
+void registerReceiptsWindows()
+{
+    auto& registry = ui::WindowRegistry::instance();
+    registry.registerFactory(ListName, core::companyWindow<TfrmInvReceipts>());
+    registry.registerFactory(
+        FilterName, [] { return new TfrmInvReceiptsFilter; }, ui::Lifetime::Program);
+    registry.registerFactory(
+        FindName, [] { return new TfrmInvReceiptsFind; }, ui::Lifetime::Program);
+    core::moduleLinks().openInvReceipt = &openReceipt;
+}
+
+}  // namespace purchasing
+
+// ---------------------------------------------------------------------------------------
+// The list
+
+TfrmInvReceipts::TfrmInvReceipts(db::Database& db, QWidget* parent) : ui::ListWindow(db, receiptList(), parent)
+{
+    setObjectName(ListName);
+    db::Query& q = query();
+    ledger::addPeriodField(q);
+    q.declareField(QStringLiteral("ReceiptDate")).setDisplayFormat(QStringLiteral("dd mmm yy"));
+    q.declareField(QStringLiteral("Printed")).setDisplayFormat(QStringLiteral("Ya;Tidak"));
+    q.declareField(QStringLiteral("Posted")).setDisplayFormat(QStringLiteral("Yes;No"));
+
+    addColumn(QStringLiteral("ReceiptDate"), QStringLiteral("Tanggal"), 75);
+    addColumn(QStringLiteral("ReceiptNo"), QStringLiteral("No. Penerimaan"), 100);
+    const int order = addColumn(QStringLiteral("PurchaseOrderNo"), QStringLiteral("PO"), 70);
+    addColumn(QStringLiteral("VendorName"), QStringLiteral("Supplier"), 160);
+    addColumn(QStringLiteral("WarehouseName"), QStringLiteral("Gudang"), 110);
+    const int period = addColumn(QStringLiteral("Periodppyyyy"), QStringLiteral("Periode"), 55);
+    model()->column(period).alignment = Qt::AlignRight | Qt::AlignVCenter;
+    addColumn(QStringLiteral("Printed"), QStringLiteral("Cetak"), 40);
+    addColumn(QStringLiteral("Posted"), QStringLiteral("Posting"), 45);
+    addColumn(QStringLiteral("InvoiceNo"), QStringLiteral("No Invoice"), 80);
+    grid()->setColumnHidden(order, true);
+
+    mnuSortDate = addSortEntry(QStringLiteral("mnuSortDate"), QStringLiteral("Tanggal"), ByDate, true);
+    // Receipt numbers sort as text, as they are stored.
+    mnuSortReceiptNo = addSortEntry(QStringLiteral("mnuSortReceiptNo"), QStringLiteral("No. Receipt"),
+                                    QStringLiteral("ORDER BY ReceiptNo"));
+    mnuSortOrderNo = addSortEntry(QStringLiteral("mnuSortOrderNo"), QStringLiteral("No. PO"),
+                                  QStringLiteral("ORDER BY PurchaseOrderNo"));
+
+    mnuPrintReceipt = ui::namedAction(this, "mnuPrintReceipt", QStringLiteral("Cetak &Penerimaan"));
+    mnuFunction->insertAction(mnuExport, mnuPrintReceipt);
+    connect(mnuPrintReceipt, &QAction::triggered, this, &TfrmInvReceipts::mnuPrintReceiptClick);
+    mnuSupplier = ui::namedAction(this, "mnuSupplier", QStringLiteral("&Supplier"));
+    mnuMakeInvoice = ui::namedAction(this, "mnuMakeInvoice", QStringLiteral("Buat Invoice"));
+    mnuPhone = ui::namedAction(this, "mnuPhone", QStringLiteral("Telepon"));
+    mnuPhone->setVisible(false);
+    mnuEMail = ui::namedAction(this, "mnuEMail", QStringLiteral("E-Mail"));
+    mnuData->addAction(mnuSupplier);
+    mnuData->addAction(mnuMakeInvoice);
+    auto* popupSupplier = ui::namedAction(this, "mnuPopupSupplier", QStringLiteral("Supplier"));
+    auto* popupMakeInvoice = ui::namedAction(this, "mnuPopupMakeInvoice", QStringLiteral("Buat Invoice"));
+    for (QAction* a : {mnuPhone, mnuEMail, popupSupplier, popupMakeInvoice}) popupGrid->addAction(a);
+    btnMakeInvoice = ui::commandButton(panelButtons, "btnMakeInvoice", QStringLiteral("Buat Invoice"), mnuMakeInvoice);
+    static_cast<QBoxLayout*>(panelButtons->layout())
+        ->insertWidget(panelButtons->layout()->indexOf(btnFind) + 1, btnMakeInvoice);
+
+    for (QAction* a : {mnuSupplier, popupSupplier})
+        connect(a, &QAction::triggered, this, &TfrmInvReceipts::mnuSupplierClick);
+    for (QAction* a : {mnuMakeInvoice, popupMakeInvoice})
+        connect(a, &QAction::triggered, this, &TfrmInvReceipts::mnuMakeInvoiceClick);
+    connect(mnuEMail, &QAction::triggered, this, &TfrmInvReceipts::mnuEMailClick);
+    connect(popupGrid, &QMenu::aboutToShow, this,
+            [this] { mnuEMail->setEnabled(hasRow() && !query().asString(QStringLiteral("Email")).isEmpty()); });
+    openList();
+}
+
+bool TfrmInvReceipts::hasRow() const { return query().isActive() && query().currentRow() >= 0; }
+
+std::unique_ptr<ui::RecordEditor> TfrmInvReceipts::createEditor()
+{
+    return std::make_unique<TfrmInvReceipt>(query().database());
+}
+
+void TfrmInvReceipts::checkDelete()
+{
+    // A posted receipt's stock stays; its receipt must stay in the list with it.
+    if (!query().isNull(QStringLiteral("Posted")) && query().asBool(QStringLiteral("Posted")))
+        throw ui::InputError(QStringLiteral("Penerimaan '") + query().asString(QStringLiteral("ReceiptNo")) +
+                             QStringLiteral("' sudah diposting dan tidak dapat dihapus."));
+}
+
+void TfrmInvReceipts::printList()
+{
+    std::unique_ptr<report::Report> report;
+    {
+        ui::WaitCursor wait;
+        report = std::make_unique<TrptInvReceipts>(query().database(), listStatement(), listParameters(),
+                                                   TfrmBS1::quickReportA4());
+    }
+    TfrmPreview::preview(std::move(report));
+}
+
+std::unique_ptr<ui::PostingDialog> TfrmInvReceipts::createPostingDialog()
+{
+    return std::make_unique<TfrmInvReceiptsPost>(query().database());
+}
+
+void TfrmInvReceipts::mnuSupplierClick()
+{
+    if (!hasRow() || query().isNull(QStringLiteral("VendorID"))) return;
+    guarded([&] {
+        if (!core::SecurityCheck(core::Session::current(), QStringLiteral("Vendors"), QStringLiteral("Supplier")))
+            return;
+        auto editor = std::make_unique<TfrmVendor>(query().database());
+        if (editor->openRecord(query().value(QStringLiteral("VendorID")))) editor.release()->show();
+    });
+}
+
+void TfrmInvReceipts::mnuMakeInvoiceClick()
+{
+    if (!hasRow()) return;
+    ui::WaitCursor wait;
+    payables::openInvoiceForReceipt(query().database(), query().asInt(QStringLiteral("ReceiptID")), this);
+}
+
+void TfrmInvReceipts::mnuPrintReceiptClick()
+{
+    if (!hasRow()) return;
+    guarded([&] {
+        const bool printed = !query().isNull(QStringLiteral("Printed")) && query().asBool(QStringLiteral("Printed"));
+        if (TfrmInvReceiptsPrint::printReceipt(query().database(), query().asInt(QStringLiteral("ReceiptID")),
+                                               query().asString(QStringLiteral("ReceiptNo")), printed, this))
+            rerunQuery();
+    });
+}
+
+void TfrmInvReceipts::mnuEMailClick()
+{
+    if (!hasRow()) return;
+    guarded([&] { core::sendMailTo(query().asString(QStringLiteral("Email"))); });
+}
+
+// ---------------------------------------------------------------------------------------
+// Filter
+
+TfrmInvReceiptsFilter::TfrmInvReceiptsFilter(QWidget* parent) : ui::FilterDialog(parent)
+{
+    setObjectName(FilterName);
+    setWindowTitle(QStringLiteral("Filter Penerimaan Inventori"));
+    cboVendor = ui::named(new QComboBox(choices), "cboVendor");
+    cboWarehouse = ui::named(new QComboBox(choices), "cboWarehouse");
+    editOrderNo = ui::named(new QLineEdit(choices), "editOrderNo");
+    editOrderNo->setMaxLength(10);
+    auto* form = new QFormLayout(choices);
+    form->setContentsMargins(0, 0, 0, 0);
+    form->addRow(QStringLiteral("Supplier:"), cboVendor);
+    form->addRow(QStringLiteral("Gudang:"), cboWarehouse);
+    form->addRow(QStringLiteral("No. Order:"), editOrderNo);
+    ui::reportFailures(this, [&] { fill(); });
+    resize(320, 150);
+}
+
+void TfrmInvReceiptsFilter::fill()
+{
+    ui::refillKeepingChoice(cboVendor, core::dmLookUps().tblVendor(), QStringLiteral("VendorID"),
+                            QStringLiteral("VendorName"));
+    ui::refillKeepingChoice(cboWarehouse, core::dmLookUps().tblWarehse(), QStringLiteral("WarehouseID"),
+                            QStringLiteral("WarehouseName"));
+}
+
+void TfrmInvReceiptsFilter::showEvent(QShowEvent* event)
+{
+    ui::reportFailures(this, [&] { fill(); });
+    ui::FilterDialog::showEvent(event);
+}
+
+qint64 TfrmInvReceiptsFilter::VendorID() const { return ui::chosenKey(cboVendor); }
+void TfrmInvReceiptsFilter::setVendorID(qint64 id) { ui::chooseKey(cboVendor, int(id)); }
+qint64 TfrmInvReceiptsFilter::WarehouseID() const { return ui::chosenKey(cboWarehouse); }
+void TfrmInvReceiptsFilter::setWarehouseID(qint64 id) { ui::chooseKey(cboWarehouse, int(id)); }
+
+ui::FilterConditions TfrmInvReceiptsFilter::conditions() const
+{
+    return purchasing::receiptFilterConditions(VendorID(), WarehouseID(), editOrderNo->text());
+}
+
+// ---------------------------------------------------------------------------------------
+// Find
+
+TfrmInvReceiptsFind::TfrmInvReceiptsFind(QWidget* parent) : ui::FindDialog(parent)
+{
+    setObjectName(FindName);
+    setWindowTitle(QStringLiteral("Cari Penerimaan"));
+    editReceiptNo = ui::named(new QLineEdit(choices), "editReceiptNo");
+    editReceiptNo->setMaxLength(10);
+    auto* form = new QFormLayout(choices);
+    form->setContentsMargins(0, 0, 0, 0);
+    form->addRow(QStringLiteral("No. Penerimaan"), editReceiptNo);
+    resize(300, 90);
+}
+
+void TfrmInvReceiptsFind::find()
+{
+    const QString number = editReceiptNo->text();
+    if (number.isEmpty()) return;
+    locate(QStringLiteral("ReceiptNo"), {number}, editReceiptNo,
+           QStringLiteral("Penerimaan '") + number + QStringLiteral("'") + QStringLiteral(" tidak ditemukkan."));
+}

@@ -1,0 +1,89 @@
+#pragma once
+// The receipts list ("Penerimaan Inventori"): the live receipts of goods with their vendor,
+// warehouse and the payables invoice made from them, newest first; new, edit, delete (marked
+// deleted at once; a posted receipt is refused, its stock stays), filter by vendor, warehouse
+// and order number, find by receipt number, sort, the receipt's vendor, the invoice made from
+// a posted receipt, and the receipt posting, offered again when the list closes.
+
+#include "platform/ui/ListDialogs.h"
+#include "platform/ui/ListWindow.h"
+
+class QComboBox;
+class QLineEdit;
+
+namespace purchasing {
+
+// Makes the receipts list, its dialogs and the receipt editor's document link known.
+void registerReceiptsWindows();
+
+// The list's filter conditions (0 or an empty number: not chosen). The purchase order list
+// filters the receipts of one order with these.
+ui::FilterConditions receiptFilterConditions(qint64 vendorId, qint64 warehouseId, const QString& orderNo);
+
+}  // namespace purchasing
+
+class TfrmInvReceipts : public ui::ListWindow {
+    Q_OBJECT
+public:
+    explicit TfrmInvReceipts(db::Database& db, QWidget* parent = nullptr);
+
+    QAction* mnuSortDate;
+    QAction* mnuSortReceiptNo;
+    QAction* mnuSortOrderNo;
+    QAction* mnuPrintReceipt;
+    QAction* mnuSupplier;
+    QAction* mnuMakeInvoice;
+    QAction* mnuPhone;
+    QAction* mnuEMail;
+    QPushButton* btnMakeInvoice;
+
+public slots:
+    void mnuPrintReceiptClick();
+    void mnuSupplierClick();
+    void mnuMakeInvoiceClick();
+    void mnuEMailClick();
+
+protected:
+    std::unique_ptr<ui::RecordEditor> createEditor() override;
+    void checkDelete() override;
+    void printList() override;
+    std::unique_ptr<ui::PostingDialog> createPostingDialog() override;
+
+private:
+    bool hasRow() const;
+};
+
+// "Filter Penerimaan Inventori": vendor, warehouse and order number.
+class TfrmInvReceiptsFilter : public ui::FilterDialog {
+    Q_OBJECT
+public:
+    explicit TfrmInvReceiptsFilter(QWidget* parent = nullptr);
+
+    qint64 VendorID() const;
+    void setVendorID(qint64 id);
+    qint64 WarehouseID() const;
+    void setWarehouseID(qint64 id);
+
+    QComboBox* cboVendor;
+    QComboBox* cboWarehouse;
+    QLineEdit* editOrderNo;
+
+protected:
+    ui::FilterConditions conditions() const override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void fill();
+};
+
+// "Cari Penerimaan": a receipt number, matched exactly.
+class TfrmInvReceiptsFind : public ui::FindDialog {
+    Q_OBJECT
+public:
+    explicit TfrmInvReceiptsFind(QWidget* parent = nullptr);
+
+    QLineEdit* editReceiptNo;
+
+protected:
+    void find() override;
+};
