@@ -26,10 +26,15 @@
 #include "platform/ui/PickButtonDelegate.h"
 #include "platform/ui/ScreenScale.h"
 #include "platform/ui/WindowParts.h"
+#include "purchasing/PurchaseDocumentParts.h"
 #include "purchasing/ReceiptRules.h"
 #include "purchasing/VendorItemSearchForm.h"
 
 namespace {
+
+using purchasing::storedVendor;
+using purchasing::StoredVendor;
+using purchasing::vendorNotFound;
 
 const QString VendorID = QStringLiteral("VendorID");
 const QString VItemID = QStringLiteral("VItemID");
@@ -46,40 +51,6 @@ ui::EditorSettings receiptSettings()
     s.rowsShown = 9;
     s.firstLineColumn = TfrmInvReceipt::QtyColumn;
     return s;
-}
-
-// The freight terms as the purchase windows offer them, with what each stores.
-std::vector<std::pair<QString, QVariant>> freightTerms()
-{
-    return {{QStringLiteral("Dibayar Supplier"), 1},
-            {QStringLiteral("Bayar ke Supplier"), 2},
-            {QStringLiteral("Bayar ke Ekspedisi/Kurir"), 3},
-            {QStringLiteral("Diambil Sendiri"), 4}};
-}
-
-struct StoredVendor {
-    QString number;
-    bool live = false;
-    bool suspended = false;
-};
-
-// The vendor as stored, deleted ones included (a receipt keeps showing its vendor's number).
-StoredVendor storedVendor(db::Database& db, const QVariant& vendorId)
-{
-    StoredVendor v;
-    if (vendorId.isNull()) return v;
-    auto st = db.prepare("SELECT VendorNo, DeletedAt, Suspended FROM Vendor WHERE VendorID = :id");
-    st.bind(":id", vendorId);
-    if (!st.step()) return v;
-    v.number = st.getText(0);
-    v.live = st.isNull(1);
-    v.suspended = !st.isNull(2) && st.getBool(2);
-    return v;
-}
-
-QString vendorNotFound(const QString& number)
-{
-    return QStringLiteral("No. Supplier '") + number + QStringLiteral("'") + QStringLiteral(" tidak ditemukan");
 }
 
 QString vendorSuspended(const QString& number)
@@ -178,7 +149,7 @@ void TfrmInvReceipt::buildHeader()
               QStringLiteral("WarehouseName"));
     bindCombo(cboCarrier, QStringLiteral("CarrierID"), lookups.tblCarrier(), QStringLiteral("CarrierID"),
               QStringLiteral("CarrierName"));
-    new ui::ComboBinder(cboFrtPaymentMethod, h, QStringLiteral("FrtPaymentMethod"), freightTerms());
+    new ui::ComboBinder(cboFrtPaymentMethod, h, QStringLiteral("FrtPaymentMethod"), purchasing::freightTerms());
     setFieldControl(QStringLiteral("FrtPaymentMethod"), cboFrtPaymentMethod);
     new ui::MemoBinder(memoComments, h, QStringLiteral("Comments"));
     setFieldControl(QStringLiteral("Comments"), memoComments);
@@ -333,68 +304,14 @@ void TfrmInvReceipt::headerBeforePost()
     if (h.isNull(VendorID)) ui::refuseAt(editVendorNo, QStringLiteral("Data 'Supplier' harus diisi!"));
     const StoredVendor vendor = storedVendor(h.database(), h.value(VendorID));
     if (!vendor.live) ui::refuseAt(editVendorNo, vendorNotFound(vendor.number));
-    checkLinesAgainstVendor();
+    purchasing::checkLinesAgainstVendor(h, *lines(), linesGrid(), linesModel(), VItemNoColumn,
+                                        QStringLiteral("penerimaan"));
     if (!updateTotal()) ui::refuseAt(linesGrid(), db::MoneyOverflow().what());
-}
-
-void TfrmInvReceipt::checkLinesAgainstVendor()
-{
-    db::Query& l = *lines();
-    const QVariant vendorId = header().value(VendorID);
-    auto st = header().database().prepare(
-        "SELECT VI.VItemNo, VI.VendorID, V.VendorNo\n"
-        "FROM VendItem VI LEFT JOIN Vendor V ON V.VendorID = VI.VendorID\n"
-        "WHERE VI.VItemID = :VItemID");
-    for (int row = 0; row < l.recordCount(); ++row) {
-        const db::Record line = l.record(row);
-        st.bind(":VItemID", line.value(VItemID));
-        QString refusal;
-        if (!st.step())
-            refusal = QStringLiteral("Item supplier pada rincian %1 tidak ditemukan.\rPilih item supplier yang lain.")
-                          .arg(line.asString(QStringLiteral("Seq")));
-        else if (st.isNull(1) || st.getInt64(1) != vendorId.toLongLong())
-            refusal = QStringLiteral(
-                          "Item supplier '%1' bukan item dari supplier penerimaan ini.\r"
-                          "Pilih item supplier dari supplier ini atau ganti suppliernya.")
-                          .arg(st.getText(0));
-        st.reset();
-        if (refusal.isEmpty()) continue;
-        l.moveTo(row);
-        linesGrid()->setCurrentIndex(linesModel()->index(row, VItemNoColumn));
-        ui::refuseAt(linesGrid(), refusal);
-    }
 }
 
 bool TfrmInvReceipt::updateTotal()
 {
-    db::Query& h = header();
-    const db::Query* l = lines();
-    if (!l || !h.isActive() || (h.currentRow() < 0 && !h.isEditing())) return true;
-    QVariant total;
-    bool fits = true;
-    if (!l->isEmpty()) {
-        db::Money sum;
-        try {
-            for (int row = 0; row < l->recordCount(); ++row) {
-                const db::Record line = l->record(row);
-                const QVariant amount = line.value(QStringLiteral("ExtAmount"));
-                // A quantity and a price without an amount: their product is beyond any amount.
-                if (amount.isNull() && !line.isNull(QStringLiteral("QtyReceived")) &&
-                    !line.isNull(QStringLiteral("UnitCost")))
-                    throw db::MoneyOverflow();
-                sum += line.asMoney(QStringLiteral("ExtAmount"));
-            }
-            fits = sum.withinLimit();
-            if (fits) total = db::moneyValue(sum);
-        } catch (const db::MoneyOverflow&) {
-            fits = false;
-        }
-    }
-    if (!db::sameValue(h.value(QStringLiteral("OrderAmount")), total)) {
-        if (!h.isEditing()) h.edit();
-        h.setValue(QStringLiteral("OrderAmount"), total);
-    }
-    return fits;
+    return purchasing::updateOrderAmount(header(), lines(), QStringLiteral("QtyReceived"));
 }
 
 void TfrmInvReceipt::lineBeforePost(db::Dataset& ds)
@@ -511,31 +428,17 @@ void TfrmInvReceipt::pickVendorItem(int column, QChar typed)
             h.edit();
             return;
         }
-        const bool onLine = l.isEditing() || l.currentRow() >= 0;
-        purchasing::VendorItemPick pick;
-        pick.vendorId = h.isNull(VendorID) ? 0 : h.value(VendorID).toLongLong();
-        pick.vendorName = cboVendor->currentText();
+        purchasing::LineVendorItemPick pick;
+        pick.header = &h;
+        pick.lines = &l;
+        pick.grid = linesGrid();
+        pick.model = linesModel();
+        pick.column = column;
         pick.byDescription = column == DescriptionColumn;
-        pick.allowSuspended = false;
-        pick.currentVItemId = onLine ? l.value(VItemID).toLongLong() : 0;
-        pick.passedKey = typed;
-        const QModelIndex cell = linesModel()->index(std::max(l.currentRow(), 0), column);
-        const std::optional<qint64> chosen = purchasing::pickVendorItem(linesGrid(), cell, pick);
-        if (!chosen) return;
-        // A receipt without a vendor takes the vendor of its first vendor item; a vendor
-        // refused here leaves the line as it was.
-        if (h.isNull(VendorID)) {
-            const QVariant vendor = vendorItemValue(*chosen, VendorID);
-            if (!h.isEditing()) h.edit();
-            h.setValue(VendorID, vendor);
-        }
-        if (!onLine)
-            l.append();
-        else if (!l.isEditing())
-            l.edit();
-        l.setValue(VItemID, *chosen);
-        emit linesModel()->dataChanged(linesModel()->index(l.currentRow(), 0),
-                                       linesModel()->index(l.currentRow(), linesModel()->columnCount() - 1));
+        pick.vendorName = cboVendor->currentText();
+        pick.typed = typed;
+        pick.vendorOfItem = [this](qint64 item) { return vendorItemValue(item, VendorID); };
+        purchasing::pickLineVendorItem(pick);
     } catch (const std::exception& e) {
         ui::reportError(e, this);
     }

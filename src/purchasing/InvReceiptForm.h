@@ -84,7 +84,6 @@ private:
     // OrderAmount from the lines in memory (empty without lines); false when it is beyond the
     // amounts accepted.
     bool updateTotal();
-    void checkLinesAgainstVendor();
     QVariant vendorItemValue(const QVariant& vendorItemId, const QString& field);
     static bool isItemColumn(int column) { return column == VItemNoColumn || column == DescriptionColumn; }
 
