@@ -61,9 +61,7 @@ QString vendorSuspended(const QString& number)
 }  // namespace
 
 TfrmInvReceipt::TfrmInvReceipt(db::Database& db, QWidget* parent)
-    : core::DocumentEditor(db, receiptSettings(), parent),
-      tblVendItem_(db, {QStringLiteral("SELECT VItemID, VItemNo, VItemDescription, VendorID, VCost"),
-                        QStringLiteral("FROM VendItem")})
+    : purchasing::PurchaseDocumentEditor(db, receiptSettings(), parent)
 {
     setWindowTitle(QStringLiteral("Penerimaan Persediaan"));
     core::TdmLookUps& lookups = core::dmLookUps();
@@ -224,20 +222,11 @@ void TfrmInvReceipt::buildLines()
     db::Query& l = addLines({QStringLiteral("SELECT *"), QStringLiteral("FROM IRecDet"),
                              QStringLiteral("WHERE ReceiptID =:ReceiptID"), QStringLiteral("ORDER BY Seq")},
                             QStringLiteral("ReceiptID"), QStringLiteral("Seq"));
-    // A price keeps the four decimals of the vendor item's, also while it is typed.
-    l.declareField(QStringLiteral("UnitCost"))
-        .setDisplayFormat(QStringLiteral("#,###,##0.00###;(#,###,##0.00###)"))
-        .setEditFormat(QStringLiteral("0.00##"));
-    tblVendItem_.open();
-    l.addLookupField(QStringLiteral("VItemNo"), db::ColType::String, VItemID, tblVendItem_, VItemID,
-                     QStringLiteral("VItemNo"), 20);
-    l.addLookupField(QStringLiteral("VItemDescription"), db::ColType::String, VItemID, tblVendItem_, VItemID,
-                     QStringLiteral("VItemDescription"), 40);
+    addVendorItemFields(l, cboVendor);
     l.addCalculatedField(QStringLiteral("ExtAmount"), db::ColType::Currency, [](const db::Record& r) {
          return purchasing::receiptLineAmount(r.value(QStringLiteral("QtyReceived")),
                                               r.value(QStringLiteral("UnitCost")));
      }).setDisplayFormat(AmountFormat);
-    l.declareField(VItemID).onChange += [this](db::Field& f) { vendorItemChanged(f.dataset()); };
     // The total follows every line stored or deleted.
     l.afterPost += [this](db::Dataset&) { updateTotal(); };
     l.afterDelete += [this](db::Dataset&) { updateTotal(); };
@@ -314,40 +303,6 @@ bool TfrmInvReceipt::updateTotal()
     return purchasing::updateOrderAmount(header(), lines(), QStringLiteral("QtyReceived"));
 }
 
-void TfrmInvReceipt::lineBeforePost(db::Dataset& ds)
-{
-    // Leaving through "&Batal" drops the line without a word.
-    if (cancelHasFocus()) throw db::Abort();
-    if (!ds.isNull(VItemID)) return;
-    if (ds.currentRow() >= 0) linesGrid()->setCurrentIndex(linesModel()->index(ds.currentRow(), VItemNoColumn));
-    ui::refuseAt(linesGrid(),
-                 QStringLiteral("Data 'No. Item Supplier' harus diisi...\rIsi atau tekan Esc untuk membatalkan."));
-}
-
-QVariant TfrmInvReceipt::vendorItemValue(const QVariant& vendorItemId, const QString& field)
-{
-    if (tblVendItem_.findRow(VItemID, {vendorItemId}) < 0) tblVendItem_.refresh();
-    return tblVendItem_.lookup(VItemID, vendorItemId, field);
-}
-
-void TfrmInvReceipt::vendorItemChanged(db::Dataset& lines)
-{
-    // Every new vendor item brings its own price, over whatever was typed before: the price as
-    // stored now, which another window may have changed since this one opened.
-    const QVariant id = lines.value(VItemID);
-    QVariant price;
-    if (!id.isNull()) {
-        vendorItemValue(id, VItemID);  // listed, so the line shows its number and description
-        auto st = lines.database().prepare("SELECT VCost FROM VendItem WHERE VItemID = :VItemID");
-        st.bind(":VItemID", id);
-        if (st.step() && !st.isNull(0)) price = db::moneyValue(st.getMoney(0));
-    }
-    if (price.isNull())
-        lines.clearValue(QStringLiteral("UnitCost"));
-    else
-        lines.setValue(QStringLiteral("UnitCost"), price);
-}
-
 void TfrmInvReceipt::showState()
 {
     db::Query& h = header();
@@ -373,73 +328,10 @@ void TfrmInvReceipt::showState()
 // ---------------------------------------------------------------------------------------
 // Lines grid: keys and the vendor-item picker
 
-void TfrmInvReceipt::enterInGrid()
+bool TfrmInvReceipt::mayPick()
 {
-    const QModelIndex current = linesGrid()->currentIndex();
-    const int column = current.isValid() ? current.column() : QtyColumn;
-    const int row = std::max(lines()->currentRow(), 0);
-    switch (column) {
-        case QtyColumn:
-        case VItemNoColumn:
-            linesGrid()->setCurrentIndex(linesModel()->index(row, DescriptionColumn));
-            return;
-        case DescriptionColumn:
-            linesGrid()->setCurrentIndex(linesModel()->index(row, PriceColumn));
-            return;
-        default:
-            nextLine(QtyColumn);
-    }
-}
-
-void TfrmInvReceipt::lineDeleteKey(int column)
-{
-    if (isItemColumn(column)) lines()->clearValue(VItemID);
-}
-
-bool TfrmInvReceipt::lineKeyTyped(int column, QChar key)
-{
-    if (!isItemColumn(column)) return false;
-    pickVendorItem(column, key);
-    return true;  // the typed character goes to the picker's search box, not into the cell
-}
-
-bool TfrmInvReceipt::lineDoubleClick(int column)
-{
-    if (!isItemColumn(column)) return false;
-    pickVendorItem(column);
-    return true;
-}
-
-bool TfrmInvReceipt::lineClicked(const QModelIndex& cell)
-{
-    if (!isItemColumn(cell.column())) return false;
-    linesGrid()->setCurrentIndex(cell);
-    pickVendorItem(cell.column());
-    return true;
-}
-
-void TfrmInvReceipt::pickVendorItem(int column, QChar typed)
-{
-    db::Query& l = *lines();
-    db::Query& h = header();
-    try {
-        // A posted receipt says why it refuses before any picker opens.
-        if (isPosted()) {
-            h.edit();
-            return;
-        }
-        purchasing::LineVendorItemPick pick;
-        pick.header = &h;
-        pick.lines = &l;
-        pick.grid = linesGrid();
-        pick.model = linesModel();
-        pick.column = column;
-        pick.byDescription = column == DescriptionColumn;
-        pick.vendorName = cboVendor->currentText();
-        pick.typed = typed;
-        pick.vendorOfItem = [this](qint64 item) { return vendorItemValue(item, VendorID); };
-        purchasing::pickLineVendorItem(pick);
-    } catch (const std::exception& e) {
-        ui::reportError(e, this);
-    }
+    // A posted receipt says why it refuses before any picker opens.
+    if (!isPosted()) return true;
+    header().edit();
+    return false;
 }

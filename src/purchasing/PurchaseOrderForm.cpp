@@ -42,10 +42,9 @@ const QString ReceiptsMade = QStringLiteral("\rPenerimaan item telah dilakukan")
 
 ui::EditorSettings orderSettings()
 {
-    ui::EditorSettings s =
-        ui::tableEditorSettings(QString::fromLatin1(TfrmPurchaseOrder::InstanceName), QStringLiteral("POrder"),
-                                QStringLiteral("OrderID"), QStringLiteral("frmPurchaseOrders"),
-                                QStringLiteral("No. Order harus unik."));
+    ui::EditorSettings s = ui::tableEditorSettings(
+        QString::fromLatin1(TfrmPurchaseOrder::InstanceName), QStringLiteral("POrder"), QStringLiteral("OrderID"),
+        QStringLiteral("frmPurchaseOrders"), QStringLiteral("No. Order harus unik."));
     s.messages.changed = Failure + QStringLiteral("\rData telah diubah atau dihapus sejak data terakhir ditampilkan");
     s.messages.prefix = Failure;
     s.rowsShown = 5;
@@ -64,9 +63,7 @@ std::vector<std::pair<QString, QVariant>> statusEntries()
 }  // namespace
 
 TfrmPurchaseOrder::TfrmPurchaseOrder(db::Database& db, QWidget* parent)
-    : core::DocumentEditor(db, orderSettings(), parent),
-      tblVendItem_(db, {QStringLiteral("SELECT VItemID, VItemNo, VItemDescription, VendorID, VCost"),
-                        QStringLiteral("FROM VendItem")})
+    : purchasing::PurchaseDocumentEditor(db, orderSettings(), parent)
 {
     setWindowTitle(QStringLiteral("Order Pembelian"));
     core::TdmLookUps& lookups = core::dmLookUps();
@@ -159,9 +156,7 @@ void TfrmPurchaseOrder::buildHeader()
 
     // The vendor by number through the vendor pick dialog; the box shows the stored vendor.
     vendorBox_ = new ui::MasterNumberBox(*this, editVendorNo, VendorID);
-    vendorBox_->numberOf = [&db = h.database()](const QVariant& id) {
-        return purchasing::storedVendor(db, id).number;
-    };
+    vendorBox_->numberOf = [&db = h.database()](const QVariant& id) { return purchasing::storedVendor(db, id).number; };
     vendorBox_->pick = [](QWidget* edit, qint64 current, QChar key) {
         payables::VendorPick pick;
         pick.allowSuspended = false;
@@ -174,9 +169,8 @@ void TfrmPurchaseOrder::buildHeader()
     // What receipts made against a stored order fix.
     h.declareField(VendorID).onValidate += [this](db::Field&, const QVariant& value) {
         if (!isNewDocument()) {
-            if (hasReceipts() && editVendorNo->text() != purchasing::storedVendor(header().database(),
-                                                                                   header().value(VendorID))
-                                                              .number)
+            if (hasReceipts() &&
+                editVendorNo->text() != purchasing::storedVendor(header().database(), header().value(VendorID)).number)
                 refuseWithReceipts(QStringLiteral("Supplier tidak bisa diubah... ") + ReceiptsMade +
                                    QStringLiteral("\rTekan Esc untuk membatalkan."));
             refuseWithReceipts(QStringLiteral("Supplier tidak bisa diubah... ") + ReceiptsMade);
@@ -197,7 +191,8 @@ void TfrmPurchaseOrder::buildHeader()
         if (!isNewDocument()) refuseWithReceipts(QStringLiteral("Gudang tidak bisa diubah... ") + ReceiptsMade);
     };
     h.declareField(QStringLiteral("OrderStatus")).onValidate += [this](db::Field&, const QVariant& value) {
-        const QString refusal = purchasing::statusRefusal(int(value.toLongLong()), int(header().asInt(NumberOfReceipts)));
+        const QString refusal =
+            purchasing::statusRefusal(int(value.toLongLong()), int(header().asInt(NumberOfReceipts)));
         if (!refusal.isEmpty()) throw ui::InputError(refusal);
     };
     connect(btnVendor, &QToolButton::clicked, this, [this] {
@@ -240,9 +235,19 @@ void TfrmPurchaseOrder::buildHeader()
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
 
-    QWidget* order[] = {editOrderNo,         editVendorNo, cboVendor,    editOrderDate->lineEdit(),
-                        editRequestedReceiptDate->lineEdit(), cboOrderStatus, chkPrinted, cboWarehouse,
-                        cboCarrier,          cboFrtPaymentMethod, editOrderedBy, memoComments, linesGrid()};
+    QWidget* order[] = {editOrderNo,
+                        editVendorNo,
+                        cboVendor,
+                        editOrderDate->lineEdit(),
+                        editRequestedReceiptDate->lineEdit(),
+                        cboOrderStatus,
+                        chkPrinted,
+                        cboWarehouse,
+                        cboCarrier,
+                        cboFrtPaymentMethod,
+                        editOrderedBy,
+                        memoComments,
+                        linesGrid()};
     for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
     setLastHeaderEdit(cboFrtPaymentMethod);
 }
@@ -252,14 +257,7 @@ void TfrmPurchaseOrder::buildLines()
     db::Query& l = addLines({QStringLiteral("SELECT *"), QStringLiteral("FROM POrdDet"),
                              QStringLiteral("WHERE OrderID = :OrderID"), QStringLiteral("ORDER BY Seq")},
                             QStringLiteral("OrderID"), QStringLiteral("Seq"));
-    l.declareField(QStringLiteral("UnitCost"))
-        .setDisplayFormat(QStringLiteral("#,###,##0.00###;(#,###,##0.00###)"))
-        .setEditFormat(QStringLiteral("0.00##"));
-    tblVendItem_.open();
-    l.addLookupField(QStringLiteral("VItemNo"), db::ColType::String, VItemID, tblVendItem_, VItemID,
-                     QStringLiteral("VItemNo"), 20);
-    l.addLookupField(QStringLiteral("VItemDescription"), db::ColType::String, VItemID, tblVendItem_, VItemID,
-                     QStringLiteral("VItemDescription"), 40);
+    addVendorItemFields(l, cboVendor);
     // The amount of a line follows the same rounding as a receipt's.
     l.addCalculatedField(QStringLiteral("ExtAmount"), db::ColType::Currency, [](const db::Record& r) {
          return purchasing::receiptLineAmount(r.value(QStringLiteral("QtyOrdered")),
@@ -288,7 +286,6 @@ void TfrmPurchaseOrder::buildLines()
     l.declareField(VItemID).onValidate += [this](db::Field&, const QVariant&) {
         refuseWithReceipts(QStringLiteral("Item supplier tidak bisa diubah... ") + ReceiptsMade);
     };
-    l.declareField(VItemID).onChange += [this](db::Field& f) { vendorItemChanged(f.dataset()); };
     l.beforeInsert += [this](db::Dataset&) {
         refuseWithReceipts(QStringLiteral("Detail order tidak bisa ditambah... ") + ReceiptsMade + QStringLiteral("."));
     };
@@ -354,8 +351,9 @@ bool TfrmPurchaseOrder::openCopy(qint64 sourceId)
     const char* fields[] = {"VendorID", "WarehouseID", "CarrierID", "FrtPaymentMethod"};
     for (int i = 0; i < 4; ++i)
         if (!src.isNull(i)) h.setValue(QString::fromLatin1(fields[i]), qlonglong(src.getInt64(i)));
-    h.setValue(QStringLiteral("OrderStatus"),
-               !src.isNull(4) && src.getInt64(4) == purchasing::WorkSheet ? purchasing::WorkSheet : purchasing::OnOrder);
+    h.setValue(QStringLiteral("OrderStatus"), !src.isNull(4) && src.getInt64(4) == purchasing::WorkSheet
+                                                  ? purchasing::WorkSheet
+                                                  : purchasing::OnOrder);
     if (!src.isNull(5)) h.setValue(QStringLiteral("Comments"), src.getText(5));
     if (!src.isNull(6)) h.setValue(QStringLiteral("OrderedBy"), src.getText(6));
     db::Query& l = *lines();
@@ -368,7 +366,7 @@ bool TfrmPurchaseOrder::openCopy(qint64 sourceId)
         l.setValue(QStringLiteral("Seq"), qlonglong(st.getInt64(0)));
         if (!st.isNull(1)) l.setValue(QStringLiteral("QtyOrdered"), st.getDouble(1));
         l.setValue(VItemID, qlonglong(st.getInt64(2)));  // brings the vendor item's price ...
-        if (st.isNull(3))                      // ... which the copied price replaces
+        if (st.isNull(3))                                // ... which the copied price replaces
             l.clearValue(QStringLiteral("UnitCost"));
         else
             l.setValue(QStringLiteral("UnitCost"), db::moneyValue(st.getMoney(3)));
@@ -402,47 +400,13 @@ void TfrmPurchaseOrder::headerBeforePost()
     const purchasing::StoredVendor vendor = purchasing::storedVendor(h.database(), h.value(VendorID));
     if (!vendor.live) ui::refuseAt(editVendorNo, purchasing::vendorNotFound(vendor.number));
     // The vendor may have been changed after the lines were picked from the old one's items.
-    purchasing::checkLinesAgainstVendor(h, *lines(), linesGrid(), linesModel(), VItemNoColumn,
-                                        QStringLiteral("order"));
+    purchasing::checkLinesAgainstVendor(h, *lines(), linesGrid(), linesModel(), VItemNoColumn, QStringLiteral("order"));
     if (!updateTotal()) ui::refuseAt(linesGrid(), db::MoneyOverflow().what());
 }
 
 bool TfrmPurchaseOrder::updateTotal()
 {
     return purchasing::updateOrderAmount(header(), lines(), QStringLiteral("QtyOrdered"));
-}
-
-void TfrmPurchaseOrder::lineBeforePost(db::Dataset& ds)
-{
-    // Leaving through "&Batal" drops the line without a word.
-    if (cancelHasFocus()) throw db::Abort();
-    if (!ds.isNull(VItemID)) return;
-    if (ds.currentRow() >= 0) linesGrid()->setCurrentIndex(linesModel()->index(ds.currentRow(), VItemNoColumn));
-    ui::refuseAt(linesGrid(),
-                 QStringLiteral("Data 'No. Item Supplier' harus diisi...\rIsi atau tekan Esc untuk membatalkan."));
-}
-
-QVariant TfrmPurchaseOrder::vendorItemValue(const QVariant& vendorItemId, const QString& field)
-{
-    if (tblVendItem_.findRow(VItemID, {vendorItemId}) < 0) tblVendItem_.refresh();
-    return tblVendItem_.lookup(VItemID, vendorItemId, field);
-}
-
-void TfrmPurchaseOrder::vendorItemChanged(db::Dataset& lines)
-{
-    // The vendor item's price as stored now.
-    const QVariant id = lines.value(VItemID);
-    QVariant price;
-    if (!id.isNull()) {
-        vendorItemValue(id, VItemID);  // listed, so the line shows its number and description
-        auto st = lines.database().prepare("SELECT VCost FROM VendItem WHERE VItemID = :VItemID");
-        st.bind(":VItemID", id);
-        if (st.step() && !st.isNull(0)) price = db::moneyValue(st.getMoney(0));
-    }
-    if (price.isNull())
-        lines.clearValue(QStringLiteral("UnitCost"));
-    else
-        lines.setValue(QStringLiteral("UnitCost"), price);
 }
 
 void TfrmPurchaseOrder::showState()
@@ -469,67 +433,3 @@ void TfrmPurchaseOrder::showState()
 
 // ---------------------------------------------------------------------------------------
 // Lines grid: keys and the vendor-item picker
-
-void TfrmPurchaseOrder::enterInGrid()
-{
-    const QModelIndex current = linesGrid()->currentIndex();
-    const int column = current.isValid() ? current.column() : QtyColumn;
-    const int row = std::max(lines()->currentRow(), 0);
-    switch (column) {
-        case QtyColumn:
-        case VItemNoColumn:
-            linesGrid()->setCurrentIndex(linesModel()->index(row, DescriptionColumn));
-            return;
-        case DescriptionColumn:
-            linesGrid()->setCurrentIndex(linesModel()->index(row, PriceColumn));
-            return;
-        default:
-            nextLine(QtyColumn);
-    }
-}
-
-void TfrmPurchaseOrder::lineDeleteKey(int column)
-{
-    if (isItemColumn(column)) lines()->clearValue(VItemID);
-}
-
-bool TfrmPurchaseOrder::lineKeyTyped(int column, QChar key)
-{
-    if (!isItemColumn(column)) return false;
-    pickVendorItem(column, key);
-    return true;
-}
-
-bool TfrmPurchaseOrder::lineDoubleClick(int column)
-{
-    if (!isItemColumn(column)) return false;
-    pickVendorItem(column);
-    return true;
-}
-
-bool TfrmPurchaseOrder::lineClicked(const QModelIndex& cell)
-{
-    if (!isItemColumn(cell.column())) return false;
-    linesGrid()->setCurrentIndex(cell);
-    pickVendorItem(cell.column());
-    return true;
-}
-
-void TfrmPurchaseOrder::pickVendorItem(int column, QChar typed)
-{
-    try {
-        purchasing::LineVendorItemPick pick;
-        pick.header = &header();
-        pick.lines = lines();
-        pick.grid = linesGrid();
-        pick.model = linesModel();
-        pick.column = column;
-        pick.byDescription = column == DescriptionColumn;
-        pick.vendorName = cboVendor->currentText();
-        pick.typed = typed;
-        pick.vendorOfItem = [this](qint64 item) { return vendorItemValue(item, VendorID); };
-        purchasing::pickLineVendorItem(pick);
-    } catch (const std::exception& e) {
-        ui::reportError(e, this);
-    }
-}

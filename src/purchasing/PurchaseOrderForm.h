@@ -23,8 +23,8 @@
 //   if (!w->openRecord(id)) ...    // a stored one (false: not found; delete w)
 //   w->show();
 
-#include "core/DocumentEditor.h"
 #include "platform/db/Query.h"
+#include "purchasing/PurchaseDocumentEditor.h"
 
 class QCheckBox;
 class QComboBox;
@@ -38,23 +38,13 @@ class DateEdit;
 class MasterNumberBox;
 }  // namespace ui
 
-class TfrmPurchaseOrder : public core::DocumentEditor, private db::DatasetListener {
+class TfrmPurchaseOrder : public purchasing::PurchaseDocumentEditor, private db::DatasetListener {
     Q_OBJECT
 public:
     static constexpr const char* InstanceName = "frmPurchaseOrder";
 
     // The lines grid's columns; the last four are hidden.
-    enum LineColumn {
-        QtyColumn,
-        VItemNoColumn,
-        DescriptionColumn,
-        PriceColumn,
-        SubtotalColumn,
-        OvDescColumn,
-        QtyReceivedColumn,
-        BackorderColumn,
-        CompletedColumn
-    };
+    enum OrderColumn { OvDescColumn = SubtotalColumn + 1, QtyReceivedColumn, BackorderColumn, CompletedColumn };
 
     explicit TfrmPurchaseOrder(db::Database& db, QWidget* parent = nullptr);
     ~TfrmPurchaseOrder() override;
@@ -81,31 +71,18 @@ public:
     QComboBox* cboFrtPaymentMethod;
     QLineEdit* editOrderedBy;
 
-    // Opens the vendor-item pick dialog under the current line's `column` cell, with `typed`
-    // handed on to its search, and stores the chosen vendor item in the line.
-    void pickVendorItem(int column, QChar typed = {});
-
 protected:
     void headerBeforePost() override;
-    void lineBeforePost(db::Dataset& lines) override;
-    void lineDeleteKey(int column) override;
-    bool lineKeyTyped(int column, QChar key) override;
-    bool lineDoubleClick(int column) override;
-    bool lineClicked(const QModelIndex& cell) override;
-    void enterInGrid() override;
 
 private:
     void buildHeader();
     void buildLines();
     void newOrder(db::Dataset& header);
     void showState();
-    void vendorItemChanged(db::Dataset& lines);
     bool updateTotal();
     bool hasReceipts() const;
     // Refuses with `message` while receipts were made against the order.
     void refuseWithReceipts(const QString& message) const;
-    QVariant vendorItemValue(const QVariant& vendorItemId, const QString& field);
-    static bool isItemColumn(int column) { return column == VItemNoColumn || column == DescriptionColumn; }
 
     void datasetReset(db::Dataset&) override { showState(); }
     void currentChanged(db::Dataset&) override { showState(); }
@@ -113,7 +90,6 @@ private:
     void stateChanged(db::Dataset&) override { showState(); }
 
     ui::MasterNumberBox* vendorBox_ = nullptr;
-    db::Query tblVendItem_;  // every vendor item, deleted ones too: old lines keep showing theirs
     int postedReceiptFor_ = -1;  // the order whose posted receipt was looked up, and the answer
     bool postedReceipt_ = false;
 };

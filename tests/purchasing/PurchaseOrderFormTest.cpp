@@ -60,8 +60,8 @@ protected:
     }
     QStringList storedLines(int id)
     {
-        return rows(("SELECT Seq, VItemID, QtyOrdered, UnitCost FROM POrdDet WHERE OrderID = " +
-                     std::to_string(id) + " ORDER BY Seq")
+        return rows(("SELECT Seq, VItemID, QtyOrdered, UnitCost FROM POrdDet WHERE OrderID = " + std::to_string(id) +
+                     " ORDER BY Seq")
                         .c_str());
     }
 };
@@ -142,8 +142,7 @@ TEST_F(PurchaseOrderFormTest, LinesAndTheTotal)
     addLine(*stored, 2, 1);
     addLine(*stored, 6, 1);
     ASSERT_TRUE(stored->save()) << prompter.lastText().toStdString();
-    EXPECT_EQ(storedLines(30), (QStringList{"1|2|2|125000000", "7|6|10|10000", "8|2|1|125000000",
-                                            "9|6|1|10050"}));
+    EXPECT_EQ(storedLines(30), (QStringList{"1|2|2|125000000", "7|6|10|10000", "8|2|1|125000000", "9|6|1|10050"}));
     EXPECT_EQ(scalar("SELECT OrderAmount FROM POrder WHERE OrderID = 30").toLongLong(), 375110100);
 }
 
@@ -177,8 +176,7 @@ TEST_F(PurchaseOrderFormTest, StatusRefusalsAndWhatReceiptsFix)
     l.post();
     h.setValue("FrtPaymentMethod", 1);
     ASSERT_TRUE(w->save()) << prompter.lastText().toStdString();
-    EXPECT_EQ(rows("SELECT OrderStatus, OrderAmount FROM POrder WHERE OrderID = 31"),
-              QStringList{"2|500000000"});
+    EXPECT_EQ(rows("SELECT OrderStatus, OrderAmount FROM POrder WHERE OrderID = 31"), QStringList{"2|500000000"});
 }
 
 TEST_F(PurchaseOrderFormTest, BackOrderQuantity)
@@ -190,8 +188,8 @@ TEST_F(PurchaseOrderFormTest, BackOrderQuantity)
         bool posted;
         std::optional<double> expected;
     } cases[] = {
-        {1, 2, false, 10, 3.333, true, 6.67},  {0, 2, false, 10, 3, true, std::nullopt},
-        {1, 1, false, 10, 3, true, std::nullopt}, {1, 2, true, 10, 3, true, std::nullopt},
+        {1, 2, false, 10, 3.333, true, 6.67},      {0, 2, false, 10, 3, true, std::nullopt},
+        {1, 1, false, 10, 3, true, std::nullopt},  {1, 2, true, 10, 3, true, std::nullopt},
         {1, 2, false, 10, 10, true, std::nullopt}, {1, 2, false, 10, 3, false, std::nullopt},
         {1, 2, false, 10, 9.875, true, 0.12},  // 0.125 to two decimals, ties to even
     };
@@ -267,8 +265,9 @@ TEST_F(PurchaseOrderFormTest, TwoUsersAtOnce)
     w->header().setValue("Comments", "mine");
     otherDb->exec("UPDATE POrder SET UpdateNo = UpdateNo + 1, Comments = 'theirs' WHERE OrderID = 30");
     EXPECT_FALSE(w->save());
-    EXPECT_EQ(prompter.lastText(), "Tidak dapat menambah atau mengubah order...\rData telah diubah atau dihapus sejak "
-                                   "data terakhir ditampilkan");
+    EXPECT_EQ(prompter.lastText(),
+              "Tidak dapat menambah atau mengubah order...\rData telah diubah atau dihapus sejak "
+              "data terakhir ditampilkan");
     EXPECT_EQ(scalar("SELECT Comments FROM POrder WHERE OrderID = 30").toString(), "theirs");
     w->btnCancelClick();
 }
