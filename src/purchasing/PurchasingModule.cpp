@@ -1,6 +1,7 @@
 // The purchasing: vendor items and the vendor-item pick dialog.
 #include "purchasing/PurchasingModule.h"
 
+#include "purchasing/PurchaseOrdersForm.h"
 #include "purchasing/VendorItemSearchForm.h"
 #include "purchasing/VendorItemsForm.h"
 
@@ -10,6 +11,7 @@ void registerPurchasingWindows()
 {
     registerVendorItemsWindows();
     registerVendorItemSearchWindow();
+    registerPurchaseOrderWindows();
 }
 
 }  // namespace purchasing
