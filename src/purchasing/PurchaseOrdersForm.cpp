@@ -100,7 +100,7 @@ TfrmPurchaseOrders::TfrmPurchaseOrders(db::Database& db, QWidget* parent) : ui::
 
     addColumn(QStringLiteral("OrderDate"), QStringLiteral("Tanggal"), 75);
     addColumn(QStringLiteral("PurchaseOrderNo"), QStringLiteral("No. Order"), 70);
-    addColumn(QStringLiteral("RequestedReceiptDate"), QStringLiteral("Req Tgl Terima"), 85);
+    addColumn(QStringLiteral("RequestedReceiptDate"), QStringLiteral("Req Tgl Terima"), 100);
     const int status = addColumn(QStringLiteral("OrderStatus"), QStringLiteral("Status"), 80);
     model()->column(status).alignment = Qt::AlignLeft | Qt::AlignVCenter;
     addColumn(QStringLiteral("VendorNo"), QStringLiteral("No. Supplier"), 80);
