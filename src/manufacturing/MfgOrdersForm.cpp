@@ -28,7 +28,6 @@ const QString ListName = QStringLiteral("frmMfgOrders");
 const QString FilterName = QStringLiteral("frmMfgOrdersFilter");
 const QString FindName = QStringLiteral("frmMfgOrdersFind");
 const QString Outstanding = QStringLiteral("WHERE O.OrderStatus = 2");
-const QString WorkSheets = QStringLiteral("WHERE O.OrderStatus = 1");
 const QString NotYet = QStringLiteral("Tersedia setelah modul Penerimaan Produksi dipasang.");
 
 ui::ListSettings orderList()
@@ -145,16 +144,12 @@ std::unique_ptr<ui::RecordEditor> TfrmMfgOrders::createEditor()
 
 QStringList TfrmMfgOrders::stateConditions() const
 {
-    if (outstandingChecked()) return {QStringLiteral("(O.OrderStatus = 2)")};
-    if (workSheetsChecked()) return {QStringLiteral("(O.OrderStatus = 1)")};
-    return {};
+    return core::OrderViewConditions(QStringLiteral("O.OrderStatus"), outstandingChecked(), workSheetsChecked());
 }
 
 QString TfrmMfgOrders::unfilteredCondition() const
 {
-    if (outstandingChecked()) return Outstanding;
-    if (workSheetsChecked()) return WorkSheets;
-    return {};
+    return core::OrderViewLine(QStringLiteral("O.OrderStatus"), outstandingChecked(), workSheetsChecked());
 }
 
 bool TfrmMfgOrders::confirmDelete()

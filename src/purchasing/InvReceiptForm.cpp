@@ -26,10 +26,15 @@
 #include "platform/ui/PickButtonDelegate.h"
 #include "platform/ui/ScreenScale.h"
 #include "platform/ui/WindowParts.h"
+#include "purchasing/PurchaseDocumentParts.h"
 #include "purchasing/ReceiptRules.h"
 #include "purchasing/VendorItemSearchForm.h"
 
 namespace {
+
+using purchasing::storedVendor;
+using purchasing::StoredVendor;
+using purchasing::vendorNotFound;
 
 const QString VendorID = QStringLiteral("VendorID");
 const QString VItemID = QStringLiteral("VItemID");
@@ -48,40 +53,6 @@ ui::EditorSettings receiptSettings()
     return s;
 }
 
-// The freight terms as the purchase windows offer them, with what each stores.
-std::vector<std::pair<QString, QVariant>> freightTerms()
-{
-    return {{QStringLiteral("Dibayar Supplier"), 1},
-            {QStringLiteral("Bayar ke Supplier"), 2},
-            {QStringLiteral("Bayar ke Ekspedisi/Kurir"), 3},
-            {QStringLiteral("Diambil Sendiri"), 4}};
-}
-
-struct StoredVendor {
-    QString number;
-    bool live = false;
-    bool suspended = false;
-};
-
-// The vendor as stored, deleted ones included (a receipt keeps showing its vendor's number).
-StoredVendor storedVendor(db::Database& db, const QVariant& vendorId)
-{
-    StoredVendor v;
-    if (vendorId.isNull()) return v;
-    auto st = db.prepare("SELECT VendorNo, DeletedAt, Suspended FROM Vendor WHERE VendorID = :id");
-    st.bind(":id", vendorId);
-    if (!st.step()) return v;
-    v.number = st.getText(0);
-    v.live = st.isNull(1);
-    v.suspended = !st.isNull(2) && st.getBool(2);
-    return v;
-}
-
-QString vendorNotFound(const QString& number)
-{
-    return QStringLiteral("No. Supplier '") + number + QStringLiteral("'") + QStringLiteral(" tidak ditemukan");
-}
-
 QString vendorSuspended(const QString& number)
 {
     return QStringLiteral("No. Supplier '") + number + QStringLiteral("'") + QStringLiteral(" sudah ditangguhkan.");
@@ -90,9 +61,7 @@ QString vendorSuspended(const QString& number)
 }  // namespace
 
 TfrmInvReceipt::TfrmInvReceipt(db::Database& db, QWidget* parent)
-    : core::DocumentEditor(db, receiptSettings(), parent),
-      tblVendItem_(db, {QStringLiteral("SELECT VItemID, VItemNo, VItemDescription, VendorID, VCost"),
-                        QStringLiteral("FROM VendItem")})
+    : purchasing::PurchaseDocumentEditor(db, receiptSettings(), parent)
 {
     setWindowTitle(QStringLiteral("Penerimaan Persediaan"));
     core::TdmLookUps& lookups = core::dmLookUps();
@@ -178,7 +147,7 @@ void TfrmInvReceipt::buildHeader()
               QStringLiteral("WarehouseName"));
     bindCombo(cboCarrier, QStringLiteral("CarrierID"), lookups.tblCarrier(), QStringLiteral("CarrierID"),
               QStringLiteral("CarrierName"));
-    new ui::ComboBinder(cboFrtPaymentMethod, h, QStringLiteral("FrtPaymentMethod"), freightTerms());
+    new ui::ComboBinder(cboFrtPaymentMethod, h, QStringLiteral("FrtPaymentMethod"), purchasing::freightTerms());
     setFieldControl(QStringLiteral("FrtPaymentMethod"), cboFrtPaymentMethod);
     new ui::MemoBinder(memoComments, h, QStringLiteral("Comments"));
     setFieldControl(QStringLiteral("Comments"), memoComments);
@@ -253,20 +222,11 @@ void TfrmInvReceipt::buildLines()
     db::Query& l = addLines({QStringLiteral("SELECT *"), QStringLiteral("FROM IRecDet"),
                              QStringLiteral("WHERE ReceiptID =:ReceiptID"), QStringLiteral("ORDER BY Seq")},
                             QStringLiteral("ReceiptID"), QStringLiteral("Seq"));
-    // A price keeps the four decimals of the vendor item's, also while it is typed.
-    l.declareField(QStringLiteral("UnitCost"))
-        .setDisplayFormat(QStringLiteral("#,###,##0.00###;(#,###,##0.00###)"))
-        .setEditFormat(QStringLiteral("0.00##"));
-    tblVendItem_.open();
-    l.addLookupField(QStringLiteral("VItemNo"), db::ColType::String, VItemID, tblVendItem_, VItemID,
-                     QStringLiteral("VItemNo"), 20);
-    l.addLookupField(QStringLiteral("VItemDescription"), db::ColType::String, VItemID, tblVendItem_, VItemID,
-                     QStringLiteral("VItemDescription"), 40);
+    addVendorItemFields(l, cboVendor);
     l.addCalculatedField(QStringLiteral("ExtAmount"), db::ColType::Currency, [](const db::Record& r) {
          return purchasing::receiptLineAmount(r.value(QStringLiteral("QtyReceived")),
                                               r.value(QStringLiteral("UnitCost")));
      }).setDisplayFormat(AmountFormat);
-    l.declareField(VItemID).onChange += [this](db::Field& f) { vendorItemChanged(f.dataset()); };
     // The total follows every line stored or deleted.
     l.afterPost += [this](db::Dataset&) { updateTotal(); };
     l.afterDelete += [this](db::Dataset&) { updateTotal(); };
@@ -333,102 +293,14 @@ void TfrmInvReceipt::headerBeforePost()
     if (h.isNull(VendorID)) ui::refuseAt(editVendorNo, QStringLiteral("Data 'Supplier' harus diisi!"));
     const StoredVendor vendor = storedVendor(h.database(), h.value(VendorID));
     if (!vendor.live) ui::refuseAt(editVendorNo, vendorNotFound(vendor.number));
-    checkLinesAgainstVendor();
+    purchasing::checkLinesAgainstVendor(h, *lines(), linesGrid(), linesModel(), VItemNoColumn,
+                                        QStringLiteral("penerimaan"));
     if (!updateTotal()) ui::refuseAt(linesGrid(), db::MoneyOverflow().what());
-}
-
-void TfrmInvReceipt::checkLinesAgainstVendor()
-{
-    db::Query& l = *lines();
-    const QVariant vendorId = header().value(VendorID);
-    auto st = header().database().prepare(
-        "SELECT VI.VItemNo, VI.VendorID, V.VendorNo\n"
-        "FROM VendItem VI LEFT JOIN Vendor V ON V.VendorID = VI.VendorID\n"
-        "WHERE VI.VItemID = :VItemID");
-    for (int row = 0; row < l.recordCount(); ++row) {
-        const db::Record line = l.record(row);
-        st.bind(":VItemID", line.value(VItemID));
-        QString refusal;
-        if (!st.step())
-            refusal = QStringLiteral("Item supplier pada rincian %1 tidak ditemukan.\rPilih item supplier yang lain.")
-                          .arg(line.asString(QStringLiteral("Seq")));
-        else if (st.isNull(1) || st.getInt64(1) != vendorId.toLongLong())
-            refusal = QStringLiteral(
-                          "Item supplier '%1' bukan item dari supplier penerimaan ini.\r"
-                          "Pilih item supplier dari supplier ini atau ganti suppliernya.")
-                          .arg(st.getText(0));
-        st.reset();
-        if (refusal.isEmpty()) continue;
-        l.moveTo(row);
-        linesGrid()->setCurrentIndex(linesModel()->index(row, VItemNoColumn));
-        ui::refuseAt(linesGrid(), refusal);
-    }
 }
 
 bool TfrmInvReceipt::updateTotal()
 {
-    db::Query& h = header();
-    const db::Query* l = lines();
-    if (!l || !h.isActive() || (h.currentRow() < 0 && !h.isEditing())) return true;
-    QVariant total;
-    bool fits = true;
-    if (!l->isEmpty()) {
-        db::Money sum;
-        try {
-            for (int row = 0; row < l->recordCount(); ++row) {
-                const db::Record line = l->record(row);
-                const QVariant amount = line.value(QStringLiteral("ExtAmount"));
-                // A quantity and a price without an amount: their product is beyond any amount.
-                if (amount.isNull() && !line.isNull(QStringLiteral("QtyReceived")) &&
-                    !line.isNull(QStringLiteral("UnitCost")))
-                    throw db::MoneyOverflow();
-                sum += line.asMoney(QStringLiteral("ExtAmount"));
-            }
-            fits = sum.withinLimit();
-            if (fits) total = db::moneyValue(sum);
-        } catch (const db::MoneyOverflow&) {
-            fits = false;
-        }
-    }
-    if (!db::sameValue(h.value(QStringLiteral("OrderAmount")), total)) {
-        if (!h.isEditing()) h.edit();
-        h.setValue(QStringLiteral("OrderAmount"), total);
-    }
-    return fits;
-}
-
-void TfrmInvReceipt::lineBeforePost(db::Dataset& ds)
-{
-    // Leaving through "&Batal" drops the line without a word.
-    if (cancelHasFocus()) throw db::Abort();
-    if (!ds.isNull(VItemID)) return;
-    if (ds.currentRow() >= 0) linesGrid()->setCurrentIndex(linesModel()->index(ds.currentRow(), VItemNoColumn));
-    ui::refuseAt(linesGrid(),
-                 QStringLiteral("Data 'No. Item Supplier' harus diisi...\rIsi atau tekan Esc untuk membatalkan."));
-}
-
-QVariant TfrmInvReceipt::vendorItemValue(const QVariant& vendorItemId, const QString& field)
-{
-    if (tblVendItem_.findRow(VItemID, {vendorItemId}) < 0) tblVendItem_.refresh();
-    return tblVendItem_.lookup(VItemID, vendorItemId, field);
-}
-
-void TfrmInvReceipt::vendorItemChanged(db::Dataset& lines)
-{
-    // Every new vendor item brings its own price, over whatever was typed before: the price as
-    // stored now, which another window may have changed since this one opened.
-    const QVariant id = lines.value(VItemID);
-    QVariant price;
-    if (!id.isNull()) {
-        vendorItemValue(id, VItemID);  // listed, so the line shows its number and description
-        auto st = lines.database().prepare("SELECT VCost FROM VendItem WHERE VItemID = :VItemID");
-        st.bind(":VItemID", id);
-        if (st.step() && !st.isNull(0)) price = db::moneyValue(st.getMoney(0));
-    }
-    if (price.isNull())
-        lines.clearValue(QStringLiteral("UnitCost"));
-    else
-        lines.setValue(QStringLiteral("UnitCost"), price);
+    return purchasing::updateOrderAmount(header(), lines(), QStringLiteral("QtyReceived"));
 }
 
 void TfrmInvReceipt::showState()
@@ -456,87 +328,10 @@ void TfrmInvReceipt::showState()
 // ---------------------------------------------------------------------------------------
 // Lines grid: keys and the vendor-item picker
 
-void TfrmInvReceipt::enterInGrid()
+bool TfrmInvReceipt::mayPick()
 {
-    const QModelIndex current = linesGrid()->currentIndex();
-    const int column = current.isValid() ? current.column() : QtyColumn;
-    const int row = std::max(lines()->currentRow(), 0);
-    switch (column) {
-        case QtyColumn:
-        case VItemNoColumn:
-            linesGrid()->setCurrentIndex(linesModel()->index(row, DescriptionColumn));
-            return;
-        case DescriptionColumn:
-            linesGrid()->setCurrentIndex(linesModel()->index(row, PriceColumn));
-            return;
-        default:
-            nextLine(QtyColumn);
-    }
-}
-
-void TfrmInvReceipt::lineDeleteKey(int column)
-{
-    if (isItemColumn(column)) lines()->clearValue(VItemID);
-}
-
-bool TfrmInvReceipt::lineKeyTyped(int column, QChar key)
-{
-    if (!isItemColumn(column)) return false;
-    pickVendorItem(column, key);
-    return true;  // the typed character goes to the picker's search box, not into the cell
-}
-
-bool TfrmInvReceipt::lineDoubleClick(int column)
-{
-    if (!isItemColumn(column)) return false;
-    pickVendorItem(column);
-    return true;
-}
-
-bool TfrmInvReceipt::lineClicked(const QModelIndex& cell)
-{
-    if (!isItemColumn(cell.column())) return false;
-    linesGrid()->setCurrentIndex(cell);
-    pickVendorItem(cell.column());
-    return true;
-}
-
-void TfrmInvReceipt::pickVendorItem(int column, QChar typed)
-{
-    db::Query& l = *lines();
-    db::Query& h = header();
-    try {
-        // A posted receipt says why it refuses before any picker opens.
-        if (isPosted()) {
-            h.edit();
-            return;
-        }
-        const bool onLine = l.isEditing() || l.currentRow() >= 0;
-        purchasing::VendorItemPick pick;
-        pick.vendorId = h.isNull(VendorID) ? 0 : h.value(VendorID).toLongLong();
-        pick.vendorName = cboVendor->currentText();
-        pick.byDescription = column == DescriptionColumn;
-        pick.allowSuspended = false;
-        pick.currentVItemId = onLine ? l.value(VItemID).toLongLong() : 0;
-        pick.passedKey = typed;
-        const QModelIndex cell = linesModel()->index(std::max(l.currentRow(), 0), column);
-        const std::optional<qint64> chosen = purchasing::pickVendorItem(linesGrid(), cell, pick);
-        if (!chosen) return;
-        // A receipt without a vendor takes the vendor of its first vendor item; a vendor
-        // refused here leaves the line as it was.
-        if (h.isNull(VendorID)) {
-            const QVariant vendor = vendorItemValue(*chosen, VendorID);
-            if (!h.isEditing()) h.edit();
-            h.setValue(VendorID, vendor);
-        }
-        if (!onLine)
-            l.append();
-        else if (!l.isEditing())
-            l.edit();
-        l.setValue(VItemID, *chosen);
-        emit linesModel()->dataChanged(linesModel()->index(l.currentRow(), 0),
-                                       linesModel()->index(l.currentRow(), linesModel()->columnCount() - 1));
-    } catch (const std::exception& e) {
-        ui::reportError(e, this);
-    }
+    // A posted receipt says why it refuses before any picker opens.
+    if (!isPosted()) return true;
+    header().edit();
+    return false;
 }

@@ -20,8 +20,8 @@
 //   if (!w->openRecord(id)) ...    // a stored one (false: not found; delete w)
 //   w->show();
 
-#include "core/DocumentEditor.h"
 #include "platform/db/Query.h"
+#include "purchasing/PurchaseDocumentEditor.h"
 
 class QComboBox;
 class QLabel;
@@ -34,13 +34,10 @@ class DateEdit;
 class MasterNumberBox;
 }  // namespace ui
 
-class TfrmInvReceipt : public core::DocumentEditor, private db::DatasetListener {
+class TfrmInvReceipt : public purchasing::PurchaseDocumentEditor, private db::DatasetListener {
     Q_OBJECT
 public:
     static constexpr const char* InstanceName = "frmInvReceipt";
-
-    // The lines grid's columns.
-    enum LineColumn { QtyColumn, VItemNoColumn, DescriptionColumn, PriceColumn, SubtotalColumn };
 
     explicit TfrmInvReceipt(db::Database& db, QWidget* parent = nullptr);
     ~TfrmInvReceipt() override;
@@ -61,32 +58,19 @@ public:
     QLineEdit* editOrderAmount;
     QLabel* lblPosted;
 
-    // Opens the vendor-item pick dialog under the current line's `column` cell, with `typed`
-    // handed on to its search, and stores the chosen vendor item in the line.
-    void pickVendorItem(int column, QChar typed = {});
-
 protected:
     void headerBeforePost() override;
-    void lineBeforePost(db::Dataset& lines) override;
     QString postedMessage() const override;
-    void lineDeleteKey(int column) override;
-    bool lineKeyTyped(int column, QChar key) override;
-    bool lineDoubleClick(int column) override;
-    bool lineClicked(const QModelIndex& cell) override;
-    void enterInGrid() override;
+    bool mayPick() override;
 
 private:
     void buildHeader();
     void buildLines();
     void newReceipt(db::Dataset& header);
     void showState();
-    void vendorItemChanged(db::Dataset& lines);
     // OrderAmount from the lines in memory (empty without lines); false when it is beyond the
     // amounts accepted.
     bool updateTotal();
-    void checkLinesAgainstVendor();
-    QVariant vendorItemValue(const QVariant& vendorItemId, const QString& field);
-    static bool isItemColumn(int column) { return column == VItemNoColumn || column == DescriptionColumn; }
 
     void datasetReset(db::Dataset&) override { showState(); }
     void currentChanged(db::Dataset&) override { showState(); }
@@ -94,5 +78,4 @@ private:
     void stateChanged(db::Dataset&) override { showState(); }
 
     ui::MasterNumberBox* vendorBox_ = nullptr;
-    db::Query tblVendItem_;  // every vendor item, deleted ones too: old lines keep showing theirs
 };

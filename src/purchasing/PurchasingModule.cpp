@@ -2,6 +2,7 @@
 #include "purchasing/PurchasingModule.h"
 
 #include "purchasing/InvReceiptsForm.h"
+#include "purchasing/PurchaseOrdersForm.h"
 #include "purchasing/VendorItemSearchForm.h"
 #include "purchasing/VendorItemsForm.h"
 
@@ -12,6 +13,7 @@ void registerPurchasingWindows()
     registerVendorItemsWindows();
     registerVendorItemSearchWindow();
     registerReceiptsWindows();
+    registerPurchaseOrderWindows();
 }
 
 }  // namespace purchasing

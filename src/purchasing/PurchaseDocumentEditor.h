@@ -1,0 +1,50 @@
+#pragma once
+// The editor of a purchase document with vendor-item lines (receipts of goods, purchase
+// orders): the lines' first columns are the quantity, the vendor item's number and description
+// (both opening the vendor-item pick dialog on a typed key, a double click, a click or the
+// ellipsis; Delete clears the vendor item) and the price, which every vendor item chosen sets
+// to its stored price. Enter goes from the quantity to the description, the price, then the
+// next line's quantity. A line without a vendor item is refused.
+
+#include "core/DocumentEditor.h"
+#include "platform/db/Query.h"
+
+class QComboBox;
+
+namespace purchasing {
+
+class PurchaseDocumentEditor : public core::DocumentEditor {
+    Q_OBJECT
+public:
+    enum LineColumn { QtyColumn, VItemNoColumn, DescriptionColumn, PriceColumn, SubtotalColumn };
+
+    PurchaseDocumentEditor(db::Database& db, ui::EditorSettings settings, QWidget* parent = nullptr);
+
+    // Opens the vendor-item pick dialog under the current line's `column` cell, with `typed`
+    // handed on to its search, and stores the chosen vendor item in the line.
+    void pickVendorItem(int column, QChar typed = {});
+
+protected:
+    // The vendor items' number and description as lookup fields of `lines`, and the price
+    // following the vendor item; `vendorBox` gives the pick dialog its caption.
+    void addVendorItemFields(db::Query& lines, QComboBox* vendorBox);
+    QVariant vendorItemValue(const QVariant& vendorItemId, const QString& field);
+    // Before a pick dialog opens: false leaves it closed.
+    virtual bool mayPick() { return true; }
+
+    void lineBeforePost(db::Dataset& lines) override;
+    void lineDeleteKey(int column) override;
+    bool lineKeyTyped(int column, QChar key) override;
+    bool lineDoubleClick(int column) override;
+    bool lineClicked(const QModelIndex& cell) override;
+    void enterInGrid() override;
+
+private:
+    void vendorItemChanged(db::Dataset& lines);
+    static bool isItemColumn(int column) { return column == VItemNoColumn || column == DescriptionColumn; }
+
+    db::Query tblVendItem_;  // every vendor item, deleted ones too: old lines keep showing theirs
+    QComboBox* vendorBox_ = nullptr;
+};
+
+}  // namespace purchasing

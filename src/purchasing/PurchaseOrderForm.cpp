@@ -1,0 +1,435 @@
+#include "purchasing/PurchaseOrderForm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QToolButton>
+
+#include <iterator>
+
+#include "core/LookUpsData.h"
+#include "core/SharedRoutines.h"
+#include "payables/VendorSearchForm.h"
+#include "payables/VendorsForm.h"
+#include "platform/db/Clock.h"
+#include "platform/db/DatasetField.h"
+#include "platform/ui/Binders.h"
+#include "platform/ui/DatasetModel.h"
+#include "platform/ui/MasterNumberBox.h"
+#include "platform/ui/MemoBinder.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/PickButtonDelegate.h"
+#include "platform/ui/ScreenScale.h"
+#include "platform/ui/WindowParts.h"
+#include "purchasing/PurchaseDocumentParts.h"
+#include "purchasing/PurchaseOrderRules.h"
+#include "purchasing/ReceiptRules.h"
+#include "purchasing/VendorItemSearchForm.h"
+
+namespace {
+
+const QString VendorID = QStringLiteral("VendorID");
+const QString VItemID = QStringLiteral("VItemID");
+const QString NumberOfReceipts = QStringLiteral("NumberOfReceipts");
+const QString AmountFormat = QStringLiteral("#,###,##0.00#;(#,###,##0.00#)");
+const QString Failure = QStringLiteral("Tidak dapat menambah atau mengubah order...");
+const QString ReceiptsMade = QStringLiteral("\rPenerimaan item telah dilakukan");
+
+ui::EditorSettings orderSettings()
+{
+    ui::EditorSettings s = ui::tableEditorSettings(
+        QString::fromLatin1(TfrmPurchaseOrder::InstanceName), QStringLiteral("POrder"), QStringLiteral("OrderID"),
+        QStringLiteral("frmPurchaseOrders"), QStringLiteral("No. Order harus unik."));
+    s.messages.changed = Failure + QStringLiteral("\rData telah diubah atau dihapus sejak data terakhir ditampilkan");
+    s.messages.prefix = Failure;
+    s.rowsShown = 5;
+    s.firstLineColumn = TfrmPurchaseOrder::QtyColumn;
+    return s;
+}
+
+std::vector<std::pair<QString, QVariant>> statusEntries()
+{
+    std::vector<std::pair<QString, QVariant>> entries;
+    for (int status = purchasing::WorkSheet; status <= purchasing::Cancelled; ++status)
+        entries.emplace_back(core::OrderStatusName(status), status);
+    return entries;
+}
+
+}  // namespace
+
+TfrmPurchaseOrder::TfrmPurchaseOrder(db::Database& db, QWidget* parent)
+    : purchasing::PurchaseDocumentEditor(db, orderSettings(), parent)
+{
+    setWindowTitle(QStringLiteral("Order Pembelian"));
+    core::TdmLookUps& lookups = core::dmLookUps();
+    lookups.tblVendor();
+    lookups.tblWarehse();
+    lookups.tblCarrier();
+    buildHeader();
+    buildLines();
+    header().addListener(this);
+    const ui::ScreenScale& scale = ui::ScreenScale::instance();
+    resize(std::max(width(), scale.listClientWidth(scale.scaleColumns(linesGrid()), 16)), height());
+}
+
+TfrmPurchaseOrder::~TfrmPurchaseOrder() { header().removeListener(this); }
+
+void TfrmPurchaseOrder::buildHeader()
+{
+    QWidget* panel = headerPanel();
+    core::TdmLookUps& lookups = core::dmLookUps();
+    editOrderNo = ui::named(new QLineEdit(panel), "editOrderNo");
+    editOrderNo->setMaxLength(10);
+    editOrderNo->setMaximumWidth(110);
+    editVendorNo = ui::named(new QLineEdit(panel), "editVendorNo");
+    editVendorNo->setMaxLength(10);
+    editVendorNo->setMinimumWidth(90);
+    editVendorNo->setMaximumWidth(110);
+    cboVendor = ui::named(new QComboBox(panel), "cboVendor");
+    cboVendor->setMinimumContentsLength(24);
+    btnVendor = ui::named(new QToolButton(panel), "btnVendor");
+    btnVendor->setText(QStringLiteral("..."));
+    btnVendor->setFocusPolicy(Qt::NoFocus);
+    txtAddress = ui::named(new QLabel(panel), "txtAddress");
+    txtAddress->hide();
+    editOrderDate = ui::named(new ui::DateEdit(panel), "editOrderDate");
+    editOrderDate->setMinimumWidth(120);
+    editRequestedReceiptDate = ui::named(new ui::DateEdit(panel), "editRequestedReceiptDate");
+    editRequestedReceiptDate->setMinimumWidth(120);
+    memoComments = ui::named(new QPlainTextEdit(panel), "memoComments");
+    memoComments->setTabChangesFocus(true);
+    memoComments->setMaximumHeight(memoComments->fontMetrics().lineSpacing() * 3 + 10);
+    editOrderAmount = ui::named(new QLineEdit(panel), "editOrderAmount");
+    editOrderAmount->setAlignment(Qt::AlignRight);
+    editOrderAmount->setMaximumWidth(140);
+    // Computed from the lines: grey, out of the Tab order, and nothing to type.
+    editOrderAmount->setReadOnly(true);
+    editOrderAmount->setFocusPolicy(Qt::ClickFocus);
+    editOrderAmount->setStyleSheet(QStringLiteral("background-color: palette(window);"));
+    cboOrderStatus = ui::named(new QComboBox(panel), "cboOrderStatus");
+    cboOrderStatus->setMinimumContentsLength(12);
+    chkPrinted = ui::named(new QCheckBox(QStringLiteral("Cetak"), panel), "chkPrinted");
+    cboWarehouse = ui::named(new QComboBox(panel), "cboWarehouse");
+    cboWarehouse->setMinimumContentsLength(20);
+    cboCarrier = ui::named(new QComboBox(panel), "cboCarrier");
+    cboCarrier->setMinimumContentsLength(20);
+    cboFrtPaymentMethod = ui::named(new QComboBox(panel), "cboFrtPaymentMethod");
+    cboFrtPaymentMethod->setMinimumContentsLength(20);
+    editOrderedBy = ui::named(new QLineEdit(panel), "editOrderedBy");
+    editOrderedBy->setMaxLength(10);
+    editOrderedBy->setMaximumWidth(110);
+
+    db::Query& h = header();
+    h.declareField(QStringLiteral("PurchaseOrderNo")).setDisplayLabel(QStringLiteral("No. Order")).setRequired(true);
+    h.declareField(QStringLiteral("OrderDate"))
+        .setDisplayLabel(QStringLiteral("Tanggal"))
+        .setDisplayFormat(QStringLiteral("dd mmm yy"))
+        .setRequired(true);
+    h.declareField(QStringLiteral("RequestedReceiptDate")).setDisplayFormat(QStringLiteral("dd mmm yy"));
+    h.declareField(QStringLiteral("OrderAmount")).setDisplayFormat(AmountFormat);
+
+    bindEdit(editOrderNo, QStringLiteral("PurchaseOrderNo"));
+    setDuplicateFocus(editOrderNo);
+    bindCombo(cboVendor, VendorID, lookups.tblVendor(), VendorID, QStringLiteral("VendorName"))
+        ->addListColumn(QStringLiteral("VendorNo"));
+    bindDate(editOrderDate, QStringLiteral("OrderDate"), QStringLiteral("Order Date"));
+    bindDate(editRequestedReceiptDate, QStringLiteral("RequestedReceiptDate"),
+             QStringLiteral("Permintaan Tanggal Terima"));
+    new ui::MemoBinder(memoComments, h, QStringLiteral("Comments"));
+    setFieldControl(QStringLiteral("Comments"), memoComments);
+    bindEdit(editOrderAmount, QStringLiteral("OrderAmount"));
+    new ui::ComboBinder(cboOrderStatus, h, QStringLiteral("OrderStatus"), statusEntries());
+    setFieldControl(QStringLiteral("OrderStatus"), cboOrderStatus);
+    bindCheck(chkPrinted, QStringLiteral("Printed"));
+    bindCombo(cboWarehouse, QStringLiteral("WarehouseID"), lookups.tblWarehse(), QStringLiteral("WarehouseID"),
+              QStringLiteral("WarehouseName"));
+    bindCombo(cboCarrier, QStringLiteral("CarrierID"), lookups.tblCarrier(), QStringLiteral("CarrierID"),
+              QStringLiteral("CarrierName"));
+    new ui::ComboBinder(cboFrtPaymentMethod, h, QStringLiteral("FrtPaymentMethod"), purchasing::freightTerms());
+    setFieldControl(QStringLiteral("FrtPaymentMethod"), cboFrtPaymentMethod);
+    bindEdit(editOrderedBy, QStringLiteral("OrderedBy"));
+
+    // The vendor by number through the vendor pick dialog; the box shows the stored vendor.
+    vendorBox_ = new ui::MasterNumberBox(*this, editVendorNo, VendorID);
+    vendorBox_->numberOf = [&db = h.database()](const QVariant& id) { return purchasing::storedVendor(db, id).number; };
+    vendorBox_->pick = [](QWidget* edit, qint64 current, QChar key) {
+        payables::VendorPick pick;
+        pick.allowSuspended = false;
+        pick.currentVendorId = current;
+        pick.passedKey = key;
+        return payables::pickVendorForEdit(edit, pick);
+    };
+    vendorBox_->enterMovesTo = editOrderDate->lineEdit();
+
+    // What receipts made against a stored order fix.
+    h.declareField(VendorID).onValidate += [this](db::Field&, const QVariant& value) {
+        if (!isNewDocument()) {
+            if (hasReceipts() &&
+                editVendorNo->text() != purchasing::storedVendor(header().database(), header().value(VendorID)).number)
+                refuseWithReceipts(QStringLiteral("Supplier tidak bisa diubah... ") + ReceiptsMade +
+                                   QStringLiteral("\rTekan Esc untuk membatalkan."));
+            refuseWithReceipts(QStringLiteral("Supplier tidak bisa diubah... ") + ReceiptsMade);
+        }
+        if (value.isNull()) return;
+        const purchasing::StoredVendor v = purchasing::storedVendor(header().database(), value);
+        if (!v.live) throw ui::InputError(purchasing::vendorNotFound(v.number.isEmpty() ? value.toString() : v.number));
+        if (v.suspended)
+            throw ui::InputError(QStringLiteral("Supplier '") + v.number + QStringLiteral(": ") + v.name +
+                                 QStringLiteral("'") + QStringLiteral(" telah ditangguhkan."));
+    };
+    h.declareField(QStringLiteral("PurchaseOrderNo")).onValidate += [this](db::Field&, const QVariant&) {
+        if (!isNewDocument())
+            refuseWithReceipts(QStringLiteral("No. Order tidak bisa diubah... ") + ReceiptsMade +
+                               QStringLiteral(".\rTekan Esc untuk membatalkan."));
+    };
+    h.declareField(QStringLiteral("WarehouseID")).onValidate += [this](db::Field&, const QVariant&) {
+        if (!isNewDocument()) refuseWithReceipts(QStringLiteral("Gudang tidak bisa diubah... ") + ReceiptsMade);
+    };
+    h.declareField(QStringLiteral("OrderStatus")).onValidate += [this](db::Field&, const QVariant& value) {
+        const QString refusal =
+            purchasing::statusRefusal(int(value.toLongLong()), int(header().asInt(NumberOfReceipts)));
+        if (!refusal.isEmpty()) throw ui::InputError(refusal);
+    };
+    connect(btnVendor, &QToolButton::clicked, this, [this] {
+        const QVariant id = header().isActive() ? header().value(VendorID) : QVariant();
+        payables::openVendorsAt(id.isNull() ? std::nullopt : std::optional<qint64>(id.toLongLong()));
+    });
+    h.onNewRecord += [this](db::Dataset& ds) { newOrder(ds); };
+
+    auto* grid = new QGridLayout(panel);
+    const auto caption = [panel](const char* text) { return new QLabel(QString::fromLatin1(text), panel); };
+    const auto line = [](std::initializer_list<QWidget*> widgets) {
+        auto* l = new QHBoxLayout;
+        for (QWidget* w : widgets) l->addWidget(w);
+        l->addStretch(1);
+        return l;
+    };
+    grid->addWidget(caption("No Order:"), 0, 0);
+    grid->addWidget(editOrderNo, 0, 1);
+    grid->addWidget(caption("Tanggal:"), 0, 2);
+    grid->addLayout(line({editOrderDate}), 0, 3);
+    grid->addWidget(caption("Supplier:"), 1, 0);
+    grid->addLayout(line({editVendorNo, cboVendor, btnVendor}), 1, 1);
+    grid->addWidget(caption("Terima Tgl:"), 1, 2);
+    grid->addLayout(line({editRequestedReceiptDate}), 1, 3);
+    grid->addWidget(txtAddress, 2, 1);
+    grid->addWidget(caption("Status:"), 2, 2);
+    grid->addLayout(line({cboOrderStatus, chkPrinted}), 2, 3);
+    grid->addWidget(caption("Gudang:"), 3, 0);
+    grid->addLayout(line({cboWarehouse}), 3, 1);
+    grid->addWidget(caption("Kurir:"), 3, 2);
+    grid->addLayout(line({cboCarrier}), 3, 3);
+    grid->addWidget(caption("Ongkos Kirim:"), 4, 0);
+    grid->addLayout(line({cboFrtPaymentMethod}), 4, 1);
+    grid->addWidget(caption("Diorder oleh:"), 4, 2);
+    grid->addWidget(editOrderedBy, 4, 3);
+    grid->addWidget(caption("Keterangan:"), 5, 0, Qt::AlignTop);
+    grid->addWidget(memoComments, 5, 1);
+    grid->addWidget(caption("Total:"), 5, 2, Qt::AlignTop);
+    grid->addWidget(editOrderAmount, 5, 3, Qt::AlignTop);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+
+    QWidget* order[] = {editOrderNo,
+                        editVendorNo,
+                        cboVendor,
+                        editOrderDate->lineEdit(),
+                        editRequestedReceiptDate->lineEdit(),
+                        cboOrderStatus,
+                        chkPrinted,
+                        cboWarehouse,
+                        cboCarrier,
+                        cboFrtPaymentMethod,
+                        editOrderedBy,
+                        memoComments,
+                        linesGrid()};
+    for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
+    setLastHeaderEdit(cboFrtPaymentMethod);
+}
+
+void TfrmPurchaseOrder::buildLines()
+{
+    db::Query& l = addLines({QStringLiteral("SELECT *"), QStringLiteral("FROM POrdDet"),
+                             QStringLiteral("WHERE OrderID = :OrderID"), QStringLiteral("ORDER BY Seq")},
+                            QStringLiteral("OrderID"), QStringLiteral("Seq"));
+    addVendorItemFields(l, cboVendor);
+    // The amount of a line follows the same rounding as a receipt's.
+    l.addCalculatedField(QStringLiteral("ExtAmount"), db::ColType::Currency, [](const db::Record& r) {
+         return purchasing::receiptLineAmount(r.value(QStringLiteral("QtyOrdered")),
+                                              r.value(QStringLiteral("UnitCost")));
+     }).setDisplayFormat(AmountFormat);
+    l.addCalculatedField(QStringLiteral("QtyOnBackorder"), db::ColType::Float, [this](const db::Record& r) {
+        const db::Query& h = header();
+        if (!h.isActive() || (h.currentRow() < 0 && !h.isEditing())) return QVariant();
+        purchasing::BackOrderInput in;
+        in.numberOfReceipts = int(h.asInt(NumberOfReceipts));
+        in.orderStatus = int(h.asInt(QStringLiteral("OrderStatus")));
+        in.lineCompleted = !r.isNull(QStringLiteral("Completed")) && r.value(QStringLiteral("Completed")).toBool();
+        in.qtyOrdered = r.value(QStringLiteral("QtyOrdered"));
+        in.qtyReceived = r.value(QStringLiteral("QtyReceived"));
+        if (in.numberOfReceipts >= 1) {
+            const int id = int(h.asInt(QStringLiteral("OrderID")));
+            if (postedReceiptFor_ != id) {
+                postedReceipt_ = purchasing::hasPostedReceipt(h.database(), id);
+                postedReceiptFor_ = id;
+            }
+            in.hasPostedReceipt = postedReceipt_;
+        }
+        const std::optional<double> q = purchasing::backOrderQty(in);
+        return q ? QVariant(*q) : QVariant();
+    });
+    l.declareField(VItemID).onValidate += [this](db::Field&, const QVariant&) {
+        refuseWithReceipts(QStringLiteral("Item supplier tidak bisa diubah... ") + ReceiptsMade);
+    };
+    l.beforeInsert += [this](db::Dataset&) {
+        refuseWithReceipts(QStringLiteral("Detail order tidak bisa ditambah... ") + ReceiptsMade + QStringLiteral("."));
+    };
+    l.beforeDelete += [this](db::Dataset&) {
+        refuseWithReceipts(QStringLiteral("Detail order tidak bisa ditambah... ") + ReceiptsMade);
+    };
+    l.afterPost += [this](db::Dataset&) { updateTotal(); };
+    l.afterDelete += [this](db::Dataset&) { updateTotal(); };
+
+    ui::DatasetModel* m = linesModel();
+    m->addColumn(QStringLiteral("QtyOrdered"), QStringLiteral("Qty"), 70);
+    m->addColumn(QStringLiteral("VItemNo"), QStringLiteral("No. Item"), 100);
+    m->addColumn(QStringLiteral("VItemDescription"), QStringLiteral("Deskripsi"), 250);
+    m->addColumn(QStringLiteral("UnitCost"), QStringLiteral("Harga"), 100);
+    m->addColumn(QStringLiteral("ExtAmount"), QStringLiteral("Subtotal"), 110);
+    m->addColumn(QStringLiteral("ItemOvDesc"), QStringLiteral("Ubah Deskripsi"), 150);
+    m->addColumn(QStringLiteral("QtyReceived"), QStringLiteral("Qty Terima"), 70);
+    m->addColumn(QStringLiteral("QtyOnBackorder"), QStringLiteral("Qty Re-Order"), 70);
+    m->addColumn(QStringLiteral("Completed"), QStringLiteral("Komplit"), 50);
+    auto* pickButton = new ui::PickButtonDelegate(linesGrid());
+    for (int c : {int(VItemNoColumn), int(DescriptionColumn)}) {
+        m->column(c).readOnly = true;
+        linesGrid()->setItemDelegateForColumn(c, pickButton);
+    }
+    for (int c : {int(SubtotalColumn), int(QtyReceivedColumn), int(BackorderColumn)}) m->column(c).readOnly = true;
+    m->attachView(linesGrid());
+    for (int c : {int(OvDescColumn), int(QtyReceivedColumn), int(BackorderColumn), int(CompletedColumn)})
+        linesGrid()->setColumnHidden(c, true);
+    ui::stretchWidestColumn(linesGrid());
+    connect(m, &QAbstractItemModel::modelReset, this, [this] { ui::stretchWidestColumn(linesGrid()); });
+}
+
+// ---------------------------------------------------------------------------------------
+// New order, copy, and the rules of header and lines
+
+void TfrmPurchaseOrder::newOrder(db::Dataset& ds)
+{
+    // Taken at once, outside the order's own save: an abandoned order uses them up.
+    const purchasing::PurchaseOrderNumbers taken = purchasing::takePurchaseOrderNumbers(ds.database());
+    ds.setValue(QStringLiteral("OrderID"), qint64(taken.orderId));
+    ds.setValue(QStringLiteral("PurchaseOrderNo"), taken.orderNo);
+    const QDate today = db::Clock::instance().today();
+    ds.setValue(QStringLiteral("OrderDate"), today);
+    ds.setValue(QStringLiteral("RequestedReceiptDate"), today.addDays(1));
+    ds.setValue(QStringLiteral("OrderStatus"), purchasing::OnOrder);
+    ds.setValue(QStringLiteral("Printed"), false);
+    ds.setValue(NumberOfReceipts, 0);
+    const db::Query& warehouses = core::dmLookUps().tblWarehse();
+    if (warehouses.recordCount() > 0)
+        ds.setValue(QStringLiteral("WarehouseID"), warehouses.record(0).value(QStringLiteral("WarehouseID")));
+}
+
+bool TfrmPurchaseOrder::openCopy(qint64 sourceId)
+{
+    openNew();
+    db::Database& db = header().database();
+    auto src = db.prepare(
+        "SELECT VendorID, WarehouseID, CarrierID, FrtPaymentMethod, OrderStatus, Comments, OrderedBy\n"
+        "FROM POrder WHERE OrderID = :id AND DeletedAt IS NULL");
+    src.bind(":id", QVariant(qlonglong(sourceId)));
+    if (!src.step()) return false;
+    db::Query& h = header();
+    const char* fields[] = {"VendorID", "WarehouseID", "CarrierID", "FrtPaymentMethod"};
+    for (int i = 0; i < 4; ++i)
+        if (!src.isNull(i)) h.setValue(QString::fromLatin1(fields[i]), qlonglong(src.getInt64(i)));
+    h.setValue(QStringLiteral("OrderStatus"), !src.isNull(4) && src.getInt64(4) == purchasing::WorkSheet
+                                                  ? purchasing::WorkSheet
+                                                  : purchasing::OnOrder);
+    if (!src.isNull(5)) h.setValue(QStringLiteral("Comments"), src.getText(5));
+    if (!src.isNull(6)) h.setValue(QStringLiteral("OrderedBy"), src.getText(6));
+    db::Query& l = *lines();
+    auto st = db.prepare(
+        "SELECT Seq, QtyOrdered, VItemID, UnitCost, ItemOvDesc, Notes FROM POrdDet\n"
+        "WHERE OrderID = :id ORDER BY Seq");
+    st.bind(":id", QVariant(qlonglong(sourceId)));
+    while (st.step()) {
+        l.append();
+        l.setValue(QStringLiteral("Seq"), qlonglong(st.getInt64(0)));
+        if (!st.isNull(1)) l.setValue(QStringLiteral("QtyOrdered"), st.getDouble(1));
+        l.setValue(VItemID, qlonglong(st.getInt64(2)));  // brings the vendor item's price ...
+        if (st.isNull(3))                                // ... which the copied price replaces
+            l.clearValue(QStringLiteral("UnitCost"));
+        else
+            l.setValue(QStringLiteral("UnitCost"), db::moneyValue(st.getMoney(3)));
+        if (!st.isNull(4)) l.setValue(QStringLiteral("ItemOvDesc"), st.getText(4));
+        if (!st.isNull(5)) l.setValue(QStringLiteral("Notes"), st.getText(5));
+        l.post();
+        NextDetailLineNo = std::max<qint64>(NextDetailLineNo, st.getInt64(0) + 1);
+    }
+    updateTotal();
+    return true;
+}
+
+bool TfrmPurchaseOrder::hasReceipts() const
+{
+    const db::Query& h = header();
+    return h.isActive() && (h.currentRow() >= 0 || h.isEditing()) && h.asInt(NumberOfReceipts) > 0;
+}
+
+void TfrmPurchaseOrder::refuseWithReceipts(const QString& message) const
+{
+    if (hasReceipts()) throw ui::InputError(message);
+}
+
+void TfrmPurchaseOrder::headerBeforePost()
+{
+    db::Query& h = header();
+    if (h.isNull(VendorID)) ui::refuseAt(editVendorNo, QStringLiteral("Data 'Supplier' harus diisi!"));
+    if (h.isNull(QStringLiteral("FrtPaymentMethod")))
+        ui::refuseAt(cboFrtPaymentMethod, QStringLiteral("Data 'Biaya Kirim' harus dipilih."));
+    if (!lines() || lines()->isEmpty()) ui::refuseAt(linesGrid(), QStringLiteral("Item supplier belum dimasukkan."));
+    const purchasing::StoredVendor vendor = purchasing::storedVendor(h.database(), h.value(VendorID));
+    if (!vendor.live) ui::refuseAt(editVendorNo, purchasing::vendorNotFound(vendor.number));
+    // The vendor may have been changed after the lines were picked from the old one's items.
+    purchasing::checkLinesAgainstVendor(h, *lines(), linesGrid(), linesModel(), VItemNoColumn, QStringLiteral("order"));
+    if (!updateTotal()) ui::refuseAt(linesGrid(), db::MoneyOverflow().what());
+}
+
+bool TfrmPurchaseOrder::updateTotal()
+{
+    return purchasing::updateOrderAmount(header(), lines(), QStringLiteral("QtyOrdered"));
+}
+
+void TfrmPurchaseOrder::showState()
+{
+    db::Query& h = header();
+    if (!h.isActive() || (h.currentRow() < 0 && !h.isEditing())) return;
+    const QString number = h.asString(QStringLiteral("PurchaseOrderNo"));
+    setWindowTitle(isNewDocument() && (number.isEmpty() || h.isNull(VendorID))
+                       ? QStringLiteral("Order Pembelian Baru")
+                       : QStringLiteral("Order Pembelian ") + number);
+    const QVariant vendorId = h.value(VendorID);
+    QString address;
+    if (!vendorId.isNull()) {
+        db::Query& vendors = core::dmLookUps().tblVendor();
+        const int row = vendors.findRow(VendorID, {vendorId});
+        if (row >= 0)
+            address = vendors.record(row)
+                          .asString(QStringLiteral("Address"))
+                          .replace(QLatin1Char('\n'), QStringLiteral(", "));
+    }
+    txtAddress->setText(address);
+    txtAddress->setVisible(!vendorId.isNull());
+}
+
+// ---------------------------------------------------------------------------------------
+// Lines grid: keys and the vendor-item picker

@@ -1,0 +1,270 @@
+#include "purchasing/PurchaseOrdersForm.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+
+#include "core/BS1Form.h"
+#include "core/Security.h"
+#include "core/Session.h"
+#include "core/SharedRoutines.h"
+#include "payables/VendorForm.h"
+#include "platform/db/Query.h"
+#include "platform/db/RowWriter.h"
+#include "platform/report/PreviewForm.h"
+#include "platform/ui/DatasetModel.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/WindowParts.h"
+#include "platform/ui/WindowRegistry.h"
+#include "purchasing/PurchaseOrderForm.h"
+#include "purchasing/PurchaseOrdersReport.h"
+
+namespace {
+
+const QString ListName = QStringLiteral("frmPurchaseOrders");
+const QString FilterName = QStringLiteral("frmPurchaseOrdersFilter");
+const QString FindName = QStringLiteral("frmPurchaseOrdersFind");
+const QString Outstanding = QStringLiteral("WHERE OrderStatus = 2");
+const QString NotYet = QStringLiteral("Tersedia setelah daftar Penerimaan dipasang.");
+
+ui::ListSettings orderList()
+{
+    ui::ListSettings s;
+    s.title = QStringLiteral("Order Pembelian");
+    s.sql = {QStringLiteral("SELECT O.*, V.VendorNo, V.VendorName, V.Phone, V.Email"),
+             QStringLiteral("FROM POrder O LEFT OUTER JOIN Vendor V ON V.VendorID = O.VendorID"), Outstanding,
+             QStringLiteral("ORDER BY OrderDate DESC, PurchaseOrderNo DESC")};
+    s.defaultCondition = Outstanding;
+    s.updateTable = QStringLiteral("POrder");
+    s.keyField = QStringLiteral("OrderID");
+    s.rowsShown = 12;
+    s.filterDialog = FilterName;
+    s.findDialog = FindName;
+    s.hasPrint = true;
+    s.hasOutstanding = true;
+    s.hasWorkSheets = true;
+    s.deleteMode = ui::DeleteMode::Outright;
+    return s;
+}
+
+}  // namespace
+
+namespace purchasing {
+
+void registerPurchaseOrderWindows()
+{
+    auto& registry = ui::WindowRegistry::instance();
+    registry.registerFactory(ListName, core::companyWindow<TfrmPurchaseOrders>());
+    // The dialogs keep their last choices for as long as the program runs.
+    registry.registerFactory(
+        FilterName, [] { return new TfrmPurchaseOrdersFilter; }, ui::Lifetime::Program);
+    registry.registerFactory(
+        FindName, [] { return new TfrmPurchaseOrdersFind; }, ui::Lifetime::Program);
+}
+
+void deletePurchaseOrder(db::Database& db, int64_t orderId)
+{
+    db::Transaction tx(db);
+    auto receipts = db.prepare("SELECT COALESCE(NumberOfReceipts, 0) FROM POrder WHERE OrderID = :id");
+    receipts.bind(":id", QVariant(qlonglong(orderId)));
+    if (receipts.step() && receipts.getInt64(0) > 0)
+        throw ui::InputError(QStringLiteral("Order tidak bisa dihapus...\rPenerimaan item telah dilakukan"));
+    receipts.reset();
+    for (const char* table : {"POrdDet", "POrder"}) {
+        auto del = db.prepare(std::string("DELETE FROM ") + table + " WHERE OrderID = :id");
+        del.bind(":id", QVariant(qlonglong(orderId)));
+        del.exec();
+    }
+    tx.commit();
+}
+
+}  // namespace purchasing
+
+// ---------------------------------------------------------------------------------------
+// The list
+
+TfrmPurchaseOrders::TfrmPurchaseOrders(db::Database& db, QWidget* parent) : ui::ListWindow(db, orderList(), parent)
+{
+    setObjectName(ListName);
+    db::Query& q = query();
+    q.declareField(QStringLiteral("OrderDate")).setDisplayFormat(QStringLiteral("dd mmm yy"));
+    q.declareField(QStringLiteral("RequestedReceiptDate")).setDisplayFormat(QStringLiteral("dd mmm yy"));
+    q.declareField(QStringLiteral("OrderStatus")).onGetText = [](const db::Record& r) {
+        return core::OrderStatusName(int(r.asInt(QStringLiteral("OrderStatus"))));
+    };
+    q.declareField(QStringLiteral("OrderAmount")).setDisplayFormat(QStringLiteral("#,###,##0.00#;(#,###,##0.00#)"));
+    q.declareField(QStringLiteral("Printed")).setDisplayFormat(QStringLiteral("Ya;Tidak"));
+
+    addColumn(QStringLiteral("OrderDate"), QStringLiteral("Tanggal"), 75);
+    addColumn(QStringLiteral("PurchaseOrderNo"), QStringLiteral("No. Order"), 70);
+    addColumn(QStringLiteral("RequestedReceiptDate"), QStringLiteral("Req Tgl Terima"), 100);
+    const int status = addColumn(QStringLiteral("OrderStatus"), QStringLiteral("Status"), 80);
+    model()->column(status).alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    addColumn(QStringLiteral("VendorNo"), QStringLiteral("No. Supplier"), 80);
+    addColumn(QStringLiteral("VendorName"), QStringLiteral("Nama"), 200);
+    addColumn(QStringLiteral("OrderAmount"), QStringLiteral("Total"), 100);
+    const int printed = addColumn(QStringLiteral("Printed"), QStringLiteral("Cetak"), 45);
+    model()->column(printed).alignment = Qt::AlignCenter;
+
+    mnuSortOrderDate = addSortEntry(QStringLiteral("mnuSortOrderDate"), QStringLiteral("Tanggal Order"),
+                                    QStringLiteral("ORDER BY OrderDate DESC, PurchaseOrderNo DESC"), true);
+    mnuSortRequestedDate =
+        addSortEntry(QStringLiteral("mnuSortRequestedDate"), QStringLiteral("Tanggal Permintaan Dikirim"),
+                     QStringLiteral("ORDER BY RequestedReceiptDate"));
+    mnuSortOrderNo = addSortEntry(QStringLiteral("mnuSortOrderNo"), QStringLiteral("No. Order"),
+                                  QStringLiteral("ORDER BY PurchaseOrderNo"));
+
+    mnuCopy = ui::namedAction(this, "mnuCopy", QStringLiteral("&Copy"));
+    mnuSupplier = ui::namedAction(this, "mnuSupplier", QStringLiteral("&Supplier"));
+    // The receipts list is another window's: shown, and disabled until it exists.
+    mnuReceipts = ui::namedAction(this, "mnuReceipts", QStringLiteral("&Penerimaan"));
+    mnuReceipts->setEnabled(false);
+    mnuReceipts->setToolTip(NotYet);
+    mnuReceipts->setStatusTip(NotYet);
+    mnuData->insertAction(mnuRefresh, mnuCopy);
+    mnuData->addSeparator();
+    mnuData->addAction(mnuSupplier);
+    mnuData->addAction(mnuReceipts);
+    connect(mnuCopy, &QAction::triggered, this, &TfrmPurchaseOrders::mnuCopyClick);
+    connect(mnuSupplier, &QAction::triggered, this, &TfrmPurchaseOrders::mnuSupplierClick);
+    popupGrid->addAction(mnuCopy);
+    popupGrid->addSeparator();
+    popupGrid->addAction(mnuSupplier);
+    popupGrid->addAction(mnuReceipts);
+    auto* btnCopy = ui::commandButton(panelButtons, "btnCopy", QStringLiteral("Copy"), mnuCopy);
+    static_cast<QBoxLayout*>(panelButtons->layout())->insertWidget(5, btnCopy);
+
+    openList();
+}
+
+std::unique_ptr<ui::RecordEditor> TfrmPurchaseOrders::createEditor()
+{
+    return std::make_unique<TfrmPurchaseOrder>(query().database());
+}
+
+QStringList TfrmPurchaseOrders::stateConditions() const
+{
+    return core::OrderViewConditions(QStringLiteral("OrderStatus"), outstandingChecked(), workSheetsChecked());
+}
+
+QString TfrmPurchaseOrders::unfilteredCondition() const
+{
+    return core::OrderViewLine(QStringLiteral("OrderStatus"), outstandingChecked(), workSheetsChecked());
+}
+
+bool TfrmPurchaseOrders::confirmDelete()
+{
+    return ui::confirmDeletion(QStringLiteral("Hapus order ") + query().asString(QStringLiteral("PurchaseOrderNo")) +
+                                   QStringLiteral(" dan detailnya?"),
+                               this);
+}
+
+void TfrmPurchaseOrders::deleteRow() { purchasing::deletePurchaseOrder(query().database(), currentKey().toLongLong()); }
+
+QString TfrmPurchaseOrders::reportTitle() const
+{
+    if (outstandingChecked()) return QStringLiteral("Purchase Orders (Outstanding)");
+    if (workSheetsChecked()) return QStringLiteral("Purchase Orders (Work Sheets)");
+    return QStringLiteral("Order Pembelian");
+}
+
+void TfrmPurchaseOrders::printList()
+{
+    TfrmPreview::preview(std::make_unique<TrptPurchaseOrders>(query().database(), listStatement(), listParameters(),
+                                                              reportTitle(), TfrmBS1::quickReportA4()));
+}
+
+void TfrmPurchaseOrders::mnuCopyClick()
+{
+    guarded([&] {
+        const QVariant key = currentKey();
+        if (key.isNull()) return;
+        auto editor = std::make_unique<TfrmPurchaseOrder>(query().database());
+        if (!editor->openCopy(key.toLongLong())) return;
+        editor->setWindowTitle(QStringLiteral("New (copied) Purchase Order"));
+        editor.release()->show();
+    });
+}
+
+void TfrmPurchaseOrders::mnuSupplierClick()
+{
+    guarded([&] {
+        const qint64 vendor =
+            query().isActive() && query().currentRow() >= 0 ? query().asInt(QStringLiteral("VendorID")) : 0;
+        if (vendor <= 0 || !core::SecurityCheck(core::Session::current(), QStringLiteral("Vendors"), QString())) return;
+        payables::openVendorEditor(vendor);
+    });
+}
+
+// ---------------------------------------------------------------------------------------
+// Filter
+
+TfrmPurchaseOrdersFilter::TfrmPurchaseOrdersFilter(QWidget* parent) : ui::FilterDialog(parent)
+{
+    setObjectName(FilterName);
+    setWindowTitle(QStringLiteral("Filter Order Pembelian"));
+    cboWarehouse = ui::named(new QComboBox(choices), "cboWarehouse");
+    cboWarehouse->setMinimumWidth(240);
+    cboVendor = ui::named(new QComboBox(choices), "cboVendor");
+    cboVendor->setMinimumWidth(240);
+    auto* form = new QFormLayout(choices);
+    form->addRow(QStringLiteral("Gudang:"), cboWarehouse);
+    form->addRow(QStringLiteral("Supplier:"), cboVendor);
+}
+
+int TfrmPurchaseOrdersFilter::VendorID() const { return ui::chosenKey(cboVendor); }
+int TfrmPurchaseOrdersFilter::WarehouseID() const { return ui::chosenKey(cboWarehouse); }
+
+void TfrmPurchaseOrdersFilter::showEvent(QShowEvent* event)
+{
+    // Vendors and warehouses as they are now; the chosen ones stay chosen.
+    ui::reportFailures(this, [&] {
+        db::Database* db = core::Session::current().database();
+        if (!db) return;
+        db::Query vendors(*db, {QStringLiteral("SELECT VendorID, VendorName"), QStringLiteral("FROM Vendor"),
+                                QStringLiteral("WHERE DeletedAt IS NULL"), QStringLiteral("ORDER BY VendorName")});
+        vendors.open();
+        ui::refillKeepingChoice(cboVendor, vendors, QStringLiteral("VendorID"), QStringLiteral("VendorName"));
+        db::Query warehouses(*db,
+                             {QStringLiteral("SELECT WarehouseID, WarehouseName"), QStringLiteral("FROM Warehse"),
+                              QStringLiteral("WHERE DeletedAt IS NULL"), QStringLiteral("ORDER BY WarehouseName")});
+        warehouses.open();
+        ui::refillKeepingChoice(cboWarehouse, warehouses, QStringLiteral("WarehouseID"),
+                                QStringLiteral("WarehouseName"));
+    });
+    ui::FilterDialog::showEvent(event);
+}
+
+ui::FilterConditions TfrmPurchaseOrdersFilter::conditions() const
+{
+    ui::FilterConditions c;
+    if (const int vendor = VendorID(); vendor > 0)
+        c.add(QStringLiteral("(O.VendorID = :fVendorID)"), {{QStringLiteral("fVendorID"), vendor}});
+    if (const int warehouse = WarehouseID(); warehouse > 0)
+        c.add(QStringLiteral("(O.WarehouseID = :fWarehouseID)"), {{QStringLiteral("fWarehouseID"), warehouse}});
+    return c;
+}
+
+// ---------------------------------------------------------------------------------------
+// Find
+
+TfrmPurchaseOrdersFind::TfrmPurchaseOrdersFind(QWidget* parent) : ui::FindDialog(parent)
+{
+    setObjectName(FindName);
+    setWindowTitle(QStringLiteral("Cari Order Pembelian"));
+    editOrder = ui::named(new QLineEdit(choices), "editOrder");
+    editOrder->setMaxLength(10);
+    auto* form = new QFormLayout(choices);
+    form->addRow(QStringLiteral("No. Order:"), editOrder);
+}
+
+void TfrmPurchaseOrdersFind::find()
+{
+    const QString number = editOrder->text();
+    if (number.isEmpty()) return;
+    locate(QStringLiteral("PurchaseOrderNo"), {number}, editOrder,
+           QStringLiteral("Order '") + number + QStringLiteral("'") + QStringLiteral(" tidak ditemukan"));
+}

@@ -1,0 +1,77 @@
+#pragma once
+// The purchase order list ("Order Pembelian"): the outstanding orders at first ("&Outstanding"
+// checked), the work sheets ("&Work Sheets") or every order, newest first; new, edit, delete
+// (asked first; the order goes with its lines in one transaction, and an order with receipts
+// is refused), copy into a new order, refresh, the vendor and warehouse filter, the find by
+// exact number and vendor, the sort entries, the printed list and the order's vendor.
+// "&Penerimaan" stays disabled until the receipts list exists.
+
+#include "platform/ui/ListDialogs.h"
+#include "platform/ui/ListWindow.h"
+
+class QComboBox;
+class QLineEdit;
+
+namespace purchasing {
+
+// Makes the list and its filter and find dialogs known to the registry.
+void registerPurchaseOrderWindows();
+
+// Deletes order `orderId` with its lines in one transaction; an order with receipts is refused.
+void deletePurchaseOrder(db::Database& db, int64_t orderId);
+
+}  // namespace purchasing
+
+class TfrmPurchaseOrders : public ui::ListWindow {
+    Q_OBJECT
+public:
+    explicit TfrmPurchaseOrders(db::Database& db, QWidget* parent = nullptr);
+
+    // The printed list's title for the marks as they stand.
+    QString reportTitle() const;
+
+    QAction* mnuCopy;
+    QAction* mnuSupplier;
+    QAction* mnuReceipts;  // "&Penerimaan"
+    QAction* mnuSortOrderDate;
+    QAction* mnuSortRequestedDate;
+    QAction* mnuSortOrderNo;
+
+public slots:
+    void mnuCopyClick();
+    void mnuSupplierClick();
+
+protected:
+    std::unique_ptr<ui::RecordEditor> createEditor() override;
+    bool confirmDelete() override;
+    void deleteRow() override;
+    void printList() override;
+    QStringList stateConditions() const override;
+    QString unfilteredCondition() const override;
+};
+
+class TfrmPurchaseOrdersFilter : public ui::FilterDialog {
+    Q_OBJECT
+public:
+    explicit TfrmPurchaseOrdersFilter(QWidget* parent = nullptr);
+    // The chosen vendor and warehouse, 0 when none is chosen.
+    int VendorID() const;
+    int WarehouseID() const;
+
+    QComboBox* cboVendor;
+    QComboBox* cboWarehouse;
+
+protected:
+    ui::FilterConditions conditions() const override;
+    void showEvent(QShowEvent* event) override;
+};
+
+class TfrmPurchaseOrdersFind : public ui::FindDialog {
+    Q_OBJECT
+public:
+    explicit TfrmPurchaseOrdersFind(QWidget* parent = nullptr);
+    QLineEdit* editOrder;
+
+protected:
+    void find() override;
+};
