@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/SharedRoutines.h"
+#include "inventory/StockLedger.h"
 
 namespace inventory {
 
@@ -23,10 +24,57 @@ std::optional<db::Money> rollAverageCost(double oldQty, db::Money oldCost, doubl
     const long double newValue =
         std::nearbyint(static_cast<long double>(qtyIn) * static_cast<long double>(unitCostIn.raw()) + oldValue);
     if (!(newValue > 0)) return std::nullopt;
-    const long double average = core::RoundIt(newValue / newQty);
-    if (!std::isfinite(average) || std::fabs(average) > static_cast<long double>(db::Money::LimitRaw))
+    return roundedCost(newValue / newQty);
+}
+
+db::Money roundedCost(long double tenThousandths)
+{
+    const long double rounded = core::RoundIt(tenThousandths);
+    if (!std::isfinite(rounded) || std::fabs(rounded) > static_cast<long double>(db::Money::LimitRaw))
         throw db::MoneyOverflow();
-    return db::Money::fromRaw(static_cast<int64_t>(average));
+    return db::Money::fromRaw(static_cast<int64_t>(rounded));
+}
+
+ItemCostRoll::ItemCostRoll(db::Database& db, StockLedger& stock)
+    : stock_(stock),
+      cost_(db,
+            "SELECT I.WgtAvgCost, IT.CostingMethod\n"
+            "FROM Item I\n"
+            "LEFT JOIN ItemType IT ON IT.ItemTypeID = I.ItemTypeID\n"
+            "WHERE I.ItemID = :ItemID"),
+      setAverage_(db, "UPDATE Item SET WgtAvgCost = :Cost WHERE ItemID = :ItemID"),
+      setStandard_(db, "UPDATE Item SET StandardCost = :Cost WHERE ItemID = :ItemID")
+{}
+
+void ItemCostRoll::average(int itemId, double qtyIn, db::Money unitCostIn)
+{
+    cost_.bind(":ItemID", itemId);
+    if (!cost_.step()) {
+        cost_.reset();
+        return;
+    }
+    const db::Money oldCost = cost_.isNull(0) ? db::Money() : cost_.getMoney(0);
+    cost_.reset();
+    // Read before this quantity moves the balances.
+    const std::optional<db::Money> cost = rollAverageCost(stock_.itemQtyOnHand(itemId), oldCost, qtyIn, unitCostIn);
+    if (cost) setAverage_.bind(":Cost", *cost).bind(":ItemID", itemId).exec();
+}
+
+void ItemCostRoll::byCostingMethod(int itemId, double qtyIn, db::Money unitCostIn)
+{
+    cost_.bind(":ItemID", itemId);
+    if (!cost_.step()) {
+        cost_.reset();
+        return;
+    }
+    const bool averaged = !cost_.isNull(1) && cost_.getInt(1) == 1;
+    cost_.reset();
+    if (averaged) {
+        average(itemId, qtyIn, unitCostIn);
+        return;
+    }
+    if (stock_.itemQtyOnHand(itemId) + qtyIn > NoQuantity)
+        setStandard_.bind(":Cost", unitCostIn).bind(":ItemID", itemId).exec();
 }
 
 }  // namespace inventory

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "platform/db/Database.h"
 #include "platform/db/Money.h"
 
 namespace inventory {
@@ -17,5 +18,30 @@ namespace inventory {
 // new quantity is 0.000001 or less or the new value 0 or less. Throws db::MoneyOverflow when
 // the result is no amount.
 std::optional<db::Money> rollAverageCost(double oldQty, db::Money oldCost, double qtyIn, db::Money unitCostIn);
+
+// Ten-thousandths as a cost, rounded half away from zero (core::RoundIt); throws
+// db::MoneyOverflow when the result is no amount.
+db::Money roundedCost(long double tenThousandths);
+
+class StockLedger;
+
+// Rolls an item's cost inside a posting run, before the quantity that came in reaches the
+// balances (the quantity on hand is read through the run's stock ledger). Made for one run.
+class ItemCostRoll {
+public:
+    ItemCostRoll(db::Database& db, StockLedger& stock);
+
+    // The item's `WgtAvgCost` rolled through rollAverageCost, whatever its costing method:
+    // what a receipt of goods does.
+    void average(int itemId, double qtyIn, db::Money unitCostIn);
+    // By the item's costing method: the weighted average (1) as average(); any other method
+    // takes `unitCostIn` as its `StandardCost` while the quantity on hand afterwards is above
+    // 0: what a production receipt does.
+    void byCostingMethod(int itemId, double qtyIn, db::Money unitCostIn);
+
+private:
+    StockLedger& stock_;
+    db::Statement cost_, setAverage_, setStandard_;
+};
 
 }  // namespace inventory

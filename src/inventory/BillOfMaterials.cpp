@@ -13,6 +13,11 @@ BillOfMaterials readBill(db::Database& db, qint64 itemId)
         db.prepare("SELECT MaterialItemID, UtopianQty, WastePC FROM ItemMtl WHERE ItemID = :id ORDER BY Seq");
     formula.bind(":id", static_cast<int64_t>(itemId));
     while (formula.step()) bill.formula.push_back({formula.getInt64(0), formula.getDouble(1), formula.getDouble(2)});
+    auto materials =
+        db.prepare("SELECT MaterialItemID, UtopianQty, WastePC FROM ItemMtl2 WHERE ItemID = :id ORDER BY Seq");
+    materials.bind(":id", static_cast<int64_t>(itemId));
+    while (materials.step())
+        bill.materials.push_back({materials.getInt64(0), materials.getDouble(1), materials.getDouble(2)});
     auto resources = db.prepare("SELECT ResourceID, Hours, Task FROM ItemRes WHERE ItemID = :id ORDER BY Seq");
     resources.bind(":id", static_cast<int64_t>(itemId));
     while (resources.step())

@@ -1,7 +1,8 @@
 #pragma once
 // The bill of materials kept on a manufactured item, as the production windows read it: its
-// formula lines (`ItemMtl`), whose `UtopianQty` is a percent of the quantity produced, and its
-// resource lines (`ItemRes`), whose `Hours` are the hours of one batch.
+// formula lines (`ItemMtl`), whose `UtopianQty` is a percent of the quantity produced, its
+// further materials (`ItemMtl2`), whose `UtopianQty` is a quantity per batch, and its resource
+// lines (`ItemRes`), whose `Hours` are the hours of one batch.
 
 #include <QString>
 
@@ -31,11 +32,13 @@ struct BillResource {
 
 struct BillOfMaterials {
     std::vector<BillMaterial> formula;
+    std::vector<BillMaterial> materials;  // per batch
     std::vector<BillResource> resources;
+    // Without formula or resource lines nothing is planned for an order.
     bool isEmpty() const { return formula.empty() && resources.empty(); }
 };
 
-// The item's formula and resource lines as they stand, each in line order.
+// The item's formula, material and resource lines as they stand, each in line order.
 BillOfMaterials readBill(db::Database& db, qint64 itemId);
 
 }  // namespace inventory

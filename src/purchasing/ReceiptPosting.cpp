@@ -30,6 +30,7 @@ class ReceiptWork {
 public:
     ReceiptWork(db::Database& db, inventory::StockLedger& stock)
         : stock_(stock),
+          cost_(db, stock),
           header_(db,
                   "SELECT I.ReceiptNo, I.GLYear, I.GLPeriod, I.ReceiptDate, I.OrderID, I.PurchaseOrderNo, I.VendorID,"
                   " I.WarehouseID,\n"
@@ -54,8 +55,6 @@ public:
           vendorPrice_(db,
                        "UPDATE VendItem SET VCost = :VCost, VCostDate = :VCostDate\n"
                        "WHERE VItemID = :VItemID AND VendorID = :VendorID AND VCost IS NOT :VCost"),
-          itemCost_(db, "SELECT WgtAvgCost\nFROM Item\nWHERE ItemID = :ItemID"),
-          setItemCost_(db, "UPDATE Item SET WgtAvgCost = :WgtAvgCost WHERE ItemID = :ItemID"),
           completeOrder_(db,
                          "UPDATE POrder\n"
                          "SET OrderStatus = 3\n"
@@ -133,7 +132,7 @@ public:
                 row.link = inventory::StockLink::Receipt;
                 row.linkId = receiptId.toLongLong();
                 stock_.addHistory(row);
-                rollAverage(itemId, quantity.value_or(0.0), stockUnitCost);
+                cost_.average(itemId, quantity.value_or(0.0), stockUnitCost);
                 stock_.changeOnHand(itemId, warehouseId, quantity);
             }
             lines_.reset();
@@ -161,25 +160,9 @@ private:
         vendorPrice_.exec();
     }
 
-    // The quantity on hand is read before this line's balance moves, so it holds the earlier
-    // lines of the run and not yet this one.
-    void rollAverage(int itemId, double quantity, db::Money unitCost)
-    {
-        itemCost_.bind(":ItemID", itemId);
-        if (!itemCost_.step()) {
-            itemCost_.reset();
-            return;
-        }
-        const db::Money oldCost = itemCost_.isNull(0) ? db::Money() : itemCost_.getMoney(0);
-        itemCost_.reset();
-        const std::optional<db::Money> cost =
-            inventory::rollAverageCost(stock_.itemQtyOnHand(itemId), oldCost, quantity, unitCost);
-        if (!cost) return;
-        setItemCost_.bind(":WgtAvgCost", *cost).bind(":ItemID", itemId).exec();
-    }
-
     inventory::StockLedger& stock_;
-    db::Statement header_, lines_, vendorPrice_, itemCost_, setItemCost_, completeOrder_;
+    inventory::ItemCostRoll cost_;
+    db::Statement header_, lines_, vendorPrice_, completeOrder_;
 };
 
 // The unposted live receipts with a line whose vendor item is gone or names no stock item.
