@@ -328,48 +328,13 @@ ui::FilterConditions TfrmAPChequesFilter::conditions() const
 // ---------------------------------------------------------------------------------------
 // Find
 
-TfrmAPChequesFind::TfrmAPChequesFind(QWidget* parent) : ui::FindDialog(parent)
+TfrmAPChequesFind::TfrmAPChequesFind(QWidget* parent)
+    : payables::VendorDocumentFind({FindName, QStringLiteral("Cari Bukti Pembayaran"), "editVendor", 10, "editCheque", 8,
+                                    QStringLiteral("No. Ref:"), QStringLiteral("ChequeNo"),
+                                    QStringLiteral("Bukti pembayaran"), QStringLiteral("Tidak ada bukti pembayaran untuk '")},
+                                   parent),
+      editVendor(vendorEdit_), cboVendor(vendorCombo_), editCheque(numberEdit_)
 {
-    setObjectName(FindName);
-    setWindowTitle(QStringLiteral("Cari Bukti Pembayaran"));
-    editVendor = ui::named(new QLineEdit(choices), "editVendor");
-    editVendor->setMaxLength(10);
-    cboVendor = ui::named(new QComboBox(choices), "cboVendor");
-    editCheque = ui::named(new QLineEdit(choices), "editCheque");
-    editCheque->setMaxLength(8);
-    auto* vendor = new QHBoxLayout;
-    vendor->addWidget(editVendor);
-    vendor->addWidget(cboVendor, 1);
-    auto* form = new QFormLayout(choices);
-    form->setContentsMargins(0, 0, 0, 0);
-    form->addRow(QStringLiteral("Supplier:"), vendor);
-    form->addRow(QStringLiteral("No. Ref:"), editCheque);
-    vendorFields_ = std::make_unique<payables::VendorFindFields>(editVendor, cboVendor);
-    resize(340, 120);
+
 }
 
-TfrmAPChequesFind::~TfrmAPChequesFind() = default;
-
-void TfrmAPChequesFind::showEvent(QShowEvent* event)
-{
-    ui::reportFailures(this, [&] { vendorFields_->fill(); });
-    ui::FindDialog::showEvent(event);
-}
-
-void TfrmAPChequesFind::find()
-{
-    const int vendor = vendorFields_->resolve();
-    const QString vendorName = vendorFields_->name();
-    const QString number = editCheque->text();
-    if (!number.isEmpty() && vendor > 0)
-        locate(QStringLiteral("VendorID;ChequeNo"), {vendor, number}, editCheque,
-               QStringLiteral("Bukti pembayaran '") + number + QStringLiteral("'") +
-                   QStringLiteral(" tidak ditemukan untuk ") + QStringLiteral("'") + vendorName + QStringLiteral("'"));
-    else if (!number.isEmpty())
-        locate(
-            QStringLiteral("ChequeNo"), {number}, editCheque,
-            QStringLiteral("Bukti pembayaran '") + number + QStringLiteral("'") + QStringLiteral(" tidak ditemukan"));
-    else if (vendor > 0)
-        locate(QStringLiteral("VendorID"), {vendor}, editVendor,
-               QStringLiteral("Tidak ada bukti pembayaran untuk '") + vendorName + QStringLiteral("'"));
-}

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "payables/VendorFindFields.h"
 #include "platform/ui/ListDialogs.h"
 #include "platform/ui/ListWindow.h"
 
@@ -16,8 +17,6 @@ class QLineEdit;
 class QRadioButton;
 
 namespace payables {
-
-class VendorFindFields;
 
 // Makes the payments list, its dialogs and its editor known to the window registry, plugs the
 // vendor list's "&Cheques" into it, and lets the ledger history and the bank reconciliation
@@ -95,20 +94,13 @@ private:
 
 // "Cari Bukti Pembayaran": a vendor (by number or name) and a payment number, within the rows
 // listed.
-class TfrmAPChequesFind : public ui::FindDialog {
+// Locates a payment by vendor and number (the shared payables find).
+class TfrmAPChequesFind : public payables::VendorDocumentFind {
     Q_OBJECT
 public:
     explicit TfrmAPChequesFind(QWidget* parent = nullptr);
-    ~TfrmAPChequesFind() override;
 
     QLineEdit* editVendor;
     QComboBox* cboVendor;
     QLineEdit* editCheque;
-
-protected:
-    void find() override;
-    void showEvent(QShowEvent* event) override;
-
-private:
-    std::unique_ptr<payables::VendorFindFields> vendorFields_;
 };

@@ -366,49 +366,16 @@ ui::FilterConditions TfrmAPInvoicesFilter::conditions() const
 // ---------------------------------------------------------------------------------------
 // Find
 
-TfrmAPInvoicesFind::TfrmAPInvoicesFind(QWidget* parent) : ui::FindDialog(parent)
+TfrmAPInvoicesFind::TfrmAPInvoicesFind(QWidget* parent)
+    : payables::VendorDocumentFind({FindName, QStringLiteral("Find Invoice"), "editVendorNo", 0, "editInvoiceNo", 10,
+                                    QStringLiteral("No. Invoice:"), QStringLiteral("InvoiceNo"), QStringLiteral("Invoice"),
+                                    QStringLiteral("Tidak ada invoices untuk '")},
+                                   parent),
+      editVendorNo(vendorEdit_), cboVendor(vendorCombo_), editInvoiceNo(numberEdit_)
 {
-    setObjectName(FindName);
-    setWindowTitle(QStringLiteral("Find Invoice"));
-    editVendorNo = ui::named(new QLineEdit(choices), "editVendorNo");
-    cboVendor = ui::named(new QComboBox(choices), "cboVendor");
-    editInvoiceNo = ui::named(new QLineEdit(choices), "editInvoiceNo");
-    editInvoiceNo->setMaxLength(10);
-    auto* vendor = new QHBoxLayout;
-    vendor->addWidget(editVendorNo);
-    vendor->addWidget(cboVendor, 1);
-    auto* form = new QFormLayout(choices);
-    form->setContentsMargins(0, 0, 0, 0);
-    form->addRow(QStringLiteral("Supplier:"), vendor);
-    form->addRow(QStringLiteral("No. Invoice:"), editInvoiceNo);
-    vendorFields_ = std::make_unique<payables::VendorFindFields>(editVendorNo, cboVendor);
-    resize(340, 120);
+
 }
 
-TfrmAPInvoicesFind::~TfrmAPInvoicesFind() = default;
-
-void TfrmAPInvoicesFind::showEvent(QShowEvent* event)
-{
-    ui::reportFailures(this, [&] { vendorFields_->fill(); });
-    ui::FindDialog::showEvent(event);
-}
-
-void TfrmAPInvoicesFind::find()
-{
-    const int vendor = vendorFields_->resolve();
-    const QString vendorName = vendorFields_->name();
-    const QString invoiceNo = editInvoiceNo->text();
-    if (!invoiceNo.isEmpty() && vendor > 0)
-        locate(QStringLiteral("VendorID;InvoiceNo"), {vendor, invoiceNo}, editInvoiceNo,
-               QStringLiteral("Invoice '") + invoiceNo + QStringLiteral("'") +
-                   QStringLiteral(" tidak ditemukan untuk ") + QStringLiteral("'") + vendorName + QStringLiteral("'"));
-    else if (!invoiceNo.isEmpty())
-        locate(QStringLiteral("InvoiceNo"), {invoiceNo}, editInvoiceNo,
-               QStringLiteral("Invoice '") + invoiceNo + QStringLiteral("'") + QStringLiteral(" tidak ditemukan"));
-    else if (vendor > 0)
-        locate(QStringLiteral("VendorID"), {vendor}, editVendorNo,
-               QStringLiteral("Tidak ada invoices untuk '") + vendorName + QStringLiteral("'"));
-}
 
 // ---------------------------------------------------------------------------------------
 // Payments of one invoice

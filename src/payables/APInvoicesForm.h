@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/db/Query.h"
+#include "payables/VendorFindFields.h"
 #include "platform/ui/ListDialogs.h"
 #include "platform/ui/ListWindow.h"
 
@@ -22,8 +23,6 @@ class QRadioButton;
 class QTableView;
 
 namespace payables {
-
-class VendorFindFields;
 
 // Makes the invoice list, its dialogs and its editor known to the window registry, plugs the
 // vendor list's "&Invoices" into it, and lets the ledger history open an "AP"/"Inv" line's
@@ -106,22 +105,15 @@ private:
 };
 
 // "Find Invoice": a vendor (by number or name) and an invoice number, within the rows listed.
-class TfrmAPInvoicesFind : public ui::FindDialog {
+// Locates a invoice by vendor and number (the shared payables find).
+class TfrmAPInvoicesFind : public payables::VendorDocumentFind {
     Q_OBJECT
 public:
     explicit TfrmAPInvoicesFind(QWidget* parent = nullptr);
-    ~TfrmAPInvoicesFind() override;
 
     QLineEdit* editVendorNo;
     QComboBox* cboVendor;
     QLineEdit* editInvoiceNo;
-
-protected:
-    void find() override;
-    void showEvent(QShowEvent* event) override;
-
-private:
-    std::unique_ptr<payables::VendorFindFields> vendorFields_;
 };
 
 // "Bukti Pembayaran": the payments applied to one invoice, a small window that stays on top.

@@ -1,6 +1,8 @@
 #include "payables/VendorFindFields.h"
 
 #include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
 
 #include "core/LookUpsData.h"
@@ -52,5 +54,49 @@ int VendorFindFields::resolve()
 }
 
 QString VendorFindFields::name() const { return name_->currentText(); }
+
+VendorDocumentFind::VendorDocumentFind(VendorDocumentFindSetup setup, QWidget* parent)
+    : ui::FindDialog(parent), setup_(std::move(setup))
+{
+    setObjectName(setup_.objectName);
+    setWindowTitle(setup_.title);
+    vendorEdit_ = ui::named(new QLineEdit(choices), setup_.vendorEdit);
+    if (setup_.vendorMaxLength > 0) vendorEdit_->setMaxLength(setup_.vendorMaxLength);
+    vendorCombo_ = ui::named(new QComboBox(choices), "cboVendor");
+    numberEdit_ = ui::named(new QLineEdit(choices), setup_.numberEdit);
+    numberEdit_->setMaxLength(setup_.numberMaxLength);
+    auto* vendor = new QHBoxLayout;
+    vendor->addWidget(vendorEdit_);
+    vendor->addWidget(vendorCombo_, 1);
+    auto* form = new QFormLayout(choices);
+    form->setContentsMargins(0, 0, 0, 0);
+    form->addRow(QStringLiteral("Supplier:"), vendor);
+    form->addRow(setup_.numberCaption, numberEdit_);
+    vendorFields_ = std::make_unique<VendorFindFields>(vendorEdit_, vendorCombo_);
+    resize(340, 120);
+}
+
+VendorDocumentFind::~VendorDocumentFind() = default;
+
+void VendorDocumentFind::showEvent(QShowEvent* event)
+{
+    ui::reportFailures(this, [&] { vendorFields_->fill(); });
+    ui::FindDialog::showEvent(event);
+}
+
+void VendorDocumentFind::find()
+{
+    const int vendor = vendorFields_->resolve();
+    const QString vendorName = vendorFields_->name();
+    const QString number = numberEdit_->text();
+    const QString missed = setup_.document + QStringLiteral(" '") + number + QStringLiteral("' tidak ditemukan");
+    if (!number.isEmpty() && vendor > 0)
+        locate(QStringLiteral("VendorID;") + setup_.numberField, {vendor, number}, numberEdit_,
+               missed + QStringLiteral(" untuk '") + vendorName + QStringLiteral("'"));
+    else if (!number.isEmpty())
+        locate(setup_.numberField, {number}, numberEdit_, missed);
+    else if (vendor > 0)
+        locate(QStringLiteral("VendorID"), {vendor}, vendorEdit_, setup_.noneForVendor + vendorName + QStringLiteral("'"));
+}
 
 }  // namespace payables

@@ -5,6 +5,10 @@
 
 #include <QString>
 
+#include <memory>
+
+#include "platform/ui/ListDialogs.h"
+
 class QComboBox;
 class QLineEdit;
 
@@ -24,6 +28,41 @@ private:
     void numberTyped();
     QLineEdit* number_;
     QComboBox* name_;
+};
+
+// A payables find dialog: "Supplier:" (number edit and names) and one document number. "Cari"
+// locates the vendor's document of that number, else the number alone, else the vendor's first
+// document; a miss names what was looked for.
+struct VendorDocumentFindSetup {
+    QString objectName;
+    QString title;
+    const char* vendorEdit;     // object name of the vendor number edit
+    int vendorMaxLength;        // 0: none
+    const char* numberEdit;     // object name of the document number edit
+    int numberMaxLength;
+    QString numberCaption;      // "No. Invoice:"
+    QString numberField;        // "InvoiceNo"
+    QString document;           // "Invoice", in the miss messages
+    QString noneForVendor;      // "Tidak ada invoices untuk '"
+};
+
+class VendorDocumentFind : public ui::FindDialog {
+    Q_OBJECT
+public:
+    explicit VendorDocumentFind(VendorDocumentFindSetup setup, QWidget* parent = nullptr);
+    ~VendorDocumentFind() override;
+
+protected:
+    void find() override;
+    void showEvent(QShowEvent* event) override;
+
+    QLineEdit* vendorEdit_;
+    QComboBox* vendorCombo_;
+    QLineEdit* numberEdit_;
+
+private:
+    VendorDocumentFindSetup setup_;
+    std::unique_ptr<VendorFindFields> vendorFields_;
 };
 
 }  // namespace payables
