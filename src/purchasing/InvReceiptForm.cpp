@@ -14,14 +14,11 @@
 #include "core/LookUpsData.h"
 #include "core/Session.h"
 #include "ledger/PeriodTest.h"
-#include "payables/VendorSearchForm.h"
-#include "payables/VendorsForm.h"
 #include "platform/db/Clock.h"
 #include "platform/db/DatasetField.h"
 #include "platform/ui/Binders.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/MasterNumberBox.h"
-#include "platform/ui/MemoBinder.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/PickButtonDelegate.h"
 #include "platform/ui/ScreenScale.h"
@@ -81,21 +78,9 @@ TfrmInvReceipt::~TfrmInvReceipt() { header().removeListener(this); }
 void TfrmInvReceipt::buildHeader()
 {
     QWidget* panel = headerPanel();
-    core::TdmLookUps& lookups = core::dmLookUps();
     editReceiptNo = ui::named(new QLineEdit(panel), "editReceiptNo");
     editReceiptNo->setMaxLength(10);
     editReceiptNo->setMaximumWidth(110);
-    editVendorNo = ui::named(new QLineEdit(panel), "editVendorNo");
-    editVendorNo->setMaxLength(10);
-    editVendorNo->setMinimumWidth(90);
-    editVendorNo->setMaximumWidth(110);
-    cboVendor = ui::named(new QComboBox(panel), "cboVendor");
-    cboVendor->setMinimumContentsLength(24);
-    btnVendor = ui::named(new QToolButton(panel), "btnVendor");
-    btnVendor->setText(QStringLiteral("..."));
-    btnVendor->setFocusPolicy(Qt::NoFocus);
-    txtAddress = ui::named(new QLabel(panel), "txtAddress");
-    txtAddress->hide();
     editReceiptDate = ui::named(new ui::DateEdit(panel), "editReceiptDate");
     editReceiptDate->setMinimumWidth(120);
     editGLPeriod = ui::named(new QLineEdit(panel), "editGLPeriod");
@@ -106,22 +91,6 @@ void TfrmInvReceipt::buildHeader()
     editPO = ui::named(new QLineEdit(panel), "editPO");
     editPO->setMaxLength(10);
     editPO->setMaximumWidth(110);
-    cboWarehouse = ui::named(new QComboBox(panel), "cboWarehouse");
-    cboWarehouse->setMinimumContentsLength(20);
-    cboCarrier = ui::named(new QComboBox(panel), "cboCarrier");
-    cboCarrier->setMinimumContentsLength(20);
-    cboFrtPaymentMethod = ui::named(new QComboBox(panel), "cboFrtPaymentMethod");
-    cboFrtPaymentMethod->setMinimumContentsLength(20);
-    memoComments = ui::named(new QPlainTextEdit(panel), "memoComments");
-    memoComments->setTabChangesFocus(true);
-    memoComments->setMaximumHeight(memoComments->fontMetrics().lineSpacing() * 3 + 10);
-    editOrderAmount = ui::named(new QLineEdit(panel), "editOrderAmount");
-    editOrderAmount->setAlignment(Qt::AlignRight);
-    editOrderAmount->setMaximumWidth(140);
-    // Computed from the lines: grey, out of the Tab order, and nothing to type.
-    editOrderAmount->setReadOnly(true);
-    editOrderAmount->setFocusPolicy(Qt::ClickFocus);
-    editOrderAmount->setStyleSheet(QStringLiteral("background-color: palette(window);"));
     lblPosted = ui::named(new QLabel(QStringLiteral("POSTED"), panel), "lblPosted");
     lblPosted->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
     lblPosted->hide();
@@ -134,47 +103,17 @@ void TfrmInvReceipt::buildHeader()
         .setRequired(true);
     h.declareField(QStringLiteral("WarehouseID")).setDisplayLabel(QStringLiteral("Gudang")).setRequired(true);
     h.declareField(QStringLiteral("Posted")).setRequired(true);
-    h.declareField(QStringLiteral("OrderAmount")).setDisplayFormat(AmountFormat);
 
     bindEdit(editReceiptNo, QStringLiteral("ReceiptNo"));
     setDuplicateFocus(editReceiptNo);
-    bindCombo(cboVendor, VendorID, lookups.tblVendor(), VendorID, QStringLiteral("VendorName"))
-        ->addListColumn(QStringLiteral("VendorNo"));
+    vendorBox_ = buildVendorAndShipping(panel,
+                                        {editVendorNo, cboVendor, btnVendor, txtAddress, cboWarehouse, cboCarrier,
+                                         cboFrtPaymentMethod, memoComments, editOrderAmount},
+                                        [](const StoredVendor& v) { return vendorSuspended(v.number); });
     bindDate(editReceiptDate, QStringLiteral("ReceiptDate"), QStringLiteral("Tgl Pengerimaan"));
     bindPeriod(editGLPeriod, editGLYear);
     bindEdit(editPO, QStringLiteral("PurchaseOrderNo"));
-    bindCombo(cboWarehouse, QStringLiteral("WarehouseID"), lookups.tblWarehse(), QStringLiteral("WarehouseID"),
-              QStringLiteral("WarehouseName"));
-    bindCombo(cboCarrier, QStringLiteral("CarrierID"), lookups.tblCarrier(), QStringLiteral("CarrierID"),
-              QStringLiteral("CarrierName"));
-    new ui::ComboBinder(cboFrtPaymentMethod, h, QStringLiteral("FrtPaymentMethod"), purchasing::freightTerms());
-    setFieldControl(QStringLiteral("FrtPaymentMethod"), cboFrtPaymentMethod);
-    new ui::MemoBinder(memoComments, h, QStringLiteral("Comments"));
-    setFieldControl(QStringLiteral("Comments"), memoComments);
-    bindEdit(editOrderAmount, QStringLiteral("OrderAmount"));
-
-    // The vendor by number through the vendor pick dialog; the box shows the stored vendor.
-    vendorBox_ = new ui::MasterNumberBox(*this, editVendorNo, VendorID);
-    vendorBox_->numberOf = [&db = h.database()](const QVariant& id) { return storedVendor(db, id).number; };
-    vendorBox_->pick = [](QWidget* edit, qint64 current, QChar key) {
-        payables::VendorPick pick;
-        pick.allowSuspended = false;
-        pick.currentVendorId = current;
-        pick.passedKey = key;
-        return payables::pickVendorForEdit(edit, pick);
-    };
     vendorBox_->enterMovesTo = editReceiptDate->lineEdit();
-    // A vendor is stored only while it exists and is not suspended.
-    h.declareField(VendorID).onValidate += [this](db::Field&, const QVariant& value) {
-        if (value.isNull()) return;
-        const StoredVendor v = storedVendor(header().database(), value);
-        if (!v.live) throw ui::InputError(vendorNotFound(v.number.isEmpty() ? value.toString() : v.number));
-        if (v.suspended) throw ui::InputError(vendorSuspended(v.number));
-    };
-    connect(btnVendor, &QToolButton::clicked, this, [this] {
-        const QVariant id = header().isActive() ? header().value(VendorID) : QVariant();
-        payables::openVendorsAt(id.isNull() ? std::nullopt : std::optional<qint64>(id.toLongLong()));
-    });
     h.onNewRecord += [this](db::Dataset& ds) { newReceipt(ds); };
 
     auto* grid = new QGridLayout(panel);

@@ -6,12 +6,24 @@
 // to its stored price. Enter goes from the quantity to the description, the price, then the
 // next line's quantity. A line without a vendor item is refused.
 
+#include <functional>
+
 #include "core/DocumentEditor.h"
 #include "platform/db/Query.h"
 
 class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QToolButton;
+
+namespace ui {
+class MasterNumberBox;
+}
 
 namespace purchasing {
+
+struct StoredVendor;
 
 class PurchaseDocumentEditor : public core::DocumentEditor {
     Q_OBJECT
@@ -25,6 +37,26 @@ public:
     void pickVendorItem(int column, QChar typed = {});
 
 protected:
+    // The header controls both documents share, created on `panel` and bound to the header:
+    // the vendor (by number through the vendor pick dialog, by name, the vendors window
+    // button, the address), the warehouse, carrier, freight terms, comments and the total
+    // (read-only, grey), each stored in the editor's pointer `controls` names. The vendor
+    // stored must exist and not be suspended; `suspended` words the refusal of a suspended one.
+    // Returns the vendor number box.
+    struct VendorAndShipping {
+        QLineEdit*& vendorNo;
+        QComboBox*& vendor;
+        QToolButton*& vendorButton;
+        QLabel*& address;
+        QComboBox*& warehouse;
+        QComboBox*& carrier;
+        QComboBox*& freightPayment;
+        QPlainTextEdit*& comments;
+        QLineEdit*& amount;
+    };
+    ui::MasterNumberBox* buildVendorAndShipping(QWidget* panel, const VendorAndShipping& controls,
+                                                std::function<QString(const StoredVendor&)> suspended);
+
     // The vendor items' number and description as lookup fields of `lines`, and the price
     // following the vendor item; `vendorBox` gives the pick dialog its caption.
     void addVendorItemFields(db::Query& lines, QComboBox* vendorBox);

@@ -14,14 +14,11 @@
 
 #include "core/LookUpsData.h"
 #include "core/SharedRoutines.h"
-#include "payables/VendorSearchForm.h"
-#include "payables/VendorsForm.h"
 #include "platform/db/Clock.h"
 #include "platform/db/DatasetField.h"
 #include "platform/ui/Binders.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/MasterNumberBox.h"
-#include "platform/ui/MemoBinder.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/PickButtonDelegate.h"
 #include "platform/ui/ScreenScale.h"
@@ -82,44 +79,16 @@ TfrmPurchaseOrder::~TfrmPurchaseOrder() { header().removeListener(this); }
 void TfrmPurchaseOrder::buildHeader()
 {
     QWidget* panel = headerPanel();
-    core::TdmLookUps& lookups = core::dmLookUps();
     editOrderNo = ui::named(new QLineEdit(panel), "editOrderNo");
     editOrderNo->setMaxLength(10);
     editOrderNo->setMaximumWidth(110);
-    editVendorNo = ui::named(new QLineEdit(panel), "editVendorNo");
-    editVendorNo->setMaxLength(10);
-    editVendorNo->setMinimumWidth(90);
-    editVendorNo->setMaximumWidth(110);
-    cboVendor = ui::named(new QComboBox(panel), "cboVendor");
-    cboVendor->setMinimumContentsLength(24);
-    btnVendor = ui::named(new QToolButton(panel), "btnVendor");
-    btnVendor->setText(QStringLiteral("..."));
-    btnVendor->setFocusPolicy(Qt::NoFocus);
-    txtAddress = ui::named(new QLabel(panel), "txtAddress");
-    txtAddress->hide();
     editOrderDate = ui::named(new ui::DateEdit(panel), "editOrderDate");
     editOrderDate->setMinimumWidth(120);
     editRequestedReceiptDate = ui::named(new ui::DateEdit(panel), "editRequestedReceiptDate");
     editRequestedReceiptDate->setMinimumWidth(120);
-    memoComments = ui::named(new QPlainTextEdit(panel), "memoComments");
-    memoComments->setTabChangesFocus(true);
-    memoComments->setMaximumHeight(memoComments->fontMetrics().lineSpacing() * 3 + 10);
-    editOrderAmount = ui::named(new QLineEdit(panel), "editOrderAmount");
-    editOrderAmount->setAlignment(Qt::AlignRight);
-    editOrderAmount->setMaximumWidth(140);
-    // Computed from the lines: grey, out of the Tab order, and nothing to type.
-    editOrderAmount->setReadOnly(true);
-    editOrderAmount->setFocusPolicy(Qt::ClickFocus);
-    editOrderAmount->setStyleSheet(QStringLiteral("background-color: palette(window);"));
     cboOrderStatus = ui::named(new QComboBox(panel), "cboOrderStatus");
     cboOrderStatus->setMinimumContentsLength(12);
     chkPrinted = ui::named(new QCheckBox(QStringLiteral("Cetak"), panel), "chkPrinted");
-    cboWarehouse = ui::named(new QComboBox(panel), "cboWarehouse");
-    cboWarehouse->setMinimumContentsLength(20);
-    cboCarrier = ui::named(new QComboBox(panel), "cboCarrier");
-    cboCarrier->setMinimumContentsLength(20);
-    cboFrtPaymentMethod = ui::named(new QComboBox(panel), "cboFrtPaymentMethod");
-    cboFrtPaymentMethod->setMinimumContentsLength(20);
     editOrderedBy = ui::named(new QLineEdit(panel), "editOrderedBy");
     editOrderedBy->setMaxLength(10);
     editOrderedBy->setMaximumWidth(110);
@@ -131,43 +100,9 @@ void TfrmPurchaseOrder::buildHeader()
         .setDisplayFormat(QStringLiteral("dd mmm yy"))
         .setRequired(true);
     h.declareField(QStringLiteral("RequestedReceiptDate")).setDisplayFormat(QStringLiteral("dd mmm yy"));
-    h.declareField(QStringLiteral("OrderAmount")).setDisplayFormat(AmountFormat);
 
-    bindEdit(editOrderNo, QStringLiteral("PurchaseOrderNo"));
-    setDuplicateFocus(editOrderNo);
-    bindCombo(cboVendor, VendorID, lookups.tblVendor(), VendorID, QStringLiteral("VendorName"))
-        ->addListColumn(QStringLiteral("VendorNo"));
-    bindDate(editOrderDate, QStringLiteral("OrderDate"), QStringLiteral("Order Date"));
-    bindDate(editRequestedReceiptDate, QStringLiteral("RequestedReceiptDate"),
-             QStringLiteral("Permintaan Tanggal Terima"));
-    new ui::MemoBinder(memoComments, h, QStringLiteral("Comments"));
-    setFieldControl(QStringLiteral("Comments"), memoComments);
-    bindEdit(editOrderAmount, QStringLiteral("OrderAmount"));
-    new ui::ComboBinder(cboOrderStatus, h, QStringLiteral("OrderStatus"), statusEntries());
-    setFieldControl(QStringLiteral("OrderStatus"), cboOrderStatus);
-    bindCheck(chkPrinted, QStringLiteral("Printed"));
-    bindCombo(cboWarehouse, QStringLiteral("WarehouseID"), lookups.tblWarehse(), QStringLiteral("WarehouseID"),
-              QStringLiteral("WarehouseName"));
-    bindCombo(cboCarrier, QStringLiteral("CarrierID"), lookups.tblCarrier(), QStringLiteral("CarrierID"),
-              QStringLiteral("CarrierName"));
-    new ui::ComboBinder(cboFrtPaymentMethod, h, QStringLiteral("FrtPaymentMethod"), purchasing::freightTerms());
-    setFieldControl(QStringLiteral("FrtPaymentMethod"), cboFrtPaymentMethod);
-    bindEdit(editOrderedBy, QStringLiteral("OrderedBy"));
-
-    // The vendor by number through the vendor pick dialog; the box shows the stored vendor.
-    vendorBox_ = new ui::MasterNumberBox(*this, editVendorNo, VendorID);
-    vendorBox_->numberOf = [&db = h.database()](const QVariant& id) { return purchasing::storedVendor(db, id).number; };
-    vendorBox_->pick = [](QWidget* edit, qint64 current, QChar key) {
-        payables::VendorPick pick;
-        pick.allowSuspended = false;
-        pick.currentVendorId = current;
-        pick.passedKey = key;
-        return payables::pickVendorForEdit(edit, pick);
-    };
-    vendorBox_->enterMovesTo = editOrderDate->lineEdit();
-
-    // What receipts made against a stored order fix.
-    h.declareField(VendorID).onValidate += [this](db::Field&, const QVariant& value) {
+    // What receipts made against a stored order fix; checked before the vendor's own rules.
+    h.declareField(VendorID).onValidate += [this](db::Field&, const QVariant&) {
         if (!isNewDocument()) {
             if (hasReceipts() &&
                 editVendorNo->text() != purchasing::storedVendor(header().database(), header().value(VendorID)).number)
@@ -175,13 +110,27 @@ void TfrmPurchaseOrder::buildHeader()
                                    QStringLiteral("\rTekan Esc untuk membatalkan."));
             refuseWithReceipts(QStringLiteral("Supplier tidak bisa diubah... ") + ReceiptsMade);
         }
-        if (value.isNull()) return;
-        const purchasing::StoredVendor v = purchasing::storedVendor(header().database(), value);
-        if (!v.live) throw ui::InputError(purchasing::vendorNotFound(v.number.isEmpty() ? value.toString() : v.number));
-        if (v.suspended)
-            throw ui::InputError(QStringLiteral("Supplier '") + v.number + QStringLiteral(": ") + v.name +
-                                 QStringLiteral("'") + QStringLiteral(" telah ditangguhkan."));
     };
+
+    bindEdit(editOrderNo, QStringLiteral("PurchaseOrderNo"));
+    setDuplicateFocus(editOrderNo);
+    vendorBox_ = buildVendorAndShipping(panel,
+                                        {editVendorNo, cboVendor, btnVendor, txtAddress, cboWarehouse, cboCarrier,
+                                         cboFrtPaymentMethod, memoComments, editOrderAmount},
+                                        [](const purchasing::StoredVendor& v) {
+                                            return QStringLiteral("Supplier '") + v.number + QStringLiteral(": ") +
+                                                   v.name + QStringLiteral("'") +
+                                                   QStringLiteral(" telah ditangguhkan.");
+                                        });
+    bindDate(editOrderDate, QStringLiteral("OrderDate"), QStringLiteral("Order Date"));
+    bindDate(editRequestedReceiptDate, QStringLiteral("RequestedReceiptDate"),
+             QStringLiteral("Permintaan Tanggal Terima"));
+    new ui::ComboBinder(cboOrderStatus, h, QStringLiteral("OrderStatus"), statusEntries());
+    setFieldControl(QStringLiteral("OrderStatus"), cboOrderStatus);
+    bindCheck(chkPrinted, QStringLiteral("Printed"));
+    bindEdit(editOrderedBy, QStringLiteral("OrderedBy"));
+    vendorBox_->enterMovesTo = editOrderDate->lineEdit();
+
     h.declareField(QStringLiteral("PurchaseOrderNo")).onValidate += [this](db::Field&, const QVariant&) {
         if (!isNewDocument())
             refuseWithReceipts(QStringLiteral("No. Order tidak bisa diubah... ") + ReceiptsMade +
@@ -195,10 +144,6 @@ void TfrmPurchaseOrder::buildHeader()
             purchasing::statusRefusal(int(value.toLongLong()), int(header().asInt(NumberOfReceipts)));
         if (!refusal.isEmpty()) throw ui::InputError(refusal);
     };
-    connect(btnVendor, &QToolButton::clicked, this, [this] {
-        const QVariant id = header().isActive() ? header().value(VendorID) : QVariant();
-        payables::openVendorsAt(id.isNull() ? std::nullopt : std::optional<qint64>(id.toLongLong()));
-    });
     h.onNewRecord += [this](db::Dataset& ds) { newOrder(ds); };
 
     auto* grid = new QGridLayout(panel);
