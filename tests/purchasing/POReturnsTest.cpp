@@ -210,4 +210,25 @@ TEST_F(POReturnsTest, ClosingTheListOffersThePosting)
     EXPECT_FALSE(none.stalled());
 }
 
+// While a return is being entered, the posting shows its editor instead of posting.
+TEST_F(POReturnsTest, AnOpenReturnEditorIsShownInsteadOfPosting)
+{
+    TfrmPOReturns* l = list();
+    l->findChild<QAction*>("mnuNew")->trigger();
+    const auto editors = visible("TfrmPOReturn");
+    ASSERT_EQ(editors.size(), 1u);
+    editors.front()->hide();
+    testing_support::ModalScript script;
+    script.then<TfrmPOReturnsPost>("frmPOReturnsPost", [](TfrmPOReturnsPost& d) {
+        d.btnOK->click();
+        if (d.isVisible()) d.reject();
+    });
+    l->findChild<QAction*>("mnuPost")->trigger();
+    EXPECT_TRUE(script.done());
+    EXPECT_TRUE(editors.front()->isVisible());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM POReturn WHERE Posted = 0 AND DeletedAt IS NULL").toInt(), 2);
+    static_cast<TfrmPOReturn*>(editors.front())->btnCancelClick();
+    delete editors.front();
+}
+
 }  // namespace
