@@ -12,9 +12,7 @@
 #include <iterator>
 
 #include "core/LookUpsData.h"
-#include "core/Session.h"
 #include "ledger/PeriodTest.h"
-#include "platform/db/Clock.h"
 #include "platform/db/DatasetField.h"
 #include "platform/ui/Binders.h"
 #include "platform/ui/DatasetModel.h"
@@ -195,15 +193,7 @@ void TfrmInvReceipt::newReceipt(db::Dataset& ds)
     const purchasing::ReceiptNumbers taken = purchasing::takeReceiptNumbers(ds.database());
     ds.setValue(QStringLiteral("ReceiptID"), qint64(taken.receiptId));
     ds.setValue(QStringLiteral("ReceiptNo"), taken.receiptNo);
-    const QDate today = db::Clock::instance().today();
-    ds.setValue(QStringLiteral("ReceiptDate"), today);
-    ds.setValue(QStringLiteral("Posted"), false);
-    core::CompanyRecord company;
-    company.load(ds.database());
-    const int period = company.number(QStringLiteral("DefaultPeriodPP"));
-    const int year = company.number(QStringLiteral("DefaultPeriodYYYY"));
-    ds.setValue(QStringLiteral("GLPeriod"), period > 0 ? period : today.month());
-    ds.setValue(QStringLiteral("GLYear"), year > 0 ? year : today.year());
+    newDocumentDefaults(ds, QStringLiteral("ReceiptDate"));
     const db::Query& warehouses = core::dmLookUps().tblWarehse();
     if (warehouses.recordCount() > 0)
         ds.setValue(QStringLiteral("WarehouseID"), warehouses.record(0).value(QStringLiteral("WarehouseID")));
@@ -250,18 +240,7 @@ void TfrmInvReceipt::showState()
     setWindowTitle(isNewDocument() && number.isEmpty() ? QStringLiteral("Penerimaan Pembelian Baru")
                                                        : QStringLiteral("Penerimaan ") + number);
     lblPosted->setVisible(isPosted());
-    const QVariant vendorId = h.value(VendorID);
-    QString address;
-    if (!vendorId.isNull()) {
-        db::Query& vendors = core::dmLookUps().tblVendor();
-        const int row = vendors.findRow(VendorID, {vendorId});
-        if (row >= 0)
-            address = vendors.record(row)
-                          .asString(QStringLiteral("Address"))
-                          .replace(QLatin1Char('\n'), QStringLiteral(", "));
-    }
-    txtAddress->setText(address);
-    txtAddress->setVisible(!vendorId.isNull());
+    purchasing::showVendorAddress(txtAddress, h.value(VendorID));
 }
 
 // ---------------------------------------------------------------------------------------

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QBoxLayout>
-#include <QComboBox>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -10,7 +9,6 @@
 
 #include "core/BS1Form.h"
 #include "core/ContactActions.h"
-#include "core/LookUpsData.h"
 #include "core/ModuleLinks.h"
 #include "core/Security.h"
 #include "core/Session.h"
@@ -229,41 +227,12 @@ void TfrmInvReceipts::mnuEMailClick()
 // ---------------------------------------------------------------------------------------
 // Filter
 
-TfrmInvReceiptsFilter::TfrmInvReceiptsFilter(QWidget* parent) : ui::FilterDialog(parent)
+TfrmInvReceiptsFilter::TfrmInvReceiptsFilter(QWidget* parent)
+    : purchasing::VendorWarehouseFilter("editOrderNo", QStringLiteral("No. Order:"), parent), editOrderNo(numberBox_)
 {
     setObjectName(FilterName);
     setWindowTitle(QStringLiteral("Filter Penerimaan Inventori"));
-    cboVendor = ui::named(new QComboBox(choices), "cboVendor");
-    cboWarehouse = ui::named(new QComboBox(choices), "cboWarehouse");
-    editOrderNo = ui::named(new QLineEdit(choices), "editOrderNo");
-    editOrderNo->setMaxLength(10);
-    auto* form = new QFormLayout(choices);
-    form->setContentsMargins(0, 0, 0, 0);
-    form->addRow(QStringLiteral("Supplier:"), cboVendor);
-    form->addRow(QStringLiteral("Gudang:"), cboWarehouse);
-    form->addRow(QStringLiteral("No. Order:"), editOrderNo);
-    ui::reportFailures(this, [&] { fill(); });
-    resize(320, 150);
 }
-
-void TfrmInvReceiptsFilter::fill()
-{
-    ui::refillKeepingChoice(cboVendor, core::dmLookUps().tblVendor(), QStringLiteral("VendorID"),
-                            QStringLiteral("VendorName"));
-    ui::refillKeepingChoice(cboWarehouse, core::dmLookUps().tblWarehse(), QStringLiteral("WarehouseID"),
-                            QStringLiteral("WarehouseName"));
-}
-
-void TfrmInvReceiptsFilter::showEvent(QShowEvent* event)
-{
-    ui::reportFailures(this, [&] { fill(); });
-    ui::FilterDialog::showEvent(event);
-}
-
-qint64 TfrmInvReceiptsFilter::VendorID() const { return ui::chosenKey(cboVendor); }
-void TfrmInvReceiptsFilter::setVendorID(qint64 id) { ui::chooseKey(cboVendor, int(id)); }
-qint64 TfrmInvReceiptsFilter::WarehouseID() const { return ui::chosenKey(cboWarehouse); }
-void TfrmInvReceiptsFilter::setWarehouseID(qint64 id) { ui::chooseKey(cboWarehouse, int(id)); }
 
 ui::FilterConditions TfrmInvReceiptsFilter::conditions() const
 {

@@ -7,8 +7,8 @@
 
 #include "platform/ui/ListDialogs.h"
 #include "platform/ui/ListWindow.h"
+#include "purchasing/VendorWarehouseFilter.h"
 
-class QComboBox;
 class QLineEdit;
 
 namespace purchasing {
@@ -54,26 +54,15 @@ private:
 };
 
 // "Filter Penerimaan Inventori": vendor, warehouse and order number.
-class TfrmInvReceiptsFilter : public ui::FilterDialog {
+class TfrmInvReceiptsFilter : public purchasing::VendorWarehouseFilter {
     Q_OBJECT
 public:
     explicit TfrmInvReceiptsFilter(QWidget* parent = nullptr);
 
-    qint64 VendorID() const;
-    void setVendorID(qint64 id);
-    qint64 WarehouseID() const;
-    void setWarehouseID(qint64 id);
-
-    QComboBox* cboVendor;
-    QComboBox* cboWarehouse;
     QLineEdit* editOrderNo;
 
 protected:
     ui::FilterConditions conditions() const override;
-    void showEvent(QShowEvent* event) override;
-
-private:
-    void fill();
 };
 
 // "Cari Penerimaan": a receipt number, matched exactly.

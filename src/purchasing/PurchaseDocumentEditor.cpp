@@ -8,8 +8,10 @@
 #include <QToolButton>
 
 #include "core/LookUpsData.h"
+#include "core/Session.h"
 #include "payables/VendorSearchForm.h"
 #include "payables/VendorsForm.h"
+#include "platform/db/Clock.h"
 #include "platform/db/DatasetField.h"
 #include "platform/ui/Binders.h"
 #include "platform/ui/DatasetModel.h"
@@ -100,6 +102,19 @@ ui::MasterNumberBox* PurchaseDocumentEditor::buildVendorAndShipping(
         payables::openVendorsAt(id.isNull() ? std::nullopt : std::optional<qint64>(id.toLongLong()));
     });
     return vendorBox;
+}
+
+void PurchaseDocumentEditor::newDocumentDefaults(db::Dataset& ds, const QString& dateField)
+{
+    const QDate today = db::Clock::instance().today();
+    ds.setValue(dateField, today);
+    ds.setValue(QStringLiteral("Posted"), false);
+    core::CompanyRecord company;
+    company.load(ds.database());
+    const int period = company.number(QStringLiteral("DefaultPeriodPP"));
+    const int year = company.number(QStringLiteral("DefaultPeriodYYYY"));
+    ds.setValue(QStringLiteral("GLPeriod"), period > 0 ? period : today.month());
+    ds.setValue(QStringLiteral("GLYear"), year > 0 ? year : today.year());
 }
 
 void PurchaseDocumentEditor::addVendorItemFields(db::Query& l, QComboBox* vendorBox)

@@ -33,8 +33,9 @@ public:
     PurchaseDocumentEditor(db::Database& db, ui::EditorSettings settings, QWidget* parent = nullptr);
 
     // Opens the vendor-item pick dialog under the current line's `column` cell, with `typed`
-    // handed on to its search, and stores the chosen vendor item in the line.
-    void pickVendorItem(int column, QChar typed = {});
+    // handed on to its search, and stores the chosen vendor item in the line. A document whose
+    // lines choose among fewer vendor items offers its own choice instead.
+    virtual void pickVendorItem(int column, QChar typed = {});
 
 protected:
     // The header controls both documents share, created on `panel` and bound to the header:
@@ -56,6 +57,10 @@ protected:
     };
     ui::MasterNumberBox* buildVendorAndShipping(QWidget* panel, const VendorAndShipping& controls,
                                                 std::function<QString(const StoredVendor&)> suspended);
+
+    // A new document's `dateField` today, unposted, in the company's working period (else
+    // today's month and year).
+    void newDocumentDefaults(db::Dataset& header, const QString& dateField);
 
     // The vendor items' number and description as lookup fields of `lines`, and the price
     // following the vendor item; `vendorBox` gives the pick dialog its caption.

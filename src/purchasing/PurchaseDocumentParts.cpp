@@ -1,6 +1,9 @@
 #include "purchasing/PurchaseDocumentParts.h"
 
+#include <QLabel>
 #include <QTableView>
+
+#include "core/LookUpsData.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/DatasetField.h"
@@ -38,6 +41,21 @@ StoredVendor storedVendor(db::Database& db, const QVariant& vendorId)
     return v;
 }
 
+void showVendorAddress(QLabel* address, const QVariant& vendorId)
+{
+    QString text;
+    if (!vendorId.isNull()) {
+        db::Query& vendors = core::dmLookUps().tblVendor();
+        const int row = vendors.findRow(VendorID, {vendorId});
+        if (row >= 0)
+            text = vendors.record(row)
+                       .asString(QStringLiteral("Address"))
+                       .replace(QLatin1Char('\n'), QStringLiteral(", "));
+    }
+    address->setText(text);
+    address->setVisible(!vendorId.isNull());
+}
+
 QString vendorNotFound(const QString& number)
 {
     return QStringLiteral("No. Supplier '") + number + QStringLiteral("'") + QStringLiteral(" tidak ditemukan");
@@ -65,14 +83,14 @@ bool linesTotal(const db::Query& lines, const QString& qtyField, QVariant& total
     }
 }
 
-bool updateOrderAmount(db::Query& h, const db::Query* l, const QString& qtyField)
+bool updateOrderAmount(db::Query& h, const db::Query* l, const QString& qtyField, const QString& totalField)
 {
     if (!l || !h.isActive() || (h.currentRow() < 0 && !h.isEditing())) return true;
     QVariant total;
     const bool fits = linesTotal(*l, qtyField, total);
-    if (!db::sameValue(h.value(QStringLiteral("OrderAmount")), total)) {
+    if (!db::sameValue(h.value(totalField), total)) {
         if (!h.isEditing()) h.edit();
-        h.setValue(QStringLiteral("OrderAmount"), total);
+        h.setValue(totalField, total);
     }
     return fits;
 }

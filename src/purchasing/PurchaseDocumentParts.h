@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+class QLabel;
 class QTableView;
 
 namespace db {
@@ -36,6 +37,9 @@ struct StoredVendor {
 // The vendor as stored, deleted ones included (a document keeps showing its vendor's number).
 StoredVendor storedVendor(db::Database& db, const QVariant& vendorId);
 
+// The vendor's address on one line in `address`, shown while there is a vendor.
+void showVendorAddress(QLabel* address, const QVariant& vendorId);
+
 // "No. Supplier '…' tidak ditemukan".
 QString vendorNotFound(const QString& number);
 
@@ -43,9 +47,10 @@ QString vendorNotFound(const QString& number);
 // when a line's amount or the sum is beyond the amounts accepted. A line with a quantity
 // (`qtyField`) and a price but no amount counts as beyond them.
 bool linesTotal(const db::Query& lines, const QString& qtyField, QVariant& total);
-// The header's `OrderAmount` set to linesTotal() (the header put into edit when it changes);
+// The header's `totalField` set to linesTotal() (the header put into edit when it changes);
 // its result (true also while the header has no row).
-bool updateOrderAmount(db::Query& header, const db::Query* lines, const QString& qtyField);
+bool updateOrderAmount(db::Query& header, const db::Query* lines, const QString& qtyField,
+                       const QString& totalField = QStringLiteral("OrderAmount"));
 
 // Refuses (focus on the line's "No. Item" cell, `itemColumn`) the first line whose vendor item
 // is gone or belongs to another vendor than the header's; `document` names the document in

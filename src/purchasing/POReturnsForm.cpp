@@ -1,0 +1,200 @@
+#include "purchasing/POReturnsForm.h"
+
+#include <QAction>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QMenu>
+
+#include "core/BS1Form.h"
+#include "core/ContactActions.h"
+#include "core/Session.h"
+#include "ledger/VoucherPrintColumns.h"
+#include "payables/VendorForm.h"
+#include "platform/report/PreviewForm.h"
+#include "platform/ui/WaitCursor.h"
+#include "platform/ui/WindowParts.h"
+#include "platform/ui/WindowRegistry.h"
+#include "purchasing/POReturnForm.h"
+#include "purchasing/POReturnsPostForm.h"
+#include "purchasing/POReturnsReport.h"
+#include "purchasing/ReceiptOrderSearchForm.h"
+
+namespace {
+
+const QString ListName = QStringLiteral("frmPOReturns");
+const QString FilterName = QStringLiteral("frmPOReturnsFilter");
+const QString FindName = QStringLiteral("frmPOReturnsFind");
+const QString Unfiltered = QStringLiteral("WHERE I.DeletedAt IS NULL");
+const QString ByDate = QStringLiteral("ORDER BY ReturnDate DESC, ReturnNo DESC");
+
+ui::ListSettings returnList()
+{
+    ui::ListSettings s;
+    s.title = QStringLiteral("Retur Pembelian");
+    s.sql = {QStringLiteral("SELECT I.*, W.WarehouseName, V.VendorName, V.Phone, V.Email "),
+             QStringLiteral("FROM POReturn I"),
+             QStringLiteral("LEFT OUTER JOIN Warehse W ON W.WarehouseID = I.WarehouseID"),
+             QStringLiteral("LEFT OUTER JOIN Vendor V ON V.VendorID = I.VendorID"),
+             Unfiltered,
+             ByDate};
+    s.conditionLine = 5;
+    s.orderLine = 6;
+    s.defaultCondition = Unfiltered;
+    s.softDelete = QStringLiteral("I.DeletedAt IS NULL");
+    s.updateTable = QStringLiteral("POReturn");
+    s.keyField = QStringLiteral("ReturnID");
+    s.rowsShown = 12;
+    s.filterDialog = FilterName;
+    s.findDialog = FindName;
+    s.hasPrint = true;
+    s.hasPosting = true;
+    s.deleteMode = ui::DeleteMode::Soft;
+    return s;
+}
+
+}  // namespace
+
+namespace purchasing {
+
+void registerPOReturnsWindows()
+{
+    auto& registry = ui::WindowRegistry::instance();
+    registry.registerFactory(ListName, core::companyWindow<TfrmPOReturns>());
+    registry.registerFactory(
+        FilterName, [] { return new TfrmPOReturnsFilter; }, ui::Lifetime::Program);
+    registry.registerFactory(
+        FindName, [] { return new TfrmPOReturnsFind; }, ui::Lifetime::Program);
+    registerReceiptOrderSearchWindow();
+}
+
+}  // namespace purchasing
+
+// ---------------------------------------------------------------------------------------
+// The list
+
+TfrmPOReturns::TfrmPOReturns(db::Database& db, QWidget* parent) : ui::ListWindow(db, returnList(), parent)
+{
+    setObjectName(ListName);
+    db::Query& q = query();
+    ledger::addPeriodField(q);
+    q.declareField(QStringLiteral("ReturnDate")).setDisplayFormat(QStringLiteral("dd mmm yy"));
+    q.declareField(QStringLiteral("Posted")).setDisplayFormat(QStringLiteral("Yes;No"));
+
+    addColumn(QStringLiteral("ReturnDate"), QStringLiteral("Tanggal"), 75);
+    addColumn(QStringLiteral("ReturnNo"), QStringLiteral("No. Retur"), 80);
+    addColumn(QStringLiteral("ReceiptNo"), QStringLiteral("No. Penerimaan"), 100);
+    addColumn(QStringLiteral("VendorName"), QStringLiteral("Supplier"), 160);
+    addColumn(QStringLiteral("WarehouseName"), QStringLiteral("Gudang"), 110);
+    const int period = addColumn(QStringLiteral("Periodppyyyy"), QStringLiteral("Periode"), 55);
+    model()->column(period).alignment = Qt::AlignRight | Qt::AlignVCenter;
+    addColumn(QStringLiteral("Posted"), QStringLiteral("Posting"), 45);
+
+    mnuSortDate = addSortEntry(QStringLiteral("mnuSortDate"), QStringLiteral("Tanggal"), ByDate, true);
+    mnuSortReturnNo = addSortEntry(QStringLiteral("mnuSortReturnNo"), QStringLiteral("No. Receipt"),
+                                   QStringLiteral("ORDER BY ReturnNo"));
+    mnuSortReceiptNo = addSortEntry(QStringLiteral("mnuSortReceiptNo"), QStringLiteral("No. PO"),
+                                    QStringLiteral("ORDER BY ReceiptNo"));
+
+    mnuSupplier = ui::namedAction(this, "mnuSupplier", QStringLiteral("&Supplier"));
+    mnuEMail = ui::namedAction(this, "mnuEMail", QStringLiteral("E-Mail"));
+    auto* popupSupplier = ui::namedAction(this, "mnuPopupSupplier", QStringLiteral("Supplier"));
+    mnuData->addAction(mnuSupplier);
+    popupGrid->addSeparator();
+    popupGrid->addAction(mnuEMail);
+    popupGrid->addAction(popupSupplier);
+    for (QAction* a : {mnuSupplier, popupSupplier})
+        connect(a, &QAction::triggered, this, &TfrmPOReturns::mnuSupplierClick);
+    connect(mnuEMail, &QAction::triggered, this, &TfrmPOReturns::mnuEMailClick);
+    connect(popupGrid, &QMenu::aboutToShow, this,
+            [this] { mnuEMail->setEnabled(hasRow() && !query().asString(QStringLiteral("Email")).isEmpty()); });
+    openList();
+}
+
+bool TfrmPOReturns::hasRow() const { return query().isActive() && query().currentRow() >= 0; }
+
+std::unique_ptr<ui::RecordEditor> TfrmPOReturns::createEditor()
+{
+    return std::make_unique<TfrmPOReturn>(query().database());
+}
+
+QVariantList TfrmPOReturns::editorKey() const
+{
+    // A row without a receipt counts as no row: Edit then makes a new return.
+    if (!hasRow() || query().isNull(QStringLiteral("ReceiptID"))) return {};
+    return ui::ListWindow::editorKey();
+}
+
+void TfrmPOReturns::printList()
+{
+    std::unique_ptr<report::Report> report;
+    {
+        ui::WaitCursor wait;
+        report = std::make_unique<TrptPOReturns>(query().database(), listStatement(), listParameters(),
+                                                 TfrmBS1::quickReportA4());
+    }
+    TfrmPreview::preview(std::move(report));
+}
+
+std::unique_ptr<ui::PostingDialog> TfrmPOReturns::createPostingDialog()
+{
+    return std::make_unique<TfrmPOReturnsPost>(query().database());
+}
+
+void TfrmPOReturns::mnuSupplierClick()
+{
+    if (!hasRow() || query().isNull(QStringLiteral("VendorID"))) return;
+    guarded([&] { payables::openVendorEditor(query().asInt(QStringLiteral("VendorID"))); });
+}
+
+void TfrmPOReturns::mnuEMailClick()
+{
+    if (!hasRow()) return;
+    guarded([&] { core::sendMailTo(query().asString(QStringLiteral("Email"))); });
+}
+
+// ---------------------------------------------------------------------------------------
+// Filter
+
+TfrmPOReturnsFilter::TfrmPOReturnsFilter(QWidget* parent)
+    : purchasing::VendorWarehouseFilter("editReceiptNo", QStringLiteral("No. Penerimaan:"), parent),
+      editReceiptNo(numberBox_)
+{
+    setObjectName(FilterName);
+    setWindowTitle(QStringLiteral("Filter Retur Beli"));
+}
+
+ui::FilterConditions TfrmPOReturnsFilter::conditions() const
+{
+    ui::FilterConditions c;
+    if (const qint64 vendor = VendorID(); vendor > 0)
+        c.add(QStringLiteral("(I.VendorID = :fVendorID)"), {{QStringLiteral("fVendorID"), vendor}});
+    if (const qint64 warehouse = WarehouseID(); warehouse > 0)
+        c.add(QStringLiteral("(I.WarehouseID = :fWarehouseID)"), {{QStringLiteral("fWarehouseID"), warehouse}});
+    // The number is a bound value: a quote in it is just a character.
+    if (const QString receipt = editReceiptNo->text(); !receipt.isEmpty())
+        c.add(QStringLiteral("(I.ReceiptNo = :fReceiptNo)"), {{QStringLiteral("fReceiptNo"), receipt}});
+    return c;
+}
+
+// ---------------------------------------------------------------------------------------
+// Find
+
+TfrmPOReturnsFind::TfrmPOReturnsFind(QWidget* parent) : ui::FindDialog(parent)
+{
+    setObjectName(FindName);
+    setWindowTitle(QStringLiteral("Cari Retur"));
+    editReturnNo = ui::named(new QLineEdit(choices), "editReturnNo");
+    editReturnNo->setMaxLength(10);
+    auto* form = new QFormLayout(choices);
+    form->setContentsMargins(0, 0, 0, 0);
+    form->addRow(QStringLiteral("No. Retur"), editReturnNo);
+    resize(300, 90);
+}
+
+void TfrmPOReturnsFind::find()
+{
+    const QString number = editReturnNo->text();
+    if (number.isEmpty()) return;
+    locate(QStringLiteral("ReturnNo"), {number}, editReturnNo,
+           QStringLiteral("Retur '") + number + QStringLiteral("'") + QStringLiteral(" tidak ditemukkan."));
+}
