@@ -107,7 +107,7 @@ TrptBillofMtl::TrptBillofMtl(db::Database& db, const manufacturing::BillSelectio
     caption("Item:", 0, 32, 110);
     head.computed(QStringLiteral("Item"), itemText, {110, 32, 360, Line});
     caption("Qty:", 0, 32 + Line, 110);
-    head.field(QStringLiteral("QtyMixing"), {110, 32 + Line, 90, Line}, QtyFormat, QStringLiteral("Qty")).alignRight();
+    head.field(QStringLiteral("QtyMixing"), {110, 32 + Line, 90, Line}, QtyFormat, QStringLiteral("Qty"));
     caption("No. Order:", 0, 32 + 2 * Line, 110);
     head.field(QStringLiteral("MfgOrderNo"), {110, 32 + 2 * Line, 120, Line}, {}, QStringLiteral("MfgOrderNo"));
     caption("Tgl. Order:", 380, 32 + Line, 120);
@@ -152,9 +152,13 @@ void TrptBillofMtl::materialLevel(report::DataLevel& level, const QString& sourc
     const double ws[] = {75, 115, 265, 90, Width - 570};
     report::Band& band = level.detail();
     band.height = 55;
-    for (int i = 0; i < captions.size(); ++i)
-        if (!captions[i].isEmpty())
-            band.label(captions[i], {xs[i], 16, ws[i], Line}, QStringLiteral("caption%1").arg(i)).setBold();
+    for (int i = 0; i < captions.size(); ++i) {
+        if (!captions[i].isEmpty()) {
+            report::Item& caption =
+                band.label(captions[i], {xs[i], 16, ws[i], Line}, QStringLiteral("caption%1").arg(i)).setBold();
+            if (i == 3) caption.alignRight();
+        }
+    }
     for (int i = 0; i < fields.size(); ++i) {
         if (fields[i].isEmpty()) continue;
         report::Item& value =

@@ -6,17 +6,13 @@
 // dialog read it is left unmarked and reported once. Printing one receipt never marks it.
 // Refused while a production receipt editor is open.
 
-#include <QDialog>
 #include <QList>
 
+#include "core/MarkedPrintDialog.h"
 #include "manufacturing/BillofMtlReport.h"
 #include "manufacturing/MfgReceiptCommands.h"
 
-class QLabel;
-class QProgressBar;
-class QPushButton;
-
-class TfrmBillsOfMtlPrint : public QDialog {
+class TfrmBillsOfMtlPrint : public core::MarkedPrintDialog {
     Q_OBJECT
 public:
     TfrmBillsOfMtlPrint(db::Database& db, const manufacturing::BillSelection& selection, QWidget* parent = nullptr);
@@ -27,15 +23,13 @@ public:
     static bool printBills(db::Database& db, const manufacturing::BillSelection& selection, const QString& caption,
                            QWidget* opener);
 
-    QLabel* lblRecordCount;
-    QPushButton* btnOK;
-    QPushButton* btnCancel;
-    QProgressBar* ProgressBar1;
-
-    int recordCount() const { return int(read_.size()); }
-
-public slots:
-    void btnOKClick();
+protected:
+    // Collated copies are the whole set once per copy, in one job; uncollated ones are the
+    // printer's own copy count.
+    bool print(const services::PrintRequest& chosen) override;
+    // One receipt is printed again whenever asked: it is never marked.
+    bool marksThisPrint() const override { return recordCount() > 1; }
+    int markPrinted(const std::function<void()>& step) override;
 
 private:
     db::Database& db_;

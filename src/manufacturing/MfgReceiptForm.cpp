@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QShowEvent>
 #include <QTabWidget>
@@ -18,10 +17,10 @@
 #include "core/LookUpsData.h"
 #include "core/Session.h"
 #include "inventory/AverageCost.h"
-#include "inventory/ItemSearchForm.h"
 #include "inventory/ResourceLookup.h"
 #include "ledger/JVsCommands.h"
 #include "ledger/PeriodTest.h"
+#include "manufacturing/ManufacturedItemBox.h"
 #include "manufacturing/MfgOrderSearchForm.h"
 #include "manufacturing/MfgReceiptCommands.h"
 #include "manufacturing/ReceiptCalculation.h"
@@ -150,7 +149,7 @@ void TfrmMfgReceipt::buildHeader()
     editItemNo = ui::named(new QLineEdit(panel), "editItemNo");
     editItemNo->setMaxLength(20);
     ui::fitTextWidth(editItemNo, QStringLiteral("00000000000000"));
-    editItemNo->installEventFilter(this);
+    itemBox_ = new manufacturing::ManufacturedItemBox(editItemNo, h, tblItem_);
     cboItem = ui::named(new QComboBox(panel), "cboItem");
     cboItem->setMinimumContentsLength(24);
     bindCombo(cboItem, ItemID, manufacturedItems_, ItemID, QStringLiteral("ItemDescription"));
@@ -409,7 +408,7 @@ void TfrmMfgReceipt::itemChosen()
     h.setValue(QStringLiteral("MtlResPerBatch"),
                row >= 0 ? tblItem_.record(row).value(QStringLiteral("MtlResPerBatch")) : QVariant());
     bill_ = item ? inventory::readBill(h.database(), item) : inventory::BillOfMaterials{};
-    showItemNo();
+    itemBox_->showItemNo();
 }
 
 void TfrmMfgReceipt::calculate()
@@ -573,14 +572,6 @@ void TfrmMfgReceipt::newReceipt(db::Dataset& ds)
 // ---------------------------------------------------------------------------------------
 // What the window shows
 
-void TfrmMfgReceipt::showItemNo()
-{
-    const db::Query& h = header();
-    if (!h.isActive() || h.currentRow() < 0) return;
-    const qint64 item = h.asInt(ItemID);
-    editItemNo->setText(item ? tblItem_.lookup(ItemID, item, QStringLiteral("ItemNo")).toString() : QString());
-}
-
 void TfrmMfgReceipt::showCommentsLeft()
 {
     const int left = CommentsLength - int(memoComments->toPlainText().size());
@@ -597,7 +588,7 @@ void TfrmMfgReceipt::showState()
     setWindowTitle(isNewDocument() && (number.isEmpty() || h.asInt(OrderID) == 0)
                        ? QStringLiteral("Penerimaan Produk Baru")
                        : QStringLiteral("Penerimaan ") + number);
-    if (!editItemNo->hasFocus()) showItemNo();
+    if (!editItemNo->hasFocus()) itemBox_->showItemNo();
     lblPosted->setVisible(isPosted());
 }
 
@@ -618,22 +609,7 @@ void TfrmMfgReceipt::showEvent(QShowEvent* event)
 // ---------------------------------------------------------------------------------------
 // Choosing the item and the order
 
-void TfrmMfgReceipt::pickReceiptItem(QChar typed)
-{
-    ui::reportFailures(this, [&] {
-        inventory::ItemPick pick;
-        pick.rows = inventory::isLiveManufactured;
-        pick.byDescription = typed.isNull() && !editItemNo->hasFocus();
-        pick.allowSuspended = typed.isNull();
-        pick.allowFilter = true;
-        pick.currentItemId = header().asInt(ItemID);
-        pick.passedKey = typed;
-        const std::optional<qint64> chosen = inventory::pickItemForEdit(editItemNo, pick);
-        if (!chosen) return showItemNo();
-        if (!header().isEditing()) header().edit();
-        header().setValue(ItemID, *chosen);
-    });
-}
+void TfrmMfgReceipt::pickReceiptItem(QChar typed) { itemBox_->pick(typed); }
 
 void TfrmMfgReceipt::pickOrder()
 {
@@ -705,35 +681,6 @@ bool TfrmMfgReceipt::eventFilter(QObject* watched, QEvent* event)
             pickOrder();
             return true;
         }
-    }
-    if (watched == editItemNo) {
-        if (event->type() == QEvent::KeyPress) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
-            if (isEnterKey(key) && mods == Qt::ControlModifier) {
-                pickReceiptItem(QChar());
-                return true;
-            }
-            if (key->key() == Qt::Key_Escape) {
-                showItemNo();
-                editItemNo->selectAll();
-                return true;
-            }
-            if (key->key() == Qt::Key_Delete && mods == Qt::NoModifier) {
-                ui::reportFailures(this, [&] {
-                    if (!header().isEditing()) header().edit();
-                    header().clearValue(ItemID);
-                    header().clearValue(PerBatch);
-                });
-                return true;
-            }
-            const QString text = key->text();
-            if (!text.isEmpty() && text.at(0).unicode() > 27 && !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
-                pickReceiptItem(text.at(0));
-                return true;
-            }
-        }
-        if (event->type() == QEvent::FocusOut) showItemNo();
     }
     if (watched == memoComments && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         showCommentsLeft();

@@ -33,6 +33,9 @@ namespace ui {
 class DateEdit;
 class DatasetModel;
 }  // namespace ui
+namespace manufacturing {
+class ManufacturedItemBox;
+}
 
 class TfrmMfgReceipt : public core::DocumentEditor, private db::DatasetListener {
     Q_OBJECT
@@ -110,7 +113,6 @@ private:
     void calculate();
     void showTotal();
     void showState();
-    void showItemNo();
     void showCommentsLeft();
 
     void datasetReset(db::Dataset& ds) override;
@@ -125,4 +127,5 @@ private:
     inventory::BillOfMaterials bill_;
     QString orderNoOriginal_;
     bool calculating_ = false;
+    manufacturing::ManufacturedItemBox* itemBox_ = nullptr;
 };

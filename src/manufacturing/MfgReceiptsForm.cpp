@@ -109,7 +109,7 @@ TfrmMfgReceipts::TfrmMfgReceipts(db::Database& db, QWidget* parent) : ui::ListWi
     q.declareField(QStringLiteral("Posted")).setDisplayFormat(QStringLiteral("True;False"));
 
     addColumn(QStringLiteral("ReceiptDate"), QStringLiteral("Tanggal"), 85);
-    addColumn(QStringLiteral("ReceiptNo"), QStringLiteral("No. Penerimaan"), 95);
+    addColumn(QStringLiteral("ReceiptNo"), QStringLiteral("No. Penerimaan"), 105);
     const int order = addColumn(QStringLiteral("MfgOrderNo"), QStringLiteral("No. Order"), 70);
     addColumn(QStringLiteral("QtyReceived"), QStringLiteral("Qty"), 60);
     addColumn(QStringLiteral("ItemNo"), QStringLiteral("No. Item"), 80);
