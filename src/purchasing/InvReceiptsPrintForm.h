@@ -4,18 +4,15 @@
 // print, asks whether it printed and marks the receipts printed in one transaction. A receipt
 // another user changed or deleted since the dialog read it is left unmarked and reported once.
 
-#include <QDialog>
 #include <QHash>
 
-class QLabel;
-class QProgressBar;
-class QPushButton;
+#include "core/MarkedPrintDialog.h"
 
 namespace db {
 class Database;
 }
 
-class TfrmInvReceiptsPrint : public QDialog {
+class TfrmInvReceiptsPrint : public core::MarkedPrintDialog {
     Q_OBJECT
 public:
     // `receiptId` 0: the receipts not printed yet.
@@ -25,22 +22,16 @@ public:
     // when it printed.
     static bool printReceipt(db::Database& db, qint64 receiptId, const QString& receiptNo, bool printed, QWidget* list);
 
-    QLabel* lblRecordCount;
-    QPushButton* btnOK;
-    QPushButton* btnCancel;
-    QProgressBar* ProgressBar1;
-
-    int recordCount() const { return count_; }
-
-public slots:
-    void btnOKClick();
+protected:
+    // Each copy is a rendering of its own ("-COPY-" from the second), sent as one job printed
+    // once, so the printer's own copy count never multiplies them.
+    bool print(const services::PrintRequest& chosen) override;
+    // A reprint marks nothing: the first print is the one that counts.
+    bool marksThisPrint() const override;
+    int markPrinted(const std::function<void()>& step) override;
 
 private:
-    // Marks the receipts printed; false when one or more were skipped.
-    bool markPrinted();
-
     db::Database& db_;
     qint64 receiptId_;
-    int count_ = 0;
     QHash<qint64, qint64> seen_;  // receipt -> UpdateNo as read
 };
