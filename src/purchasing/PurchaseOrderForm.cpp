@@ -259,13 +259,16 @@ void TfrmPurchaseOrder::buildLines()
     m->addColumn(QStringLiteral("ItemOvDesc"), QStringLiteral("Ubah Deskripsi"), 150);
     m->addColumn(QStringLiteral("QtyReceived"), QStringLiteral("Qty Terima"), 70);
     m->addColumn(QStringLiteral("QtyOnBackorder"), QStringLiteral("Qty Re-Order"), 70);
-    m->addColumn(QStringLiteral("Completed"), QStringLiteral("Komplit"), 50);
+    m->addColumn(QStringLiteral("Completed"), QStringLiteral("Komplit"), 60);
     auto* pickButton = new ui::PickButtonDelegate(linesGrid());
     for (int c : {int(VItemNoColumn), int(DescriptionColumn)}) {
         m->column(c).readOnly = true;
         linesGrid()->setItemDelegateForColumn(c, pickButton);
     }
-    for (int c : {int(SubtotalColumn), int(QtyReceivedColumn), int(BackorderColumn)}) m->column(c).readOnly = true;
+    // "Komplit" is set by its keys and a click, never typed into.
+    l.declareField(QStringLiteral("Completed")).setDisplayFormat(QStringLiteral("Ya;Tidak"));
+    for (int c : {int(SubtotalColumn), int(QtyReceivedColumn), int(BackorderColumn), int(CompletedColumn)})
+        m->column(c).readOnly = true;
     m->attachView(linesGrid());
     for (int c : {int(OvDescColumn), int(QtyReceivedColumn), int(BackorderColumn), int(CompletedColumn)})
         linesGrid()->setColumnHidden(c, true);

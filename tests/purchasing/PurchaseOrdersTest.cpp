@@ -143,6 +143,19 @@ TEST_F(PurchaseOrdersTest, FindLooksOnlyAmongTheListedOrders)
             EXPECT_EQ(l->query().asString("PurchaseOrderNo"), c.found);
         }
     }
+
+    // Delete in the names clears the vendor and its number.
+    testing_support::ModalScript script;
+    script.then<TfrmPurchaseOrdersFind>("frmPurchaseOrdersFind", [&](TfrmPurchaseOrdersFind& f) {
+        QTest::keyClicks(f.editVendor, "S-07");
+        EXPECT_EQ(f.cboVendor->currentText(), "Sinar");
+        QTest::keyClick(f.cboVendor, Qt::Key_Delete);
+        EXPECT_EQ(f.cboVendor->currentIndex(), -1);
+        EXPECT_EQ(f.editVendor->text(), "");
+        f.reject();
+    });
+    action(l, "mnuFind")->trigger();
+    EXPECT_TRUE(script.done());
 }
 
 TEST_F(PurchaseOrdersTest, TheVendorsContactsAndTheOrdersReceipts)
