@@ -141,7 +141,9 @@ void DocumentPrintDialog::btnOKClick()
 bool DocumentPrintDialog::markPrinted()
 {
     bool all = true;
-    const std::string sql = std::string("UPDATE ") + setup_.table + " SET Printed = 1 WHERE " + setup_.keyField +
+    // The raised UpdateNo keeps an editor that read the document before from saving over the mark.
+    const std::string sql = std::string("UPDATE ") + setup_.table +
+                            " SET Printed = 1, UpdateNo = COALESCE(UpdateNo, 0) + 1" + " WHERE " + setup_.keyField +
                             " = :id AND DeletedAt IS NULL AND COALESCE(UpdateNo, 0) = :seen";
     db::Transaction tx(db_);
     try {

@@ -2,8 +2,9 @@
 // The print dialog of counted documents (receipts, purchase orders): it reads which documents
 // to print and their UpdateNo when it opens, prints them on the printer and copies the print
 // dialog asks for, then, on a first print, asks whether the print came out and marks them
-// `Printed` in one transaction. A document another user changed or deleted since the dialog
-// read it is left unmarked and reported once; any other failure marks none.
+// `Printed` in one transaction, raising their UpdateNo. A document another user changed or
+// deleted since the dialog read it is left unmarked and reported once; any other failure marks
+// none.
 //
 // A module derives from it, names its texts and tables in DocumentPrintSetup, lists the
 // documents with setDocuments() at the end of its constructor and makes the layout in

@@ -169,6 +169,9 @@ TEST_F(PurchaseOrderPrintTest, PrintingAllCopiesTheSetAndMarksOnYesOnly)
     runPrint("mnuPrintAllOrders", [](TfrmPurchaseOrdersPrint& d) { d.btnOK->click(); });
     EXPECT_EQ(printed(1) + printed(2), 2);
     EXPECT_EQ(printed(3), 0);
+    // An editor that read an order before the mark cannot save over it.
+    EXPECT_EQ(rows("SELECT UpdateNo FROM POrder WHERE OrderID IN (1, 2, 3) ORDER BY OrderID"),
+              (QStringList{"2", "2", "1"}));
     // The list was read again and shows the mark.
     TfrmPurchaseOrders* l = list();
     ASSERT_TRUE(l->query().locate("PurchaseOrderNo", QStringLiteral("10001")));
