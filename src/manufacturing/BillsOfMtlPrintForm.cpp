@@ -8,26 +8,26 @@
 
 namespace {
 
-core::MarkedPrintTexts printTexts()
+core::DocumentPrintSetup billPrint()
 {
-    core::MarkedPrintTexts t;
-    t.objectName = QStringLiteral("frmBillsOfMtlPrint");
-    t.caption = QStringLiteral("Cetak Tagihan Material");
-    t.countText = QStringLiteral(" tagihan material yang akan dicetak.");
-    t.entryWindow = QString::fromLatin1(TfrmMfgReceipt::InstanceName);
-    t.entryCaption = QStringLiteral("Penerimaan Produksi");
-    t.documentName = QStringLiteral("Bill of Materials");
-    t.updatingText = QStringLiteral(" order akan diperbaharui");
-    t.question = QStringLiteral("Apakah dapat mencetak Order Produksi?");
-    t.markingText = QStringLiteral("Pembaharuan penerimaan");
-    return t;
+    return {"frmBillsOfMtlPrint",
+            QStringLiteral("Cetak Tagihan Material"),
+            QStringLiteral(" tagihan material yang akan dicetak."),
+            QStringLiteral(" order akan diperbaharui"),
+            QStringLiteral("Apakah dapat mencetak Order Produksi?"),
+            QStringLiteral("Pembaharuan penerimaan"),
+            TfrmMfgReceipt::InstanceName,
+            QStringLiteral("Aplikasi konflik...\rSilahkan tutup form 'Penerimaan Produksi'"),
+            QStringLiteral("Bill of Materials"),
+            "MReceipt",
+            "ReceiptID"};
 }
 
 }  // namespace
 
 TfrmBillsOfMtlPrint::TfrmBillsOfMtlPrint(db::Database& db, const manufacturing::BillSelection& selection,
                                          QWidget* parent)
-    : core::MarkedPrintDialog(printTexts(), parent), db_(db), selection_(selection)
+    : core::DocumentPrintDialog(db, billPrint(), parent), selection_(selection)
 {
     // What is printed and marked is what the dialog read: the receipts as they are now.
     db::Statement st(db_, (QStringLiteral("SELECT O.* FROM MReceipt O\nINNER JOIN Item I ON O.ItemID = I.ItemID\n") +
@@ -43,33 +43,27 @@ TfrmBillsOfMtlPrint::TfrmBillsOfMtlPrint(db::Database& db, const manufacturing::
         }
         read_.append(std::move(r));
     }
-    setRecordCount(int(read_.size()));
+    QList<qint64> ids;
+    for (const manufacturing::ReadReceipt& r : read_) ids.append(r.receiptId);
+    setDocuments(ids);
 }
 
 bool TfrmBillsOfMtlPrint::printBills(db::Database& db, const manufacturing::BillSelection& selection,
                                      const QString& caption, QWidget* opener)
 {
-    return run([&] { return new TfrmBillsOfMtlPrint(db, selection, opener); }, caption);
+    return runModal([&] {
+        auto dialog = std::make_unique<TfrmBillsOfMtlPrint>(db, selection, opener);
+        if (!caption.isEmpty()) dialog->setWindowTitle(caption);
+        return dialog;
+    });
 }
 
-bool TfrmBillsOfMtlPrint::print(const services::PrintRequest& chosen)
+std::unique_ptr<report::Report> TfrmBillsOfMtlPrint::createReport()
 {
-    TrptBillofMtl report(db_, selection_, TfrmBS1::quickReportA4());
-    services::PrintRequest request = chosen;
-    request.fromPage = 1;
-    request.toPage = 0;
-    report::Document document = report.render();
-    if (request.collate && request.copies > 1) {
-        const std::vector<report::Page> once = document.pages;
-        for (int copy = 1; copy < request.copies; ++copy)
-            document.pages.insert(document.pages.end(), once.begin(), once.end());
-        request.copies = 1;
-        request.collate = false;
-    }
-    return report::PagePrinter::instance().print(document, request);
+    return std::make_unique<TrptBillofMtl>(db_, selection_, TfrmBS1::quickReportA4());
 }
 
-int TfrmBillsOfMtlPrint::markPrinted(const std::function<void()>& step)
+bool TfrmBillsOfMtlPrint::markDocuments(const std::function<void()>& step)
 {
-    return manufacturing::markBillsPrinted(db_, read_, step);
+    return manufacturing::markBillsPrinted(db_, read_, step) == 0;
 }

@@ -8,11 +8,11 @@
 
 #include <QList>
 
-#include "core/MarkedPrintDialog.h"
+#include "core/DocumentPrintDialog.h"
 #include "manufacturing/BillofMtlReport.h"
 #include "manufacturing/MfgReceiptCommands.h"
 
-class TfrmBillsOfMtlPrint : public core::MarkedPrintDialog {
+class TfrmBillsOfMtlPrint : public core::DocumentPrintDialog {
     Q_OBJECT
 public:
     TfrmBillsOfMtlPrint(db::Database& db, const manufacturing::BillSelection& selection, QWidget* parent = nullptr);
@@ -24,15 +24,14 @@ public:
                            QWidget* opener);
 
 protected:
-    // Collated copies are the whole set once per copy, in one job; uncollated ones are the
-    // printer's own copy count.
-    bool print(const services::PrintRequest& chosen) override;
+    std::unique_ptr<report::Report> createReport() override;
     // One receipt is printed again whenever asked: it is never marked.
-    bool marksThisPrint() const override { return recordCount() > 1; }
-    int markPrinted(const std::function<void()>& step) override;
+    bool marksWhenPrinted() const override { return recordCount() > 1; }
+    // Production receipts carry no UpdateNo: the marking compares the whole row as read.
+    void rememberDocuments() override {}
+    bool markDocuments(const std::function<void()>& step) override;
 
 private:
-    db::Database& db_;
     manufacturing::BillSelection selection_;
     QList<manufacturing::ReadReceipt> read_;  // what is printed, as it was read
 };

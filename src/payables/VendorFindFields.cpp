@@ -22,6 +22,10 @@ VendorFindFields::VendorFindFields(QLineEdit* number, QComboBox* name) : number_
             if (vendors.record(row).value(QStringLiteral("VendorID")) == id)
                 number_->setText(vendors.record(row).asString(QStringLiteral("VendorNo")));
     });
+    // Delete in the names empties the choice, and the number goes with it.
+    QObject::connect(name_, qOverload<int>(&QComboBox::currentIndexChanged), name_, [this](int index) {
+        if (index < 0 && !typing_) number_->clear();
+    });
 }
 
 void VendorFindFields::fill()
@@ -39,14 +43,18 @@ void VendorFindFields::numberTyped()
             ui::chooseKey(name_, int(vendors.record(row).asInt(QStringLiteral("VendorID"))));
             return;
         }
+    typing_ = true;  // an unknown number keeps what was typed
     name_->setCurrentIndex(-1);
+    typing_ = false;
 }
 
 int VendorFindFields::resolve()
 {
     const QString number = number_->text().trimmed();
     if (!number.isEmpty() && ui::chosenKey(name_) <= 0) {
+        typing_ = true;
         name_->setCurrentIndex(-1);
+        typing_ = false;
         ui::refuseAt(number_, QStringLiteral("No. Supplier '") + number + QStringLiteral("'") +
                                   QStringLiteral(" tidak ditemukan"));
     }

@@ -28,6 +28,7 @@ private:
     void numberTyped();
     QLineEdit* number_;
     QComboBox* name_;
+    bool typing_ = false;  // the names follow a typed number
 };
 
 // A payables find dialog: "Supplier:" (number edit and names) and one document number. "Cari"

@@ -277,9 +277,12 @@ TEST_F(BillsOfMtlPrintTest, CollatedCopiesPrintTheSetOnceEachAndOnlySeveralRecei
     EXPECT_EQ(printers.jobs.size(), 2u);
     EXPECT_EQ(printed(), QStringList({"3"}));
 
-    // Uncollated copies are the printer's own; Yes marks both.
+    // Uncollated copies are whole sets too, never the printer's count on top; Yes marks both.
     EXPECT_TRUE(print(manufacturing::BillSelection::unprinted(), 2, false, true));
-    EXPECT_EQ(printers.jobs.back().request.copies, 2);
+    EXPECT_EQ(printers.jobs.back().request.copies, 1);
+    numbers.clear();
+    for (const report::Page& p : printers.jobs.back().document.pages) numbers += p.texts("ReceiptNo");
+    EXPECT_EQ(numbers, QStringList({"10000", "9999", "10000", "9999"}));
     EXPECT_EQ(printed(), QStringList({"1", "2", "3"}));
 }
 
