@@ -120,6 +120,7 @@ void TfrmARInvoice::buildHeader()
     editGLPeriod = edit("editGLPeriod", 2);
     editGLPeriod->setMaximumWidth(40);
     editGLYear = edit("editGLYear");
+    editGLYear->setMinimumWidth(50);
     editGLYear->setMaximumWidth(60);
     txtTerms = label("txtTerms");
     txtCurrency = label("txtCurrency");
@@ -219,7 +220,8 @@ void TfrmARInvoice::buildHeader()
     };
     grid->addWidget(caption("No. Invoice:"), 0, 0);
     grid->addLayout(line({editInvoiceNo, chkPrinted}), 0, 1);
-    grid->addWidget(lblPosted, 0, 2, 1, 2, Qt::AlignRight);
+    grid->addWidget(txtCurrency, 0, 2);
+    grid->addWidget(lblPosted, 0, 3, Qt::AlignRight);
     grid->addWidget(caption("Konsumen:"), 1, 0);
     grid->addLayout(line({editCustomerNo, cboCustomer, btnCustomer}, false), 1, 1);
     grid->addWidget(caption("Jumlah:"), 1, 2);
@@ -235,8 +237,8 @@ void TfrmARInvoice::buildHeader()
     grid->addWidget(caption("Piutang:"), 4, 2);
     grid->addWidget(editOwing, 4, 3);
     grid->addWidget(caption("Taggal:"), 5, 0);
-    grid->addLayout(line({editInvoiceDate, caption("Periode:"), editGLPeriod, editGLYear, txtTerms}), 5, 1);
-    grid->addWidget(txtCurrency, 5, 2, 1, 2);
+    grid->addLayout(line({editInvoiceDate, caption("Periode:"), editGLPeriod, editGLYear}), 5, 1);
+    grid->addWidget(txtTerms, 5, 2, 1, 2);
     grid->addWidget(caption("Deskripsi:"), 6, 0);
     grid->addWidget(editDescription, 6, 1);
     grid->addWidget(caption("No Surat:"), 6, 2);
@@ -453,7 +455,7 @@ db::Money settled(const db::Record& h)
 void TfrmARInvoice::recalcTotals()
 {
     db::Query& h = header();
-    if (!h.isActive() || (h.currentRow() < 0 && !h.isEditing()) || isPosted() || copying_) return;
+    if (!h.isActive() || (h.currentRow() < 0 && !h.isEditing()) || isPosted()) return;
     const db::Record r = h.current();
     const std::vector<receivables::TaxedLine> lineAmounts =
         lines() ? taxedLines(*lines(), tblItem_) : std::vector<receivables::TaxedLine>{};
@@ -611,8 +613,7 @@ void TfrmARInvoice::documentWritten()
 void TfrmARInvoice::datasetReset(db::Dataset&)
 {
     // An invoice opened: its customer's delivery addresses, its taxes.
-    if (!copying_ && header().isActive() && !db::sameValue(header().value(CustomerID), oldCustomerId_))
-        followCustomer();
+    if (header().isActive() && !db::sameValue(header().value(CustomerID), oldCustomerId_)) followCustomer();
     showTaxes();
     showState();
 }

@@ -113,7 +113,6 @@ private:
     db::Query tblItem_;  // every item, deleted ones too: old lines keep showing theirs
     ui::MasterNumberBox* customerBox_ = nullptr;
     QVariant oldCustomerId_;
-    bool copying_ = false;
 };
 
 namespace receivables {

@@ -6,15 +6,21 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
 #include "ReceivablesFixture.h"
+#include "core/ModalScript.h"
 #include "core/ModuleLinks.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WindowRegistry.h"
 #include "receivables/ARInvoiceForm.h"
+#include "receivables/CustomerSearchForm.h"
 #include "receivables/InvoiceBalancePosting.h"
+#include "receivables/ItemSoldSearchForm.h"
 #include "receivables/ReceivablesModule.h"
 #include "receivables/TaxBuckets.h"
 #include "support/TestSupport.h"
@@ -407,6 +413,44 @@ TEST_F(ARInvoiceFormTest, ACopyIsANewInvoiceWithTheHeaderAndLinesOfTheFirst)
     // 1,000,000 + 10,000 of lines and 11 % of the 1,000,000 carrying "P".
     EXPECT_EQ(rows("SELECT InvoiceAmount / 10000 FROM ARInv WHERE ARInvoiceID = 0"), QStringList{"1120000"});
     EXPECT_FALSE(w->openCopy(99));
+}
+
+TEST_F(ARInvoiceFormTest, ATypedKeyOpensTheCustomerAndItemPickersWithIt)
+{
+    QPointer<TfrmARInvoice> w = newInvoice(QVariant()).release();
+    w->show();
+    QString passed;
+    testing_support::ModalScript customers;
+    customers.then<receivables::TfrmCustomerSearch>("frmCustomerSearch", [&](receivables::TfrmCustomerSearch& picker) {
+        picker.setCustomerID(10000);
+        picker.btnOK->click();
+    });
+    w->editCustomerNo->setFocus();
+    QTest::keyClick(w->editCustomerNo, Qt::Key_1);
+    EXPECT_TRUE(customers.done());
+    EXPECT_EQ(w->header().asInt("CustomerID"), 10000);
+
+    addLine(*w, 10000, 50);
+    auto* grid = w->findChild<QTableView*>("DBGrid1");
+    grid->setFocus();
+    const QModelIndex cell = grid->model()->index(0, TfrmARInvoice::DescriptionColumn);
+    grid->setCurrentIndex(cell);
+    testing_support::ModalScript items;
+    items.then<receivables::TfrmItemSoldSearch>("frmItemSoldSearch", [&](receivables::TfrmItemSoldSearch& picker) {
+        passed = picker.editFindItemDescription->text();
+        picker.setItemID(10002);
+        picker.btnOK->click();
+    });
+    QTest::keyClick(grid, Qt::Key_R);
+    EXPECT_TRUE(items.done());
+    EXPECT_EQ(passed.toUpper(), "R");
+    w->lines()->post();
+    EXPECT_EQ(grid->model()->data(cell).toString(), "Roti");
+    EXPECT_EQ(w->lines()->asString("TaxCodes"), "R");
+    EXPECT_EQ(w->header().asMoney("InvoiceAmount"), money(250000));  // 50 at the cost of 5,000, no tax on "R"
+    EXPECT_TRUE(prompter.messages.empty()) << messageTexts().join('\n').toStdString();
+    w->btnCancelClick();
+    delete w;
 }
 
 }  // namespace
