@@ -2,6 +2,7 @@
 #include "receivables/ReceivablesModule.h"
 
 #include "core/ModuleLinks.h"
+#include "receivables/ARInvoiceForm.h"
 #include "receivables/CusTypeForm.h"
 #include "receivables/CustomersForm.h"
 #include "receivables/ItemSoldSearchForm.h"
@@ -19,6 +20,7 @@ void registerReceivablesWindows()
     registerPriceListWindows();
     registerCustomerWindows();
     registerItemSoldSearchWindow();
+    registerInvoiceEditor();
     core::moduleLinks().openPriceListsAt = [](std::optional<qint64> id) {
         openPriceListsAt(id ? std::optional<int>(static_cast<int>(*id)) : std::nullopt);
     };

@@ -1,0 +1,108 @@
+#include "receivables/InvoiceCustomer.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+#include "core/SharedRoutines.h"
+#include "platform/db/Database.h"
+#include "platform/db/Dataset.h"
+#include "platform/ui/Messages.h"
+
+namespace receivables {
+
+namespace {
+
+QVariant columnValue(db::Statement& st, int column) { return st.isNull(column) ? QVariant() : st.getValue(column); }
+
+}  // namespace
+
+InvoiceCustomer invoiceCustomer(db::Database& db, const QVariant& customerId)
+{
+    db::Statement st(db,
+                     "SELECT CustomerNo, CustomerName, Suspended, Tax1ID, Tax1ExemptionNo, Tax2ID, Tax2ExemptionNo,\n"
+                     " DiscPC, DiscDays, NetDays, COD, CurrencyID, PriceListID\n"
+                     "FROM Customer WHERE CustomerID = :id AND DeletedAt IS NULL");
+    st.bind(":id", customerId);
+    if (!st.step()) throw ui::InputError(QStringLiteral("Konsumen tidak ditemukan"));
+    InvoiceCustomer c;
+    c.number = st.getText(0);
+    c.name = st.getText(1);
+    if (!st.isNull(2) && st.getBool(2))
+        throw ui::InputError(QStringLiteral("Konsumen '") + c.number + QStringLiteral(": ") + c.name +
+                             QStringLiteral("'") + QStringLiteral(" telah ditangguhkan"));
+    c.tax1Id = st.getText(4).isEmpty() ? columnValue(st, 3) : QVariant();
+    c.tax2Id = st.getText(6).isEmpty() ? columnValue(st, 5) : QVariant();
+    c.discPC = columnValue(st, 7);
+    c.discDays = columnValue(st, 8);
+    c.netDays = columnValue(st, 9);
+    c.cod = !st.isNull(10) && st.getBool(10);
+    c.currencyId = columnValue(st, 11);
+    c.priceListId = columnValue(st, 12);
+    return c;
+}
+
+QVariant customerPriceList(db::Database& db, const QVariant& customerId)
+{
+    db::Statement st(db, "SELECT PriceListID FROM Customer WHERE CustomerID = :id");
+    st.bind(":id", customerId);
+    return st.step() ? columnValue(st, 0) : QVariant();
+}
+
+QString invoiceTerms(const db::Record& h)
+{
+    QString terms = QStringLiteral("Terms: ");
+    if (!h.isNull(QStringLiteral("COD")) && h.asBool(QStringLiteral("COD"))) return terms + QStringLiteral("C.O.D.");
+    const double discount = h.isNull(QStringLiteral("DiscPC")) ? 0.0 : h.asDouble(QStringLiteral("DiscPC"));
+    if (discount > 0)
+        terms += QLocale().toString(discount, 'g', QLocale::FloatingPointShortest) + QStringLiteral("% ") +
+                 QString::number(h.asInt(QStringLiteral("DiscDays"))) + QStringLiteral("   ");
+    return terms + QStringLiteral("Net ") + QString::number(h.asInt(QStringLiteral("NetDays")));
+}
+
+QString shiptoAddress(const db::Record& s)
+{
+    QString address = s.asString(QStringLiteral("ShipToAddressLine1"));
+    for (const char* part : {"ShipToAddressLine2", "ShipToCity", "ShipToStateProv", "ShipToZipCode", "ShipToCountry"}) {
+        const QString value = s.asString(QLatin1String(part));
+        if (!value.isEmpty()) address += QStringLiteral(", ") + value;
+    }
+    return address;
+}
+
+db::Money defaultUnitPrice(db::Database& db, const QVariant& priceListId, const QVariant& itemId)
+{
+    if (itemId.isNull()) return {};
+    if (!priceListId.isNull()) {
+        db::Statement price(db, "SELECT UnitPrice\nFROM Price\nWHERE PriceListID =:PriceListID AND ItemID = :ItemID");
+        price.bind(":PriceListID", priceListId);
+        price.bind(":ItemID", itemId);
+        if (price.step() && !price.isNull(0)) return price.getMoney(0);
+    }
+    db::Statement cost(db,
+                       "SELECT CASE WHEN IT.CostingMethod = 1 THEN I.WgtAvgCost ELSE I.StandardCost END as UnitCost "
+                       "FROM Item I JOIN ItemType IT ON IT.ItemTypeID = I.ItemTypeID WHERE I.ItemID = :ItemID");
+    cost.bind(":ItemID", itemId);
+    if (cost.step() && !cost.isNull(0)) return cost.getMoney(0);
+    return {};
+}
+
+double currencyRate(db::Database& db, const QVariant& currencyId)
+{
+    if (currencyId.isNull()) return 0;
+    db::Statement st(db, "SELECT ExchangeRate FROM Currency WHERE CurrencyID = :id");
+    st.bind(":id", currencyId);
+    return st.step() && !st.isNull(0) ? st.getDouble(0) : 0.0;
+}
+
+bool convertsAt(double rate) { return std::fabs(rate) >= 0.000001 && std::fabs(rate - 1) >= 0.000001; }
+
+db::Money convertedPrice(db::Money price, double rate)
+{
+    // Ten-thousandths of the customer's currency, rounded half away from zero.
+    const long double raw = core::RoundIt(static_cast<long double>(price.raw()) / rate);
+    if (!(std::fabs(raw) <= static_cast<long double>(INT64_MAX))) throw db::MoneyOverflow();
+    return db::Money::fromRaw(static_cast<int64_t>(raw));
+}
+
+}  // namespace receivables

@@ -1,0 +1,55 @@
+#pragma once
+// What a customer brings to an invoice (and to the sales documents that follow its rules): the
+// taxes unless the customer is exempt from them, the discount and payment terms, the currency
+// and price list; the terms as the invoice shows them; an item's default price for the
+// customer, and its conversion into the customer's currency.
+
+#include <QString>
+#include <QVariant>
+
+#include "platform/db/Money.h"
+
+namespace db {
+class Database;
+class Record;
+}  // namespace db
+
+namespace receivables {
+
+struct InvoiceCustomer {
+    QString number;
+    QString name;
+    QVariant tax1Id;  // empty where the customer has an exemption number for it
+    QVariant tax2Id;
+    QVariant discPC, discDays, netDays;
+    bool cod = false;
+    QVariant currencyId;
+    QVariant priceListId;
+};
+
+// The live customer of `customerId`, refused (ui::InputError) when it is not there ("Konsumen
+// tidak ditemukan") or suspended ("Konsumen '<no>: <name>' telah ditangguhkan").
+InvoiceCustomer invoiceCustomer(db::Database& db, const QVariant& customerId);
+
+// The customer's price list (empty without one).
+QVariant customerPriceList(db::Database& db, const QVariant& customerId);
+
+// "Terms: C.O.D.", or "Terms: " with the discount ("2% 10   ") when there is one, then "Net <days>".
+QString invoiceTerms(const db::Record& header);
+
+// A delivery address on one line: its address lines, city, province, postal code and country,
+// the non-empty ones joined by ", ".
+QString shiptoAddress(const db::Record& shipto);
+
+// The item's price in the price list when the list has one, else the item's cost (average or
+// standard by its type's costing method; 0 without).
+db::Money defaultUnitPrice(db::Database& db, const QVariant& priceListId, const QVariant& itemId);
+
+// The current exchange rate of a currency (0 when it has none).
+double currencyRate(db::Database& db, const QVariant& currencyId);
+// Whether a price in the firm's currency is offered for conversion at `rate`: neither 0 nor 1.
+bool convertsAt(double rate);
+// A price turned into the customer's currency at `rate`, kept to four decimals.
+db::Money convertedPrice(db::Money price, double rate);
+
+}  // namespace receivables
