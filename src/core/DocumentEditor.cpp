@@ -1,11 +1,15 @@
 #include "core/DocumentEditor.h"
 
 #include <QShowEvent>
+#include <QTableView>
+
+#include <algorithm>
 
 #include "core/CalendarForm.h"
 #include "core/FelqUtils.h"
 #include "core/TwoDigitYearBinder.h"
 #include "platform/ui/Binders.h"
+#include "platform/ui/DatasetModel.h"
 
 namespace core {
 
@@ -45,6 +49,54 @@ void DocumentEditor::showEvent(QShowEvent* event)
         InstallEnterAsTab(headerPanel());
     }
     ui::RecordEditor::showEvent(event);
+}
+
+void DocumentEditor::setPickColumns(std::vector<int> columns, std::function<void(int, QChar)> pick,
+                                    std::function<void()> clear)
+{
+    pickColumns_ = std::move(columns);
+    pick_ = std::move(pick);
+    clearPicked_ = std::move(clear);
+}
+
+void DocumentEditor::requireLineValue(db::Dataset& ds, const QString& field, int column, const QString& message)
+{
+    if (cancelHasFocus()) throw db::Abort();
+    if (!ds.isNull(field)) return;
+    if (ds.currentRow() >= 0) linesGrid()->setCurrentIndex(linesModel()->index(ds.currentRow(), column));
+    ui::refuseAt(linesGrid(), message);
+}
+
+bool DocumentEditor::isPickColumn(int column) const
+{
+    return pick_ && std::find(pickColumns_.begin(), pickColumns_.end(), column) != pickColumns_.end();
+}
+
+void DocumentEditor::lineDeleteKey(int column)
+{
+    if (isPickColumn(column) && clearPicked_) clearPicked_();
+}
+
+bool DocumentEditor::lineKeyTyped(int column, QChar key)
+{
+    if (!isPickColumn(column)) return false;
+    pick_(column, key);
+    return true;
+}
+
+bool DocumentEditor::lineDoubleClick(int column)
+{
+    if (!isPickColumn(column)) return false;
+    pick_(column, {});
+    return true;
+}
+
+bool DocumentEditor::lineClicked(const QModelIndex& cell)
+{
+    if (!isPickColumn(cell.column())) return false;
+    linesGrid()->setCurrentIndex(cell);
+    pick_(cell.column(), {});
+    return true;
 }
 
 }  // namespace core

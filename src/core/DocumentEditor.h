@@ -3,6 +3,9 @@
 // it — dates through the shared calendar, Enter moving between the header's controls, and
 // the period test of ledger documents acted on (refused, or confirmed by the user).
 
+#include <functional>
+#include <vector>
+
 #include "platform/ui/Messages.h"
 #include "platform/ui/RecordEditor.h"
 
@@ -33,12 +36,33 @@ public:
         if (check.verdict == Verdict::Warn) confirmPeriod(check.message, periodEdit);
     }
 
+    // Line columns that choose the line's master (an item) through a pick dialog: a printable
+    // key typed into one of their cells (handed on to the dialog's search instead of the cell),
+    // a double click or a click in the cell runs `pick` with the column and the key (none for
+    // the mouse); Delete in the cell runs `clear`.
+    void setPickColumns(std::vector<int> columns, std::function<void(int column, QChar key)> pick,
+                        std::function<void()> clear);
+
 protected:
+    // A line stored without its master (`field`, the item): leaving through "&Batal" drops it
+    // without a word; otherwise the grid's `column` of the line gets the focus and `message`
+    // refuses it. Called from lineBeforePost().
+    void requireLineValue(db::Dataset& lines, const QString& field, int column, const QString& message);
+
     void showEvent(QShowEvent* event) override;
+    void lineDeleteKey(int column) override;
+    bool lineKeyTyped(int column, QChar key) override;
+    bool lineDoubleClick(int column) override;
+    bool lineClicked(const QModelIndex& cell) override;
 
 private:
     void confirmPeriod(const QString& message, QWidget* periodEdit);
+    bool isPickColumn(int column) const;
+
     bool enterAsTabInstalled_ = false;
+    std::vector<int> pickColumns_;
+    std::function<void(int, QChar)> pick_;
+    std::function<void()> clearPicked_;
 };
 
 }  // namespace core
