@@ -407,6 +407,31 @@ TEST_F(ShipmentFormTest, CancelAndAFailedSaveStoreNothingAndASecondEditorIsRefus
     expectStoredTotalAgreesWithLines(30);
 }
 
+TEST_F(ShipmentFormTest, ClosingAsksOnlyWhenThereIsSomethingToKeep)
+{
+    QPointer<TfrmShipment> untouched(newShipment().release());
+    untouched->show();
+    untouched->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_TRUE(untouched.isNull() || !untouched->isVisible());
+    delete untouched.data();
+
+    QPointer<TfrmShipment> w(newShipment().release());
+    w->show();
+    addLine(*w, 10000, 10);
+    prompter.answers = {services::mrCancel};
+    w->close();
+    EXPECT_EQ(prompter.lastText(), "Simpan perubahan data?");
+    EXPECT_TRUE(w->isVisible());
+    prompter.answers = {services::mrNo};
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull() || !w->isVisible());
+    delete w.data();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM ShipDet WHERE ShipmentID = 41").toInt(), 0);
+}
+
 TEST_F(ShipmentFormTest, ANewShipmentSavedIsPrintedAndInvoicedByItsIdentifier)
 {
     const struct {
