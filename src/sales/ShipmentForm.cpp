@@ -467,7 +467,8 @@ void TfrmShipment::itemChanged(db::Dataset& l)
                                   .tblCurrency()
                                   .lookup(QStringLiteral("CurrencyID"), currency, QStringLiteral("ExchangeRate"))
                                   .toDouble();
-    if (receivables::offersConversion(rate) &&
+    // An emptied item has no price worth converting.
+    if (!item.isNull() && receivables::offersConversion(rate) &&
         ui::askYesNo(receivables::conversionQuestion(l.asString(QStringLiteral("ItemDescription")), rate), this))
         price = receivables::convertedPrice(price, rate);
     l.setValue(QStringLiteral("UnitPrice"), price);
