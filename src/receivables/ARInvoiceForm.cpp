@@ -27,6 +27,7 @@
 #include "receivables/CustomersForm.h"
 #include "receivables/InvoiceBalancePosting.h"
 #include "receivables/InvoiceCustomer.h"
+#include "receivables/SellingPrice.h"
 #include "receivables/InvoiceNumbering.h"
 #include "receivables/InvoiceTotals.h"
 #include "receivables/ItemSoldSearchForm.h"
@@ -401,13 +402,10 @@ void TfrmARInvoice::itemChanged(db::Dataset& l)
     const db::Query& h = header();
     const QVariant priceList =
         h.isNull(CustomerID) ? QVariant() : receivables::customerPriceList(db, h.value(CustomerID));
-    db::Money price = receivables::defaultUnitPrice(db, priceList, item);
+    db::Money price = receivables::defaultSellingPrice(db, priceList, item);
     const double rate = receivables::currencyRate(db, h.value(QStringLiteral("CurrencyID")));
-    if (receivables::convertsAt(rate) && price != db::Money() &&
-        ui::askYesNo(QStringLiteral("Konversi '") + description + QStringLiteral("'") +
-                         QStringLiteral(" default harga satuan ke mata uang konsumen?") + QStringLiteral("\r") +
-                         QStringLiteral("(Nilai tukar: ") + QString::number(rate, 'g', 15) + QStringLiteral(")"),
-                     this))
+    if (receivables::offersConversion(rate) && price != db::Money() &&
+        ui::askYesNo(receivables::conversionQuestion(description, rate, QStringLiteral("Nilai tukar:")), this))
         price = receivables::convertedPrice(price, rate);
     l.setValue(QStringLiteral("UnitPrice"), db::moneyValue(price));
     l.setValue(QStringLiteral("TaxCodes"), taxCodes.isEmpty() ? QVariant() : QVariant(taxCodes));
@@ -507,13 +505,8 @@ void TfrmARInvoice::showTaxes()
 
 void TfrmARInvoice::lineBeforePost(db::Dataset& ds)
 {
-    // Leaving through "&Batal" drops the line without a word.
-    if (cancelHasFocus()) throw db::Abort();
-    if (ds.isNull(ItemID)) {
-        if (ds.currentRow() >= 0) linesGrid()->setCurrentIndex(linesModel()->index(ds.currentRow(), ItemNoColumn));
-        ui::refuseAt(linesGrid(), QStringLiteral("Data 'No. Item' harus diisi...\rLakukan perubahan atau tekan Esc "
-                                                 "untuk membatalkan"));
-    }
+    requireLineValue(ds, ItemID, ItemNoColumn,
+                     QStringLiteral("Data 'No. Item' harus diisi...\rLakukan perubahan atau tekan Esc untuk membatalkan"));
     // The line enters only where the invoice can take it: a fourth tax letter, or an amount
     // beyond what money holds, is refused before anything changes.
     try {

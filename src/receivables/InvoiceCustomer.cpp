@@ -70,39 +70,12 @@ QString shiptoAddress(const db::Record& s)
     return address;
 }
 
-db::Money defaultUnitPrice(db::Database& db, const QVariant& priceListId, const QVariant& itemId)
-{
-    if (itemId.isNull()) return {};
-    if (!priceListId.isNull()) {
-        db::Statement price(db, "SELECT UnitPrice\nFROM Price\nWHERE PriceListID =:PriceListID AND ItemID = :ItemID");
-        price.bind(":PriceListID", priceListId);
-        price.bind(":ItemID", itemId);
-        if (price.step() && !price.isNull(0)) return price.getMoney(0);
-    }
-    db::Statement cost(db,
-                       "SELECT CASE WHEN IT.CostingMethod = 1 THEN I.WgtAvgCost ELSE I.StandardCost END as UnitCost "
-                       "FROM Item I JOIN ItemType IT ON IT.ItemTypeID = I.ItemTypeID WHERE I.ItemID = :ItemID");
-    cost.bind(":ItemID", itemId);
-    if (cost.step() && !cost.isNull(0)) return cost.getMoney(0);
-    return {};
-}
-
 double currencyRate(db::Database& db, const QVariant& currencyId)
 {
     if (currencyId.isNull()) return 0;
     db::Statement st(db, "SELECT ExchangeRate FROM Currency WHERE CurrencyID = :id");
     st.bind(":id", currencyId);
     return st.step() && !st.isNull(0) ? st.getDouble(0) : 0.0;
-}
-
-bool convertsAt(double rate) { return std::fabs(rate) >= 0.000001 && std::fabs(rate - 1) >= 0.000001; }
-
-db::Money convertedPrice(db::Money price, double rate)
-{
-    // Ten-thousandths of the customer's currency, rounded half away from zero.
-    const long double raw = core::RoundIt(static_cast<long double>(price.raw()) / rate);
-    if (!(std::fabs(raw) <= static_cast<long double>(INT64_MAX))) throw db::MoneyOverflow();
-    return db::Money::fromRaw(static_cast<int64_t>(raw));
 }
 
 }  // namespace receivables

@@ -41,15 +41,7 @@ QString invoiceTerms(const db::Record& header);
 // the non-empty ones joined by ", ".
 QString shiptoAddress(const db::Record& shipto);
 
-// The item's price in the price list when the list has one, else the item's cost (average or
-// standard by its type's costing method; 0 without).
-db::Money defaultUnitPrice(db::Database& db, const QVariant& priceListId, const QVariant& itemId);
-
 // The current exchange rate of a currency (0 when it has none).
 double currencyRate(db::Database& db, const QVariant& currencyId);
-// Whether a price in the firm's currency is offered for conversion at `rate`: neither 0 nor 1.
-bool convertsAt(double rate);
-// A price turned into the customer's currency at `rate`, kept to four decimals.
-db::Money convertedPrice(db::Money price, double rate);
 
 }  // namespace receivables
