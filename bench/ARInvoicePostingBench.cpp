@@ -79,13 +79,14 @@ void BM_ARInvoicePosting(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
-        auto db = bench::emptyCompany(dir.filePath(QStringLiteral("bench.abs")));
-        writeInvoices(*db, invoices);
-        if (history > 0) {
-            db::Transaction tx(*db);
-            bench::addStockHistory(*db, history);
-            tx.commit();
-        }
+        auto db = bench::copyOfTemplate(QStringLiteral("ar-invoices-%1-%2").arg(invoices).arg(history),
+                                        dir.filePath(QStringLiteral("bench.abs")), [&](db::Database& built) {
+                                            writeInvoices(built, invoices);
+                                            if (history == 0) return;
+                                            db::Transaction tx(built);
+                                            bench::addStockHistory(built, history);
+                                            tx.commit();
+                                        });
         state.ResumeTiming();
 
         receivables::ReceivablesInvoicePosting posting(*db);

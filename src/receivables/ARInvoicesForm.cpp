@@ -115,7 +115,7 @@ TfrmARInvoices::TfrmARInvoices(db::Database& db, QWidget* parent) : ui::ListWind
 
     addColumn(QStringLiteral("InvoiceDate"), QStringLiteral("Tanggal"), 72);
     addColumn(QStringLiteral("Age"), QStringLiteral("Umur"), 40);
-    addColumn(QStringLiteral("CustomerNo"), QStringLiteral("No. Konsumen"), 78);
+    addColumn(QStringLiteral("CustomerNo"), QStringLiteral("No. Konsumen"), 86);
     addColumn(QStringLiteral("CustomerName"), QStringLiteral("Nama"), 150);
     addColumn(QStringLiteral("ShipToName"), QStringLiteral("Pengiriman"), 120);
     addColumn(QStringLiteral("InvoiceNo"), QStringLiteral("No. Invoice"), 75);
