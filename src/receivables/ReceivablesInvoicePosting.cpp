@@ -281,6 +281,16 @@ ReceivablesInvoicePosting::Result ReceivablesInvoicePosting::post(const std::vec
         CustomerBalance balances(db_);
         db::Statement rate(db_, "UPDATE ARInv SET ExchangeRate = :ExchangeRate WHERE ARInvoiceID = :id");
         db::Statement unitCost(db_, "UPDATE ARInvDet SET UnitCost = :UnitCost WHERE ARInvoiceID = :id AND Seq = :Seq");
+        // The stock of every posted invoice goes in at the end, as one set (see inventory::StockStaged).
+        stock.stageBegin();
+        db::Statement stage(
+            db_,
+            "INSERT INTO temp.StockStaged (Doc, Pass, LineNo, LineTie, ItemID, WarehouseID, GLYear,"
+            " GLPeriod, TransType, TransDate, Quantity, UnitCost, TransDescription, LinkID, Change)\n"
+            "VALUES (:Doc, 0, :Seq, 0, :ItemID, :WarehouseID, :GLYear, :GLPeriod, :TransType, :TransDate,"
+            " :Quantity, :UnitCost, :TransDescription, :LinkID, -:Quantity)");
+        std::vector<QString> staged;  // the invoice numbers, by Doc
+        std::vector<inventory::StockChange> shipped;
 
         const core::DocumentPosting::Result claimed = posting_.post(
             counted,
@@ -289,27 +299,42 @@ ReceivablesInvoicePosting::Result ReceivablesInvoicePosting::post(const std::vec
                 rate.bind(":ExchangeRate", inv.rate).bind(":id", d.key).exec();
                 balances.add(inv.customerId, inv.amount);
                 writer.write(inv.jv);
-                const QString description = QStringLiteral("AR Invoice: ") + inv.invoiceNo;
+                if (inv.stocked.empty()) return;
+                const QString description = (QStringLiteral("AR Invoice: ") + inv.invoiceNo).left(50);
                 for (const StockedLine& l : inv.stocked) {
                     unitCost.bind(":UnitCost", l.unitCost).bind(":id", d.key).bind(":Seq", l.seq).exec();
-                    inventory::StockHistoryRow row;
-                    row.itemId = l.itemId;
-                    row.warehouseId = inv.warehouseId;
-                    row.glYear = inv.glYear;
-                    row.glPeriod = inv.glPeriod;
-                    row.type = inventory::StockMove::Sale;
-                    row.date = inv.date;
-                    row.quantity = l.quantity;
-                    row.unitCost = l.unitCost;
-                    row.description = description;
-                    row.link = inventory::StockLink::ARInvoice;
-                    row.linkId = d.key.toLongLong();
-                    stock.addHistory(row);
-                    stock.takeOffInvoiced(l.itemId, inv.warehouseId, l.quantity,
-                                          inv.fromShipment ? l.quantity : inventory::Quantity(0.0));
+                    stage.bind(":Doc", int64_t(staged.size())).bind(":Seq", l.seq).bind(":ItemID", l.itemId);
+                    stage.bind(":WarehouseID", inv.warehouseId).bind(":GLYear", inv.glYear);
+                    stage.bind(":GLPeriod", inv.glPeriod).bind(":TransType", int(inventory::StockMove::Sale));
+                    if (inv.date.isValid())
+                        stage.bind(":TransDate", inv.date);
+                    else
+                        stage.bind(":TransDate", nullptr);
+                    if (l.quantity)
+                        stage.bind(":Quantity", *l.quantity);
+                    else
+                        stage.bind(":Quantity", nullptr);
+                    stage.bind(":UnitCost", l.unitCost).bind(":TransDescription", description);
+                    stage.bind(":LinkID", d.key).exec();
+                    if (inv.fromShipment)
+                        shipped.push_back({l.itemId, inv.warehouseId,
+                                           l.quantity ? inventory::Quantity(-*l.quantity) : inventory::Quantity()});
                 }
+                staged.push_back(inv.invoiceNo);
             },
             step);
+        // Each invoice's stock was judged before it was written; what the run's invoices reach
+        // together beyond the accepted range stops the run.
+        const std::vector<int64_t> beyond = stock.postStaged(inventory::StockLink::ARInvoice);
+        if (!beyond.empty()) {
+            std::vector<core::RefusedDocument> named;
+            for (int64_t doc : beyond)
+                named.push_back(
+                    {{}, staged[size_t(doc)], inventory::StockLedger::outOfRangeReason(QStringLiteral("Faktur"))});
+            throw std::runtime_error(core::refusedMessage(named).toStdString());
+        }
+        // An invoice made from a shipment also takes its quantities off the shipped ones.
+        for (const inventory::StockChange& c : shipped) stock.changeShipped(c.itemId, c.warehouseId, c.change);
         result.posted = claimed.posted;
         result.skipped = claimed.skipped;
         result.refused = claimed.refused;

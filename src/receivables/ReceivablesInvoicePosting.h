@@ -14,9 +14,9 @@
 //     on the currency's gain-and-loss account. Sales, taxes and shipping are converted at the
 //     currency's rate when it is neither 0 nor 1; the voucher always sums to 0;
 //   - every stocked line stores its unit cost (`WgtAvgCost` under costing method 1, else
-//     `StandardCost`) and leaves the invoice's warehouse through inventory::StockLedger
-//     (history type 2, "AR Invoice: " and the number; the shipped quantity too for an invoice
-//     made from a shipment).
+//     `StandardCost`) and leaves the invoice's warehouse (history type 2, "AR Invoice: " and
+//     the number; the shipped quantity too for an invoice made from a shipment), written for
+//     the whole run at once through inventory::StockLedger's set form.
 // Accounts of items come from inventory::ItemAccounts (the item's own, else the company's
 // default). An invoice that cannot be posted (no currency or customer, an account missing, no
 // warehouse for its stock, amounts or quantities beyond the accepted range, a voucher the

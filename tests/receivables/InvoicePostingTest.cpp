@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "InvoicesFixture.h"
+#include "inventory/StockLedger.h"
 #include "platform/ui/WindowRegistry.h"
 #include "receivables/ARInvoicesPostForm.h"
 #include "receivables/ReceivablesInvoicePosting.h"
@@ -98,8 +99,58 @@ TEST_F(InvoicePostingTest, CreditsServicesZeroCostsWarehousesAndShipmentsPostAsT
               (QStringList{"1|1|", "2|1|", "3|1|0", "4|1|6000", "5|1|6000", "6|1|0"}));
     EXPECT_EQ(rows("SELECT ARInvoiceID, ItemID, WarehouseID, Quantity FROM IHist ORDER BY ARInvoiceID"),
               (QStringList{"3|10001|2|2", "4|10000|2|1", "5|10000|2|4", "6|10002|1|5"}));
-    EXPECT_EQ(stock(), (QStringList{"10000|1|50|0", "10000|2|15|0", "10001|2|-2|0", "10002|1|2|0"}));
+    EXPECT_EQ(stock(), (QStringList{"10000|1|50|0", "10000|2|15|0", "10001|2|-2|0", "10002|1|2|"}));
     EXPECT_EQ(rows("SELECT Balance / 10000.0 FROM CBalance"), QStringList{"57750"});
+}
+
+// The run writes its stock as one set; balances and history come out as the stock ledger's
+// line-by-line form leaves them, to the last bit, whatever the rounding of each change.
+TEST_F(InvoicePostingTest, TheStockOfARunMatchesTheLineByLineForm)
+{
+    const char* seed =
+        "INSERT INTO IBalance (ItemID, WarehouseID, QtyOnHand, QtyShippedNotYetUpd) VALUES"
+        " (10000, 2, 0.3, 1), (10001, 1, 0.0000001, 0.7)";
+    db().exec(seed);
+    db().exec("UPDATE Item SET SalesGLAccountID = 4 WHERE ItemID IN (10001, 10002)");
+    const struct {
+        int item;
+        double quantity;
+        int warehouse;
+        bool fromShipment;
+    } lines[] = {{10000, 0.1, 2, false}, {10001, 1.0 / 3, 1, true}, {10000, 0.2, 2, true},
+                 {10002, 2.5, 2, false}, {10001, 0.1, 1, false},    {10000, 1e-7, 2, false}};
+    int id = 0;
+    for (const auto& l : lines)
+        invoice(++id, {{l.item, l.quantity, 100}}, {.warehouse = l.warehouse, .fromShipment = l.fromShipment});
+    ASSERT_EQ(postAll().posted, id);
+
+    auto other = testing_support::newCompanyFile(dir.file("line-by-line.abs"));
+    other->exec(seed);
+    inventory::StockLedger perLine(*other);
+    id = 0;
+    for (const auto& l : lines) {
+        ++id;
+        inventory::StockHistoryRow row{l.item,
+                                       l.warehouse,
+                                       2024,
+                                       3,
+                                       inventory::StockMove::Sale,
+                                       QDate(2024, 3, 10),
+                                       l.quantity,
+                                       db::Money(),
+                                       QStringLiteral("AR Invoice: F-%1").arg(id),
+                                       inventory::StockLink::ARInvoice,
+                                       id};
+        row.unitCost = db::Money::fromRaw(l.item == 10000 ? 60000000 : 0);
+        perLine.addHistory(row);
+        perLine.takeOffInvoiced(l.item, l.warehouse, l.quantity, l.fromShipment ? l.quantity : 0.0);
+    }
+    for (const char* sql :
+         {"SELECT ItemID, WarehouseID, printf('%.17g', QtyOnHand), printf('%.17g', QtyShippedNotYetUpd) FROM IBalance"
+          " ORDER BY rowid",
+          "SELECT IHistID, ItemID, WarehouseID, GLYear, GLPeriod, TransType, TransDate, printf('%.17g', Quantity),"
+          " UnitCost, TransDescription, ARInvoiceID FROM IHist ORDER BY IHistID"})
+        EXPECT_EQ(rows(sql), testing_support::rowsAsText(*other, {sql})) << sql;
 }
 
 TEST_F(InvoicePostingTest, DeletedOpeningUnprintedAndPostedInvoicesAreNotCounted)
