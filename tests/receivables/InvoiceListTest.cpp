@@ -18,6 +18,7 @@
 #include "platform/services/Prompter.h"
 #include "platform/ui/WindowRegistry.h"
 #include "receivables/ARInvoicesForm.h"
+#include "receivables/ARInvoicesPostForm.h"
 #include "receivables/ReceivablesModule.h"
 
 using namespace receivables_test;
@@ -190,6 +191,22 @@ TEST_F(InvoiceListTest, TheShortPostingRaisesTheBalanceOnlyAndIsOfferedForUnpost
     list.enableRowEntries();
     EXPECT_FALSE(list.mnuPopupPost->isEnabled());
     EXPECT_TRUE(prompter.messages.empty());
+}
+
+// "&Posting...": the posting of the printed invoices, then the journal posting offered, then
+// the list re-read.
+TEST_F(InvoiceListTest, PostingFromTheListOffersTheJournalPostingThenRefreshes)
+{
+    TfrmARInvoices list(db());
+    list.setOutstandingChecked(false);
+    list.mnuOutstandingClick();
+    testing_support::ModalScript script;
+    script.then<TfrmARInvoicesPost>("frmARInvoicesPost", [](TfrmARInvoicesPost& d) { d.btnOK->click(); })
+        .then<QDialog>("frmJVsPost", [](QDialog& d) { d.reject(); });
+    list.findChild<QAction*>("mnuPost")->trigger();
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(rows("SELECT ARInvoiceID FROM JV ORDER BY ARInvoiceID"), (QStringList{"1", "2"}));
+    EXPECT_EQ(datasetColumn(list.query(), "Posted"), (QStringList{"true", "true", "true"}));
 }
 
 TEST_F(InvoiceListTest, CopyNeedsAnInvoiceWithLines)
