@@ -209,6 +209,25 @@ TEST_F(InvoiceListTest, PostingFromTheListOffersTheJournalPostingThenRefreshes)
     EXPECT_EQ(datasetColumn(list.query(), "Posted"), (QStringList{"true", "true", "true"}));
 }
 
+// E-Mail and Telpon are offered only for a customer with an address or a number.
+TEST_F(InvoiceListTest, EMailGoesToTheCustomersAddressWhenThereIsOne)
+{
+    services::RecordingShell shell;
+    TfrmARInvoices list(db());
+    list.setOutstandingChecked(false);
+    list.mnuOutstandingClick();
+    ASSERT_TRUE(list.query().locate(QStringLiteral("ARInvoiceID"), 1));
+    list.enableRowEntries();
+    EXPECT_FALSE(list.mnuEMail->isEnabled());
+    EXPECT_FALSE(list.mnuPhone->isEnabled());
+    ASSERT_TRUE(list.query().locate(QStringLiteral("ARInvoiceID"), 2));
+    list.enableRowEntries();
+    EXPECT_TRUE(list.mnuPhone->isEnabled());
+    ASSERT_TRUE(list.mnuEMail->isEnabled());
+    list.mnuEMail->trigger();
+    EXPECT_EQ(shell.opened, QStringList{"mailto:sinar@contoh.id"});
+}
+
 TEST_F(InvoiceListTest, CopyNeedsAnInvoiceWithLines)
 {
     db().exec("UPDATE ARInv SET IsBalance = 1 WHERE ARInvoiceID = 1");
