@@ -1,6 +1,6 @@
 #include "payables/PayablesReportFrame.h"
 
-#include "payables/ExchangeConversion.h"
+#include "core/ExchangeConversion.h"
 #include "platform/db/DatasetField.h"
 #include "platform/report/DataSource.h"
 #include "platform/report/ListReport.h"
@@ -73,14 +73,15 @@ db::Money moneyField(const report::Context& c, const QString& field)
 
 db::Money owingDomestic(const report::Context& c)
 {
-    const ExchangeConversion conversion(c.value(QStringLiteral("ExchangeRate")).toDouble(),
-                                        ExchangeConversion::Rule::Report);
+    const core::ExchangeConversion conversion(c.value(QStringLiteral("ExchangeRate")).toDouble(),
+                                              core::ExchangeConversion::Rule::Report);
     return conversion.convert(moneyField(c, QStringLiteral("Owing")));
 }
 
 bool convertsToDomestic(const report::Context& c)
 {
-    return ExchangeConversion(c.value(QStringLiteral("ExchangeRate")).toDouble(), ExchangeConversion::Rule::Report)
+    return core::ExchangeConversion(c.value(QStringLiteral("ExchangeRate")).toDouble(),
+                                    core::ExchangeConversion::Rule::Report)
         .converts();
 }
 

@@ -330,7 +330,7 @@ TfrmPurchaseOrdersFind::TfrmPurchaseOrdersFind(QWidget* parent)
                                     QStringLiteral("No. Order:"), QStringLiteral("PurchaseOrderNo"),
                                     QStringLiteral("Order"), QStringLiteral("Tidak ada order yang ditemukan untuk '")},
                                    parent),
-      editVendor(vendorEdit_),
-      cboVendor(vendorCombo_),
+      editVendor(partyEdit_),
+      cboVendor(partyCombo_),
       editOrder(numberEdit_)
 {}

@@ -719,13 +719,4 @@ QWidget* openInvoice(qint64 arInvoiceId)
     return shown;
 }
 
-void registerInvoiceEditor()
-{
-    core::moduleLinks().openARInvoice = [](qint64 id) {
-        if (!core::SecurityCheck(core::Session::current(), QStringLiteral("ARInvoices"), QStringLiteral("AR Invoices")))
-            return;
-        openInvoice(id);
-    };
-}
-
 }  // namespace receivables

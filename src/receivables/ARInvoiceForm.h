@@ -121,8 +121,4 @@ namespace receivables {
 // when there is no such invoice, and for an opening-balance invoice, which has no editor here.
 QWidget* openInvoice(qint64 arInvoiceId);
 
-// Registers nothing in the window list (the editor is created for each use) and plugs the
-// editor into the links other modules open receivables invoices through.
-void registerInvoiceEditor();
-
 }  // namespace receivables

@@ -1,8 +1,8 @@
-// The receivables: customers, taxes, staff, customer types and price lists.
+// The receivables: customers, taxes, staff, customer types, price lists and invoices.
 #include "receivables/ReceivablesModule.h"
 
 #include "core/ModuleLinks.h"
-#include "receivables/ARInvoiceForm.h"
+#include "receivables/ARInvoicesForm.h"
 #include "receivables/CusTypeForm.h"
 #include "receivables/CustomersForm.h"
 #include "receivables/ItemSoldSearchForm.h"
@@ -20,7 +20,7 @@ void registerReceivablesWindows()
     registerPriceListWindows();
     registerCustomerWindows();
     registerItemSoldSearchWindow();
-    registerInvoiceEditor();
+    registerInvoiceWindows();
     core::moduleLinks().openPriceListsAt = [](std::optional<qint64> id) {
         openPriceListsAt(id ? std::optional<int>(static_cast<int>(*id)) : std::nullopt);
     };
