@@ -187,12 +187,17 @@ int DocumentPostingDialog::countUnposted()
     return static_cast<int>(counted_.size());
 }
 
-ui::PostingOutcome DocumentPostingDialog::outcomeOf(const DocumentPosting::Result& r) const
+QString postingRunMessage(const DocumentPosting::Result& result, const QString& skipMessage)
 {
     QStringList parts;
-    if (r.skipped > 0) parts << skipMessage;
-    if (!r.refused.empty()) parts << refusedMessage(r.refused);
-    return {r.posted, parts.join(QStringLiteral("\r\r"))};
+    if (result.skipped > 0) parts << skipMessage;
+    if (!result.refused.empty()) parts << refusedMessage(result.refused);
+    return parts.join(QStringLiteral("\r\r"));
+}
+
+ui::PostingOutcome DocumentPostingDialog::outcomeOf(const DocumentPosting::Result& r) const
+{
+    return {r.posted, postingRunMessage(r, skipMessage)};
 }
 
 ui::PostingOutcome DocumentPostingDialog::post(const std::function<void()>& step)

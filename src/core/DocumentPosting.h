@@ -110,6 +110,10 @@ private:
     std::vector<std::string> guardColumns_;
 };
 
+// A run's one message: `skipMessage` when documents were skipped, then the refused ones
+// (refusedMessage()); empty when neither.
+QString postingRunMessage(const DocumentPosting::Result& result, const QString& skipMessage);
+
 class DocumentPostingDialog : public ui::PostingDialog {
     Q_OBJECT
 public:

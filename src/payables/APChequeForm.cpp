@@ -284,9 +284,8 @@ void TfrmAPCheque::vendorChanged()
             first.bind(":c", currency);
             if (first.step()) h.setValue(QStringLiteral("BankID"), first.getValue(0));
         }
-        h.setValue(QStringLiteral("ChequeNo"),
-                   payables::proposedChequeNo(vendorValue(db, vendor, "VendorNo").toString(),
-                                              h.asInt(QStringLiteral("ChequeID"))));
+        h.setValue(QStringLiteral("ChequeNo"), core::proposedChequeNo(vendorValue(db, vendor, "VendorNo").toString(),
+                                                                      h.asInt(QStringLiteral("ChequeID"))));
     }
     openInvoices();
     showVendorNo();

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 
 #include "core/BS1Form.h"
+#include "core/ContactActions.h"
 #include "core/LookUpsData.h"
 #include "core/ModuleLinks.h"
 #include "core/Security.h"
@@ -20,9 +21,7 @@
 #include "payables/APChequeForm.h"
 #include "payables/APChequesPostForm.h"
 #include "payables/APChequesReport.h"
-#include "core/ContactActions.h"
 #include "payables/PaymentRules.h"
-#include "payables/VendorFindFields.h"
 #include "payables/VendorForm.h"
 #include "payables/VendorsForm.h"
 #include "platform/report/PreviewForm.h"
@@ -329,11 +328,14 @@ ui::FilterConditions TfrmAPChequesFilter::conditions() const
 // Find
 
 TfrmAPChequesFind::TfrmAPChequesFind(QWidget* parent)
-    : payables::VendorDocumentFind({FindName, QStringLiteral("Cari Bukti Pembayaran"), "editVendor", 10, "editCheque", 8,
-                                    QStringLiteral("No. Ref:"), QStringLiteral("ChequeNo"),
-                                    QStringLiteral("Bukti pembayaran"), QStringLiteral("Tidak ada bukti pembayaran untuk '")},
-                                   parent),
-      editVendor(vendorEdit_), cboVendor(vendorCombo_), editCheque(numberEdit_)
+    : core::PartnerDocumentFind(
+          {FindName, QStringLiteral("Cari Bukti Pembayaran"), payables::vendorPartner(), "editVendor", 10, "editCheque",
+           8, QStringLiteral("No. Ref:"), QStringLiteral("ChequeNo"), QStringLiteral("Bukti pembayaran"),
+           QStringLiteral("Tidak ada bukti pembayaran untuk '")},
+          parent),
+      editVendor(partnerEdit_),
+      cboVendor(partnerCombo_),
+      editCheque(numberEdit_)
 {
 
 }

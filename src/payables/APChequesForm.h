@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "payables/VendorFindFields.h"
+#include "core/PartnerDocumentFind.h"
 #include "platform/ui/ListDialogs.h"
 #include "platform/ui/ListWindow.h"
 
@@ -95,7 +95,7 @@ private:
 // "Cari Bukti Pembayaran": a vendor (by number or name) and a payment number, within the rows
 // listed.
 // Locates a payment by vendor and number (the shared payables find).
-class TfrmAPChequesFind : public payables::VendorDocumentFind {
+class TfrmAPChequesFind : public core::PartnerDocumentFind {
     Q_OBJECT
 public:
     explicit TfrmAPChequesFind(QWidget* parent = nullptr);

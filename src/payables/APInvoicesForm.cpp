@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "core/BS1Form.h"
+#include "core/ContactActions.h"
 #include "core/LookUpsData.h"
 #include "core/Security.h"
 #include "core/Session.h"
@@ -26,8 +27,6 @@
 #include "payables/APInvoiceForm.h"
 #include "payables/APInvoicesPostForm.h"
 #include "payables/APInvoicesReport.h"
-#include "core/ContactActions.h"
-#include "payables/VendorFindFields.h"
 #include "payables/VendorForm.h"
 #include "payables/VendorsForm.h"
 #include "platform/db/Clock.h"
@@ -367,11 +366,13 @@ ui::FilterConditions TfrmAPInvoicesFilter::conditions() const
 // Find
 
 TfrmAPInvoicesFind::TfrmAPInvoicesFind(QWidget* parent)
-    : payables::VendorDocumentFind({FindName, QStringLiteral("Find Invoice"), "editVendorNo", 0, "editInvoiceNo", 10,
-                                    QStringLiteral("No. Invoice:"), QStringLiteral("InvoiceNo"), QStringLiteral("Invoice"),
-                                    QStringLiteral("Tidak ada invoices untuk '")},
-                                   parent),
-      editVendorNo(vendorEdit_), cboVendor(vendorCombo_), editInvoiceNo(numberEdit_)
+    : core::PartnerDocumentFind({FindName, QStringLiteral("Find Invoice"), payables::vendorPartner(), "editVendorNo", 0,
+                                 "editInvoiceNo", 10, QStringLiteral("No. Invoice:"), QStringLiteral("InvoiceNo"),
+                                 QStringLiteral("Invoice"), QStringLiteral("Tidak ada invoices untuk '")},
+                                parent),
+      editVendorNo(partnerEdit_),
+      cboVendor(partnerCombo_),
+      editInvoiceNo(numberEdit_)
 {
 
 }

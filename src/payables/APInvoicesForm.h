@@ -12,8 +12,8 @@
 
 #include <vector>
 
+#include "core/PartnerDocumentFind.h"
 #include "platform/db/Query.h"
-#include "payables/VendorFindFields.h"
 #include "platform/ui/ListDialogs.h"
 #include "platform/ui/ListWindow.h"
 
@@ -106,7 +106,7 @@ private:
 
 // "Find Invoice": a vendor (by number or name) and an invoice number, within the rows listed.
 // Locates a invoice by vendor and number (the shared payables find).
-class TfrmAPInvoicesFind : public payables::VendorDocumentFind {
+class TfrmAPInvoicesFind : public core::PartnerDocumentFind {
     Q_OBJECT
 public:
     explicit TfrmAPInvoicesFind(QWidget* parent = nullptr);

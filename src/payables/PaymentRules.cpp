@@ -4,11 +4,6 @@
 
 namespace payables {
 
-QString proposedChequeNo(const QString& vendorNo, qint64 chequeId)
-{
-    return (vendorNo + QString::number(chequeId)).left(8);
-}
-
 std::optional<PayableInvoice> payableInvoice(db::Database& db, qint64 apInvoiceId)
 {
     db::Statement st(db,

@@ -67,6 +67,13 @@ QWidget* openVendorsAt(std::optional<qint64> vendorId)
     return core::openMasterListAt(ListName, QStringLiteral("Vendors"), QString(), vendorId);
 }
 
+core::PartnerKind vendorPartner()
+{
+    return {QStringLiteral("tblVendor"),   QStringLiteral("VendorID"),  QStringLiteral("VendorNo"),
+            QStringLiteral("VendorName"),  QStringLiteral("Supplier:"), "cboVendor",
+            QStringLiteral("No. Supplier")};
+}
+
 void vendorsChanged()
 {
     core::dmLookUps().refreshIfOpen(QStringLiteral("tblVendor"));

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/PartnerDocumentFind.h"
 #include "platform/ui/ListDialogs.h"
 #include "platform/ui/ListWindow.h"
 #include "platform/ui/WindowRegistry.h"
@@ -49,6 +50,9 @@ std::function<void(qint64)> vendorFilteredList(const QString& listName, const QS
 // filter removed, re-read) or created, positioned on the vendor (the first row when it is not
 // listed) and shown. Nullptr when refused or no company is open.
 QWidget* openVendorsAt(std::optional<qint64> vendorId);
+
+// The vendors as the payables find dialogs offer them.
+core::PartnerKind vendorPartner();
 
 // After vendors changed: the data module's vendors and the pick dialog's re-read where open.
 void vendorsChanged();
