@@ -10,7 +10,7 @@
 #include <QTableView>
 #include <QToolButton>
 
-#include "bank/BanksForm.h"
+#include "bank/PaymentHeader.h"
 #include "core/LookUpsData.h"
 #include "core/Session.h"
 #include "core/SharedRoutines.h"
@@ -52,22 +52,6 @@ ui::EditorSettings paymentSettings()
     return s;
 }
 
-QVariant customerValue(db::Database& db, const QVariant& customerId, const char* column)
-{
-    if (customerId.isNull()) return {};
-    db::Statement st(db, std::string("SELECT ") + column + " FROM Customer WHERE CustomerID = :id");
-    st.bind(":id", customerId);
-    return st.step() ? st.getValue(0) : QVariant();
-}
-
-QVariant bankCurrency(db::Database& db, const QVariant& bankId)
-{
-    if (bankId.isNull()) return {};
-    db::Statement st(db, "SELECT CurrencyID FROM Bank WHERE BankID = :id");
-    st.bind(":id", bankId);
-    return st.step() ? st.getValue(0) : QVariant();
-}
-
 std::optional<db::Money> optionalMoney(const db::Dataset& ds, const QString& field)
 {
     return ds.isNull(field) ? std::nullopt : std::optional<db::Money>(ds.asMoney(field));
@@ -103,8 +87,6 @@ void postSavedPayment(db::Database& db, qint64 paymentId, QWidget* parent)
 TfrmARPayment::TfrmARPayment(db::Database& db, QWidget* parent) : core::DocumentEditor(db, paymentSettings(), parent)
 {
     setWindowTitle(QStringLiteral("Pembayaran"));
-    core::dmLookUps().tblCustomer();
-    core::dmLookUps().tblBank();
     // Every invoice of the customer: a line keeps showing its invoice whatever became of it.
     invoices_ = std::make_unique<db::Query>(
         db, QStringList{QStringLiteral("SELECT *"), QStringLiteral("FROM ARInv"),
@@ -122,110 +104,52 @@ TfrmARPayment::~TfrmARPayment() { header().removeListener(this); }
 
 void TfrmARPayment::buildHeader()
 {
-    QWidget* panel = headerPanel();
-    editCustomerNo = ui::named(new QLineEdit(panel), "editCustomerNo");
-    editCustomerNo->setMaxLength(10);
-    editCustomerNo->setMaximumWidth(110);
-    editCustomerNo->installEventFilter(this);
-    cboCustomer = ui::named(new QComboBox(panel), "cboCustomer");
-    cboCustomer->setMinimumContentsLength(24);
-    cboCustomer->installEventFilter(this);
-    btnCustomer = ui::named(new QToolButton(panel), "btnCustomer");
-    btnCustomer->setText(QStringLiteral("..."));
-    txtAddress = ui::named(new QLabel(panel), "txtAddress");
-    editChequeNo = ui::named(new QLineEdit(panel), "editChequeNo");
-    editChequeNo->setMaxLength(8);
-    cboBank = ui::named(new QComboBox(panel), "cboBank");
-    cboBank->setMaxVisibleItems(3);
-    cboBank->installEventFilter(this);
-    btnBank = ui::named(new QToolButton(panel), "btnBank");
-    btnBank->setText(QStringLiteral("..."));
-    editPaymentDate = ui::named(new ui::DateEdit(panel), "editPaymentDate");
-    editGLPeriod = ui::named(new QLineEdit(panel), "editGLPeriod");
-    editGLPeriod->setMaxLength(2);
-    editGLPeriod->setMaximumWidth(40);
-    editGLYear = ui::named(new QLineEdit(panel), "editGLYear");
-    editGLYear->setMaximumWidth(60);
-    editChequeAmount = ui::named(new QLineEdit(panel), "editChequeAmount");
-    editChequeAmount->setReadOnly(true);
-    editChequeAmount->setFocusPolicy(Qt::NoFocus);
-    editChequeAmount->setAlignment(Qt::AlignRight);
-    editChequeAmount->setStyleSheet(QStringLiteral("background: #d4d0c8;"));
-    lblPosted = ui::named(new QLabel(QStringLiteral("POSTED"), panel), "lblPosted");
-    lblPosted->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-    lblPosted->hide();
-    lblReconciled = ui::named(new QLabel(QStringLiteral("Reconciled"), panel), "lblReconciled");
-    lblReconciled->setStyleSheet(QStringLiteral("color: purple; font-weight: bold;"));
-    lblReconciled->hide();
-
-    db::Query& h = header();
-    h.declareField(QStringLiteral("PaymentDate")).setDisplayFormat(QStringLiteral("dd mmm yy"));
-    h.declareField(QStringLiteral("ChequeAmount")).setDisplayFormat(ui::MoneyFormat);
-    h.declareField(QStringLiteral("ChequeNo")).setDisplayLabel(QStringLiteral("Cheque no.")).setRequired(true);
-
-    bindCombo(cboCustomer, QStringLiteral("CustomerID"), core::dmLookUps().tblCustomer(), QStringLiteral("CustomerID"),
-              QStringLiteral("CustomerName"));
-    setFieldControl(QStringLiteral("CustomerID"), editCustomerNo);
-    bindEdit(editChequeNo, QStringLiteral("ChequeNo"));
-    bindCombo(cboBank, QStringLiteral("BankID"), core::dmLookUps().tblBank(), QStringLiteral("BankID"),
-              QStringLiteral("BankName"));
-    bindDate(editPaymentDate, QStringLiteral("PaymentDate"), QStringLiteral("Payment Date"));
-    bindPeriod(editGLPeriod, editGLYear);
-    setDuplicateFocus(editChequeNo);
-
-    // Lines of one customer's invoices must not stay on another customer's payment.
-    db::Field& customer = h.declareField(QStringLiteral("CustomerID"));
-    customer.onValidate += [this](db::Field&, const QVariant& value) {
-        if (value != header().value(QStringLiteral("CustomerID")) && hasLines())
-            throw ui::InputError(QStringLiteral("Konsumen tidak dapat diubah kecuali faktur dihapus dulu"),
-                                 editCustomerNo);
+    bank::PaymentKind kind;
+    kind.partnerTable = QStringLiteral("Customer");
+    kind.partnerKey = QStringLiteral("CustomerID");
+    kind.partnerNumber = QStringLiteral("CustomerNo");
+    kind.partnerLookup = QStringLiteral("tblCustomer");
+    kind.partnerName = QStringLiteral("CustomerName");
+    kind.partnerCaption = QStringLiteral("Konsumen:");
+    kind.partnerEdit = "editCustomerNo";
+    kind.partnerCombo = "cboCustomer";
+    kind.partnerButton = "btnCustomer";
+    kind.partnerLocked = QStringLiteral("Konsumen tidak dapat diubah kecuali faktur dihapus dulu");
+    kind.idField = QStringLiteral("PaymentID");
+    kind.counterTable = "ARPmtCtl";
+    kind.counterColumn = "NextPaymentID";
+    kind.dateField = QStringLiteral("PaymentDate");
+    kind.dateEdit = "editPaymentDate";
+    kind.dateCaption = QStringLiteral("Payment Date");
+    kind.bankCaption = QStringLiteral("Bank:");
+    kind.openPartners = [](std::optional<qint64> id) { receivables::openCustomersAt(id); };
+    kind.pickPartner = [](QWidget* box, qint64 current, QChar key) {
+        receivables::CustomerPick pick;
+        pick.allowSuspended = true;
+        pick.currentCustomerId = current;
+        pick.passedKey = key;
+        return receivables::pickCustomer(box, pick);
     };
-    customer.onChange += [this](db::Field&) { customerChanged(); };
-
-    connect(btnCustomer, &QToolButton::clicked, this, [this] {
-        const QVariant id = header().isActive() ? header().value(QStringLiteral("CustomerID")) : QVariant();
-        receivables::openCustomersAt(id.isNull() ? std::nullopt : std::optional<qint64>(id.toLongLong()));
-    });
-    connect(btnBank, &QToolButton::clicked, this, [this] {
-        const QVariant id = header().isActive() ? header().value(QStringLiteral("BankID")) : QVariant();
-        bank::openBanksAt(id.isNull() ? std::nullopt : std::optional<qint64>(id.toLongLong()));
-    });
-
-    h.onNewRecord += [this](db::Dataset& ds) { newPayment(ds); };
-    h.afterOpen += [this](db::Dataset&) { openInvoices(); };
-
-    auto* grid = new QGridLayout(panel);
-    int row = 0;
-    const auto caption = [panel](const QString& text) { return new QLabel(text, panel); };
-    auto* customerLine = new QHBoxLayout;
-    customerLine->addWidget(editCustomerNo);
-    customerLine->addWidget(cboCustomer, 1);
-    customerLine->addWidget(btnCustomer);
-    grid->addWidget(caption(QStringLiteral("Konsumen:")), row, 0);
-    grid->addLayout(customerLine, row, 1, 1, 3);
-    grid->addWidget(lblPosted, row++, 4, Qt::AlignRight);
-    grid->addWidget(txtAddress, row, 1, 1, 3);
-    grid->addWidget(lblReconciled, row++, 4, Qt::AlignRight);
-    auto* bankLine = new QHBoxLayout;
-    bankLine->addWidget(cboBank, 1);
-    bankLine->addWidget(btnBank);
-    grid->addWidget(caption(QStringLiteral("No. Ref:")), row, 0);
-    grid->addWidget(editChequeNo, row, 1);
-    grid->addWidget(caption(QStringLiteral("Tanggal:")), row, 2);
-    grid->addWidget(editPaymentDate, row++, 3);
-    grid->addWidget(caption(QStringLiteral("Bank:")), row, 0);
-    grid->addLayout(bankLine, row, 1);
-    auto* period = new QHBoxLayout;
-    period->addWidget(editGLPeriod);
-    period->addWidget(editGLYear);
-    period->addStretch(1);
-    grid->addWidget(caption(QStringLiteral("Periode:")), row, 2);
-    grid->addLayout(period, row++, 3);
-    grid->addWidget(caption(QStringLiteral("Jumlah:")), row, 0);
-    grid->addWidget(editChequeAmount, row++, 1);
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(3, 1);
-    setLastHeaderEdit(editGLYear);
+    kind.hasLines = [this] { return hasLines(); };
+    header_ = new bank::PaymentHeader(*this, kind);
+    header_->setInvoices(invoices_.get());
+    editCustomerNo = header_->editPartnerNo;
+    cboCustomer = header_->cboPartner;
+    cboCustomer->installEventFilter(this);
+    btnCustomer = header_->btnPartner;
+    txtAddress = header_->txtAddress;
+    editChequeNo = header_->editChequeNo;
+    cboBank = header_->cboBank;
+    btnBank = header_->btnBank;
+    editPaymentDate = header_->editDate;
+    editGLPeriod = header_->editGLPeriod;
+    editGLYear = header_->editGLYear;
+    editChequeAmount = header_->editChequeAmount;
+    lblPosted = header_->lblPosted;
+    lblReconciled = header_->lblReconciled;
+    header().declareField(QStringLiteral("ChequeNo")).setDisplayLabel(QStringLiteral("Cheque no.")).setRequired(true);
+    header().onNewRecord += [this](db::Dataset& ds) { header_->newPayment(ds); };
+    header_->layOut();
 }
 
 void TfrmARPayment::buildLines()
@@ -330,54 +254,6 @@ void TfrmARPayment::buildLines()
     }
 }
 
-void TfrmARPayment::newPayment(db::Dataset& ds)
-{
-    // Taken at once in a short transaction of its own: an abandoned payment uses it up. There
-    // is no restart rule: a fresh counter gives the first payment 0.
-    const int64_t id = db::takeCounter(ds.database(), "ARPmtCtl", "NextPaymentID", [](int64_t v) { return v; });
-    ds.setValue(QStringLiteral("PaymentID"), qint64(id));
-    const QDate today = db::Clock::instance().today();
-    ds.setValue(QStringLiteral("PaymentDate"), today);
-    ds.setValue(QStringLiteral("Reconciled"), false);
-    ds.setValue(QStringLiteral("Posted"), false);
-    ds.setValue(QStringLiteral("ChequeNo"), core::EncodeCounter(int(id)));
-    const core::CompanyRecord& company = core::Session::current().company();
-    const int pp = company.number(QStringLiteral("DefaultPeriodPP"));
-    const int yyyy = company.number(QStringLiteral("DefaultPeriodYYYY"));
-    ds.setValue(QStringLiteral("GLPeriod"), pp > 0 ? pp : today.month());
-    ds.setValue(QStringLiteral("GLYear"), yyyy > 0 ? yyyy : today.year());
-}
-
-void TfrmARPayment::openInvoices()
-{
-    const QVariant customer = header().currentRow() >= 0 ? header().value(QStringLiteral("CustomerID")) : QVariant();
-    invoices_->setParam(QStringLiteral("CustomerID"), customer);
-    invoices_->refresh();
-}
-
-void TfrmARPayment::customerChanged()
-{
-    db::Query& h = header();
-    const QVariant customer = h.value(QStringLiteral("CustomerID"));
-    if (!customer.isNull()) {
-        db::Database& db = h.database();
-        const QVariant currency = customerValue(db, customer, "CurrencyID");
-        // A bank in the customer's currency: the chosen one when it is, else the first live one.
-        if (h.isNull(QStringLiteral("BankID")) || bankCurrency(db, h.value(QStringLiteral("BankID"))) != currency) {
-            db::Statement first(db,
-                                "SELECT BankID FROM Bank WHERE CurrencyID = :c AND DeletedAt IS NULL\n"
-                                "ORDER BY BankName");
-            first.bind(":c", currency);
-            if (first.step()) h.setValue(QStringLiteral("BankID"), first.getValue(0));
-        }
-        h.setValue(QStringLiteral("ChequeNo"),
-                   core::proposedChequeNo(customerValue(db, customer, "CustomerNo").toString(),
-                                          h.asInt(QStringLiteral("PaymentID"))));
-    }
-    openInvoices();
-    showCustomerNo();
-}
-
 bool TfrmARPayment::hasLines() const
 {
     const db::Query* l = lines();
@@ -473,18 +349,8 @@ void TfrmARPayment::writeOffChanged()
 
 void TfrmARPayment::pickInvoice()
 {
-    if (isPosted() || !lines()) return;
-    QMenu menu(this);
-    for (const auto& [id, number] : offeredInvoices()) menu.addAction(number)->setData(id);
-    if (menu.isEmpty()) return;
-    const QRect cell = linesGrid()->visualRect(linesGrid()->currentIndex());
-    QAction* chosen = menu.exec(linesGrid()->viewport()->mapToGlobal(cell.bottomLeft()));
-    if (!chosen) return;
-    try {
-        chooseInvoice(chosen->data().toLongLong());
-    } catch (const std::exception& e) {
-        ui::reportError(e, this);
-    }
+    if (!lines()) return;
+    header_->pickInvoice(linesGrid(), offeredInvoices(), [this](qint64 id) { chooseInvoice(id); });
 }
 
 bool TfrmARPayment::lineKeyTyped(int column, QChar key)
@@ -578,9 +444,7 @@ void TfrmARPayment::headerBeforePost()
     if (isPosted()) return;
     if (h.isNull(QStringLiteral("CustomerID")))
         ui::refuseAt(editCustomerNo, QStringLiteral("Data 'Konsumen' harus diisi"));
-    if (bankCurrency(db, h.value(QStringLiteral("BankID"))) !=
-        customerValue(db, h.value(QStringLiteral("CustomerID")), "CurrencyID"))
-        ui::refuseAt(cboBank, QStringLiteral("Bank harus sama dengan mata uang konsumen"));
+    if (!header_->currenciesMatch()) ui::refuseAt(cboBank, QStringLiteral("Bank harus sama dengan mata uang konsumen"));
     if (h.isNull(QStringLiteral("PaymentDate")))
         ui::refuseAt(editPaymentDate, QStringLiteral("Data 'Tanggal Cheque' harus diisi"));
     if (h.isNull(QStringLiteral("GLYear"))) ui::refuseAt(editGLYear, QStringLiteral("Data 'Periode' harus diisi"));
@@ -614,85 +478,35 @@ void TfrmARPayment::showState()
     const QString number = h.asString(QStringLiteral("ChequeNo"));
     setWindowTitle(isNewDocument() && number.isEmpty() ? QStringLiteral("Pembayaran Baru")
                                                        : QStringLiteral("Pembayaran ") + number);
-    const bool posted = isPosted();
-    lblPosted->setVisible(posted);
-    lblReconciled->setVisible(!h.isNull(QStringLiteral("Reconciled")) && h.asBool(QStringLiteral("Reconciled")));
-    editCustomerNo->setReadOnly(posted);
-    if (!editCustomerNo->hasFocus()) showCustomerNo();
-    const QVariant customer = h.value(QStringLiteral("CustomerID"));
-    const db::Query& customers = core::dmLookUps().tblCustomer();
-    txtAddress->setText(!customer.isNull() && customers.isActive()
-                            ? customers.lookup(QStringLiteral("CustomerID"), customer, QStringLiteral("Address"))
-                                  .toString()
-                                  .replace(QLatin1Char('\n'), QStringLiteral(", "))
-                            : QString());
-    txtAddress->setVisible(!customer.isNull());
+    header_->showState();
     showTotal();
 }
 
-void TfrmARPayment::showCustomerNo()
-{
-    const QVariant customer =
-        header().isActive() && header().currentRow() >= 0 ? header().value(QStringLiteral("CustomerID")) : QVariant();
-    editCustomerNo->setText(customerValue(header().database(), customer, "CustomerNo").toString());
-}
-
-void TfrmARPayment::pickCustomer(QChar key)
-{
-    try {
-        if (!header().isActive() || header().currentRow() < 0 || isPosted()) return;
-        receivables::CustomerPick pick;
-        pick.allowSuspended = true;
-        pick.currentCustomerId =
-            header().isNull(QStringLiteral("CustomerID")) ? 0 : header().asInt(QStringLiteral("CustomerID"));
-        pick.passedKey = key;
-        if (const std::optional<qint64> id = receivables::pickCustomer(editCustomerNo, pick)) {
-            header().edit();
-            header().setValue(QStringLiteral("CustomerID"), *id);
-        }
-        showCustomerNo();
-    } catch (const std::exception& e) {
-        showCustomerNo();
-        ui::reportError(e, this);
-    }
-}
+void TfrmARPayment::pickCustomer(QChar key) { header_->pickPartner(key); }
 
 bool TfrmARPayment::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
+    if (event->type() == QEvent::KeyPress && !isPosted()) {
         auto* key = static_cast<QKeyEvent*>(event);
-        const bool printable = !key->text().isEmpty() && key->text().at(0).isPrint();
-        const auto clear = [this](const char* field) {
+        if (watched == cboCustomer && key->key() == Qt::Key_Delete) {
             try {
                 header().edit();
-                header().clearValue(QString::fromLatin1(field));
+                header().clearValue(QStringLiteral("CustomerID"));
             } catch (const std::exception& e) {
-                showCustomerNo();
                 ui::reportError(e, this);
             }
             return true;
-        };
-        if (watched == cboBank && key->key() == Qt::Key_Delete && !isPosted()) return clear("BankID");
-        if (watched == cboCustomer && key->key() == Qt::Key_Delete && !isPosted()) return clear("CustomerID");
-        if (watched == editCustomerNo && !isPosted()) {
-            if (key->key() == Qt::Key_Delete) return clear("CustomerID");
-            if (key->key() == Qt::Key_Escape) {
-                showCustomerNo();
-                return true;
-            }
-            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-                (key->modifiers() & Qt::ControlModifier)) {
-                pickCustomer();
-                return true;
-            }
-            if (printable && !(key->modifiers() & Qt::ControlModifier)) {
-                pickCustomer(key->text().at(0));
-                return true;
-            }
         }
-    } else if (watched == editCustomerNo && event->type() == QEvent::MouseButtonRelease && !isPosted()) {
-        pickCustomer();
-        return true;
+        if (watched == editCustomerNo && key->key() == Qt::Key_Escape) {
+            header_->showPartnerNo();
+            return true;
+        }
+        if (watched == editCustomerNo && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            (key->modifiers() & Qt::ControlModifier)) {
+            pickCustomer();
+            return true;
+        }
     }
+    if (header_ && header_->keyOrClick(watched, event)) return true;
     return core::DocumentEditor::eventFilter(watched, event);
 }

@@ -34,6 +34,9 @@ class DateEdit;
 namespace ledger {
 class AccountLineColumns;
 }
+namespace bank {
+class PaymentHeader;
+}
 
 namespace receivables {
 
@@ -94,11 +97,7 @@ protected:
 private:
     void buildHeader();
     void buildLines();
-    void newPayment(db::Dataset& ds);
-    void customerChanged();
-    void openInvoices();
     void showState();
-    void showCustomerNo();
     void showTotal();
     void pickInvoice();
     void writeOffChanged();
@@ -110,4 +109,5 @@ private:
 
     std::unique_ptr<db::Query> invoices_;
     ledger::AccountLineColumns* accounts_ = nullptr;
+    bank::PaymentHeader* header_ = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "receivables/PaymentRules.h"
 
+#include "bank/PaymentHeader.h"
 #include "core/SharedRoutines.h"
 #include "platform/ui/Formats.h"
 
@@ -82,11 +83,7 @@ QString discountRefusal(db::Money owing, const LineAmounts& line, bool& atPaymen
 
 bool setReconciled(db::Database& db, qint64 paymentId, bool reconciled)
 {
-    db::Statement st(db,
-                     "UPDATE ARPmt SET Reconciled = :new, UpdateNo = COALESCE(UpdateNo,0) + 1\n"
-                     "WHERE PaymentID = :id AND COALESCE(Reconciled, 0) <> :new");
-    st.bind(":new", reconciled).bind(":id", int64_t(paymentId));
-    return st.exec() > 0;
+    return bank::setReconciled(db, "ARPmt", "PaymentID", paymentId, reconciled);
 }
 
 }  // namespace receivables
