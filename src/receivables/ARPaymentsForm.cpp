@@ -26,6 +26,7 @@
 #include "receivables/ARPaymentForm.h"
 #include "receivables/ARPaymentsPostForm.h"
 #include "receivables/CustomerForm.h"
+#include "receivables/CustomersForm.h"
 #include "receivables/PaymentRules.h"
 
 namespace {
@@ -86,6 +87,8 @@ QWidget* openPayment(qint64 paymentId) { return core::openCompanyEditor<TfrmARPa
 
 void openCustomerPayments(qint64 customerId)
 {
+    if (!core::SecurityCheck(core::Session::current(), QStringLiteral("ARPayments"), QStringLiteral("AR Payments")))
+        return;
     auto* list = ui::WindowRegistry::instance().findOrCreate<TfrmARPayments>(ListName);
     if (!list) return;
     if (auto* filter = ui::WindowRegistry::instance().findOrCreate<TfrmARPaymentsFilter>(FilterName)) {
@@ -94,6 +97,7 @@ void openCustomerPayments(qint64 customerId)
     }
     list->setFilterChecked(true);
     list->applyFilter(paymentFilterConditions(int(customerId), 0, -1));
+    if (list->isMinimized()) list->showNormal();
     list->show();
     list->raise();
 }
@@ -107,6 +111,7 @@ void registerPaymentWindows()
     registry.registerFactory(
         FindName, [] { return new TfrmARPaymentsFind; }, ui::Lifetime::Program);
 
+    setCustomerPaymentsView(&openCustomerPayments);
     core::moduleLinks().openARPayment = [](qint64 paymentId) {
         if (!openPayment(paymentId)) ui::showWarning(Missing);
     };

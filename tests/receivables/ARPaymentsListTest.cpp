@@ -19,6 +19,7 @@
 #include "receivables/ARPaymentForm.h"
 #include "receivables/ARPaymentsForm.h"
 #include "receivables/ARPaymentsPostForm.h"
+#include "receivables/CustomersForm.h"
 
 using namespace receivables_test;
 
@@ -142,7 +143,12 @@ TEST_F(ARPaymentsListTest, PostingFromTheListOffersTheJournalPostingAndTheCustom
     l->findChild<QAction*>("mnuPost")->trigger();
     EXPECT_TRUE(script.done());
     EXPECT_EQ(rows("SELECT PaymentID FROM ARPmt WHERE Posted = 1 ORDER BY PaymentID"), (QStringList{"1", "2"}));
-    receivables::openCustomerPayments(10001);
+    receivables::registerCustomerWindows();
+    auto* customers = ui::WindowRegistry::instance().findOrCreate<TfrmCustomers>(QStringLiteral("frmCustomers"));
+    ASSERT_NE(customers, nullptr);
+    ASSERT_TRUE(customers->query().locate("CustomerID", 10001));
+    ASSERT_TRUE(customers->mnuPayments->isEnabled());
+    customers->mnuPayments->trigger();
     EXPECT_EQ(listed(l), QStringList{"R-2"});
     EXPECT_TRUE(l->windowTitle().endsWith("Filter)")) << l->windowTitle().toStdString();
     l->hide();
