@@ -501,9 +501,14 @@ bool TfrmARPayment::eventFilter(QObject* watched, QEvent* event)
             header_->showPartnerNo();
             return true;
         }
-        if (watched == editCustomerNo && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-            (key->modifiers() & Qt::ControlModifier)) {
-            pickCustomer();
+        if (watched == editCustomerNo && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            if (key->modifiers() & Qt::ControlModifier)
+                pickCustomer();
+            else if (!editCustomerNo->text().isEmpty())
+                // From the customer straight to the reference: the name box shows the same customer.
+                ui::focusControl(editChequeNo);
+            else
+                return core::DocumentEditor::eventFilter(watched, event);
             return true;
         }
     }

@@ -2,6 +2,7 @@
 // refuses (discount, write-off), the save in one transaction followed by the posting of a new
 // payment, and the read-only posted payment.
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLineEdit>
 
@@ -72,6 +73,13 @@ TEST_F(ARPaymentFormTest, ANewPaymentIsNumberedAtOnceThenAfterItsCustomerWithABa
     EXPECT_EQ(w->header().asString("ChequeNo"), "10020");
     EXPECT_EQ(w->header().asInt("BankID"), 2);
     EXPECT_EQ(w->editCustomerNo->text(), "1002");
+    // Enter in the customer's number goes on to the reference.
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    w->editCustomerNo->setFocus();
+    QTest::keyClick(w->editCustomerNo, Qt::Key_Return);
+    EXPECT_TRUE(w->editChequeNo->hasFocus());
+    w->hide();
     w.reset();  // abandoned: the identifier stays used
     db().exec("UPDATE Customer SET CustomerNo = '12345678' WHERE CustomerID = 10000");
     w = newPayment();
