@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,13 +10,8 @@
 #include <QToolButton>
 
 #include "bank/PaymentHeader.h"
-#include "core/LookUpsData.h"
-#include "core/Session.h"
-#include "core/SharedRoutines.h"
 #include "ledger/AccountLineColumns.h"
 #include "ledger/PeriodTest.h"
-#include "platform/db/Clock.h"
-#include "platform/db/RowWriter.h"
 #include "platform/ui/Binders.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Formats.h"
