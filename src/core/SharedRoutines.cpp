@@ -94,6 +94,11 @@ static QString padded(int value, int width)
 QString EncodeCounter(int counter) { return padded(counter, 6); }
 QString AddNol(int value) { return padded(value, 3); }
 
+QString proposedChequeNo(const QString& partnerNo, qint64 paymentId)
+{
+    return (partnerNo + QString::number(paymentId)).left(8);
+}
+
 QDate LDOM(const QDate& date) { return QDate(date.year(), date.month(), 1).addDays(-1); }
 
 QString OrderStatusName(int status)

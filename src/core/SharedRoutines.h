@@ -37,6 +37,11 @@ QDate Date2000(const QString& text, const QDate& today, const DateFormat& fmt = 
 QString EncodeCounter(int counter);
 QString AddNol(int value);
 
+// The reference a payment takes when its vendor or customer is chosen: the partner's number
+// followed by the payment's identifier, cut to the eight characters a reference holds (1005
+// and 37 give 100537).
+QString proposedChequeNo(const QString& partnerNo, qint64 paymentId);
+
 // The last day of the month before the given date's month.
 QDate LDOM(const QDate& date);
 

@@ -15,13 +15,16 @@ namespace {
 const QString AccountRequired =
     QStringLiteral("Data 'Kode Akun' harus diisi...\rLakukan perubahan atau tekan Esc untuk membatalkan");
 
-QString subField(int list) { return QStringLiteral("SubAccount%1ID").arg(list); }
-
 }  // namespace
 
-AccountLineColumns::AccountLineColumns(db::Query& lines, QObject* parent)
+QString AccountLineColumns::accountField() const { return prefix_ + QStringLiteral("GLAccountID"); }
+
+QString AccountLineColumns::subField(int list) const { return prefix_ + QStringLiteral("SubAccount%1ID").arg(list); }
+
+AccountLineColumns::AccountLineColumns(db::Query& lines, QObject* parent, const QString& prefix)
     : QObject(parent),
       lines_(lines),
+      prefix_(prefix),
       tblGLAccnt_(lines.database(),
                   {QStringLiteral("SELECT GLAccountID, GLAccount, AccountName"), QStringLiteral("FROM GLAccnt")})
 {
@@ -31,9 +34,9 @@ AccountLineColumns::AccountLineColumns(db::Query& lines, QObject* parent)
         "SELECT SubAccountID, SubAccount, SubAccountName FROM GLAcSub3",
     };
     tblGLAccnt_.open();
-    lines.addLookupField(QStringLiteral("GLAccount"), db::ColType::String, QStringLiteral("GLAccountID"), tblGLAccnt_,
+    lines.addLookupField(QStringLiteral("GLAccount"), db::ColType::String, accountField(), tblGLAccnt_,
                          QStringLiteral("GLAccountID"), QStringLiteral("GLAccount"), 10);
-    lines.addLookupField(QStringLiteral("AccountName"), db::ColType::String, QStringLiteral("GLAccountID"), tblGLAccnt_,
+    lines.addLookupField(QStringLiteral("AccountName"), db::ColType::String, accountField(), tblGLAccnt_,
                          QStringLiteral("GLAccountID"), QStringLiteral("AccountName"), 50);
     for (int list = 1; list <= 3; ++list) {
         auto& sub = tblGLAcSub_[static_cast<size_t>(list - 1)];
@@ -46,7 +49,7 @@ AccountLineColumns::AccountLineColumns(db::Query& lines, QObject* parent)
     }
     lines.addCalculatedField(
         QStringLiteral("AccountNamewSubs"), db::ColType::String,
-        [](const db::Record& r) -> QVariant {
+        [this](const db::Record& r) -> QVariant {
             QStringList subNames;
             for (int list = 1; list <= 3; ++list)
                 if (!r.isNull(subField(list))) subNames << r.asString(QStringLiteral("SubAccountName%1").arg(list));
@@ -88,7 +91,7 @@ bool AccountLineColumns::isPickColumn(int column) const { return offsetOf(column
 void AccountLineColumns::deleteKey(int column)
 {
     const int offset = offsetOf(column);
-    if (offset == Account || offset == Name) lines_.clearValue(QStringLiteral("GLAccountID"));
+    if (offset == Account || offset == Name) lines_.clearValue(accountField());
     if (offset >= Sub1 && offset <= Sub3) lines_.clearValue(subField(offset));
     if (offset == Name)
         for (int list = 1; list <= 3; ++list) lines_.clearValue(subField(list));
@@ -96,7 +99,7 @@ void AccountLineColumns::deleteKey(int column)
 
 void AccountLineColumns::requireAccount(db::Dataset& line)
 {
-    if (!line.isNull(QStringLiteral("GLAccountID"))) return;
+    if (!line.isNull(accountField())) return;
     if (grid_ && model_ && line.currentRow() >= 0)
         grid_->setCurrentIndex(model_->index(line.currentRow(), firstColumn_));
     ui::refuseAt(grid_, AccountRequired);
@@ -132,7 +135,7 @@ void AccountLineColumns::pick(int column, int passedKey)
         const bool onLine = lines_.isEditing() || lines_.currentRow() >= 0;
         // The code and name columns write the account, the others their list's sub-account.
         const bool account = offset == Account || offset == Name;
-        const QString field = account ? QStringLiteral("GLAccountID") : subField(offset);
+        const QString field = account ? accountField() : subField(offset);
         const std::optional<QVariant> chosen =
             choose(offset, column, onLine ? lines_.value(field) : QVariant(), passedKey);
         if (!chosen) return;

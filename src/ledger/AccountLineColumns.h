@@ -38,10 +38,10 @@ namespace ledger {
 class AccountLineColumns : public QObject {
     Q_OBJECT
 public:
-    // Declares on `lines` (with GLAccountID and SubAccount1ID to SubAccount3ID) the looked-up
-    // fields GLAccount, AccountName, SubAccount1..3 and SubAccountName1..3, and the calculated
-    // AccountNamewSubs.
-    AccountLineColumns(db::Query& lines, QObject* parent);
+    // Declares on `lines` (with GLAccountID and SubAccount1ID to SubAccount3ID, each name led
+    // by `prefix`: "WriteOff" for WriteOffGLAccountID …) the looked-up fields GLAccount,
+    // AccountName, SubAccount1..3 and SubAccountName1..3, and the calculated AccountNamewSubs.
+    AccountLineColumns(db::Query& lines, QObject* parent, const QString& prefix = {});
     ~AccountLineColumns() override;
 
     // Adds to `model`, after the columns it has, the code column "Kode Akun", the columns
@@ -68,12 +68,15 @@ public:
 
 private:
     enum Offset { Account, Sub1, Sub2, Sub3, Name };
+    QString accountField() const;
+    QString subField(int list) const;
     // The column's offset from the code column, or -1 for another column.
     int offsetOf(int column) const;
     void pick(int column, int passedKey);
     std::optional<QVariant> choose(int offset, int column, const QVariant& current, int passedKey);
 
     db::Query& lines_;
+    QString prefix_;
     db::Query tblGLAccnt_;
     std::array<std::unique_ptr<db::Query>, 3> tblGLAcSub_;
     ui::DatasetModel* model_ = nullptr;

@@ -10,9 +10,11 @@ LedgerLineWriter::LedgerLineWriter(db::Database& db)
       insert_(db,
               "INSERT INTO GLHist\n"
               "(GLAccountID, SubAccount1ID, SubAccount2ID, SubAccount3ID, GLYear, GLPeriod, Source, TransType, "
-              "JVNumber, TransDate, Amount, TransDescription, JVID, Reconciled, Reconciling,ChequeID)\n"
+              "JVNumber, TransDate, Amount, TransDescription, JVID, Reconciled, Reconciling, VendorID, APInvoiceID, "
+              "ChequeID, CustomerID, ARInvoiceID, PaymentID)\n"
               "VALUES(:GLAccountID, NULL, NULL, NULL, :GLYear1, :GLPeriod1, :Source, :TransType1, :JVNumber, "
-              ":TransDate, :GLAmount,:TransDescription, :JVID, :Reconciled, :Reconciling, :ChequeID)")
+              ":TransDate, :GLAmount,:TransDescription, :JVID, :Reconciled, :Reconciling, :VendorID, :APInvoiceID, "
+              ":ChequeID, :CustomerID, :ARInvoiceID, :PaymentID)")
 {}
 
 WrittenJV LedgerLineWriter::write(const LedgerLine& line)
@@ -37,9 +39,14 @@ WrittenJV LedgerLineWriter::write(const LedgerLine& line)
         .bind(":GLAmount", line.Amount)
         .bind(":TransDescription", line.TransDescription)
         .bind(":Reconciled", false)
-        .bind(":Reconciling", false);
-    optional(":JVID", line.JVID);
+        .bind(":Reconciling", false)
+        .bind(":JVID", line.JVID.value_or(taken.JVID));
+    optional(":VendorID", line.VendorID);
+    optional(":APInvoiceID", line.APInvoiceID);
     optional(":ChequeID", line.ChequeID);
+    optional(":CustomerID", line.CustomerID);
+    optional(":ARInvoiceID", line.ARInvoiceID);
+    optional(":PaymentID", line.PaymentID);
     insert_.exec();
     counter_.advancePast(taken);
     tx.commit();

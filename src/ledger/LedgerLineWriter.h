@@ -23,7 +23,10 @@ struct LedgerLine {
     QDate TransDate;
     db::Money Amount;
     QString TransDescription;
-    std::optional<int64_t> JVID, ChequeID;
+    // The journal identifier: the one taken from `JVCtl` when not given.
+    std::optional<int64_t> JVID;
+    // The partner and source document the line belongs to; NULL when not given.
+    std::optional<int64_t> VendorID, APInvoiceID, ChequeID, CustomerID, ARInvoiceID, PaymentID;
 };
 
 class LedgerLineWriter {

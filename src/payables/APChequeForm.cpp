@@ -10,16 +10,12 @@
 #include <QTableView>
 #include <QToolButton>
 
-#include "bank/BanksForm.h"
+#include "bank/PaymentHeader.h"
 #include "core/LookUpsData.h"
-#include "core/Session.h"
-#include "core/SharedRoutines.h"
 #include "ledger/PeriodTest.h"
 #include "payables/PaymentRules.h"
 #include "payables/VendorSearchForm.h"
 #include "payables/VendorsForm.h"
-#include "platform/db/Clock.h"
-#include "platform/db/RowWriter.h"
 #include "platform/ui/Binders.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Formats.h"
@@ -47,29 +43,11 @@ ui::EditorSettings paymentSettings()
     return s;
 }
 
-QVariant vendorValue(db::Database& db, const QVariant& vendorId, const char* column)
-{
-    if (vendorId.isNull()) return {};
-    db::Statement st(db, std::string("SELECT ") + column + " FROM Vendor WHERE VendorID = :id");
-    st.bind(":id", vendorId);
-    return st.step() ? st.getValue(0) : QVariant();
-}
-
-QVariant bankCurrency(db::Database& db, const QVariant& bankId)
-{
-    if (bankId.isNull()) return {};
-    db::Statement st(db, "SELECT CurrencyID FROM Bank WHERE BankID = :id");
-    st.bind(":id", bankId);
-    return st.step() ? st.getValue(0) : QVariant();
-}
-
 }  // namespace
 
 TfrmAPCheque::TfrmAPCheque(db::Database& db, QWidget* parent) : core::DocumentEditor(db, paymentSettings(), parent)
 {
     setWindowTitle(QStringLiteral("Pembayaran Hutang"));
-    core::dmLookUps().tblVendor();
-    core::dmLookUps().tblBank();
     invoices_ =
         std::make_unique<db::Query>(db, QStringList{QStringLiteral("SELECT *"), QStringLiteral("FROM APInv"),
                                                     QStringLiteral("WHERE VendorID = :VendorID AND DeletedAt IS NULL"),
@@ -87,115 +65,62 @@ TfrmAPCheque::~TfrmAPCheque() { header().removeListener(this); }
 
 void TfrmAPCheque::buildHeader()
 {
-    QWidget* panel = headerPanel();
-    editVendorNo = ui::named(new QLineEdit(panel), "editVendorNo");
-    editVendorNo->setMaxLength(10);
-    editVendorNo->setMaximumWidth(110);
-    editVendorNo->installEventFilter(this);
-    cboVendor = ui::named(new QComboBox(panel), "cboVendor");
-    cboVendor->setMinimumContentsLength(24);
-    btnVendor = ui::named(new QToolButton(panel), "btnVendor");
-    btnVendor->setText(QStringLiteral("..."));
-    editChequeNo = ui::named(new QLineEdit(panel), "editChequeNo");
-    editChequeNo->setMaxLength(8);
-    cboBank = ui::named(new QComboBox(panel), "cboBank");
-    cboBank->setMaxVisibleItems(3);
-    cboBank->installEventFilter(this);
-    btnBank = ui::named(new QToolButton(panel), "btnBank");
-    btnBank->setText(QStringLiteral("..."));
-    editChequeAmount = ui::named(new QLineEdit(panel), "editChequeAmount");
-    editChequeAmount->setReadOnly(true);
-    editChequeAmount->setFocusPolicy(Qt::NoFocus);
-    editChequeAmount->setAlignment(Qt::AlignRight);
-    editChequeAmount->setStyleSheet(QStringLiteral("background: #d4d0c8;"));
+    bank::PaymentKind kind;
+    kind.partnerTable = QStringLiteral("Vendor");
+    kind.partnerKey = QStringLiteral("VendorID");
+    kind.partnerNumber = QStringLiteral("VendorNo");
+    kind.partnerLookup = QStringLiteral("tblVendor");
+    kind.partnerName = QStringLiteral("VendorName");
+    kind.partnerCaption = QStringLiteral("Supplier:");
+    kind.partnerEdit = "editVendorNo";
+    kind.partnerCombo = "cboVendor";
+    kind.partnerButton = "btnVendor";
+    kind.partnerLocked = QStringLiteral("Supplier tidak dapat diubah kecuali faktur dihapus terlebih dahulu");
+    kind.idField = QStringLiteral("ChequeID");
+    kind.counterTable = "APChqCtl";
+    kind.counterColumn = "NextChequeID";
+    kind.dateField = QStringLiteral("ChequeDate");
+    kind.dateEdit = "editChequeDate";
+    kind.dateCaption = QStringLiteral("Tanggal Kwitansi");
+    kind.bankCaption = QStringLiteral("Bank/Kas:");
+    kind.openPartners = [](std::optional<qint64> id) { payables::openVendorsAt(id); };
+    kind.pickPartner = [this](QWidget* box, qint64 current, QChar key) -> std::optional<qint64> {
+        payables::VendorPick pick;
+        pick.byName = false;
+        pick.allowSuspended = true;
+        pick.currentVendorId = current;
+        pick.passedKey = key;
+        return payables::pickVendorForEdit(box, pick);
+    };
+    kind.hasLines = [this] { return hasInvoiceLines(); };
+    header_ = new bank::PaymentHeader(*this, kind);
+    header_->setInvoices(invoices_.get());
+    editVendorNo = header_->editPartnerNo;
+    cboVendor = header_->cboPartner;
+    btnVendor = header_->btnPartner;
+    editChequeNo = header_->editChequeNo;
+    cboBank = header_->cboBank;
+    btnBank = header_->btnBank;
+    editChequeAmount = header_->editChequeAmount;
     editChequeAmount->installEventFilter(this);
-    editChequeDate = ui::named(new ui::DateEdit(panel), "editChequeDate");
-    editGLPeriod = ui::named(new QLineEdit(panel), "editGLPeriod");
-    editGLPeriod->setMaxLength(2);
-    editGLPeriod->setMaximumWidth(40);
-    editGLYear = ui::named(new QLineEdit(panel), "editGLYear");
-    editGLYear->setMaximumWidth(60);
+    editChequeDate = header_->editDate;
+    editGLPeriod = header_->editGLPeriod;
+    editGLYear = header_->editGLYear;
+    txtAddress = header_->txtAddress;
+    lblPosted = header_->lblPosted;
+    lblReconciled = header_->lblReconciled;
+
+    QWidget* panel = headerPanel();
     // Void payments are not entered here: the box stays hidden and its value false.
     chkVoid = ui::named(new QCheckBox(QStringLiteral("Kosongkan:"), panel), "chkVoid");
     chkVoid->hide();
-    txtAddress = ui::named(new QLabel(panel), "txtAddress");
     txtTerms = ui::named(new QLabel(panel), "txtTerms");
-    lblPosted = ui::named(new QLabel(QStringLiteral("POSTED"), panel), "lblPosted");
-    lblPosted->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-    lblPosted->hide();
-    lblReconciled = ui::named(new QLabel(QStringLiteral("Reconciled"), panel), "lblReconciled");
-    lblReconciled->setStyleSheet(QStringLiteral("color: purple; font-weight: bold;"));
-    lblReconciled->hide();
-
-    db::Query& h = header();
-    h.declareField(QStringLiteral("ChequeDate")).setDisplayFormat(QStringLiteral("dd mmm yy"));
-    h.declareField(QStringLiteral("ChequeAmount")).setDisplayFormat(AmountFormat);
-
-    bindCombo(cboVendor, QStringLiteral("VendorID"), core::dmLookUps().tblVendor(), QStringLiteral("VendorID"),
-              QStringLiteral("VendorName"));
-    setFieldControl(QStringLiteral("VendorID"), editVendorNo);
-    bindEdit(editChequeNo, QStringLiteral("ChequeNo"));
-    bindCombo(cboBank, QStringLiteral("BankID"), core::dmLookUps().tblBank(), QStringLiteral("BankID"),
-              QStringLiteral("BankName"));
-    bindDate(editChequeDate, QStringLiteral("ChequeDate"), QStringLiteral("Tanggal Kwitansi"));
-    bindPeriod(editGLPeriod, editGLYear);
-    setDuplicateFocus(editChequeNo);
-
-    // Lines of one vendor's invoices must not stay on a payment to another vendor.
-    db::Field& vendor = h.declareField(QStringLiteral("VendorID"));
-    vendor.onValidate += [this](db::Field&, const QVariant& value) {
-        if (value != header().value(QStringLiteral("VendorID")) && hasInvoiceLines())
-            throw ui::InputError(QStringLiteral("Supplier tidak dapat diubah kecuali faktur dihapus terlebih dahulu"),
-                                 editVendorNo);
+    header().onNewRecord += [this](db::Dataset& ds) {
+        header_->newPayment(ds);
+        ds.setValue(QStringLiteral("Void"), false);
     };
-    vendor.onChange += [this](db::Field&) { vendorChanged(); };
-
-    connect(btnVendor, &QToolButton::clicked, this, [this] {
-        const QVariant id = header().isActive() ? header().value(QStringLiteral("VendorID")) : QVariant();
-        payables::openVendorsAt(id.isNull() ? std::nullopt : std::optional<qint64>(id.toLongLong()));
-    });
-    connect(btnBank, &QToolButton::clicked, this, [this] {
-        const QVariant id = header().isActive() ? header().value(QStringLiteral("BankID")) : QVariant();
-        bank::openBanksAt(id.isNull() ? std::nullopt : std::optional<qint64>(id.toLongLong()));
-    });
-
-    h.onNewRecord += [this](db::Dataset& ds) { newPayment(ds); };
-    h.afterOpen += [this](db::Dataset&) { openInvoices(); };
-
-    auto* grid = new QGridLayout(panel);
-    int row = 0;
-    const auto caption = [panel](const QString& text) { return new QLabel(text, panel); };
-    auto* vendorLine = new QHBoxLayout;
-    vendorLine->addWidget(editVendorNo);
-    vendorLine->addWidget(cboVendor, 1);
-    vendorLine->addWidget(btnVendor);
-    grid->addWidget(caption(QStringLiteral("Supplier:")), row, 0);
-    grid->addLayout(vendorLine, row, 1, 1, 3);
-    grid->addWidget(lblPosted, row++, 4, Qt::AlignRight);
-    grid->addWidget(txtAddress, row, 1, 1, 3);
-    grid->addWidget(lblReconciled, row++, 4, Qt::AlignRight);
-    grid->addWidget(txtTerms, row++, 1, 1, 3);
-    auto* bankLine = new QHBoxLayout;
-    bankLine->addWidget(cboBank, 1);
-    bankLine->addWidget(btnBank);
-    grid->addWidget(caption(QStringLiteral("No. Ref:")), row, 0);
-    grid->addWidget(editChequeNo, row, 1);
-    grid->addWidget(caption(QStringLiteral("Tanggal:")), row, 2);
-    grid->addWidget(editChequeDate, row++, 3);
-    grid->addWidget(caption(QStringLiteral("Bank/Kas:")), row, 0);
-    grid->addLayout(bankLine, row, 1);
-    auto* period = new QHBoxLayout;
-    period->addWidget(editGLPeriod);
-    period->addWidget(editGLYear);
-    period->addStretch(1);
-    grid->addWidget(caption(QStringLiteral("Periode:")), row, 2);
-    grid->addLayout(period, row++, 3);
-    grid->addWidget(caption(QStringLiteral("Jumlah:")), row, 0);
-    grid->addWidget(editChequeAmount, row, 1);
-    grid->addWidget(chkVoid, row++, 2);
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(3, 1);
-    setLastHeaderEdit(editGLYear);
+    const int amountRow = header_->layOut(txtTerms);
+    header_->grid()->addWidget(chkVoid, amountRow, 2);
 }
 
 void TfrmAPCheque::buildLines()
@@ -242,54 +167,6 @@ void TfrmAPCheque::buildLines()
     linesModel()->addColumn(QStringLiteral("PaymentAmount"), QStringLiteral("Bayar"), 90);
     for (int c = 0; c < PaymentColumn; ++c) linesModel()->column(c).readOnly = true;
     linesModel()->attachView(linesGrid());
-}
-
-void TfrmAPCheque::newPayment(db::Dataset& ds)
-{
-    // Taken at once in a short transaction of its own: an abandoned payment uses it up.
-    const int64_t id = db::takeCounter(ds.database(), "APChqCtl", "NextChequeID", [](int64_t v) { return v; });
-    ds.setValue(QStringLiteral("ChequeID"), qint64(id));
-    const QDate today = db::Clock::instance().today();
-    ds.setValue(QStringLiteral("ChequeDate"), today);
-    ds.setValue(QStringLiteral("Reconciled"), false);
-    ds.setValue(QStringLiteral("Posted"), false);
-    ds.setValue(QStringLiteral("Void"), false);
-    ds.setValue(QStringLiteral("ChequeNo"), core::EncodeCounter(int(id)));
-    const core::CompanyRecord& company = core::Session::current().company();
-    const int pp = company.number(QStringLiteral("DefaultPeriodPP"));
-    const int yyyy = company.number(QStringLiteral("DefaultPeriodYYYY"));
-    ds.setValue(QStringLiteral("GLPeriod"), pp > 0 ? pp : today.month());
-    ds.setValue(QStringLiteral("GLYear"), yyyy > 0 ? yyyy : today.year());
-}
-
-void TfrmAPCheque::openInvoices()
-{
-    const QVariant vendor = header().currentRow() >= 0 ? header().value(QStringLiteral("VendorID")) : QVariant();
-    invoices_->setParam(QStringLiteral("VendorID"), vendor);
-    invoices_->refresh();
-}
-
-void TfrmAPCheque::vendorChanged()
-{
-    db::Query& h = header();
-    const QVariant vendor = h.value(QStringLiteral("VendorID"));
-    if (!vendor.isNull()) {
-        db::Database& db = h.database();
-        const QVariant currency = vendorValue(db, vendor, "CurrencyID");
-        // A bank in the vendor's currency: the chosen one when it is, else the first that is.
-        if (h.isNull(QStringLiteral("BankID")) || bankCurrency(db, h.value(QStringLiteral("BankID"))) != currency) {
-            db::Statement first(db,
-                                "SELECT BankID FROM Bank WHERE CurrencyID = :c AND DeletedAt IS NULL\n"
-                                "ORDER BY BankName");
-            first.bind(":c", currency);
-            if (first.step()) h.setValue(QStringLiteral("BankID"), first.getValue(0));
-        }
-        h.setValue(QStringLiteral("ChequeNo"),
-                   payables::proposedChequeNo(vendorValue(db, vendor, "VendorNo").toString(),
-                                              h.asInt(QStringLiteral("ChequeID"))));
-    }
-    openInvoices();
-    showVendorNo();
 }
 
 bool TfrmAPCheque::hasInvoiceLines() const
@@ -356,18 +233,8 @@ void TfrmAPCheque::chooseInvoice(qint64 apInvoiceId)
 
 void TfrmAPCheque::pickInvoice()
 {
-    if (isPosted() || !lines()) return;
-    QMenu menu(this);
-    for (const auto& [id, number] : offeredInvoices()) menu.addAction(number)->setData(id);
-    if (menu.isEmpty()) return;
-    const QRect cell = linesGrid()->visualRect(linesGrid()->currentIndex());
-    QAction* chosen = menu.exec(linesGrid()->viewport()->mapToGlobal(cell.bottomLeft()));
-    if (!chosen) return;
-    try {
-        chooseInvoice(chosen->data().toLongLong());
-    } catch (const std::exception& e) {
-        ui::reportError(e, this);
-    }
+    if (!lines()) return;
+    header_->pickInvoice(linesGrid(), offeredInvoices(), [this](qint64 id) { chooseInvoice(id); });
 }
 
 bool TfrmAPCheque::lineKeyTyped(int column, QChar)
@@ -424,9 +291,7 @@ void TfrmAPCheque::headerBeforePost()
     h.setValue(QStringLiteral("PaidBy"), -1);
     if (isPosted()) return;
     if (h.isNull(QStringLiteral("VendorID"))) ui::refuseAt(editVendorNo, QStringLiteral("Data 'Supplier' harus diisi"));
-    if (bankCurrency(db, h.value(QStringLiteral("BankID"))) !=
-        vendorValue(db, h.value(QStringLiteral("VendorID")), "CurrencyID"))
-        ui::refuseAt(cboBank, QStringLiteral("Bank harus sama dengan mata uang supplier"));
+    if (!header_->currenciesMatch()) ui::refuseAt(cboBank, QStringLiteral("Bank harus sama dengan mata uang supplier"));
     if (h.isNull(QStringLiteral("ChequeDate")))
         ui::refuseAt(editChequeDate, QStringLiteral("Data 'Tanggal' harus diisi"));
     if (h.isNull(QStringLiteral("GLYear")))
@@ -460,43 +325,17 @@ void TfrmAPCheque::showState()
     else
         setWindowTitle(number.isEmpty() ? QStringLiteral("Kwitansi (Tidak Dicetak)")
                                         : QStringLiteral("Kwitansi ") + number);
-    const bool posted = isPosted();
-    lblPosted->setVisible(posted);
-    lblReconciled->setVisible(!h.isNull(QStringLiteral("Reconciled")) && h.asBool(QStringLiteral("Reconciled")));
-    editVendorNo->setReadOnly(posted);
-    if (!editVendorNo->hasFocus()) showVendorNo();
+    header_->showState();
     const QVariant vendor = h.value(QStringLiteral("VendorID"));
     const db::Query& vendors = core::dmLookUps().tblVendor();
-    const bool found = !vendor.isNull() && vendors.isActive();
-    txtAddress->setText(found ? vendors.lookup(QStringLiteral("VendorID"), vendor, QStringLiteral("Address"))
-                                    .toString()
-                                    .replace(QLatin1Char('\n'), QStringLiteral(", "))
-                              : QString());
-    txtTerms->setText(found ? vendors.lookup(QStringLiteral("VendorID"), vendor, QStringLiteral("Terms")).toString()
-                            : QString());
-    txtAddress->setVisible(!vendor.isNull());
+    txtTerms->setText(!vendor.isNull() && vendors.isActive()
+                          ? vendors.lookup(QStringLiteral("VendorID"), vendor, QStringLiteral("Terms")).toString()
+                          : QString());
     txtTerms->setVisible(!vendor.isNull());
     showTotal();
 }
 
-void TfrmAPCheque::showVendorNo()
-{
-    const QVariant vendor =
-        header().isActive() && header().currentRow() >= 0 ? header().value(QStringLiteral("VendorID")) : QVariant();
-    editVendorNo->setText(vendorValue(header().database(), vendor, "VendorNo").toString());
-}
-
-void TfrmAPCheque::pickVendor(QChar key)
-{
-    try {
-        if (!header().isActive() || header().currentRow() < 0 || isPosted()) return;
-        payables::pickHeaderVendor(header(), editVendorNo, true, key);
-        showVendorNo();
-    } catch (const std::exception& e) {
-        showVendorNo();
-        ui::reportError(e, this);
-    }
-}
+void TfrmAPCheque::pickVendor(QChar key) { header_->pickPartner(key); }
 
 bool TfrmAPCheque::eventFilter(QObject* watched, QEvent* event)
 {
@@ -509,34 +348,7 @@ bool TfrmAPCheque::eventFilter(QObject* watched, QEvent* event)
                                 this);
             return true;
         }
-        if (watched == cboBank && key->key() == Qt::Key_Delete && !isPosted()) {
-            try {
-                header().edit();
-                header().clearValue(QStringLiteral("BankID"));
-            } catch (const std::exception& e) {
-                ui::reportError(e, this);
-            }
-            return true;
-        }
-        if (watched == editVendorNo && !isPosted()) {
-            if (key->key() == Qt::Key_Delete) {
-                try {
-                    header().edit();
-                    header().clearValue(QStringLiteral("VendorID"));
-                } catch (const std::exception& e) {
-                    showVendorNo();
-                    ui::reportError(e, this);
-                }
-                return true;
-            }
-            if (printable && !(key->modifiers() & Qt::ControlModifier)) {
-                pickVendor(key->text().at(0));
-                return true;
-            }
-        }
-    } else if (watched == editVendorNo && event->type() == QEvent::MouseButtonRelease && !isPosted()) {
-        pickVendor();
-        return true;
     }
+    if (header_ && header_->keyOrClick(watched, event)) return true;
     return core::DocumentEditor::eventFilter(watched, event);
 }

@@ -27,6 +27,9 @@ class QToolButton;
 namespace ui {
 class DateEdit;
 }
+namespace bank {
+class PaymentHeader;
+}
 
 class TfrmAPCheque : public core::DocumentEditor, private db::DatasetListener {
     Q_OBJECT
@@ -76,11 +79,7 @@ protected:
 private:
     void buildHeader();
     void buildLines();
-    void newPayment(db::Dataset& ds);
-    void vendorChanged();
-    void openInvoices();
     void showState();
-    void showVendorNo();
     void showTotal();
     void pickInvoice();
     bool hasInvoiceLines() const;
@@ -89,4 +88,5 @@ private:
     void recordChanged(db::Dataset&, const db::Field*) override { showState(); }
 
     std::unique_ptr<db::Query> invoices_;
+    bank::PaymentHeader* header_ = nullptr;
 };

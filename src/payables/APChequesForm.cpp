@@ -10,6 +10,7 @@
 #include <QRadioButton>
 
 #include "core/BS1Form.h"
+#include "core/ContactActions.h"
 #include "core/LookUpsData.h"
 #include "core/ModuleLinks.h"
 #include "core/Security.h"
@@ -20,9 +21,7 @@
 #include "payables/APChequeForm.h"
 #include "payables/APChequesPostForm.h"
 #include "payables/APChequesReport.h"
-#include "core/ContactActions.h"
 #include "payables/PaymentRules.h"
-#include "payables/VendorFindFields.h"
 #include "payables/VendorForm.h"
 #include "payables/VendorsForm.h"
 #include "platform/report/PreviewForm.h"

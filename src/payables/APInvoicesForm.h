@@ -12,8 +12,8 @@
 
 #include <vector>
 
-#include "platform/db/Query.h"
 #include "payables/VendorFindFields.h"
+#include "platform/db/Query.h"
 #include "platform/ui/ListDialogs.h"
 #include "platform/ui/ListWindow.h"
 

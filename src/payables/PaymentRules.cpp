@@ -1,13 +1,9 @@
 #include "payables/PaymentRules.h"
 
+#include "bank/PaymentHeader.h"
 #include "core/SharedRoutines.h"
 
 namespace payables {
-
-QString proposedChequeNo(const QString& vendorNo, qint64 chequeId)
-{
-    return (vendorNo + QString::number(chequeId)).left(8);
-}
 
 std::optional<PayableInvoice> payableInvoice(db::Database& db, qint64 apInvoiceId)
 {
@@ -64,11 +60,7 @@ db::Money roundedToCents(db::Money amount)
 
 bool setReconciled(db::Database& db, qint64 chequeId, bool reconciled)
 {
-    db::Statement st(db,
-                     "UPDATE APCheq SET Reconciled = :new, UpdateNo = COALESCE(UpdateNo,0) + 1\n"
-                     "WHERE ChequeID = :id AND COALESCE(Reconciled, 0) <> :new");
-    st.bind(":new", reconciled).bind(":id", int64_t(chequeId));
-    return st.exec() > 0;
+    return bank::setReconciled(db, "APCheq", "ChequeID", chequeId, reconciled);
 }
 
 }  // namespace payables

@@ -1,6 +1,6 @@
 #pragma once
-// The rules of a payment to a vendor as it is entered and listed: its proposed number, what a
-// line may pay on an invoice, and the reconciled mark.
+// The rules of a payment to a vendor as it is entered and listed: what a line may pay on an
+// invoice, and the reconciled mark.
 
 #include <QDate>
 #include <QString>
@@ -10,10 +10,6 @@
 #include "platform/db/Database.h"
 
 namespace payables {
-
-// The number a payment takes when its vendor is chosen: the vendor's number followed by the
-// payment's identifier, cut to the eight characters a number holds (1005 and 37 give 100537).
-QString proposedChequeNo(const QString& vendorNo, qint64 chequeId);
 
 // What a payment line reads of the invoice it pays.
 struct PayableInvoice {

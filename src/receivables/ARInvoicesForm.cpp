@@ -19,6 +19,7 @@
 #include "platform/ui/WindowParts.h"
 #include "platform/ui/WindowRegistry.h"
 #include "receivables/ARInvoiceForm.h"
+#include "receivables/ARInvoicePaymentsForm.h"
 #include "receivables/ARInvoicesPostForm.h"
 #include "receivables/CustomerForm.h"
 #include "receivables/CustomerParty.h"
@@ -149,10 +150,9 @@ TfrmARInvoices::TfrmARInvoices(db::Database& db, QWidget* parent) : ui::ListWind
     popupGrid->addAction(mnuPopupPost);
     popupGrid->addAction(mnuCustomer);
     popupGrid->addAction(mnuPayments);
-    // The payments of an invoice are their own view, plugged in with the payments.
-    mnuPayments->setEnabled(false);
     connect(mnuCopy, &QAction::triggered, this, &TfrmARInvoices::mnuCopyClick);
     connect(mnuCustomer, &QAction::triggered, this, &TfrmARInvoices::mnuCustomerClick);
+    connect(mnuPayments, &QAction::triggered, this, &TfrmARInvoices::mnuPaymentsClick);
     connect(mnuPopupPost, &QAction::triggered, this, &TfrmARInvoices::mnuPopupPostClick);
     connect(mnuEMail, &QAction::triggered, this, &TfrmARInvoices::mnuEMailClick);
     connect(mnuPhone, &QAction::triggered, this, &TfrmARInvoices::mnuPhoneClick);
@@ -260,6 +260,15 @@ void TfrmARInvoices::mnuCustomerClick()
             return;
         auto editor = std::make_unique<TfrmCustomer>(query().database());
         if (editor->openRecord(query().value(QStringLiteral("CustomerID")))) editor.release()->show();
+    });
+}
+
+void TfrmARInvoices::mnuPaymentsClick()
+{
+    if (!hasRow()) return;
+    // The view belongs to the list and closes with it.
+    guarded([&] {
+        receivables::openInvoicePayments(query().database(), query().asInt(QStringLiteral("ARInvoiceID")), this);
     });
 }
 

@@ -50,6 +50,7 @@ public slots:
     // A new invoice made from the chosen one in the entry window.
     void mnuCopyClick();
     void mnuCustomerClick();
+    void mnuPaymentsClick();
     void mnuEMailClick();
     void mnuPhoneClick();
 

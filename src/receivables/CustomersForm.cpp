@@ -79,6 +79,16 @@ void customersChanged()
     refreshCustomerPicker();
 }
 
+namespace {
+std::function<void(qint64)>& paymentsView()
+{
+    static std::function<void(qint64)> view;
+    return view;
+}
+}  // namespace
+
+void setCustomerPaymentsView(std::function<void(qint64 customerId)> view) { paymentsView() = std::move(view); }
+
 void registerCustomerWindows()
 {
     auto& registry = ui::WindowRegistry::instance();
@@ -117,6 +127,11 @@ TfrmCustomers::TfrmCustomers(db::Database& db, QWidget* parent) : ui::ListWindow
     mnuData->addAction(mnuPayments);
     // The invoice and payment lists come with their own windows; until then the entries are off.
     for (QAction* a : {mnuARInvoices, mnuPayments}) a->setEnabled(false);
+    mnuPayments->setEnabled(bool(receivables::paymentsView()));
+    connect(mnuPayments, &QAction::triggered, this, [this] {
+        if (!query().isActive() || query().currentRow() < 0 || !receivables::paymentsView()) return;
+        guarded([&] { receivables::paymentsView()(query().asInt(QStringLiteral("CustomerID"))); });
+    });
     mnuEMail = ui::namedAction(this, "mnuEMail", QStringLiteral("E-Mail"));
     popupGrid->addSeparator();
     popupGrid->addAction(mnuEMail);

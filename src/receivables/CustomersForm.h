@@ -4,6 +4,7 @@
 // a question), refresh, filter by staff, type, currency, price list and suspension, find,
 // sort by number or name, e-mail, and the printed list.
 
+#include <functional>
 #include <optional>
 
 #include "platform/report/ListReport.h"
@@ -31,6 +32,10 @@ QWidget* openCustomersAt(std::optional<qint64> customerId);
 void customersChanged();
 
 void registerCustomerWindows();
+
+// The customer's payments ("&Pembayaran"), plugged in by the payment list: the entry stays
+// off until then.
+void setCustomerPaymentsView(std::function<void(qint64 customerId)> view);
 
 }  // namespace receivables
 

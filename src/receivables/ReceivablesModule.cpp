@@ -1,8 +1,10 @@
-// The receivables: customers, taxes, staff, customer types, price lists and invoices.
+// The receivables: customers, taxes, staff, customer types, price lists, invoices, and the
+// customers' payments with their posting.
 #include "receivables/ReceivablesModule.h"
 
 #include "core/ModuleLinks.h"
 #include "receivables/ARInvoicesForm.h"
+#include "receivables/ARPaymentsForm.h"
 #include "receivables/CusTypeForm.h"
 #include "receivables/CustomersForm.h"
 #include "receivables/ItemSoldSearchForm.h"
@@ -21,6 +23,7 @@ void registerReceivablesWindows()
     registerCustomerWindows();
     registerItemSoldSearchWindow();
     registerInvoiceWindows();
+    registerPaymentWindows();
     core::moduleLinks().openPriceListsAt = [](std::optional<qint64> id) {
         openPriceListsAt(id ? std::optional<int>(static_cast<int>(*id)) : std::nullopt);
     };

@@ -15,6 +15,7 @@
 #include "PaymentsFixture.h"
 #include "core/ModalScript.h"
 #include "core/ModuleLinks.h"
+#include "core/SharedRoutines.h"
 #include "ledger/GLHistoryForm.h"
 #include "payables/APChequeForm.h"
 #include "payables/APChequesForm.h"
@@ -89,7 +90,7 @@ TEST_F(APChequeFormTest, ANewPaymentIsNumberedAtOnceThenAfterItsVendorWithABankI
     EXPECT_EQ(w->header().asInt("BankID"), 1);
     EXPECT_EQ(w->editVendorNo->text(), "1005");
     // A vendor number of eight characters leaves no room for the identifier.
-    EXPECT_EQ(payables::proposedChequeNo("ABCDEFGH", 37), "ABCDEFGH");
+    EXPECT_EQ(core::proposedChequeNo("ABCDEFGH", 37), "ABCDEFGH");
     w.reset();  // abandoned: the identifier stays used
     EXPECT_EQ(scalar("SELECT NextChequeID FROM APChqCtl").toInt(), 38);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM APCheq").toInt(), 0);

@@ -1,0 +1,104 @@
+// Posting customers' payments: 20,000 unposted payments applied to one, two or three posted
+// invoices each (a third of each), spread over 200 customers, counted and posted in one run as
+// the payment posting dialog does it: each claimed with its guarded update, its invoices read
+// and written as they stand, one ledger-history line written through the ledger-line writer,
+// the customers' balances written once per customer at the end. Run into a file without
+// ledger history and into one already holding a million history lines. Reports payments per
+// second. The company file has the full schema, every index included.
+#include <benchmark/benchmark.h>
+
+#include <QTemporaryDir>
+
+#include "BenchCompany.h"
+#include "receivables/PaymentPosting.h"
+
+namespace {
+
+constexpr int Payments = 20000;
+
+std::unique_ptr<db::Database> companyWithPayments(const QString& path, int payments, int historyRows)
+{
+    auto db = bench::emptyCompany(path);
+    db::Transaction tx(*db);
+    db->exec(
+        "INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType) VALUES"
+        " (1, '1100', 'Bank', 1), (2, '1300', 'Piutang', 1);"
+        "INSERT INTO Currency (CurrencyID, CurrencyName, ExchangeRate, APGLAccountID, ARGLAccountID, APDiscGLAccountID,"
+        " ARDiscGLAccountID) VALUES (1, 'Rupiah', 1, 2, 2, 2, 2);"
+        "INSERT INTO Bank (BankID, BankName, BankGLAccountID, CurrencyID) VALUES (1, 'BCA', 1, 1)");
+    db->exec(
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 199)\n"
+        "INSERT INTO Customer (CustomerID, CustomerNo, CustomerName, CurrencyID, Suspended)\n"
+        "SELECT 10000 + i, 'C' || i, 'Konsumen ' || i, 1, 0 FROM n");
+    // Payment i pays (i % 3) + 1 invoices, numbered 3 (i - 1) + 1 onwards.
+    db->prepare(
+          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :count)\n"
+          "INSERT INTO ARInv (ARInvoiceID, CustomerID, InvoiceNo, InvoiceDate, InvoiceAmount, PaidAmount,"
+          " DiscTakenAmount, WriteOffAmount, Owing, GLYear, GLPeriod, Posted, CurrencyID, IsBalance, UpdateNo)\n"
+          "SELECT i, 10000 + ((i - 1) / 3) % 200, 'INV' || i, '2025-01-05', 1000000, 0, 0, 0, 1000000, 2025, 1,"
+          " 1, 1, 0, 1 FROM n")
+        .bind(":count", payments * 3)
+        .exec();
+    db->prepare(
+          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :count)\n"
+          "INSERT INTO ARPmt (PaymentID, ChequeNo, CustomerID, BankID, GLYear, GLPeriod, PaymentDate, ChequeAmount,"
+          " Reconciled, Posted, UpdateNo)\n"
+          "SELECT i, 'R' || i, 10000 + (i - 1) % 200, 1, 2025, 1, '2025-01-10', (i % 3 + 1) * 900000, 0, 0, 1"
+          " FROM n")
+        .bind(":count", payments)
+        .exec();
+    // Each line pays 90.00, grants 5.00 discount and writes off 5.00.
+    for (int seq = 1; seq <= 3; ++seq)
+        db->prepare(
+              "INSERT INTO ARInvPmt (ARInvoiceID, PaymentID, Seq, PaymentAmount, DiscTakenAmount, WriteOffAmount,"
+              " WriteOffGLAccountID)\n"
+              "SELECT (PaymentID - 1) * 3 + :seq, PaymentID, :seq, 900000, 50000, 50000, 2 FROM ARPmt"
+              " WHERE PaymentID % 3 + 1 >= :seq")
+            .bind(":seq", seq)
+            .exec();
+    if (historyRows > 0)
+        db->prepare(
+              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :count)\n"
+              "INSERT INTO GLHist (GLAccountID, GLYear, GLPeriod, Source, TransType, JVNumber, TransDate, Amount,"
+              " TransDescription, JVID, Reconciled, Reconciling)\n"
+              "SELECT 1 + i % 2, 2024, 1 + i % 12, 'GL', 'Trx', 1001 + i, '2024-01-01', 10000, 'Lama', i, 0, 0"
+              " FROM n")
+            .bind(":count", historyRows)
+            .exec();
+    tx.commit();
+    return db;
+}
+
+void BM_ARPaymentPosting(benchmark::State& state)
+{
+    const int payments = static_cast<int>(state.range(0));
+    const int historyRows = static_cast<int>(state.range(1));
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        auto db = companyWithPayments(dir.filePath(QStringLiteral("bench.abs")), payments, historyRows);
+        state.ResumeTiming();
+
+        receivables::PaymentPosting posting(*db);
+        const core::DocumentPosting::Result r = posting.post(posting.unposted());
+        if (r.posted != payments || !r.refused.empty()) state.SkipWithError("not every payment was posted");
+
+        state.PauseTiming();
+        db.reset();
+        state.ResumeTiming();
+    }
+    state.counters["payments/s"] =
+        benchmark::Counter(double(payments) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+}  // namespace
+
+BENCHMARK(BM_ARPaymentPosting)
+    ->Args({Payments, 0})
+    ->Args({Payments, 1000000})
+    ->ArgNames({"payments", "history"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
+BENCHMARK_MAIN();

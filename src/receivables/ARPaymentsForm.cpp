@@ -1,0 +1,331 @@
+#include "receivables/ARPaymentsForm.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+
+#include "core/ContactActions.h"
+#include "core/LookUpsData.h"
+#include "core/ModuleLinks.h"
+#include "core/Security.h"
+#include "core/Session.h"
+#include "ledger/GLHistoryForm.h"
+#include "ledger/JVsPostForm.h"
+#include "ledger/VoucherPrintColumns.h"
+#include "platform/ui/DatasetModel.h"
+#include "platform/ui/Formats.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/WaitCursor.h"
+#include "platform/ui/WindowParts.h"
+#include "platform/ui/WindowRegistry.h"
+#include "receivables/ARPaymentForm.h"
+#include "receivables/ARPaymentsPostForm.h"
+#include "receivables/CustomerForm.h"
+#include "receivables/CustomerParty.h"
+#include "receivables/CustomersForm.h"
+#include "receivables/PaymentRules.h"
+
+namespace {
+
+const QString ListName = QStringLiteral("frmARPayments");
+const QString FilterName = QStringLiteral("frmARPaymentsFilter");
+const QString FindName = QStringLiteral("frmARPaymentsFind");
+const QString LivePayments = QStringLiteral("A.DeletedAt IS NULL");
+const QString Outstanding = QStringLiteral("(Reconciled <> 1)");
+const QString ByDate = QStringLiteral("ORDER BY PaymentDate DESC, ChequeNo DESC");
+const QString Missing = QStringLiteral("Pembayaran tidak ditemukan.");
+
+ui::ListSettings paymentList()
+{
+    ui::ListSettings s;
+    s.title = QStringLiteral("Pembayaran");
+    s.defaultCondition = QStringLiteral("WHERE Reconciled <> 1 AND A.DeletedAt IS NULL");
+    s.sql = {QStringLiteral("SELECT A.*, C.CustomerNo, C.CustomerName, C.Phone, C.Email "),
+             QStringLiteral("FROM ARPmt A LEFT OUTER JOIN Customer C ON C.CustomerID = A.CustomerID"),
+             s.defaultCondition, ByDate};
+    s.softDelete = LivePayments;
+    s.updateTable = QStringLiteral("ARPmt");
+    s.keyField = QStringLiteral("PaymentID");
+    s.rowsShown = 12;
+    s.filterDialog = FilterName;
+    s.findDialog = FindName;
+    s.hasPosting = true;
+    s.hasOutstanding = true;
+    s.deleteMode = ui::DeleteMode::Soft;
+    return s;
+}
+
+}  // namespace
+
+namespace receivables {
+
+ui::FilterConditions paymentFilterConditions(int customerId, int currencyId, int posted)
+{
+    ui::FilterConditions c;
+    if (customerId > 0)
+        c.add(QStringLiteral("(A.CustomerID = :fCustomerID)"), {{QStringLiteral("fCustomerID"), customerId}});
+    // The payment has no currency of its own: the customer's is meant.
+    if (currencyId > 0)
+        c.add(QStringLiteral("(C.CurrencyID = :fCurrencyID)"), {{QStringLiteral("fCurrencyID"), currencyId}});
+    if (posted == 1) c.add(QStringLiteral("(Posted = 1)"));
+    if (posted == 0) c.add(QStringLiteral("(Posted <> 1)"));
+    return c;
+}
+
+QWidget* openPayment(qint64 paymentId) { return core::openCompanyEditor<TfrmARPayment>(paymentId); }
+
+void openCustomerPayments(qint64 customerId)
+{
+    if (!core::SecurityCheck(core::Session::current(), QStringLiteral("ARPayments"), QStringLiteral("AR Payments")))
+        return;
+    auto* list = ui::WindowRegistry::instance().findOrCreate<TfrmARPayments>(ListName);
+    if (!list) return;
+    if (auto* filter = ui::WindowRegistry::instance().findOrCreate<TfrmARPaymentsFilter>(FilterName)) {
+        filter->btnResetClick();
+        filter->setCustomerID(int(customerId));
+    }
+    list->setFilterChecked(true);
+    list->applyFilter(paymentFilterConditions(int(customerId), 0, -1));
+    if (list->isMinimized()) list->showNormal();
+    list->show();
+    list->raise();
+}
+
+void registerPaymentWindows()
+{
+    auto& registry = ui::WindowRegistry::instance();
+    registry.registerFactory(ListName, core::companyWindow<TfrmARPayments>());
+    registry.registerFactory(
+        FilterName, [] { return new TfrmARPaymentsFilter; }, ui::Lifetime::Program);
+    registry.registerFactory(
+        FindName, [] { return new TfrmARPaymentsFind; }, ui::Lifetime::Program);
+
+    setCustomerPaymentsView(&openCustomerPayments);
+    core::moduleLinks().openARPayment = [](qint64 paymentId) {
+        if (!openPayment(paymentId)) ui::showWarning(Missing);
+    };
+    ledger::addDocumentHistorySource(QStringLiteral("AR"), QStringLiteral("Pmt"), QStringLiteral("ARPayments"),
+                                     QStringLiteral("AR Payments"), QStringLiteral("PaymentID"), &openPayment, Missing);
+}
+
+}  // namespace receivables
+
+// ---------------------------------------------------------------------------------------
+// The list
+
+TfrmARPayments::TfrmARPayments(db::Database& db, QWidget* parent) : ui::ListWindow(db, paymentList(), parent)
+{
+    setObjectName(ListName);
+    setWindowTitle(QStringLiteral("Pembayaran Piutang"));
+
+    db::Query& q = query();
+    ledger::addPeriodField(q);
+    q.declareField(QStringLiteral("PaymentDate")).setDisplayFormat(QStringLiteral("dd mmm yy"));
+    q.declareField(QStringLiteral("ChequeAmount")).setDisplayFormat(ui::MoneyFormat);
+    q.declareField(QStringLiteral("Reconciled")).setDisplayFormat(QStringLiteral("Yes;No"));
+
+    addColumn(QStringLiteral("PaymentDate"), QStringLiteral("Tanggal"), 72);
+    addColumn(QStringLiteral("ChequeNo"), QStringLiteral("No. Ref"), 80);
+    addColumn(QStringLiteral("ChequeAmount"), QStringLiteral("Jumlah"), 95);
+    addColumn(QStringLiteral("CustomerNo"), QStringLiteral("No. Konsumen"), 82);
+    addColumn(QStringLiteral("CustomerName"), QStringLiteral("Nama"), 170);
+    addColumn(QStringLiteral("Periodppyyyy"), QStringLiteral("Periode"), 55);
+    model()->column(addColumn(QStringLiteral("Reconciled"), QStringLiteral("Rekonsil"), 60)).alignment =
+        Qt::AlignCenter;
+
+    mnuSortDate = addSortEntry(QStringLiteral("mnuSortDate"), QStringLiteral("Tanggal"), ByDate, true);
+    mnuSortChequeno = addSortEntry(QStringLiteral("mnuSortChequeno"), QStringLiteral("No. Cheque"),
+                                   QStringLiteral("ORDER BY ChequeNo"));
+
+    mnuReconciled = ui::namedAction(this, "mnuReconciled", QStringLiteral("&Rekonsil"));
+    mnuReconciled->setCheckable(true);
+    mnuCustomer = ui::namedAction(this, "mnuCustomer", QStringLiteral("&Konsumen"));
+    mnuEMail = ui::namedAction(this, "mnuEMail", QStringLiteral("E-Mail"));
+    mnuTelp = ui::namedAction(this, "mnuTelp", QStringLiteral("Telp"));
+    mnuTelp->setVisible(false);
+    mnuData->addAction(mnuReconciled);
+    mnuData->addAction(mnuCustomer);
+    popupReconciled_ = ui::namedAction(this, "mnuPopupReconciled", QStringLiteral("Rekonsil"));
+    popupReconciled_->setCheckable(true);
+    auto* popupCustomer = ui::namedAction(this, "mnuPopupCustomer", QStringLiteral("Konsumen"));
+    popupGrid->addAction(popupReconciled_);
+    popupGrid->addAction(mnuTelp);
+    popupGrid->addAction(mnuEMail);
+    popupGrid->addAction(popupCustomer);
+    for (QAction* a : {mnuReconciled, popupReconciled_})
+        connect(a, &QAction::triggered, this, &TfrmARPayments::mnuReconciledClick);
+    for (QAction* a : {mnuCustomer, popupCustomer})
+        connect(a, &QAction::triggered, this, &TfrmARPayments::mnuCustomerClick);
+    connect(mnuEMail, &QAction::triggered, this, &TfrmARPayments::mnuEMailClick);
+    connect(mnuTelp, &QAction::triggered, this, &TfrmARPayments::mnuTelpClick);
+    connect(popupGrid, &QMenu::aboutToShow, this, [this] {
+        const bool row = query().isActive() && query().currentRow() >= 0;
+        mnuEMail->setEnabled(row && !query().asString(QStringLiteral("Email")).isEmpty());
+        mnuTelp->setEnabled(row && !query().asString(QStringLiteral("Phone")).isEmpty());
+        showReconciledMark();
+    });
+    connect(mnuData, &QMenu::aboutToShow, this, [this] { showReconciledMark(); });
+
+    openList();
+}
+
+void TfrmARPayments::showReconciledMark()
+{
+    const bool row = query().isActive() && query().currentRow() >= 0;
+    const bool reconciled =
+        row && !query().isNull(QStringLiteral("Reconciled")) && query().asBool(QStringLiteral("Reconciled"));
+    for (QAction* a : {mnuReconciled, popupReconciled_}) a->setChecked(reconciled);
+}
+
+QStringList TfrmARPayments::stateConditions() const
+{
+    return outstandingChecked() ? QStringList{Outstanding} : QStringList{};
+}
+
+QString TfrmARPayments::unfilteredCondition() const
+{
+    return outstandingChecked() ? QStringLiteral("WHERE Reconciled <> 1 AND ") + LivePayments
+                                : QStringLiteral("WHERE ") + LivePayments;
+}
+
+std::unique_ptr<ui::RecordEditor> TfrmARPayments::createEditor()
+{
+    return std::make_unique<TfrmARPayment>(query().database());
+}
+
+std::unique_ptr<ui::PostingDialog> TfrmARPayments::createPostingDialog()
+{
+    return std::make_unique<TfrmARPaymentsPost>(query().database());
+}
+
+void TfrmARPayments::afterPosting()
+{
+    ledger::offerJournalPosting(query().database(), this);
+    rerunQuery();
+}
+
+void TfrmARPayments::Posting(qint64 paymentId)
+{
+    receivables::postSavedPayment(query().database(), paymentId, this);
+    guarded([&] { showRecord(paymentId); });
+}
+
+// A posted payment's effects on its invoices, the balance and the ledger would stay behind.
+void TfrmARPayments::checkDelete()
+{
+    if (!query().isNull(QStringLiteral("Posted")) && query().asBool(QStringLiteral("Posted")))
+        throw ui::InputError(QStringLiteral("Pembayaran yang telah diposting tidak dapat dihapus...\r\rUntuk "
+                                            "membatalkannya, buat pembayaran sebaliknya (dengan nilai piutang "
+                                            "sebaliknya (-))."),
+                             grid());
+}
+
+void TfrmARPayments::mnuReconciledClick()
+{
+    showReconciledMark();
+    if (!query().isActive() || query().currentRow() < 0) return;
+    guarded([&] {
+        const bool reconciled =
+            !query().isNull(QStringLiteral("Reconciled")) && query().asBool(QStringLiteral("Reconciled"));
+        receivables::setReconciled(query().database(), query().asInt(QStringLiteral("PaymentID")), !reconciled);
+        rerunQuery();
+        showReconciledMark();
+    });
+}
+
+void TfrmARPayments::mnuCustomerClick()
+{
+    if (!query().isActive() || query().currentRow() < 0 || query().isNull(QStringLiteral("CustomerID"))) return;
+    guarded([&] {
+        if (!core::SecurityCheck(core::Session::current(), QStringLiteral("Customers"), QStringLiteral("Konsumen")))
+            return;
+        auto editor = std::make_unique<TfrmCustomer>(query().database());
+        if (editor->openRecord(query().value(QStringLiteral("CustomerID")))) editor.release()->show();
+    });
+}
+
+void TfrmARPayments::mnuEMailClick()
+{
+    if (!query().isActive() || query().currentRow() < 0) return;
+    guarded([&] { core::sendMailTo(query().asString(QStringLiteral("Email"))); });
+}
+
+void TfrmARPayments::mnuTelpClick()
+{
+    if (!query().isActive() || query().currentRow() < 0) return;
+    guarded([&] {
+        core::dialNumber(query().asString(QStringLiteral("CustomerName")), query().asString(QStringLiteral("Phone")));
+    });
+}
+
+// ---------------------------------------------------------------------------------------
+// Filter
+
+TfrmARPaymentsFilter::TfrmARPaymentsFilter(QWidget* parent) : ui::FilterDialog(parent)
+{
+    setObjectName(FilterName);
+    setWindowTitle(QStringLiteral("Filter Pembayaran Piutang"));
+    cboCurrency = ui::named(new QComboBox(choices), "cboCurrency");
+    cboCustomer = ui::named(new QComboBox(choices), "cboCustomer");
+    auto* posted = ui::named(new QGroupBox(QStringLiteral("Posting"), choices), "radioPosted");
+    radioPostedYes = ui::named(new QRadioButton(QStringLiteral("Ya"), posted), "radioPostedYes");
+    radioPostedNo = ui::named(new QRadioButton(QStringLiteral("Tidak"), posted), "radioPostedNo");
+    radioPostedAll = ui::named(new QRadioButton(QStringLiteral("Semua"), posted), "radioPostedAll");
+    radioPostedAll->setChecked(true);
+    auto* radios = new QHBoxLayout(posted);
+    for (QRadioButton* r : {radioPostedYes, radioPostedNo, radioPostedAll}) radios->addWidget(r);
+    auto* form = new QFormLayout(choices);
+    form->setContentsMargins(0, 0, 0, 0);
+    form->addRow(QStringLiteral("Mata Uang:"), cboCurrency);
+    form->addRow(QStringLiteral("Konsumen:"), cboCustomer);
+    form->addRow(posted);
+    ui::reportFailures(this, [&] { fill(); });
+    resize(320, 180);
+}
+
+void TfrmARPaymentsFilter::fill()
+{
+    ui::refillKeepingChoice(cboCustomer, core::dmLookUps().tblCustomer(), QStringLiteral("CustomerID"),
+                            QStringLiteral("CustomerName"));
+    ui::refillKeepingChoice(cboCurrency, core::dmLookUps().tblCurrency(), QStringLiteral("CurrencyID"),
+                            QStringLiteral("CurrencyName"));
+}
+
+void TfrmARPaymentsFilter::showEvent(QShowEvent* event)
+{
+    ui::reportFailures(this, [&] { fill(); });
+    ui::FilterDialog::showEvent(event);
+}
+
+int TfrmARPaymentsFilter::CustomerID() const { return ui::chosenKey(cboCustomer); }
+void TfrmARPaymentsFilter::setCustomerID(int id) { ui::chooseKey(cboCustomer, id); }
+int TfrmARPaymentsFilter::CurrencyID() const { return ui::chosenKey(cboCurrency); }
+void TfrmARPaymentsFilter::setCurrencyID(int id) { ui::chooseKey(cboCurrency, id); }
+
+ui::FilterConditions TfrmARPaymentsFilter::conditions() const
+{
+    return receivables::paymentFilterConditions(CustomerID(), CurrencyID(),
+                                                radioPostedYes->isChecked()  ? 1
+                                                : radioPostedNo->isChecked() ? 0
+                                                                             : -1);
+}
+
+// ---------------------------------------------------------------------------------------
+// Find
+
+TfrmARPaymentsFind::TfrmARPaymentsFind(QWidget* parent)
+    : core::PartyDocumentFind(
+          receivables::customerParty(),
+          {FindName, QStringLiteral("Cari Pembayaran"), "editCustomer", 10, "editCheque", 8,
+           QStringLiteral("No. Ref:"), QStringLiteral("ChequeNo"), QStringLiteral("Bukti pembayaran"),
+           QStringLiteral("Tidak ada bukti pembayaran untuk '")},
+          parent),
+      editCustomer(partyEdit_),
+      cboCustomer(partyCombo_),
+      editCheque(numberEdit_)
+{}

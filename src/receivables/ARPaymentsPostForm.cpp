@@ -1,0 +1,22 @@
+#include "receivables/ARPaymentsPostForm.h"
+
+TfrmARPaymentsPost::TfrmARPaymentsPost(db::Database& db, QWidget* parent)
+    : core::DocumentPostingDialog(db, QStringLiteral("ARPmt"), QStringLiteral("PaymentID"), {}, {}, parent),
+      posting_(db)
+{
+    setObjectName(QStringLiteral("frmARPaymentsPost"));
+    setWindowTitle(QStringLiteral("Posting Pembayaran Piutang"));
+    countText = QStringLiteral(" pembayaran yang akan diposting");
+    entryWindowName = QStringLiteral("frmARPayment");
+    skipMessage = receivables::PaymentPosting::skipMessage();
+    recount();
+}
+
+ui::PostingOutcome TfrmARPaymentsPost::post(const std::function<void()>& step)
+{
+    try {
+        return outcomeOf(posting_.post(counted(), step));
+    } catch (const core::DocumentPostingFailed& e) {
+        throw ui::PostingFailure(e.what(), e.skipped() > 0 ? skipMessage : QString());
+    }
+}
