@@ -3,6 +3,7 @@
 
 #include "manufacturing/MfgOrderSearchForm.h"
 #include "manufacturing/MfgOrdersForm.h"
+#include "manufacturing/MfgReportsForm.h"
 #include "manufacturing/ResourcesForm.h"
 
 namespace manufacturing {
@@ -12,6 +13,7 @@ void registerManufacturingWindows()
     registerResourceWindows();
     registerMfgOrderWindows();
     registerMfgOrderSearchWindow();
+    registerReportWindows();
 }
 
 }  // namespace manufacturing

@@ -2,6 +2,7 @@
 #include "purchasing/PurchasingModule.h"
 
 #include "purchasing/InvReceiptsForm.h"
+#include "purchasing/POReportsForm.h"
 #include "purchasing/PurchaseOrdersForm.h"
 #include "purchasing/VendorItemSearchForm.h"
 #include "purchasing/VendorItemsForm.h"
@@ -14,6 +15,7 @@ void registerPurchasingWindows()
     registerVendorItemSearchWindow();
     registerReceiptsWindows();
     registerPurchaseOrderWindows();
+    registerReportWindows();
 }
 
 }  // namespace purchasing
