@@ -71,9 +71,9 @@ void setUsageTitle(report::Report& report, const QString& title, const Productio
 void setSectionBands(report::Report& report, bool receipt)
 {
     std::vector<Cell> cells{{"ItemNo", "No. Item", 0, 80, false},
-                            {"ItemDescription", "Deskripsi", 84, 190, false},
-                            {"Batches", "Jumlah Batch", 278, 76},
-                            {"QtyMixing", "Total Mixing", 358, 80}};
+                            {"ItemDescription", "Deskripsi", 84, 170, false},
+                            {"Batches", "Jumlah Batch", 258, 90},
+                            {"QtyMixing", "Total Mixing", 352, 90}};
     if (receipt) {
         cells.push_back({"ReceiptDate", "Tanggal", 450, 64, false});
         cells.push_back({"MfgOrderNo", "No. Order", 518, 90, false});

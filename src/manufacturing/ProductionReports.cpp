@@ -50,9 +50,9 @@ report::ListLayout receiptsLayout()
     report::ListLayout layout{
         QStringLiteral("Penerimaan Produksi"),
         {{QStringLiteral("ReceiptNo"), QStringLiteral("No Terima"), 64},
-         {QStringLiteral("ReceiptDate"), QStringLiteral("Tgl Terima"), 62, Qt::AlignLeft, QStringLiteral("dd mmm yy")},
+         {QStringLiteral("ReceiptDate"), QStringLiteral("Tgl Terima"), 70, Qt::AlignLeft, QStringLiteral("dd mmm yy")},
          {QStringLiteral("ItemNo"), QStringLiteral("No Item"), 80},
-         {QStringLiteral("ItemDescription"), QStringLiteral("Item"), 180},
+         {QStringLiteral("ItemDescription"), QStringLiteral("Item"), 172},
          {QStringLiteral("WarehouseName"), QStringLiteral("Gudang Produk"), 120},
          {QStringLiteral("QtyMixing"), QStringLiteral("Qty Mixing"), 88, Qt::AlignRight, AmountFormat},
          {QStringLiteral("TotalAmount"), QStringLiteral("Total"), 100, Qt::AlignRight, AmountFormat}},

@@ -24,12 +24,12 @@ struct Column {
     QRectF at(double y = 0) const { return {x, y, width, Line}; }
 };
 const Column ItemNoCol{"No. Item", 0, 82, false};
-const Column DescriptionCol{"Deskripsi", 86, 170, false};
-const Column MinimumCol{"Minimum", 260, 56, true};
-const Column DateCol{"Tanggal", 324, 58, false};
-const Column OrderNoCol{"No Order", 386, 66, false};
-const Column QtyCol{"Qty", 456, 66, true};
-const Column BalanceCol{"Stok Akhir", 526, 72, true};
+const Column DescriptionCol{"Deskripsi", 86, 156, false};
+const Column MinimumCol{"Minimum", 246, 66, true};
+const Column DateCol{"Tanggal", 320, 58, false};
+const Column OrderNoCol{"No Order", 382, 66, false};
+const Column QtyCol{"Qty", 452, 66, true};
+const Column BalanceCol{"Stok Akhir", 522, 76, true};
 const Column NameCol{"Kons/Supp", 604, 86, false};
 const QRectF MarkAt{694, 0, 24, Line};
 

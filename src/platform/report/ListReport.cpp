@@ -32,12 +32,16 @@ ListReport::ListReport(const ListLayout& layout, std::unique_ptr<DataSource> row
     Band& titleBand = setBand(BandKind::Title, kTitleHeight);
     titleBand.label(layout.title, {0, 0, width, 24}, QStringLiteral("title")).setBold().setSize(14);
     if (!layout.titleLabels.isEmpty()) {
-        // The title keeps the left third; the labels share the rest, the last one right-aligned.
+        // The title keeps the left third; the labels share the rest, centred in their shares
+        // but the last one, which keeps to the right edge.
         const double left = width / 3;
         const double slot = (width - left) / layout.titleLabels.size();
         for (int i = 0; i < layout.titleLabels.size(); ++i) {
             Item& label = titleBand.label(QString(), {left + i * slot, 4, slot, kLineHeight}, layout.titleLabels[i]);
-            if (i == layout.titleLabels.size() - 1) label.alignRight();
+            if (i == layout.titleLabels.size() - 1)
+                label.alignRight();
+            else
+                label.alignCenter();
         }
     }
 
