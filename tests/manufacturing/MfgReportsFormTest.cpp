@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QtTest/QTest>
 
+#include "core/MainMenu.h"
+#include "core/ModuleOpener.h"
 #include "manufacturing/ManufacturingFixture.h"
 #include "manufacturing/MfgReportsForm.h"
 #include "platform/report/PreviewForm.h"
@@ -108,12 +110,19 @@ TEST_F(MfgReportsFormTest, TheReceiptReportsOfferMadeItemsAndDatesAndStockItemsE
     EXPECT_EQ(itemsOffered().size(), 6);
     EXPECT_EQ(wizard->focusWidget(), wizard->cboItemType);
 
-    // The item chosen stays when the wizard shows again; the dates and the type do not.
+    // The item chosen stays when the menu shows the wizard again; the dates and the type do not.
     ui::chooseKey(wizard->cboItem, Kue);
     ui::chooseKey(wizard->cboItemType, 1);
     wizard->DateFrom = QDate(2024, 5, 1);
-    wizard->hide();
-    wizard->show();
+    wizard->btnCancel->click();
+    QString right;
+    core::ModuleOpener opener([&](const QString& asked, const QString&) {
+        right = asked;
+        return true;
+    });
+    EXPECT_EQ(opener.open(*core::moduleEntry("mnuProductionReportsClick")), wizard);
+    EXPECT_EQ(right, "MfgReports");
+    EXPECT_TRUE(wizard->PanelReports->isVisible());
     EXPECT_EQ(wizard->ItemID(), Kue);
     EXPECT_EQ(wizard->ItemTypeID(), 0);
     EXPECT_FALSE(wizard->DateFrom.isValid());

@@ -10,6 +10,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "core/MainMenu.h"
+#include "core/ModuleOpener.h"
 #include "platform/report/PreviewForm.h"
 #include "platform/ui/WindowParts.h"
 #include "platform/ui/WindowRegistry.h"
@@ -203,6 +205,19 @@ TEST_F(POReportsFormTest, EachReportOffersItsChoicesAndThePreviewGoesBackToTheLi
     EXPECT_EQ(texts(doc, "lblSelection"), QStringList{"Vendor: Sinar"});
     // The choices are kept for the next report.
     EXPECT_EQ(ui::chosenKey(wizard->cboVendor), Sinar);
+
+    // The menu entry checks its right and shows the one wizard again, on its list, emptied.
+    QString right;
+    core::ModuleOpener opener([&](const QString& asked, const QString&) {
+        right = asked;
+        return true;
+    });
+    wizard->btnCancel->click();
+    EXPECT_FALSE(wizard->isVisible());
+    EXPECT_EQ(opener.open(*core::moduleEntry("mnuPOReportsClick")), wizard);
+    EXPECT_EQ(right, "POReports");
+    EXPECT_TRUE(wizard->PanelReports->isVisible());
+    EXPECT_EQ(ui::chosenKey(wizard->cboVendor), 0);
 }
 
 TEST_F(POReportsFormTest, StockItemsOpensTheQuantityAvailableReportWithTheTypeItemAndBelowMinimum)
