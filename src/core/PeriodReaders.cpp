@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include "core/CalendarForm.h"
@@ -183,7 +184,18 @@ void DateBox::readFocused()
         bool& flag;
         ~Done() { flag = false; }
     } done{reading_};
-    ReadDateEdit(date_, edit_);
+    read();
+}
+
+void DateBox::read()
+{
+    // What is typed, without the mask's places and separators.
+    QString typed = edit_->displayText();
+    typed.remove(QRegularExpression(QStringLiteral("[\\s_/.-]")));
+    if (emptyMeansNoDate && typed.isEmpty())
+        date_ = QDate();
+    else
+        ReadDateEdit(date_, edit_);
 }
 
 void DateBox::stepDays(int days)
@@ -232,7 +244,7 @@ bool DateBox::eventFilter(QObject* watched, QEvent* event)
                 break;
             reading_ = true;
             try {
-                ReadDateEdit(date_, edit_);
+                read();
                 show();
             } catch (const std::exception& e) {
                 ui::reportError(e, messageParent_);

@@ -83,6 +83,8 @@ public:
 
     // Leaving the box reads it only while this says so (a wizard's choices page is shown).
     std::function<bool()> active;
+    // An emptied box reads as no date (a null date) rather than a refusal.
+    bool emptyMeansNoDate = false;
 
     QLineEdit* edit() const { return edit_; }
     // Shows the date as it stands, out of typing.
@@ -96,6 +98,7 @@ protected:
 private:
     void stepDays(int days);
     void openCalendar();
+    void read();
 
     QLineEdit* edit_;
     QDate& date_;

@@ -1,5 +1,6 @@
 #include "core/ReportWizard.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QHBoxLayout>
@@ -35,7 +36,24 @@ constexpr int BoxLeft = 124;
 
 ReportWizard::ReportWizard(PeriodWindow periodWindow, int& glPeriod, int& glYear, const QString& listHeading,
                            QWidget* parent)
-    : QWidget(parent, Qt::Window), period_(glPeriod), year_(glYear)
+    : ReportWizard(listHeading, parent)
+{
+    period_ = &glPeriod;
+    year_ = &glYear;
+    lblGLPeriod = named(new QLabel(QStringLiteral("Periode:"), PanelOptions), "lblGLPeriod");
+    editGLPeriod = named(new QLineEdit(PanelOptions), "editGLPeriod");
+    editGLPeriod->setMaxLength(2);
+    editGLYear = named(new QLineEdit(PanelOptions), "editGLYear");
+    editGLYear->setMaxLength(4);
+    periodBoxes_ = new PeriodBoxes(editGLPeriod, editGLYear, glPeriod, glYear, periodWindow, this);
+    periodBoxes_->active = [this] { return onOptionsPage(); };
+    // Tab goes from the period boxes to the buttons, as before the boxes were made.
+    setTabOrder(editGLYear, btnBack);
+    setTabOrder(btnBack, btnNext);
+    setTabOrder(btnNext, btnCancel);
+}
+
+ReportWizard::ReportWizard(const QString& listHeading, QWidget* parent) : QWidget(parent, Qt::Window)
 {
     const ui::ScreenScale& scale = ui::ScreenScale::instance();
     PanelReports = named(new QWidget(this), "PanelReports");
@@ -50,13 +68,6 @@ ReportWizard::ReportWizard(PeriodWindow periodWindow, int& glPeriod, int& glYear
     bold.setBold(true);
     lblReportTitle->setFont(bold);
     lblReportTitle->setGeometry(scale.round(20), scale.round(12), scale.round(300), scale.round(20));
-    lblGLPeriod = named(new QLabel(QStringLiteral("Periode:"), PanelOptions), "lblGLPeriod");
-    editGLPeriod = named(new QLineEdit(PanelOptions), "editGLPeriod");
-    editGLPeriod->setMaxLength(2);
-    editGLYear = named(new QLineEdit(PanelOptions), "editGLYear");
-    editGLYear->setMaxLength(4);
-    periodBoxes_ = new PeriodBoxes(editGLPeriod, editGLYear, glPeriod, glYear, periodWindow, this);
-    periodBoxes_->active = [this] { return onOptionsPage(); };
 
     btnBack = named(new QPushButton(QStringLiteral("< &Sebelumnya"), this), "btnBack");
     btnNext = named(new QPushButton(NextCaption, this), "btnNext");
@@ -92,6 +103,20 @@ void ReportWizard::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
+void ReportWizard::setUpPages(const char* name, const QString& caption, std::initializer_list<const char*> reports,
+                              int choicesWidth, int choicesHeight)
+{
+    const ui::ScreenScale& scale = ui::ScreenScale::instance();
+    setObjectName(QString::fromLatin1(name));
+    setWindowTitle(caption);
+    for (const char* text : reports) lboReports->addItem(QString::fromUtf8(text));
+    QFont titleFont = lblReportTitle->font();
+    titleFont.setFamily(font().family());
+    lblReportTitle->setFont(titleFont);
+    lblReportTitle->setMinimumWidth(scale.round(320));
+    PanelOptions->setMinimumSize(scale.round(choicesWidth), scale.round(choicesHeight));
+}
+
 void ReportWizard::addPage(QWidget* page)
 {
     auto* layout = static_cast<QVBoxLayout*>(this->layout());
@@ -101,9 +126,11 @@ void ReportWizard::addPage(QWidget* page)
 
 void ReportWizard::watchCombo(QComboBox* box) { box->installEventFilter(this); }
 
-void ReportWizard::watchDateBox(QLineEdit* box, QAbstractButton* button, QDate& date, const QString& calendarCaption)
+void ReportWizard::watchDateBox(QLineEdit* box, QAbstractButton* button, QDate& date, const QString& calendarCaption,
+                                bool optional)
 {
     auto* dateBox = new DateBox(box, button, date, calendarCaption, this);
+    dateBox->emptyMeansNoDate = optional;
     dateBox->active = [this] { return onOptionsPage(); };
     dateBoxes_.push_back(dateBox);
 }
@@ -138,6 +165,17 @@ int ReportWizard::placeRow(int top, bool offered, QLabel* label, std::initialize
     return top + RowStep;
 }
 
+int ReportWizard::placeCheck(int top, bool offered, QAbstractButton* check, QWidget* alignWith)
+{
+    const ui::ScreenScale& scale = ui::ScreenScale::instance();
+    check->setVisible(offered);
+    check->setEnabled(offered);
+    if (!offered) return top;
+    check->setGeometry(alignWith->x(), scale.round(top), qMax(alignWith->width(), check->sizeHint().width()),
+                       scale.round(20));
+    return top + RowStep;
+}
+
 void ReportWizard::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
@@ -146,7 +184,10 @@ void ReportWizard::showEvent(QShowEvent* event)
 
 bool ReportWizard::onOptionsPage() const { return !PanelOptions->isHidden(); }
 
-void ReportWizard::showPeriod() { periodBoxes_->show(); }
+void ReportWizard::showPeriod()
+{
+    if (periodBoxes_) periodBoxes_->show();
+}
 
 void ReportWizard::showCompanyPeriod()
 {
@@ -154,8 +195,9 @@ void ReportWizard::showCompanyPeriod()
     const QDate today = db::Clock::instance().today();
     const int period = company.number(QStringLiteral("DefaultPeriodPP"));
     const int year = company.number(QStringLiteral("DefaultPeriodYYYY"));
-    period_ = period > 0 ? period : today.month();
-    year_ = year > 0 ? year : today.year();
+    if (!period_) return;
+    *period_ = period > 0 ? period : today.month();
+    *year_ = year > 0 ? year : today.year();
     showPeriod();
 }
 
@@ -193,7 +235,7 @@ void ReportWizard::btnPreviewClick()
 {
     try {
         services::PrinterService::requireDefaultPrinter();
-        periodBoxes_->readFocused();
+        if (periodBoxes_) periodBoxes_->readFocused();
         for (DateBox* d : dateBoxes_) d->readFocused();
         preview();
     } catch (const std::exception& e) {

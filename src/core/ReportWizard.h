@@ -38,14 +38,16 @@ public:
     // `glPeriod` and `glYear` hold the chosen period and year; they outlive the wizard.
     ReportWizard(PeriodWindow periodWindow, int& glPeriod, int& glYear, const QString& listHeading,
                  QWidget* parent = nullptr);
+    // A wizard whose reports ask for no period: it has no period boxes (their members stay null).
+    explicit ReportWizard(const QString& listHeading, QWidget* parent = nullptr);
 
     QListWidget* lboReports;
     QWidget* PanelReports;
     QWidget* PanelOptions;
     QLabel* lblReportTitle;
-    QLabel* lblGLPeriod;
-    QLineEdit* editGLPeriod;
-    QLineEdit* editGLYear;
+    QLabel* lblGLPeriod = nullptr;
+    QLineEdit* editGLPeriod = nullptr;
+    QLineEdit* editGLYear = nullptr;
     QPushButton* btnBack;
     QPushButton* btnNext;
     QPushButton* btnCancel;
@@ -64,12 +66,17 @@ protected:
     // Runs the chosen report, the period read and the printer checked.
     virtual void preview() = 0;
 
+    // Names the wizard and titles its window, lists its reports and sizes the choices page
+    // (design pixels); the report title there takes the window's font name.
+    void setUpPages(const char* name, const QString& caption, std::initializer_list<const char*> reports,
+                    int choicesWidth, int choicesHeight);
     // A further page between the list and the choices, hidden with the others.
     void addPage(QWidget* page);
     void watchCombo(QComboBox* box);
     // `date` holds the box's date and outlives the wizard; `calendarCaption` titles the
-    // calendar the box opens.
-    void watchDateBox(QLineEdit* box, QAbstractButton* button, QDate& date, const QString& calendarCaption);
+    // calendar the box opens. An `optional` box may be emptied: no date.
+    void watchDateBox(QLineEdit* box, QAbstractButton* button, QDate& date, const QString& calendarCaption,
+                      bool optional = false);
     // Shows the date box's date as it stands, out of typing.
     void showDate(QLineEdit* box);
     // The top of the first row of choices, in design pixels.
@@ -79,6 +86,9 @@ protected:
     // Gives the top of the next row.
     int placeRow(int top, bool offered, QLabel* label, std::initializer_list<QWidget*> boxes,
                  std::initializer_list<int> widths);
+    // Places a check box of the choices page at `top` (design pixels) level with the boxes of
+    // `alignWith`, or hides and disables it. Gives the top of the next row.
+    int placeCheck(int top, bool offered, QAbstractButton* check, QWidget* alignWith);
     bool onOptionsPage() const;
     void showReportPage();
     // The choices page headed by the chosen report's text; the caller sets the focus.
@@ -93,9 +103,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    PeriodBoxes* periodBoxes_;
-    int& period_;
-    int& year_;
+    PeriodBoxes* periodBoxes_ = nullptr;
+    int* period_ = nullptr;
+    int* year_ = nullptr;
     std::vector<DateBox*> dateBoxes_;
     std::vector<QWidget*> pages_;
 };

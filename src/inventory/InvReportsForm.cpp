@@ -30,25 +30,6 @@ void registerReportWindows()
 
 using ui::named;
 
-namespace {
-
-const char* const ReportTexts[] = {
-    "Stok Per-Item",
-    "Stok Per-Item /Gudang",
-    "Stok Per-Tipe",
-    "Stok Per-Tipe /Item",
-    "Stok Per-Tipe /Item /Gudang",
-    "Stok Per-Kode Akun /Item",
-    "Stok & Transaksi Per-Item",
-    "Stok & Transaksi Per-Item /Gudang",
-    "Stok & Transaksi Per-Tipe /Item",
-    "Stok & Transaksi Per-Tipe /Item /Gudang",
-    "Rekap Stok & Transaksi Per-Item",
-    "Rekap Stok & Transaksi Per-Tipe /Item",
-};
-
-}  // namespace
-
 TfrmInvReports::Offers TfrmInvReports::offersOf(int report)
 {
     static const Offers offers[] = {
@@ -63,17 +44,14 @@ TfrmInvReports::TfrmInvReports(db::Database& db, QWidget* parent)
     : core::ReportWizard(core::PeriodWindow::InvReports, GLPeriod, GLYear, QStringLiteral("Pilih Laporan:"), parent),
       db_(db)
 {
-    setObjectName(QStringLiteral("frmInvReports"));
-    setWindowTitle(QStringLiteral("Laporan Persediaan"));
+    setUpPages("frmInvReports", QStringLiteral("Laporan Persediaan"),
+               {"Stok Per-Item", "Stok Per-Item /Gudang", "Stok Per-Tipe", "Stok Per-Tipe /Item",
+                "Stok Per-Tipe /Item /Gudang", "Stok Per-Kode Akun /Item", "Stok & Transaksi Per-Item",
+                "Stok & Transaksi Per-Item /Gudang", "Stok & Transaksi Per-Tipe /Item",
+                "Stok & Transaksi Per-Tipe /Item /Gudang", "Rekap Stok & Transaksi Per-Item",
+                "Rekap Stok & Transaksi Per-Tipe /Item"},
+               360, 170);
     const ui::ScreenScale& scale = ui::ScreenScale::instance();
-    for (const char* text : ReportTexts) lboReports->addItem(QString::fromUtf8(text));
-    // The report title takes the window's font name.
-    QFont titleFont = lblReportTitle->font();
-    titleFont.setFamily(font().family());
-    lblReportTitle->setFont(titleFont);
-    lblReportTitle->setMinimumWidth(scale.round(320));
-
-    PanelOptions->setMinimumSize(scale.round(360), scale.round(170));
     lblWarehouse = named(new QLabel(QStringLiteral("Gudang:"), PanelOptions), "lblWarehouse");
     cboWarehouse = named(new QComboBox(PanelOptions), "cboWarehouse");
     lblItemType = named(new QLabel(QStringLiteral("Tipe Item:"), PanelOptions), "lblItemType");

@@ -5,6 +5,7 @@
 #include "manufacturing/MfgOrderSearchForm.h"
 #include "manufacturing/MfgOrdersForm.h"
 #include "manufacturing/MfgReceiptsForm.h"
+#include "manufacturing/MfgReportsForm.h"
 #include "manufacturing/ResourcesForm.h"
 
 namespace manufacturing {
@@ -15,6 +16,7 @@ void registerManufacturingWindows()
     registerMfgOrderWindows();
     registerMfgOrderSearchWindow();
     registerMfgReceiptWindows();
+    registerReportWindows();
 }
 
 }  // namespace manufacturing

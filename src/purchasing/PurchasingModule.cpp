@@ -2,6 +2,7 @@
 #include "purchasing/PurchasingModule.h"
 
 #include "purchasing/InvReceiptsForm.h"
+#include "purchasing/POReportsForm.h"
 #include "purchasing/POReturnsForm.h"
 #include "purchasing/PurchaseOrdersForm.h"
 #include "purchasing/VendorItemSearchForm.h"
@@ -16,6 +17,7 @@ void registerPurchasingWindows()
     registerReceiptsWindows();
     registerPurchaseOrderWindows();
     registerPOReturnsWindows();
+    registerReportWindows();
 }
 
 }  // namespace purchasing

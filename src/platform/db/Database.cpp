@@ -23,7 +23,21 @@ QString dateTimeToText(const QDateTime& dt)
 {
     return dt.isValid() ? dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString();
 }
-QDate dateFromText(const QString& s) { return QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd")); }
+QDate dateFromText(const QString& s)
+{
+    // The stored form 'YYYY-MM-DD' is read by hand: the format parser costs microseconds a
+    // value, which reports and lists of many rows feel. Anything else goes to the parser.
+    auto digit = [&s](int i) { return s.at(i).unicode() >= '0' && s.at(i).unicode() <= '9'; };
+    auto number = [&s](int from, int count) {
+        int n = 0;
+        for (int i = from; i < from + count; ++i) n = n * 10 + (s.at(i).unicode() - '0');
+        return n;
+    };
+    if (s.size() >= 10 && s.at(4) == QLatin1Char('-') && s.at(7) == QLatin1Char('-') && digit(0) && digit(1) &&
+        digit(2) && digit(3) && digit(5) && digit(6) && digit(8) && digit(9))
+        return QDate(number(0, 4), number(5, 2), number(8, 2));
+    return QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
+}
 QDateTime dateTimeFromText(const QString& s)
 {
     if (s.size() == 10) return QDateTime(dateFromText(s), QTime(0, 0));

@@ -31,6 +31,19 @@ ListReport::ListReport(const ListLayout& layout, std::unique_ptr<DataSource> row
 
     Band& titleBand = setBand(BandKind::Title, kTitleHeight);
     titleBand.label(layout.title, {0, 0, width, 24}, QStringLiteral("title")).setBold().setSize(14);
+    if (!layout.titleLabels.isEmpty()) {
+        // The title keeps the left third; the labels share the rest, centred in their shares
+        // but the last one, which keeps to the right edge.
+        const double left = width / 3;
+        const double slot = (width - left) / layout.titleLabels.size();
+        for (int i = 0; i < layout.titleLabels.size(); ++i) {
+            Item& label = titleBand.label(QString(), {left + i * slot, 4, slot, kLineHeight}, layout.titleLabels[i]);
+            if (i == layout.titleLabels.size() - 1)
+                label.alignRight();
+            else
+                label.alignCenter();
+        }
+    }
 
     Band& header = setRuledColumnHeader(*this, width, kHeaderHeight);
 
@@ -52,8 +65,11 @@ ListReport::ListReport(const ListLayout& layout, std::unique_ptr<DataSource> row
         value.align = c.align | Qt::AlignTop;
         if (c.stretch) value.setStretch();
         if (summary && layout.totals.contains(c.field)) {
-            addSum(sumName(c.field), c.field, master());
             const QString name = sumName(c.field);
+            if (c.compute)
+                addSum(name, c.compute, master());
+            else
+                addSum(name, c.field, master());
             Item& total = summary->computed(QStringLiteral("tot") + c.field,
                                             [name](const Context& ctx) { return ctx.sum(name); },
                                             cell.translated(0, 3), c.format);
@@ -83,6 +99,11 @@ Band& setPrintedAtFooter(Report& report, double width, const QString& printTimeP
     footer.pageNumber(pageNumberPattern, {width / 2, 5, width / 2, ListReport::kLineHeight}, QStringLiteral("pageNo"))
         .alignRight();
     return footer;
+}
+
+void ListReport::setTitleLabel(const QString& name, const QString& text)
+{
+    band(BandKind::Title)->item(name)->text = text;
 }
 
 std::unique_ptr<DataSource> ListReport::sqlRows(db::Database& db, const QString& sql, const QVariantMap& params)

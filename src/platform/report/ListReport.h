@@ -46,7 +46,10 @@ struct ListColumn {
 struct ListLayout {
     QString title;
     std::vector<ListColumn> columns;
-    QStringList totals;     // fields summed over the rows into a "Total:" line
+    QStringList totals;  // fields (or computed values) summed over the rows into a "Total:" line
+    // Names of labels on the title's line, right of the title, the last at the right edge; they
+    // start empty and take the caller's selection texts (setTitleLabel).
+    QStringList titleLabels = {};
     bool landscape = false;
     QString printTimePattern = QStringLiteral("Printed at %1");
     QString pageNumberPattern = QStringLiteral("Page %1");
@@ -69,6 +72,9 @@ public:
     static std::unique_ptr<DataSource> sqlRows(db::Database& db, const QString& sql, const QVariantMap& params = {});
     // The rows of a dataset as it stands (filter and calculated fields included).
     static std::unique_ptr<DataSource> datasetRows(const db::Dataset& dataset);
+
+    // The text of one of the layout's title labels.
+    void setTitleLabel(const QString& name, const QString& text);
 
     // The report of a dataset as it stands, built under the hourglass and shown in the preview.
     static void preview(const ListLayout& layout, const db::Dataset& dataset, bool quickReportA4);

@@ -289,3 +289,25 @@ TEST(DatabaseRun, KeepsTemporaryDataInMemoryAndCheckpointsAfterTheRun)
     EXPECT_GT(QFileInfo(QString::fromStdString(path)).size(), 3000 * 2000);
     EXPECT_EQ(pragma("wal_autocheckpoint"), 1000);
 }
+
+TEST(StoredDates, TheStoredFormReadsAsItsDateAndAnythingElseAsNoDate)
+{
+    const struct {
+        const char* text;
+        QDate date;
+    } cases[] = {
+        {"2024-05-01", {2024, 5, 1}},
+        {"2000-02-29", {2000, 2, 29}},
+        {"2024-05-01 10:30:00", {2024, 5, 1}},
+        {"2023-02-29", {}},
+        {"2024-13-01", {}},
+        {"", {}},
+        {"2024-5-01", {}},
+        {"01/05/2024", {}},
+        {"2024-05-0x", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(db::dateFromText(QString::fromLatin1(c.text)), c.date);
+    }
+}

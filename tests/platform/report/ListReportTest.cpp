@@ -132,3 +132,32 @@ TEST_F(ListReportFile, WithoutRowsAPagePrintsAndA4FollowsTheMainWindowFlag)
         EXPECT_TRUE(textsOf(doc, "JVNumber").isEmpty());
     }
 }
+
+TEST_F(ListReportFile, AComputedColumnTotalsWhatItShowsAndTitleLabelsTakeTheCallersTexts)
+{
+    SeparatorsGuard separators(english());
+    ListLayout l = historyLayout();
+    // Twice the amount, as money.
+    l.columns.push_back(ListColumn(QStringLiteral("Double"), QStringLiteral("Dua kali"), 100, Qt::AlignRight,
+                                   QStringLiteral("#,###,##0.00#;(#,###,##0.00#)"))
+                            .computedBy([](const Context& c) {
+                                const db::Money m = db::variantToMoney(c.value(QStringLiteral("Amount")));
+                                return db::moneyValue(m + m);
+                            }));
+    l.totals << QStringLiteral("Double");
+    l.titleLabels = {QStringLiteral("lblPeriod"), QStringLiteral("lblSelection")};
+    ListReport r(l, ListReport::sqlRows(*db, "SELECT JVNumber, Amount, TransDescription FROM GLHist ORDER BY JVNumber"),
+                 false);
+    r.setTitleLabel(QStringLiteral("lblSelection"), QStringLiteral("Akun: 1100"));
+    const Document doc = r.render();
+    EXPECT_EQ(textsOf(doc, "Double"), QStringList({"(50.00)", "0.02", "2,000.00", "2.469"}));
+    EXPECT_EQ(textsOf(doc, "totDouble"), QStringList({"1,952.489"}));
+    EXPECT_EQ(textsOf(doc, "lblPeriod"), QStringList({""}));
+    EXPECT_EQ(textsOf(doc, "lblSelection"), QStringList({"Akun: 1100"}));
+    // The labels stand right of the title, the last one against the right edge.
+    const PageItem* selection = itemNamed(doc.pages[0], "lblSelection");
+    const PageItem* period = itemNamed(doc.pages[0], "lblPeriod");
+    ASSERT_TRUE(selection && period);
+    EXPECT_LT(period->rect.right(), selection->rect.left() + 1);
+    EXPECT_EQ(selection->align & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+}

@@ -1,0 +1,300 @@
+#include "manufacturing/MaterialUsage.h"
+
+#include <QHash>
+#include <QStringList>
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+#include "manufacturing/ProductionReports.h"
+#include "platform/db/Database.h"
+
+namespace manufacturing {
+
+namespace {
+
+// A price times a quantity, in cents.
+db::Money times(db::Money price, double quantity)
+{
+    return db::Money::fromDouble(price.toDouble() * quantity).roundedToCents();
+}
+
+db::Money perUnitOf(db::Money amount, double produced) { return db::Money::fromDouble(amount.toDouble() / produced); }
+
+struct Receipt {
+    int64_t receiptId = 0;
+    int itemId = 0;
+    QString itemNo, description, receiptNo, mfgOrderNo;
+    QDate receiptDate;
+    double batches = 0, qtyMixing = 0;
+};
+
+std::vector<Receipt> chosenReceipts(db::Database& db, const ProductionReceiptSelection& selection)
+{
+    const QString sql =
+        QStringList{"SELECT R.ReceiptID, R.ItemID, I.ItemNo, I.ItemDescription, R.ReceiptNo, R.MfgOrderNo,",
+                    "R.ReceiptDate, R.QtyReceived, R.QtyMixing",
+                    "FROM MReceipt R",
+                    "LEFT OUTER JOIN Item I ON I.ItemID = R.ItemID",
+                    selection.condition(),
+                    "ORDER BY R.ReceiptNo, R.ReceiptDate"}
+            .join(QLatin1Char('\n'));
+    db::Statement st(db, sql.toStdString());
+    const QVariantMap params = selection.parameters();
+    for (auto it = params.begin(); it != params.end(); ++it)
+        st.bind((QStringLiteral(":") + it.key()).toUtf8().constData(), it.value());
+    std::vector<Receipt> out;
+    while (st.step()) {
+        Receipt r;
+        r.receiptId = st.getInt64(0);
+        r.itemId = st.getInt(1);
+        r.itemNo = st.getText(2);
+        r.description = st.getText(3);
+        r.receiptNo = st.getText(4);
+        r.mfgOrderNo = st.getText(5);
+        r.receiptDate = st.getDate(6);
+        r.batches = st.getDouble(7);
+        r.qtyMixing = st.getDouble(8);
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
+// Standard and actual rows pair when their line number and material (resource) agree.
+
+struct Pairing {
+    bool byMaterial;  // lines in the order of the material, else of the line number
+    std::map<std::tuple<int, int, int>, size_t> index;
+    template <typename Line> Line& at(std::vector<Line>& lines, int seq, int id)
+    {
+        const auto key = byMaterial ? std::make_tuple(id, seq, 0) : std::make_tuple(seq, id, 0);
+        auto [it, added] = index.emplace(key, lines.size());
+        if (added) lines.emplace_back();
+        return lines[it->second];
+    }
+    template <typename Line> void sort(std::vector<Line>& lines)
+    {
+        std::vector<Line> sorted;
+        sorted.reserve(lines.size());
+        for (const auto& [key, i] : index) sorted.push_back(std::move(lines[i]));
+        lines = std::move(sorted);
+    }
+};
+
+void addStandardLines(db::Database& db, UsageSection& section, Pairing& materials, Pairing& resources)
+{
+    const double produced = section.qtyMixing;
+    db::Statement mtl(db,
+                      "SELECT IM.Seq, IM.MaterialItemID, IM.UtopianQty, I.ItemNo, I.ItemDescription,\n"
+                      "CASE WHEN IT.CostingMethod = 1 THEN I.WgtAvgCost ELSE I.StandardCost END AS UnitCost\n"
+                      "FROM ItemMtl IM\nLEFT OUTER JOIN Item I ON I.ItemID = IM.MaterialItemID\n"
+                      "LEFT OUTER JOIN ItemType IT ON IT.ItemTypeID = I.ItemTypeID\nWHERE IM.ItemID = :ItemID");
+    mtl.bind(":ItemID", section.itemId);
+    while (mtl.step()) {
+        MaterialUsageLine& line = materials.at(section.materials, mtl.getInt(0), mtl.getInt(1));
+        const double percent = mtl.getDouble(2);
+        line.itemNo = mtl.getText(3);
+        line.description = mtl.getText(4);
+        line.hasStandard = true;
+        line.unitCost = db::Money::fromDouble(percent * mtl.getMoney(5).toDouble() / 100.0);
+        line.standardQty = percent / 100.0 * produced;
+        line.subtotal.standard = times(line.unitCost, produced);
+    }
+    db::Statement res(db,
+                      "SELECT IR.Seq, IR.ResourceID, IR.Hours, IR.Task, RS.ResourceName, RS.StandardCostHr\n"
+                      "FROM ItemRes IR\nLEFT OUTER JOIN Resource RS ON RS.ResourceID = IR.ResourceID\n"
+                      "WHERE IR.ItemID = :ItemID");
+    res.bind(":ItemID", section.itemId);
+    while (res.step()) {
+        ResourceUsageLine& line = resources.at(section.resources, res.getInt(0), res.getInt(1));
+        line.task = res.getText(3);
+        line.resourceName = res.getText(4);
+        line.costPerHour = res.getMoney(5);
+        line.hasStandard = true;
+        // A bill's hours are for one batch, as the receipt's hours used are per batch times batches.
+        line.standardHoursPerBatch = res.getDouble(2);
+        if (section.batches > 0) {
+            line.standardHours = line.standardHoursPerBatch * section.batches;
+            line.cost.standard = times(line.costPerHour, *line.standardHours);
+        }
+    }
+}
+
+void addActualLines(db::Database& db, UsageSection& section, const Receipt& receipt, Pairing& materials,
+                    Pairing& resources)
+{
+    db::Statement mtl(db,
+                      "SELECT M.Seq, M.MaterialItemID, M.QtyUsed, M.UnitFormulaPrice, I.ItemNo, I.ItemDescription\n"
+                      "FROM MRecMtl M\nLEFT OUTER JOIN Item I ON I.ItemID = M.MaterialItemID\n"
+                      "WHERE M.ReceiptID = :ReceiptID");
+    mtl.bind(":ReceiptID", receipt.receiptId);
+    while (mtl.step()) {
+        MaterialUsageLine& line = materials.at(section.materials, mtl.getInt(0), mtl.getInt(1));
+        if (!line.hasStandard) {
+            line.itemNo = mtl.getText(4);
+            line.description = mtl.getText(5);
+        }
+        line.hasActual = true;
+        line.actualQty += mtl.getDouble(2);
+        line.subtotal.actual += times(mtl.getMoney(3), receipt.qtyMixing);
+    }
+    db::Statement res(db,
+                      "SELECT R.Seq, R.ResourceID, R.HoursUsed, R.Task, RS.ResourceName, RS.StandardCostHr\n"
+                      "FROM MRecRes R\nLEFT OUTER JOIN Resource RS ON RS.ResourceID = R.ResourceID\n"
+                      "WHERE R.ReceiptID = :ReceiptID");
+    res.bind(":ReceiptID", receipt.receiptId);
+    while (res.step()) {
+        ResourceUsageLine& line = resources.at(section.resources, res.getInt(0), res.getInt(1));
+        if (!line.hasStandard) {
+            line.task = res.getText(3);
+            line.resourceName = res.getText(4);
+            line.costPerHour = res.getMoney(5);
+        }
+        line.hasActual = true;
+        line.actualHours += res.getDouble(2);
+    }
+}
+
+void finish(UsageSection& section)
+{
+    for (MaterialUsageLine& line : section.materials) {
+        line.subtotal.variance = line.subtotal.standard - line.subtotal.actual;
+        section.materialTotal += line.subtotal;
+    }
+    for (ResourceUsageLine& line : section.resources) {
+        if (line.hasActual) {
+            line.cost.actual = times(line.costPerHour, line.actualHours);
+            if (section.batches > 0) line.actualHoursPerBatch = line.actualHours / section.batches;
+        }
+        line.cost.variance = line.cost.standard - line.cost.actual;
+        section.resourceTotal += line.cost;
+    }
+    section.itemTotal = section.materialTotal;
+    section.itemTotal += section.resourceTotal;
+    if (section.qtyMixing != 0)
+        section.perUnit = UsageAmounts{perUnitOf(section.itemTotal.standard, section.qtyMixing),
+                                       perUnitOf(section.itemTotal.actual, section.qtyMixing),
+                                       perUnitOf(section.itemTotal.variance, section.qtyMixing)};
+}
+
+UsageSection sectionOf(const Receipt& r)
+{
+    UsageSection s;
+    s.itemId = r.itemId;
+    s.itemNo = r.itemNo;
+    s.description = r.description;
+    s.batches = r.batches;
+    s.qtyMixing = r.qtyMixing;
+    s.receiptDate = r.receiptDate;
+    s.mfgOrderNo = r.mfgOrderNo;
+    s.receiptNo = r.receiptNo;
+    return s;
+}
+
+}  // namespace
+
+UsageAmounts& UsageAmounts::operator+=(const UsageAmounts& o)
+{
+    standard += o.standard;
+    actual += o.actual;
+    variance += o.variance;
+    return *this;
+}
+
+std::vector<UsageSection> usageByReceipt(db::Database& db, const ProductionReceiptSelection& selection)
+{
+    std::vector<UsageSection> out;
+    for (const Receipt& r : chosenReceipts(db, selection)) {
+        UsageSection section = sectionOf(r);
+        Pairing materials{true, {}}, resources{false, {}};
+        addStandardLines(db, section, materials, resources);
+        addActualLines(db, section, r, materials, resources);
+        materials.sort(section.materials);
+        resources.sort(section.resources);
+        finish(section);
+        out.push_back(std::move(section));
+    }
+    return out;
+}
+
+std::vector<UsageSection> usageByItem(db::Database& db, const ProductionReceiptSelection& selection)
+{
+    const std::vector<Receipt> receipts = chosenReceipts(db, selection);
+    std::map<std::pair<QString, int>, std::vector<const Receipt*>> byItem;
+    for (const Receipt& r : receipts) byItem[{r.itemNo, r.itemId}].push_back(&r);
+    std::vector<UsageSection> out;
+    for (const auto& [key, itemReceipts] : byItem) {
+        UsageSection section = sectionOf(*itemReceipts.front());
+        section.receiptDate = {};
+        section.mfgOrderNo.clear();
+        section.receiptNo.clear();
+        section.batches = section.qtyMixing = 0;
+        for (const Receipt* r : itemReceipts) {
+            section.batches += r->batches;
+            section.qtyMixing += r->qtyMixing;
+        }
+        Pairing materials{false, {}}, resources{false, {}};
+        addStandardLines(db, section, materials, resources);
+        for (const Receipt* r : itemReceipts) addActualLines(db, section, *r, materials, resources);
+        materials.sort(section.materials);
+        resources.sort(section.resources);
+        finish(section);
+        out.push_back(std::move(section));
+    }
+    return out;
+}
+
+std::vector<StoredUsage> storedUsageByReceipt(db::Database& db, const ProductionReceiptSelection& selection)
+{
+    std::vector<StoredUsage> out;
+    for (const Receipt& r : chosenReceipts(db, selection)) {
+        StoredUsage usage;
+        usage.receipt = sectionOf(r);
+        // The formula lines and the other materials, by material.
+        db::Statement mtl(db,
+                          "SELECT * FROM (\n"
+                          "SELECT 'RM' AS TableID, M.MaterialItemID, M.Seq, M.QtyFormula, M.QtyUsed, M.UnitCost,\n"
+                          "M.UnitFormulaPrice, M.UnitPrice FROM MRecMtl M WHERE M.ReceiptID = :ReceiptID\n"
+                          "UNION ALL\n"
+                          "SELECT 'MM', M.MaterialItemID, M.Seq, M.QtyFormula, M.QtyUsed, M.UnitCost,\n"
+                          "M.UnitFormulaPrice, M.UnitPrice FROM MRecMtl2 M WHERE M.ReceiptID = :ReceiptID) L\n"
+                          "LEFT OUTER JOIN Item I ON I.ItemID = L.MaterialItemID\n"
+                          "ORDER BY L.MaterialItemID, L.TableID DESC, L.Seq");
+        mtl.bind(":ReceiptID", r.receiptId);
+        const int itemNo = mtl.columnIndex("ItemNo"), description = mtl.columnIndex("ItemDescription");
+        while (mtl.step()) {
+            StoredMaterialLine line;
+            line.itemNo = mtl.getText(itemNo);
+            line.description = mtl.getText(description);
+            line.qtyFormula = mtl.getDouble(3);
+            line.qtyUsed = mtl.getDouble(4);
+            line.unitCost = mtl.getMoney(5);
+            line.unitFormulaPrice = mtl.getMoney(6);
+            line.amount = mtl.getMoney(7);
+            usage.materialTotal += line.amount;
+            usage.materials.push_back(std::move(line));
+        }
+        db::Statement res(db,
+                          "SELECT R.Task, RS.ResourceName, RS.StandardCostHr, R.HoursUsed\n"
+                          "FROM MRecRes R\nLEFT OUTER JOIN Resource RS ON RS.ResourceID = R.ResourceID\n"
+                          "WHERE R.ReceiptID = :ReceiptID\nORDER BY R.Seq");
+        res.bind(":ReceiptID", r.receiptId);
+        while (res.step()) {
+            StoredResourceLine line;
+            line.task = res.getText(0);
+            line.resourceName = res.getText(1);
+            line.costPerHour = res.getMoney(2);
+            line.hoursUsed = res.getDouble(3);
+            line.amount = times(line.costPerHour, line.hoursUsed);
+            usage.resourceTotal += line.amount;
+            usage.resources.push_back(std::move(line));
+        }
+        usage.itemTotal = usage.materialTotal + usage.resourceTotal;
+        if (r.qtyMixing != 0) usage.perUnit = perUnitOf(usage.itemTotal, r.qtyMixing);
+        out.push_back(std::move(usage));
+    }
+    return out;
+}
+
+}  // namespace manufacturing
