@@ -288,6 +288,58 @@ TEST_F(SalesOrderFormTest, AnOrderWithShipmentsKeepsItsCustomerNumberItemsAndLin
     EXPECT_TRUE(again->lines()->isNull("QtyOnBackorder"));
 }
 
+TEST_F(SalesOrderFormTest, EnterMovesAlongTheLineAndTheCompletedFlagTakesItsKeys)
+{
+    using W = TfrmSalesOrder;
+    const struct {
+        int shipments;
+        std::vector<std::pair<int, int>> moves;  // Enter from a column: to the column
+        int lastRow;
+        const char* told;
+    } cases[] = {
+        // Without shipments Enter passes the amount and ends the line after the override.
+        {0,
+         {{W::QtyColumn, W::ItemNoColumn}, {W::PriceColumn, W::OvDescColumn}, {W::OvDescColumn, W::QtyColumn}},
+         1,
+         ""},
+        // With shipments it goes on to the completed flag, and no line can be added after the last.
+        {1,
+         {{W::OvDescColumn, W::CompletedColumn}, {W::CompletedColumn, W::CompletedColumn}},
+         0,
+         "Detail order tidak bisa ditambahkan... \rPengiriman sudah dilakukan."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shipments);
+        db().exec("UPDATE SOrder SET NumberOfShipments = " + std::to_string(c.shipments));
+        auto w = storedOrder(20);
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        auto* grid = w->findChild<QTableView*>("DBGrid1");
+        grid->setFocus();
+        for (const auto& [from, to] : c.moves) {
+            grid->setCurrentIndex(grid->model()->index(0, from));
+            QTest::keyClick(grid, Qt::Key_Return);
+            EXPECT_EQ(grid->currentIndex().column(), to) << from;
+        }
+        EXPECT_EQ(grid->currentIndex().row(), c.lastRow);
+        EXPECT_EQ(prompter.lastText(), c.told);
+        w->lines()->cancel();
+
+        // y, n and space on the completed flag; other keys leave it.
+        db::Query& l = *w->lines();
+        l.first();
+        grid->setCurrentIndex(grid->model()->index(0, W::CompletedColumn));
+        const std::pair<Qt::Key, bool> keys[] = {
+            {Qt::Key_Y, true}, {Qt::Key_Space, false}, {Qt::Key_Space, true}, {Qt::Key_X, true}, {Qt::Key_N, false}};
+        for (const auto& [key, completed] : keys) {
+            QTest::keyClick(grid, key);
+            EXPECT_EQ(l.asBool("Completed"), completed) << key;
+        }
+        w->btnCancelClick();
+    }
+}
+
 TEST_F(SalesOrderFormTest, SavingRefusesWhatIsMissingTakesTheLineBeingTypedAndKeepsTheInputOnFailure)
 {
     const QStringList before = stored();
