@@ -24,6 +24,8 @@
 
 #include <functional>
 
+#include "core/DocumentEditor.h"
+#include "platform/db/Query.h"
 #include "sales/SalesDocumentEditor.h"
 #include "sales/ShipmentLines.h"
 
@@ -34,6 +36,7 @@ class QToolButton;
 
 namespace ui {
 class DateEdit;
+class MasterNumberBox;
 }  // namespace ui
 
 namespace sales {
