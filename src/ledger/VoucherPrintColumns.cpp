@@ -1,6 +1,7 @@
 #include "ledger/VoucherPrintColumns.h"
 
 #include "ledger/JournalTexts.h"
+#include "platform/db/Clock.h"
 #include "platform/db/Query.h"
 
 namespace ledger {
@@ -57,6 +58,17 @@ void addPeriodField(db::Query& query)
             return periodText(int(r.asInt(QStringLiteral("GLPeriod"))), int(r.asInt(QStringLiteral("GLYear"))));
         },
         7);
+}
+
+void addAgeField(db::Query& query, const QString& dateField)
+{
+    query.addCalculatedField(
+        QStringLiteral("Age"), db::ColType::Integer,
+        [dateField](const db::Record& r) -> QVariant {
+            const QDate date = r.asDate(dateField);
+            return date.isValid() ? QVariant(qint64(date.daysTo(db::Clock::instance().today()))) : QVariant();
+        },
+        0);
 }
 
 }  // namespace ledger

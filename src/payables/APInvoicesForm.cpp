@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "core/BS1Form.h"
+#include "core/ContactActions.h"
 #include "core/LookUpsData.h"
 #include "core/Security.h"
 #include "core/Session.h"
@@ -26,11 +27,9 @@
 #include "payables/APInvoiceForm.h"
 #include "payables/APInvoicesPostForm.h"
 #include "payables/APInvoicesReport.h"
-#include "core/ContactActions.h"
 #include "payables/VendorFindFields.h"
 #include "payables/VendorForm.h"
 #include "payables/VendorsForm.h"
-#include "platform/db/Clock.h"
 #include "platform/report/PreviewForm.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Formats.h"
@@ -145,13 +144,7 @@ TfrmAPInvoices::TfrmAPInvoices(db::Database& db, ui::ListSettings settings, QWid
 {
     db::Query& q = query();
     ledger::addPeriodField(q);
-    q.addCalculatedField(
-        QStringLiteral("Age"), db::ColType::Integer,
-        [](const db::Record& r) -> QVariant {
-            const QDate date = r.asDate(QStringLiteral("InvoiceDate"));
-            return date.isValid() ? QVariant(qint64(date.daysTo(db::Clock::instance().today()))) : QVariant();
-        },
-        0);
+    ledger::addAgeField(q, QStringLiteral("InvoiceDate"));
     q.declareField(QStringLiteral("InvoiceDate")).setDisplayFormat(QStringLiteral("dd mmm yy"));
     q.declareField(QStringLiteral("DueDate")).setDisplayFormat(QStringLiteral("dd mmm yy"));
     q.declareField(QStringLiteral("InvoiceAmount")).setDisplayFormat(ui::MoneyFormat);

@@ -4,10 +4,10 @@
 
 #include <optional>
 
+#include "ledger/ExchangeConversion.h"
 #include "ledger/JVWriter.h"
 #include "ledger/PeriodTest.h"
 #include "ledger/VoucherSums.h"
-#include "payables/ExchangeConversion.h"
 #include "payables/PostingRefusals.h"
 #include "payables/VendorBalance.h"
 #include "platform/db/Clock.h"
@@ -83,7 +83,7 @@ public:
         out.amount = header_.isNull(2) ? db::Money() : header_.getMoney(2);
         const int year = header_.isNull(3) ? 0 : header_.getInt(3);
         const int period = header_.isNull(4) ? 0 : header_.getInt(4);
-        const ExchangeConversion conversion(header_.isNull(5) ? 0.0 : header_.getDouble(5));
+        const ledger::ExchangeConversion conversion(header_.isNull(5) ? 0.0 : header_.getDouble(5));
         const std::optional<int64_t> payables = optionalId(header_, 6);
         const std::optional<int64_t> exchange = optionalId(header_, 7);
         header_.reset();

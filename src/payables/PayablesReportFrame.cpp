@@ -1,6 +1,6 @@
 #include "payables/PayablesReportFrame.h"
 
-#include "payables/ExchangeConversion.h"
+#include "ledger/ExchangeConversion.h"
 #include "platform/db/DatasetField.h"
 #include "platform/report/DataSource.h"
 #include "platform/report/ListReport.h"
@@ -73,14 +73,15 @@ db::Money moneyField(const report::Context& c, const QString& field)
 
 db::Money owingDomestic(const report::Context& c)
 {
-    const ExchangeConversion conversion(c.value(QStringLiteral("ExchangeRate")).toDouble(),
-                                        ExchangeConversion::Rule::Report);
+    const ledger::ExchangeConversion conversion(c.value(QStringLiteral("ExchangeRate")).toDouble(),
+                                                ledger::ExchangeConversion::Rule::Report);
     return conversion.convert(moneyField(c, QStringLiteral("Owing")));
 }
 
 bool convertsToDomestic(const report::Context& c)
 {
-    return ExchangeConversion(c.value(QStringLiteral("ExchangeRate")).toDouble(), ExchangeConversion::Rule::Report)
+    return ledger::ExchangeConversion(c.value(QStringLiteral("ExchangeRate")).toDouble(),
+                                      ledger::ExchangeConversion::Rule::Report)
         .converts();
 }
 

@@ -1,7 +1,9 @@
-// The receivables: customers, taxes, staff, customer types and price lists.
+// The receivables: customers, taxes, staff, customer types and price lists, and the opening
+// receivables with their posting.
 #include "receivables/ReceivablesModule.h"
 
 #include "core/ModuleLinks.h"
+#include "receivables/ARInvoiceBalancesForm.h"
 #include "receivables/CusTypeForm.h"
 #include "receivables/CustomersForm.h"
 #include "receivables/ItemSoldSearchForm.h"
@@ -19,6 +21,7 @@ void registerReceivablesWindows()
     registerPriceListWindows();
     registerCustomerWindows();
     registerItemSoldSearchWindow();
+    registerOpeningWindows();
     core::moduleLinks().openPriceListsAt = [](std::optional<qint64> id) {
         openPriceListsAt(id ? std::optional<int>(static_cast<int>(*id)) : std::nullopt);
     };

@@ -1,10 +1,10 @@
-#include "payables/ExchangeConversion.h"
+#include "ledger/ExchangeConversion.h"
 
 #include <cmath>
 
 #include "core/SharedRoutines.h"
 
-namespace payables {
+namespace ledger {
 
 bool ExchangeConversion::converts() const
 {
@@ -25,4 +25,4 @@ db::Money ExchangeConversion::convert(db::Money foreign) const
     return db::Money::fromRaw(raw);
 }
 
-}  // namespace payables
+}  // namespace ledger

@@ -1,11 +1,11 @@
 #pragma once
-// Converting an amount in a vendor's currency into the company's: the rate times the amount,
-// rounded half away from zero to cents. Every payables and purchasing posting and report
+// Converting an amount in a party's currency into the company's: the rate times the amount,
+// rounded half away from zero to cents. Every posting and report in a foreign currency
 // converts through here.
 
 #include "platform/db/Money.h"
 
-namespace payables {
+namespace ledger {
 
 class ExchangeConversion {
 public:
@@ -30,4 +30,4 @@ private:
     Rule rule_;
 };
 
-}  // namespace payables
+}  // namespace ledger
