@@ -8,9 +8,18 @@
 #include <gtest/gtest.h>
 
 #include "ReceivablesFixture.h"
+#include "core/MainMenu.h"
+#include "core/ModalScript.h"
+#include "core/ModuleOpener.h"
 #include "ledger/JournalPosting.h"
+#include "ledger/OpeningPeriod.h"
+#include "platform/ui/WindowRegistry.h"
+#include "receivables/ARInvoiceBalanceForm.h"
+#include "receivables/ARInvoiceBalancesForm.h"
 #include "receivables/ARInvoiceBalancesPostForm.h"
+#include "receivables/CustomerHeaderFields.h"
 #include "receivables/OpeningInvoicePosting.h"
+#include "receivables/ReceivablesModule.h"
 #include "support/TestSupport.h"
 
 using namespace receivables_test;
@@ -38,6 +47,7 @@ protected:
             "INSERT INTO CBalance (CustomerID, Balance) VALUES (10000, 5000000);"
             "UPDATE Company SET DfltSalesGLAccountID = 4, DefaultCurrencyID = 1;");
         core::Session::current().company().load(db());
+        receivables::registerReceivablesWindows();
     }
 
     // A stored invoice: an opening one unless `opening` is false.
@@ -74,6 +84,18 @@ protected:
                         .constData());
     }
     QString posted() { return rows("SELECT group_concat(ARInvoiceID) FROM ARInv WHERE Posted = 1").value(0); }
+    static QStringList column(const db::Dataset& ds, const char* field)
+    {
+        QStringList out;
+        for (int row = 0; row < ds.recordCount(); ++row) out << ds.record(row).asString(QString::fromLatin1(field));
+        return out;
+    }
+    std::unique_ptr<TfrmARInvoiceBalance> newOpening()
+    {
+        auto w = std::make_unique<TfrmARInvoiceBalance>(db());
+        w->openNew();
+        return w;
+    }
 };
 
 // ---------------------------------------------------------------------------------------
@@ -223,6 +245,279 @@ TEST_F(OpeningReceivablesTest, NothingToPostClosesTheDialogWithoutWriting)
     dialog.btnOK->click();
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_EQ(rows("SELECT COUNT(*) FROM JV"), QStringList{"0"});
+}
+
+// ---------------------------------------------------------------------------------------
+// The editor
+
+TEST_F(OpeningReceivablesTest, ANewOpeningInvoiceTakesThePeriodBeforeTheDefaultOne)
+{
+    struct Case {
+        QDate today;
+        int defaultPeriod, defaultYear;
+        int period, year;
+        QDate date;
+    };
+    for (const Case& c : {
+             Case{QDate(2024, 8, 20), 6, 2024, 5, 2024, QDate(2024, 5, 31)},
+             Case{QDate(2025, 2, 1), 1, 2025, 12, 2024, QDate(2024, 12, 31)},
+             Case{QDate(2024, 4, 2), 3, 2024, 2, 2024, QDate(2024, 2, 29)},
+             Case{QDate(2024, 3, 10), 0, 2023, 2, 2023, QDate(2023, 2, 28)},
+             Case{QDate(2025, 1, 15), 0, 0, 12, 2024, QDate(2024, 12, 31)},
+         }) {
+        SCOPED_TRACE(c.today.toString(Qt::ISODate).toStdString());
+        clock.set(QDateTime(c.today, QTime(9, 0)));
+        db().prepare("UPDATE Company SET DefaultPeriodPP = :p, DefaultPeriodYYYY = :y")
+            .bind(":p", c.defaultPeriod)
+            .bind(":y", c.defaultYear)
+            .exec();
+        core::Session::current().company().load(db());
+        auto w = newOpening();
+        EXPECT_EQ(w->header().asInt("GLPeriod"), c.period);
+        EXPECT_EQ(w->header().asInt("GLYear"), c.year);
+        EXPECT_EQ(w->header().asDate("InvoiceDate"), c.date);
+    }
+}
+
+TEST_F(OpeningReceivablesTest, ANewOpeningInvoiceIsNumberedFromTheInvoiceCounter)
+{
+    struct Case {
+        const char* counter;  // the row before, none for an empty table
+        QString id, number;
+    };
+    for (const Case& c : {Case{nullptr, "0", "10001"}, Case{"(5, 1000)", "5", "10001"},
+                          Case{"(6, 10000001)", "6", "10001"}, Case{"(7, 1001)", "7", "1001"}}) {
+        SCOPED_TRACE(c.counter ? c.counter : "empty");
+        db().exec("DELETE FROM ARInvCtl");
+        if (c.counter)
+            db().exec(std::string("INSERT INTO ARInvCtl (NextInvoiceID, NextInvoiceNo) VALUES ") + c.counter);
+        auto w = newOpening();
+        EXPECT_EQ(w->header().asString("ARInvoiceID"), c.id);
+        EXPECT_EQ(w->header().asString("InvoiceNo"), c.number);
+        EXPECT_TRUE(w->header().asBool("IsBalance"));
+        EXPECT_FALSE(w->header().asBool("Posted"));
+        EXPECT_FALSE(w->header().asBool("Printed"));
+        EXPECT_EQ(w->header().asInt("WarehouseID"), 2);  // the first warehouse by name
+        EXPECT_EQ(w->windowTitle(), "Invoice Baru");
+    }
+    // Abandoned: the numbers stay used.
+    EXPECT_EQ(rows("SELECT NextInvoiceID, NextInvoiceNo FROM ARInvCtl"), QStringList{"8|1002"});
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM ARInv"), QStringList{"0"});
+}
+
+TEST_F(OpeningReceivablesTest, TheCustomerBringsTermsCurrencyAndTaxesButNotItsExemptTax)
+{
+    db().exec(
+        "UPDATE Customer SET Tax1ID = 1, Tax2ID = 2, Tax1ExemptionNo = '01.234', DiscPC = 2, DiscDays = 10,"
+        " NetDays = 30, CurrencyID = 3, AddressLine1 = 'Jl. Merdeka 1', City = 'Bandung' WHERE CustomerID = 10000;"
+        "UPDATE Customer SET Suspended = 1 WHERE CustomerID = 10002;");
+    auto w = newOpening();
+    db::Query& h = w->header();
+    h.setValue("InvoiceAmount", money(-500));
+    EXPECT_EQ(h.asMoney("Owing"), money(-500));
+    h.setValue("CustomerID", 10000);
+    EXPECT_TRUE(h.isNull("Tax1ID"));
+    EXPECT_EQ(h.asInt("Tax2ID"), 2);
+    EXPECT_EQ(h.asString("Tax2Code"), "M");
+    EXPECT_EQ(h.asDouble("Tax2Rate"), 20.0);
+    EXPECT_EQ(h.asInt("CurrencyID"), 3);
+    EXPECT_EQ(h.asInt("NetDays"), 30);
+    // No lines, so no taxes: the amount stays and the label is empty.
+    EXPECT_EQ(h.asMoney("InvoiceAmount"), money(-500));
+    EXPECT_EQ(w->customer->lblTaxes->text(), "");
+    EXPECT_EQ(w->customer->txtTerms->text(), "Terms: 2% 10   Net 30");
+    EXPECT_EQ(w->customer->txtAddress->text(), "Jl. Merdeka 1, Bandung");
+    EXPECT_EQ(w->customer->editCustomerNo->text(), "1001");
+    EXPECT_EQ(w->windowTitle(), "Invoice 10001");
+    // Unknown and suspended customers are refused; the customer stays.
+    EXPECT_ANY_THROW(h.setValue("CustomerID", 99));
+    EXPECT_ANY_THROW(h.setValue("CustomerID", 10002));
+    EXPECT_EQ(h.asInt("CustomerID"), 10000);
+    h.clearValue("CustomerID");
+    EXPECT_TRUE(h.isNull("Tax2ID"));
+    EXPECT_TRUE(h.isNull("CurrencyID"));
+    EXPECT_FALSE(w->customer->txtTerms->isVisibleTo(w.get()));
+    EXPECT_EQ(receivables::termsText(true, 2, 10, 30), "Terms: C.O.D.");
+    EXPECT_EQ(receivables::termsText(false, 0, QVariant(), QVariant()), "Terms: Net 0");
+}
+
+TEST_F(OpeningReceivablesTest, TheSaveNeedsACustomerAndAUniqueNumberAndKeepsTheWindowOpen)
+{
+    invoice(1, 10000, 10, 1, false);  // an ordinary invoice "10001"
+    db().exec("INSERT INTO ARInvCtl (NextInvoiceID, NextInvoiceNo) VALUES (5, 10001)");
+    auto* list = ui::WindowRegistry::instance().findOrCreate<TfrmARInvoiceBalances>("frmARInvoiceBalances");
+    ASSERT_NE(list, nullptr);
+    auto w = newOpening();
+    db::Query& h = w->header();
+    h.setValue("InvoiceAmount", money(1500000));
+    EXPECT_FALSE(w->save());
+    EXPECT_EQ(prompter.lastText(), "Data 'Konsumen' harus diisi");
+    h.setValue("CustomerID", 10001);
+    EXPECT_FALSE(w->save());
+    EXPECT_EQ(prompter.lastText(), "No. invoice harus unik");
+    EXPECT_EQ(h.asMoney("InvoiceAmount"), money(1500000));  // nothing typed is lost
+    h.edit();
+    h.setValue("InvoiceNo", "SA-1");
+    ASSERT_TRUE(w->save()) << prompter.lastText().toStdString();
+    EXPECT_EQ(rows("SELECT ARInvoiceID, CustomerID, InvoiceNo, InvoiceAmount / 10000, Owing / 10000, IsBalance,"
+                   " Posted, GLPeriod, GLYear, InvoiceDate, CurrencyID, UpdateNo FROM ARInv WHERE IsBalance = 1"),
+              QStringList{"5|10001|SA-1|1500000|1500000|1|0|2|2024|2024-02-29|3|1"});
+    // The list shows the new opening invoice and stands on it.
+    EXPECT_EQ(list->currentKey().toInt(), 5);
+}
+
+TEST_F(OpeningReceivablesTest, PostedAndShipmentInvoicesCannotBeChanged)
+{
+    invoice(1, 10000, 100, 1, true, true);
+    invoice(2, 10000, 100);
+    db().exec("UPDATE ARInv SET SOInvoice = 1 WHERE ARInvoiceID = 2");
+    {
+        TfrmARInvoiceBalance w(db());
+        ASSERT_TRUE(w.openRecord(1));
+        EXPECT_TRUE(w.lblPosted->isVisibleTo(&w));
+        EXPECT_TRUE(w.customer->editCustomerNo->isReadOnly());
+        EXPECT_ANY_THROW(w.header().edit());
+        EXPECT_TRUE(prompter.lastText().startsWith("Posting invoice tidak dapat diubah..."))
+            << prompter.lastText().toStdString();
+    }
+    TfrmARInvoiceBalance w(db());
+    ASSERT_TRUE(w.openRecord(2));
+    EXPECT_ANY_THROW(w.header().edit());
+    EXPECT_EQ(rows("SELECT UpdateNo FROM ARInv WHERE ARInvoiceID = 2"), QStringList{"1"});
+    EXPECT_EQ(receivables::openOpeningInvoice(99), nullptr);
+}
+
+TEST_F(OpeningReceivablesTest, AnOpenOpeningEditorStopsThePosting)
+{
+    invoice(1, 10000, 10);
+    QWidget* editor = receivables::openOpeningInvoice(1);
+    ASSERT_NE(editor, nullptr);
+    {
+        TfrmARInvoiceBalancesPost dialog(db());
+        dialog.btnOK->click();
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        EXPECT_EQ(posted(), "");
+    }
+    editor->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    TfrmARInvoiceBalancesPost dialog(db());
+    dialog.btnOK->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(posted(), "1");
+}
+
+// ---------------------------------------------------------------------------------------
+// The list
+
+class OpeningListTest : public OpeningReceivablesTest {
+protected:
+    void SetUp() override
+    {
+        OpeningReceivablesTest::SetUp();
+        invoice(1, 10000, 100, 1, true, true, nullptr, 0, "2024-02-10");  // paid
+        invoice(2, 10000, -40, 1, true, false, nullptr, -1, "2024-02-20");
+        invoice(3, 10001, 70, 3, true, true, nullptr, -1, "2024-02-25");
+        invoice(4, 10000, 80, 1, false);                               // an ordinary invoice
+        invoice(5, 10000, 90, 1, true, false, "2024-03-02 08:00:00");  // deleted
+        invoice(6, 10002, 60, 1, true, false, nullptr, -1, "2024-01-31");
+    }
+};
+
+TEST_F(OpeningListTest, TheListShowsTheOpeningInvoicesStillOwedNewestFirst)
+{
+    TfrmARInvoiceBalances list(db());
+    EXPECT_EQ(column(list.query(), "ARInvoiceID"), (QStringList{"3", "2", "6"}));
+    EXPECT_EQ(column(list.query(), "Age"), (QStringList{"19", "24", "44"}));
+    EXPECT_EQ(column(list.query(), "Periodppyyyy"), (QStringList{"2/2024", "2/2024", "2/2024"}));
+    EXPECT_EQ(list.windowTitle(), "Invoice Piutang (Outstanding)");
+    list.sortBy(QStringLiteral("ORDER BY InvoiceNo"));
+    EXPECT_EQ(column(list.query(), "ARInvoiceID"), (QStringList{"2", "3", "6"}));
+}
+
+TEST_F(OpeningListTest, TheMainMenuOpensAndReopensTheListWithoutDeletedInvoices)
+{
+    const core::ModuleEntryDef* entry = core::moduleEntry("mnuInputARClick");
+    ASSERT_NE(entry, nullptr);
+    core::ModuleOpener opener({});
+    auto* list = dynamic_cast<TfrmARInvoiceBalances*>(opener.open(*entry));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(opener.open(*entry), list);
+    EXPECT_EQ(column(list->query(), "ARInvoiceID"), (QStringList{"3", "2", "6"}));
+    list->hide();
+}
+
+TEST_F(OpeningListTest, DeleteAsksAndTakesAnUnpostedOpeningInvoiceOnly)
+{
+    TfrmARInvoiceBalances list(db());
+    // Cancelled: the row stays.
+    ASSERT_TRUE(list.query().locate(QStringLiteral("ARInvoiceID"), 2));
+    list.mnuDeleteClick();
+    EXPECT_EQ(prompter.lastText(), "Hapus invoice '10002'?");
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM ARInv WHERE ARInvoiceID = 2"), QStringList{"1"});
+    // Posted: refused.
+    ASSERT_TRUE(list.query().locate(QStringLiteral("ARInvoiceID"), 3));
+    prompter.answers.push_back(services::mrOk);
+    list.mnuDeleteClick();
+    EXPECT_EQ(prompter.lastText(), "Tidak dapat menghapus faktur '10003'...\rData telah diposting");
+    // Posted by another user between the question and the delete: refused too.
+    ASSERT_TRUE(list.query().locate(QStringLiteral("ARInvoiceID"), 6));
+    auto other = testing_support::openCompanyFile(core::Session::current().currentDatabasePath.toStdString());
+    prompter.onMessage = [&](const services::MessageRequest&) {
+        other->exec("UPDATE ARInv SET Posted = 1 WHERE ARInvoiceID = 6");
+        prompter.onMessage = nullptr;
+        return int(services::mrOk);
+    };
+    list.mnuDeleteClick();
+    EXPECT_EQ(prompter.lastText(), "Tidak dapat menghapus faktur '10006'...\rData telah diposting");
+    // Unposted: gone for good.
+    ASSERT_TRUE(list.query().locate(QStringLiteral("ARInvoiceID"), 2));
+    prompter.answers.push_back(services::mrOk);
+    list.mnuDeleteClick();
+    EXPECT_EQ(rows("SELECT group_concat(ARInvoiceID) FROM ARInv"), QStringList{"1,3,4,5,6"});
+    EXPECT_EQ(column(list.query(), "ARInvoiceID"), (QStringList{"3", "6"}));
+    // A shipment's invoice and an ordinary invoice are never deleted through here.
+    db().exec("UPDATE ARInv SET SOInvoice = 1, Posted = 0 WHERE ARInvoiceID = 6");
+    EXPECT_THROW(receivables::deleteOpeningInvoice(db(), 6, QStringLiteral("10006")), ui::InputError);
+    EXPECT_THROW(receivables::deleteOpeningInvoice(db(), 4, QStringLiteral("10004")), std::exception);
+    EXPECT_EQ(rows("SELECT group_concat(ARInvoiceID) FROM ARInv"), QStringList{"1,3,4,5,6"});
+}
+
+TEST_F(OpeningListTest, EditOnAnEmptyListOpensANewOpeningInvoice)
+{
+    db().exec("DELETE FROM ARInv");
+    TfrmARInvoiceBalances list(db());
+    list.mnuEditClick();
+    TfrmARInvoiceBalance* opened = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* e = qobject_cast<TfrmARInvoiceBalance*>(w); e && e->isVisible()) opened = e;
+    ASSERT_NE(opened, nullptr);
+    EXPECT_TRUE(opened->isNewDocument());
+    opened->close();
+}
+
+TEST_F(OpeningListTest, ClosingOffersThePostingOnlyWhenThereIsSomethingToPost)
+{
+    auto* list = ui::WindowRegistry::instance().findOrCreate<TfrmARInvoiceBalances>("frmARInvoiceBalances");
+    ASSERT_NE(list, nullptr);
+    list->show();
+    testing_support::ModalScript script;
+    script
+        .then<TfrmARInvoiceBalancesPost>("frmARInvoiceBalancesPost",
+                                         [&](TfrmARInvoiceBalancesPost& d) {
+                                             EXPECT_EQ(d.lblRecordCount->text(),
+                                                       "2 faktur yang tercetak akan diposting");
+                                             d.btnOK->click();
+                                         })
+        .then<QDialog>("frmJVsPost", [](QDialog& d) { d.reject(); });
+    list->close();
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(rows("SELECT ARInvoiceID FROM JV ORDER BY ARInvoiceID"), (QStringList{"2", "6"}));
+    // Nothing left: closing again asks nothing.
+    list->show();
+    prompter.messages.clear();
+    list->close();
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_TRUE(prompter.messages.empty());
 }
 
 }  // namespace
