@@ -98,7 +98,7 @@ TfrmARInvoiceBalances::TfrmARInvoiceBalances(db::Database& db, QWidget* parent)
 
     addColumn(QStringLiteral("InvoiceDate"), QStringLiteral("Tanggal"), 72);
     addColumn(QStringLiteral("Age"), QStringLiteral("Umur"), 40);
-    addColumn(QStringLiteral("CustomerNo"), QStringLiteral("No. Konsumen"), 80);
+    addColumn(QStringLiteral("CustomerNo"), QStringLiteral("No. Konsumen"), 92);
     addColumn(QStringLiteral("CustomerName"), QStringLiteral("Nama"), 150);
     addColumn(QStringLiteral("InvoiceNo"), QStringLiteral("No. Invoice"), 75);
     addColumn(QStringLiteral("InvoiceAmount"), QStringLiteral("Jumlah"), 95);

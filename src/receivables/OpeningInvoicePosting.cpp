@@ -80,6 +80,8 @@ public:
         jv.GLPeriod = read_.isNull(4) ? 0 : read_.getInt(4);
         read_.reset();
 
+        // A balance needs its customer: one left without (never through the editor) waits.
+        if (out.customerId == 0) throw core::DocumentRefused(number, refusal("tidak mempunyai konsumen"));
         if (!withCurrency || !receivables)
             throw core::DocumentRefused(number, refusal("mata uangnya tidak mempunyai akun piutang"));
         if ((!tax1.isZero() && !tax1Account) || (!tax2.isZero() && !tax2Account))

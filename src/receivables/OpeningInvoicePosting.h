@@ -10,7 +10,7 @@
 // unconverted, and the difference on the currency's exchange gain-and-loss account.
 //
 // Without a live default sales account the run stops before anything is written. An invoice
-// whose voucher would post to no account or cannot be written (no currency or no
+// without a customer, or whose voucher would post to no account or cannot be written (no currency or no
 // receivables account, a tax without an account, a difference without an exchange account,
 // a period outside 1 to 12, amounts beyond the accepted range) is given back and named.
 

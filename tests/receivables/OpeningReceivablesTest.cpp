@@ -162,14 +162,17 @@ TEST_F(OpeningReceivablesTest, InvoicesThatWouldPostToNoAccountAreGivenBackAndNa
     db().exec(
         "INSERT INTO ARInv (ARInvoiceID, CustomerID, InvoiceNo, InvoiceAmount, GLYear, GLPeriod, Posted,"
         " IsBalance, UpdateNo) VALUES (6, 10000, '10006', 100000, 2024, 2, 0, 1, 1)");  // no currency
+    invoice(7, 10000, 10);
+    db().exec("UPDATE ARInv SET CustomerID = NULL WHERE ARInvoiceID = 7");  // no customer
     const core::DocumentPosting::Result r = postAll();
     EXPECT_EQ(r.posted, 1);
     EXPECT_EQ(posted(), "1");
     EXPECT_EQ(core::refusedMessage(r.refused),
               "Faktur berikut tidak diposting karena mata uangnya tidak mempunyai akun piutang: '10003', '10004', "
               "'10006'.\r\rFaktur berikut tidak diposting karena mata uangnya tidak mempunyai akun laba/rugi selisih "
-              "kurs: '10005'.");
-    EXPECT_EQ(rows("SELECT COUNT(*) FROM ARInv WHERE Posted = 0 AND UpdateNo = 1"), QStringList{"5"});
+              "kurs: '10005'.\r\rFaktur berikut tidak diposting karena tidak mempunyai konsumen: '10007'.");
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM ARInv WHERE Posted = 0 AND UpdateNo = 1"), QStringList{"6"});
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM CBalance WHERE COALESCE(CustomerID, 0) = 0"), QStringList{"0"});
     EXPECT_EQ(rows("SELECT COUNT(*) FROM JVDet WHERE COALESCE(GLAccountID, 0) = 0"), QStringList{"0"});
 }
 
