@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "inventory/ItemAccounts.h"
-#include "ledger/ExchangeConversion.h"
+#include "ledger/ConvertedLines.h"
 #include "ledger/JVWriter.h"
 #include "platform/db/Clock.h"
 #include "platform/db/DbError.h"
@@ -95,35 +95,22 @@ public:
         jv.links.ARInvoiceID = key.toLongLong();
 
         try {
-            const ledger::ExchangeConversion conversion(out.rate);
-            db::Money difference;
-            // Each credit in the company's currency; what the conversion adds goes to the
-            // exchange line, since the receivable stays in the customer's currency.
+            // Each credit converted into the company's currency; the receivable stays in the
+            // customer's, and the exchange line takes what the conversions added.
+            ledger::ConvertedLines converted(jv.lines, out.rate);
             const auto credit = [&](int64_t account, db::Money amount) {
-                const db::Money converted = conversion.convert(amount);
-                difference += converted - amount;
                 ledger::JVLine line;
                 line.GLAccountID = account;
-                line.GLAmount = -converted;
-                jv.lines.push_back(line);
+                converted.add(line, -amount);
             };
             // The revenue carries what the taxes leave, so the voucher balances.
             credit(salesAccount, out.amount - tax1 - tax2);
             if (!tax1.isZero()) credit(*tax1Account, tax1);
             if (!tax2.isZero()) credit(*tax2Account, tax2);
-            ledger::JVLine debit;
-            debit.GLAccountID = *receivables;
-            debit.GLAmount = out.amount;
-            jv.lines.push_back(debit);
-            if (!difference.isZero()) {
-                if (!exchange)
-                    throw core::DocumentRefused(number,
-                                                refusal("mata uangnya tidak mempunyai akun laba/rugi selisih kurs"));
-                ledger::JVLine line;
-                line.GLAccountID = *exchange;
-                line.GLAmount = difference;
-                jv.lines.push_back(line);
-            }
+            if (!converted.difference().isZero() && !exchange)
+                throw core::DocumentRefused(number,
+                                            refusal("mata uangnya tidak mempunyai akun laba/rugi selisih kurs"));
+            converted.close(*receivables, exchange.value_or(0));
         } catch (const db::MoneyOverflow&) {
             throw core::DocumentRefused(number, refusal("jumlahnya melebihi batas yang dapat diposting"));
         }
