@@ -2,6 +2,7 @@
 // vouchers and balances, the opening invoice editor, and the opening list.
 
 #include <QApplication>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -521,6 +522,29 @@ TEST_F(OpeningListTest, ClosingOffersThePostingOnlyWhenThereIsSomethingToPost)
     list->close();
     EXPECT_FALSE(list->isVisible());
     EXPECT_TRUE(prompter.messages.empty());
+}
+
+TEST_F(OpeningListTest, TheCustomerAndItsEMailOpenFromTheCurrentInvoice)
+{
+    db().exec("UPDATE Customer SET EMail = 'beli@makmur.co.id' WHERE CustomerID = 10000");
+    services::RecordingShell shell;
+    TfrmARInvoiceBalances list(db());
+    list.show();
+    auto* popup = list.findChild<QMenu*>("popupGrid");
+    ASSERT_TRUE(list.query().locate("ARInvoiceID", 3));
+    emit popup->aboutToShow();
+    EXPECT_FALSE(list.mnuEMail->isEnabled());
+    ASSERT_TRUE(list.query().locate("ARInvoiceID", 2));
+    emit popup->aboutToShow();
+    EXPECT_TRUE(list.mnuEMail->isEnabled());
+    list.mnuEMail->trigger();
+    EXPECT_EQ(shell.opened, QStringList({"mailto:beli@makmur.co.id"}));
+    list.mnuCustomer->trigger();
+    QWidget* customer = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName().startsWith("frmCustomer") && w != &list) customer = w;
+    ASSERT_NE(customer, nullptr);
+    customer->close();
 }
 
 }  // namespace
