@@ -345,6 +345,29 @@ TEST_F(OpeningReceivablesTest, TheCustomerBringsTermsCurrencyAndTaxesButNotItsEx
     EXPECT_EQ(receivables::termsText(false, 0, QVariant(), QVariant()), "Terms: Net 0");
 }
 
+// An invoice whose buckets hold amounts (lines made elsewhere): the customer's taxes are worked
+// out from them, shown in the label, and the amount takes their difference.
+TEST_F(OpeningReceivablesTest, ACustomerChangeMovesTheAmountByTheDifferenceOfTheTaxes)
+{
+    invoice(1, 10002, 100);
+    db().exec("UPDATE ARInv SET TaxableAmtCode1 = 'P', TaxableAmount1 = 1000000 WHERE ARInvoiceID = 1");
+    auto* w = dynamic_cast<TfrmARInvoiceBalance*>(receivables::openOpeningInvoice(1));
+    ASSERT_NE(w, nullptr);
+    db::Query& h = w->header();
+    EXPECT_EQ(w->customer->lblTaxes->text(), "");
+    h.edit();
+    h.setValue("CustomerID", 10000);  // PPN 11%, code P
+    EXPECT_EQ(h.asString("Tax1Code"), "P");
+    EXPECT_EQ(w->customer->tax1Amount(), money(11));
+    EXPECT_EQ(h.asMoney("InvoiceAmount"), money(111));
+    EXPECT_EQ(h.asMoney("Owing"), money(111));
+    EXPECT_EQ(w->customer->lblTaxes->text(), "PPN 11%: 11.00     ");
+    h.setValue("CustomerID", 10002);
+    EXPECT_EQ(h.asMoney("InvoiceAmount"), money(100));
+    EXPECT_EQ(w->customer->lblTaxes->text(), "");
+    w->close();
+}
+
 TEST_F(OpeningReceivablesTest, TheSaveNeedsACustomerAndAUniqueNumberAndKeepsTheWindowOpen)
 {
     invoice(1, 10000, 10, 1, false);  // an ordinary invoice "10001"
