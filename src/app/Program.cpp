@@ -14,10 +14,11 @@
 #include "ledger/LedgerModule.h"
 #include "manufacturing/ManufacturingModule.h"
 #include "payables/PayablesModule.h"
-#include "purchasing/PurchasingModule.h"
 #include "platform/services/SingleInstance.h"
 #include "platform/ui/ScreenPlacement.h"
+#include "purchasing/PurchasingModule.h"
 #include "receivables/ReceivablesModule.h"
+#include "sales/SalesModule.h"
 
 namespace app {
 
@@ -61,6 +62,7 @@ void registerModuleWindows(TfrmBS1& main)
     inventory::registerInventoryWindows();
     payables::registerPayablesWindows();
     receivables::registerReceivablesWindows();
+    sales::registerSalesWindows();
     purchasing::registerPurchasingWindows();
     manufacturing::registerManufacturingWindows();
 }

@@ -200,7 +200,12 @@ TfrmCompany::TfrmCompany(db::Database& db, TfrmBS1* main, QWidget* parent)
     priceRow->addWidget(cboPriceList, 1);
     priceRow->addWidget(btnPriceLists);
     ar->addWidget(priceGroup);
+    // Read by the shipment editor: a new shipment saved is invoiced at once.
+    chkAutoCreateInvoice = new QCheckBox(QStringLiteral("Buat invoice saat pengiriman baru disimpan"), tabAR);
+    chkAutoCreateInvoice->setObjectName(QStringLiteral("chkAutoCreateInvoice"));
+    ar->addWidget(chkAutoCreateInvoice);
     ar->addStretch();
+    bindCheck(chkAutoCreateInvoice, QStringLiteral("AutoCreateInvoice"));
     bindCombo(cboPriceList, QStringLiteral("DfltPriceListID"), *priceLists_, QStringLiteral("PriceListID"),
               QStringLiteral("PriceListName"));
 

@@ -68,6 +68,7 @@ public:
     QPushButton* btnPriceLists;
     QCheckBox* chkAPInvPONumbers;
     QCheckBox* chkAPInvDescriptions;
+    QCheckBox* chkAutoCreateInvoice;
     QPlainTextEdit* memoNotes;
     QAction* mnuWordWrap;
     QPushButton* btnHelp;

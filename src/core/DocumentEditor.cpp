@@ -1,11 +1,13 @@
 #include "core/DocumentEditor.h"
 
 #include <QShowEvent>
+#include <QTableView>
 
 #include "core/CalendarForm.h"
 #include "core/FelqUtils.h"
 #include "core/TwoDigitYearBinder.h"
 #include "platform/ui/Binders.h"
+#include "platform/ui/DatasetModel.h"
 
 namespace core {
 
@@ -45,6 +47,14 @@ void DocumentEditor::showEvent(QShowEvent* event)
         InstallEnterAsTab(headerPanel());
     }
     ui::RecordEditor::showEvent(event);
+}
+
+void DocumentEditor::requireLineValue(db::Dataset& ds, const QString& field, int column, const QString& message)
+{
+    if (cancelHasFocus()) throw db::Abort();
+    if (!ds.isNull(field)) return;
+    if (ds.currentRow() >= 0) linesGrid()->setCurrentIndex(linesModel()->index(ds.currentRow(), column));
+    ui::refuseAt(linesGrid(), message);
 }
 
 }  // namespace core

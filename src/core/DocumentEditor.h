@@ -3,6 +3,9 @@
 // it — dates through the shared calendar, Enter moving between the header's controls, and
 // the period test of ledger documents acted on (refused, or confirmed by the user).
 
+#include <functional>
+#include <vector>
+
 #include "platform/ui/Messages.h"
 #include "platform/ui/RecordEditor.h"
 
@@ -34,10 +37,16 @@ public:
     }
 
 protected:
+    // A line stored without its master (`field`, the item): leaving through "&Batal" drops it
+    // without a word; otherwise the grid's `column` of the line gets the focus and `message`
+    // refuses it. Called from lineBeforePost().
+    void requireLineValue(db::Dataset& lines, const QString& field, int column, const QString& message);
+
     void showEvent(QShowEvent* event) override;
 
 private:
     void confirmPeriod(const QString& message, QWidget* periodEdit);
+
     bool enterAsTabInstalled_ = false;
 };
 

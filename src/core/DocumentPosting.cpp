@@ -37,6 +37,20 @@ QString refusedMessage(const std::vector<RefusedDocument>& refused)
     return parts.join(QStringLiteral("\r\r"));
 }
 
+QString postingRunMessage(int skipped, const QString& skipMessage, const QString& refusals)
+{
+    QStringList parts;
+    if (skipped > 0) parts << skipMessage;
+    if (!refusals.isEmpty()) parts << refusals;
+    return parts.join(QStringLiteral("\r\r"));
+}
+
+std::optional<int64_t> optionalId(const db::Statement& st, int column)
+{
+    if (st.isNull(column) || st.getInt64(column) == 0) return std::nullopt;
+    return st.getInt64(column);
+}
+
 static std::string sqlName(const std::string& name) { return "\"" + name + "\""; }
 
 DocumentPosting::DocumentPosting(db::Database& db, const QString& table, const QString& keyColumn, const QString& scope,
@@ -189,10 +203,7 @@ int DocumentPostingDialog::countUnposted()
 
 ui::PostingOutcome DocumentPostingDialog::outcomeOf(const DocumentPosting::Result& r) const
 {
-    QStringList parts;
-    if (r.skipped > 0) parts << skipMessage;
-    if (!r.refused.empty()) parts << refusedMessage(r.refused);
-    return {r.posted, parts.join(QStringLiteral("\r\r"))};
+    return {r.posted, postingRunMessage(r.skipped, skipMessage, refusedMessage(r.refused))};
 }
 
 ui::PostingOutcome DocumentPostingDialog::post(const std::function<void()>& step)

@@ -13,6 +13,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -52,6 +53,12 @@ struct RefusedDocument {
 // One paragraph per reason, in the order the reasons first came: the reason, then the names
 // quoted ('1001', '1002') and a full stop. Empty when nothing was refused.
 QString refusedMessage(const std::vector<RefusedDocument>& refused);
+
+// The skip message when documents were skipped, then the refusals; empty when neither.
+QString postingRunMessage(int skipped, const QString& skipMessage, const QString& refusals);
+
+// A key column read as an account or other identifier: NULL and 0 are none.
+std::optional<int64_t> optionalId(const db::Statement& st, int column);
 
 // A run that failed and was rolled back; `skipped` documents were skipped before the failure.
 class DocumentPostingFailed : public std::runtime_error {

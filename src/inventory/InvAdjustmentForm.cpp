@@ -173,6 +173,8 @@ void TfrmInvAdjustment::buildLines()
         linesModel()->column(c).readOnly = true;
         linesGrid()->setItemDelegateForColumn(c, pickButton);
     }
+    setPickColumns({itemNoColumn(), itemDescriptionColumn()}, QStringLiteral("ItemID"),
+                   [this](int column, QChar typed) { pickItem(column, typed); });
     linesModel()->attachView(linesGrid());
     // The description takes the room the window has beyond the columns.
     ui::stretchWidestColumn(linesGrid());
@@ -269,33 +271,6 @@ void TfrmInvAdjustment::enterInGrid()
         return;
     }
     nextLine(QuantityColumn);
-}
-
-void TfrmInvAdjustment::lineDeleteKey(int column)
-{
-    if (isItemColumn(column)) lines()->clearValue(QStringLiteral("ItemID"));
-}
-
-bool TfrmInvAdjustment::lineKeyTyped(int column, QChar key)
-{
-    if (!isItemColumn(column)) return false;
-    pickItem(column, key);
-    return true;  // the typed character goes to the picker's search box, not into the cell
-}
-
-bool TfrmInvAdjustment::lineDoubleClick(int column)
-{
-    if (!isItemColumn(column)) return false;
-    pickItem(column, QChar());
-    return true;
-}
-
-bool TfrmInvAdjustment::lineClicked(const QModelIndex& cell)
-{
-    if (!isItemColumn(cell.column())) return false;
-    linesGrid()->setCurrentIndex(cell);
-    pickItem(cell.column(), QChar());
-    return true;
 }
 
 void TfrmInvAdjustment::pickItem(int column, QChar typed)

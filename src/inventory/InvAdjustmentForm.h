@@ -54,10 +54,6 @@ protected:
     void headerBeforePost() override;
     void lineBeforePost(db::Dataset& lines) override;
     QString postedMessage() const override;
-    void lineDeleteKey(int column) override;
-    bool lineKeyTyped(int column, QChar key) override;
-    bool lineDoubleClick(int column) override;
-    bool lineClicked(const QModelIndex& cell) override;
     void enterInGrid() override;
 
 private:
@@ -65,7 +61,6 @@ private:
     void buildLines();
     void newDocument(db::Dataset& header);
     void showState();
-    bool isItemColumn(int column) const { return column == itemNoColumn() || column == itemDescriptionColumn(); }
     // Opens the item picker under the line's item cell and stores the chosen item in the line.
     void pickItem(int column, QChar typed);
 

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "core/DocumentPosting.h"
+
 namespace inventory {
 
 namespace {
@@ -34,13 +36,6 @@ std::string readSql(ItemAccountPurpose purpose)
            "WHERE I.ItemID = :id";
 }
 
-// An account or sub-account column: empty and 0 both mean none.
-std::optional<int64_t> accountIn(const db::Statement& st, int column)
-{
-    if (st.isNull(column) || st.getInt64(column) == 0) return std::nullopt;
-    return st.getInt64(column);
-}
-
 }  // namespace
 
 ItemAccount ItemAccounts::of(int64_t itemId, ItemAccountPurpose purpose)
@@ -54,12 +49,12 @@ ItemAccount ItemAccounts::of(int64_t itemId, ItemAccountPurpose purpose)
         throw std::runtime_error(QStringLiteral("Item dengan ID %1 tidak ditemukan.").arg(itemId).toStdString());
     }
     ItemAccount account;
-    if (const std::optional<int64_t> own = accountIn(*read, 1)) {
+    if (const std::optional<int64_t> own = core::optionalId(*read, 1)) {
         account.GLAccountID = *own;
-        account.SubAccount1ID = accountIn(*read, 2);
-        account.SubAccount2ID = accountIn(*read, 3);
-        account.SubAccount3ID = accountIn(*read, 4);
-    } else if (const std::optional<int64_t> dflt = accountIn(*read, 5)) {
+        account.SubAccount1ID = core::optionalId(*read, 2);
+        account.SubAccount2ID = core::optionalId(*read, 3);
+        account.SubAccount3ID = core::optionalId(*read, 4);
+    } else if (const std::optional<int64_t> dflt = core::optionalId(*read, 5)) {
         account.GLAccountID = *dflt;
     } else {
         const QString itemNo = read->getText(0);
@@ -82,7 +77,7 @@ std::optional<int64_t> companyDefaultAccount(db::Database& db, ItemAccountPurpos
 {
     db::Statement read(db, std::string("SELECT ") + columnsOf(purpose).dflt + " FROM Company LIMIT 1");
     if (!read.step()) return std::nullopt;
-    return accountIn(read, 0);
+    return core::optionalId(read, 0);
 }
 
 int64_t requiredCompanyAccount(db::Database& db, ItemAccountPurpose purpose, const QString& missing)

@@ -3,8 +3,9 @@
 // a grid cell that chooses a live resource by name. Both read the data module's live
 // resources, which the resource editor re-reads after every save.
 
-#include <QStyledItemDelegate>
 #include <QVariant>
+
+#include "platform/ui/LookupCellDelegate.h"
 
 namespace inventory {
 
@@ -13,16 +14,9 @@ QString resourceName(const QVariant& resourceId);
 
 // A resource cell: a list of the live resources by name, storing the chosen one's
 // identifier. Its keys reach `keyWatcher` as every cell editor's do.
-class ResourceCellDelegate : public QStyledItemDelegate {
+class ResourceCellDelegate : public ui::LookupCellDelegate {
 public:
-    ResourceCellDelegate(QObject* keyWatcher, QObject* parent) : QStyledItemDelegate(parent), watcher_(keyWatcher) {}
-
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override;
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
-    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
-
-private:
-    QObject* watcher_;
+    ResourceCellDelegate(QObject* keyWatcher, QObject* parent);
 };
 
 }  // namespace inventory

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ledger/ExchangeConversion.h"
+#include "core/ExchangeConversion.h"
 #include "ledger/JVWriter.h"
 
 namespace ledger {
@@ -33,7 +33,7 @@ public:
 
 private:
     std::vector<JVLine>& lines_;
-    ExchangeConversion conversion_;
+    core::ExchangeConversion conversion_;
     db::Money total_, difference_;
 };
 

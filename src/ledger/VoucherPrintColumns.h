@@ -23,7 +23,7 @@ report::ListColumn accountNameWithSubsColumn(double width);
 
 // The list query's calculated `Periodppyyyy` (7 characters), from `GLPeriod` and `GLYear`.
 void addPeriodField(db::Query& query);
-// The list query's calculated `Age`: the days from the row's `dateField` to today (empty
+// The document lists' calculated `Age`: the days from the row's `dateField` to today (empty
 // without a date).
 void addAgeField(db::Query& query, const QString& dateField);
 

@@ -1,8 +1,10 @@
-// Manufacturing: the resources, the production orders with their list and pick dialog.
+// Manufacturing: the resources, the production orders with their list and pick dialog, the
+// production receipts with their list, posting and bills of materials.
 #include "manufacturing/ManufacturingModule.h"
 
 #include "manufacturing/MfgOrderSearchForm.h"
 #include "manufacturing/MfgOrdersForm.h"
+#include "manufacturing/MfgReceiptsForm.h"
 #include "manufacturing/ResourcesForm.h"
 
 namespace manufacturing {
@@ -12,6 +14,7 @@ void registerManufacturingWindows()
     registerResourceWindows();
     registerMfgOrderWindows();
     registerMfgOrderSearchWindow();
+    registerMfgReceiptWindows();
 }
 
 }  // namespace manufacturing

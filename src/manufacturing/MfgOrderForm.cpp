@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QShowEvent>
 #include <QTabWidget>
@@ -22,6 +21,7 @@
 #include "inventory/ItemSearchForm.h"
 #include "inventory/ItemsForm.h"
 #include "inventory/ResourceLookup.h"
+#include "manufacturing/ManufacturedItemBox.h"
 #include "manufacturing/MfgOrderCommands.h"
 #include "manufacturing/OrderExplosion.h"
 #include "platform/db/Clock.h"
@@ -75,8 +75,6 @@ const std::vector<std::pair<QString, QVariant>>& statusItems()
     return items;
 }
 
-bool isEnterKey(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
-
 }  // namespace
 
 TfrmMfgOrder::TfrmMfgOrder(db::Database& db, QWidget* parent)
@@ -122,7 +120,6 @@ void TfrmMfgOrder::buildHeader()
 
     editItemNo = ui::named(new QLineEdit(panel), "editItemNo");
     ui::fitTextWidth(editItemNo, QStringLiteral("0000000000"));
-    editItemNo->installEventFilter(this);
     setFieldControl(ItemID, editItemNo);
     cboItem = ui::named(new QComboBox(panel), "cboItem");
     cboItem->setMinimumContentsLength(24);
@@ -141,6 +138,7 @@ void TfrmMfgOrder::buildHeader()
     editOrderDate = ui::named(new ui::DateEdit(panel), "editOrderDate");
     editOrderDate->setMinimumWidth(140);
     bindDate(editOrderDate, QStringLiteral("OrderDate"), QStringLiteral("Tanggal Order"));
+    itemBox_ = new manufacturing::ManufacturedItemBox(editItemNo, h, tblItem_, editOrderDate->lineEdit());
     editRequestedReceiptDate = ui::named(new ui::DateEdit(panel), "editRequestedReceiptDate");
     editRequestedReceiptDate->setMinimumWidth(140);
     bindDate(editRequestedReceiptDate, QStringLiteral("RequestedReceiptDate"),
@@ -440,9 +438,8 @@ void TfrmMfgOrder::showItemNo()
 {
     const db::Query& h = header();
     if (!h.isActive() || h.currentRow() < 0) return;
-    const qint64 item = h.asInt(ItemID);
-    editItemNo->setText(item ? tblItem_.lookup(ItemID, item, QStringLiteral("ItemNo")).toString() : QString());
-    editQtyOrdered->setVisible(item != 0);
+    itemBox_->showItemNo();
+    editQtyOrdered->setVisible(h.asInt(ItemID) != 0);
 }
 
 void TfrmMfgOrder::showState()
@@ -474,22 +471,7 @@ void TfrmMfgOrder::showEvent(QShowEvent* event)
 // ---------------------------------------------------------------------------------------
 // The item box and the material cells' picker
 
-void TfrmMfgOrder::pickOrderItem(QChar typed)
-{
-    ui::reportFailures(this, [&] {
-        inventory::ItemPick pick;
-        pick.rows = inventory::isLiveManufactured;
-        pick.byDescription = typed.isNull() && !editItemNo->hasFocus();
-        pick.allowSuspended = typed.isNull();
-        pick.allowFilter = true;
-        pick.currentItemId = header().asInt(ItemID);
-        pick.passedKey = typed;
-        const std::optional<qint64> chosen = inventory::pickItemForEdit(editItemNo, pick);
-        if (!chosen) return showItemNo();
-        if (!header().isEditing()) header().edit();
-        header().setValue(ItemID, *chosen);
-    });
-}
+void TfrmMfgOrder::pickOrderItem(QChar typed) { itemBox_->pick(typed); }
 
 void TfrmMfgOrder::pickMaterial(int column, QChar typed)
 {
@@ -575,46 +557,6 @@ void TfrmMfgOrder::deleteResourceLine()
 
 bool TfrmMfgOrder::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == editItemNo) {
-        if (event->type() == QEvent::KeyPress) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
-            if (isEnterKey(key) && mods == Qt::ControlModifier) {
-                pickOrderItem(QChar());
-                return true;
-            }
-            if (isEnterKey(key) && mods == Qt::NoModifier) {
-                if (!editItemNo->text().isEmpty())
-                    ui::focusControl(editOrderDate->lineEdit());
-                else
-                    focusNextChild();
-                return true;
-            }
-            if (key->key() == Qt::Key_Escape) {
-                showItemNo();
-                editItemNo->selectAll();
-                return true;
-            }
-            if (key->key() == Qt::Key_Delete && mods == Qt::NoModifier) {
-                ui::reportFailures(this, [&] {
-                    if (!header().isEditing()) header().edit();
-                    header().clearValue(ItemID);
-                });
-                return true;
-            }
-            const QString text = key->text();
-            if (!text.isEmpty() && text.at(0).unicode() > 27 && !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
-                pickOrderItem(text.at(0));
-                return true;
-            }
-        }
-        if (event->type() == QEvent::MouseButtonRelease &&
-            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            pickOrderItem(QChar());
-            return true;
-        }
-        if (event->type() == QEvent::FocusOut) showItemNo();
-    }
     if (watched == grdResources && event->type() == QEvent::KeyPress && grdResources->hasFocus()) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;

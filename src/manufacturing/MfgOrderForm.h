@@ -33,6 +33,9 @@ namespace ui {
 class DateEdit;
 class DatasetModel;
 }  // namespace ui
+namespace manufacturing {
+class ManufacturedItemBox;
+}
 
 class TfrmMfgOrder : public core::DocumentEditor, private db::DatasetListener {
     Q_OBJECT
@@ -110,4 +113,5 @@ private:
     inventory::BillOfMaterials bill_;
     bool exploding_ = false;
     QMenu* popupResources_ = nullptr;
+    manufacturing::ManufacturedItemBox* itemBox_ = nullptr;
 };

@@ -12,9 +12,11 @@
 #include "core/Session.h"
 #include "core/SharedRoutines.h"
 #include "inventory/ItemForm.h"
+#include "manufacturing/BillsOfMtlPrintForm.h"
 #include "manufacturing/MfgOrderCommands.h"
 #include "manufacturing/MfgOrderForm.h"
 #include "manufacturing/MfgOrdersReport.h"
+#include "manufacturing/MfgReceiptsForm.h"
 #include "platform/db/Query.h"
 #include "platform/report/PreviewForm.h"
 #include "platform/ui/DatasetModel.h"
@@ -28,7 +30,6 @@ const QString ListName = QStringLiteral("frmMfgOrders");
 const QString FilterName = QStringLiteral("frmMfgOrdersFilter");
 const QString FindName = QStringLiteral("frmMfgOrdersFind");
 const QString Outstanding = QStringLiteral("WHERE O.OrderStatus = 2");
-const QString NotYet = QStringLiteral("Tersedia setelah modul Penerimaan Produksi dipasang.");
 
 ui::ListSettings orderList()
 {
@@ -100,18 +101,14 @@ TfrmMfgOrders::TfrmMfgOrders(db::Database& db, QWidget* parent) : ui::ListWindow
     mnuSortOrderNo = addSortEntry(QStringLiteral("mnuSortOrderNo"), QStringLiteral("No.Order"),
                                   QStringLiteral("ORDER BY O.MfgOrderNo DESC"));
 
-    // The bills of materials and the receipts are the production receipts' windows: shown,
-    // and disabled until those exist. AutoCreate has no action.
+    // The bills of materials and the receipts are the production receipts' windows.
+    // AutoCreate has no action: shown, and disabled.
     mnuPrintBOM = ui::namedAction(this, "mnuPrintBOM", QStringLiteral("Cetak Tagihan &Materials.."));
     mnuPrintAllBOM = ui::namedAction(this, "mnuPrintAllBOM", QStringLiteral("Cetak Semua Tagihan Materials.."));
     mnuAutoCreate = ui::namedAction(this, "mnuAutoCreate", QStringLiteral("&AutoCreate..."));
+    mnuAutoCreate->setEnabled(false);
     mnuItem = ui::namedAction(this, "mnuItem", QStringLiteral("&Item"));
     mnuReceipts = ui::namedAction(this, "mnuReceipts", QStringLiteral("&Penerimaan"));
-    for (QAction* a : {mnuPrintBOM, mnuPrintAllBOM, mnuAutoCreate, mnuReceipts}) {
-        a->setEnabled(false);
-        a->setToolTip(NotYet);
-        a->setStatusTip(NotYet);
-    }
     QAction* beforeExit = mnuFunction->actions().value(mnuFunction->actions().indexOf(mnuExit) - 1);
     mnuFunction->insertAction(beforeExit, mnuPrintBOM);
     mnuFunction->insertAction(beforeExit, mnuPrintAllBOM);
@@ -120,18 +117,26 @@ TfrmMfgOrders::TfrmMfgOrders(db::Database& db, QWidget* parent) : ui::ListWindow
     mnuData->addAction(mnuItem);
     mnuData->addAction(mnuReceipts);
     connect(mnuItem, &QAction::triggered, this, &TfrmMfgOrders::mnuItemClick);
+    connect(mnuReceipts, &QAction::triggered, this, &TfrmMfgOrders::mnuReceiptsClick);
+    connect(mnuPrintBOM, &QAction::triggered, this, &TfrmMfgOrders::mnuPrintBOMClick);
+    connect(mnuPrintAllBOM, &QAction::triggered, this, &TfrmMfgOrders::mnuPrintAllBOMClick);
 
     QAction* popupBOM = ui::namedAction(this, "mnuPopupPrintBOM", QStringLiteral("Cetak BOM (Bill of Materials)..."));
-    popupBOM->setEnabled(false);
-    popupBOM->setToolTip(NotYet);
+    connect(popupBOM, &QAction::triggered, this, &TfrmMfgOrders::mnuPrintBOMClick);
     popupGrid->addAction(popupBOM);
     popupGrid->addSeparator();
     popupGrid->addAction(mnuItem);
-    popupGrid->addAction(mnuReceipts);
+    // The popup's "Penerimaan" only for an order that has receipts.
+    QAction* popupReceipts = ui::namedAction(this, "mnuPopupReceipts", QStringLiteral("Penerimaan"));
+    connect(popupReceipts, &QAction::triggered, this, &TfrmMfgOrders::mnuReceiptsClick);
+    popupGrid->addAction(popupReceipts);
+    connect(popupGrid, &QMenu::aboutToShow, this, [this, popupReceipts] {
+        popupReceipts->setEnabled(query().isActive() && query().currentRow() >= 0 &&
+                                  query().asInt(QStringLiteral("NumberOfReceipts")) > 0);
+    });
 
     btnReceipts = ui::commandButton(panelButtons, "btnReceipts", QStringLiteral("Penerimaan"), mnuReceipts);
-    btnReceipts->setToolTip(QStringLiteral("Receipt(s) for selected order") + QStringLiteral(" — ") + NotYet);
-    btnReceipts->setEnabled(false);
+    btnReceipts->setToolTip(QStringLiteral("Receipt(s) for selected order"));
     static_cast<QBoxLayout*>(panelButtons->layout())->insertWidget(5, btnReceipts);
 
     openList();
@@ -172,6 +177,39 @@ void TfrmMfgOrders::printList()
 {
     TfrmPreview::preview(std::make_unique<TrptMfgOrders>(query().database(), listStatement(), listParameters(),
                                                          reportTitle(), TfrmBS1::quickReportA4()));
+}
+
+void TfrmMfgOrders::mnuReceiptsClick()
+{
+    guarded([&] {
+        if (!query().isActive() || query().currentRow() < 0 || query().asInt(QStringLiteral("OrderID")) <= 0) return;
+        manufacturing::showReceiptsOfOrder(query().asString(QStringLiteral("MfgOrderNo")));
+    });
+}
+
+void TfrmMfgOrders::mnuPrintBOMClick()
+{
+    guarded([&] {
+        if (!query().isActive() || query().currentRow() < 0 || query().asInt(QStringLiteral("OrderID")) <= 0) return;
+        const QString caption =
+            (query().asBool(QStringLiteral("BillofMtlPrinted")) ? QStringLiteral("Cetak ulang BOM ")
+                                                                : QStringLiteral("Cetak BOM ")) +
+            query().asString(QStringLiteral("MfgOrderNo")) +
+            (query().asInt(QStringLiteral("OrderStatus")) == 1 ? QStringLiteral(" (Work Sheet)") : QString());
+        if (TfrmBillsOfMtlPrint::printBills(
+                query().database(), manufacturing::BillSelection::ofOrder(query().asInt(QStringLiteral("OrderID"))),
+                caption, this))
+            rerunQuery();
+    });
+}
+
+void TfrmMfgOrders::mnuPrintAllBOMClick()
+{
+    guarded([&] {
+        if (TfrmBillsOfMtlPrint::printBills(query().database(), manufacturing::BillSelection::unprinted(), QString(),
+                                            this))
+            rerunQuery();
+    });
 }
 
 void TfrmMfgOrders::mnuItemClick()

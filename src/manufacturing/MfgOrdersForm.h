@@ -3,8 +3,8 @@
 // checked), the work sheets ("&Work Sheets") or every order, newest first; new, edit, delete
 // (asked first; the order goes with its lines in one transaction, and an order that production
 // receipts name is refused), refresh, the item filter, the find by exact number, the sort
-// entries, the printed list and the order's item. The receipts and bill-of-materials entries
-// stay disabled until the production receipts exist.
+// entries, the printed list, the order's item, the order's production receipts and the bills of
+// materials of its receipts (or of every receipt not printed yet).
 
 #include "platform/ui/ListDialogs.h"
 #include "platform/ui/ListWindow.h"
@@ -39,6 +39,9 @@ public:
 
 public slots:
     void mnuItemClick();
+    void mnuReceiptsClick();
+    void mnuPrintBOMClick();
+    void mnuPrintAllBOMClick();
 
 protected:
     std::unique_ptr<ui::RecordEditor> createEditor() override;

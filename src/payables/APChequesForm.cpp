@@ -329,11 +329,14 @@ ui::FilterConditions TfrmAPChequesFilter::conditions() const
 // Find
 
 TfrmAPChequesFind::TfrmAPChequesFind(QWidget* parent)
-    : payables::VendorDocumentFind({FindName, QStringLiteral("Cari Bukti Pembayaran"), "editVendor", 10, "editCheque", 8,
-                                    QStringLiteral("No. Ref:"), QStringLiteral("ChequeNo"),
-                                    QStringLiteral("Bukti pembayaran"), QStringLiteral("Tidak ada bukti pembayaran untuk '")},
-                                   parent),
-      editVendor(vendorEdit_), cboVendor(vendorCombo_), editCheque(numberEdit_)
+    : payables::VendorDocumentFind(
+          {FindName, QStringLiteral("Cari Bukti Pembayaran"), "editVendor", 10, "editCheque", 8,
+           QStringLiteral("No. Ref:"), QStringLiteral("ChequeNo"), QStringLiteral("Bukti pembayaran"),
+           QStringLiteral("Tidak ada bukti pembayaran untuk '")},
+          parent),
+      editVendor(partyEdit_),
+      cboVendor(partyCombo_),
+      editCheque(numberEdit_)
 {
 
 }

@@ -2,15 +2,10 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QComboBox>
-#include <QFormLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScreen>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -88,13 +83,7 @@ namespace payables {
 
 ui::FilterConditions invoiceFilterConditions(int vendorId, int currencyId, int posted)
 {
-    ui::FilterConditions c;
-    if (vendorId > 0) c.add(QStringLiteral("(I.VendorID = :fVendorID)"), {{QStringLiteral("fVendorID"), vendorId}});
-    if (currencyId > 0)
-        c.add(QStringLiteral("(I.CurrencyID = :fCurrencyID)"), {{QStringLiteral("fCurrencyID"), currencyId}});
-    if (posted == 1) c.add(QStringLiteral("(Posted = 1)"));
-    if (posted == 0) c.add(QStringLiteral("(Posted <> 1)"));
-    return c;
+    return core::partyDocumentConditions(vendorParty(), vendorId, currencyId, posted);
 }
 
 QWidget* openInvoice(qint64 apInvoiceId)
@@ -307,53 +296,11 @@ void TfrmAPInvoices::closeEvent(QCloseEvent* event)
 // ---------------------------------------------------------------------------------------
 // Filter
 
-TfrmAPInvoicesFilter::TfrmAPInvoicesFilter(QWidget* parent) : ui::FilterDialog(parent)
+TfrmAPInvoicesFilter::TfrmAPInvoicesFilter(QWidget* parent)
+    : core::PartyDocumentFilter(payables::vendorParty(), parent), cboVendor(partyCombo_)
 {
     setObjectName(FilterName);
     setWindowTitle(QStringLiteral("Filter Hutang"));
-    cboVendor = ui::named(new QComboBox(choices), "cboVendor");
-    cboCurrency = ui::named(new QComboBox(choices), "cboCurrency");
-    auto* group = ui::named(new QGroupBox(QStringLiteral("Posting"), choices), "radioPosted");
-    radioPostedYes = ui::named(new QRadioButton(QStringLiteral("Ya"), group), "radioPostedYes");
-    radioPostedNo = ui::named(new QRadioButton(QStringLiteral("Tidak"), group), "radioPostedNo");
-    radioPostedAll = ui::named(new QRadioButton(QStringLiteral("Semua"), group), "radioPostedAll");
-    radioPostedAll->setChecked(true);
-    auto* radios = new QHBoxLayout(group);
-    for (QRadioButton* r : {radioPostedYes, radioPostedNo, radioPostedAll}) radios->addWidget(r);
-    auto* form = new QFormLayout(choices);
-    form->setContentsMargins(0, 0, 0, 0);
-    form->addRow(QStringLiteral("Supplier:"), cboVendor);
-    form->addRow(QStringLiteral("Mata Uang:"), cboCurrency);
-    form->addRow(group);
-    ui::reportFailures(this, [&] { fill(); });
-    resize(320, 170);
-}
-
-void TfrmAPInvoicesFilter::fill()
-{
-    ui::refillKeepingChoice(cboVendor, core::dmLookUps().tblVendor(), QStringLiteral("VendorID"),
-                            QStringLiteral("VendorName"));
-    ui::refillKeepingChoice(cboCurrency, core::dmLookUps().tblCurrency(), QStringLiteral("CurrencyID"),
-                            QStringLiteral("CurrencyName"));
-}
-
-void TfrmAPInvoicesFilter::showEvent(QShowEvent* event)
-{
-    ui::reportFailures(this, [&] { fill(); });
-    ui::FilterDialog::showEvent(event);
-}
-
-int TfrmAPInvoicesFilter::VendorID() const { return ui::chosenKey(cboVendor); }
-void TfrmAPInvoicesFilter::setVendorID(int id) { ui::chooseKey(cboVendor, id); }
-int TfrmAPInvoicesFilter::CurrencyID() const { return ui::chosenKey(cboCurrency); }
-void TfrmAPInvoicesFilter::setCurrencyID(int id) { ui::chooseKey(cboCurrency, id); }
-
-ui::FilterConditions TfrmAPInvoicesFilter::conditions() const
-{
-    return payables::invoiceFilterConditions(VendorID(), CurrencyID(),
-                                             radioPostedYes->isChecked()  ? 1
-                                             : radioPostedNo->isChecked() ? 0
-                                                                          : -1);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -361,10 +308,12 @@ ui::FilterConditions TfrmAPInvoicesFilter::conditions() const
 
 TfrmAPInvoicesFind::TfrmAPInvoicesFind(QWidget* parent)
     : payables::VendorDocumentFind({FindName, QStringLiteral("Find Invoice"), "editVendorNo", 0, "editInvoiceNo", 10,
-                                    QStringLiteral("No. Invoice:"), QStringLiteral("InvoiceNo"), QStringLiteral("Invoice"),
-                                    QStringLiteral("Tidak ada invoices untuk '")},
+                                    QStringLiteral("No. Invoice:"), QStringLiteral("InvoiceNo"),
+                                    QStringLiteral("Invoice"), QStringLiteral("Tidak ada invoices untuk '")},
                                    parent),
-      editVendorNo(vendorEdit_), cboVendor(vendorCombo_), editInvoiceNo(numberEdit_)
+      editVendorNo(partyEdit_),
+      cboVendor(partyCombo_),
+      editInvoiceNo(numberEdit_)
 {
 
 }

@@ -80,28 +80,15 @@ private:
 };
 
 // "Filter Hutang": vendor, currency and posted state.
-class TfrmAPInvoicesFilter : public ui::FilterDialog {
+class TfrmAPInvoicesFilter : public core::PartyDocumentFilter {
     Q_OBJECT
 public:
     explicit TfrmAPInvoicesFilter(QWidget* parent = nullptr);
 
-    int VendorID() const;
-    void setVendorID(int id);
-    int CurrencyID() const;
-    void setCurrencyID(int id);
+    int VendorID() const { return partyId(); }
+    void setVendorID(int id) { setPartyId(id); }
 
     QComboBox* cboVendor;
-    QComboBox* cboCurrency;
-    QRadioButton* radioPostedYes;
-    QRadioButton* radioPostedNo;
-    QRadioButton* radioPostedAll;
-
-protected:
-    ui::FilterConditions conditions() const override;
-    void showEvent(QShowEvent* event) override;
-
-private:
-    void fill();
 };
 
 // "Find Invoice": a vendor (by number or name) and an invoice number, within the rows listed.

@@ -144,18 +144,16 @@ void InvoiceHeaderEditor::buildHeader(const QString& purchaseOrderCaption)
     bindEdit(editDiscountAmount, QStringLiteral("DiscountAmount"));
     setDuplicateFocus(editInvoiceNo);
 
-    readOnlyWithMessage(editDiscountDate,
-                        QStringLiteral("Tanggal diskon tidak dapat diubah...\r\rTanggal diskon dikalkulasi berdasarkan "
-                                       "tanggal invoice dan term supplier (hari diskon)."));
-    readOnlyWithMessage(
-        editDiscountAmount,
-        QStringLiteral("Nilai diskon tidak dapat diubah...\r\rNilai diskon dikalkulasi berdasarkan nilai "
-                       "total invoice dan nilai diskon persen."));
-    readOnlyWithMessage(editPaidAmount, QStringLiteral("Amount Paid is read-only...\r\rThe amount paid is calculated "
-                                                       "based on any payments already entered for this invoice."));
-    readOnlyWithMessage(editOwing,
-                        QStringLiteral("Amount Owing is read-only...\r\rThe amount owing is calculated as "
-                                       "the original invoice amount minus any payments and discount taken."));
+    explainReadOnly(editDiscountDate,
+                    QStringLiteral("Tanggal diskon tidak dapat diubah...\r\rTanggal diskon dikalkulasi berdasarkan "
+                                   "tanggal invoice dan term supplier (hari diskon)."));
+    explainReadOnly(editDiscountAmount,
+                    QStringLiteral("Nilai diskon tidak dapat diubah...\r\rNilai diskon dikalkulasi berdasarkan nilai "
+                                   "total invoice dan nilai diskon persen."));
+    explainReadOnly(editPaidAmount, QStringLiteral("Amount Paid is read-only...\r\rThe amount paid is calculated "
+                                                   "based on any payments already entered for this invoice."));
+    explainReadOnly(editOwing, QStringLiteral("Amount Owing is read-only...\r\rThe amount owing is calculated as "
+                                              "the original invoice amount minus any payments and discount taken."));
     editDiscPC->installEventFilter(this);
 
     // The vendor must exist and be live and not suspended when it is stored.
@@ -242,15 +240,6 @@ void InvoiceHeaderEditor::buildHeader(const QString& purchaseOrderCaption)
     setLastHeaderEdit(editDiscPC);
 }
 
-void InvoiceHeaderEditor::readOnlyWithMessage(QLineEdit* edit, const QString& message)
-{
-    edit->setReadOnly(true);
-    edit->setFocusPolicy(Qt::ClickFocus);
-    edit->setStyleSheet(QStringLiteral("background-color: palette(window);"));
-    edit->installEventFilter(this);
-    readOnlyMessages_[edit] = message;
-}
-
 // Grey and out of the Tab order while the vendor gives no discount.
 void InvoiceHeaderEditor::lockDiscountPercent(bool locked)
 {
@@ -265,13 +254,10 @@ bool InvoiceHeaderEditor::eventFilter(QObject* watched, QEvent* event)
         auto* key = static_cast<QKeyEvent*>(event);
         const QString text = key->text();
         const bool printable = !text.isEmpty() && text.at(0).isPrint();
-        const auto ro = readOnlyMessages_.find(watched);
         const bool discPcLocked = watched == editDiscPC && editDiscPC->isReadOnly();
-        if ((ro != readOnlyMessages_.end() || discPcLocked) &&
-            (printable || key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace)) {
-            ui::showInformation(discPcLocked ? QStringLiteral("Discount Percentage is read-only...\r\rThis is because "
-                                                              "no discount is specified on the vendor.")
-                                             : ro->second,
+        if (discPcLocked && (printable || key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace)) {
+            ui::showInformation(QStringLiteral("Discount Percentage is read-only...\r\rThis is because "
+                                               "no discount is specified on the vendor."),
                                 this);
             return true;
         }

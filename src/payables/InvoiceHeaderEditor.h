@@ -11,8 +11,6 @@
 // (takeInvoiceId() first) and runs checkHeader() and checkVendorStillThere() from its
 // headerBeforePost().
 
-#include <map>
-
 #include "core/DocumentEditor.h"
 #include "platform/db/Money.h"
 
@@ -89,13 +87,10 @@ private:
     void vendorChanged();
     void amountChanged();
     void showVendorNo();
-    void readOnlyWithMessage(QLineEdit* edit, const QString& message);
     void lockDiscountPercent(bool locked);
 
     void datasetReset(db::Dataset&) override { showState(); }
     void recordChanged(db::Dataset&, const db::Field*) override { showState(); }
-
-    std::map<QObject*, QString> readOnlyMessages_;
 };
 
 }  // namespace payables

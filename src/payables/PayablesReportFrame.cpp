@@ -1,6 +1,6 @@
 #include "payables/PayablesReportFrame.h"
 
-#include "ledger/ExchangeConversion.h"
+#include "core/ExchangeConversion.h"
 #include "platform/db/DatasetField.h"
 #include "platform/report/DataSource.h"
 #include "platform/report/ListReport.h"
@@ -73,15 +73,15 @@ db::Money moneyField(const report::Context& c, const QString& field)
 
 db::Money owingDomestic(const report::Context& c)
 {
-    const ledger::ExchangeConversion conversion(c.value(QStringLiteral("ExchangeRate")).toDouble(),
-                                                ledger::ExchangeConversion::Rule::Report);
+    const core::ExchangeConversion conversion(c.value(QStringLiteral("ExchangeRate")).toDouble(),
+                                              core::ExchangeConversion::Rule::Report);
     return conversion.convert(moneyField(c, QStringLiteral("Owing")));
 }
 
 bool convertsToDomestic(const report::Context& c)
 {
-    return ledger::ExchangeConversion(c.value(QStringLiteral("ExchangeRate")).toDouble(),
-                                      ledger::ExchangeConversion::Rule::Report)
+    return core::ExchangeConversion(c.value(QStringLiteral("ExchangeRate")).toDouble(),
+                                    core::ExchangeConversion::Rule::Report)
         .converts();
 }
 

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "ledger/ExchangeConversion.h"
+#include "core/ExchangeConversion.h"
 #include "ledger/JVWriter.h"
 #include "ledger/PeriodTest.h"
 #include "payables/PostingRefusals.h"
@@ -102,7 +102,7 @@ public:
         const QDate date = header_.isNull(4) ? QDate() : header_.getDate(4);
         out.chequeAmount = moneyOf(header_, 5);
         out.isVoid = !header_.isNull(6) && header_.getInt(6) != 0;
-        const ledger::ExchangeConversion conversion(header_.isNull(7) ? 0.0 : header_.getDouble(7));
+        const core::ExchangeConversion conversion(header_.isNull(7) ? 0.0 : header_.getDouble(7));
         const std::optional<int64_t> bank = optionalId(header_, 8);
         const std::optional<int64_t> payables = optionalId(header_, 9);
         const std::optional<int64_t> discountAccount = optionalId(header_, 10);

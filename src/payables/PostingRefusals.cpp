@@ -20,18 +20,4 @@ QString PostingRefusals::message() const
     return parts.join(QStringLiteral("\r\r"));
 }
 
-QString postingRunMessage(int skipped, const QString& skipMessage, const QString& refusals)
-{
-    QStringList parts;
-    if (skipped > 0) parts << skipMessage;
-    if (!refusals.isEmpty()) parts << refusals;
-    return parts.join(QStringLiteral("\r\r"));
-}
-
-std::optional<int64_t> optionalId(const db::Statement& st, int column)
-{
-    if (st.isNull(column) || st.getInt64(column) == 0) return std::nullopt;
-    return st.getInt64(column);
-}
-
 }  // namespace payables

@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/db/Database.h"
+#include "core/DocumentPosting.h"
 
 namespace payables {
 
@@ -24,10 +24,7 @@ private:
     std::vector<std::pair<QString, QStringList>> byReason_;
 };
 
-// The skip message when documents were skipped, then the refusals; empty when neither.
-QString postingRunMessage(int skipped, const QString& skipMessage, const QString& refusals);
-
-// A key column read as an account or other identifier: NULL and 0 are none.
-std::optional<int64_t> optionalId(const db::Statement& st, int column);
+using core::optionalId;
+using core::postingRunMessage;
 
 }  // namespace payables

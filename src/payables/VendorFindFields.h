@@ -1,68 +1,22 @@
 #pragma once
-// The vendor of the payables find dialogs: a number edit beside a combo box of vendors by
-// name, kept in step (typing a number chooses its vendor, choosing a name shows its number),
-// and resolved on "Cari" (an unknown number is refused at the edit).
+// The payables find dialogs: the shared party-and-number find (core::PartyDocumentFind) over
+// the vendors, "Supplier:" by number or name.
 
-#include <QString>
-
-#include <memory>
-
-#include "platform/ui/ListDialogs.h"
-
-class QComboBox;
-class QLineEdit;
+#include "core/PartyDocumentDialogs.h"
 
 namespace payables {
 
-class VendorFindFields {
-public:
-    VendorFindFields(QLineEdit* number, QComboBox* name);
+// The vendors as the party of a find.
+core::PartyKind vendorParty();
 
-    // Refills the names (on each show), keeping the choice.
-    void fill();
-    // The chosen vendor (0: none); refuses a typed number that names no vendor.
-    int resolve();
-    QString name() const;
+using VendorDocumentFindSetup = core::PartyDocumentFindSetup;
 
-private:
-    void numberTyped();
-    QLineEdit* number_;
-    QComboBox* name_;
-};
-
-// A payables find dialog: "Supplier:" (number edit and names) and one document number. "Cari"
-// locates the vendor's document of that number, else the number alone, else the vendor's first
-// document; a miss names what was looked for.
-struct VendorDocumentFindSetup {
-    QString objectName;
-    QString title;
-    const char* vendorEdit;     // object name of the vendor number edit
-    int vendorMaxLength;        // 0: none
-    const char* numberEdit;     // object name of the document number edit
-    int numberMaxLength;
-    QString numberCaption;      // "No. Invoice:"
-    QString numberField;        // "InvoiceNo"
-    QString document;           // "Invoice", in the miss messages
-    QString noneForVendor;      // "Tidak ada invoices untuk '"
-};
-
-class VendorDocumentFind : public ui::FindDialog {
+class VendorDocumentFind : public core::PartyDocumentFind {
     Q_OBJECT
 public:
-    explicit VendorDocumentFind(VendorDocumentFindSetup setup, QWidget* parent = nullptr);
-    ~VendorDocumentFind() override;
-
-protected:
-    void find() override;
-    void showEvent(QShowEvent* event) override;
-
-    QLineEdit* vendorEdit_;
-    QComboBox* vendorCombo_;
-    QLineEdit* numberEdit_;
-
-private:
-    VendorDocumentFindSetup setup_;
-    std::unique_ptr<VendorFindFields> vendorFields_;
+    explicit VendorDocumentFind(VendorDocumentFindSetup setup, QWidget* parent = nullptr)
+        : core::PartyDocumentFind(vendorParty(), std::move(setup), parent)
+    {}
 };
 
 }  // namespace payables

@@ -1,21 +1,10 @@
 #pragma once
 // "Cetak Penerimaan Pembelian": prints the receipt document of one receipt (or of the receipts
-// not printed yet) on the printer and copies the print dialog asks for, then, on the first
-// print, asks whether it printed and marks the receipts printed in one transaction. A receipt
-// another user changed or deleted since the dialog read it is left unmarked and reported once.
+// not printed yet) and marks them printed, through the shared print dialog of documents.
 
-#include <QDialog>
-#include <QHash>
+#include "core/DocumentPrintDialog.h"
 
-class QLabel;
-class QProgressBar;
-class QPushButton;
-
-namespace db {
-class Database;
-}
-
-class TfrmInvReceiptsPrint : public QDialog {
+class TfrmInvReceiptsPrint : public core::DocumentPrintDialog {
     Q_OBJECT
 public:
     // `receiptId` 0: the receipts not printed yet.
@@ -25,22 +14,9 @@ public:
     // when it printed.
     static bool printReceipt(db::Database& db, qint64 receiptId, const QString& receiptNo, bool printed, QWidget* list);
 
-    QLabel* lblRecordCount;
-    QPushButton* btnOK;
-    QPushButton* btnCancel;
-    QProgressBar* ProgressBar1;
-
-    int recordCount() const { return count_; }
-
-public slots:
-    void btnOKClick();
+protected:
+    std::unique_ptr<report::Report> createReport() override;
 
 private:
-    // Marks the receipts printed; false when one or more were skipped.
-    bool markPrinted();
-
-    db::Database& db_;
     qint64 receiptId_;
-    int count_ = 0;
-    QHash<qint64, qint64> seen_;  // receipt -> UpdateNo as read
 };

@@ -120,6 +120,8 @@ void PurchaseDocumentEditor::newDocumentDefaults(db::Dataset& ds, const QString&
 void PurchaseDocumentEditor::addVendorItemFields(db::Query& l, QComboBox* vendorBox)
 {
     vendorBox_ = vendorBox;
+    setPickColumns({VItemNoColumn, DescriptionColumn}, VItemID,
+                   [this](int column, QChar typed) { pickVendorItem(column, typed); });
     l.declareField(QStringLiteral("UnitCost"))
         .setDisplayFormat(QStringLiteral("#,###,##0.00###;(#,###,##0.00###)"))
         .setEditFormat(QStringLiteral("0.00##"));
@@ -181,33 +183,6 @@ void PurchaseDocumentEditor::enterInGrid()
         default:
             nextLine(QtyColumn);
     }
-}
-
-void PurchaseDocumentEditor::lineDeleteKey(int column)
-{
-    if (isItemColumn(column)) lines()->clearValue(VItemID);
-}
-
-bool PurchaseDocumentEditor::lineKeyTyped(int column, QChar key)
-{
-    if (!isItemColumn(column)) return false;
-    pickVendorItem(column, key);
-    return true;  // the typed character goes to the picker's search box, not into the cell
-}
-
-bool PurchaseDocumentEditor::lineDoubleClick(int column)
-{
-    if (!isItemColumn(column)) return false;
-    pickVendorItem(column);
-    return true;
-}
-
-bool PurchaseDocumentEditor::lineClicked(const QModelIndex& cell)
-{
-    if (!isItemColumn(cell.column())) return false;
-    linesGrid()->setCurrentIndex(cell);
-    pickVendorItem(cell.column());
-    return true;
 }
 
 void PurchaseDocumentEditor::pickVendorItem(int column, QChar typed)

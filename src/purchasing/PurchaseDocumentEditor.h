@@ -70,15 +70,10 @@ protected:
     virtual bool mayPick() { return true; }
 
     void lineBeforePost(db::Dataset& lines) override;
-    void lineDeleteKey(int column) override;
-    bool lineKeyTyped(int column, QChar key) override;
-    bool lineDoubleClick(int column) override;
-    bool lineClicked(const QModelIndex& cell) override;
     void enterInGrid() override;
 
 private:
     void vendorItemChanged(db::Dataset& lines);
-    static bool isItemColumn(int column) { return column == VItemNoColumn || column == DescriptionColumn; }
 
     db::Query tblVendItem_;  // every vendor item, deleted ones too: old lines keep showing theirs
     QComboBox* vendorBox_ = nullptr;

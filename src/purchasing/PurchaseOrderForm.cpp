@@ -12,6 +12,7 @@
 
 #include <iterator>
 
+#include "core/CalendarForm.h"
 #include "core/LookUpsData.h"
 #include "core/SharedRoutines.h"
 #include "platform/db/Clock.h"
@@ -124,7 +125,9 @@ void TfrmPurchaseOrder::buildHeader()
                                         });
     bindDate(editOrderDate, QStringLiteral("OrderDate"), QStringLiteral("Order Date"));
     bindDate(editRequestedReceiptDate, QStringLiteral("RequestedReceiptDate"),
-             QStringLiteral("Permintaan Tanggal Terima"));
+             QStringLiteral("Permintaan Tanggal Terima"))
+        ->pickDateInBox =
+        CalendarPicker(editRequestedReceiptDate->lineEdit(), QStringLiteral("Requested Receipt Date"));
     new ui::ComboBinder(cboOrderStatus, h, QStringLiteral("OrderStatus"), statusEntries());
     setFieldControl(QStringLiteral("OrderStatus"), cboOrderStatus);
     bindCheck(chkPrinted, QStringLiteral("Printed"));
@@ -143,6 +146,13 @@ void TfrmPurchaseOrder::buildHeader()
         const QString refusal =
             purchasing::statusRefusal(int(value.toLongLong()), int(header().asInt(NumberOfReceipts)));
         if (!refusal.isEmpty()) throw ui::InputError(refusal);
+    };
+    h.declareField(QStringLiteral("OrderStatus")).onChange += [this](db::Field&) {
+        // The back-order quantities follow the status of an order with receipts: read again.
+        if (!hasReceipts() || !lines()) return;
+        postedReceiptFor_ = -1;
+        ui::DatasetModel* m = linesModel();
+        if (m->rowCount() > 0) emit m->dataChanged(m->index(0, 0), m->index(m->rowCount() - 1, m->columnCount() - 1));
     };
     h.onNewRecord += [this](db::Dataset& ds) { newOrder(ds); };
 
@@ -249,13 +259,16 @@ void TfrmPurchaseOrder::buildLines()
     m->addColumn(QStringLiteral("ItemOvDesc"), QStringLiteral("Ubah Deskripsi"), 150);
     m->addColumn(QStringLiteral("QtyReceived"), QStringLiteral("Qty Terima"), 70);
     m->addColumn(QStringLiteral("QtyOnBackorder"), QStringLiteral("Qty Re-Order"), 70);
-    m->addColumn(QStringLiteral("Completed"), QStringLiteral("Komplit"), 50);
+    m->addColumn(QStringLiteral("Completed"), QStringLiteral("Komplit"), 60);
     auto* pickButton = new ui::PickButtonDelegate(linesGrid());
     for (int c : {int(VItemNoColumn), int(DescriptionColumn)}) {
         m->column(c).readOnly = true;
         linesGrid()->setItemDelegateForColumn(c, pickButton);
     }
-    for (int c : {int(SubtotalColumn), int(QtyReceivedColumn), int(BackorderColumn)}) m->column(c).readOnly = true;
+    // "Komplit" is set by its keys and a click, never typed into.
+    l.declareField(QStringLiteral("Completed")).setDisplayFormat(QStringLiteral("Ya;Tidak"));
+    for (int c : {int(SubtotalColumn), int(QtyReceivedColumn), int(BackorderColumn), int(CompletedColumn)})
+        m->column(c).readOnly = true;
     m->attachView(linesGrid());
     for (int c : {int(OvDescColumn), int(QtyReceivedColumn), int(BackorderColumn), int(CompletedColumn)})
         linesGrid()->setColumnHidden(c, true);
@@ -335,6 +348,54 @@ void TfrmPurchaseOrder::refuseWithReceipts(const QString& message) const
     if (hasReceipts()) throw ui::InputError(message);
 }
 
+void TfrmPurchaseOrder::setCompleted(std::optional<bool> completed)
+{
+    db::Query* l = lines();
+    if (!l || l->currentRow() < 0) return;
+    try {
+        const bool now = !l->isNull(QStringLiteral("Completed")) && l->asBool(QStringLiteral("Completed"));
+        if (!l->isEditing()) l->edit();
+        l->setValue(QStringLiteral("Completed"), completed.value_or(!now));
+    } catch (const std::exception& e) {
+        ui::reportError(e, this);
+    }
+}
+
+bool TfrmPurchaseOrder::lineKeyTyped(int column, QChar key)
+{
+    if (column != CompletedColumn) return purchasing::PurchaseDocumentEditor::lineKeyTyped(column, key);
+    if (key == QLatin1Char('y') || key == QLatin1Char('Y'))
+        setCompleted(true);
+    else if (key == QLatin1Char('n') || key == QLatin1Char('N'))
+        setCompleted(false);
+    else if (key == QLatin1Char(' '))
+        setCompleted(std::nullopt);
+    return true;  // no other key goes into the flag
+}
+
+bool TfrmPurchaseOrder::lineClicked(const QModelIndex& cell)
+{
+    if (cell.column() != CompletedColumn) return purchasing::PurchaseDocumentEditor::lineClicked(cell);
+    linesGrid()->setCurrentIndex(cell);
+    setCompleted(std::nullopt);
+    return true;
+}
+
+void TfrmPurchaseOrder::enterInGrid()
+{
+    // On an order with receipts a line is closed through "Komplit" before the next one.
+    const QModelIndex current = linesGrid()->currentIndex();
+    if (hasReceipts() && current.isValid() && current.column() >= PriceColumn && current.column() != CompletedColumn) {
+        linesGrid()->setCurrentIndex(linesModel()->index(current.row(), CompletedColumn));
+        return;
+    }
+    if (current.isValid() && current.column() == CompletedColumn) {
+        nextLine(QtyColumn);
+        return;
+    }
+    purchasing::PurchaseDocumentEditor::enterInGrid();
+}
+
 void TfrmPurchaseOrder::headerBeforePost()
 {
     db::Query& h = header();
@@ -374,6 +435,14 @@ void TfrmPurchaseOrder::showState()
     }
     txtAddress->setText(address);
     txtAddress->setVisible(!vendorId.isNull());
+    // "Komplit" is where Enter leads on an order with receipts; otherwise it stays out of the way.
+    if (linesGrid()->isColumnHidden(CompletedColumn) == hasReceipts()) {
+        // The window grows by the column it shows, so the other columns keep their room.
+        const int column = ui::ScreenScale::instance().column(linesModel()->column(CompletedColumn).width);
+        linesGrid()->setColumnHidden(CompletedColumn, !hasReceipts());
+        if (hasReceipts()) linesGrid()->setColumnWidth(CompletedColumn, column);
+        if (!isMaximized()) resize(width() + (hasReceipts() ? column : -column), height());
+    }
 }
 
 // ---------------------------------------------------------------------------------------

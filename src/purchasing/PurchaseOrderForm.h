@@ -23,6 +23,8 @@
 //   if (!w->openRecord(id)) ...    // a stored one (false: not found; delete w)
 //   w->show();
 
+#include <optional>
+
 #include "platform/db/Query.h"
 #include "purchasing/PurchaseDocumentEditor.h"
 
@@ -73,6 +75,9 @@ public:
 
 protected:
     void headerBeforePost() override;
+    bool lineKeyTyped(int column, QChar key) override;
+    bool lineClicked(const QModelIndex& cell) override;
+    void enterInGrid() override;
 
 private:
     void buildHeader();
@@ -83,6 +88,8 @@ private:
     bool hasReceipts() const;
     // Refuses with `message` while receipts were made against the order.
     void refuseWithReceipts(const QString& message) const;
+    // Sets (or, empty, toggles) the current line's "Komplit".
+    void setCompleted(std::optional<bool> completed);
 
     void datasetReset(db::Dataset&) override { showState(); }
     void currentChanged(db::Dataset&) override { showState(); }

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "core/BS1Form.h"
+#include "core/ContactActions.h"
 #include "core/Security.h"
 #include "core/Session.h"
 #include "core/SharedRoutines.h"
@@ -19,7 +20,9 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/WindowParts.h"
 #include "platform/ui/WindowRegistry.h"
+#include "purchasing/InvReceiptsForm.h"
 #include "purchasing/PurchaseOrderForm.h"
+#include "purchasing/PurchaseOrdersPrintForm.h"
 #include "purchasing/PurchaseOrdersReport.h"
 
 namespace {
@@ -28,7 +31,6 @@ const QString ListName = QStringLiteral("frmPurchaseOrders");
 const QString FilterName = QStringLiteral("frmPurchaseOrdersFilter");
 const QString FindName = QStringLiteral("frmPurchaseOrdersFind");
 const QString Outstanding = QStringLiteral("WHERE OrderStatus = 2");
-const QString NotYet = QStringLiteral("Tersedia setelah daftar Penerimaan dipasang.");
 
 ui::ListSettings orderList()
 {
@@ -119,21 +121,30 @@ TfrmPurchaseOrders::TfrmPurchaseOrders(db::Database& db, QWidget* parent) : ui::
 
     mnuCopy = ui::namedAction(this, "mnuCopy", QStringLiteral("&Copy"));
     mnuSupplier = ui::namedAction(this, "mnuSupplier", QStringLiteral("&Supplier"));
-    // The receipts list is another window's: shown, and disabled until it exists.
     mnuReceipts = ui::namedAction(this, "mnuReceipts", QStringLiteral("&Penerimaan"));
-    mnuReceipts->setEnabled(false);
-    mnuReceipts->setToolTip(NotYet);
-    mnuReceipts->setStatusTip(NotYet);
+    mnuPopupReceipts = ui::namedAction(this, "mnuPopupReceipts", QStringLiteral("Penerimaan"));
+    mnuPrintOrder = ui::namedAction(this, "mnuPrintOrder", QStringLiteral("Cetak Order Pembelian..."));
+    mnuPrintAllOrders = ui::namedAction(this, "mnuPrintAllOrders", QStringLiteral("Cetak Semua Order Pembelian..."));
+    mnuPhone = ui::namedAction(this, "mnuPhone", QStringLiteral("Telepon"));
+    mnuEMail = ui::namedAction(this, "mnuEMail", QStringLiteral("E-Mail"));
+    mnuFunction->insertAction(mnuExport, mnuPrintOrder);
+    mnuFunction->insertAction(mnuExport, mnuPrintAllOrders);
     mnuData->insertAction(mnuRefresh, mnuCopy);
     mnuData->addSeparator();
     mnuData->addAction(mnuSupplier);
     mnuData->addAction(mnuReceipts);
     connect(mnuCopy, &QAction::triggered, this, &TfrmPurchaseOrders::mnuCopyClick);
     connect(mnuSupplier, &QAction::triggered, this, &TfrmPurchaseOrders::mnuSupplierClick);
+    for (QAction* a : {mnuReceipts, mnuPopupReceipts})
+        connect(a, &QAction::triggered, this, &TfrmPurchaseOrders::mnuReceiptsClick);
+    connect(mnuPrintOrder, &QAction::triggered, this, &TfrmPurchaseOrders::mnuPrintOrderClick);
+    connect(mnuPrintAllOrders, &QAction::triggered, this, &TfrmPurchaseOrders::mnuPrintAllOrdersClick);
+    connect(mnuPhone, &QAction::triggered, this, &TfrmPurchaseOrders::mnuPhoneClick);
+    connect(mnuEMail, &QAction::triggered, this, &TfrmPurchaseOrders::mnuEMailClick);
     popupGrid->addAction(mnuCopy);
     popupGrid->addSeparator();
-    popupGrid->addAction(mnuSupplier);
-    popupGrid->addAction(mnuReceipts);
+    for (QAction* a : {mnuPrintOrder, mnuPhone, mnuEMail, mnuSupplier, mnuPopupReceipts}) popupGrid->addAction(a);
+    connect(popupGrid, &QMenu::aboutToShow, this, &TfrmPurchaseOrders::showRowCommands);
     auto* btnCopy = ui::commandButton(panelButtons, "btnCopy", QStringLiteral("Copy"), mnuCopy);
     static_cast<QBoxLayout*>(panelButtons->layout())->insertWidget(5, btnCopy);
 
@@ -186,6 +197,69 @@ void TfrmPurchaseOrders::mnuCopyClick()
         if (!editor->openCopy(key.toLongLong())) return;
         editor->setWindowTitle(QStringLiteral("New (copied) Purchase Order"));
         editor.release()->show();
+    });
+}
+
+bool TfrmPurchaseOrders::hasRow() const { return query().isActive() && query().currentRow() >= 0; }
+
+void TfrmPurchaseOrders::showRowCommands()
+{
+    const bool row = hasRow();
+    mnuPhone->setEnabled(row && !query().asString(QStringLiteral("Phone")).isEmpty());
+    mnuEMail->setEnabled(row && !query().asString(QStringLiteral("Email")).isEmpty());
+    mnuPopupReceipts->setEnabled(row && query().asInt(QStringLiteral("NumberOfReceipts")) > 0);
+}
+
+void TfrmPurchaseOrders::mnuPhoneClick()
+{
+    if (!hasRow()) return;
+    guarded([&] {
+        core::dialNumber(query().asString(QStringLiteral("VendorName")), query().asString(QStringLiteral("Phone")));
+    });
+}
+
+void TfrmPurchaseOrders::mnuEMailClick()
+{
+    if (!hasRow()) return;
+    guarded([&] { core::sendMailTo(query().asString(QStringLiteral("Email"))); });
+}
+
+void TfrmPurchaseOrders::mnuPrintOrderClick()
+{
+    const QVariant key = currentKey();
+    if (key.isNull()) return;
+    printOrders(key.toLongLong());
+}
+
+void TfrmPurchaseOrders::mnuPrintAllOrdersClick() { printOrders(0); }
+
+void TfrmPurchaseOrders::printOrders(qint64 orderId)
+{
+    guarded([&] {
+        if (TfrmPurchaseOrdersPrint::printOrders(query().database(), orderId, this)) rerunQuery();
+    });
+}
+
+void TfrmPurchaseOrders::mnuReceiptsClick()
+{
+    if (currentKey().isNull()) return;
+    guarded([&] {
+        if (!core::SecurityCheck(core::Session::current(), QStringLiteral("InvReceipts"),
+                                 QStringLiteral("Inventory Receipts")))
+            return;
+        const QString orderNo = query().asString(QStringLiteral("PurchaseOrderNo"));
+        auto& registry = ui::WindowRegistry::instance();
+        auto* receipts = registry.findOrCreate<TfrmInvReceipts>(QStringLiteral("frmInvReceipts"));
+        if (!receipts) return;
+        if (auto* filter = registry.findOrCreate<TfrmInvReceiptsFilter>(QStringLiteral("frmInvReceiptsFilter"))) {
+            filter->btnResetClick();
+            filter->editOrderNo->setText(orderNo);
+        }
+        receipts->setFilterChecked(true);
+        receipts->applyFilter(purchasing::receiptFilterConditions(0, 0, orderNo));
+        receipts->showNormal();
+        receipts->raise();
+        receipts->activateWindow();
     });
 }
 
@@ -251,20 +325,12 @@ ui::FilterConditions TfrmPurchaseOrdersFilter::conditions() const
 // ---------------------------------------------------------------------------------------
 // Find
 
-TfrmPurchaseOrdersFind::TfrmPurchaseOrdersFind(QWidget* parent) : ui::FindDialog(parent)
-{
-    setObjectName(FindName);
-    setWindowTitle(QStringLiteral("Cari Order Pembelian"));
-    editOrder = ui::named(new QLineEdit(choices), "editOrder");
-    editOrder->setMaxLength(10);
-    auto* form = new QFormLayout(choices);
-    form->addRow(QStringLiteral("No. Order:"), editOrder);
-}
-
-void TfrmPurchaseOrdersFind::find()
-{
-    const QString number = editOrder->text();
-    if (number.isEmpty()) return;
-    locate(QStringLiteral("PurchaseOrderNo"), {number}, editOrder,
-           QStringLiteral("Order '") + number + QStringLiteral("'") + QStringLiteral(" tidak ditemukan"));
-}
+TfrmPurchaseOrdersFind::TfrmPurchaseOrdersFind(QWidget* parent)
+    : payables::VendorDocumentFind({FindName, QStringLiteral("Cari Order Pembelian"), "editVendor", 0, "editOrder", 10,
+                                    QStringLiteral("No. Order:"), QStringLiteral("PurchaseOrderNo"),
+                                    QStringLiteral("Order"), QStringLiteral("Tidak ada order yang ditemukan untuk '")},
+                                   parent),
+      editVendor(partyEdit_),
+      cboVendor(partyCombo_),
+      editOrder(numberEdit_)
+{}

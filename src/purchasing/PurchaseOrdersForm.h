@@ -3,9 +3,10 @@
 // checked), the work sheets ("&Work Sheets") or every order, newest first; new, edit, delete
 // (asked first; the order goes with its lines in one transaction, and an order with receipts
 // is refused), copy into a new order, refresh, the vendor and warehouse filter, the find by
-// exact number and vendor, the sort entries, the printed list and the order's vendor.
-// "&Penerimaan" stays disabled until the receipts list exists.
+// exact number and vendor, the sort entries, the printed list, the printing of one order or of
+// every unprinted outstanding one, the order's vendor (window, phone, e-mail) and its receipts.
 
+#include "payables/VendorFindFields.h"
 #include "platform/ui/ListDialogs.h"
 #include "platform/ui/ListWindow.h"
 
@@ -32,7 +33,12 @@ public:
 
     QAction* mnuCopy;
     QAction* mnuSupplier;
-    QAction* mnuReceipts;  // "&Penerimaan"
+    QAction* mnuReceipts;        // "&Penerimaan"
+    QAction* mnuPopupReceipts;   // its pop-up entry, enabled while the order has receipts
+    QAction* mnuPrintOrder;      // "Cetak Order Pembelian..."
+    QAction* mnuPrintAllOrders;  // "Cetak Semua Order Pembelian..."
+    QAction* mnuPhone;
+    QAction* mnuEMail;
     QAction* mnuSortOrderDate;
     QAction* mnuSortRequestedDate;
     QAction* mnuSortOrderNo;
@@ -40,6 +46,11 @@ public:
 public slots:
     void mnuCopyClick();
     void mnuSupplierClick();
+    void mnuReceiptsClick();
+    void mnuPrintOrderClick();
+    void mnuPrintAllOrdersClick();
+    void mnuPhoneClick();
+    void mnuEMailClick();
 
 protected:
     std::unique_ptr<ui::RecordEditor> createEditor() override;
@@ -48,6 +59,11 @@ protected:
     void printList() override;
     QStringList stateConditions() const override;
     QString unfilteredCondition() const override;
+
+private:
+    bool hasRow() const;
+    void showRowCommands();
+    void printOrders(qint64 orderId);
 };
 
 class TfrmPurchaseOrdersFilter : public ui::FilterDialog {
@@ -66,12 +82,12 @@ protected:
     void showEvent(QShowEvent* event) override;
 };
 
-class TfrmPurchaseOrdersFind : public ui::FindDialog {
+// "Cari Order Pembelian": the vendor (number or name) and the order number.
+class TfrmPurchaseOrdersFind : public payables::VendorDocumentFind {
     Q_OBJECT
 public:
     explicit TfrmPurchaseOrdersFind(QWidget* parent = nullptr);
+    QLineEdit* editVendor;
+    QComboBox* cboVendor;
     QLineEdit* editOrder;
-
-protected:
-    void find() override;
 };

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <optional>
 
+#include "core/ExchangeConversion.h"
 #include "core/SharedRoutines.h"
 #include "inventory/ItemAccounts.h"
 #include "inventory/StockLedger.h"
-#include "ledger/ExchangeConversion.h"
 #include "ledger/JVWriter.h"
 #include "payables/InvoiceReduction.h"
 #include "payables/PostingRefusals.h"
@@ -100,7 +100,7 @@ public:
         const QString orderNo = header_.getText(6);
         r.vendorId = header_.isNull(7) ? 0 : header_.getInt64(7);
         r.warehouseId = header_.isNull(8) ? 0 : header_.getInt(8);
-        const ledger::ExchangeConversion conversion(header_.isNull(9) ? 0.0 : header_.getDouble(9));
+        const core::ExchangeConversion conversion(header_.isNull(9) ? 0.0 : header_.getDouble(9));
         const std::optional<int64_t> payablesAccount = payables::optionalId(header_, 10);
         const std::optional<int64_t> exchangeAccount = payables::optionalId(header_, 11);
         header_.reset();

@@ -29,9 +29,6 @@ class MasterNumberBox;
 
 namespace receivables {
 
-// "Terms: C.O.D.", or "Terms: " with the discount ("2% 10   ") when there is one and "Net 30".
-QString termsText(bool cod, double discPC, const QVariant& discDays, const QVariant& netDays);
-
 class CustomerHeaderFields : public QObject {
     Q_OBJECT
 public:
@@ -55,7 +52,6 @@ public:
 
 private:
     void customerChanged();
-    void taxChanged(int which);
 
     core::DocumentEditor& editor_;
     QString amountField_;

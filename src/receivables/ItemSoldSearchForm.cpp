@@ -14,6 +14,7 @@
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/WindowParts.h"
 #include "platform/ui/WindowRegistry.h"
+#include "receivables/SellingPrice.h"
 
 namespace receivables {
 
@@ -77,13 +78,7 @@ void TfrmItemSoldSearch::setItemID(qint64 id) { setKey(id == 0 ? QVariant() : QV
 db::Money TfrmItemSoldSearch::UnitCost() const
 {
     const qint64 id = ItemID();
-    if (id == 0) return {};
-    db::Statement qryItemCost(
-        qryItem.database(),
-        "SELECT CASE WHEN IT.CostingMethod = 1 THEN I.WgtAvgCost ELSE I.StandardCost END as UnitCost"
-        " FROM Item I JOIN ItemType IT ON IT.ItemTypeID = I.ItemTypeID WHERE I.ItemID = :ItemID");
-    qryItemCost.bind(":ItemID", static_cast<int64_t>(id));
-    return qryItemCost.step() && !qryItemCost.isNull(0) ? qryItemCost.getMoney(0) : db::Money();
+    return id == 0 ? db::Money() : itemUnitCost(qryItem.database(), id);
 }
 
 qint64 TfrmItemSoldSearch::WarehouseID() const

@@ -1,9 +1,10 @@
-// The receivables: customers, taxes, staff, customer types and price lists, and the opening
-// receivables with their posting.
+// The receivables: customers, taxes, staff, customer types, price lists and invoices, and the
+// opening receivables with their posting.
 #include "receivables/ReceivablesModule.h"
 
 #include "core/ModuleLinks.h"
 #include "receivables/ARInvoiceBalancesForm.h"
+#include "receivables/ARInvoicesForm.h"
 #include "receivables/CusTypeForm.h"
 #include "receivables/CustomersForm.h"
 #include "receivables/ItemSoldSearchForm.h"
@@ -21,6 +22,7 @@ void registerReceivablesWindows()
     registerPriceListWindows();
     registerCustomerWindows();
     registerItemSoldSearchWindow();
+    registerInvoiceWindows();
     registerOpeningWindows();
     core::moduleLinks().openPriceListsAt = [](std::optional<qint64> id) {
         openPriceListsAt(id ? std::optional<int>(static_cast<int>(*id)) : std::nullopt);

@@ -371,6 +371,8 @@ TEST_F(CompanyFormTest, ThePeriodWindowsCurrencyAndPayablesOptionsAreKept)
     w.pageControl->setCurrentWidget(w.tabAP);
     w.chkAPInvPONumbers->click();
     w.chkAPInvDescriptions->click();
+    w.pageControl->setCurrentWidget(w.tabAR);
+    w.chkAutoCreateInvoice->click();
     w.findChild<QPushButton*>("btnOK")->click();
     EXPECT_TRUE(prompter.messages.empty()) << messageTexts().join("|").toStdString();
     for (const auto& f : fields) EXPECT_EQ(stored(f.column).toInt(), f.stored) << f.column;
@@ -380,6 +382,7 @@ TEST_F(CompanyFormTest, ThePeriodWindowsCurrencyAndPayablesOptionsAreKept)
     EXPECT_EQ(st.getText(0), "USD");
     EXPECT_EQ(stored("APInvPONumbers").toInt(), 1);
     EXPECT_EQ(stored("APInvDescriptions").toInt(), 1);
+    EXPECT_EQ(stored("AutoCreateInvoice").toInt(), 1);
     // Opened again, the window shows what was stored.
     TfrmCompany& again = open();
     EXPECT_EQ(again.edWPeriodToPP->text(), "11");

@@ -28,6 +28,19 @@ protected:
     }
 
     QStringList rows(const char* sql) { return testing_support::rowsAsText(db(), {sql}); }
+
+    // The rows of a dataset as "a|b|c" texts of the fields.
+    static QStringList lines(const db::Dataset& ds, std::initializer_list<const char*> fields)
+    {
+        QStringList out;
+        for (int r = 0; r < ds.recordCount(); ++r) {
+            QStringList row;
+            for (const char* f : fields) row << ds.record(r).asString(QString::fromLatin1(f));
+            out << row.join('|');
+        }
+        return out;
+    }
+    static QStringList column(const db::Dataset& ds, const char* field) { return lines(ds, {field}); }
 };
 
 }  // namespace manufacturing_test

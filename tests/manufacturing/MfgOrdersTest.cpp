@@ -5,6 +5,7 @@
 #include <QtTest/QTest>
 
 #include "ManufacturingFixture.h"
+#include "core/ModalScript.h"
 #include "core/ModuleOpener.h"
 #include "ledger/PickerFixture.h"
 #include "manufacturing/MfgOrderSearchForm.h"
@@ -141,17 +142,37 @@ TEST_F(MfgOrdersTest, DeleteAsksRemovesTheOrderWithItsLinesAndRefusesOneWithRece
     EXPECT_EQ(shown(l), QStringList({"10010", "10003"}));
 }
 
-TEST_F(MfgOrdersTest, ReceiptsAndBillsOfMaterialsSayTheyAreNotThereYet)
+TEST_F(MfgOrdersTest, TheBillsOfMaterialsEntriesOpenThePrintCaptionedForTheOrderAndAutoCreateStaysOff)
 {
     TfrmMfgOrders* l = list();
-    for (const char* name : {"mnuReceipts", "mnuPrintBOM", "mnuPrintAllBOM", "mnuAutoCreate"}) {
-        SCOPED_TRACE(name);
-        ASSERT_TRUE(action(l, name));
-        EXPECT_FALSE(action(l, name)->isEnabled());
-        EXPECT_FALSE(action(l, name)->toolTip().isEmpty());
+    action(l, "mnuOutstanding")->trigger();  // every order
+    for (const char* name : {"mnuReceipts", "mnuPrintBOM", "mnuPrintAllBOM", "mnuItem"})
+        EXPECT_TRUE(action(l, name)->isEnabled()) << name;
+    EXPECT_TRUE(l->btnReceipts->isEnabled());
+    EXPECT_FALSE(action(l, "mnuAutoCreate")->isEnabled());
+
+    struct Case {
+        const char* order;
+        const char* entry;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"10001", "mnuPrintBOM", "Cetak BOM 10001"},
+        {"10002", "mnuPrintBOM", "Cetak BOM 10002 (Work Sheet)"},
+        {"10003", "mnuPopupPrintBOM", "Cetak ulang BOM 10003"},
+        {"10003", "mnuPrintAllBOM", "Cetak Tagihan Material"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        ASSERT_TRUE(l->query().locate("MfgOrderNo", QString::fromLatin1(c.order)));
+        testing_support::ModalScript script;
+        script.then<QDialog>("frmBillsOfMtlPrint", [&](QDialog& d) {
+            EXPECT_EQ(d.windowTitle(), c.caption);
+            d.reject();
+        });
+        action(l, c.entry)->trigger();
+        EXPECT_TRUE(script.done());
     }
-    EXPECT_FALSE(l->btnReceipts->isEnabled());
-    EXPECT_TRUE(action(l, "mnuItem")->isEnabled());
 }
 
 // ---------------------------------------------------------------------------------------

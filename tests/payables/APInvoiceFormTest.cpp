@@ -15,6 +15,7 @@
 
 #include "PayablesFixture.h"
 #include "core/ModalScript.h"
+#include "core/PartyFindScript.h"
 #include "ledger/GLHistoryForm.h"
 #include "payables/APInvoiceForm.h"
 #include "payables/APInvoicesForm.h"
@@ -399,17 +400,8 @@ protected:
     // Finds through the dialog as the user would; the message shown, empty on success.
     QString find(TfrmAPInvoices& list, const QString& vendorNo, const QString& invoiceNo)
     {
-        prompter.messages.clear();
-        testing_support::ModalScript script;
-        script.then<TfrmAPInvoicesFind>("frmAPInvoicesFind", [&](TfrmAPInvoicesFind& f) {
-            QTest::keyClicks(f.editVendorNo, vendorNo);
-            f.editInvoiceNo->setText(invoiceNo);
-            f.btnOK->click();
-            if (f.isVisible()) f.reject();
-        });
-        list.findChild<QAction*>("mnuFind")->trigger();
-        EXPECT_TRUE(script.done());
-        return prompter.lastText();
+        return testing_support::findThroughDialog(list, prompter, "frmAPInvoicesFind", "editVendorNo", "editInvoiceNo",
+                                                  vendorNo, invoiceNo);
     }
 };
 

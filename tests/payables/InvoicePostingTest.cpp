@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "PayablesFixture.h"
-#include "ledger/ExchangeConversion.h"
+#include "core/ExchangeConversion.h"
 #include "payables/APInvoiceForm.h"
 #include "payables/APInvoicesPostForm.h"
 #include "payables/InvoicePosting.h"
@@ -96,14 +96,14 @@ TEST_F(InvoicePostingTest, ExchangeConversionRoundsHalfAwayFromZeroToCents)
         double rate;
         double amount;
         double expected;
-        ledger::ExchangeConversion::Rule rule;
+        core::ExchangeConversion::Rule rule;
     };
-    using R = ledger::ExchangeConversion::Rule;
+    using R = core::ExchangeConversion::Rule;
     for (const Case& c : {Case{0, 10.0123, 10.0123, R::Posting}, Case{1, 10.0123, 10.0123, R::Posting},
                           Case{1.5, 10.01, 15.02, R::Posting}, Case{1.5, -10.01, -15.02, R::Posting},
                           Case{15000.5, 100, 1500050, R::Posting}, Case{1, 10.0150, 10.02, R::Report},
                           Case{0, 10.0150, 10.0150, R::Report}, Case{-2, 10.0150, 10.0150, R::Report}}) {
-        EXPECT_EQ(ledger::ExchangeConversion(c.rate, c.rule).convert(money(c.amount)), money(c.expected))
+        EXPECT_EQ(core::ExchangeConversion(c.rate, c.rule).convert(money(c.amount)), money(c.expected))
             << c.rate << " x " << c.amount;
     }
 }

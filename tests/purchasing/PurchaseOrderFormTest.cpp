@@ -2,14 +2,20 @@
 // with their prices, line amounts and the total, the status box and what receipts fix, the
 // lines held in memory, the save's checks, two users at once, and a copy of an order.
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include "PurchasingFixture.h"
+#include "core/CalendarForm.h"
 #include "core/ModalScript.h"
+#include "platform/ui/Binders.h"
+#include "platform/ui/DatasetModel.h"
 #include "purchasing/PurchaseOrderForm.h"
 #include "purchasing/PurchaseOrderRules.h"
 #include "purchasing/VendorItemSearchForm.h"
@@ -204,6 +210,76 @@ TEST_F(PurchaseOrderFormTest, BackOrderQuantity)
     EXPECT_FALSE(purchasing::hasPostedReceipt(db(), 30));
     db().exec("INSERT INTO IReceipt (ReceiptID, ReceiptNo, OrderID, Posted) VALUES (5, '5', 30, 1)");
     EXPECT_TRUE(purchasing::hasPostedReceipt(db(), 30));
+}
+
+TEST_F(PurchaseOrderFormTest, TheBackOrderIsReadAgainWhenTheStatusChanges)
+{
+    db().exec("UPDATE POrdDet SET QtyReceived = 0.4 WHERE OrderID = 31");
+    auto w = storedOrder(31);  // a work sheet: nothing on back order
+    const QModelIndex backorder =
+        w->findChild<QTableView*>("DBGrid1")->model()->index(0, TfrmPurchaseOrder::BackorderColumn);
+    EXPECT_EQ(backorder.data().toString(), "");
+    // Another user posts a receipt of the order meanwhile.
+    db().exec("INSERT INTO IReceipt (ReceiptID, ReceiptNo, OrderID, Posted) VALUES (5, '5', 31, 1)");
+    w->header().edit();
+    w->header().setValue("OrderStatus", 2);
+    EXPECT_EQ(backorder.data().toString(), "0.6");
+}
+
+TEST_F(PurchaseOrderFormTest, KomplitIsSetByKeysAndClicksOnAnOrderWithReceipts)
+{
+    EXPECT_TRUE(storedOrder(30)->findChild<QTableView*>("DBGrid1")->isColumnHidden(TfrmPurchaseOrder::CompletedColumn));
+    db().exec("INSERT INTO POrdDet (OrderID, Seq, VItemID, QtyOrdered, UnitCost) VALUES (31, 2, 2, 3, 125000000)");
+    auto w = storedOrder(31);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    QTableView* grid = w->findChild<QTableView*>("DBGrid1");
+    ASSERT_FALSE(grid->isColumnHidden(TfrmPurchaseOrder::CompletedColumn));
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, TfrmPurchaseOrder::PriceColumn));
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(0, TfrmPurchaseOrder::CompletedColumn));
+
+    const struct {
+        char key;
+        bool completed;
+    } keys[] = {{'y', true}, {' ', false}, {' ', true}, {'n', false}, {'Y', true}, {'x', true}, {'N', false}};
+    for (const auto& k : keys) {
+        QTest::keyClick(grid, k.key);
+        EXPECT_EQ(w->lines()->asBool("Completed"), k.completed) << k.key;
+    }
+    QTest::keyClick(grid, 'y');
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(1, TfrmPurchaseOrder::QtyColumn));
+    const QModelIndex second = grid->model()->index(1, TfrmPurchaseOrder::CompletedColumn);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(second).center());
+    EXPECT_TRUE(w->lines()->asBool("Completed"));
+    EXPECT_TRUE(prompter.messages.empty()) << prompter.lastText().toStdString();
+    ASSERT_TRUE(w->save()) << prompter.lastText().toStdString();
+    EXPECT_EQ(rows("SELECT Seq, Completed FROM POrdDet WHERE OrderID = 31 ORDER BY Seq"), (QStringList{"1|1", "2|1"}));
+}
+
+TEST_F(PurchaseOrderFormTest, TheCalendarIsNamedForTheDateAndHowItWasOpened)
+{
+    auto w = storedOrder(30);
+    w->show();
+    const std::function<void()> openers[] = {
+        [&] { w->editOrderDate->button()->click(); },
+        [&] { w->editRequestedReceiptDate->button()->click(); },
+        [&] { QTest::mouseDClick(w->editRequestedReceiptDate->lineEdit(), Qt::LeftButton); },
+    };
+    const QStringList expected = {"Order Date", "Permintaan Tanggal Terima", "Requested Receipt Date"};
+    for (int i = 0; i < 3; ++i) {
+        QString caption;
+        testing_support::ModalScript script;
+        script.then<TfrmCalendar>("frmCalendar", [&](TfrmCalendar& calendar) {
+            caption = calendar.windowTitle();
+            calendar.reject();
+        });
+        openers[i]();
+        EXPECT_TRUE(script.done());
+        EXPECT_EQ(caption, expected[i]);
+    }
 }
 
 TEST_F(PurchaseOrderFormTest, SaveChecksKeepTheWindowAndCancelLeavesTheStoredOrder)

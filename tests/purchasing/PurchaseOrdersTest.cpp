@@ -1,20 +1,27 @@
 // The purchase order list: the Outstanding and Work Sheets marks with their captions, the
-// vendor and warehouse filter as bound conditions, the find inside the list only, and the
-// delete of an order with its lines.
+// vendor and warehouse filter as bound conditions, the find inside the list only, the delete
+// of an order with its lines, the vendor's contacts and the order's receipts.
 
 #include <QAction>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "PurchasingFixture.h"
+#include "core/ModalScript.h"
 #include "ledger/PickerFixture.h"
 #include "platform/report/PageModel.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WindowParts.h"
 #include "platform/ui/WindowRegistry.h"
+#include "purchasing/InvReceiptsForm.h"
 #include "purchasing/PurchaseOrdersForm.h"
 #include "purchasing/PurchaseOrdersReport.h"
+#include "support/TestDoubles.h"
 
 using namespace purchasing_test;
 
@@ -99,6 +106,97 @@ TEST_F(PurchaseOrdersTest, DeleteTakesTheLinesAndRefusesAnOrderWithReceipts)
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM POrder WHERE OrderID = 1").toInt(), 0);
     EXPECT_THROW(purchasing::deletePurchaseOrder(db(), 4), ui::InputError);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM POrdDet WHERE OrderID = 4").toInt(), 1);
+}
+
+TEST_F(PurchaseOrdersTest, FindLooksOnlyAmongTheListedOrders)
+{
+    TfrmPurchaseOrders* l = list();  // outstanding: 10001 and 10002 of Sinar
+    const struct {
+        const char* vendorNo;
+        const char* orderNo;
+        const char* found;  // nullptr: refused
+        const char* message;
+    } cases[] = {
+        {"S-07", "10001", "10001", ""},
+        {"", "10002", "10002", ""},
+        {"S-07", "", "10002", ""},  // the vendor's first order in the list's order
+        {"K-07", "10001", nullptr, "Order '10001' tidak ditemukan untuk 'Karya D'Jaya'"},
+        {"", "10003", nullptr, "Order '10003' tidak ditemukan"},  // a work sheet, not listed
+        {"K-07", "", nullptr, "Tidak ada order yang ditemukan untuk 'Karya D'Jaya'"},
+        {"ZZ", "", nullptr, "No. Supplier 'ZZ' tidak ditemukan"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.vendorNo) + "/" + c.orderNo);
+        l->query().last();
+        prompter.messages.clear();
+        testing_support::ModalScript script;
+        script.then<TfrmPurchaseOrdersFind>("frmPurchaseOrdersFind", [&](TfrmPurchaseOrdersFind& f) {
+            QTest::keyClicks(f.editVendor, QString::fromLatin1(c.vendorNo));
+            f.editOrder->setText(QString::fromLatin1(c.orderNo));
+            f.btnOK->click();
+            if (f.isVisible()) f.reject();
+        });
+        action(l, "mnuFind")->trigger();
+        ASSERT_TRUE(script.done());
+        EXPECT_EQ(prompter.lastText(), QString::fromLatin1(c.message));
+        if (c.found) {
+            EXPECT_EQ(l->query().asString("PurchaseOrderNo"), c.found);
+        }
+    }
+
+    // Delete in the names clears the vendor and its number.
+    testing_support::ModalScript script;
+    script.then<TfrmPurchaseOrdersFind>("frmPurchaseOrdersFind", [&](TfrmPurchaseOrdersFind& f) {
+        QTest::keyClicks(f.editVendor, "S-07");
+        EXPECT_EQ(f.cboVendor->currentText(), "Sinar");
+        QTest::keyClick(f.cboVendor, Qt::Key_Delete);
+        EXPECT_EQ(f.cboVendor->currentIndex(), -1);
+        EXPECT_EQ(f.editVendor->text(), "");
+        f.reject();
+    });
+    action(l, "mnuFind")->trigger();
+    EXPECT_TRUE(script.done());
+}
+
+TEST_F(PurchaseOrdersTest, TheVendorsContactsAndTheOrdersReceipts)
+{
+    services::RecordingShell shell;
+    db().exec(
+        "INSERT INTO IReceipt (ReceiptID, ReceiptNo, ReceiptDate, VendorID, WarehouseID, PurchaseOrderNo, Posted,"
+        " Printed, UpdateNo) VALUES (1, 'R-1', '2024-03-05', 7, 3, '10004', 0, 0, 1),"
+        " (2, 'R-2', '2024-03-06', 7, 3, '10001', 0, 0, 1)");
+    TfrmPurchaseOrders* l = list();
+    action(l, "mnuOutstanding")->trigger();  // every order
+    const auto popup = [&](const char* orderNo) {
+        EXPECT_TRUE(l->query().locate("PurchaseOrderNo", QString::fromLatin1(orderNo)));
+        QMetaObject::invokeMethod(l->findChild<QMenu*>("popupGrid"), "aboutToShow");
+    };
+    popup("10003");  // Karya D'Jaya: an e-mail address, no phone
+    EXPECT_FALSE(l->mnuPhone->isEnabled());
+    ASSERT_TRUE(l->mnuEMail->isEnabled());
+    l->mnuEMail->trigger();
+    EXPECT_EQ(shell.opened, QStringList({"mailto:k@d.id"}));
+    EXPECT_FALSE(l->mnuPopupReceipts->isEnabled());
+    EXPECT_TRUE(l->mnuReceipts->isEnabled());
+    popup("10004");  // Sinar: a phone; the order has receipts
+    EXPECT_TRUE(l->mnuPhone->isEnabled());
+    EXPECT_FALSE(l->mnuEMail->isEnabled());
+    ASSERT_TRUE(l->mnuPopupReceipts->isEnabled());
+
+    l->mnuPopupReceipts->trigger();
+    auto* receipts = ui::WindowRegistry::instance().findOrCreate<TfrmInvReceipts>("frmInvReceipts");
+    ASSERT_TRUE(receipts && receipts->isVisible());
+    EXPECT_EQ(receipts->windowTitle(), "Penerimaan Inventori (Filter)");
+    ASSERT_EQ(receipts->query().recordCount(), 1);
+    EXPECT_EQ(receipts->query().asString("ReceiptNo"), "R-1");
+    auto* filter = ui::WindowRegistry::instance().findOrCreate<TfrmInvReceiptsFilter>("frmInvReceiptsFilter");
+    EXPECT_EQ(filter->editOrderNo->text(), "10004");
+    // An order number is a value, never SQL.
+    db().exec("UPDATE POrder SET PurchaseOrderNo = '1'' OR 1=1' WHERE OrderID = 1");
+    l->rerunQuery();
+    ASSERT_TRUE(l->query().locate("OrderID", 1));
+    l->mnuReceipts->trigger();
+    EXPECT_EQ(receipts->query().recordCount(), 0);
 }
 
 }  // namespace

@@ -341,8 +341,6 @@ TEST_F(OpeningReceivablesTest, TheCustomerBringsTermsCurrencyAndTaxesButNotItsEx
     EXPECT_TRUE(h.isNull("Tax2ID"));
     EXPECT_TRUE(h.isNull("CurrencyID"));
     EXPECT_FALSE(w->customer->txtTerms->isVisibleTo(w.get()));
-    EXPECT_EQ(receivables::termsText(true, 2, 10, 30), "Terms: C.O.D.");
-    EXPECT_EQ(receivables::termsText(false, 0, QVariant(), QVariant()), "Terms: Net 0");
 }
 
 // An invoice whose buckets hold amounts (lines made elsewhere): the customer's taxes are worked

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "core/DatabaseStructure.h"
+#include "platform/db/Dataset.h"
 #include "platform/report/PageModel.h"
 #include "platform/report/Report.h"
 
@@ -73,6 +74,13 @@ void writeFileBytes(const QString& path, const QByteArray& bytes)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         throw std::runtime_error("cannot write " + path.toStdString());
+}
+
+QStringList datasetColumn(const db::Dataset& ds, const QString& field)
+{
+    QStringList out;
+    for (int row = 0; row < ds.recordCount(); ++row) out << ds.record(row).asString(field);
+    return out;
 }
 
 QStringList readCsvCells(const QString& line, QChar separator)

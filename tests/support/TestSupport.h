@@ -9,6 +9,9 @@
 
 #include "platform/db/Database.h"
 
+namespace db {
+class Dataset;
+}
 namespace report {
 class Report;
 }
@@ -34,6 +37,9 @@ std::unique_ptr<db::Database> openCompanyFile(const std::string& path);
 // Every row the statements return, each as its cells joined by '|', statement after
 // statement: what a test compares before and after a window worked, to see what it wrote.
 QStringList rowsAsText(db::Database& db, std::initializer_list<const char*> statements);
+
+// One field of every row of a dataset as text, in the dataset's order.
+QStringList datasetColumn(const db::Dataset& ds, const QString& field);
 
 // The texts a report prints under an item name (a list report's column field), page after page.
 QStringList printed(report::Report& report, const char* itemName);

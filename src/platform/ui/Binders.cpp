@@ -242,16 +242,18 @@ void DateBinder::stepDays(int days)
     if (store(d.addDays(days))) showValue();
 }
 
-void DateBinder::openCalendar()
+void DateBinder::openCalendar() { openCalendarWith(pickDate); }
+
+void DateBinder::openCalendarWith(const std::function<std::optional<QDate>(QDate)>& picker)
 {
-    if (!pickDate || !canEdit()) return;
+    if (!picker || !canEdit()) return;
     QDate start;
     try {
         start = dirty_ ? parseTypedDate(edit_->text()) : ds_->asDate(field_);
     } catch (const std::exception&) {
     }
     if (!start.isValid()) start = db::Clock::instance().today();
-    const std::optional<QDate> chosen = pickDate(start);
+    const std::optional<QDate> chosen = picker(start);
     if (chosen && store(*chosen)) showValue();
     edit_->setFocus();
     edit_->selectAll();
@@ -281,7 +283,8 @@ bool DateBinder::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == edit_ && qobject_cast<QLineEdit*>(watched) && canEdit() &&
         handleDateBoxEvent(
-            event, [this](int days) { stepDays(days); }, [this] { openCalendar(); }))
+            event, [this](int days) { stepDays(days); },
+            [this] { openCalendarWith(pickDateInBox ? pickDateInBox : pickDate); }))
         return true;
     return LineEditBinder::eventFilter(watched, event);
 }

@@ -95,6 +95,9 @@ public:
 
     // The calendar: given the date to start from, the chosen date or nothing when cancelled.
     std::function<std::optional<QDate>(QDate)> pickDate;
+    // The calendar from Ctrl+Enter or a double click in the box, where it differs from the
+    // button's (its caption); empty: `pickDate`.
+    std::function<std::optional<QDate>(QDate)> pickDateInBox;
 
     void stepDays(int days);
     void openCalendar();
@@ -103,6 +106,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void openCalendarWith(const std::function<std::optional<QDate>(QDate)>& picker);
     QAbstractButton* button_;
 };
 

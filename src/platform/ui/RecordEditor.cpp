@@ -584,10 +584,59 @@ void RecordEditor::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
+void RecordEditor::setPickColumns(std::vector<int> columns, const QString& field,
+                                  std::function<void(int column, QChar typed)> pick)
+{
+    pickColumns_ = {std::move(columns), field, std::move(pick)};
+}
+
+void RecordEditor::lineDeleteKey(int column)
+{
+    if (pickColumns_.has(column) && lines()) lines()->clearValue(pickColumns_.field);
+}
+
+bool RecordEditor::lineKeyTyped(int column, QChar key)
+{
+    if (!pickColumns_.has(column)) return false;
+    pickColumns_.pick(column, key);
+    return true;  // the typed character goes to the picker's search box, not into the cell
+}
+
+bool RecordEditor::lineDoubleClick(int column)
+{
+    if (!pickColumns_.has(column)) return false;
+    pickColumns_.pick(column, QChar());
+    return true;
+}
+
+bool RecordEditor::lineClicked(const QModelIndex& cell)
+{
+    if (!pickColumns_.has(cell.column())) return false;
+    linesGrid_->setCurrentIndex(cell);
+    pickColumns_.pick(cell.column(), QChar());
+    return true;
+}
+
+void RecordEditor::explainReadOnly(QLineEdit* edit, const QString& message)
+{
+    edit->setReadOnly(true);
+    edit->setFocusPolicy(Qt::ClickFocus);
+    edit->setStyleSheet(QStringLiteral("background-color: palette(window);"));
+    edit->installEventFilter(this);
+    readOnlyMessages_[edit] = message;
+}
+
 bool RecordEditor::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
+        if (const auto explained = readOnlyMessages_.find(watched); explained != readOnlyMessages_.end()) {
+            const bool typing = (!key->text().isEmpty() && key->text().at(0).isPrint()) ||
+                                key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace;
+            if (!typing) return QWidget::eventFilter(watched, event);
+            showInformation(explained->second, this);
+            return true;
+        }
         // Keys of a cell's editor reach the grid too on their way up: those are not the grid's.
         if (watched == linesGrid_) return (linesGrid_->hasFocus() && gridKey(key)) || QWidget::eventFilter(watched, event);
         // The viewport sees an editor's unhandled keys again on their way up: not a second Enter.

@@ -30,6 +30,7 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -153,6 +154,17 @@ public:
     // Moves into the lines grid at `column` of the current line, or of a new last line.
     void focusLines(int column, bool appendLine);
 
+    // An edit of a value the document computes (a total, what is paid or owed): grey, out of the
+    // Tab order, and typing into it shows `message` instead of changing it.
+    void explainReadOnly(QLineEdit* edit, const QString& message);
+
+    // Columns of the lines grid whose value is chosen in a pick dialog (an item, a vendor
+    // item): a printable key typed into one of their cells, a double click or a click inside
+    // one runs `pick` with the column and the typed character (none for the mouse), the clicked
+    // cell made current first; Delete there empties the line's `field`.
+    void setPickColumns(std::vector<int> columns, const QString& field,
+                        std::function<void(int column, QChar typed)> pick);
+
     // The document-number edit, focused when the number is taken.
     void setDuplicateFocus(QWidget* control) { duplicateFocus_ = control; }
     // Where Shift+Tab leaves the grid's first cell for.
@@ -198,12 +210,12 @@ protected:
     // The lines grid: Delete in a cell (the line is put into edit first), a printable key
     // typed into a cell (true when the module took it, e.g. to open a pick dialog with it),
     // a double click on a cell (true when taken).
-    virtual void lineDeleteKey(int /*column*/) {}
-    virtual bool lineKeyTyped(int /*column*/, QChar /*key*/) { return false; }
-    virtual bool lineDoubleClick(int /*column*/) { return false; }
+    virtual void lineDeleteKey(int column);
+    virtual bool lineKeyTyped(int column, QChar key);
+    virtual bool lineDoubleClick(int column);
     // A left click released inside a cell (the grid's edges are left for scrolling and
     // resizing): true when the module took it, e.g. to open a pick dialog under the cell.
-    virtual bool lineClicked(const QModelIndex& /*cell*/) { return false; }
+    virtual bool lineClicked(const QModelIndex& cell);
     // Enter in the lines grid (after a cell's value was handed over): by default the next
     // column, and from the last column the first column of the next line (see nextLine).
     virtual void enterInGrid();
@@ -261,6 +273,13 @@ private:
     QWidget* duplicateFocus_ = nullptr;
     QWidget* lastHeaderEdit_ = nullptr;
     std::vector<std::pair<QPointer<QTableView>, db::Query*>> otherGrids_;
+    std::map<QObject*, QString> readOnlyMessages_;
+    struct PickColumns {
+        std::vector<int> columns;
+        QString field;
+        std::function<void(int, QChar)> pick;
+        bool has(int column) const { return std::find(columns.begin(), columns.end(), column) != columns.end(); }
+    } pickColumns_;
 
     QWidget* panelHeader_;
     QTableView* linesGrid_;

@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
@@ -188,6 +189,16 @@ void reportFailures(QWidget* parent, const std::function<void()>& body)
     } catch (const std::exception& e) {
         reportError(e, parent);
     }
+}
+
+QLabel* captionLabel(QWidget* panel, const char* text) { return new QLabel(QString::fromLatin1(text), panel); }
+
+QHBoxLayout* controlRow(std::initializer_list<QWidget*> widgets)
+{
+    auto* row = new QHBoxLayout;
+    for (QWidget* w : widgets) row->addWidget(w);
+    row->addStretch(1);
+    return row;
 }
 
 QAction* namedAction(QObject* parent, const char* name, const QString& text)

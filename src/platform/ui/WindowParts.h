@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 
 class QAction;
 class QComboBox;
@@ -12,6 +13,7 @@ class QObject;
 class QDialog;
 class QHBoxLayout;
 class QKeyEvent;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
@@ -56,6 +58,11 @@ template <class W> W* named(W* w, const char* name)
     w->setObjectName(QString::fromLatin1(name));
     return w;
 }
+
+// The parts of a form's grid of captions and controls: a caption on `panel`, and controls
+// side by side in one cell, pushed to its left.
+QLabel* captionLabel(QWidget* panel, const char* text);
+QHBoxLayout* controlRow(std::initializer_list<QWidget*> widgets);
 
 // A menu command with the object name that tests and the window's own code find it by.
 QAction* namedAction(QObject* parent, const char* name, const QString& text);

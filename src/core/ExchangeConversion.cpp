@@ -1,10 +1,10 @@
-#include "ledger/ExchangeConversion.h"
+#include "core/ExchangeConversion.h"
 
 #include <cmath>
 
 #include "core/SharedRoutines.h"
 
-namespace ledger {
+namespace core {
 
 bool ExchangeConversion::converts() const
 {
@@ -25,4 +25,4 @@ db::Money ExchangeConversion::convert(db::Money foreign) const
     return db::Money::fromRaw(raw);
 }
 
-}  // namespace ledger
+}  // namespace core

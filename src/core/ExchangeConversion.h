@@ -1,11 +1,11 @@
 #pragma once
-// Converting an amount in a party's currency into the company's: the rate times the amount,
-// rounded half away from zero to cents. Every posting and report in a foreign currency
+// Converting an amount in a vendor's or customer's currency into the company's: the rate times the amount,
+// rounded half away from zero to cents. Every posting and report in another currency
 // converts through here.
 
 #include "platform/db/Money.h"
 
-namespace ledger {
+namespace core {
 
 class ExchangeConversion {
 public:
@@ -30,4 +30,4 @@ private:
     Rule rule_;
 };
 
-}  // namespace ledger
+}  // namespace core

@@ -1,0 +1,284 @@
+#include "purchasing/PurchaseOrderReport.h"
+
+#include "core/BS1Form.h"
+#include "core/Session.h"
+#include "core/SharedRoutines.h"
+#include "platform/db/Database.h"
+#include "platform/report/DataSource.h"
+#include "purchasing/InvReceiptWQReport.h"
+#include "purchasing/ReceiptRules.h"
+
+namespace {
+
+const QString Orders = QStringLiteral("orders");
+const QString Lines = QStringLiteral("lines");
+const QString DateFormat = QStringLiteral("dd mmm yy");
+const QString AmountFormat = QStringLiteral("#,###,##0.00#;(#,###,##0.00#)");
+constexpr double kLine = 14;
+constexpr double kWidth = 718;      // A4 portrait within 10 mm margins
+constexpr double kLogoShift = 152;  // the texts beside the logo
+
+QString text(const report::Context& c, const char* field)
+{
+    return c.value(Orders, QString::fromLatin1(field)).toString();
+}
+
+QVariant addressLine(const report::Context& c, int index)
+{
+    const QStringList lines = purchasing::receiptAddressLines(
+        text(c, "AddressLine2"), text(c, "City"), text(c, "StateProv"), text(c, "ZipCode"), text(c, "Country"));
+    return lines.value(index).left(35);
+}
+
+// The column headings of the lines; the continuation pages name the amount " Ektension".
+void headings(report::Band& band, double top, bool continuation)
+{
+    band.line({0, top - 2}, {kWidth, top - 2});
+    band.label(continuation ? QStringLiteral(" Qty") : QStringLiteral("Qty"), {0, top, 60, kLine}).alignRight();
+    band.label(QStringLiteral(" No. Item"), {70, top, 110, kLine});
+    band.label(QStringLiteral(" Deskripsi"), {190, top, 300, kLine});
+    band.label(QStringLiteral("Harga"), {500, top, 100, kLine}).alignRight();
+    band.label(continuation ? QStringLiteral(" Ektension") : QStringLiteral("Subtotal"), {610, top, 108, kLine})
+        .alignRight();
+    band.line({0, top + kLine + 2}, {kWidth, top + kLine + 2});
+}
+
+}  // namespace
+
+namespace purchasing {
+
+QString purchaseOrderTerms(double discPC, const QString& discDays, int netDays)
+{
+    QString terms = QStringLiteral("Terms: ");
+    if (discPC > 0)
+        terms += QString::number(discPC, 'g', 15) + QStringLiteral("% ") +
+                 (discDays.isEmpty() ? QStringLiteral("0") : discDays) + QStringLiteral("   ");
+    terms += netDays != 0 ? QStringLiteral("Net ") + QString::number(netDays) : QStringLiteral("Payable on Receipt");
+    return terms.left(60);
+}
+
+QString purchaseOrderFreightText(int frtPaymentMethod)
+{
+    switch (frtPaymentMethod) {
+        case 1:
+            return QStringLiteral("Prepaid");
+        case 2:
+            return QStringLiteral("Prepaid/Charge");
+        case 3:
+            return QStringLiteral("Collect");
+        case 4:
+            return QStringLiteral("Pick-up");
+        default:
+            return {};
+    }
+}
+
+}  // namespace purchasing
+
+TrptPurchaseOrder::~TrptPurchaseOrder() = default;
+
+TrptPurchaseOrder::TrptPurchaseOrder(db::Database& db, qint64 orderId)
+{
+    title = QStringLiteral("Order Pembelian");
+    page.switchToA4(TfrmBS1::quickReportA4());
+
+    orders_ = std::make_unique<report::SqlDataSource>(
+        db,
+        QStringList{QStringLiteral("SELECT O.*,"),
+                    QStringLiteral("V.VendorNo, V.VendorName, V.AddressLine1, V.AddressLine2, V.City, V.StateProv, "
+                                   "V.ZipCode, V.Country, V.DiscPC, V.DiscDays, V.NetDays,"),
+                    QStringLiteral("W.WarehouseName, W.WHAddressLine1, W.WHAddressLine2, W.WHAddressLine3, "
+                                   "W.WHAddressLine4,"),
+                    QStringLiteral("C.CurrencyName,"), QStringLiteral("Ca.CarrierName"),
+                    QStringLiteral("FROM POrder O "), QStringLiteral("INNER JOIN Vendor V ON O.VendorID = V.VendorID"),
+                    QStringLiteral("LEFT OUTER JOIN Warehse W ON W.WarehouseID = O.WarehouseID"),
+                    QStringLiteral("LEFT OUTER JOIN Currency C ON C.CurrencyID = V.CurrencyID"),
+                    QStringLiteral("LEFT OUTER JOIN Carrier Ca ON Ca.CarrierID = O.CarrierID"),
+                    orderId > 0 ? QStringLiteral("WHERE O.OrderID = :OrderID")
+                                : QStringLiteral("WHERE (O.Printed = 0) AND (O.OrderStatus = 2)"),
+                    QStringLiteral("ORDER BY O.PurchaseOrderNo")}
+            .join(QLatin1Char('\n')));
+    if (orderId > 0) orders_->setParameter(QStringLiteral("OrderID"), orderId);
+    lines_ = std::make_unique<report::SqlDataSource>(
+        db, QStringLiteral("SELECT D.*, VI.VItemNo, VI.VItemDescription\nFROM POrdDet D\n"
+                           "LEFT OUTER JOIN VendItem VI ON VI.VItemID = D.VItemID\n"
+                           "WHERE OrderID = :OrderID\nORDER BY Seq"));
+    setDataSource(Orders, orders_.get());
+    setDataSource(Lines, lines_.get());
+    master().source = Orders;
+
+    const core::CompanyRecord& company = core::Session::current().company();
+    const auto companyText = [&](const char* field) { return company.text(QString::fromLatin1(field)); };
+    companyName_ = companyText("CompanyName");
+    companyAddress_ = companyText("AddressLine1");
+    for (const char* more : {"AddressLine2", "AddressLine3"})
+        if (!companyText(more).isEmpty()) companyAddress_ += QStringLiteral(", ") + companyText(more);
+    if (!companyText("Phone").isEmpty()) companyPhone_ = QStringLiteral("Tel: ") + companyText("Phone");
+    footer1_ = companyName_;
+    if (!companyText("TaxNo").isEmpty()) footer1_ += QStringLiteral("     ") + companyText("TaxNo");
+    footer2_ = companyAddress_ + QStringLiteral("   ") + companyPhone_;
+    db::Statement logo(db, "SELECT Logo FROM Logo WHERE Logo IS NOT NULL LIMIT 1");
+    if (logo.step()) logo_.loadFromData(logo.getBlob(0));
+
+    // The first part of each order, from a new page numbered 1.
+    report::Band& head = master().detail();
+    head.height = 240;
+    head.newPageBefore = true;
+    head.restartPageNumber = true;
+    head.beforePrint = [this](report::Context&) { linesPrinted_ = 0; };
+    buildLetterhead(head, 64);
+    buildOrderBoxes(head, 92, false);
+    headings(head, 222, false);
+
+    // The lines.
+    report::DataLevel& lines = master().addSubDetail(Lines);
+    lines.beforeOpen = [this](report::Context& c) {
+        lines_->setParameter(QStringLiteral("OrderID"), c.value(Orders, QStringLiteral("OrderID")));
+        lines_->open();
+    };
+    report::Band& line = lines.detail();
+    line.height = kLine;
+    line.afterPrint = [this](report::Context&) { ++linesPrinted_; };
+    line.fieldOf(Lines, QStringLiteral("QtyOrdered"), {0, 0, 60, kLine}, QStringLiteral("#,##0.##"),
+                 QStringLiteral("QtyOrdered"))
+        .alignRight();
+    line.fieldOf(Lines, QStringLiteral("VItemNo"), {70, 0, 110, kLine}, {}, QStringLiteral("VItemNo"));
+    line.computed(QStringLiteral("Description"),
+                  [](const report::Context& c) -> QVariant {
+                      const QString own = c.value(Lines, QStringLiteral("ItemOvDesc")).toString();
+                      return own.isEmpty() ? c.value(Lines, QStringLiteral("VItemDescription")) : QVariant(own);
+                  },
+                  {190, 0, 300, kLine});
+    line.fieldOf(Lines, QStringLiteral("UnitCost"), {500, 0, 100, kLine}, AmountFormat, QStringLiteral("UnitCost"))
+        .alignRight();
+    line.computed(
+            QStringLiteral("ExtAmount"),
+            [](const report::Context& c) {
+                return purchasing::receiptLineAmount(c.value(Lines, QStringLiteral("QtyOrdered")),
+                                                     c.value(Lines, QStringLiteral("UnitCost")));
+            },
+            {610, 0, 108, kLine}, AmountFormat)
+        .alignRight();
+
+    // After the last line: the total, the terms and the remarks.
+    report::Band& foot = lines.setFooter(84);
+    foot.afterPrint = [this](report::Context&) { linesPrinted_ = 0; };
+    foot.line({0, 2}, {kWidth, 2});
+    foot.label(QStringLiteral("Total"), {500, 6, 100, kLine}).setBold().alignRight();
+    foot.fieldOf(Orders, QStringLiteral("OrderAmount"), {610, 6, 108, kLine}, AmountFormat,
+                 QStringLiteral("OrderAmount"))
+        .setBold()
+        .alignRight();
+    foot.fieldOf(Orders, QStringLiteral("CurrencyName"), {610, 6 + kLine, 108, kLine}, {},
+                 QStringLiteral("CurrencyName"))
+        .alignRight();
+    foot.computed(QStringLiteral("Terms"),
+                  [](const report::Context& c) -> QVariant {
+                      return purchasing::purchaseOrderTerms(c.value(Orders, QStringLiteral("DiscPC")).toDouble(),
+                                                            c.value(Orders, QStringLiteral("DiscDays")).toString(),
+                                                            c.value(Orders, QStringLiteral("NetDays")).toInt());
+                  },
+                  {0, 6, 480, kLine});
+    foot.fieldOf(Orders, QStringLiteral("Comments"), {0, 6 + 2 * kLine, kWidth, 3 * kLine}, {},
+                 QStringLiteral("Comments"))
+        .setStretch();
+
+    // Continuation pages of an order whose lines have begun.
+    report::Band& pageHead = setBand(report::BandKind::PageHeader, 240);
+    pageHead.beforePrint = [this](report::Context& c) { c.print = linesPrinted_ > 0; };
+    buildLetterhead(pageHead, 64);
+    pageHead.pageNumber(QStringLiteral("Page %1"), {kWidth - 100, 64, 100, kLine}, QStringLiteral("lblPageNumber"))
+        .alignRight();
+    buildOrderBoxes(pageHead, 92, true);
+    headings(pageHead, 222, true);
+
+    report::Band& pageFoot = setBand(report::BandKind::PageFooter, 36);
+    pageFoot.line({0, 2}, {kWidth, 2});
+    pageFoot.label(footer1_, {0, 6, kWidth, kLine}, QStringLiteral("lblPageFooter1")).alignCenter();
+    pageFoot.label(footer2_, {0, 6 + kLine, kWidth, kLine}, QStringLiteral("lblPageFooter2")).alignCenter();
+}
+
+void TrptPurchaseOrder::buildLetterhead(report::Band& band, double titleTop)
+{
+    // With a logo the company texts and the title move right to make room for it.
+    const double left = logo_.isNull() ? 0 : kLogoShift;
+    if (!logo_.isNull()) band.image({0, 0, 140, 56}, logo_, QStringLiteral("logo"));
+    band.label(companyName_, {left, 0, kWidth - left, 18}, QStringLiteral("lblCompanyName")).setBold().setSize(11);
+    band.label(companyAddress_, {left, 20, kWidth - left, kLine}, QStringLiteral("lblCompanyAddress"));
+    band.label(companyPhone_, {left, 20 + kLine, kWidth - left, kLine}, QStringLiteral("lblCompanyPhone"));
+    band.label(QStringLiteral("Order Pembelian"), {left, titleTop, kWidth - 2 * left, 20}, QStringLiteral("title"))
+        .setBold()
+        .setSize(12)
+        .alignCenter();
+}
+
+void TrptPurchaseOrder::buildOrderBoxes(report::Band& band, double top, bool continuation)
+{
+    // The supplier.
+    band.box({0, top, 260, 8 * kLine + 6});
+    band.label(QStringLiteral("Supplier"), {4, top + 2, 250, kLine}).setBold();
+    band.fieldOf(Orders, QStringLiteral("VendorName"), {4, top + 2 + kLine, 250, kLine}, {},
+                 QStringLiteral("VendorName"));
+    band.fieldOf(Orders, QStringLiteral("AddressLine1"), {4, top + 2 + 2 * kLine, 250, kLine}, {},
+                 QStringLiteral("AddressLine1"));
+    for (int i = 0; i < 3; ++i)
+        band.computed(QStringLiteral("AddressLine%1P").arg(i + 2),
+                      [i](const report::Context& c) { return addressLine(c, i); },
+                      {4, top + 2 + (3 + i) * kLine, 250, kLine});
+    band.fieldOf(Orders, QStringLiteral("VendorNo"), {4, top + 2 + 6 * kLine, 250, kLine}, {},
+                 QStringLiteral("VendorNo"));
+
+    // Where the goods go.
+    band.box({270, top, 240, 8 * kLine + 6});
+    band.label(QStringLiteral("Tujuan Pengiriman"), {274, top + 2, 230, kLine}).setBold();
+    band.fieldOf(Orders, QStringLiteral("WarehouseName"), {274, top + 2 + kLine, 230, kLine}, {},
+                 QStringLiteral("WarehouseName"));
+    for (int i = 1; i <= 4; ++i)
+        band.fieldOf(Orders, QStringLiteral("WHAddressLine%1").arg(i), {274, top + 2 + (i + 1) * kLine, 230, kLine});
+
+    // The order itself.
+    const double x = 520, value = 610, valueWidth = kWidth - value;
+    band.box({x, top, kWidth - x, 8 * kLine + 6});
+    struct Row {
+        const char* caption;
+        const char* continuationCaption;
+        QString field;
+        QString format;
+    };
+    const Row rows[] = {{" No. Order", " No. Order", QStringLiteral("PurchaseOrderNo"), {}},
+                        {" Tgl. Order", " Tgl. Order ", QStringLiteral("OrderDate"), DateFormat},
+                        {" Minta Terima", " Minta Terima", QStringLiteral("RequestedReceiptDate"), DateFormat}};
+    double y = top + 2;
+    for (const Row& r : rows) {
+        band.label(QString::fromLatin1(continuation ? r.continuationCaption : r.caption), {x + 2, y, 86, kLine});
+        band.fieldOf(Orders, r.field, {value, y, valueWidth, kLine}, r.format, r.field);
+        y += kLine;
+    }
+    band.label(QStringLiteral(" Status"), {x + 2, y, 86, kLine});
+    band.computed(QStringLiteral("StatusText"),
+                  [](const report::Context& c) -> QVariant {
+                      return core::OrderStatusName(c.value(Orders, QStringLiteral("OrderStatus")).toInt());
+                  },
+                  {value, y, valueWidth, kLine});
+    y += kLine;
+    band.label(continuation ? QStringLiteral(" Carrier") : QStringLiteral("Kurir"), {x + 2, y, 86, kLine});
+    band.fieldOf(Orders, QStringLiteral("CarrierName"), {value, y, valueWidth, kLine}, {},
+                 QStringLiteral("CarrierName"));
+    y += kLine;
+    band.label(continuation ? QStringLiteral(" Freight") : QStringLiteral("Biaya Kirim"), {x + 2, y, 86, kLine});
+    band.computed(
+        QStringLiteral("FreightText"),
+        [](const report::Context& c) -> QVariant {
+            return purchasing::purchaseOrderFreightText(c.value(Orders, QStringLiteral("FrtPaymentMethod")).toInt());
+        },
+        {value, y, valueWidth, kLine});
+}
+
+QList<qint64> TrptPurchaseOrder::orderIds()
+{
+    orders_->open();
+    QList<qint64> ids;
+    for (orders_->first(); !orders_->eof(); orders_->next())
+        ids << orders_->value(QStringLiteral("OrderID")).toLongLong();
+    return ids;
+}

@@ -1,0 +1,303 @@
+#include "receivables/ARInvoicesForm.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include "core/ContactActions.h"
+#include "core/LookUpsData.h"
+#include "core/ModuleLinks.h"
+#include "core/Security.h"
+#include "core/Session.h"
+#include "ledger/GLHistoryForm.h"
+#include "ledger/JVsPostForm.h"
+#include "ledger/VoucherPrintColumns.h"
+#include "platform/db/Clock.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/Formats.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/WaitCursor.h"
+#include "platform/ui/WindowParts.h"
+#include "platform/ui/WindowRegistry.h"
+#include "receivables/ARInvoiceForm.h"
+#include "receivables/ARInvoicesPostForm.h"
+#include "receivables/CustomerForm.h"
+#include "receivables/CustomerParty.h"
+#include "receivables/InvoiceBalancePosting.h"
+#include "receivables/ReceivablesInvoicePosting.h"
+
+namespace {
+
+const QString ListName = QStringLiteral("frmARInvoices");
+const QString FilterName = QStringLiteral("frmARInvoicesFilter");
+const QString FindName = QStringLiteral("frmARInvoicesFind");
+const QString PostName = QStringLiteral("frmARInvoicesPost");
+const QString LiveInvoices = QStringLiteral("I.DeletedAt IS NULL");
+const QString Outstanding = QStringLiteral("(Owing <> 0)");
+const QString ByDate = QStringLiteral("ORDER BY InvoiceDate DESC, InvoiceNo DESC");
+
+ui::ListSettings invoiceList()
+{
+    ui::ListSettings s;
+    s.title = QStringLiteral("Invoice Piutang");
+    s.defaultCondition = QStringLiteral("WHERE Owing <> 0 AND I.DeletedAt IS NULL");
+    s.sql = {QStringLiteral("SELECT I.*, C.CustomerNo, C.CustomerName, C.Phone, C.Email, S.ShipToName "),
+             QStringLiteral("FROM ARInv I LEFT OUTER JOIN Customer C ON C.CustomerID = I.CustomerID  LEFT JOIN ShipTo "
+                            "S ON S.ShipToID = I.ShipToID"),
+             s.defaultCondition, ByDate};
+    s.softDelete = LiveInvoices;
+    s.updateTable = QStringLiteral("ARInv");
+    s.keyField = QStringLiteral("ARInvoiceID");
+    s.rowsShown = 11;
+    s.leadingColumns = 8;
+    s.clientWidthFixed = 12;
+    s.filterDialog = FilterName;
+    s.findDialog = FindName;
+    s.hasOutstanding = true;
+    s.deleteMode = ui::DeleteMode::Soft;
+    s.exportFileName = QStringLiteral("Faktur Piutang");
+    s.exportColumns = {{QStringLiteral("GLYear"), QStringLiteral("Tahun")},
+                       {QStringLiteral("GLPeriod"), QStringLiteral("Periode")},
+                       {QStringLiteral("InvoiceDate"), QStringLiteral("Tanggal")},
+                       {QStringLiteral("Age"), QStringLiteral("Umur")},
+                       {QStringLiteral("CustomerNo"), QStringLiteral("No. Konsumen")},
+                       {QStringLiteral("CustomerName"), QStringLiteral("Nama")},
+                       {QStringLiteral("InvoiceNo"), QStringLiteral("No. Invoice")},
+                       {QStringLiteral("Description"), QStringLiteral("Deskripsi")},
+                       {QStringLiteral("InvoiceAmount"), QStringLiteral("Jumlah")},
+                       {QStringLiteral("Owing"), QStringLiteral("Piutang")}};
+    return s;
+}
+
+}  // namespace
+
+namespace receivables {
+
+ui::FilterConditions invoiceFilterConditions(int customerId, int currencyId, int posted)
+{
+    return core::partyDocumentConditions(customerParty(), customerId, currencyId, posted);
+}
+
+void registerInvoiceWindows()
+{
+    auto& registry = ui::WindowRegistry::instance();
+    registry.registerFactory(ListName, core::companyWindow<TfrmARInvoices>());
+    registry.registerFactory(
+        FilterName, [] { return new TfrmARInvoicesFilter; }, ui::Lifetime::Program);
+    registry.registerFactory(
+        FindName, [] { return new TfrmARInvoicesFind; }, ui::Lifetime::Program);
+    registry.registerFactory(PostName, core::companyWindow<TfrmARInvoicesPost>());
+
+    ledger::addDocumentHistorySource(QStringLiteral("AR"), QStringLiteral("Inv"), QStringLiteral("ARInvoices"),
+                                     QStringLiteral("AR Invoices"), QStringLiteral("ARInvoiceID"), &openInvoice,
+                                     QStringLiteral("Invoice tidak ditemukan."));
+    core::moduleLinks().openARInvoice = [](qint64 id) {
+        if (!core::SecurityCheck(core::Session::current(), QStringLiteral("ARInvoices"), QStringLiteral("AR Invoices")))
+            return;
+        openInvoice(id);
+    };
+}
+
+}  // namespace receivables
+
+// ---------------------------------------------------------------------------------------
+// The list
+
+TfrmARInvoices::TfrmARInvoices(db::Database& db, QWidget* parent) : ui::ListWindow(db, invoiceList(), parent)
+{
+    setObjectName(ListName);
+    db::Query& q = query();
+    ledger::addPeriodField(q);
+    ledger::addAgeField(q, QStringLiteral("InvoiceDate"));
+    q.declareField(QStringLiteral("InvoiceDate")).setDisplayFormat(QStringLiteral("dd mmm yy"));
+    q.declareField(QStringLiteral("InvoiceAmount")).setDisplayFormat(ui::MoneyFormat);
+    q.declareField(QStringLiteral("Owing")).setDisplayFormat(ui::MoneyFormat);
+    q.declareField(QStringLiteral("Posted")).setDisplayFormat(QStringLiteral("Yes;No"));
+
+    addColumn(QStringLiteral("InvoiceDate"), QStringLiteral("Tanggal"), 72);
+    addColumn(QStringLiteral("Age"), QStringLiteral("Umur"), 40);
+    addColumn(QStringLiteral("CustomerNo"), QStringLiteral("No. Konsumen"), 86);
+    addColumn(QStringLiteral("CustomerName"), QStringLiteral("Nama"), 150);
+    addColumn(QStringLiteral("ShipToName"), QStringLiteral("Pengiriman"), 120);
+    addColumn(QStringLiteral("InvoiceNo"), QStringLiteral("No. Invoice"), 75);
+    addColumn(QStringLiteral("InvoiceAmount"), QStringLiteral("Jumlah"), 95);
+    addColumn(QStringLiteral("Owing"), QStringLiteral("Piutang"), 95);
+    addColumn(QStringLiteral("Periodppyyyy"), QStringLiteral("Periode"), 55);
+    const int posted = addColumn(QStringLiteral("Posted"), QStringLiteral("Posting"), 45);
+    model()->column(posted).alignment = Qt::AlignCenter;
+
+    mnuSortDate = addSortEntry(QStringLiteral("mnuSortDate"), QStringLiteral("Tanggal"), ByDate, true);
+    mnuSortInvoiceNo = addSortEntry(QStringLiteral("mnuSortInvoiceNo"), QStringLiteral("No. Invoice"),
+                                    QStringLiteral("ORDER BY InvoiceNo"));
+    mnuOutstanding->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    // The full posting of the printed invoices (voucher and stock) and then the journal posting;
+    // the popup's "Posting..." is the short posting of the chosen invoice.
+    mnuPost->setVisible(true);
+
+    mnuCopy = ui::namedAction(this, "mnuCopy", QStringLiteral("&Copy"));
+    mnuCustomer = ui::namedAction(this, "mnuCustomer", QStringLiteral("&Konsumen"));
+    mnuPayments = ui::namedAction(this, "mnuPayments", QStringLiteral("&Pembayaran"));
+    mnuPopupPost = ui::namedAction(this, "mnuPopupPost", QStringLiteral("Posting..."));
+    mnuEMail = ui::namedAction(this, "mnuEMail", QStringLiteral("E-Mail"));
+    mnuPhone = ui::namedAction(this, "mnuPhone", QStringLiteral("Telpon"));
+    mnuData->insertAction(mnuRefresh, mnuCopy);
+    mnuData->addAction(mnuCustomer);
+    mnuData->addAction(mnuPayments);
+    popupGrid->addAction(mnuCopy);
+    popupGrid->addSeparator();
+    popupGrid->addAction(mnuPhone);
+    popupGrid->addAction(mnuEMail);
+    popupGrid->addAction(mnuPopupPost);
+    popupGrid->addAction(mnuCustomer);
+    popupGrid->addAction(mnuPayments);
+    // The payments of an invoice are their own view, plugged in with the payments.
+    mnuPayments->setEnabled(false);
+    connect(mnuCopy, &QAction::triggered, this, &TfrmARInvoices::mnuCopyClick);
+    connect(mnuCustomer, &QAction::triggered, this, &TfrmARInvoices::mnuCustomerClick);
+    connect(mnuPopupPost, &QAction::triggered, this, &TfrmARInvoices::mnuPopupPostClick);
+    connect(mnuEMail, &QAction::triggered, this, &TfrmARInvoices::mnuEMailClick);
+    connect(mnuPhone, &QAction::triggered, this, &TfrmARInvoices::mnuPhoneClick);
+    connect(popupGrid, &QMenu::aboutToShow, this, &TfrmARInvoices::enableRowEntries);
+    openList();
+}
+
+bool TfrmARInvoices::hasRow() const { return query().isActive() && query().currentRow() >= 0; }
+
+void TfrmARInvoices::enableRowEntries()
+{
+    const bool row = hasRow();
+    mnuPopupPost->setEnabled(row && !query().asBool(QStringLiteral("Posted")));
+    mnuEMail->setEnabled(row && !query().asString(QStringLiteral("Email")).isEmpty());
+    mnuPhone->setEnabled(row && !query().asString(QStringLiteral("Phone")).isEmpty());
+}
+
+QStringList TfrmARInvoices::stateConditions() const
+{
+    return outstandingChecked() ? QStringList{Outstanding} : QStringList{};
+}
+
+QString TfrmARInvoices::unfilteredCondition() const
+{
+    return outstandingChecked() ? QStringLiteral("WHERE Owing <> 0 AND ") + LiveInvoices
+                                : QStringLiteral("WHERE ") + LiveInvoices;
+}
+
+std::unique_ptr<ui::RecordEditor> TfrmARInvoices::createEditor()
+{
+    return std::make_unique<TfrmARInvoice>(query().database());
+}
+
+bool TfrmARInvoices::confirmDelete()
+{
+    return ui::confirmDeletion(
+        QStringLiteral("Hapus invoice '") + query().asString(QStringLiteral("InvoiceNo")) + QStringLiteral("'?"), this);
+}
+
+// A posted invoice's balance, voucher and stock stay, so it is not deleted; the test and the
+// mark are one statement, so another user's posting in between cannot slip through. Raising
+// UpdateNo keeps an editor that read the invoice before from saving it back.
+void TfrmARInvoices::deleteRow()
+{
+    db::Database& db = query().database();
+    const QVariant key = currentKey();
+    const QString invoiceNo = query().asString(QStringLiteral("InvoiceNo"));
+    db::Statement mark(db,
+                       "UPDATE ARInv SET DeletedAt = :now, UpdateNo = COALESCE(UpdateNo,0)+1\n"
+                       "WHERE ARInvoiceID = :id AND Posted = 0 AND DeletedAt IS NULL");
+    mark.bind(":now", db::Clock::instance().now()).bind(":id", key);
+    if (mark.exec() > 0) return;
+    db::Statement now(db, "SELECT Posted FROM ARInv WHERE ARInvoiceID = :id AND DeletedAt IS NULL");
+    now.bind(":id", key);
+    if (now.step() && now.getBool(0))
+        throw std::runtime_error((QStringLiteral("Tidak dapat menghapus faktur '") + invoiceNo +
+                                  QStringLiteral("'...\rData telah diposting"))
+                                     .toStdString());
+    throw std::runtime_error("Data tidak ditemukan; mungkin telah dihapus oleh pengguna lain.");
+}
+
+std::unique_ptr<ui::PostingDialog> TfrmARInvoices::createPostingDialog()
+{
+    return std::make_unique<TfrmARInvoicesPost>(query().database());
+}
+
+void TfrmARInvoices::afterPosting()
+{
+    ledger::offerJournalPosting(query().database(), this);
+    rerunQuery();
+}
+
+void TfrmARInvoices::mnuPopupPostClick()
+{
+    if (!hasRow() || query().asBool(QStringLiteral("Posted"))) return;
+    guarded([&] {
+        ui::WaitCursor wait;
+        const bool posted = receivables::InvoiceBalancePosting(query().database()).post(currentKey());
+        rerunQuery();
+        wait.release();
+        if (!posted) ui::showInformation(receivables::ReceivablesInvoicePosting::skipMessage(), this);
+    });
+}
+
+void TfrmARInvoices::mnuCopyClick()
+{
+    if (!hasRow()) return;
+    guarded([&] {
+        if (!query().isNull(QStringLiteral("IsBalance")) && query().asBool(QStringLiteral("IsBalance")))
+            throw std::runtime_error((QStringLiteral("Faktur saldo awal '") +
+                                      query().asString(QStringLiteral("InvoiceNo")) +
+                                      QStringLiteral("' tidak mempunyai rincian untuk dicopy."))
+                                         .toStdString());
+        ui::WaitCursor wait;
+        auto editor = std::make_unique<TfrmARInvoice>(query().database());
+        if (editor->openCopy(currentKey().toLongLong())) editor.release()->show();
+    });
+}
+
+void TfrmARInvoices::mnuCustomerClick()
+{
+    if (!hasRow() || query().isNull(QStringLiteral("CustomerID"))) return;
+    guarded([&] {
+        if (!core::SecurityCheck(core::Session::current(), QStringLiteral("Customers"), QStringLiteral("Konsumen")))
+            return;
+        auto editor = std::make_unique<TfrmCustomer>(query().database());
+        if (editor->openRecord(query().value(QStringLiteral("CustomerID")))) editor.release()->show();
+    });
+}
+
+void TfrmARInvoices::mnuEMailClick()
+{
+    if (!hasRow()) return;
+    guarded([&] { core::sendMailTo(query().asString(QStringLiteral("Email"))); });
+}
+
+void TfrmARInvoices::mnuPhoneClick()
+{
+    if (!hasRow()) return;
+    guarded([&] {
+        core::dialNumber(query().asString(QStringLiteral("CustomerName")), query().asString(QStringLiteral("Phone")));
+    });
+}
+
+// ---------------------------------------------------------------------------------------
+// Filter
+
+TfrmARInvoicesFilter::TfrmARInvoicesFilter(QWidget* parent)
+    : core::PartyDocumentFilter(receivables::customerParty(), parent), cboCustomer(partyCombo_)
+{
+    setObjectName(FilterName);
+    setWindowTitle(QStringLiteral("Filter Invoice Piutang"));
+    showPartyOnly();
+}
+
+// ---------------------------------------------------------------------------------------
+// Find
+
+TfrmARInvoicesFind::TfrmARInvoicesFind(QWidget* parent)
+    : core::PartyDocumentFind(receivables::customerParty(),
+                              {FindName, QStringLiteral("Cari Invoice"), "editCustomerNo", 0, "editInvoiceNo", 10,
+                               QStringLiteral("No. Invoice:"), QStringLiteral("InvoiceNo"), QStringLiteral("Invoice"),
+                               QStringLiteral("Tidak ada invoice untuk '")},
+                              parent),
+      editCustomerNo(partyEdit_),
+      cboCustomer(partyCombo_),
+      editInvoiceNo(numberEdit_)
+{}

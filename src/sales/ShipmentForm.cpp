@@ -1,0 +1,595 @@
+#include "sales/ShipmentForm.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QToolButton>
+
+#include <iterator>
+
+#include "core/LookUpsData.h"
+#include "core/Session.h"
+#include "platform/db/Clock.h"
+#include "platform/db/DatasetField.h"
+#include "platform/services/PrinterService.h"
+#include "platform/ui/Binders.h"
+#include "platform/ui/DatasetModel.h"
+#include "platform/ui/MasterNumberBox.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/PickButtonDelegate.h"
+#include "platform/ui/ScreenScale.h"
+#include "platform/ui/WaitCursor.h"
+#include "platform/ui/WindowParts.h"
+#include "platform/ui/WindowRegistry.h"
+#include "receivables/CustomerChecks.h"
+#include "receivables/CustomerForm.h"
+#include "receivables/CustomerSearchForm.h"
+#include "receivables/CustomersForm.h"
+#include "receivables/InvoiceNumbering.h"
+#include "receivables/ItemSoldSearchForm.h"
+#include "receivables/SellingPrice.h"
+
+namespace {
+
+const QString CustomerID = QStringLiteral("CustomerID");
+const QString ShiptoID = QStringLiteral("ShiptoID");
+const QString ItemID = QStringLiteral("ItemID");
+const QString AmountFormat = QStringLiteral("#,###,##0.00#;(#,###,##0.00#)");
+
+ui::EditorSettings shipmentSettings()
+{
+    ui::EditorSettings s =
+        ui::tableEditorSettings(QString::fromLatin1(TfrmShipment::InstanceName), QStringLiteral("Shipment"),
+                                QStringLiteral("ShipmentID"), QStringLiteral("frmShipments"));
+    s.rowsShown = 9;
+    s.firstLineColumn = TfrmShipment::QtyColumn;
+    return s;
+}
+
+// The warehouse a new shipment starts with: the first, by identifier, that holds a stock row of
+// an item that is sold; 0 when none does.
+qint64 firstSellingWarehouse(db::Database& db)
+{
+    auto st = db.prepare(
+        "SELECT W.WarehouseID FROM Warehse W WHERE EXISTS (SELECT 1 FROM IBalance B JOIN Item I ON I.ItemID ="
+        " B.ItemID WHERE B.WarehouseID = W.WarehouseID AND I.Sold = 1) ORDER BY W.WarehouseID LIMIT 1");
+    return st.step() ? st.getInt64(0) : 0;
+}
+
+QString shiptoAddress(const db::Record& r)
+{
+    QString text = r.asString(QStringLiteral("ShipToAddressLine1"));
+    for (const char* part : {"ShipToAddressLine2", "ShipToCity", "ShipToStateProv", "ShipToZipCode", "ShipToCountry"}) {
+        const QString value = r.asString(QLatin1String(part));
+        if (!value.isEmpty()) text += QStringLiteral(", ") + value;
+    }
+    return text;
+}
+
+}  // namespace
+
+namespace sales {
+
+ShipmentFollowUp& shipmentFollowUp()
+{
+    static ShipmentFollowUp followUp;
+    return followUp;
+}
+
+void registerShipmentWindows()
+{
+    // Until the shipment list comes, the registered window is a new shipment.
+    ui::WindowRegistry::instance().registerFactory(QString::fromLatin1(TfrmShipment::InstanceName), []() -> QWidget* {
+        db::Database* db = core::Session::current().database();
+        if (!db) return nullptr;
+        auto* w = new TfrmShipment(*db);
+        w->openNew();
+        return w;
+    });
+}
+
+}  // namespace sales
+
+TfrmShipment::TfrmShipment(db::Database& db, QWidget* parent)
+    : core::DocumentEditor(db, shipmentSettings(), parent),
+      tblItem_(db, {QStringLiteral("SELECT ItemID, ItemNo, ItemDescription, TaxCodes, UnitWgtGross"),
+                    QStringLiteral("FROM Item")}),
+      qryShipto_(db, {QStringLiteral("SELECT *"), QStringLiteral("FROM ShipTo"),
+                      QStringLiteral("WHERE CustomerID =:CustomerID")})
+{
+    setWindowTitle(QStringLiteral("Pengiriman"));
+    core::TdmLookUps& lookups = core::dmLookUps();
+    lookups.tblCustomer();
+    lookups.tblTax();
+    lookups.tblCarrier();
+    lookups.tblCurrency();
+    lookups.tblSalesman();
+    tblItem_.open();
+    qryShipto_.addCalculatedField(QStringLiteral("ShiptoAddress"), db::ColType::String, &shiptoAddress, 200);
+    qryShipto_.setReadOnly(true);
+    buildHeader();
+    buildLines();
+    header().addListener(this);
+    const ui::ScreenScale& scale = ui::ScreenScale::instance();
+    resize(std::max(width(), scale.listClientWidth(scale.scaleColumns(linesGrid()), 16)), height());
+}
+
+TfrmShipment::~TfrmShipment() { header().removeListener(this); }
+
+void TfrmShipment::buildHeader()
+{
+    core::TdmLookUps& lookups = core::dmLookUps();
+    QWidget* panel = headerPanel();
+    editOrderNo = ui::named(new QLineEdit(panel), "editOrderNo");
+    editOrderNo->setMaxLength(10);
+    editOrderNo->setMaximumWidth(110);
+    editShippedDate = ui::named(new ui::DateEdit(panel), "editShippedDate");
+    editShippedDate->setMinimumWidth(120);
+    lblPosted = ui::named(new QLabel(QStringLiteral("POSTED"), panel), "lblPosted");
+    lblPosted->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    lblPosted->hide();
+    editCustomerNo = ui::named(new QLineEdit(panel), "editCustomerNo");
+    editCustomerNo->setMaxLength(10);
+    editCustomerNo->setMinimumWidth(90);
+    editCustomerNo->setMaximumWidth(110);
+    cboCustomer = ui::named(new QComboBox(panel), "cboCustomer");
+    cboCustomer->setMinimumContentsLength(24);
+    const auto ellipsis = [panel](const char* name) {
+        auto* button = ui::named(new QToolButton(panel), name);
+        button->setText(QStringLiteral("..."));
+        button->setFocusPolicy(Qt::NoFocus);
+        return button;
+    };
+    btnCustomer = ellipsis("btnCustomer");
+    txtAddress = ui::named(new QLabel(panel), "txtAddress");
+    txtAddress->hide();
+    cboShipto = ui::named(new QComboBox(panel), "cboShipto");
+    cboShipto->setMinimumContentsLength(24);
+    btnShipto = ellipsis("btnShipto");
+    lblShiptoAddress = ui::named(new QLabel(panel), "lblShiptoAddress");
+    editOrderAmount = ui::named(new QLineEdit(panel), "editOrderAmount");
+    editOrderAmount->setAlignment(Qt::AlignRight);
+    editOrderAmount->setMaximumWidth(140);
+    editOrderAmount->setReadOnly(true);
+    editOrderAmount->setFocusPolicy(Qt::ClickFocus);
+    editOrderAmount->setStyleSheet(QStringLiteral("background-color: palette(window);"));
+    cboAdmin = ui::named(new QComboBox(panel), "cboAdmin");
+    cboAdmin->setMinimumContentsLength(20);
+    cboDriver = ui::named(new QComboBox(panel), "cboDriver");
+    cboDriver->setMinimumContentsLength(20);
+    cboCarrier = ui::named(new QComboBox(panel), "cboCarrier");
+    cboCarrier->setMinimumContentsLength(20);
+    editShipingCost = ui::named(new QLineEdit(panel), "editShipingCost");
+    editShipingCost->setAlignment(Qt::AlignRight);
+    editShipingCost->setMaximumWidth(140);
+    editShipingCost->setFocusPolicy(Qt::ClickFocus);  // skipped by Tab
+    lblTaxes = ui::named(new QLabel(this), "lblTaxes");
+
+    db::Query& h = header();
+    h.declareField(QStringLiteral("ShippedDate")).setDisplayFormat(QStringLiteral("dd mmm yy")).setRequired(true);
+    h.declareField(QStringLiteral("WarehouseID")).setDisplayLabel(QStringLiteral("Warehouse")).setRequired(true);
+    h.declareField(QStringLiteral("CarrierID")).setDisplayLabel(QStringLiteral("Carrier")).setRequired(true);
+    h.declareField(QStringLiteral("GLPeriod"))
+        .setDisplayLabel(QStringLiteral("Period"))
+        .setRange(1, 12)
+        .setRequired(true);
+    h.declareField(QStringLiteral("GLYear")).setDisplayLabel(QStringLiteral("Year of Period")).setRequired(true);
+    h.declareField(QStringLiteral("Posted")).setRequired(true);
+    h.declareField(QStringLiteral("OrderAmount")).setDisplayFormat(AmountFormat);
+    h.declareField(QStringLiteral("ShippingCost")).setDisplayFormat(AmountFormat);
+    db::Query& customers = lookups.tblCustomer();
+    for (const char* f : {"CustomerNo", "CustomerName", "PriceListID", "CurrencyID"})
+        h.addLookupField(QLatin1String(f),
+                         f == std::string("CustomerNo") || f == std::string("CustomerName") ? db::ColType::String
+                                                                                            : db::ColType::Integer,
+                         CustomerID, customers, CustomerID, QLatin1String(f), 40);
+    for (const char* n : {"1", "2"})
+        h.addLookupField(QStringLiteral("Tax%1Description").arg(QLatin1String(n)), db::ColType::String,
+                         QStringLiteral("Tax%1ID").arg(QLatin1String(n)), lookups.tblTax(), QStringLiteral("TaxID"),
+                         QStringLiteral("TaxDescription"), 40);
+    h.addCalculatedField(QStringLiteral("TotalAmount"), db::ColType::Currency, [](const db::Record& r) {
+         return db::moneyValue(r.asMoney(QStringLiteral("OrderAmount")) + r.asMoney(QStringLiteral("ShippingCost")));
+     }).setDisplayFormat(AmountFormat);
+
+    bindEdit(editOrderNo, QStringLiteral("OrderNo"));
+    setDuplicateFocus(editOrderNo);
+    bindDate(editShippedDate, QStringLiteral("ShippedDate"), QStringLiteral("Shipped Date"));
+    bindCombo(cboCustomer, CustomerID, customers, CustomerID, QStringLiteral("CustomerName"))
+        ->addListColumn(QStringLiteral("CustomerNo"));
+    bindCombo(cboShipto, ShiptoID, qryShipto_, ShiptoID, QStringLiteral("ShipToName"))
+        ->addListColumn(QStringLiteral("ShipToAddressLine1"));
+    bindEdit(editOrderAmount, QStringLiteral("TotalAmount"));
+    bindCombo(cboAdmin, QStringLiteral("Salesman1ID"), lookups.tblSalesman(), QStringLiteral("SalesmanID"),
+              QStringLiteral("FullName"));
+    bindCombo(cboDriver, QStringLiteral("Salesman2ID"), lookups.tblSalesman(), QStringLiteral("SalesmanID"),
+              QStringLiteral("FullName"));
+    bindCombo(cboCarrier, QStringLiteral("CarrierID"), lookups.tblCarrier(), QStringLiteral("CarrierID"),
+              QStringLiteral("CarrierName"));
+    bindEdit(editShipingCost, QStringLiteral("ShippingCost"));
+
+    // The customer by number through the customer pick dialog; the box shows the stored one.
+    customerBox_ = new ui::MasterNumberBox(*this, editCustomerNo, CustomerID);
+    customerBox_->numberOf = [](const QVariant& id) {
+        return core::dmLookUps().tblCustomer().lookup(CustomerID, id, QStringLiteral("CustomerNo")).toString();
+    };
+    customerBox_->pick = [](QWidget* edit, qint64 current, QChar key) {
+        return receivables::pickCustomer(edit, {/*allowSuspended=*/false, current, key});
+    };
+    customerBox_->enterMovesTo = editShippedDate->lineEdit();
+    // Every customer taken passes the sales documents' customer test; a refusal keeps the one
+    // before.
+    h.declareField(CustomerID).onValidate += [this](db::Field&, const QVariant& value) {
+        const QString refusal = receivables::customerRefusal(header().database(), value);
+        if (!refusal.isEmpty()) throw ui::InputError(refusal);
+    };
+    h.declareField(CustomerID).onChange += [this](db::Field&) { customerChanged(); };
+    h.declareField(QStringLiteral("Tax1ID")).onChange += [this](db::Field&) { taxChanged(1); };
+    h.declareField(QStringLiteral("Tax2ID")).onChange += [this](db::Field&) { taxChanged(2); };
+    h.onNewRecord += [this](db::Dataset& ds) { newShipment(ds); };
+    h.afterOpen += [this](db::Dataset& ds) {
+        if (ds.isEditing() || ds.isEmpty()) return;
+        oldCustomerId_ = ds.value(CustomerID);
+        openShipto(oldCustomerId_);
+        GetBillToData();
+        showState();
+    };
+
+    connect(btnCustomer, &QToolButton::clicked, this, [this] {
+        const QVariant id = header().isActive() ? header().value(CustomerID) : QVariant();
+        receivables::openCustomersAt(id.isNull() ? std::nullopt : std::optional<qint64>(id.toLongLong()));
+    });
+    connect(btnShipto, &QToolButton::clicked, this, [this] {
+        const QVariant id = header().isActive() ? header().value(CustomerID) : QVariant();
+        if (!id.isNull()) receivables::openCustomerEditor(id.toLongLong(), true);
+    });
+
+    auto* grid = new QGridLayout(panel);
+    const auto caption = [panel](const char* text) { return ui::captionLabel(panel, text); };
+    const auto line = &ui::controlRow;
+    grid->addWidget(caption("No. Surat:"), 0, 0);
+    grid->addWidget(editOrderNo, 0, 1);
+    grid->addWidget(caption("Tanggal:"), 0, 2);
+    grid->addLayout(line({editShippedDate}), 0, 3);
+    grid->addWidget(lblPosted, 0, 4, Qt::AlignRight);
+    grid->addWidget(caption("Konsumen:"), 1, 0);
+    grid->addLayout(line({editCustomerNo, cboCustomer, btnCustomer}), 1, 1);
+    grid->addWidget(caption("Total:"), 1, 2);
+    grid->addWidget(editOrderAmount, 1, 3);
+    grid->addWidget(txtAddress, 2, 1);
+    grid->addWidget(caption("Admin:"), 2, 2);
+    grid->addLayout(line({cboAdmin}), 2, 3);
+    grid->addWidget(caption("Dikirim ke:"), 3, 0);
+    grid->addLayout(line({cboShipto, btnShipto}), 3, 1);
+    grid->addWidget(caption("Sopir:"), 3, 2);
+    grid->addLayout(line({cboDriver}), 3, 3);
+    grid->addWidget(lblShiptoAddress, 4, 1);
+    grid->addWidget(caption("Kurir / Armada:"), 4, 2);
+    grid->addLayout(line({cboCarrier}), 4, 3);
+    grid->addWidget(caption("Biaya Kirim:"), 5, 2);
+    grid->addWidget(editShipingCost, 5, 3);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(4, 1);
+    addBottomControl(lblTaxes);
+
+    QWidget* order[] = {editOrderNo,    editShippedDate->lineEdit(),
+                        editCustomerNo, cboCustomer,
+                        cboShipto,      cboAdmin,
+                        cboDriver,      cboCarrier,
+                        linesGrid()};
+    for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
+    setLastHeaderEdit(cboCarrier);
+}
+
+void TfrmShipment::buildLines()
+{
+    db::Query& l = addLines({QStringLiteral("SELECT *"), QStringLiteral("FROM ShipDet"),
+                             QStringLiteral("WHERE ShipmentID =:ShipmentID"), QStringLiteral("ORDER BY Seq")},
+                            QStringLiteral("ShipmentID"), QStringLiteral("Seq"));
+    sales::addLineFields(l, tblItem_);
+    l.declareField(ItemID).onChange += [this](db::Field& f) { itemChanged(f.dataset()); };
+    // The header follows every line stored; a line is never deleted here (its quantity is set
+    // to 0 instead), so a delete is dropped without a word.
+    l.afterPost += [this](db::Dataset&) { updateFigures(); };
+    l.beforeDelete += [](db::Dataset&) { throw db::Abort(); };
+
+    linesModel()->addColumn(QStringLiteral("QtyShipped"), QStringLiteral("Qty"), 70);
+    linesModel()->addColumn(QStringLiteral("ItemNo"), QStringLiteral("No. Item"), 90);
+    linesModel()->addColumn(QStringLiteral("ItemDescription"), QStringLiteral("Deskripsi"), 220);
+    linesModel()->addColumn(QStringLiteral("QtyLotCalc"), QStringLiteral("ZK"), 60);
+    linesModel()->addColumn(QStringLiteral("UnitPrice"), QStringLiteral("Harga"), 100);
+    linesModel()->addColumn(QStringLiteral("ExtAmount"), QStringLiteral("Subtotal"), 110);
+    linesModel()->addColumn(QStringLiteral("Notes"), QStringLiteral("Keterangan"), 160);
+    setPickColumns({ItemNoColumn, DescriptionColumn}, ItemID, [this](int column, QChar key) { pickItem(column, key); });
+    auto* pickButton = new ui::PickButtonDelegate(linesGrid());
+    for (int c : {int(ItemNoColumn), int(DescriptionColumn)}) {
+        linesModel()->column(c).readOnly = true;
+        linesGrid()->setItemDelegateForColumn(c, pickButton);
+    }
+    for (int c : {int(LotsColumn), int(PriceColumn), int(SubtotalColumn)}) linesModel()->column(c).readOnly = true;
+    linesModel()->attachView(linesGrid());
+    ui::stretchWidestColumn(linesGrid());
+    connect(linesModel(), &QAbstractItemModel::modelReset, this, [this] { ui::stretchWidestColumn(linesGrid()); });
+}
+
+// ---------------------------------------------------------------------------------------
+// The header: a new shipment, the customer, its taxes and delivery address
+
+void TfrmShipment::newShipment(db::Dataset& ds)
+{
+    db::Database& db = ds.database();
+    const QDate today = db::Clock::instance().today();
+    // Taken at once, outside the shipment's own save: an abandoned shipment uses them up.
+    const receivables::DocumentNumbers taken = receivables::InvoiceNumbering::takeShipment(db, today);
+    ds.setValue(QStringLiteral("ShipmentID"), qint64(taken.id));
+    ds.setValue(QStringLiteral("OrderNo"), taken.number);
+    ds.setValue(QStringLiteral("ShippedDate"), today);
+    ds.setValue(QStringLiteral("Posted"), false);
+    ds.setValue(QStringLiteral("BillOfLadingPrinted"), false);
+    core::CompanyRecord company;
+    company.load(db);
+    const int period = company.number(QStringLiteral("DefaultPeriodPP"));
+    const int year = company.number(QStringLiteral("DefaultPeriodYYYY"));
+    ds.setValue(QStringLiteral("GLPeriod"), period >= 1 ? period : today.month());
+    ds.setValue(QStringLiteral("GLYear"), year >= 1 ? year : today.year());
+    ds.setValue(QStringLiteral("WarehouseID"), firstSellingWarehouse(db));
+    oldCustomerId_ = QVariant();
+    openShipto(QVariant());
+}
+
+void TfrmShipment::customerChanged()
+{
+    db::Query& h = header();
+    const QVariant id = h.value(CustomerID);
+    QVariant tax1, tax2;
+    if (!id.isNull()) {
+        // As stored now: another window may have changed the customer since this one opened.
+        auto st = h.database().prepare(
+            "SELECT Tax1ID, Tax1ExemptionNo, Tax2ID, Tax2ExemptionNo FROM Customer WHERE CustomerID = :CustomerID");
+        st.bind(":CustomerID", id);
+        if (st.step()) {
+            if (st.getText(1).isEmpty() && !st.isNull(0)) tax1 = qint64(st.getInt64(0));
+            if (st.getText(3).isEmpty() && !st.isNull(2)) tax2 = qint64(st.getInt64(2));
+        }
+    }
+    h.setValue(QStringLiteral("Tax1ID"), tax1);
+    h.setValue(QStringLiteral("Tax2ID"), tax2);
+    if (id != oldCustomerId_) {
+        oldCustomerId_ = id;
+        openShipto(id);
+        QVariant shipto;
+        for (int i = 0; i < qryShipto_.recordCount(); ++i)
+            if (qryShipto_.record(i).asBool(QStringLiteral("DefaultShipto"))) {
+                shipto = qryShipto_.record(i).value(ShiptoID);
+                break;
+            }
+        h.setValue(ShiptoID, shipto);
+    }
+    updateFigures();
+}
+
+void TfrmShipment::taxChanged(int which)
+{
+    db::Query& h = header();
+    const QString n = QString::number(which);
+    const QVariant taxId = h.value(QStringLiteral("Tax%1ID").arg(n));
+    db::Query& taxes = core::dmLookUps().tblTax();
+    h.setValue(QStringLiteral("Tax%1Code").arg(n),
+               taxId.isNull() ? QVariant() : taxes.lookup(QStringLiteral("TaxID"), taxId, QStringLiteral("TaxCode")));
+    h.setValue(QStringLiteral("Tax%1Rate").arg(n),
+               taxId.isNull() ? QVariant() : taxes.lookup(QStringLiteral("TaxID"), taxId, QStringLiteral("Rate")));
+}
+
+void TfrmShipment::openShipto(const QVariant& customerId)
+{
+    qryShipto_.close();
+    qryShipto_.setParam(CustomerID, customerId.isNull() ? QVariant(qint64(0)) : customerId);
+    qryShipto_.open();
+}
+
+void TfrmShipment::updateFigures()
+{
+    db::Query& h = header();
+    if (!h.isActive() || !lines()) return;
+    const sales::ShipmentFigures f = sales::shipmentFigures(*lines(), sales::shipmentTaxes(h));
+    if (h.isEditing() && !isPosted()) sales::storeFigures(h, f);
+    lblTaxes->setText(sales::taxesText(h, f));
+}
+
+void TfrmShipment::GetBillToData() { lblTaxes->setText(sales::taxesText(header(), sales::storedFigures(header()))); }
+
+QString TfrmShipment::postedMessage() const
+{
+    return QStringLiteral(
+        "Data pengiriman tidak dapat diubah akrena sudah diposting...\r\rTo undo a shipment after posting, you must "
+        "\"reverse\" it (enter it again with the opposite amount).");
+}
+
+void TfrmShipment::headerBeforePost()
+{
+    if (!lines() || lines()->isEmpty()) {
+        linesGrid()->show();
+        ui::refuseAt(linesGrid(), QStringLiteral("Tidak ada item yang dimasukkan."));
+    }
+    // The stored total and buckets are those of the lines as they are written.
+    try {
+        sales::storeFigures(header(), sales::shipmentFigures(*lines(), sales::shipmentTaxes(header())));
+    } catch (const receivables::TooManyTaxes&) {
+        ui::refuseAt(linesGrid(), sales::tooManyTaxesMessage());
+    } catch (const db::MoneyOverflow& e) {
+        ui::refuseAt(linesGrid(), QString::fromUtf8(e.what()));
+    }
+}
+
+void TfrmShipment::showState()
+{
+    db::Query& h = header();
+    if (!h.isActive() || (h.currentRow() < 0 && !h.isEditing())) return;
+    const QString number = h.asString(QStringLiteral("OrderNo"));
+    setWindowTitle(isNewDocument() && number.isEmpty() ? QStringLiteral("Pengiriman Baru")
+                                                       : QStringLiteral("Pengiriman untuk Order ") + number);
+    lblPosted->setVisible(isPosted());
+    const QVariant customerId = h.value(CustomerID);
+    QString address;
+    if (!customerId.isNull())
+        address = core::dmLookUps()
+                      .tblCustomer()
+                      .lookup(CustomerID, customerId, QStringLiteral("Address"))
+                      .toString()
+                      .replace(QLatin1Char('\n'), QStringLiteral(", "));
+    txtAddress->setText(address);
+    txtAddress->setVisible(!customerId.isNull());
+    const QVariant shipto = h.value(ShiptoID);
+    lblShiptoAddress->setText(customerId.isNull() || shipto.isNull() || !qryShipto_.isActive()
+                                  ? QString()
+                                  : qryShipto_.lookup(ShiptoID, shipto, QStringLiteral("ShiptoAddress")).toString());
+    lblShiptoAddress->setVisible(!customerId.isNull());
+}
+
+// ---------------------------------------------------------------------------------------
+// The lines
+
+void TfrmShipment::itemChanged(db::Dataset& l)
+{
+    const QVariant item = l.value(ItemID);
+    if (!item.isNull() && tblItem_.findRow(ItemID, {item}) < 0) tblItem_.refresh();
+    db::Query& h = header();
+    db::Money price = receivables::defaultSellingPrice(l.database(), h.value(QStringLiteral("PriceListID")), item);
+    const QVariant currency = h.value(QStringLiteral("CurrencyID"));
+    const double rate = currency.isNull()
+                            ? 0
+                            : core::dmLookUps()
+                                  .tblCurrency()
+                                  .lookup(QStringLiteral("CurrencyID"), currency, QStringLiteral("ExchangeRate"))
+                                  .toDouble();
+    // An emptied item has no price worth converting.
+    if (!item.isNull() && receivables::offersConversion(rate) &&
+        ui::askYesNo(receivables::conversionQuestion(l.asString(QStringLiteral("ItemDescription")), rate), this))
+        price = receivables::convertedPrice(price, rate);
+    l.setValue(QStringLiteral("UnitPrice"), price);
+    const QString taxCodes =
+        item.isNull() ? QString() : tblItem_.lookup(ItemID, item, QStringLiteral("TaxCodes")).toString();
+    if (taxCodes.isEmpty())
+        l.clearValue(QStringLiteral("TaxCodes"));
+    else
+        l.setValue(QStringLiteral("TaxCodes"), taxCodes);
+}
+
+void TfrmShipment::lineBeforePost(db::Dataset& ds)
+{
+    requireLineValue(ds, ItemID, ItemNoColumn,
+                     QStringLiteral("Data 'No. Item' harus diisi...\rSilahkan masukkan item atau tekan Esc untuk "
+                                    "membatalkan."));
+    ds.setValue(QStringLiteral("QtyLot1"), sales::lotCount(ds.current()));
+    // A line bringing a fourth tax letter is refused before it is taken, so the line, the
+    // buckets and the total stay as they were.
+    try {
+        sales::shipmentFigures(ds, sales::shipmentTaxes(header()));
+    } catch (const receivables::TooManyTaxes&) {
+        ui::refuseAt(linesGrid(), sales::tooManyTaxesMessage());
+    } catch (const db::MoneyOverflow& e) {
+        ui::refuseAt(linesGrid(), QString::fromUtf8(e.what()));
+    }
+}
+
+void TfrmShipment::pickItem(int column, QChar typed)
+{
+    try {
+        if (isPosted()) {
+            ui::showError(QStringLiteral("Item tidak bisa diubah... \rPosting telah dilakukan"), this);
+            return;
+        }
+        db::Query& l = *lines();
+        if (l.isEmpty()) l.append();
+        const int row = std::max(l.currentRow(), 0);
+        const QModelIndex cell = linesModel()->index(row, column);
+        linesGrid()->setCurrentIndex(cell);
+        receivables::ItemSoldPick pick;
+        pick.byDescription = column == DescriptionColumn;
+        pick.allowSuspended = false;
+        pick.currentItemId = l.isNull(ItemID) ? 0 : l.asInt(ItemID);
+        pick.passedKey = typed;
+        const std::optional<receivables::ItemSold> chosen = receivables::pickItemSold(linesGrid(), cell, pick);
+        if (!chosen) return;
+        if (!l.isEditing()) l.edit();
+        l.setValue(QStringLiteral("WarehouseID"), chosen->warehouseId ? QVariant(chosen->warehouseId) : QVariant());
+        l.setValue(QStringLiteral("UnitCost"), chosen->unitCost);
+        l.setValue(ItemID, chosen->itemId);
+    } catch (const std::exception& e) {
+        ui::reportError(e, this);
+    }
+}
+
+void TfrmShipment::enterInGrid()
+{
+    const QModelIndex current = linesGrid()->currentIndex();
+    const int column = current.isValid() ? current.column() : QtyColumn;
+    const int row = std::max(lines()->currentRow(), 0);
+    const auto moveTo = [&](int c) { linesGrid()->setCurrentIndex(linesModel()->index(row, c)); };
+    switch (column) {
+        case QtyColumn:
+            return moveTo(DescriptionColumn);
+        case ItemNoColumn:
+            return moveTo(LotsColumn);
+        case DescriptionColumn:
+            return moveTo(NotesColumn);
+        default:
+            nextLine(QtyColumn);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// After the save
+
+void TfrmShipment::afterSave(bool inserted)
+{
+    core::DocumentEditor::afterSave(inserted);
+    if (inserted) qrySOrderInserted_ = true;
+    keepOpen_ = !ProcessNewShipment();
+}
+
+bool TfrmShipment::ProcessNewShipment()
+{
+    db::Query& h = header();
+    if (!qrySOrderInserted_ || h.isNull(QStringLiteral("ShipmentID"))) return true;
+    if (!services::PrinterService::instance().hasDefaultPrinter()) {
+        ui::showError(services::PrinterService::missingPrinterMessage(), this);
+        return false;
+    }
+    // By the shipment's identifier: its number may repeat after 999 or be typed over.
+    const qint64 id = h.asInt(QStringLiteral("ShipmentID"));
+    try {
+        sales::ShipmentFollowUp& followUp = sales::shipmentFollowUp();
+        {
+            ui::WaitCursor wait;
+            if (followUp.printBillOfLading) followUp.printBillOfLading(id);
+        }
+        core::CompanyRecord company;
+        company.load(h.database());
+        auto st = h.database().prepare("SELECT BillOfLadingPrinted FROM Shipment WHERE ShipmentID = :ShipmentID");
+        st.bind(":ShipmentID", static_cast<int64_t>(id));
+        const bool printed = st.step() && st.getBool(0);
+        if (company.flag(QStringLiteral("AutoCreateInvoice")) && !printed && followUp.createInvoice) {
+            ui::WaitCursor wait;
+            followUp.createInvoice(id, this);
+        }
+    } catch (const std::exception& e) {
+        ui::reportError(e, this);
+        return false;
+    }
+    return true;
+}
+
+void TfrmShipment::closeEvent(QCloseEvent* event)
+{
+    // The shipment is stored but what follows its save failed: the window stays.
+    if (keepOpen_) {
+        keepOpen_ = false;
+        event->ignore();
+        return;
+    }
+    core::DocumentEditor::closeEvent(event);
+}

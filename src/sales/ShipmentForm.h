@@ -1,0 +1,129 @@
+#pragma once
+// The shipment editor ("Pengiriman", `TfrmShipment`): one delivery note, goods leaving for one
+// customer on one date with one carrier, its header in `Shipment` and its lines in `ShipDet`.
+//
+// A new shipment takes its identifier and its number "No. Surat" from the counter at once (an
+// abandoned one uses them up), today's date, the company's working period and the first
+// warehouse holding stock of a sold item. The customer is chosen by number through the
+// customer pick dialog, by name from the drop-down, or cleared with Delete; every customer
+// chosen must exist, be live and be within its credit limit, and brings its taxes (none where
+// it holds the exemption number) and its default delivery address. The lines (see
+// ShipmentLines.h) are held in memory and written with the header in one transaction by
+// "&Simpan", which refuses a shipment without lines or without a carrier and a shipment
+// another user changed meanwhile; "&Batal" discards everything. A posted shipment is
+// read-only.
+//
+// After a new shipment is saved its bill of lading is printed and, when the company asks for
+// it, its invoice is created at once, both by the shipment's identifier (ShipmentFollowUp).
+//
+// Opening (the window frees itself when closed):
+//   auto* w = new TfrmShipment(db);
+//   w->openNew();                  // numbered at once, or
+//   if (!w->openRecord(id)) ...    // a stored one (false: not found; delete w)
+//   w->show();
+
+#include <functional>
+
+#include "core/DocumentEditor.h"
+#include "platform/db/Query.h"
+#include "sales/ShipmentLines.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+
+namespace ui {
+class DateEdit;
+class MasterNumberBox;
+}  // namespace ui
+
+namespace sales {
+
+// What follows the save of a new shipment, plugged in by the windows that do it: the bill of
+// lading printed for the shipment, and the invoice created from it (over `editor`). Either
+// may throw; what it says is shown and the editor stays open on the stored shipment.
+struct ShipmentFollowUp {
+    std::function<void(qint64 shipmentId)> printBillOfLading;
+    std::function<void(qint64 shipmentId, QWidget* editor)> createInvoice;
+};
+ShipmentFollowUp& shipmentFollowUp();
+
+void registerShipmentWindows();
+
+}  // namespace sales
+
+class TfrmShipment : public core::DocumentEditor, private db::DatasetListener {
+    Q_OBJECT
+public:
+    static constexpr const char* InstanceName = "frmShipment";
+    enum LineColumn {
+        QtyColumn,
+        ItemNoColumn,
+        DescriptionColumn,
+        LotsColumn,
+        PriceColumn,
+        SubtotalColumn,
+        NotesColumn
+    };
+
+    explicit TfrmShipment(db::Database& db, QWidget* parent = nullptr);
+    ~TfrmShipment() override;
+
+    // The taxes worked out from the lines, shown in the taxes line; nothing stored changes.
+    void GetBillToData();
+    // Opens the item pick dialog under the current line's `column` cell (a new line when there
+    // is none), with `typed` handed on to its search, and takes the chosen item into the line.
+    void pickItem(int column, QChar typed = {});
+
+    QLineEdit* editOrderNo;
+    ui::DateEdit* editShippedDate;
+    QLabel* lblPosted;
+    QLineEdit* editCustomerNo;
+    QComboBox* cboCustomer;
+    QToolButton* btnCustomer;
+    QLabel* txtAddress;
+    QComboBox* cboShipto;
+    QToolButton* btnShipto;
+    QLabel* lblShiptoAddress;
+    QLineEdit* editOrderAmount;
+    QComboBox* cboAdmin;
+    QComboBox* cboDriver;
+    QComboBox* cboCarrier;
+    QLineEdit* editShipingCost;
+    QLabel* lblTaxes;
+
+protected:
+    void headerBeforePost() override;
+    void lineBeforePost(db::Dataset& lines) override;
+    QString postedMessage() const override;
+    void afterSave(bool inserted) override;
+    void closeEvent(QCloseEvent* event) override;
+    void enterInGrid() override;
+
+private:
+    void buildHeader();
+    void buildLines();
+    void newShipment(db::Dataset& header);
+    void customerChanged();
+    void taxChanged(int which);
+    void itemChanged(db::Dataset& lines);
+    void openShipto(const QVariant& customerId);
+    // The figures from the lines into the header (when it is being edited) and the taxes line.
+    void updateFigures();
+    // The bill of lading and the invoice of a new shipment; false when the window stays open.
+    bool ProcessNewShipment();
+    void showState();
+
+    void datasetReset(db::Dataset&) override { showState(); }
+    void currentChanged(db::Dataset&) override { showState(); }
+    void recordChanged(db::Dataset&, const db::Field*) override { showState(); }
+    void stateChanged(db::Dataset&) override { showState(); }
+
+    db::Query tblItem_;  // every item, deleted ones too: old lines keep showing theirs
+    db::Query qryShipto_;
+    ui::MasterNumberBox* customerBox_ = nullptr;
+    QVariant oldCustomerId_;
+    bool qrySOrderInserted_ = false;  // a new shipment was stored by this window
+    bool keepOpen_ = false;           // the steps after the save failed: the window stays
+};

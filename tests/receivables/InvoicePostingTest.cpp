@@ -1,0 +1,296 @@
+// The receivables invoice posting on a real company file: the voucher, stock and balance of
+// each invoice, the invoices it leaves out, skips or refuses, a failure rolling a run back, and
+// a second program posting at once.
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include "InvoicesFixture.h"
+#include "inventory/StockLedger.h"
+#include "platform/ui/WindowRegistry.h"
+#include "receivables/ARInvoicesPostForm.h"
+#include "receivables/ReceivablesInvoicePosting.h"
+#include "support/PosterRace.h"
+
+using namespace receivables_test;
+
+namespace {
+
+class InvoicePostingTest : public InvoicesFixture {
+protected:
+    receivables::ReceivablesInvoicePosting::Result postAll()
+    {
+        receivables::ReceivablesInvoicePosting posting(db());
+        return posting.post(posting.unposted());
+    }
+    QStringList journals()
+    {
+        return rows(
+            "SELECT JVID, JVNumber, GLYear, GLPeriod, Source, TransType, TransDate, TransDescription, CustomerID,"
+            " ARInvoiceID, JVAmount / 10000.0, Posted FROM JV ORDER BY JVID");
+    }
+    QStringList stock()
+    {
+        return rows(
+            "SELECT ItemID, WarehouseID, QtyOnHand, QtyShippedNotYetUpd FROM IBalance ORDER BY ItemID, WarehouseID");
+    }
+};
+
+// A stocked line with its cost and a service line, tax 10 %: the voucher of the posting table,
+// the unit cost on the stocked line only, one stock history line, the balance raised once.
+TEST_F(InvoicePostingTest, AnInvoiceWritesItsVoucherStockAndCustomerBalance)
+{
+    invoice(1, {{10000, 3, 10000}, {10003, 1, 5000}});
+    const auto r = postAll();
+    EXPECT_EQ(r.posted, 1);
+    EXPECT_EQ(r.message(), "");
+    EXPECT_EQ(rows("SELECT Posted, UpdateNo, ExchangeRate, InvoiceAmount / 10000.0 FROM ARInv"),
+              QStringList{"1|2|1|38500"});
+    EXPECT_EQ(journals(), QStringList{"0|1001|2024|3|AR|Inv|2024-03-15|AR Invoice F-1|10000|1|56500|0"});
+    EXPECT_EQ(journalLines(0),
+              (QStringList{"1|4||-30000", "2|8||18000", "3|9||-18000", "4|4|1|-5000", "5|10||-3500", "6|7||38500"}));
+    EXPECT_EQ(rows("SELECT Seq, UnitCost / 10000.0 FROM ARInvDet ORDER BY Seq"), (QStringList{"1|6000", "2|"}));
+    EXPECT_EQ(rows("SELECT ItemID, WarehouseID, GLYear, GLPeriod, TransType, TransDate, Quantity, TransDescription,"
+                   " ARInvoiceID, UnitCost / 10000.0 FROM IHist"),
+              QStringList{"10000|2|2024|3|2|2024-03-10|3|AR Invoice: F-1|1|6000"});
+    EXPECT_EQ(stock(), QStringList{"10000|2|-3|0"});
+    EXPECT_EQ(rows("SELECT CustomerID, Balance / 10000.0 FROM CBalance"), QStringList{"10000|38500"});
+    // Posted once: a second run finds nothing.
+    EXPECT_EQ(postAll().posted, 0);
+    EXPECT_EQ(rows("SELECT Balance / 10000.0 FROM CBalance"), QStringList{"38500"});
+}
+
+// A line of 100 at 15,000: the sales line converted, the receivable unconverted, the
+// difference on the exchange account; the rate is recorded on the invoice.
+TEST_F(InvoicePostingTest, AForeignInvoiceConvertsSalesAndTaxesAndBooksTheDifference)
+{
+    invoice(1, {{10003, 1, 100, ""}}, {.currency = 2});
+    invoice(2, {{10003, 1, 100}}, {.currency = 2});
+    EXPECT_EQ(postAll().posted, 2);
+    EXPECT_EQ(journalLines(0), (QStringList{"1|4|1|-1500000", "2|7||100", "3|11||1499900"}));
+    EXPECT_EQ(journalLines(1), (QStringList{"1|4|1|-1500000", "2|10||-150000", "3|7||110", "4|11||1649890"}));
+    EXPECT_EQ(rows("SELECT ExchangeRate FROM ARInv ORDER BY ARInvoiceID"), (QStringList{"15000", "15000"}));
+}
+
+// The cases at the edges, one invoice each, posted in one run.
+TEST_F(InvoicePostingTest, CreditsServicesZeroCostsWarehousesAndShipmentsPostAsTheStockRuleSays)
+{
+    db().exec(
+        "UPDATE Item SET SalesGLAccountID = 4 WHERE ItemID IN (10001, 10002);"
+        "INSERT INTO IBalance (ItemID, WarehouseID, QtyOnHand, QtyShippedNotYetUpd) VALUES"
+        " (10000, 1, 50, 0), (10000, 2, 20, 4), (10002, 1, 7, NULL);");
+    invoice(1, {{10003, -1, 50}});                            // a credit
+    invoice(2, {{10003, 2, 25}});                             // a service only
+    invoice(3, {{10001, 2, 1000}});                           // a stocked item of cost 0, no balance row
+    invoice(4, {{10000, 1, 10000}});                          // rows in warehouses 1 and 2: the invoice's (2)
+    invoice(5, {{10000, 4, 10000}}, {.fromShipment = true});  // made from a shipment
+    invoice(6, {{10002, 5, 100}}, {.warehouse = 1});          // cost 0 in warehouse 1
+    EXPECT_EQ(postAll().posted, 6);
+    // The credit: JVAmount is the sum of the positive lines.
+    EXPECT_EQ(rows("SELECT ARInvoiceID, JVAmount / 10000.0 FROM JV ORDER BY JVID"),
+              (QStringList{"1|55", "2|55", "3|2200", "4|17000", "5|68000", "6|550"}));
+    EXPECT_EQ(journalLines(0), (QStringList{"1|4|1|50", "2|10||5", "3|7||-55"}));
+    EXPECT_EQ(journalLines(1), (QStringList{"1|4|1|-50", "2|10||-5", "3|7||55"}));
+    EXPECT_EQ(journalLines(2), (QStringList{"1|4||-2000", "2|10||-200", "3|7||2200"}));
+    EXPECT_EQ(rows("SELECT ARInvoiceID, Seq, UnitCost / 10000.0 FROM ARInvDet ORDER BY ARInvoiceID"),
+              (QStringList{"1|1|", "2|1|", "3|1|0", "4|1|6000", "5|1|6000", "6|1|0"}));
+    EXPECT_EQ(rows("SELECT ARInvoiceID, ItemID, WarehouseID, Quantity FROM IHist ORDER BY ARInvoiceID"),
+              (QStringList{"3|10001|2|2", "4|10000|2|1", "5|10000|2|4", "6|10002|1|5"}));
+    EXPECT_EQ(stock(), (QStringList{"10000|1|50|0", "10000|2|15|0", "10001|2|-2|0", "10002|1|2|"}));
+    EXPECT_EQ(rows("SELECT Balance / 10000.0 FROM CBalance"), QStringList{"57750"});
+}
+
+// The run writes its stock as one set; balances and history come out as the stock ledger's
+// line-by-line form leaves them, to the last bit, whatever the rounding of each change.
+TEST_F(InvoicePostingTest, TheStockOfARunMatchesTheLineByLineForm)
+{
+    const char* seed =
+        "INSERT INTO IBalance (ItemID, WarehouseID, QtyOnHand, QtyShippedNotYetUpd) VALUES"
+        " (10000, 2, 0.3, 1), (10001, 1, 0.0000001, 0.7)";
+    db().exec(seed);
+    db().exec("UPDATE Item SET SalesGLAccountID = 4 WHERE ItemID IN (10001, 10002)");
+    const struct {
+        int item;
+        double quantity;
+        int warehouse;
+        bool fromShipment;
+    } lines[] = {{10000, 0.1, 2, false}, {10001, 1.0 / 3, 1, true}, {10000, 0.2, 2, true},
+                 {10002, 2.5, 2, false}, {10001, 0.1, 1, false},    {10000, 1e-7, 2, false}};
+    int id = 0;
+    for (const auto& l : lines)
+        invoice(++id, {{l.item, l.quantity, 100}}, {.warehouse = l.warehouse, .fromShipment = l.fromShipment});
+    ASSERT_EQ(postAll().posted, id);
+
+    auto other = testing_support::newCompanyFile(dir.file("line-by-line.abs"));
+    other->exec(seed);
+    inventory::StockLedger perLine(*other);
+    id = 0;
+    for (const auto& l : lines) {
+        ++id;
+        inventory::StockHistoryRow row{l.item,
+                                       l.warehouse,
+                                       2024,
+                                       3,
+                                       inventory::StockMove::Sale,
+                                       QDate(2024, 3, 10),
+                                       l.quantity,
+                                       db::Money(),
+                                       QStringLiteral("AR Invoice: F-%1").arg(id),
+                                       inventory::StockLink::ARInvoice,
+                                       id};
+        row.unitCost = db::Money::fromRaw(l.item == 10000 ? 60000000 : 0);
+        perLine.addHistory(row);
+        perLine.takeOffInvoiced(l.item, l.warehouse, l.quantity, l.fromShipment ? l.quantity : 0.0);
+    }
+    for (const char* sql :
+         {"SELECT ItemID, WarehouseID, printf('%.17g', QtyOnHand), printf('%.17g', QtyShippedNotYetUpd) FROM IBalance"
+          " ORDER BY rowid",
+          "SELECT IHistID, ItemID, WarehouseID, GLYear, GLPeriod, TransType, TransDate, printf('%.17g', Quantity),"
+          " UnitCost, TransDescription, ARInvoiceID FROM IHist ORDER BY IHistID"})
+        EXPECT_EQ(rows(sql), testing_support::rowsAsText(*other, {sql})) << sql;
+}
+
+TEST_F(InvoicePostingTest, DeletedOpeningUnprintedAndPostedInvoicesAreNotCounted)
+{
+    invoice(1, {{10003, 1, 10}});
+    invoice(2, {{10003, 1, 10}}, {.deletedAt = "2024-03-12 08:00:00"});
+    invoice(3, {{10003, 1, 10}}, {.opening = true});
+    invoice(4, {{10003, 1, 10}}, {.printed = false});
+    invoice(5, {{10003, 1, 10}}, {.posted = true});
+    TfrmARInvoicesPost dialog(db());
+    EXPECT_EQ(dialog.lblRecordCount->text(), "1 faktur yang tercetak akan diposting");
+    dialog.btnOK->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(posted(), "1,5");
+    EXPECT_EQ(rows("SELECT ARInvoiceID FROM JV"), QStringList{"1"});
+}
+
+// What cannot be posted without writing to no account, or without a warehouse for its
+// stock, is left unposted as counted and named by reason; the others post. With the
+// company's default sales account the item without one and the shipping cost post on it.
+TEST_F(InvoicePostingTest, InvoicesThatWouldPostToNoAccountAreLeftUnpostedAndNamed)
+{
+    invoice(1, {{10003, 1, 10}});
+    invoice(2, {{10003, 1, 10}}, {.currency = 0});
+    invoice(3, {{10002, 1, 10}});  // no sales account of its own
+    invoice(4, {{10003, 1, 10}}, {.shipping = 7});
+    invoice(5, {{10000, 1, 10}}, {.warehouse = 0});
+    invoice(6, {{10003, 1, 10}}, {.customer = 0});
+    const auto r = postAll();
+    EXPECT_EQ(r.posted, 1);
+    EXPECT_EQ(posted(), "1");
+    EXPECT_EQ(r.message(),
+              "Faktur berikut tidak diposting karena mata uangnya tidak ada: 'F-2'.\r\r"
+              "Faktur berikut tidak diposting karena Item '1003' tidak memiliki akun penjualan dan perusahaan tidak "
+              "memiliki akun default: 'F-3'.\r\r"
+              "Faktur berikut tidak diposting karena ada ongkos kirim dan perusahaan tidak memiliki akun penjualan "
+              "default: 'F-4'.\r\r"
+              "Faktur berikut tidak diposting karena gudangnya tidak diisi: 'F-5'.\r\r"
+              "Faktur berikut tidak diposting karena konsumennya tidak ada: 'F-6'.");
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM ARInv WHERE Posted = 0 AND UpdateNo = 1"), QStringList{"5"});
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM IHist"), QStringList{"0"});
+    EXPECT_EQ(rows("SELECT Balance / 10000.0 FROM CBalance"), QStringList{"11"});
+
+    db().exec("UPDATE Company SET DfltSalesGLAccountID = 2");
+    EXPECT_EQ(postAll().posted, 2);
+    EXPECT_EQ(posted(), "1,3,4");
+    EXPECT_EQ(journalLines(1), (QStringList{"1|2||-10", "2|10||-1", "3|7||11"}));
+    EXPECT_EQ(journalLines(2), (QStringList{"1|4|1|-10", "2|10||-1", "3|2||-7", "4|7||18"}));
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM JVDet WHERE COALESCE(GLAccountID, 0) = 0"), QStringList{"0"});
+}
+
+TEST_F(InvoicePostingTest, AnInvoiceAnotherUserChangedAfterTheCountIsSkippedWithOneMessage)
+{
+    for (int id = 1; id <= 3; ++id) invoice(id, {{10003, 1, 10}});
+    TfrmARInvoicesPost dialog(db());
+    auto other = testing_support::openCompanyFile(core::Session::current().currentDatabasePath.toStdString());
+    other->exec("UPDATE ARInv SET Description = 'diubah', UpdateNo = UpdateNo + 1 WHERE ARInvoiceID = 2");
+    other->exec("UPDATE ARInv SET DeletedAt = '2024-03-12 08:00:00' WHERE ARInvoiceID = 3");
+    dialog.btnOK->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(posted(), "1");
+    EXPECT_EQ(messageTexts(), QStringList{receivables::ReceivablesInvoicePosting::skipMessage()});
+    EXPECT_EQ(rows("SELECT Balance / 10000.0 FROM CBalance"), QStringList{"11"});
+}
+
+TEST_F(InvoicePostingTest, AFailureOnTheThirdOfFiveLeavesEverythingAsItWas)
+{
+    db().exec("INSERT INTO JVCtl (NextJVID, NextJVNumber) VALUES (20, 2000)");
+    for (int id = 1; id <= 5; ++id) invoice(id, {{10000, 1, 10000}, {10003, 1, 10}});
+    db().exec(
+        "CREATE TEMP TRIGGER failThird BEFORE INSERT ON JV WHEN NEW.ARInvoiceID = 3"
+        " BEGIN SELECT RAISE(ABORT, 'disk penuh'); END");
+    TfrmARInvoicesPost dialog(db());
+    dialog.btnOK->click();
+    EXPECT_EQ(dialog.ProgressBar1->value(), 0);
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_TRUE(prompter.lastText().contains("disk penuh")) << prompter.lastText().toStdString();
+    EXPECT_EQ(posted(), "");
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM ARInv WHERE UpdateNo <> 1 OR ExchangeRate IS NOT NULL"), QStringList{"0"});
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM ARInvDet WHERE UnitCost IS NOT NULL"), QStringList{"0"});
+    EXPECT_EQ(rows("SELECT (SELECT COUNT(*) FROM JV), (SELECT COUNT(*) FROM JVDet), (SELECT COUNT(*) FROM IHist),"
+                   " (SELECT COUNT(*) FROM IBalance), (SELECT COUNT(*) FROM CBalance)"),
+              QStringList{"0|0|0|0|0"});
+    EXPECT_EQ(rows("SELECT NextJVID, NextJVNumber FROM JVCtl"), QStringList{"20|2000"});
+}
+
+TEST_F(InvoicePostingTest, AnOpenEntryWindowStopsThePosting)
+{
+    invoice(1, {{10003, 1, 10}});
+    auto* entry = new QWidget;
+    ui::WindowRegistry::instance().add(entry, QStringLiteral("frmARInvoice"));
+    entry->show();
+    {
+        TfrmARInvoicesPost dialog(db());
+        dialog.btnOK->click();
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        EXPECT_EQ(posted(), "");
+    }
+    delete entry;
+    TfrmARInvoicesPost dialog(db());
+    dialog.btnOK->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(posted(), "1");
+}
+
+// After the first print: the printed invoice posted to the balance only, once.
+TEST_F(InvoicePostingTest, PostingOneInvoiceRaisesTheBalanceWithoutVoucherOrStock)
+{
+    invoice(1, {{10000, 1, 10000}});
+    invoice(2, {{10003, 1, 10}}, {.printed = false});
+    TfrmARInvoicesPost dialog(db());
+    EXPECT_TRUE(dialog.PostingARInvoice(1));
+    EXPECT_FALSE(dialog.PostingARInvoice(1));
+    EXPECT_FALSE(dialog.PostingARInvoice(2));
+    EXPECT_FALSE(dialog.PostingARInvoice(99));
+    EXPECT_EQ(posted(), "1");
+    EXPECT_EQ(rows("SELECT Balance / 10000.0 FROM CBalance"), QStringList{"11000"});
+    EXPECT_EQ(rows("SELECT (SELECT COUNT(*) FROM JV), (SELECT COUNT(*) FROM IHist), (SELECT COUNT(*) FROM IBalance)"),
+              QStringList{"0|0|0"});
+}
+
+// Two programs post the same invoices at once, in small batches and opposite orders: each
+// invoice gets exactly one voucher, one stock line and counts once in the balance.
+TEST_F(InvoicePostingTest, TwoProgramsPostingAtOnceNeverPostAnInvoiceTwice)
+{
+    const int count = 60;
+    {
+        db::Transaction tx(db());
+        for (int id = 1; id <= count; ++id) invoice(id, {{10000, 1, 10}});
+        tx.commit();
+    }
+    EXPECT_EQ(testing_support::postWithTwoPrograms(testing_support::testBinDir() + "/ar_invoice_poster",
+                                                   core::Session::current().currentDatabasePath, count),
+              count);
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM ARInv WHERE Posted = 1"), QStringList{QString::number(count)});
+    EXPECT_EQ(rows("SELECT COUNT(*), COUNT(DISTINCT ARInvoiceID), COUNT(DISTINCT JVNumber) FROM JV"),
+              QStringList{QStringLiteral("%1|%1|%1").arg(count)});
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM IHist"), QStringList{QString::number(count)});
+    EXPECT_EQ(stock(), QStringList{"10000|2|-60|0"});
+    EXPECT_EQ(rows("SELECT Balance / 10000.0 FROM CBalance"), QStringList{"660"});
+}
+
+}  // namespace
