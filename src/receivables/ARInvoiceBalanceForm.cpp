@@ -201,11 +201,10 @@ void TfrmARInvoiceBalance::newInvoice(db::Dataset& ds)
     ds.setValue(QStringLiteral("GLYear"), p.GLYear);
     ds.setValue(QStringLiteral("GLPeriod"), p.GLPeriod);
     ds.setValue(QStringLiteral("InvoiceDate"), p.InvoiceDate);
-    db::Query& warehouses = core::dmLookUps().tblWarehse();
-    if (warehouses.isActive() && warehouses.recordCount() > 0) {
-        warehouses.first();
-        ds.setValue(QStringLiteral("WarehouseID"), warehouses.value(QStringLiteral("WarehouseID")));
-    }
+    // The lookup's first row, read without moving it (combos of other windows stand on it).
+    const db::Query& warehouses = core::dmLookUps().tblWarehse();
+    if (warehouses.recordCount() > 0)
+        ds.setValue(QStringLiteral("WarehouseID"), warehouses.record(0).value(QStringLiteral("WarehouseID")));
 }
 
 void TfrmARInvoiceBalance::headerBeforeEdit()
