@@ -43,8 +43,8 @@ bool offersConversion(double rate)
 QString conversionQuestion(const QString& itemDescription, double rate, const QString& rateCaption)
 {
     return QStringLiteral("Konversi '") + itemDescription + QStringLiteral("'") +
-           QStringLiteral(" default harga satuan ke mata uang konsumen?") + QStringLiteral("\r") +
-           QStringLiteral("(") + rateCaption + QLatin1Char(' ') + QString::number(rate, 'g', 15) + QStringLiteral(")");
+           QStringLiteral(" default harga satuan ke mata uang konsumen?") + QStringLiteral("\r") + QStringLiteral("(") +
+           rateCaption + QLatin1Char(' ') + QString::number(rate, 'g', 15) + QStringLiteral(")");
 }
 
 db::Money convertedPrice(db::Money price, double rate)
