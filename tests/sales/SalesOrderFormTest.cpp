@@ -102,6 +102,7 @@ TEST_F(SalesOrderFormTest, ANewOrderIsNumberedAtOnceAndAnAbandonedOneUsesItsNumb
     db().exec("DELETE FROM ARInvCtl");
     {
         auto w = newOrder();
+        w->show();
         db::Query& h = w->header();
         EXPECT_EQ(h.asInt("OrderID"), 1);
         EXPECT_EQ(h.asString("OrderNo"), "10001");
@@ -115,9 +116,16 @@ TEST_F(SalesOrderFormTest, ANewOrderIsNumberedAtOnceAndAnAbandonedOneUsesItsNumb
         EXPECT_EQ(w->windowTitle(), "Order penjualan 10001");
         w->btnCancelClick();
     }
+    // Closed untouched: nothing asked, nothing stored.
+    QPointer<TfrmSalesOrder> untouched(newOrder().release());
+    untouched->show();
+    untouched->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(prompter.messages.empty());
+    delete untouched.data();
     EXPECT_EQ(stored(), before);
-    EXPECT_EQ(scalar("SELECT NextOrderID || '|' || NextOrderNo FROM ARInvCtl").toString(), "2|10002");
-    EXPECT_EQ(newOrder()->header().asString("OrderNo"), "10002");
+    EXPECT_EQ(scalar("SELECT NextOrderID || '|' || NextOrderNo FROM ARInvCtl").toString(), "3|10003");
+    EXPECT_EQ(newOrder()->header().asString("OrderNo"), "10003");
 }
 
 TEST_F(SalesOrderFormTest, LinesTakeOnlyThePriceListsPriceAndTheBucketsTaxesAndTotalFollowThem)
