@@ -17,14 +17,19 @@ db::Money itemUnitCost(db::Database& db, const QVariant& itemId)
     return st.step() && !st.isNull(0) ? st.getMoney(0) : db::Money();
 }
 
+std::optional<db::Money> priceListPrice(db::Database& db, const QVariant& priceListId, const QVariant& itemId)
+{
+    if (priceListId.isNull() || itemId.isNull()) return std::nullopt;
+    auto st = db.prepare("SELECT UnitPrice FROM Price WHERE PriceListID = :PriceListID AND ItemID = :ItemID");
+    st.bind(":PriceListID", priceListId);
+    st.bind(":ItemID", itemId);
+    if (!st.step()) return std::nullopt;
+    return st.isNull(0) ? db::Money() : st.getMoney(0);
+}
+
 db::Money defaultSellingPrice(db::Database& db, const QVariant& priceListId, const QVariant& itemId)
 {
-    if (!priceListId.isNull() && !itemId.isNull()) {
-        auto st = db.prepare("SELECT UnitPrice FROM Price WHERE PriceListID = :PriceListID AND ItemID = :ItemID");
-        st.bind(":PriceListID", priceListId);
-        st.bind(":ItemID", itemId);
-        if (st.step()) return st.isNull(0) ? db::Money() : st.getMoney(0);
-    }
+    if (const std::optional<db::Money> listed = priceListPrice(db, priceListId, itemId)) return *listed;
     return itemUnitCost(db, itemId);
 }
 
