@@ -1,7 +1,7 @@
-// Sales orders and shipping: the shipment editor.
+// Sales orders and shipping: the shipment list with the shipment editor, and the carriers.
 #include "sales/SalesModule.h"
 
-#include "sales/ShipmentForm.h"
+#include "sales/ShipmentsForm.h"
 
 namespace sales {
 

@@ -1,5 +1,5 @@
 #pragma once
-// Sales orders and shipping: the shipment editor.
+// Sales orders and shipping: the shipment list with the shipment editor, and the carriers.
 
 namespace sales {
 
