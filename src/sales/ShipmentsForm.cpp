@@ -59,7 +59,6 @@ ui::ListSettings shipmentList()
     s.updateTable = QStringLiteral("Shipment");
     s.keyField = QStringLiteral("ShipmentID");
     s.rowsShown = 11;
-    s.leadingColumns = 8;
     s.filterDialog = FilterName;
     s.hasPrint = true;
     s.hasOutstanding = true;
@@ -134,15 +133,15 @@ TfrmShipments::TfrmShipments(db::Database& db, QWidget* parent) : ui::ListWindow
     q.declareField(QStringLiteral("ShippedDate")).setDisplayFormat(QStringLiteral("dd mmm yy"));
     q.declareField(QStringLiteral("Posted")).setDisplayFormat(QStringLiteral("Yes;No"));
 
-    addColumn(QStringLiteral("ShippedDate"), QStringLiteral("Tanggal"), 60);
+    addColumn(QStringLiteral("ShippedDate"), QStringLiteral("Tanggal"), 72);
     addColumn(QStringLiteral("OrderNo"), QStringLiteral("No. Surat"), 70);
-    addColumn(QStringLiteral("InvoiceNo"), QStringLiteral("No. Invoice"), 70);
-    addColumn(QStringLiteral("CustomerNo"), QStringLiteral("No. Konsumen"), 80);
+    addColumn(QStringLiteral("InvoiceNo"), QStringLiteral("No. Invoice"), 75);
+    addColumn(QStringLiteral("CustomerNo"), QStringLiteral("No. Konsumen"), 90);
     addColumn(QStringLiteral("CustomerName"), QStringLiteral("Nama"), 150);
     addColumn(QStringLiteral("Driver"), QStringLiteral("Sopir"), 100);
     addColumn(QStringLiteral("CarrierName"), QStringLiteral("Kurir/Armada"), 100);
     addColumn(QStringLiteral("PlatNumber"), QStringLiteral("No Polisi"), 75);
-    const int posted = addColumn(QStringLiteral("Posted"), QStringLiteral("Posting"), 45);
+    const int posted = addColumn(QStringLiteral("Posted"), QStringLiteral("Posting"), 50);
     model()->column(posted).alignment = Qt::AlignCenter;
 
     mnuSortDate = addSortEntry(QStringLiteral("mnuSortDate"), QStringLiteral("Tanggal"), ByDate, true);
