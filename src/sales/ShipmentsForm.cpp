@@ -395,15 +395,15 @@ report::ListLayout shipmentsLayout(bool outstanding)
     using report::ListColumn;
     report::ListLayout l;
     l.title = outstanding ? QStringLiteral("Shipments (Outstanding)") : QStringLiteral("Pengiriman");
-    l.columns = {ListColumn(QStringLiteral("ShippedDate"), QStringLiteral("Tanggal"), 55, Qt::AlignLeft,
+    l.columns = {ListColumn(QStringLiteral("ShippedDate"), QStringLiteral("Tanggal"), 60, Qt::AlignLeft,
                             QStringLiteral("dd mmm yy")),
-                 ListColumn(QStringLiteral("OrderNo"), QStringLiteral("No. Order"), 60),
-                 ListColumn(QStringLiteral("InvoiceNo"), QStringLiteral("No. Invoice"), 60),
-                 ListColumn(QStringLiteral("CustomerNo"), QStringLiteral("Konsumen"), 55),
+                 ListColumn(QStringLiteral("OrderNo"), QStringLiteral("No. Order"), 65),
+                 ListColumn(QStringLiteral("InvoiceNo"), QStringLiteral("No. Invoice"), 70),
+                 ListColumn(QStringLiteral("CustomerNo"), QStringLiteral("Konsumen"), 65),
                  ListColumn(QStringLiteral("CustomerName"), QStringLiteral("Nama"), 130),
                  ListColumn(QStringLiteral("Driver"), QStringLiteral("Sopir"), 80),
                  ListColumn(QStringLiteral("CarrierName"), QStringLiteral("Kurir"), 75),
-                 ListColumn(QStringLiteral("PlatNumber"), QStringLiteral("No Polisi"), 60)};
+                 ListColumn(QStringLiteral("PlatNumber"), QStringLiteral("No Polisi"), 70)};
     return l;
 }
 
