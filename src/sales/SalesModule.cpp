@@ -1,7 +1,7 @@
-// Sales orders and shipping: the shipment list with the shipment editor, and the carriers.
+// Sales orders and shipping: the shipment editor.
 #include "sales/SalesModule.h"
 
-#include "sales/ShipmentsForm.h"
+#include "sales/ShipmentForm.h"
 
 namespace sales {
 

@@ -1,5 +1,5 @@
 #pragma once
-// Sales orders and shipping: the shipment list with the shipment editor, and the carriers.
+// Sales orders and shipping: the shipment editor.
 
 namespace sales {
 

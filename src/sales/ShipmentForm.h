@@ -23,17 +23,16 @@
 //   w->show();
 
 #include <functional>
-#include <memory>
 
 #include "core/DocumentEditor.h"
 #include "platform/db/Query.h"
 #include "sales/ShipmentLines.h"
 
 class QComboBox;
-class QDialog;
 class QLabel;
 class QLineEdit;
 class QToolButton;
+class QDialog;
 
 namespace ui {
 class DateEdit;
@@ -58,6 +57,8 @@ struct ShipmentFollowUp {
     std::function<std::unique_ptr<ui::PostingDialog>(db::Database&)> invoicePostingDialog{};
 };
 ShipmentFollowUp& shipmentFollowUp();
+
+void registerShipmentWindows();
 
 }  // namespace sales
 

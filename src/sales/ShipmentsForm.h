@@ -5,7 +5,8 @@
 // by customer, carrier, warehouse and shipment number, sort by date, number or invoice, the
 // printed list, the bill of lading of one shipment and the batch of those not yet printed, the
 // invoice creation of one shipment or of every unposted one, the customer, and phone or e-mail
-// to them.
+// to them. sales::registerShipmentWindows (ShipmentForm.h) registers the list, its filter
+// dialog and the carriers.
 
 #include <QString>
 
@@ -30,9 +31,6 @@ struct ShipmentFilter {
     bool isEmpty() const;
     ui::FilterConditions conditions() const;
 };
-
-// Makes the list, its filter dialog and the carriers known to the window registry.
-void registerShipmentWindows();
 
 // The sales orders' way to the list: the rights check, then the list found or created with its
 // filter reset to that shipment number alone, invoiced shipments included, and shown.
