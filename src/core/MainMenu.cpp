@@ -280,7 +280,7 @@ const std::vector<ModuleEntryDef>& moduleEntries()
         {"mnuSalesOrdersClick", "SalesOrders", "Sales Orders", "TfrmSalesOrders", "frmSalesOrders", K::ListOutstanding,
          "WHERE OrderStatus = 2", "frmSalesOrdersFilter", AlternateView::Quotes},
         {"mnuShipmentsClick", "Shipments", "", "TfrmShipments", "frmShipments", K::ListOutstanding,
-         "WHERE InvoiceNo is null", "frmShipmentsFilter"},
+         "WHERE InvoiceNo is null AND S.DeletedAt IS NULL", "frmShipmentsFilter"},
         {"mnuSOReturnClick", "SORetur", "", "TfrmSOReturns", "frmSOReturns", K::ListOutstanding,
          "WHERE InvoiceNo is null", "frmSOReturnsFilter"},
         {"mnuSOReportsClick", "SOReports", "Sales Order Reports", "TfrmSOReports", "frmSOReports", K::Report, "",

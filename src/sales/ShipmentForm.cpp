@@ -63,18 +63,6 @@ ShipmentFollowUp& shipmentFollowUp()
     return followUp;
 }
 
-void registerShipmentWindows()
-{
-    // Until the shipment list comes, the registered window is a new shipment.
-    ui::WindowRegistry::instance().registerFactory(QString::fromLatin1(TfrmShipment::InstanceName), []() -> QWidget* {
-        db::Database* db = core::Session::current().database();
-        if (!db) return nullptr;
-        auto* w = new TfrmShipment(*db);
-        w->openNew();
-        return w;
-    });
-}
-
 }  // namespace sales
 
 TfrmShipment::TfrmShipment(db::Database& db, QWidget* parent)

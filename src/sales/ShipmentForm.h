@@ -33,20 +33,29 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QToolButton;
+class QDialog;
 
 namespace ui {
 class DateEdit;
 class MasterNumberBox;
+class PostingDialog;
 }  // namespace ui
 
 namespace sales {
 
-// What follows the save of a new shipment, plugged in by the windows that do it: the bill of
-// lading printed for the shipment, and the invoice created from it (over `editor`). Either
-// may throw; what it says is shown and the editor stays open on the stored shipment.
+// What follows a shipment, plugged in by the windows that do it: the bill of lading printed
+// for the shipment, and the invoice created from it (over `editor`), both after the save of a
+// new shipment and from the shipment list. Either may throw; what it says is shown and the
+// editor stays open on the stored shipment.
+//
+// The shipment list's batch windows besides: the print of every bill of lading not yet
+// printed, and the invoice creation of every unposted shipment. An empty one leaves its
+// entries disabled.
 struct ShipmentFollowUp {
     std::function<void(qint64 shipmentId)> printBillOfLading;
     std::function<void(qint64 shipmentId, QWidget* editor)> createInvoice;
+    std::function<std::unique_ptr<QDialog>(db::Database&)> billsOfLadingDialog{};
+    std::function<std::unique_ptr<ui::PostingDialog>(db::Database&)> invoicePostingDialog{};
 };
 ShipmentFollowUp& shipmentFollowUp();
 
