@@ -1,10 +1,23 @@
-// Sales orders and shipping: the shipment editor.
+// Sales orders and shipping: the shipment editor and the invoice creation from shipments.
 #include "sales/SalesModule.h"
 
+#include "core/Session.h"
+#include "platform/ui/WindowRegistry.h"
 #include "sales/ShipmentForm.h"
+#include "sales/ShipmentInvoicing.h"
+#include "sales/ShipmentsPostForm.h"
 
 namespace sales {
 
-void registerSalesWindows() { registerShipmentWindows(); }
+void registerSalesWindows()
+{
+    registerShipmentWindows();
+    ui::WindowRegistry::instance().registerFactory(QString::fromLatin1(TfrmShipmentsPost::InstanceName),
+                                                   core::companyWindow<TfrmShipmentsPost>());
+    shipmentFollowUp().createInvoice = [](qint64 shipmentId, QWidget* editor) {
+        db::Database* db = core::Session::current().database();
+        if (db) createInvoiceForShipment(*db, shipmentId, editor);
+    };
+}
 
 }  // namespace sales

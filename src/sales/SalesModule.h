@@ -1,5 +1,5 @@
 #pragma once
-// Sales orders and shipping: the shipment editor.
+// Sales orders and shipping: the shipment editor and the invoice creation from shipments.
 
 namespace sales {
 
