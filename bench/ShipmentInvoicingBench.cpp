@@ -20,13 +20,15 @@ std::unique_ptr<db::Database> companyWithShipments(const QString& path, int ship
     db->exec(
         "INSERT INTO ItemType (ItemTypeID, TypeName, Inventory, CostingMethod) VALUES (1, 'Barang', 1, 1),"
         " (2, 'Jasa', 0, 1);"
-        "INSERT INTO Tax (TaxID, TaxName, Rate, TaxCode) VALUES (1, 'PPN', 11, 'P');"
+        "INSERT INTO Tax (TaxID, TaxName, Rate, TaxCode, TaxDescription, TaxGLAccountID) VALUES (1, 'PPN', 11, 'P', "
+        "'PPN', 3);"
         "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 499)\n"
         "INSERT INTO Customer (CustomerID, CustomerNo, CustomerName, Tax1ID) SELECT 10000 + i, 'C' || i, 'Toko ' || i,"
         " 1 FROM n;"
         "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 99)\n"
-        "INSERT INTO Item (ItemID, ItemNo, ItemDescription, ItemTypeID, UnitWgtGross, Sold) SELECT 20000 + i, 'I' || i,"
-        " 'Barang ' || i, 1 + (i % 5 = 4), 50 * (i % 2), 1 FROM n;");
+        "INSERT INTO Item (ItemID, ItemNo, ItemDescription, ItemTypeID, UnitWgtGross, Sold, SalesGLAccountID)"
+        " SELECT 20000 + i, 'I' || i,"
+        " 'Barang ' || i, 1 + (i % 5 = 4), 50 * (i % 2), 1, 4 FROM n;");
     db->prepare(
           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :count)\n"
           "INSERT INTO Shipment (ShipmentID, OrderNo, CustomerID, ShippedDate, WarehouseID, CarrierID, GLPeriod, "
