@@ -320,7 +320,7 @@ const std::vector<ModuleEntryDef>& moduleEntries()
          K::OpeningBalance, "WHERE Owing <> 0 AND IsBalance=1 AND I.DeletedAt IS NULL", nullptr, AlternateView::None,
          BalanceReset::FilterCheckedOrNotOutstanding},
         {"mnuInputARClick", "ARInvoices", "AR Invoices", "TfrmARInvoiceBalances", "frmARInvoiceBalances",
-         K::OpeningBalance, "WHERE Owing <> 0 AND I.IsBalance=1", nullptr, AlternateView::None,
+         K::OpeningBalance, "WHERE Owing <> 0 AND I.IsBalance=1 AND I.DeletedAt IS NULL", nullptr, AlternateView::None,
          BalanceReset::FilterChecked},
         {"mnuInputBalanceClick", "JVs", "", "TfrmJVBalances", "frmJVBalances", K::OpeningBalance, "WHERE IsBalance=1",
          nullptr, AlternateView::None, BalanceReset::FilterChecked},

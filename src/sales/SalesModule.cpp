@@ -1,8 +1,10 @@
-// Sales orders and shipping: the shipment editor and the invoice creation from shipments.
+// Sales orders and shipping: the shipment editor, the invoice creation from shipments and the
+// sales order editor.
 #include "sales/SalesModule.h"
 
 #include "core/Session.h"
 #include "platform/ui/WindowRegistry.h"
+#include "sales/SalesOrderForm.h"
 #include "sales/ShipmentForm.h"
 #include "sales/ShipmentInvoicing.h"
 #include "sales/ShipmentsPostForm.h"
@@ -18,6 +20,7 @@ void registerSalesWindows()
         db::Database* db = core::Session::current().database();
         if (db) createInvoiceForShipment(*db, shipmentId, editor);
     };
+    registerSalesOrderWindows();
 }
 
 }  // namespace sales

@@ -26,6 +26,7 @@
 
 #include "core/DocumentEditor.h"
 #include "platform/db/Query.h"
+#include "sales/SalesDocumentEditor.h"
 #include "sales/ShipmentLines.h"
 
 class QComboBox;
@@ -53,7 +54,7 @@ void registerShipmentWindows();
 
 }  // namespace sales
 
-class TfrmShipment : public core::DocumentEditor, private db::DatasetListener {
+class TfrmShipment : public sales::SalesDocumentEditor, private db::DatasetListener {
     Q_OBJECT
 public:
     static constexpr const char* InstanceName = "frmShipment";
@@ -72,9 +73,6 @@ public:
 
     // The taxes worked out from the lines, shown in the taxes line; nothing stored changes.
     void GetBillToData();
-    // Opens the item pick dialog under the current line's `column` cell (a new line when there
-    // is none), with `typed` handed on to its search, and takes the chosen item into the line.
-    void pickItem(int column, QChar typed = {});
 
     QLineEdit* editOrderNo;
     ui::DateEdit* editShippedDate;
@@ -100,17 +98,16 @@ protected:
     void afterSave(bool inserted) override;
     void closeEvent(QCloseEvent* event) override;
     void enterInGrid() override;
+    QString itemChangeRefusal() const override;
+    void itemPicked(db::Dataset& lines, const receivables::ItemSold& chosen) override;
+    // The figures from the lines into the header (when it is being edited) and the taxes line.
+    void figuresChanged() override;
 
 private:
     void buildHeader();
     void buildLines();
     void newShipment(db::Dataset& header);
-    void customerChanged();
-    void taxChanged(int which);
     void itemChanged(db::Dataset& lines);
-    void openShipto(const QVariant& customerId);
-    // The figures from the lines into the header (when it is being edited) and the taxes line.
-    void updateFigures();
     // The bill of lading and the invoice of a new shipment; false when the window stays open.
     bool ProcessNewShipment();
     void showState();
@@ -120,10 +117,6 @@ private:
     void recordChanged(db::Dataset&, const db::Field*) override { showState(); }
     void stateChanged(db::Dataset&) override { showState(); }
 
-    db::Query tblItem_;  // every item, deleted ones too: old lines keep showing theirs
-    db::Query qryShipto_;
-    ui::MasterNumberBox* customerBox_ = nullptr;
-    QVariant oldCustomerId_;
     bool qrySOrderInserted_ = false;  // a new shipment was stored by this window
     bool keepOpen_ = false;           // the steps after the save failed: the window stays
 };
