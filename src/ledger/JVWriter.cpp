@@ -2,6 +2,7 @@
 
 #include "ledger/PeriodTest.h"
 #include "ledger/VoucherSums.h"
+#include "platform/db/RowWriter.h"
 
 namespace ledger {
 
@@ -119,16 +120,8 @@ WrittenJV JVWriter::write(const JVDocument& jv)
 
     // Another user may have taken the same identifier or number a moment ago: step past it,
     // the identifier when the primary key collided, else the number within the period.
-    for (int tries = 1;; ++tries) {
-        try {
-            insertHeader_.bind(":JVID", id).bind(":JVNumber", number).exec();
-            break;
-        } catch (const db::DbError& e) {
-            if (e.kind() != db::DbErrorKind::Duplicate || tries > MaxRetries) throw;
-            int64_t& stepped = e.indexName() == "JVPK" ? id : number;
-            if (++stepped == 0) stepped = 1;
-        }
-    }
+    db::insertNumbered(id, number, "JVPK", MaxRetries,
+                       [this](int64_t i, int64_t n) { insertHeader_.bind(":JVID", i).bind(":JVNumber", n).exec(); });
 
     counter_.advancePast(taken);
 

@@ -19,6 +19,11 @@ QVariant columnValue(db::Statement& st, int column) { return st.isNull(column) ?
 
 }  // namespace
 
+QVariant taxUnlessExempt(const QVariant& taxId, const QString& exemptionNo)
+{
+    return exemptionNo.isEmpty() ? taxId : QVariant();
+}
+
 InvoiceCustomer invoiceCustomer(db::Database& db, const QVariant& customerId)
 {
     db::Statement st(db,
@@ -33,8 +38,8 @@ InvoiceCustomer invoiceCustomer(db::Database& db, const QVariant& customerId)
     if (!st.isNull(2) && st.getBool(2))
         throw ui::InputError(QStringLiteral("Konsumen '") + c.number + QStringLiteral(": ") + c.name +
                              QStringLiteral("'") + QStringLiteral(" telah ditangguhkan"));
-    c.tax1Id = st.getText(4).isEmpty() ? columnValue(st, 3) : QVariant();
-    c.tax2Id = st.getText(6).isEmpty() ? columnValue(st, 5) : QVariant();
+    c.tax1Id = taxUnlessExempt(columnValue(st, 3), st.getText(4));
+    c.tax2Id = taxUnlessExempt(columnValue(st, 5), st.getText(6));
     c.discPC = columnValue(st, 7);
     c.discDays = columnValue(st, 8);
     c.netDays = columnValue(st, 9);

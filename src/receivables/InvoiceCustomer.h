@@ -28,6 +28,10 @@ struct InvoiceCustomer {
     QVariant priceListId;
 };
 
+// A customer's tax as its documents take it: none where the customer holds an exemption
+// number for it.
+QVariant taxUnlessExempt(const QVariant& taxId, const QString& exemptionNo);
+
 // The live customer of `customerId`, refused (ui::InputError) when it is not there ("Konsumen
 // tidak ditemukan") or suspended ("Konsumen '<no>: <name>' telah ditangguhkan").
 InvoiceCustomer invoiceCustomer(db::Database& db, const QVariant& customerId);

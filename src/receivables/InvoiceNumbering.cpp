@@ -27,11 +27,13 @@ DocumentNumbers take(db::Database& db, const char* idColumn, const std::function
     return taken;
 }
 
+const std::function<int64_t(int64_t)> InvoiceNumberRestart = restartBelow(1001);
+
 }  // namespace
 
 DocumentNumbers InvoiceNumbering::takeInvoice(db::Database& db)
 {
-    return take(db, "NextInvoiceID", {}, "NextInvoiceNo", restartBelow(1001));
+    return take(db, "NextInvoiceID", {}, "NextInvoiceNo", InvoiceNumberRestart);
 }
 
 DocumentNumbers InvoiceNumbering::takeOrder(db::Database& db)
@@ -50,6 +52,26 @@ DocumentNumbers InvoiceNumbering::takeShipment(db::Database& db, const QDate& da
         take(db, "NextShipmentID", fromOne, "NextShipmentNo", [](int64_t v) { return v < 0 || v > 999 ? 1 : v; });
     taken.number = core::AddNol(taken.number.toInt()) + QString::number(date.month()) + QString::number(date.year());
     return taken;
+}
+
+InvoiceCounter::InvoiceCounter(db::Database& db)
+    : read_(db, "SELECT NextInvoiceID, NextInvoiceNo FROM ARInvCtl LIMIT 1"),
+      insert_(db, "INSERT INTO ARInvCtl (NextInvoiceID, NextInvoiceNo) VALUES (:NextInvoiceID, :NextInvoiceNo)"),
+      update_(db, "UPDATE ARInvCtl SET NextInvoiceID = :NextInvoiceID, NextInvoiceNo = :NextInvoiceNo")
+{}
+
+DocumentNumbers InvoiceCounter::write(const std::function<void(const DocumentNumbers&)>& insert)
+{
+    const bool exists = read_.step();
+    int64_t id = exists && !read_.isNull(0) ? read_.getInt64(0) : 0;
+    int64_t number = InvoiceNumberRestart(exists && !read_.isNull(1) ? read_.getInt64(1) : 0);
+    read_.reset();
+    db::insertNumbered(id, number, "ARInvPK", MaxRetries, [&insert](int64_t i, int64_t n) {
+        insert({i, QString::number(n)});
+    });
+    db::Statement& store = exists ? update_ : insert_;
+    store.bind(":NextInvoiceID", id + 1).bind(":NextInvoiceNo", number + 1).exec();
+    return {id, QString::number(number)};
 }
 
 }  // namespace receivables

@@ -7,10 +7,10 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 
-namespace db {
-class Database;
-}
+#include "platform/db/Database.h"
 
 namespace receivables {
 
@@ -31,6 +31,22 @@ public:
     // A shipment: identifier from 1; the running number 1 to 999 padded to three digits,
     // then the month and the four-digit year of `date` ("0071" "2026" for the 7th in January).
     static DocumentNumbers takeShipment(db::Database& db, const QDate& date);
+};
+
+// Invoices written inside a posting's transaction (those made from shipments): each takes the
+// identifier and number the counter holds (the same rule as takeInvoice()); an identifier
+// (`ARInvPK`) or number another user took a moment ago is stepped past, at most MaxRetries
+// times, and the counter is stored past the ones written. A rolled-back run leaves it as it was.
+class InvoiceCounter {
+public:
+    static constexpr int MaxRetries = 200;
+
+    explicit InvoiceCounter(db::Database& db);
+    // Runs `insert` with the numbers to try until it succeeds; returns the numbers written.
+    DocumentNumbers write(const std::function<void(const DocumentNumbers&)>& insert);
+
+private:
+    db::Statement read_, insert_, update_;
 };
 
 }  // namespace receivables

@@ -133,8 +133,11 @@ void SalesDocumentEditor::customerChanged()
             "SELECT Tax1ID, Tax1ExemptionNo, Tax2ID, Tax2ExemptionNo FROM Customer WHERE CustomerID = :CustomerID");
         st.bind(":CustomerID", id);
         if (st.step()) {
-            if (st.getText(1).isEmpty() && !st.isNull(0)) tax1 = qint64(st.getInt64(0));
-            if (st.getText(3).isEmpty() && !st.isNull(2)) tax2 = qint64(st.getInt64(2));
+            const auto taxId = [&st](int column) {
+                return st.isNull(column) ? QVariant() : QVariant(qint64(st.getInt64(column)));
+            };
+            tax1 = receivables::taxUnlessExempt(taxId(0), st.getText(1));
+            tax2 = receivables::taxUnlessExempt(taxId(2), st.getText(3));
         }
     }
     h.setValue(QStringLiteral("Tax1ID"), tax1);

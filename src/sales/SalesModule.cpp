@@ -1,14 +1,28 @@
-// Sales orders and shipping: the shipment editor and the sales order editor.
+// Sales orders and shipping: the shipments with their list and carriers, the invoice creation
+// from shipments and the sales order editor.
 #include "sales/SalesModule.h"
 
+#include "core/Session.h"
+#include "platform/ui/WindowRegistry.h"
 #include "sales/SalesOrderForm.h"
 #include "sales/ShipmentForm.h"
+#include "sales/ShipmentInvoicing.h"
+#include "sales/ShipmentsPostForm.h"
 
 namespace sales {
 
 void registerSalesWindows()
 {
     registerShipmentWindows();
+    ui::WindowRegistry::instance().registerFactory(QString::fromLatin1(TfrmShipmentsPost::InstanceName),
+                                                   core::companyWindow<TfrmShipmentsPost>());
+    shipmentFollowUp().createInvoice = [](qint64 shipmentId, QWidget* editor) {
+        db::Database* db = core::Session::current().database();
+        if (db) createInvoiceForShipment(*db, shipmentId, editor);
+    };
+    shipmentFollowUp().invoicePostingDialog = [](db::Database& db) -> std::unique_ptr<ui::PostingDialog> {
+        return std::make_unique<TfrmShipmentsPost>(db);
+    };
     registerSalesOrderWindows();
 }
 

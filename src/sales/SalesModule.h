@@ -1,5 +1,6 @@
 #pragma once
-// Sales orders and shipping: the shipment editor.
+// Sales orders and shipping: the shipment editor, the invoice creation from shipments and the
+// sales order editor.
 
 namespace sales {
 

@@ -109,4 +109,19 @@ std::function<int64_t(int64_t)> restartOutside(int64_t low, int64_t high)
     return [low, high](int64_t v) { return v < low || v > high ? low : v; };
 }
 
+void insertNumbered(int64_t& id, int64_t& number, const std::string& primaryIndex, int retries,
+                    const std::function<void(int64_t id, int64_t number)>& insert)
+{
+    for (int tries = 1;; ++tries) {
+        try {
+            insert(id, number);
+            return;
+        } catch (const DbError& e) {
+            if (e.kind() != DbErrorKind::Duplicate || tries > retries) throw;
+            int64_t& stepped = e.indexName() == primaryIndex ? id : number;
+            if (++stepped == 0) stepped = 1;
+        }
+    }
+}
+
 }  // namespace db

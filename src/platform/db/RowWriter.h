@@ -39,4 +39,11 @@ int64_t takeCounter(Database& db, const std::string& table, const std::string& c
 // The numbering rule shared by most documents: below `low` or above `high`, start at `low`.
 std::function<int64_t(int64_t)> restartOutside(int64_t low, int64_t high);
 
+// Inserts a document numbered from a counter that another user may have read a moment ago:
+// `insert` runs with `id` and `number`; on a duplicate key it runs again with the identifier
+// stepped past when `primaryIndex` collided, else the number (a step from -1 goes to 1), at
+// most `retries` times more, after which the error goes on. `id` and `number` end as written.
+void insertNumbered(int64_t& id, int64_t& number, const std::string& primaryIndex, int retries,
+                    const std::function<void(int64_t id, int64_t number)>& insert);
+
 }  // namespace db

@@ -1,0 +1,397 @@
+#include "sales/ShipmentInvoicing.h"
+
+#include <cmath>
+#include <optional>
+
+#include "core/Session.h"
+#include "inventory/StockLedger.h"
+#include "ledger/LedgerLineWriter.h"
+#include "ledger/PeriodTest.h"
+#include "platform/db/Money.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/WaitCursor.h"
+#include "receivables/InvoiceBalancePosting.h"
+#include "receivables/InvoiceCustomer.h"
+#include "receivables/InvoiceNumbering.h"
+#include "receivables/InvoiceTotals.h"
+#include "receivables/LineAmount.h"
+
+namespace sales {
+
+namespace {
+
+// The account the new-company setup makes as "Kas": cash sales are booked on it.
+constexpr int64_t CashAccountID = 1;
+// A quantity nearer to 0 than this is no quantity: the line is not invoiced.
+constexpr double NoQuantity = 0.000001;
+
+QString reason(const QString& why)
+{
+    return QStringLiteral("Pengiriman berikut tidak diposting karena ") + why + QStringLiteral(": ");
+}
+
+QVariant valueOf(const db::Statement& st, int column) { return st.isNull(column) ? QVariant() : st.getValue(column); }
+db::Money moneyOf(const db::Statement& st, int column) { return st.isNull(column) ? db::Money() : st.getMoney(column); }
+
+struct ShipmentLine {
+    QVariant seq;
+    std::optional<double> quantity;
+    QVariant itemId, unitPrice, unitCost, taxCodes, itemOvDesc, warehouseId;
+    double unitWgtGross = 0;
+    bool stocked = false;
+
+    bool invoiced() const { return quantity && std::fabs(*quantity) > NoQuantity; }
+    std::optional<db::Money> amount() const
+    {
+        return receivables::lineAmount(
+            quantity,
+            unitPrice.isNull() ? std::nullopt : std::optional<db::Money>(db::Money::fromRaw(unitPrice.toLongLong())),
+            unitWgtGross);
+    }
+};
+
+struct Shipment {
+    QString orderNo;
+    QVariant orderId, customerId, shiptoId, warehouseId, description;
+    QDate shippedDate;
+    int glYear = 0, glPeriod = 0;
+    db::Money orderAmount, shippingCost;
+    QVariant discPC, discDays, netDays, currencyId, exchangeRate;
+    bool cod = false;
+    QVariant tax1Id, tax2Id, tax1Code, tax2Code, tax1Rate, tax2Rate;
+    std::vector<ShipmentLine> lines;
+};
+
+// Makes one claimed shipment into its invoice or cash sale, with statements prepared once per run.
+class ShipmentWriter {
+public:
+    ShipmentWriter(db::Database& db, bool postToBalance)
+        : db_(db),
+          postToBalance_(postToBalance),
+          stock_(db),
+          ledgerLines_(db),
+          invoiceCounter_(db),
+          header_(db,
+                  "SELECT S.OrderNo, S.OrderID, S.CustomerID, S.ShiptoID, S.WarehouseID, S.Description,"
+                  " S.ShippedDate, S.GLYear, S.GLPeriod, S.OrderAmount, S.ShippingCost,\n"
+                  "C.DiscPC, C.DiscDays, C.NetDays, C.COD, C.CurrencyID, CC.ExchangeRate,\n"
+                  "C.Tax1ID, C.Tax1ExemptionNo, T1.TaxCode, T1.Rate, C.Tax2ID, C.Tax2ExemptionNo, T2.TaxCode, T2.Rate\n"
+                  "FROM Shipment S\n"
+                  "INNER JOIN Customer C ON C.CustomerID = S.CustomerID\n"
+                  "LEFT OUTER JOIN Currency CC ON CC.CurrencyID = C.CurrencyID\n"
+                  "LEFT OUTER JOIN Tax T1 ON T1.TaxID = C.Tax1ID\n"
+                  "LEFT OUTER JOIN Tax T2 ON T2.TaxID = C.Tax2ID\n"
+                  "WHERE S.ShipmentID = :ShipmentID"),
+          lines_(db,
+                 "SELECT S.Seq, S.QtyShipped, S.ItemID, S.UnitPrice, S.UnitCost, S.TaxCodes, S.ItemOvDesc,"
+                 " S.WarehouseID, I.UnitWgtGross, IT.Inventory\n"
+                 "FROM ShipDet S\n"
+                 "LEFT OUTER JOIN Item I ON I.ItemID = S.ItemID\n"
+                 "LEFT OUTER JOIN ItemType IT ON IT.ItemTypeID = I.ItemTypeID\n"
+                 "WHERE S.ShipmentID = :ShipmentID\n"
+                 "ORDER BY S.Seq"),
+          insertInvoice_(db,
+                         "INSERT INTO ARInv\n"
+                         "(ARInvoiceID, InvoiceNo, CustomerID, ShiptoID, WarehouseID, Description, InvoiceDate,"
+                         " InvoiceAmount, Owing, DiscPC, DiscDays, NetDays, COD, PurchaseOrderNo, GLPeriod, GLYear,"
+                         " Printed, Posted, SOInvoice, CurrencyID, ExchangeRate, Tax1ID, Tax2ID, Tax1Code, Tax2Code,"
+                         " Tax1Rate, Tax2Rate, ShipmentID, IsBalance)\n"
+                         "VALUES (:ARInvoiceID, :InvoiceNo, :CustomerID, :ShiptoID, :WarehouseID, :Description,"
+                         " :InvoiceDate, 0, 0, :DiscPC, :DiscDays, :NetDays, :COD, :PurchaseOrderNo, :GLPeriod,"
+                         " :GLYear, 0, 0, 1, :CurrencyID, :ExchangeRate, :Tax1ID, :Tax2ID, :Tax1Code, :Tax2Code,"
+                         " :Tax1Rate, :Tax2Rate, :ShipmentID, 0)"),
+          finishInvoice_(db,
+                         "UPDATE ARInv\n"
+                         "SET InvoiceAmount = :InvoiceAmount,\n"
+                         "Owing = :Owing,\n"
+                         "TaxableAmount1 = :TaxableAmount1,\n"
+                         "TaxableAmount2 = :TaxableAmount2,\n"
+                         "TaxableAmount3 = :TaxableAmount3,\n"
+                         "TaxableAmtCode1 = :TaxableAmtCode1,\n"
+                         "TaxableAmtCode2 = :TaxableAmtCode2,\n"
+                         "TaxableAmtCode3 = :TaxableAmtCode3,\n"
+                         "Posted=0,\n"
+                         "Printed=1,\n"
+                         "ShippingCost=:ShippingCost\n"
+                         "WHERE ARInvoiceID =:ARInvoiceID"),
+          insertLine_(db,
+                      "INSERT INTO ARInvDet\n"
+                      "(ARInvoiceID, Seq, Quantity, ItemID, UnitPrice, UnitCost, TaxCodes, ItemOvDesc, WarehouseID)\n"
+                      "VALUES (:ARInvoiceID, :Seq, :Quantity, :ItemID, :UnitPrice, :UnitCost, :TaxCodes,:ItemOvDesc,"
+                      " :WarehouseID)"),
+          orderLine_(db,
+                     "UPDATE SOrdDet\n"
+                     "SET QtyShipped = COALESCE(QtyShipped,0) + :ShipmentQtyShipped\n"
+                     "WHERE OrderID = :OrderID AND Seq =:Seq"),
+          invoiceNo_(db,
+                     "UPDATE Shipment\n"
+                     "SET InvoiceNo = :InvoiceNo\n"
+                     "WHERE ShipmentID = :ShipmentID")
+    {}
+
+    void write(const core::CountedDocument& d)
+    {
+        const Shipment s = read(d.key);
+        if (s.cod)
+            writeCashSale(d.key, s);
+        else
+            writeInvoice(d.key, s);
+    }
+
+private:
+    Shipment read(const QVariant& key)
+    {
+        Shipment s;
+        header_.bind(":ShipmentID", key);
+        // Claimed as a shipment of an existing customer; a customer removed since the count
+        // leaves nothing to invoice it to.
+        if (!header_.step()) {
+            header_.reset();
+            throw core::DocumentRefused(key.toString(), reason(QStringLiteral("konsumennya tidak ditemukan")));
+        }
+        s.orderNo = header_.getText(0);
+        s.orderId = valueOf(header_, 1);
+        s.customerId = valueOf(header_, 2);
+        s.shiptoId = valueOf(header_, 3);
+        s.warehouseId = valueOf(header_, 4);
+        s.description = valueOf(header_, 5);
+        s.shippedDate = header_.getDate(6);
+        s.glYear = header_.getInt(7);
+        s.glPeriod = header_.getInt(8);
+        s.orderAmount = moneyOf(header_, 9);
+        s.shippingCost = moneyOf(header_, 10);
+        s.discPC = valueOf(header_, 11);
+        s.discDays = valueOf(header_, 12);
+        s.netDays = valueOf(header_, 13);
+        s.cod = !header_.isNull(14) && header_.getBool(14);
+        s.currencyId = valueOf(header_, 15);
+        s.exchangeRate = valueOf(header_, 16);
+        s.tax1Id = receivables::taxUnlessExempt(valueOf(header_, 17), header_.getText(18));
+        if (!s.tax1Id.isNull()) {
+            s.tax1Code = valueOf(header_, 19);
+            s.tax1Rate = valueOf(header_, 20);
+        }
+        s.tax2Id = receivables::taxUnlessExempt(valueOf(header_, 21), header_.getText(22));
+        if (!s.tax2Id.isNull()) {
+            s.tax2Code = valueOf(header_, 23);
+            s.tax2Rate = valueOf(header_, 24);
+        }
+        header_.reset();
+
+        lines_.bind(":ShipmentID", key);
+        while (lines_.step()) {
+            ShipmentLine l;
+            l.seq = valueOf(lines_, 0);
+            if (!lines_.isNull(1)) l.quantity = lines_.getDouble(1);
+            l.itemId = valueOf(lines_, 2);
+            l.unitPrice = valueOf(lines_, 3);
+            l.unitCost = valueOf(lines_, 4);
+            l.taxCodes = valueOf(lines_, 5);
+            l.itemOvDesc = valueOf(lines_, 6);
+            l.warehouseId = valueOf(lines_, 7);
+            l.unitWgtGross = lines_.isNull(8) ? 0.0 : lines_.getDouble(8);
+            l.stocked = !lines_.isNull(9) && lines_.getBool(9);
+            s.lines.push_back(std::move(l));
+        }
+        lines_.reset();
+        return s;
+    }
+
+    void writeCashSale(const QVariant& key, const Shipment& s)
+    {
+        if (!ledger::isLedgerPeriod(s.glPeriod))
+            throw core::DocumentRefused(s.orderNo, reason(QStringLiteral("periodenya di luar 1 sampai 12")));
+        ledger::LedgerLine line;
+        line.GLAccountID = CashAccountID;
+        line.GLYear = s.glYear;
+        line.GLPeriod = s.glPeriod;
+        line.Source = QStringLiteral("AR");
+        line.TransType = QStringLiteral("Inv");
+        line.TransDate = s.shippedDate;
+        line.Amount = s.orderAmount;
+        line.TransDescription = QStringLiteral("Penjualan Tunai ") + s.orderNo;
+        if (!s.customerId.isNull()) line.CustomerID = s.customerId.toLongLong();
+        // A cash sale has no invoice: the history's jump to the invoice finds none rather
+        // than an unrelated invoice carrying the shipment's identifier.
+        ledgerLines_.write(line);
+        setInvoiceNo(key, QStringLiteral("Cash"));
+    }
+
+    receivables::InvoiceTotals totals(const Shipment& s)
+    {
+        std::vector<receivables::TaxedLine> taxed;
+        for (const ShipmentLine& l : s.lines)
+            if (l.invoiced()) taxed.push_back({l.taxCodes.toString(), l.amount().value_or(db::Money())});
+        const receivables::DocumentTaxes taxes{s.tax1Code.toString(), s.tax1Rate.toDouble(), s.tax2Code.toString(),
+                                               s.tax2Rate.toDouble()};
+        try {
+            return receivables::invoiceTotals(taxed, taxes, s.shippingCost);
+        } catch (const receivables::TooManyTaxes&) {
+            throw core::DocumentRefused(s.orderNo, reason(QStringLiteral("memakai lebih dari 3 kode pajak")));
+        } catch (const db::MoneyOverflow&) {
+            throw core::DocumentRefused(s.orderNo, reason(QStringLiteral("jumlahnya melebihi batas")));
+        }
+    }
+
+    void writeInvoice(const QVariant& key, const Shipment& s)
+    {
+        // Everything the invoice holds is worked out before anything is written.
+        const receivables::InvoiceTotals t = totals(s);
+
+        const receivables::DocumentNumbers taken = invoiceCounter_.write([&](const receivables::DocumentNumbers& n) {
+            insertInvoice_.bind(":ARInvoiceID", n.id)
+                .bind(":InvoiceNo", n.number)
+                .bind(":CustomerID", s.customerId)
+                .bind(":ShiptoID", s.shiptoId)
+                .bind(":WarehouseID", s.warehouseId)
+                .bind(":Description", s.description)
+                .bind(":InvoiceDate", s.shippedDate)
+                .bind(":DiscPC", s.discPC)
+                .bind(":DiscDays", s.discDays)
+                .bind(":NetDays", s.netDays)
+                .bind(":COD", s.cod)
+                .bind(":PurchaseOrderNo", s.orderNo)
+                .bind(":GLPeriod", s.glPeriod)
+                .bind(":GLYear", s.glYear)
+                .bind(":CurrencyID", s.currencyId)
+                .bind(":ExchangeRate", s.exchangeRate)
+                .bind(":Tax1ID", s.tax1Id)
+                .bind(":Tax2ID", s.tax2Id)
+                .bind(":Tax1Code", s.tax1Code)
+                .bind(":Tax2Code", s.tax2Code)
+                .bind(":Tax1Rate", s.tax1Rate)
+                .bind(":Tax2Rate", s.tax2Rate)
+                .bind(":ShipmentID", key)
+                .exec();
+        });
+
+        // Shipments made without an order carry none: the order line update then matches nothing.
+        const QVariant orderId = s.orderId.isNull() ? QVariant(0) : s.orderId;
+        for (const ShipmentLine& l : s.lines) {
+            if (l.invoiced()) {
+                orderLine_.bind(":ShipmentQtyShipped", *l.quantity)
+                    .bind(":OrderID", orderId)
+                    .bind(":Seq", l.seq)
+                    .exec();
+                insertLine_.bind(":ARInvoiceID", taken.id)
+                    .bind(":Seq", l.seq)
+                    .bind(":Quantity", *l.quantity)
+                    .bind(":ItemID", l.itemId)
+                    .bind(":UnitPrice", l.unitPrice)
+                    .bind(":UnitCost", l.unitCost)
+                    .bind(":TaxCodes", l.taxCodes)
+                    .bind(":ItemOvDesc", l.itemOvDesc)
+                    .bind(":WarehouseID", l.warehouseId)
+                    .exec();
+            }
+            // The stock row exists afterwards even for a line shipped at 0.
+            if (l.stocked) stock_.changeShipped(l.itemId.toInt(), l.warehouseId.toInt(), l.quantity.value_or(0.0));
+        }
+
+        const auto& b = t.buckets.buckets;
+        finishInvoice_.bind(":InvoiceAmount", t.invoiceAmount)
+            .bind(":Owing", t.invoiceAmount)
+            .bind(":TaxableAmount1", b[0].amount)
+            .bind(":TaxableAmount2", b[1].amount)
+            .bind(":TaxableAmount3", b[2].amount)
+            .bind(":TaxableAmtCode1", b[0].letter)
+            .bind(":TaxableAmtCode2", b[1].letter)
+            .bind(":TaxableAmtCode3", b[2].letter)
+            .bind(":ShippingCost", s.shippingCost)
+            .bind(":ARInvoiceID", taken.id)
+            .exec();
+        setInvoiceNo(key, taken.number);
+
+        // Where the company posts invoices at once, the customer's balance rises with it, through
+        // the same claim that keeps an invoice from being posted twice.
+        if (postToBalance_) receivables::InvoiceBalancePosting(db_).post(QVariant(static_cast<qlonglong>(taken.id)));
+    }
+
+    void setInvoiceNo(const QVariant& key, const QString& invoiceNo)
+    {
+        invoiceNo_.bind(":InvoiceNo", invoiceNo).bind(":ShipmentID", key).exec();
+    }
+
+    db::Database& db_;
+    bool postToBalance_;
+    inventory::StockLedger stock_;
+    ledger::LedgerLineWriter ledgerLines_;
+    receivables::InvoiceCounter invoiceCounter_;
+    db::Statement header_, lines_, insertInvoice_, finishInvoice_, insertLine_, orderLine_, invoiceNo_;
+};
+
+}  // namespace
+
+ShipmentInvoicing::ShipmentInvoicing(db::Database& db)
+    : db_(db), posting_(db, QStringLiteral("Shipment"), QStringLiteral("ShipmentID"), scope())
+{}
+
+QString ShipmentInvoicing::scope()
+{
+    return QStringLiteral("EXISTS (SELECT 1 FROM Customer C WHERE C.CustomerID = Shipment.CustomerID)");
+}
+
+QString ShipmentInvoicing::skipMessage()
+{
+    return QStringLiteral(
+        "Satu atau lebih data pengiriman tidak dapat diposting\r\n karena mengalami perubahan atau dihapus sejak data "
+        "terakhir ditampilkan");
+}
+
+QString ShipmentInvoicing::message(const Result& r)
+{
+    return core::postingRunMessage(r.skipped, skipMessage(), core::refusedMessage(r.refused));
+}
+
+ShipmentInvoicing::Result ShipmentInvoicing::postAll(const std::vector<core::CountedDocument>& counted,
+                                                     const std::function<void()>& step)
+{
+    return run(counted, step, false);
+}
+
+ShipmentInvoicing::Result ShipmentInvoicing::CreateInvoice(qint64 shipmentId)
+{
+    db::Statement open(db_,
+                       "SELECT 1 FROM Shipment S INNER JOIN Customer C ON C.CustomerID = S.CustomerID\n"
+                       "WHERE S.ShipmentID = :ShipmentID AND S.Posted = 0 AND S.DeletedAt IS NULL");
+    open.bind(":ShipmentID", static_cast<int64_t>(shipmentId));
+    if (!open.step()) return {};
+    open.reset();
+    core::CompanyRecord company;
+    company.load(db_);
+    return run({posting_.read(QVariant(shipmentId))}, {}, company.flag(QStringLiteral("AutoCreateAR")));
+}
+
+ShipmentInvoicing::Result ShipmentInvoicing::run(const std::vector<core::CountedDocument>& counted,
+                                                 const std::function<void()>& step, bool postToBalance)
+{
+    try {
+        db::CheckpointAfterRun checkpoint(db_);
+        db::Transaction tx(db_);
+        ShipmentWriter writer(db_, postToBalance);
+        const core::DocumentPosting::Result r = posting_.post(
+            counted, [&writer](const core::CountedDocument& d) { writer.write(d); }, step);
+        tx.commit();
+        return {r.posted, r.skipped, r.refused};
+    } catch (const core::DocumentPostingFailed&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw core::DocumentPostingFailed(e.what(), 0);
+    }
+}
+
+void createInvoiceForShipment(db::Database& db, qint64 shipmentId, QWidget* parent)
+{
+    ShipmentInvoicing::Result r;
+    try {
+        ui::WaitCursor wait;
+        r = ShipmentInvoicing(db).CreateInvoice(shipmentId);
+    } catch (const core::DocumentPostingFailed& e) {
+        if (e.skipped() > 0) ui::showInformation(ShipmentInvoicing::skipMessage(), parent);
+        throw;
+    }
+    const QString message = ShipmentInvoicing::message(r);
+    if (!message.isEmpty()) ui::showInformation(message, parent);
+}
+
+}  // namespace sales

@@ -1,0 +1,80 @@
+#pragma once
+// Invoice creation from shipments: each unposted, live shipment of an existing customer becomes
+// a receivables invoice, or for a cash-on-delivery customer a cash sale in the ledger history.
+// One run is one transaction; each shipment is claimed through the shared document posting
+// (still unposted, live and as counted, raising `UpdateNo`), so one shipment never becomes two
+// invoices and a shipment another user changed, deleted or posted meanwhile is skipped.
+//
+// For a claimed shipment:
+//   - a cash sale: one ledger line through ledger::LedgerLineWriter on account 1 ("Kas"), in the
+//     shipment's period, "AR"/"Inv", dated `ShippedDate`, debiting `OrderAmount` (the shipping
+//     cost is not in it), "Penjualan Tunai " and the number; "Cash" goes into the shipment's
+//     `InvoiceNo`; no order line, stock figure or invoice changes;
+//   - otherwise an invoice numbered through receivables::InvoiceCounter, printed and unposted,
+//     with the customer's terms, currency and current rate and its taxes (none where exempt);
+//     one invoice line per shipment line whose quantity is not near 0, which also raises the
+//     shipped quantity of the order line it comes from; the total is the shipping cost, the line
+//     amounts (the shared sales line amount) and the two taxes on their buckets; every line of
+//     a stocked item adds its quantity to the stock's "shipped, not yet invoiced" figure through
+//     inventory::StockLedger; the invoice number goes into the shipment's `InvoiceNo`.
+// A shipment whose figures cannot be made (a fourth tax letter, amounts beyond range, a cash
+// sale outside periods 1 to 12) is given back unposted and named in the one message. Any
+// other failure rolls the whole run back, counters and stock figures included.
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+#include "core/DocumentPosting.h"
+
+class QWidget;
+
+namespace sales {
+
+class ShipmentInvoicing {
+public:
+    explicit ShipmentInvoicing(db::Database& db);
+
+    // The kind's scope: shipments of a customer that exists.
+    static QString scope();
+    // "Satu atau lebih data pengiriman tidak dapat diposting …"
+    static QString skipMessage();
+
+    // The unposted live shipments of existing customers, by identifier.
+    std::vector<core::CountedDocument> unposted() const { return posting_.unposted(); }
+
+    using Result = core::DocumentPosting::Result;
+    // The skip message, then the refused shipments; empty when neither.
+    static QString message(const Result& r);
+
+    // The batch: the counted shipments, their invoices left unposted whatever the company's
+    // `AutoCreateAR` says; `step` once per shipment. Throws core::DocumentPostingFailed after
+    // rolling everything back.
+    Result postAll(const std::vector<core::CountedDocument>& counted, const std::function<void()>& step = {});
+    // The batch under the name the second-program tests call.
+    Result post(const std::vector<core::CountedDocument>& counted, const std::function<void()>& step = {})
+    {
+        return postAll(counted, step);
+    }
+
+    // One shipment as it stands now, when it is unposted, live and of an existing customer
+    // (else nothing happens); with the company's `AutoCreateAR` its invoice is posted at once
+    // into the customer's balance.
+    Result CreateInvoice(qint64 shipmentId);
+
+private:
+    Result run(const std::vector<core::CountedDocument>& counted, const std::function<void()>& step,
+               bool postToBalance);
+
+    db::Database& db_;
+    core::DocumentPosting posting_;
+};
+
+// The entry point of the windows that invoice one shipment (the shipment editor after a new
+// shipment is saved, the shipment list's "Posting"): CreateInvoice under the hourglass, then
+// the one message about a skipped or refused shipment, over `parent`. A failure (rolled back)
+// goes on to the caller as the exception.
+void createInvoiceForShipment(db::Database& db, qint64 shipmentId, QWidget* parent);
+
+}  // namespace sales

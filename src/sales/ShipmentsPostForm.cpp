@@ -1,0 +1,24 @@
+#include "sales/ShipmentsPostForm.h"
+
+TfrmShipmentsPost::TfrmShipmentsPost(db::Database& db, QWidget* parent)
+    : core::DocumentPostingDialog(db, QStringLiteral("Shipment"), QStringLiteral("ShipmentID"),
+                                  sales::ShipmentInvoicing::scope(), {}, parent),
+      invoicing_(db)
+{
+    setObjectName(QString::fromLatin1(InstanceName));
+    setWindowTitle(QStringLiteral("Buat Invoice"));
+    countText = QStringLiteral(" pengiriman akan diposting");
+    entryWindowName = QStringLiteral("frmShipment");
+    skipMessage = sales::ShipmentInvoicing::skipMessage();
+    recount();
+}
+
+ui::PostingOutcome TfrmShipmentsPost::post(const std::function<void()>& step)
+{
+    try {
+        const sales::ShipmentInvoicing::Result r = invoicing_.postAll(counted(), step);
+        return {r.posted, sales::ShipmentInvoicing::message(r)};
+    } catch (const core::DocumentPostingFailed& e) {
+        throw ui::PostingFailure(e.what(), e.skipped() > 0 ? skipMessage : QString());
+    }
+}
