@@ -10,6 +10,7 @@
 
 #include "platform/db/Database.h"
 
+class QImage;
 class QWidget;
 
 namespace core {
@@ -37,6 +38,9 @@ private:
     bool exists_ = false;
     QVariantMap values_;
 };
+
+// The company's logo from the shared logo table; a null image when there is none.
+QImage companyLogo(db::Database& db);
 
 class Session {
 public:

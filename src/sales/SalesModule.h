@@ -1,5 +1,5 @@
 #pragma once
-// Sales orders and shipping: the shipment editor.
+// Sales orders and shipping: the shipment editor and the bills of lading.
 
 namespace sales {
 

@@ -18,16 +18,9 @@
 using namespace report;
 using namespace report_test;
 
-namespace {
+using testing_support::shippedReport;
 
-QString shippedReport(const QString& name)
-{
-    // Under a shared compiler cache the file name is relative to the folder the compiler ran
-    // in: the build folder, one above the test programs.
-    QFileInfo source(QStringLiteral(__FILE__));
-    if (source.isRelative()) source.setFile(QDir(testing_support::testBinDir() + "/..").filePath(source.filePath()));
-    return source.dir().absoluteFilePath(QStringLiteral("../../../reports/") + name);
-}
+namespace {
 
 struct Line {
     QString item;
