@@ -42,8 +42,8 @@ void fillCompany(db::Database& db)
         "INSERT INTO Carrier (CarrierID, CarrierName, Description) VALUES (1, 'Truk', 'D 1234 AB');"
         "INSERT INTO Salesman (SalesmanID, FirstName, LastName) VALUES (1, 'Andi', 'Wijaya'), (2, 'Budi', 'Santoso');"
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000)\n"
-        "INSERT INTO Item (ItemID, ItemNo, ItemDescription, ItemTypeID, Sold, UnitWgtGross)\n"
-        "SELECT i, printf('%05d', i), 'Barang nomor ' || i, 1, 1, 25 FROM n;"
+        "INSERT INTO Item (ItemID, ItemNo, ItemDescription, ItemTypeID, SalesGLAccountID, Sold, UnitWgtGross)\n"
+        "SELECT i, printf('%05d', i), 'Barang nomor ' || i, 1, 0, 1, 25 FROM n;"
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500)\n"
         "INSERT INTO Customer (CustomerID, CustomerNo, CustomerName, AddressLine1, City)\n"
         "SELECT i, printf('C%04d', i), 'Toko nomor ' || i, 'Jl. Pasar ' || i, 'Bogor' FROM n");
