@@ -1,7 +1,5 @@
 #include "sales/BillOfLading.h"
 
-#include <stdexcept>
-
 #include "core/Session.h"
 #include "platform/db/Database.h"
 #include "platform/report/DataSource.h"
@@ -128,8 +126,7 @@ void BillOfLading::getValue(const QString& name, QVariant& value) const
 
 void printBillOfLading(db::Database& db, qint64 shipmentId)
 {
-    if (!services::PrinterService::instance().hasDefaultPrinter())
-        throw std::runtime_error(services::PrinterService::missingPrinterMessage().toStdString());
+    services::PrinterService::requireDefaultPrinter();
     ui::WaitCursor wait;
     BillOfLading(db).print(shipmentId);
 }
