@@ -20,6 +20,16 @@ QString CompanyRecord::BussinessPhone() const
     return s;
 }
 
+QString CompanyRecord::letterheadAddress() const
+{
+    QString s = text(QStringLiteral("AddressLine1"));
+    for (const char* col : {"AddressLine2", "AddressLine3"}) {
+        const QString part = text(QString::fromLatin1(col));
+        if (!part.isEmpty()) s += QStringLiteral(", ") + part;
+    }
+    return s;
+}
+
 QImage companyLogo(db::Database& db)
 {
     QImage logo;

@@ -30,6 +30,9 @@ public:
 
     // Phone followed by ",Phone1" … ",Phone4" for each that is set.
     QString BussinessPhone() const;
+    // The address of a letterhead: AddressLine1, then ", " and AddressLine2 and AddressLine3,
+    // each when set.
+    QString letterheadAddress() const;
 
     void load(db::Database& db);
     void clear();

@@ -111,9 +111,7 @@ TrptPurchaseOrder::TrptPurchaseOrder(db::Database& db, qint64 orderId)
     const core::CompanyRecord& company = core::Session::current().company();
     const auto companyText = [&](const char* field) { return company.text(QString::fromLatin1(field)); };
     companyName_ = companyText("CompanyName");
-    companyAddress_ = companyText("AddressLine1");
-    for (const char* more : {"AddressLine2", "AddressLine3"})
-        if (!companyText(more).isEmpty()) companyAddress_ += QStringLiteral(", ") + companyText(more);
+    companyAddress_ = company.letterheadAddress();
     if (!companyText("Phone").isEmpty()) companyPhone_ = QStringLiteral("Tel: ") + companyText("Phone");
     footer1_ = companyName_;
     if (!companyText("TaxNo").isEmpty()) footer1_ += QStringLiteral("     ") + companyText("TaxNo");

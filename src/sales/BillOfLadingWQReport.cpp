@@ -91,11 +91,7 @@ TrptBillOfLadingWQ::TrptBillOfLadingWQ(db::Database& db)
     core::CompanyRecord company;
     company.load(db);
     companyName_ = company.text(QStringLiteral("CompanyName"));
-    companyAddress_ = company.text(QStringLiteral("AddressLine1"));
-    for (const char* more : {"AddressLine2", "AddressLine3"}) {
-        const QString part = company.text(QString::fromLatin1(more));
-        if (!part.isEmpty()) companyAddress_ += QStringLiteral(", ") + part;
-    }
+    companyAddress_ = company.letterheadAddress();
     const QString phone = company.text(QStringLiteral("Phone"));
     if (!phone.isEmpty()) companyPhone_ = QStringLiteral("Tlp. ") + phone;
     for (const char* more : {"Phone1", "Phone2", "Phone3"}) {
