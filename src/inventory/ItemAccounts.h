@@ -35,6 +35,10 @@ ItemAccount itemAccount(db::Database& db, int64_t itemId, ItemAccountPurpose pur
 
 // The company's default account for `purpose`; empty when it has none.
 std::optional<int64_t> companyDefaultAccount(db::Database& db, ItemAccountPurpose purpose);
+// The company's live default account for `purpose`, for a posting run that puts whole
+// documents on it; throws std::runtime_error with `missing` when the company has none or it
+// was deleted.
+int64_t requiredCompanyAccount(db::Database& db, ItemAccountPurpose purpose, const QString& missing);
 
 // The same for a posting run over many lines: the statements are prepared once. It lives for
 // one run only (its statements must not outlast the connection).

@@ -9,20 +9,6 @@
 
 #include "payables/InvoiceHeaderEditor.h"
 
-namespace payables {
-
-// The period and date a new opening invoice takes: the period before the company's default
-// one, or without a default period the month before `today`; the year is the company's
-// default year where it has one. The date is the last day of that period's month.
-struct OpeningPeriod {
-    int GLYear = 0;
-    int GLPeriod = 0;
-    QDate InvoiceDate;
-};
-OpeningPeriod openingPeriod(const QDate& today, int defaultPeriod, int defaultYear);
-
-}  // namespace payables
-
 class TfrmAPInvoiceBalance : public payables::InvoiceHeaderEditor {
     Q_OBJECT
 public:

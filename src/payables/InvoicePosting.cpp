@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "core/ExchangeConversion.h"
+#include "ledger/ConvertedLines.h"
 #include "ledger/JVWriter.h"
 #include "ledger/PeriodTest.h"
 #include "ledger/VoucherSums.h"
@@ -83,7 +83,7 @@ public:
         out.amount = header_.isNull(2) ? db::Money() : header_.getMoney(2);
         const int year = header_.isNull(3) ? 0 : header_.getInt(3);
         const int period = header_.isNull(4) ? 0 : header_.getInt(4);
-        const core::ExchangeConversion conversion(header_.isNull(5) ? 0.0 : header_.getDouble(5));
+        const double rate = header_.isNull(5) ? 0.0 : header_.getDouble(5);
         const std::optional<int64_t> payables = optionalId(header_, 6);
         const std::optional<int64_t> exchange = optionalId(header_, 7);
         header_.reset();
@@ -98,18 +98,12 @@ public:
         jv.links.VendorID = out.vendorId;
         jv.links.APInvoiceID = key.toLongLong();
 
-        db::Money linesTotal, diff;
-        int lastSeq = 0;
+        ledger::ConvertedLines converted(jv.lines, rate);
         bool withoutAccount = false;
         try {
-            const auto addLine = [&](ledger::JVLine line, db::Money amount) {
-                lastSeq = line.Seq;
+            const auto addLine = [&](const ledger::JVLine& line, db::Money amount) {
                 withoutAccount = withoutAccount || line.GLAccountID == 0;
-                if (!amount.withinLimit()) throw db::MoneyOverflow();
-                linesTotal += amount;
-                line.GLAmount = conversion.convert(amount);
-                diff += line.GLAmount - amount;
-                jv.lines.push_back(line);
+                converted.add(line, amount);
             };
             if (debitAccount_) {
                 ledger::JVLine line;
@@ -137,30 +131,19 @@ public:
 
         if (jv.lines.empty())
             out.refusal = InvoiceRefusal::NoLines;
-        else if (linesTotal != out.amount)
+        else if (converted.total() != out.amount)
             out.refusal = InvoiceRefusal::Unbalanced;
         else if (withoutAccount)
             out.refusal = InvoiceRefusal::LineWithoutAccount;
         else if (!payables)
             out.refusal = InvoiceRefusal::NoPayablesAccount;
-        else if (!diff.isZero() && !exchange)
+        else if (!converted.difference().isZero() && !exchange)
             out.refusal = InvoiceRefusal::NoExchangeAccount;
         else if (!ledger::isLedgerPeriod(period))
             out.refusal = InvoiceRefusal::Period;
         if (out.refusal) return out;
 
-        ledger::JVLine credit;
-        credit.Seq = lastSeq + 1;
-        credit.GLAccountID = *payables;
-        credit.GLAmount = -out.amount;
-        jv.lines.push_back(credit);
-        if (!diff.isZero()) {
-            ledger::JVLine exchangeLine;
-            exchangeLine.Seq = lastSeq + 2;
-            exchangeLine.GLAccountID = *exchange;
-            exchangeLine.GLAmount = -diff;
-            jv.lines.push_back(exchangeLine);
-        }
+        converted.close(*payables, exchange.value_or(0));
         ledger::VoucherSums sums;
         for (const ledger::JVLine& l : jv.lines) sums.add(l.GLAmount);
         if (sums.overflow()) out.refusal = InvoiceRefusal::OutOfRange;

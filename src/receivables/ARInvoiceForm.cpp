@@ -22,16 +22,17 @@
 #include "platform/ui/PickButtonDelegate.h"
 #include "platform/ui/ScreenScale.h"
 #include "platform/ui/WindowParts.h"
+#include "receivables/ARInvoiceBalanceForm.h"
 #include "receivables/CustomerForm.h"
 #include "receivables/CustomerSearchForm.h"
 #include "receivables/CustomersForm.h"
 #include "receivables/InvoiceBalancePosting.h"
 #include "receivables/InvoiceCustomer.h"
-#include "receivables/SellingPrice.h"
 #include "receivables/InvoiceNumbering.h"
 #include "receivables/InvoiceTotals.h"
 #include "receivables/ItemSoldSearchForm.h"
 #include "receivables/LineAmount.h"
+#include "receivables/SellingPrice.h"
 
 namespace {
 
@@ -366,25 +367,7 @@ void TfrmARInvoice::followCustomer()
     qryShipto_.open();
 }
 
-void TfrmARInvoice::taxChanged(int which)
-{
-    // The tax's letter and rate as they stand now travel with the invoice.
-    db::Query& h = header();
-    const QString n = QString::number(which);
-    const QVariant tax = h.value(QStringLiteral("Tax%1ID").arg(n));
-    QVariant code, rate;
-    if (!tax.isNull()) {
-        db::Statement st(h.database(), "SELECT TaxCode, Rate FROM Tax WHERE TaxID = :id");
-        st.bind(":id", tax);
-        if (st.step()) {
-            // The buckets hold one letter each: a longer code is known by its first.
-            if (!st.isNull(0)) code = st.getText(0).left(1);
-            if (!st.isNull(1)) rate = st.getDouble(1);
-        }
-    }
-    h.setValue(QStringLiteral("Tax%1Code").arg(n), code);
-    h.setValue(QStringLiteral("Tax%1Rate").arg(n), rate);
-}
+void TfrmARInvoice::taxChanged(int which) { receivables::copyTaxCodeAndRate(header(), which); }
 
 // ---------------------------------------------------------------------------------------
 // Lines and totals
@@ -485,28 +468,17 @@ void TfrmARInvoice::showTaxes()
         return;
     }
     const db::Record r = h.current();
-    receivables::TaxBuckets buckets;
-    for (int i = 0; i < 3; ++i) {
-        const QString n = QString::number(i + 1);
-        buckets.buckets[static_cast<size_t>(i)] = {r.asString(QStringLiteral("TaxableAmtCode") + n),
-                                                   r.asMoney(QStringLiteral("TaxableAmount") + n)};
-    }
-    const receivables::DocumentTaxes taxes = documentTaxes(r);
-    Tax1Amount = buckets.taxOn(taxes.code1, taxes.rate1);
-    Tax2Amount = buckets.taxOn(taxes.code2, taxes.rate2);
-    const db::Query& tax = core::dmLookUps().tblTax();
-    const auto description = [&](const char* field) {
-        return tax.lookup(QStringLiteral("TaxID"), r.value(QLatin1String(field)), QStringLiteral("TaxDescription"))
-            .toString();
-    };
-    lblTaxes->setText(
-        receivables::TaxBuckets::label(description("Tax1ID"), Tax1Amount, description("Tax2ID"), Tax2Amount));
+    const receivables::HeaderTaxes taxes = receivables::headerTaxes(r);
+    Tax1Amount = taxes.tax1;
+    Tax2Amount = taxes.tax2;
+    lblTaxes->setText(receivables::headerTaxLabel(r, taxes));
 }
 
 void TfrmARInvoice::lineBeforePost(db::Dataset& ds)
 {
-    requireLineValue(ds, ItemID, ItemNoColumn,
-                     QStringLiteral("Data 'No. Item' harus diisi...\rLakukan perubahan atau tekan Esc untuk membatalkan"));
+    requireLineValue(
+        ds, ItemID, ItemNoColumn,
+        QStringLiteral("Data 'No. Item' harus diisi...\rLakukan perubahan atau tekan Esc untuk membatalkan"));
     // The line enters only where the invoice can take it: a fourth tax letter, or an amount
     // beyond what money holds, is refused before anything changes.
     try {
@@ -710,7 +682,9 @@ QWidget* openInvoice(qint64 arInvoiceId)
     if (!db) return nullptr;
     db::Statement kind(*db, "SELECT IsBalance FROM ARInv WHERE ARInvoiceID = :id");
     kind.bind(":id", int64_t(arInvoiceId));
-    if (!kind.step() || (!kind.isNull(0) && kind.getBool(0))) return nullptr;
+    if (!kind.step()) return nullptr;
+    // An opening invoice has no lines: it opens in its own editor.
+    if (!kind.isNull(0) && kind.getBool(0)) return openOpeningInvoice(arInvoiceId);
     auto editor = std::make_unique<TfrmARInvoice>(*db);
     if (!editor->openRecord(arInvoiceId)) return nullptr;
     editor->GetBillToData();

@@ -18,6 +18,7 @@
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/WindowParts.h"
 #include "platform/ui/WindowRegistry.h"
+#include "receivables/ARInvoiceBalanceForm.h"
 #include "receivables/ARInvoiceForm.h"
 #include "receivables/ARInvoicePaymentsForm.h"
 #include "receivables/ARInvoicesPostForm.h"
@@ -181,8 +182,17 @@ QString TfrmARInvoices::unfilteredCondition() const
                                 : QStringLiteral("WHERE ") + LiveInvoices;
 }
 
+void TfrmARInvoices::mnuEditClick()
+{
+    // An opening invoice has no lines: it opens in its own editor.
+    openingRow_ = hasRow() && query().asBool(QStringLiteral("IsBalance"));
+    ui::ListWindow::mnuEditClick();
+    openingRow_ = false;
+}
+
 std::unique_ptr<ui::RecordEditor> TfrmARInvoices::createEditor()
 {
+    if (openingRow_) return std::make_unique<TfrmARInvoiceBalance>(query().database());
     return std::make_unique<TfrmARInvoice>(query().database());
 }
 

@@ -48,6 +48,7 @@ public slots:
     // voucher or stock.
     void mnuPopupPostClick();
     // A new invoice made from the chosen one in the entry window.
+    void mnuEditClick() override;
     void mnuCopyClick();
     void mnuCustomerClick();
     void mnuPaymentsClick();
@@ -64,6 +65,7 @@ protected:
     QString unfilteredCondition() const override;
 
 private:
+    bool openingRow_ = false;  // Ubah on an opening invoice
     bool hasRow() const;
 };
 

@@ -4,10 +4,12 @@
 
 #include <cmath>
 
+#include "core/LookUpsData.h"
 #include "core/SharedRoutines.h"
 #include "platform/db/Database.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/Messages.h"
+#include "receivables/TaxBuckets.h"
 
 namespace receivables {
 
@@ -76,6 +78,46 @@ double currencyRate(db::Database& db, const QVariant& currencyId)
     db::Statement st(db, "SELECT ExchangeRate FROM Currency WHERE CurrencyID = :id");
     st.bind(":id", currencyId);
     return st.step() && !st.isNull(0) ? st.getDouble(0) : 0.0;
+}
+
+void copyTaxCodeAndRate(db::Dataset& h, int which)
+{
+    const QString n = QString::number(which);
+    const QVariant tax = h.value(QStringLiteral("Tax%1ID").arg(n));
+    QVariant code, rate;
+    if (!tax.isNull()) {
+        db::Statement st(h.database(), "SELECT TaxCode, Rate FROM Tax WHERE TaxID = :id");
+        st.bind(":id", tax);
+        if (st.step()) {
+            // The buckets hold one letter each: a longer code is known by its first.
+            if (!st.isNull(0)) code = st.getText(0).left(1);
+            if (!st.isNull(1)) rate = st.getDouble(1);
+        }
+    }
+    h.setValue(QStringLiteral("Tax%1Code").arg(n), code);
+    h.setValue(QStringLiteral("Tax%1Rate").arg(n), rate);
+}
+
+HeaderTaxes headerTaxes(const db::Record& h)
+{
+    TaxBuckets buckets;
+    for (int i = 0; i < 3; ++i) {
+        const QString n = QString::number(i + 1);
+        buckets.buckets[static_cast<size_t>(i)] = {h.asString(QStringLiteral("TaxableAmtCode") + n),
+                                                   h.asMoney(QStringLiteral("TaxableAmount") + n)};
+    }
+    return {buckets.taxOn(h.asString(QStringLiteral("Tax1Code")), h.asDouble(QStringLiteral("Tax1Rate"))),
+            buckets.taxOn(h.asString(QStringLiteral("Tax2Code")), h.asDouble(QStringLiteral("Tax2Rate")))};
+}
+
+QString headerTaxLabel(const db::Record& h, const HeaderTaxes& taxes)
+{
+    const db::Query& tax = core::dmLookUps().tblTax();
+    const auto description = [&](const char* field) {
+        return tax.lookup(QStringLiteral("TaxID"), h.value(QLatin1String(field)), QStringLiteral("TaxDescription"))
+            .toString();
+    };
+    return TaxBuckets::label(description("Tax1ID"), taxes.tax1, description("Tax2ID"), taxes.tax2);
 }
 
 }  // namespace receivables

@@ -11,6 +11,7 @@
 
 namespace db {
 class Database;
+class Dataset;
 class Record;
 }  // namespace db
 
@@ -40,6 +41,18 @@ QString invoiceTerms(const db::Record& header);
 // A delivery address on one line: its address lines, city, province, postal code and country,
 // the non-empty ones joined by ", ".
 QString shiptoAddress(const db::Record& shipto);
+
+// After the header's `Tax1ID` (`which` 1) or `Tax2ID` changed: the tax's letter and rate as
+// they stand now travel with the document (`Tax1Code`/`Tax1Rate`), empty without a tax.
+void copyTaxCodeAndRate(db::Dataset& header, int which);
+
+// The two taxes of a header, each from the first of its tax buckets with the tax's letter.
+struct HeaderTaxes {
+    db::Money tax1, tax2;
+};
+HeaderTaxes headerTaxes(const db::Record& header);
+// The tax label of a header with those taxes ("PPN 11%: 11.00     ").
+QString headerTaxLabel(const db::Record& header, const HeaderTaxes& taxes);
 
 // The current exchange rate of a currency (0 when it has none).
 double currencyRate(db::Database& db, const QVariant& currencyId);

@@ -1,8 +1,9 @@
-// The receivables: customers, taxes, staff, customer types, price lists, invoices, and the
-// customers' payments with their posting.
+// The receivables: customers, taxes, staff, customer types, price lists, invoices, the
+// customers' payments and the opening receivables, with their postings.
 #include "receivables/ReceivablesModule.h"
 
 #include "core/ModuleLinks.h"
+#include "receivables/ARInvoiceBalancesForm.h"
 #include "receivables/ARInvoicesForm.h"
 #include "receivables/ARPaymentsForm.h"
 #include "receivables/CusTypeForm.h"
@@ -24,6 +25,7 @@ void registerReceivablesWindows()
     registerItemSoldSearchWindow();
     registerInvoiceWindows();
     registerPaymentWindows();
+    registerOpeningWindows();
     core::moduleLinks().openPriceListsAt = [](std::optional<qint64> id) {
         openPriceListsAt(id ? std::optional<int>(static_cast<int>(*id)) : std::nullopt);
     };

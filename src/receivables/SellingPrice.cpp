@@ -17,14 +17,19 @@ db::Money itemUnitCost(db::Database& db, const QVariant& itemId)
     return st.step() && !st.isNull(0) ? st.getMoney(0) : db::Money();
 }
 
+std::optional<db::Money> priceListPrice(db::Database& db, const QVariant& priceListId, const QVariant& itemId)
+{
+    if (priceListId.isNull() || itemId.isNull()) return std::nullopt;
+    auto st = db.prepare("SELECT UnitPrice FROM Price WHERE PriceListID = :PriceListID AND ItemID = :ItemID");
+    st.bind(":PriceListID", priceListId);
+    st.bind(":ItemID", itemId);
+    if (!st.step()) return std::nullopt;
+    return st.isNull(0) ? db::Money() : st.getMoney(0);
+}
+
 db::Money defaultSellingPrice(db::Database& db, const QVariant& priceListId, const QVariant& itemId)
 {
-    if (!priceListId.isNull() && !itemId.isNull()) {
-        auto st = db.prepare("SELECT UnitPrice FROM Price WHERE PriceListID = :PriceListID AND ItemID = :ItemID");
-        st.bind(":PriceListID", priceListId);
-        st.bind(":ItemID", itemId);
-        if (st.step()) return st.isNull(0) ? db::Money() : st.getMoney(0);
-    }
+    if (const std::optional<db::Money> listed = priceListPrice(db, priceListId, itemId)) return *listed;
     return itemUnitCost(db, itemId);
 }
 
@@ -38,8 +43,8 @@ bool offersConversion(double rate)
 QString conversionQuestion(const QString& itemDescription, double rate, const QString& rateCaption)
 {
     return QStringLiteral("Konversi '") + itemDescription + QStringLiteral("'") +
-           QStringLiteral(" default harga satuan ke mata uang konsumen?") + QStringLiteral("\r") +
-           QStringLiteral("(") + rateCaption + QLatin1Char(' ') + QString::number(rate, 'g', 15) + QStringLiteral(")");
+           QStringLiteral(" default harga satuan ke mata uang konsumen?") + QStringLiteral("\r") + QStringLiteral("(") +
+           rateCaption + QLatin1Char(' ') + QString::number(rate, 'g', 15) + QStringLiteral(")");
 }
 
 db::Money convertedPrice(db::Money price, double rate)

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 #include "platform/db/Money.h"
 
 namespace db {
@@ -18,6 +20,9 @@ namespace receivables {
 // the standard cost; 0 for an item without a type (or no item).
 db::Money itemUnitCost(db::Database& db, const QVariant& itemId);
 
+// The price of `itemId` in the price list `priceListId`; nothing without a list, an item or
+// the list's row for it (a row without a price gives 0).
+std::optional<db::Money> priceListPrice(db::Database& db, const QVariant& priceListId, const QVariant& itemId);
 // The price of `itemId` in the price list `priceListId`; the item's cost when the customer has
 // no price list, the item is empty, or the list holds no price for it.
 db::Money defaultSellingPrice(db::Database& db, const QVariant& priceListId, const QVariant& itemId);

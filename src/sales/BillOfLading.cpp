@@ -9,6 +9,8 @@
 #include "platform/services/PrinterService.h"
 #include "platform/ui/Formats.h"
 #include "platform/ui/WaitCursor.h"
+#include "sales/BillsOfLadingPrintForm.h"
+#include "sales/ShipmentForm.h"
 
 namespace sales {
 namespace {
@@ -129,6 +131,18 @@ void printBillOfLading(db::Database& db, qint64 shipmentId)
     services::PrinterService::requireDefaultPrinter();
     ui::WaitCursor wait;
     BillOfLading(db).print(shipmentId);
+}
+
+void registerBillOfLadingPrints()
+{
+    ShipmentFollowUp& followUp = shipmentFollowUp();
+    // Their callers have checked the default printer.
+    followUp.printBillOfLading = [](qint64 shipmentId) {
+        if (db::Database* db = core::Session::current().database()) BillOfLading(*db).print(shipmentId);
+    };
+    followUp.billsOfLadingDialog = [](db::Database& db) -> std::unique_ptr<QDialog> {
+        return std::make_unique<TfrmBillsOfLadingPrint>(db);
+    };
 }
 
 }  // namespace sales

@@ -56,4 +56,8 @@ private:
 // shipment's bill of lading printed with the hourglass showing.
 void printBillOfLading(db::Database& db, qint64 shipmentId);
 
+// Plugs the print of one shipment and the batch print of the unprinted ones into
+// shipmentFollowUp(), where the shipment editor and list find them.
+void registerBillOfLadingPrints();
+
 }  // namespace sales

@@ -1,8 +1,9 @@
-// Sales orders and shipping: the shipment editor and the bills of lading.
+// Sales orders and shipping: the shipment editor, the sales order editor and the bills of
+// lading.
 #include "sales/SalesModule.h"
 
-#include "core/Session.h"
 #include "sales/BillOfLading.h"
+#include "sales/SalesOrderForm.h"
 #include "sales/ShipmentForm.h"
 
 namespace sales {
@@ -10,9 +11,8 @@ namespace sales {
 void registerSalesWindows()
 {
     registerShipmentWindows();
-    shipmentFollowUp().printBillOfLading = [](qint64 shipmentId) {
-        if (db::Database* db = core::Session::current().database()) BillOfLading(*db).print(shipmentId);
-    };
+    registerSalesOrderWindows();
+    registerBillOfLadingPrints();
 }
 
 }  // namespace sales

@@ -1,5 +1,6 @@
 #pragma once
-// Sales orders and shipping: the shipment editor and the bills of lading.
+// Sales orders and shipping: the shipment editor, the sales order editor and the bills of
+// lading.
 
 namespace sales {
 

@@ -18,17 +18,11 @@
 #include "platform/services/PrinterService.h"
 #include "platform/ui/Binders.h"
 #include "platform/ui/DatasetModel.h"
-#include "platform/ui/MasterNumberBox.h"
 #include "platform/ui/Messages.h"
-#include "platform/ui/PickButtonDelegate.h"
 #include "platform/ui/ScreenScale.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/WindowParts.h"
 #include "platform/ui/WindowRegistry.h"
-#include "receivables/CustomerChecks.h"
-#include "receivables/CustomerForm.h"
-#include "receivables/CustomerSearchForm.h"
-#include "receivables/CustomersForm.h"
 #include "receivables/InvoiceNumbering.h"
 #include "receivables/ItemSoldSearchForm.h"
 #include "receivables/SellingPrice.h"
@@ -36,7 +30,6 @@
 namespace {
 
 const QString CustomerID = QStringLiteral("CustomerID");
-const QString ShiptoID = QStringLiteral("ShiptoID");
 const QString ItemID = QStringLiteral("ItemID");
 const QString AmountFormat = QStringLiteral("#,###,##0.00#;(#,###,##0.00#)");
 
@@ -60,16 +53,6 @@ qint64 firstSellingWarehouse(db::Database& db)
     return st.step() ? st.getInt64(0) : 0;
 }
 
-QString shiptoAddress(const db::Record& r)
-{
-    QString text = r.asString(QStringLiteral("ShipToAddressLine1"));
-    for (const char* part : {"ShipToAddressLine2", "ShipToCity", "ShipToStateProv", "ShipToZipCode", "ShipToCountry"}) {
-        const QString value = r.asString(QLatin1String(part));
-        if (!value.isEmpty()) text += QStringLiteral(", ") + value;
-    }
-    return text;
-}
-
 }  // namespace
 
 namespace sales {
@@ -80,37 +63,13 @@ ShipmentFollowUp& shipmentFollowUp()
     return followUp;
 }
 
-void registerShipmentWindows()
-{
-    // Until the shipment list comes, the registered window is a new shipment.
-    ui::WindowRegistry::instance().registerFactory(QString::fromLatin1(TfrmShipment::InstanceName), []() -> QWidget* {
-        db::Database* db = core::Session::current().database();
-        if (!db) return nullptr;
-        auto* w = new TfrmShipment(*db);
-        w->openNew();
-        return w;
-    });
-}
-
 }  // namespace sales
 
 TfrmShipment::TfrmShipment(db::Database& db, QWidget* parent)
-    : core::DocumentEditor(db, shipmentSettings(), parent),
-      tblItem_(db, {QStringLiteral("SELECT ItemID, ItemNo, ItemDescription, TaxCodes, UnitWgtGross"),
-                    QStringLiteral("FROM Item")}),
-      qryShipto_(db, {QStringLiteral("SELECT *"), QStringLiteral("FROM ShipTo"),
-                      QStringLiteral("WHERE CustomerID =:CustomerID")})
+    : sales::SalesDocumentEditor(db, shipmentSettings(), parent)
 {
     setWindowTitle(QStringLiteral("Pengiriman"));
-    core::TdmLookUps& lookups = core::dmLookUps();
-    lookups.tblCustomer();
-    lookups.tblTax();
-    lookups.tblCarrier();
-    lookups.tblCurrency();
-    lookups.tblSalesman();
-    tblItem_.open();
-    qryShipto_.addCalculatedField(QStringLiteral("ShiptoAddress"), db::ColType::String, &shiptoAddress, 200);
-    qryShipto_.setReadOnly(true);
+    core::dmLookUps().tblSalesman();
     buildHeader();
     buildLines();
     header().addListener(this);
@@ -181,16 +140,6 @@ void TfrmShipment::buildHeader()
     h.declareField(QStringLiteral("Posted")).setRequired(true);
     h.declareField(QStringLiteral("OrderAmount")).setDisplayFormat(AmountFormat);
     h.declareField(QStringLiteral("ShippingCost")).setDisplayFormat(AmountFormat);
-    db::Query& customers = lookups.tblCustomer();
-    for (const char* f : {"CustomerNo", "CustomerName", "PriceListID", "CurrencyID"})
-        h.addLookupField(QLatin1String(f),
-                         f == std::string("CustomerNo") || f == std::string("CustomerName") ? db::ColType::String
-                                                                                            : db::ColType::Integer,
-                         CustomerID, customers, CustomerID, QLatin1String(f), 40);
-    for (const char* n : {"1", "2"})
-        h.addLookupField(QStringLiteral("Tax%1Description").arg(QLatin1String(n)), db::ColType::String,
-                         QStringLiteral("Tax%1ID").arg(QLatin1String(n)), lookups.tblTax(), QStringLiteral("TaxID"),
-                         QStringLiteral("TaxDescription"), 40);
     h.addCalculatedField(QStringLiteral("TotalAmount"), db::ColType::Currency, [](const db::Record& r) {
          return db::moneyValue(r.asMoney(QStringLiteral("OrderAmount")) + r.asMoney(QStringLiteral("ShippingCost")));
      }).setDisplayFormat(AmountFormat);
@@ -198,10 +147,7 @@ void TfrmShipment::buildHeader()
     bindEdit(editOrderNo, QStringLiteral("OrderNo"));
     setDuplicateFocus(editOrderNo);
     bindDate(editShippedDate, QStringLiteral("ShippedDate"), QStringLiteral("Shipped Date"));
-    bindCombo(cboCustomer, CustomerID, customers, CustomerID, QStringLiteral("CustomerName"))
-        ->addListColumn(QStringLiteral("CustomerNo"));
-    bindCombo(cboShipto, ShiptoID, qryShipto_, ShiptoID, QStringLiteral("ShipToName"))
-        ->addListColumn(QStringLiteral("ShipToAddressLine1"));
+    bindCustomer(editCustomerNo, cboCustomer, cboShipto, editShippedDate->lineEdit());
     bindEdit(editOrderAmount, QStringLiteral("TotalAmount"));
     bindCombo(cboAdmin, QStringLiteral("Salesman1ID"), lookups.tblSalesman(), QStringLiteral("SalesmanID"),
               QStringLiteral("FullName"));
@@ -211,41 +157,15 @@ void TfrmShipment::buildHeader()
               QStringLiteral("CarrierName"));
     bindEdit(editShipingCost, QStringLiteral("ShippingCost"));
 
-    // The customer by number through the customer pick dialog; the box shows the stored one.
-    customerBox_ = new ui::MasterNumberBox(*this, editCustomerNo, CustomerID);
-    customerBox_->numberOf = [](const QVariant& id) {
-        return core::dmLookUps().tblCustomer().lookup(CustomerID, id, QStringLiteral("CustomerNo")).toString();
-    };
-    customerBox_->pick = [](QWidget* edit, qint64 current, QChar key) {
-        return receivables::pickCustomer(edit, {/*allowSuspended=*/false, current, key});
-    };
-    customerBox_->enterMovesTo = editShippedDate->lineEdit();
-    // Every customer taken passes the sales documents' customer test; a refusal keeps the one
-    // before.
-    h.declareField(CustomerID).onValidate += [this](db::Field&, const QVariant& value) {
-        const QString refusal = receivables::customerRefusal(header().database(), value);
-        if (!refusal.isEmpty()) throw ui::InputError(refusal);
-    };
-    h.declareField(CustomerID).onChange += [this](db::Field&) { customerChanged(); };
-    h.declareField(QStringLiteral("Tax1ID")).onChange += [this](db::Field&) { taxChanged(1); };
-    h.declareField(QStringLiteral("Tax2ID")).onChange += [this](db::Field&) { taxChanged(2); };
     h.onNewRecord += [this](db::Dataset& ds) { newShipment(ds); };
     h.afterOpen += [this](db::Dataset& ds) {
         if (ds.isEditing() || ds.isEmpty()) return;
-        oldCustomerId_ = ds.value(CustomerID);
-        openShipto(oldCustomerId_);
+        storedCustomerOpened();
         GetBillToData();
         showState();
     };
 
-    connect(btnCustomer, &QToolButton::clicked, this, [this] {
-        const QVariant id = header().isActive() ? header().value(CustomerID) : QVariant();
-        receivables::openCustomersAt(id.isNull() ? std::nullopt : std::optional<qint64>(id.toLongLong()));
-    });
-    connect(btnShipto, &QToolButton::clicked, this, [this] {
-        const QVariant id = header().isActive() ? header().value(CustomerID) : QVariant();
-        if (!id.isNull()) receivables::openCustomerEditor(id.toLongLong(), true);
-    });
+    connectCustomerButtons(btnCustomer, btnShipto);
 
     auto* grid = new QGridLayout(panel);
     const auto caption = [panel](const char* text) { return ui::captionLabel(panel, text); };
@@ -289,11 +209,11 @@ void TfrmShipment::buildLines()
     db::Query& l = addLines({QStringLiteral("SELECT *"), QStringLiteral("FROM ShipDet"),
                              QStringLiteral("WHERE ShipmentID =:ShipmentID"), QStringLiteral("ORDER BY Seq")},
                             QStringLiteral("ShipmentID"), QStringLiteral("Seq"));
-    sales::addLineFields(l, tblItem_);
+    sales::addLineFields(l, items());
     l.declareField(ItemID).onChange += [this](db::Field& f) { itemChanged(f.dataset()); };
     // The header follows every line stored; a line is never deleted here (its quantity is set
     // to 0 instead), so a delete is dropped without a word.
-    l.afterPost += [this](db::Dataset&) { updateFigures(); };
+    l.afterPost += [this](db::Dataset&) { figuresChanged(); };
     l.beforeDelete += [](db::Dataset&) { throw db::Abort(); };
 
     linesModel()->addColumn(QStringLiteral("QtyShipped"), QStringLiteral("Qty"), 70);
@@ -303,12 +223,7 @@ void TfrmShipment::buildLines()
     linesModel()->addColumn(QStringLiteral("UnitPrice"), QStringLiteral("Harga"), 100);
     linesModel()->addColumn(QStringLiteral("ExtAmount"), QStringLiteral("Subtotal"), 110);
     linesModel()->addColumn(QStringLiteral("Notes"), QStringLiteral("Keterangan"), 160);
-    setPickColumns({ItemNoColumn, DescriptionColumn}, ItemID, [this](int column, QChar key) { pickItem(column, key); });
-    auto* pickButton = new ui::PickButtonDelegate(linesGrid());
-    for (int c : {int(ItemNoColumn), int(DescriptionColumn)}) {
-        linesModel()->column(c).readOnly = true;
-        linesGrid()->setItemDelegateForColumn(c, pickButton);
-    }
+    setItemColumns(ItemNoColumn, DescriptionColumn);
     for (int c : {int(LotsColumn), int(PriceColumn), int(SubtotalColumn)}) linesModel()->column(c).readOnly = true;
     linesModel()->attachView(linesGrid());
     ui::stretchWidestColumn(linesGrid());
@@ -336,65 +251,13 @@ void TfrmShipment::newShipment(db::Dataset& ds)
     ds.setValue(QStringLiteral("GLPeriod"), period >= 1 ? period : today.month());
     ds.setValue(QStringLiteral("GLYear"), year >= 1 ? year : today.year());
     ds.setValue(QStringLiteral("WarehouseID"), firstSellingWarehouse(db));
-    oldCustomerId_ = QVariant();
-    openShipto(QVariant());
 }
 
-void TfrmShipment::customerChanged()
-{
-    db::Query& h = header();
-    const QVariant id = h.value(CustomerID);
-    QVariant tax1, tax2;
-    if (!id.isNull()) {
-        // As stored now: another window may have changed the customer since this one opened.
-        auto st = h.database().prepare(
-            "SELECT Tax1ID, Tax1ExemptionNo, Tax2ID, Tax2ExemptionNo FROM Customer WHERE CustomerID = :CustomerID");
-        st.bind(":CustomerID", id);
-        if (st.step()) {
-            if (st.getText(1).isEmpty() && !st.isNull(0)) tax1 = qint64(st.getInt64(0));
-            if (st.getText(3).isEmpty() && !st.isNull(2)) tax2 = qint64(st.getInt64(2));
-        }
-    }
-    h.setValue(QStringLiteral("Tax1ID"), tax1);
-    h.setValue(QStringLiteral("Tax2ID"), tax2);
-    if (id != oldCustomerId_) {
-        oldCustomerId_ = id;
-        openShipto(id);
-        QVariant shipto;
-        for (int i = 0; i < qryShipto_.recordCount(); ++i)
-            if (qryShipto_.record(i).asBool(QStringLiteral("DefaultShipto"))) {
-                shipto = qryShipto_.record(i).value(ShiptoID);
-                break;
-            }
-        h.setValue(ShiptoID, shipto);
-    }
-    updateFigures();
-}
-
-void TfrmShipment::taxChanged(int which)
-{
-    db::Query& h = header();
-    const QString n = QString::number(which);
-    const QVariant taxId = h.value(QStringLiteral("Tax%1ID").arg(n));
-    db::Query& taxes = core::dmLookUps().tblTax();
-    h.setValue(QStringLiteral("Tax%1Code").arg(n),
-               taxId.isNull() ? QVariant() : taxes.lookup(QStringLiteral("TaxID"), taxId, QStringLiteral("TaxCode")));
-    h.setValue(QStringLiteral("Tax%1Rate").arg(n),
-               taxId.isNull() ? QVariant() : taxes.lookup(QStringLiteral("TaxID"), taxId, QStringLiteral("Rate")));
-}
-
-void TfrmShipment::openShipto(const QVariant& customerId)
-{
-    qryShipto_.close();
-    qryShipto_.setParam(CustomerID, customerId.isNull() ? QVariant(qint64(0)) : customerId);
-    qryShipto_.open();
-}
-
-void TfrmShipment::updateFigures()
+void TfrmShipment::figuresChanged()
 {
     db::Query& h = header();
     if (!h.isActive() || !lines()) return;
-    const sales::ShipmentFigures f = sales::shipmentFigures(*lines(), sales::shipmentTaxes(h));
+    const sales::SalesFigures f = sales::shipmentFigures(*lines(), sales::documentTaxes(h));
     if (h.isEditing() && !isPosted()) sales::storeFigures(h, f);
     lblTaxes->setText(sales::taxesText(h, f));
 }
@@ -416,7 +279,7 @@ void TfrmShipment::headerBeforePost()
     }
     // The stored total and buckets are those of the lines as they are written.
     try {
-        sales::storeFigures(header(), sales::shipmentFigures(*lines(), sales::shipmentTaxes(header())));
+        sales::storeFigures(header(), sales::shipmentFigures(*lines(), sales::documentTaxes(header())));
     } catch (const receivables::TooManyTaxes&) {
         ui::refuseAt(linesGrid(), sales::tooManyTaxesMessage());
     } catch (const db::MoneyOverflow& e) {
@@ -432,21 +295,11 @@ void TfrmShipment::showState()
     setWindowTitle(isNewDocument() && number.isEmpty() ? QStringLiteral("Pengiriman Baru")
                                                        : QStringLiteral("Pengiriman untuk Order ") + number);
     lblPosted->setVisible(isPosted());
-    const QVariant customerId = h.value(CustomerID);
-    QString address;
-    if (!customerId.isNull())
-        address = core::dmLookUps()
-                      .tblCustomer()
-                      .lookup(CustomerID, customerId, QStringLiteral("Address"))
-                      .toString()
-                      .replace(QLatin1Char('\n'), QStringLiteral(", "));
-    txtAddress->setText(address);
-    txtAddress->setVisible(!customerId.isNull());
-    const QVariant shipto = h.value(ShiptoID);
-    lblShiptoAddress->setText(customerId.isNull() || shipto.isNull() || !qryShipto_.isActive()
-                                  ? QString()
-                                  : qryShipto_.lookup(ShiptoID, shipto, QStringLiteral("ShiptoAddress")).toString());
-    lblShiptoAddress->setVisible(!customerId.isNull());
+    const bool customer = !h.isNull(CustomerID);
+    txtAddress->setText(customerAddress());
+    txtAddress->setVisible(customer);
+    lblShiptoAddress->setText(shiptoAddress());
+    lblShiptoAddress->setVisible(customer);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -454,28 +307,9 @@ void TfrmShipment::showState()
 
 void TfrmShipment::itemChanged(db::Dataset& l)
 {
-    const QVariant item = l.value(ItemID);
-    if (!item.isNull() && tblItem_.findRow(ItemID, {item}) < 0) tblItem_.refresh();
-    db::Query& h = header();
-    db::Money price = receivables::defaultSellingPrice(l.database(), h.value(QStringLiteral("PriceListID")), item);
-    const QVariant currency = h.value(QStringLiteral("CurrencyID"));
-    const double rate = currency.isNull()
-                            ? 0
-                            : core::dmLookUps()
-                                  .tblCurrency()
-                                  .lookup(QStringLiteral("CurrencyID"), currency, QStringLiteral("ExchangeRate"))
-                                  .toDouble();
-    // An emptied item has no price worth converting.
-    if (!item.isNull() && receivables::offersConversion(rate) &&
-        ui::askYesNo(receivables::conversionQuestion(l.asString(QStringLiteral("ItemDescription")), rate), this))
-        price = receivables::convertedPrice(price, rate);
-    l.setValue(QStringLiteral("UnitPrice"), price);
-    const QString taxCodes =
-        item.isNull() ? QString() : tblItem_.lookup(ItemID, item, QStringLiteral("TaxCodes")).toString();
-    if (taxCodes.isEmpty())
-        l.clearValue(QStringLiteral("TaxCodes"));
-    else
-        l.setValue(QStringLiteral("TaxCodes"), taxCodes);
+    // Without a price-list price the item's cost.
+    takeItemDefaults(l, receivables::defaultSellingPrice(l.database(), header().value(QStringLiteral("PriceListID")),
+                                                         l.value(ItemID)));
 }
 
 void TfrmShipment::lineBeforePost(db::Dataset& ds)
@@ -487,7 +321,7 @@ void TfrmShipment::lineBeforePost(db::Dataset& ds)
     // A line bringing a fourth tax letter is refused before it is taken, so the line, the
     // buckets and the total stay as they were.
     try {
-        sales::shipmentFigures(ds, sales::shipmentTaxes(header()));
+        sales::shipmentFigures(ds, sales::documentTaxes(header()));
     } catch (const receivables::TooManyTaxes&) {
         ui::refuseAt(linesGrid(), sales::tooManyTaxesMessage());
     } catch (const db::MoneyOverflow& e) {
@@ -495,32 +329,16 @@ void TfrmShipment::lineBeforePost(db::Dataset& ds)
     }
 }
 
-void TfrmShipment::pickItem(int column, QChar typed)
+QString TfrmShipment::itemChangeRefusal() const
 {
-    try {
-        if (isPosted()) {
-            ui::showError(QStringLiteral("Item tidak bisa diubah... \rPosting telah dilakukan"), this);
-            return;
-        }
-        db::Query& l = *lines();
-        if (l.isEmpty()) l.append();
-        const int row = std::max(l.currentRow(), 0);
-        const QModelIndex cell = linesModel()->index(row, column);
-        linesGrid()->setCurrentIndex(cell);
-        receivables::ItemSoldPick pick;
-        pick.byDescription = column == DescriptionColumn;
-        pick.allowSuspended = false;
-        pick.currentItemId = l.isNull(ItemID) ? 0 : l.asInt(ItemID);
-        pick.passedKey = typed;
-        const std::optional<receivables::ItemSold> chosen = receivables::pickItemSold(linesGrid(), cell, pick);
-        if (!chosen) return;
-        if (!l.isEditing()) l.edit();
-        l.setValue(QStringLiteral("WarehouseID"), chosen->warehouseId ? QVariant(chosen->warehouseId) : QVariant());
-        l.setValue(QStringLiteral("UnitCost"), chosen->unitCost);
-        l.setValue(ItemID, chosen->itemId);
-    } catch (const std::exception& e) {
-        ui::reportError(e, this);
-    }
+    return isPosted() ? QStringLiteral("Item tidak bisa diubah... \rPosting telah dilakukan") : QString();
+}
+
+void TfrmShipment::itemPicked(db::Dataset& l, const receivables::ItemSold& chosen)
+{
+    l.setValue(QStringLiteral("WarehouseID"), chosen.warehouseId ? QVariant(chosen.warehouseId) : QVariant());
+    l.setValue(QStringLiteral("UnitCost"), chosen.unitCost);
+    sales::SalesDocumentEditor::itemPicked(l, chosen);
 }
 
 void TfrmShipment::enterInGrid()
@@ -546,7 +364,7 @@ void TfrmShipment::enterInGrid()
 
 void TfrmShipment::afterSave(bool inserted)
 {
-    core::DocumentEditor::afterSave(inserted);
+    sales::SalesDocumentEditor::afterSave(inserted);
     if (inserted) qrySOrderInserted_ = true;
     keepOpen_ = !ProcessNewShipment();
 }
@@ -591,5 +409,5 @@ void TfrmShipment::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    core::DocumentEditor::closeEvent(event);
+    sales::SalesDocumentEditor::closeEvent(event);
 }

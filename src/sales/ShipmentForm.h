@@ -26,26 +26,36 @@
 
 #include "core/DocumentEditor.h"
 #include "platform/db/Query.h"
+#include "sales/SalesDocumentEditor.h"
 #include "sales/ShipmentLines.h"
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QToolButton;
+class QDialog;
 
 namespace ui {
 class DateEdit;
 class MasterNumberBox;
+class PostingDialog;
 }  // namespace ui
 
 namespace sales {
 
-// What follows the save of a new shipment, plugged in by the windows that do it: the bill of
-// lading printed for the shipment, and the invoice created from it (over `editor`). Either
-// may throw; what it says is shown and the editor stays open on the stored shipment.
+// What follows a shipment, plugged in by the windows that do it: the bill of lading printed
+// for the shipment, and the invoice created from it (over `editor`), both after the save of a
+// new shipment and from the shipment list. Either may throw; what it says is shown and the
+// editor stays open on the stored shipment.
+//
+// The shipment list's batch windows besides: the print of every bill of lading not yet
+// printed, and the invoice creation of every unposted shipment. An empty one leaves its
+// entries disabled.
 struct ShipmentFollowUp {
     std::function<void(qint64 shipmentId)> printBillOfLading;
     std::function<void(qint64 shipmentId, QWidget* editor)> createInvoice;
+    std::function<std::unique_ptr<QDialog>(db::Database&)> billsOfLadingDialog{};
+    std::function<std::unique_ptr<ui::PostingDialog>(db::Database&)> invoicePostingDialog{};
 };
 ShipmentFollowUp& shipmentFollowUp();
 
@@ -53,7 +63,7 @@ void registerShipmentWindows();
 
 }  // namespace sales
 
-class TfrmShipment : public core::DocumentEditor, private db::DatasetListener {
+class TfrmShipment : public sales::SalesDocumentEditor, private db::DatasetListener {
     Q_OBJECT
 public:
     static constexpr const char* InstanceName = "frmShipment";
@@ -72,9 +82,6 @@ public:
 
     // The taxes worked out from the lines, shown in the taxes line; nothing stored changes.
     void GetBillToData();
-    // Opens the item pick dialog under the current line's `column` cell (a new line when there
-    // is none), with `typed` handed on to its search, and takes the chosen item into the line.
-    void pickItem(int column, QChar typed = {});
 
     QLineEdit* editOrderNo;
     ui::DateEdit* editShippedDate;
@@ -100,17 +107,16 @@ protected:
     void afterSave(bool inserted) override;
     void closeEvent(QCloseEvent* event) override;
     void enterInGrid() override;
+    QString itemChangeRefusal() const override;
+    void itemPicked(db::Dataset& lines, const receivables::ItemSold& chosen) override;
+    // The figures from the lines into the header (when it is being edited) and the taxes line.
+    void figuresChanged() override;
 
 private:
     void buildHeader();
     void buildLines();
     void newShipment(db::Dataset& header);
-    void customerChanged();
-    void taxChanged(int which);
     void itemChanged(db::Dataset& lines);
-    void openShipto(const QVariant& customerId);
-    // The figures from the lines into the header (when it is being edited) and the taxes line.
-    void updateFigures();
     // The bill of lading and the invoice of a new shipment; false when the window stays open.
     bool ProcessNewShipment();
     void showState();
@@ -120,10 +126,6 @@ private:
     void recordChanged(db::Dataset&, const db::Field*) override { showState(); }
     void stateChanged(db::Dataset&) override { showState(); }
 
-    db::Query tblItem_;  // every item, deleted ones too: old lines keep showing theirs
-    db::Query qryShipto_;
-    ui::MasterNumberBox* customerBox_ = nullptr;
-    QVariant oldCustomerId_;
     bool qrySOrderInserted_ = false;  // a new shipment was stored by this window
     bool keepOpen_ = false;           // the steps after the save failed: the window stays
 };

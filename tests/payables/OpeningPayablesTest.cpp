@@ -14,6 +14,7 @@
 #include "core/MainMenu.h"
 #include "core/ModalScript.h"
 #include "core/ModuleOpener.h"
+#include "ledger/OpeningPeriod.h"
 #include "payables/APInvoiceBalanceForm.h"
 #include "payables/APInvoiceBalancesForm.h"
 #include "payables/APInvoiceBalancesPostForm.h"
@@ -109,7 +110,7 @@ TEST_F(OpeningPayablesTest, ANewOpeningInvoiceTakesThePeriodBeforeTheCurrentOne)
              // A default year without a default period keeps that year, also in January.
              Case{QDate(2024, 1, 10), 0, 2024, 12, 2024, QDate(2024, 12, 31)},
          }) {
-        const payables::OpeningPeriod p = payables::openingPeriod(c.today, c.defaultPeriod, c.defaultYear);
+        const ledger::OpeningPeriod p = ledger::openingPeriod(c.today, c.defaultPeriod, c.defaultYear);
         EXPECT_EQ(p.GLPeriod, c.period) << c.today.toString().toStdString() << " " << c.defaultPeriod;
         EXPECT_EQ(p.GLYear, c.year) << c.today.toString().toStdString() << " " << c.defaultPeriod;
         EXPECT_EQ(p.InvoiceDate, c.date) << c.today.toString().toStdString() << " " << c.defaultPeriod;

@@ -387,7 +387,11 @@ TEST_F(ARInvoiceFormTest, APostedOrShippedInvoiceOpensReadOnlyAndSavesNothing)
         EXPECT_EQ(e.text(), "Faktur yang dibuat oleh pengiriman order penjualan tidak dapat diubah");
     }
     shipped->close();
-    EXPECT_EQ(receivables::openInvoice(10), nullptr);  // an opening balance has an editor of its own
+    // An opening balance opens in its own editor, without lines.
+    QWidget* opening = receivables::openInvoice(10);
+    ASSERT_NE(opening, nullptr);
+    EXPECT_EQ(opening->objectName(), "frmARInvoiceBalance");
+    opening->close();
     EXPECT_EQ(receivables::openInvoice(99), nullptr);
 }
 

@@ -235,6 +235,11 @@ TEST_F(InvoiceListTest, CopyNeedsAnInvoiceWithLines)
     ASSERT_TRUE(list.query().locate(QStringLiteral("ARInvoiceID"), 1));
     list.mnuCopy->trigger();
     EXPECT_EQ(prompter.lastText(), "Faktur saldo awal 'F-1' tidak mempunyai rincian untuk dicopy.");
+    // Ubah opens an opening invoice in its own editor.
+    list.mnuEditClick();
+    QWidget* opening = ui::WindowRegistry::instance().findInstance(QStringLiteral("frmARInvoiceBalance"));
+    ASSERT_NE(opening, nullptr);
+    opening->close();
     list.applyFilter(receivables::invoiceFilterConditions(10001, 0, -1));
     ASSERT_EQ(list.query().recordCount(), 0);
     prompter.messages.clear();

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "SalesFixture.h"
+#include "core/ModalScript.h"
 #include "platform/report/ReportFile.h"
 #include "platform/report/ReportTestSupport.h"
 #include "platform/services/AppPaths.h"
@@ -17,6 +18,7 @@
 #include "sales/BillsOfLadingPrintForm.h"
 #include "sales/SalesModule.h"
 #include "sales/ShipmentForm.h"
+#include "sales/ShipmentsForm.h"
 #include "support/TestSupport.h"
 
 using namespace sales_test;
@@ -41,6 +43,7 @@ protected:
     }
     void TearDown() override
     {
+        sales::shipmentFollowUp() = {};
         services::AppPaths::setBaseFolder({});
         SalesFixture::TearDown();
     }
@@ -133,7 +136,8 @@ TEST_F(BillOfLadingTest, AMissingOrBrokenReportFileIsAnErrorAndNothingPrints)
             sales::printBillOfLading(db(), 50);
             ADD_FAILURE() << "printed without a report file";
         } catch (const report::ReportError& e) {
-            EXPECT_TRUE(e.message().contains(content.isEmpty() ? "tidak ditemukan" : "rusak")) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(content.isEmpty() ? "tidak ditemukan" : "rusak"))
+                << e.message().toStdString();
         }
     }
     EXPECT_TRUE(printers.jobs.empty());
@@ -144,15 +148,32 @@ TEST_F(BillOfLadingTest, AMissingOrBrokenReportFileIsAnErrorAndNothingPrints)
     EXPECT_THROW(TfrmBillsOfLadingPrint::printBatch(db(), nullptr), std::runtime_error);
 }
 
-TEST_F(BillOfLadingTest, TheSavedShipmentsFollowUpPrintsThroughTheFile)
+TEST_F(BillOfLadingTest, TheShipmentListPrintsOneAndTheBatchThroughThePluggedPrints)
 {
     addShipment(50, "00012024", 10000, "NULL", {{10000, 300, 6, ""}});
+    addShipment(51, "00022024", 10000, "NULL", {{10000, 200, 4, ""}});
     sales::registerSalesWindows();
-    ASSERT_TRUE(sales::shipmentFollowUp().printBillOfLading);
-    sales::shipmentFollowUp().printBillOfLading(50);
+    TfrmShipments list(db());
+    list.show();
+    ASSERT_TRUE(list.query().locate("ShipmentID", 50));
+    list.enableRowEntries();
+    ASSERT_TRUE(list.mnuPrintBillOfLading->isEnabled());
+    list.mnuPrintBillOfLadingClick();
     ASSERT_EQ(printers.jobs.size(), 1u);
     EXPECT_EQ(printers.jobs[0].document.pages.at(0).texts("OrderNo"), QStringList({": 00012024"}));
-    sales::shipmentFollowUp() = {};
+
+    prompter.answers.push_back(services::mrYes);
+    testing_support::ModalScript script;
+    script.then<TfrmBillsOfLadingPrint>(TfrmBillsOfLadingPrint::InstanceName, [](TfrmBillsOfLadingPrint& d) {
+        EXPECT_EQ(d.lblRecordCount->text(), "2 surat jalan yang akan dicetak");
+        d.btnOK->click();
+        if (d.isVisible()) d.reject();
+    });
+    list.mnuPrintBillsOfLadingClick();
+    ASSERT_TRUE(script.done());
+    EXPECT_EQ(printers.jobs.size(), 2u);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Shipment WHERE BillOfLadingPrinted = 1").toInt(), 2);
+    EXPECT_TRUE(list.query().asBool("BillOfLadingPrinted"));
 }
 
 // The batch print over three unprinted shipments: SJ-01 with only a freight line, SJ-02 long

@@ -469,6 +469,8 @@ void RecordEditor::mnuDeleteClick()
     if (!ds || !ds->isActive() || (ds->currentRow() < 0 && !ds->isEditing())) return;
     try {
         ds->remove();
+    } catch (const InputError& e) {
+        reportError(e, this);  // a document's refusal is told
     } catch (...) {
         // Deleting a line is not worth a message when it fails.
         ZUVO_LOG_SWALLOWED("deleting a line");

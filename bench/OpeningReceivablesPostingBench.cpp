@@ -1,0 +1,68 @@
+// Posting the opening receivables: 20,000 unposted opening invoices in a foreign currency (so
+// each is converted and its voucher carries an exchange line) spread over 200 customers, with
+// 20,000 ordinary invoices beside them that the run must leave alone, counted and posted in
+// one run as the opening posting dialog does it: each claimed with its guarded update, its
+// rate stamped, its voucher of three lines written through the voucher writer, the customers'
+// balances written once per customer at the end. Reports opening invoices per second.
+#include <benchmark/benchmark.h>
+
+#include <QTemporaryDir>
+
+#include "BenchCompany.h"
+#include "receivables/OpeningInvoicePosting.h"
+
+namespace {
+
+constexpr int Invoices = 20000;
+
+std::unique_ptr<db::Database> companyWithOpenings(const QString& path, int invoices)
+{
+    auto db = bench::emptyCompany(path);
+    db::Transaction tx(*db);
+    db->exec(
+        "INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType) VALUES"
+        " (2, '1300', 'Piutang Dagang', 1), (3, '7100', 'Selisih Kurs', 4), (10, '4100', 'Penjualan', 3);"
+        "UPDATE Company SET DfltSalesGLAccountID = 10;"
+        "INSERT INTO Company (DfltSalesGLAccountID) SELECT 10 WHERE NOT EXISTS (SELECT 1 FROM Company);"
+        "INSERT INTO Currency (CurrencyID, CurrencyName, ExchangeRate, APGLAccountID, ARGLAccountID,"
+        " APDiscGLAccountID, ARDiscGLAccountID, DfltWriteOffGLAccountID, GainLossExchangeGLAccntID)"
+        " VALUES (3, 'USD', 15000.5, 2, 2, 2, 2, 2, 3)");
+    // Odd identifiers are opening invoices, even ones ordinary invoices.
+    db->prepare(
+          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :count)\n"
+          "INSERT INTO ARInv (ARInvoiceID, CustomerID, InvoiceNo, InvoiceDate, InvoiceAmount, Owing,"
+          " GLYear, GLPeriod, Posted, CurrencyID, IsBalance, UpdateNo, WarehouseID, Printed, SOInvoice)\n"
+          "SELECT i, 10000 + i % 200, 'S' || i, '2024-12-31', 1234567, 1234567,"
+          " 2024, 12, 0, 3, i % 2, 1, 1, 0, 0 FROM n")
+        .bind(":count", 2 * invoices)
+        .exec();
+    tx.commit();
+    return db;
+}
+
+void BM_OpeningReceivablesPosting(benchmark::State& state)
+{
+    const int invoices = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        auto db = companyWithOpenings(dir.filePath(QStringLiteral("bench.abs")), invoices);
+        state.ResumeTiming();
+
+        receivables::OpeningInvoicePosting posting(*db);
+        const core::DocumentPosting::Result r = posting.post(posting.unposted());
+        if (r.posted != invoices || !r.refused.empty()) state.SkipWithError("not every opening invoice was posted");
+
+        state.PauseTiming();
+        db.reset();
+        state.ResumeTiming();
+    }
+    state.counters["invoices/s"] =
+        benchmark::Counter(double(invoices) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+}  // namespace
+
+BENCHMARK(BM_OpeningReceivablesPosting)->Arg(Invoices)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+BENCHMARK_MAIN();
