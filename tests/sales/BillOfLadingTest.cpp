@@ -247,6 +247,7 @@ TEST_F(BillsOfLadingPrintTest, TwoCopiesAreTwoCompleteRunsAndYesMarksThem)
     empty.btnOK->click();
     EXPECT_EQ(printers.dialogs.size(), 1u);
     EXPECT_EQ(empty.result(), QDialog::Rejected);
+    EXPECT_TRUE(TrptBillOfLadingWQ(db()).render().pages.empty());
 }
 
 TEST_F(BillsOfLadingPrintTest, NoMarksNothingAndAChangedShipmentIsSkippedWithOneMessage)
