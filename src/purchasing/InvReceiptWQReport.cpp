@@ -1,5 +1,6 @@
 #include "purchasing/InvReceiptWQReport.h"
 
+#include "core/LookUpsData.h"
 #include "core/Session.h"
 #include "platform/db/Database.h"
 #include "platform/report/DataSource.h"
@@ -15,7 +16,7 @@ QString text(const report::Context& c, const char* field) { return c.value(QStri
 
 QVariant addressLine(const report::Context& c, int index)
 {
-    const QStringList lines = purchasing::receiptAddressLines(
+    const QStringList lines = core::TdmLookUps::addressLines(
         text(c, "AddressLine2"), text(c, "City"), text(c, "StateProv"), text(c, "ZipCode"), text(c, "Country"));
     return lines.value(index);
 }
@@ -31,16 +32,6 @@ QString joinedSet(const QStringList& parts, const QString& separator)
 }  // namespace
 
 namespace purchasing {
-
-QStringList receiptAddressLines(const QString& addressLine2, const QString& city, const QString& stateProv,
-                                const QString& zipCode, const QString& country)
-{
-    QString cityLine = city;
-    if (!stateProv.isEmpty()) cityLine += QStringLiteral(", ") + stateProv;
-    if (!zipCode.isEmpty()) cityLine += QStringLiteral("     ") + zipCode;
-    if (!addressLine2.isEmpty()) return {addressLine2, cityLine, country};
-    return {cityLine, country, QString()};
-}
 
 QString receiptFreightText(int frtPaymentMethod)
 {
@@ -105,8 +96,7 @@ TrptInvReceiptWQ::TrptInvReceiptWQ(db::Database& db, qint64 receiptId)
                                       company.text(QStringLiteral("Phone2")), company.text(QStringLiteral("Phone3"))},
                                      QStringLiteral(" / "));
     if (!company.text(QStringLiteral("Phone")).isEmpty()) companyPhone_ = QStringLiteral("Telp: ") + phones;
-    db::Statement logo(db, "SELECT Logo FROM Logo WHERE Logo IS NOT NULL LIMIT 1");
-    if (logo.step()) logo_.loadFromData(logo.getBlob(0));
+    logo_ = core::companyLogo(db);
 
     // First band of each receipt.
     report::Band& head = master().detail();

@@ -1,6 +1,7 @@
 #include "purchasing/PurchaseOrderReport.h"
 
 #include "core/BS1Form.h"
+#include "core/LookUpsData.h"
 #include "core/Session.h"
 #include "core/SharedRoutines.h"
 #include "platform/db/Database.h"
@@ -25,7 +26,7 @@ QString text(const report::Context& c, const char* field)
 
 QVariant addressLine(const report::Context& c, int index)
 {
-    const QStringList lines = purchasing::receiptAddressLines(
+    const QStringList lines = core::TdmLookUps::addressLines(
         text(c, "AddressLine2"), text(c, "City"), text(c, "StateProv"), text(c, "ZipCode"), text(c, "Country"));
     return lines.value(index).left(35);
 }
@@ -110,15 +111,12 @@ TrptPurchaseOrder::TrptPurchaseOrder(db::Database& db, qint64 orderId)
     const core::CompanyRecord& company = core::Session::current().company();
     const auto companyText = [&](const char* field) { return company.text(QString::fromLatin1(field)); };
     companyName_ = companyText("CompanyName");
-    companyAddress_ = companyText("AddressLine1");
-    for (const char* more : {"AddressLine2", "AddressLine3"})
-        if (!companyText(more).isEmpty()) companyAddress_ += QStringLiteral(", ") + companyText(more);
+    companyAddress_ = company.letterheadAddress();
     if (!companyText("Phone").isEmpty()) companyPhone_ = QStringLiteral("Tel: ") + companyText("Phone");
     footer1_ = companyName_;
     if (!companyText("TaxNo").isEmpty()) footer1_ += QStringLiteral("     ") + companyText("TaxNo");
     footer2_ = companyAddress_ + QStringLiteral("   ") + companyPhone_;
-    db::Statement logo(db, "SELECT Logo FROM Logo WHERE Logo IS NOT NULL LIMIT 1");
-    if (logo.step()) logo_.loadFromData(logo.getBlob(0));
+    logo_ = core::companyLogo(db);
 
     // The first part of each order, from a new page numbered 1.
     report::Band& head = master().detail();

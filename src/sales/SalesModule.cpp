@@ -1,9 +1,10 @@
 // Sales orders and shipping: the shipments with their list and carriers, the invoice creation
-// from shipments and the sales order editor.
+// from shipments, the bills of lading and the sales order editor.
 #include "sales/SalesModule.h"
 
 #include "core/Session.h"
 #include "platform/ui/WindowRegistry.h"
+#include "sales/BillOfLading.h"
 #include "sales/SalesOrderForm.h"
 #include "sales/ShipmentForm.h"
 #include "sales/ShipmentInvoicing.h"
@@ -24,6 +25,7 @@ void registerSalesWindows()
         return std::make_unique<TfrmShipmentsPost>(db);
     };
     registerSalesOrderWindows();
+    registerBillOfLadingPrints();
 }
 
 }  // namespace sales

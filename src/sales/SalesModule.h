@@ -1,6 +1,6 @@
 #pragma once
-// Sales orders and shipping: the shipment editor, the invoice creation from shipments and the
-// sales order editor.
+// Sales orders and shipping: the shipments with their list and carriers, the invoice creation
+// from shipments, the bills of lading and the sales order editor.
 
 namespace sales {
 

@@ -110,6 +110,8 @@ TEST(LookUpsRoutines, FreightTermsAndMonthStarts)
                           Case{"Dibayar Penjual", "Pick-up", "Prepaid"},
                           Case{"Bayar ke Penjual", "Pick-up", "Prepaid & Charge"},
                           Case{"bayar ke supplier", "Pick-up", "Pick-up"},
+                          Case{"Dibayar Penjual ", "Pick-up", "Pick-up"},
+                          Case{"dibayar penjual", "Pick-up", "Pick-up"},
                           Case{"Diambil Sendiri", "Pick-up", "Pick-up"}}) {
         SCOPED_TRACE(c.term);
         EXPECT_EQ(TdmLookUps::FreightPaymentMethod(QLatin1String(c.term)), QLatin1String(c.bought));

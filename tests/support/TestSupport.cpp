@@ -62,6 +62,15 @@ QString testBinDir()
     return env.isEmpty() ? QCoreApplication::applicationDirPath() : QString::fromLocal8Bit(env);
 }
 
+QString shippedReport(const QString& name)
+{
+    // Under a shared compiler cache the file name is relative to the folder the compiler ran
+    // in: the build folder, one above the test programs.
+    QFileInfo source(QStringLiteral(__FILE__));
+    if (source.isRelative()) source.setFile(QDir(testBinDir() + "/..").filePath(source.filePath()));
+    return source.dir().absoluteFilePath(QStringLiteral("../../reports/") + name);
+}
+
 QByteArray fileBytes(const QString& path)
 {
     QFile file(path);

@@ -51,6 +51,9 @@ void writeFileBytes(const QString& path, const QByteArray& bytes);
 // The folder that holds the test programs (for helper processes).
 QString testBinDir();
 
+// A run-time report file as the program ships it (reports/ of the source tree).
+QString shippedReport(const QString& name);
+
 // The cells of one line of a delimited export as a CSV reader sees them: split at `separator`
 // outside double quotes, a doubled quote inside quotes read as one.
 QStringList readCsvCells(const QString& line, QChar separator);

@@ -321,7 +321,37 @@ std::unique_ptr<Report> Loader::load()
     return r;
 }
 
+void growBand(Report& r, Band& band, int lines)
+{
+    bool numbered = false;
+    for (const Item& it : band.items()) numbered = numbered || (it.kind == ItemKind::Memo && it.text.contains(u"{n}"));
+    if (numbered && lines > band.repeat) {
+        for (const Item& it : band.items()) {
+            if (it.kind != ItemKind::Memo) continue;
+            const std::vector<Placeholder> first = placeholders(withLineNumber(it.text, 1));
+            for (int k = band.repeat + 1; k <= lines; ++k) {
+                const std::vector<Placeholder> later = placeholders(withLineNumber(it.text, k));
+                for (size_t i = 0; i < later.size() && i < first.size(); ++i) {
+                    const QString& name = later[i].name;
+                    if (!later[i].dataset.isEmpty() || isPageValueName(name) || r.hasVariable(name)) continue;
+                    r.declareVariable(name, r.variableDefault(first[i].name));
+                }
+            }
+        }
+        band.repeat = lines;
+    }
+    for (const auto& child : band.children()) growBand(r, *child, lines);
+}
+
 }  // namespace
+
+void growLineBands(Report& report, int lines)
+{
+    for (BandKind k :
+         {BandKind::Title, BandKind::PageHeader, BandKind::ColumnHeader, BandKind::Summary, BandKind::PageFooter})
+        if (Band* b = report.band(k)) growBand(report, *b, lines);
+    growBand(report, report.master().detail(), lines);
+}
 
 std::unique_ptr<Report> loadReportFile(const QString& path)
 {

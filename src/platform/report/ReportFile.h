@@ -21,8 +21,8 @@
 //     </band>
 //   </report>
 //
-// A "lines" band repeats `count` times; "{n}" in its texts is the line number, so
-// [Item{n}] reads Item1, Item2, ... Texts may also name [Page], [PageCount] and [PrintTime].
+// A "lines" band repeats `count` times (more after growLineBands); "{n}" in its texts is the
+// line number, so [Item{n}] reads Item1, Item2, ... Texts may also name [Page], [PageCount] and [PrintTime].
 
 #include <QString>
 
@@ -34,5 +34,10 @@ namespace report {
 
 // Throws ReportError with a clear message when the file is missing or malformed.
 std::unique_ptr<Report> loadReportFile(const QString& path);
+
+// A document with more lines than a file's line band has slots would lose the rest: every
+// band whose texts name "{n}" prints at least `lines` times (never fewer than its count), and
+// the variables of the added lines are declared with the defaults of the band's first line.
+void growLineBands(Report& report, int lines);
 
 }  // namespace report

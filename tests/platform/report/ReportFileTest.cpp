@@ -18,16 +18,9 @@
 using namespace report;
 using namespace report_test;
 
-namespace {
+using testing_support::shippedReport;
 
-QString shippedReport(const QString& name)
-{
-    // Under a shared compiler cache the file name is relative to the folder the compiler ran
-    // in: the build folder, one above the test programs.
-    QFileInfo source(QStringLiteral(__FILE__));
-    if (source.isRelative()) source.setFile(QDir(testing_support::testBinDir() + "/..").filePath(source.filePath()));
-    return source.dir().absoluteFilePath(QStringLiteral("../../../reports/") + name);
-}
+namespace {
 
 struct Line {
     QString item;
@@ -160,6 +153,35 @@ TEST(ReportFile, PageSetupOfTheFileReachesThePrinter)
     EXPECT_EQ(printers.jobs[0].request.copies, 2);
     EXPECT_NEAR(printers.jobs[0].document.pageSizeMm().width(), 210, 0.1);
     EXPECT_TRUE(printers.jobs[0].document.pages[0].hasText("Hal 1 dari 1"));
+}
+
+TEST(ReportFile, LineBandsGrowToTheLinesTheCallerHas)
+{
+    testing_support::TempDir dir;
+    const QString path = dir.path() + "/Nota.fr3";
+    writeFile(path, R"(<report title="Nota">
+  <variable name="Item1" default="-"/>
+  <variable name="Item2" default="-"/>
+  <variable name="Total" default="0"/>
+  <band type="title" height="10">
+    <band type="lines" count="2" height="5"><text name="Item" left="0" top="0" width="50" height="5">[Item{n}]</text></band>
+    <band type="child" height="5"><text name="Total" left="0" top="0" width="50" height="5">[Total]</text></band>
+  </band>
+</report>)");
+    for (int lines : {0, 1, 4}) {
+        SCOPED_TRACE(lines);
+        auto rpt = loadReportFile(path);
+        growLineBands(*rpt, lines);
+        // The callback answers the first three lines; a fourth keeps the first line's default.
+        rpt->onGetValue = [](const QString& name, QVariant& value) {
+            if (name == "Item1" || name == "Item2" || name == "Item3") value = "Barang " + name.right(1);
+        };
+        const Document doc = rpt->render();
+        const QStringList expected = lines < 4 ? QStringList{"Barang 1", "Barang 2"}
+                                               : QStringList{"Barang 1", "Barang 2", "Barang 3", "-"};
+        EXPECT_EQ(textsOf(doc, "Item"), expected);
+        EXPECT_EQ(textsOf(doc, "Total"), QStringList{"0"});
+    }
 }
 
 TEST(ReportFile, MissingFileIsAClearError)
