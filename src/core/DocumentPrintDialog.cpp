@@ -92,37 +92,15 @@ void DocumentPrintDialog::btnOKClick()
             reject();
             return;
         }
-        if (ui::WindowRegistry::instance().findInstance(QString::fromLatin1(setup_.editorInstance)))
-            throw std::runtime_error(setup_.editorConflict.toStdString());
-        services::PrintDialogSetup dialog;
-        dialog.documentName = setup_.jobName;
-        dialog.copies = 2;
-        dialog.collate = true;
-        const std::optional<services::PrintRequest> chosen =
-            services::PrinterService::instance().printDialog(dialog, this);
-        if (!chosen) return;  // the dialog stays open
-
-        {
-            ui::WaitCursor wait;
-            ProgressBar1->setMaximum(recordCount());
-            std::unique_ptr<report::Report> report = createReport();
-            report::Document document;
-            const int copies = std::max(1, chosen->copies);
-            for (int copy = 0; copy < copies; ++copy) {
-                report::Document one = report->render();
-                if (copy == 0) {
-                    document = std::move(one);
-                } else {
-                    for (report::Page& p : one.pages) document.pages.push_back(std::move(p));
-                }
-            }
-            services::PrintRequest request = *chosen;
-            request.copies = 1;
-            request.collate = false;
-            request.fromPage = 1;
-            request.toPage = 0;
-            if (!report::PagePrinter::instance().print(document, request)) return;
+        if (QWidget* editor = ui::WindowRegistry::instance().findInstance(QString::fromLatin1(setup_.editorInstance))) {
+            if (!setup_.editorConflict.isEmpty()) throw std::runtime_error(setup_.editorConflict.toStdString());
+            editor->raise();
+            editor->activateWindow();
+            reject();
+            return;
         }
+        ProgressBar1->setMaximum(recordCount());
+        if (!printDocuments()) return;
         if (!marksWhenPrinted()) {
             reject();
             return;
@@ -141,12 +119,39 @@ void DocumentPrintDialog::btnOKClick()
             throw;
         }
         accept();
-        if (!all)
-            ui::showInformation(
-                QStringLiteral("Satu atau lebih data order tidak dapat diubahsebagai data telah dicetak "
-                               "karena terjadi perubahan atau dihapus sejak terakhir data ditampilkan."),
-                parentWidget());
+        if (!all) ui::showInformation(setup_.skipped, parentWidget());
     });
+}
+
+bool DocumentPrintDialog::printDocuments()
+{
+    services::PrintDialogSetup dialog;
+    dialog.documentName = setup_.jobName;
+    dialog.copies = 2;
+    dialog.collate = true;
+    const std::optional<services::PrintRequest> chosen = services::PrinterService::instance().printDialog(dialog, this);
+    if (!chosen) return false;
+
+    {
+        ui::WaitCursor wait;
+        std::unique_ptr<report::Report> report = createReport();
+        report::Document document;
+        const int copies = std::max(1, chosen->copies);
+        for (int copy = 0; copy < copies; ++copy) {
+            report::Document one = report->render();
+            if (copy == 0) {
+                document = std::move(one);
+            } else {
+                for (report::Page& p : one.pages) document.pages.push_back(std::move(p));
+            }
+        }
+        services::PrintRequest request = *chosen;
+        request.copies = 1;
+        request.collate = false;
+        request.fromPage = 1;
+        request.toPage = 0;
+        return report::PagePrinter::instance().print(document, request);
+    }
 }
 
 bool DocumentPrintDialog::markDocuments(const std::function<void()>& step)

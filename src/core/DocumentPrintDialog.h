@@ -39,10 +39,15 @@ struct DocumentPrintSetup {
     QString question;            // "Apakah dapat mencetak Penerimaan Pembelian?"
     QString marking;             // while marking: "Perbaharuan penerimaan"
     const char* editorInstance;  // the document's editor, which must be closed to print
-    QString editorConflict;      // the refusal while it is open
+    QString editorConflict;      // the refusal while it is open; empty: the editor is brought
+                                 // to the front and the dialog closes
     QString jobName;             // the printer dialog's document name
     const char* table;           // "IReceipt"
     const char* keyField;        // "ReceiptID"
+    // The one message after documents were skipped while marking.
+    QString skipped = QStringLiteral(
+        "Satu atau lebih data order tidak dapat diubahsebagai data telah dicetak "
+        "karena terjadi perubahan atau dihapus sejak terakhir data ditampilkan.");
 };
 
 class DocumentPrintDialog : public QDialog {
@@ -74,6 +79,10 @@ protected:
     void setDocuments(const QList<qint64>& ids);
     // A fresh layout over the same documents.
     virtual std::unique_ptr<report::Report> createReport() = 0;
+    // Prints the documents: by default on the printer and copies the print dialog asks for.
+    // False when the user cancelled (the dialog stays open, nothing is marked); a throw marks
+    // nothing either.
+    virtual bool printDocuments();
     // False when this print marks nothing: a reprint (the caption begins "Cetak ulang").
     virtual bool marksWhenPrinted() const;
     // Remembers the state of the documents just listed, which the marking compares against:

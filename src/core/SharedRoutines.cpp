@@ -119,4 +119,14 @@ QString OrderViewLine(const QString& column, bool outstanding, bool workSheets)
     return QStringLiteral("WHERE %1 = %2").arg(column).arg(outstanding ? 2 : 1);
 }
 
+QStringList AddressLinesP(const QString& addressLine2, const QString& city, const QString& stateProv,
+                          const QString& zipCode, const QString& country)
+{
+    QString cityLine = city;
+    if (!stateProv.isEmpty()) cityLine += QStringLiteral(", ") + stateProv;
+    if (!zipCode.isEmpty()) cityLine += QStringLiteral("     ") + zipCode;
+    if (!addressLine2.isEmpty()) return {addressLine2, cityLine, country};
+    return {cityLine, country, QString()};
+}
+
 }  // namespace core

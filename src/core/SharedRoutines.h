@@ -55,4 +55,10 @@ QStringList OrderViewConditions(const QString& column, bool outstanding, bool wo
 // The same as a whole filter line ("WHERE O.OrderStatus = 2"), empty when neither is checked.
 QString OrderViewLine(const QString& column, bool outstanding, bool workSheets);
 
+// A party's address lines 2 to 4 as printed documents show them: the second address line
+// (when set), the city line ("City, StateProv     ZipCode") and the country, moved up when
+// the second address line is empty.
+QStringList AddressLinesP(const QString& addressLine2, const QString& city, const QString& stateProv,
+                          const QString& zipCode, const QString& country);
+
 }  // namespace core

@@ -1,6 +1,7 @@
 #include "purchasing/InvReceiptWQReport.h"
 
 #include "core/Session.h"
+#include "core/SharedRoutines.h"
 #include "platform/db/Database.h"
 #include "platform/report/DataSource.h"
 
@@ -35,11 +36,7 @@ namespace purchasing {
 QStringList receiptAddressLines(const QString& addressLine2, const QString& city, const QString& stateProv,
                                 const QString& zipCode, const QString& country)
 {
-    QString cityLine = city;
-    if (!stateProv.isEmpty()) cityLine += QStringLiteral(", ") + stateProv;
-    if (!zipCode.isEmpty()) cityLine += QStringLiteral("     ") + zipCode;
-    if (!addressLine2.isEmpty()) return {addressLine2, cityLine, country};
-    return {cityLine, country, QString()};
+    return core::AddressLinesP(addressLine2, city, stateProv, zipCode, country);
 }
 
 QString receiptFreightText(int frtPaymentMethod)
