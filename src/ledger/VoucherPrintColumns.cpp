@@ -75,7 +75,7 @@ void addAgeField(db::Query& query, const QString& dateField)
 
 report::ListColumn ageColumn(const QString& dateField, double width)
 {
-    report::ListColumn column(QStringLiteral("Age"), QStringLiteral("Umur"), width, Qt::AlignRight);
+    report::ListColumn column(QStringLiteral("Age"), QStringLiteral("Umur"), width, Qt::AlignHCenter);
     column.compute = [dateField](const report::Context& c) -> QVariant { return ageOf(c.value(dateField).toDate()); };
     return column;
 }

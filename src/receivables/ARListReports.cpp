@@ -50,7 +50,7 @@ Member invoices()
          ListColumn(QStringLiteral("CustomerNo"), QStringLiteral("No.Konsumen"), 70),
          ListColumn(QStringLiteral("CustomerName"), QStringLiteral("Nama"), 130).growing(),
          ListColumn(QStringLiteral("InvoiceNo"), QStringLiteral("No. Faktur"), 65), money("InvoiceAmount", "Jumlah"),
-         money("Owing", "Piutang"), yesNo("Printed", "Cetak", 35), ledger::periodColumn(45)},
+         money("Owing", "Piutang"), yesNo("Printed", "Cetak", 40), ledger::periodColumn(45)},
         {QStringLiteral("InvoiceAmount"), QStringLiteral("Owing")}};
 }
 
