@@ -25,10 +25,15 @@ TfrmARInvoiceSetup::TfrmARInvoiceSetup(db::Database& db, QWidget* parent) : QDia
 
     editMessage = ui::named(new QLineEdit(this), "editMessage");
     editMessage->setMaxLength(200);
+    editMessage->setMinimumWidth(320);
     auto* style = new QGroupBox(QStringLiteral("Style"), this);
     rbClassic = ui::named(new QRadioButton(QStringLiteral("Classic"), style), "rbClassic");
     rbProfessional = ui::named(new QRadioButton(QStringLiteral("Professional"), style), "rbProfessional");
-    style->setEnabled(false);  // the style is shown, not chosen here
+    // The style is shown, not chosen here: the buttons take neither clicks nor the focus.
+    for (QRadioButton* b : {rbClassic, rbProfessional}) {
+        b->setAttribute(Qt::WA_TransparentForMouseEvents);
+        b->setFocusPolicy(Qt::NoFocus);
+    }
     auto* styleRows = new QVBoxLayout(style);
     styleRows->addWidget(rbClassic);
     styleRows->addWidget(rbProfessional);
@@ -76,7 +81,7 @@ TfrmARInvoiceSetup::TfrmARInvoiceSetup(db::Database& db, QWidget* parent) : QDia
     if (company.step()) {
         companyNo_ = company.getValue(0);
         editMessage->setText(company.getText(1));
-        (!company.isNull(2) && company.getInt(2) == 1 ? rbProfessional : rbClassic)->setChecked(true);
+        style_ = !company.isNull(2) && company.getInt(2) == 1 ? 1 : 0;
         editCopies->setText(company.isNull(3) ? QString() : QString::number(company.getInt(3)));
     }
     db::Statement logo(db_, "SELECT LogoID, Logo FROM Logo ORDER BY LogoID LIMIT 1");
@@ -84,8 +89,14 @@ TfrmARInvoiceSetup::TfrmARInvoiceSetup(db::Database& db, QWidget* parent) : QDia
         logoId_ = logo.getValue(0);
         if (!logo.isNull(1)) logo_ = logo.getBlob(1);
     }
+    showStyle();
+    // Read-only: a click on either button puts the stored style back.
+    for (QRadioButton* b : {rbClassic, rbProfessional})
+        connect(b, &QRadioButton::clicked, this, &TfrmARInvoiceSetup::showStyle);
     showLogo();
 }
+
+void TfrmARInvoiceSetup::showStyle() { (style_ == 1 ? rbProfessional : rbClassic)->setChecked(true); }
 
 void TfrmARInvoiceSetup::showLogo()
 {
@@ -127,12 +138,14 @@ void TfrmARInvoiceSetup::btnOKClick()
 {
     ui::reportFailures(this, [&] {
         if (!companyNo_.isValid()) throw std::runtime_error("Data perusahaan tidak ditemukan.");
+        const int copies = editCopies->text().toInt();
+        if (copies < 1 || copies > 10) ui::refuseAt(editCopies, QStringLiteral("Jumlah cetak harus antara 1 dan 10."));
         db::Transaction tx(db_);
         db::Statement company(db_,
                               "UPDATE Company SET ARInvoiceMessage = :msg, ARInvoiceCopies = :copies"
                               " WHERE CompanyNo = :no");
         company.bind(":msg", editMessage->text().trimmed());
-        company.bind(":copies", editCopies->text().isEmpty() ? QVariant() : QVariant(editCopies->text().toInt()));
+        company.bind(":copies", copies);
         company.bind(":no", companyNo_);
         company.exec();
         const QVariant picture = logo_.isEmpty() ? QVariant() : QVariant(logo_);

@@ -41,9 +41,11 @@ public slots:
 
 private:
     void showLogo();
+    void showStyle();
 
     db::Database& db_;
     QVariant companyNo_;
     QVariant logoId_;
+    int style_ = 0;  // 0 Classic, 1 Professional
     QByteArray logo_;
 };

@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -380,7 +381,8 @@ TEST_F(InvoicePrintTest, PrintSetupKeepsItsValuesOnOkOnly)
         TfrmARInvoiceSetup setup(db());
         EXPECT_EQ(setup.editMessage->text(), "Terima kasih");
         EXPECT_TRUE(setup.rbProfessional->isChecked());
-        EXPECT_FALSE(setup.rbClassic->isEnabled());
+        QTest::mouseClick(setup.rbClassic, Qt::LeftButton);
+        EXPECT_TRUE(setup.rbProfessional->isChecked());
         EXPECT_EQ(setup.editCopies->maxLength(), 2);
         setup.editMessage->setText("Barang tidak dapat dikembalikan");
         setup.editCopies->setText("3");
@@ -396,6 +398,13 @@ TEST_F(InvoicePrintTest, PrintSetupKeepsItsValuesOnOkOnly)
     {
         TfrmARInvoiceSetup setup(db());
         setup.editMessage->setText("Barang tidak dapat dikembalikan");
+        // At most ten copies, and at least one.
+        for (const char* wrong : {"11", "0", ""}) {
+            setup.editCopies->setText(wrong);
+            setup.btnOK->click();
+            EXPECT_EQ(prompter.lastText(), "Jumlah cetak harus antara 1 dan 10.") << wrong;
+            EXPECT_NE(setup.result(), QDialog::Accepted);
+        }
         setup.editCopies->setText("3");
         // A file that is no picture is refused and the logo stays as it was.
         prompter.fileAnswers.push_back(notAPicture);
