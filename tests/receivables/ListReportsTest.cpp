@@ -3,10 +3,12 @@
 // totals only when rows were printed.
 
 #include <QAction>
+#include <QApplication>
 
 #include <gtest/gtest.h>
 
 #include "PaymentsFixture.h"
+#include "platform/report/PreviewForm.h"
 #include "platform/report/ReportTestSupport.h"
 #include "platform/ui/WindowRegistry.h"
 #include "receivables/ARInvoicesForm.h"
@@ -81,6 +83,15 @@ TEST_F(ListReportsTest, FilteredPaymentListPrintsOnlyItsRowsAndAnEmptyListNoTota
         EXPECT_EQ(allTexts(doc, "CustomerName"), QStringList{"Sinar"});
         EXPECT_EQ(allTexts(doc, "totChequeAmount"), QStringList{"50.00"});
     }
+
+    // The list's "&Cetak..." previews the same rows.
+    l->findChild<QAction*>("mnuPrint")->trigger();
+    TfrmPreview* preview = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<TfrmPreview*>(w)) preview = p;
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(allTexts(preview->document(), "ChequeNo"), QStringList{"R-2"});
+    TfrmPreview::closeAll();
 
     // Nothing left under the filter: the headers, no "Total:" line.
     db().exec("UPDATE ARPmt SET Reconciled = 1 WHERE PaymentID = 2");
