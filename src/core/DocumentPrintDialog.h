@@ -1,5 +1,5 @@
 #pragma once
-// The print dialog of counted documents (receipts, purchase orders): it reads which documents
+// The print dialog of counted documents (receipts, purchase orders, invoices): it reads which documents
 // to print and their UpdateNo when it opens, prints them on the printer and copies the print
 // dialog asks for, then, on a first print, asks whether the print came out and marks them
 // `Printed` in one transaction, raising their UpdateNo. A document another user changed or
@@ -10,6 +10,8 @@
 // documents with setDocuments() at the end of its constructor and makes the layout in
 // createReport(). Each copy is a rendering of its own, sent as one job printed once, so the
 // printer's own copy count never multiplies them and a collated set comes out whole each time.
+// A document printed on a form whose report file names its printer and copies prints its own
+// way (printDocuments).
 
 #include <QDialog>
 #include <QHash>
