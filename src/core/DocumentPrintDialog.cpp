@@ -92,38 +92,18 @@ void DocumentPrintDialog::btnOKClick()
             reject();
             return;
         }
-        if (setup_.editorInstance &&
-            ui::WindowRegistry::instance().findInstance(QString::fromLatin1(setup_.editorInstance)))
-            throw std::runtime_error(setup_.editorConflict.toStdString());
-        services::PrintDialogSetup dialog;
-        dialog.documentName = setup_.jobName;
-        dialog.copies = setup_.copies;
-        dialog.collate = setup_.collate;
-        const std::optional<services::PrintRequest> chosen =
-            services::PrinterService::instance().printDialog(dialog, this);
-        if (!chosen) return;  // the dialog stays open
-
-        {
-            ui::WaitCursor wait;
-            ProgressBar1->setMaximum(recordCount());
-            std::unique_ptr<report::Report> report = createReport();
-            report::Document document;
-            const int copies = std::max(1, chosen->copies);
-            for (int copy = 0; copy < copies; ++copy) {
-                report::Document one = report->render();
-                if (copy == 0) {
-                    document = std::move(one);
-                } else {
-                    for (report::Page& p : one.pages) document.pages.push_back(std::move(p));
-                }
-            }
-            services::PrintRequest request = *chosen;
-            request.copies = 1;
-            request.collate = false;
-            request.fromPage = 1;
-            request.toPage = 0;
-            if (!report::PagePrinter::instance().print(document, request)) return;
+        QWidget* editor = setup_.editorInstance ? ui::WindowRegistry::instance().findInstance(
+                                                      QString::fromLatin1(setup_.editorInstance))
+                                                : nullptr;
+        if (editor) {
+            if (!setup_.editorConflict.isEmpty()) throw std::runtime_error(setup_.editorConflict.toStdString());
+            editor->raise();
+            editor->activateWindow();
+            reject();
+            return;
         }
+        ProgressBar1->setMaximum(recordCount());
+        if (!printDocuments()) return;
         if (!marksWhenPrinted()) {
             reject();
             return;
@@ -146,11 +126,43 @@ void DocumentPrintDialog::btnOKClick()
     });
 }
 
+bool DocumentPrintDialog::printDocuments()
+{
+    services::PrintDialogSetup dialog;
+    dialog.documentName = setup_.jobName;
+    dialog.copies = setup_.copies;
+    dialog.collate = setup_.collate;
+    const std::optional<services::PrintRequest> chosen = services::PrinterService::instance().printDialog(dialog, this);
+    if (!chosen) return false;
+
+    {
+        ui::WaitCursor wait;
+        std::unique_ptr<report::Report> report = createReport();
+        report::Document document;
+        const int copies = std::max(1, chosen->copies);
+        for (int copy = 0; copy < copies; ++copy) {
+            report::Document one = report->render();
+            if (copy == 0) {
+                document = std::move(one);
+            } else {
+                for (report::Page& p : one.pages) document.pages.push_back(std::move(p));
+            }
+        }
+        services::PrintRequest request = *chosen;
+        request.copies = 1;
+        request.collate = false;
+        request.fromPage = 1;
+        request.toPage = 0;
+        return report::PagePrinter::instance().print(document, request);
+    }
+}
+
 bool DocumentPrintDialog::markDocuments(const std::function<void()>& step)
 {
     bool all = true;
     // The raised UpdateNo keeps an editor that read the document before from saving over the mark.
-    const std::string sql = std::string("UPDATE ") + setup_.table + " SET " + setup_.flagField +
+    const std::string sql = std::string("UPDATE ") + setup_.table +
+                            " SET " + setup_.flagField +
                             " = 1, UpdateNo = COALESCE(UpdateNo, 0) + 1" + " WHERE " + setup_.keyField +
                             " = :id AND DeletedAt IS NULL AND COALESCE(UpdateNo, 0) = :seen";
     db::Transaction tx(db_);

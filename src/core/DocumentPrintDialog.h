@@ -1,5 +1,5 @@
 #pragma once
-// The print dialog of counted documents (receipts, purchase orders): it reads which documents
+// The print dialog of counted documents (receipts, purchase orders, invoices): it reads which documents
 // to print and their UpdateNo when it opens, prints them on the printer and copies the print
 // dialog asks for, then, on a first print, asks whether the print came out and marks them
 // `Printed` in one transaction, raising their UpdateNo. A document another user changed or
@@ -11,6 +11,8 @@
 // createReport(). Each copy is a rendering of its own, sent as one job printed once, so the
 // printer's own copy count never multiplies them and a collated set comes out whole each time;
 // a layout that marks its later copies sees them as later renderings of the same report.
+// A document printed on a form whose report file names its printer and copies prints its own
+// way (printDocuments).
 
 #include <QDialog>
 #include <QHash>
@@ -40,7 +42,8 @@ struct DocumentPrintSetup {
     QString question;            // "Apakah dapat mencetak Penerimaan Pembelian?"
     QString marking;             // while marking: "Perbaharuan penerimaan"
     const char* editorInstance;  // the document's editor, which must be closed to print (or null)
-    QString editorConflict;      // the refusal while it is open
+    QString editorConflict;      // the refusal while it is open; empty: the editor is brought
+                                 // to the front and the dialog closes
     QString jobName;             // the printer dialog's document name
     const char* table;           // "IReceipt"
     const char* keyField;        // "ReceiptID"
@@ -82,6 +85,10 @@ protected:
     void setDocuments(const QList<qint64>& ids);
     // A fresh layout over the same documents.
     virtual std::unique_ptr<report::Report> createReport() = 0;
+    // Prints the documents: by default on the printer and copies the print dialog asks for.
+    // False when the user cancelled (the dialog stays open, nothing is marked); a throw marks
+    // nothing either.
+    virtual bool printDocuments();
     // False when this print marks nothing: a reprint (the caption begins "Cetak ulang").
     virtual bool marksWhenPrinted() const;
     // Remembers the state of the documents just listed, which the marking compares against:

@@ -55,4 +55,5 @@ QStringList OrderViewConditions(const QString& column, bool outstanding, bool wo
 // The same as a whole filter line ("WHERE O.OrderStatus = 2"), empty when neither is checked.
 QString OrderViewLine(const QString& column, bool outstanding, bool workSheets);
 
+
 }  // namespace core

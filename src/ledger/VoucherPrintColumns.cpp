@@ -15,6 +15,12 @@ QStringList valuesOf(const report::Context& c, const char* pattern)
     return out;
 }
 
+// Whole days from `date` to today; empty without a date.
+QVariant ageOf(const QDate& date)
+{
+    return date.isValid() ? QVariant(qint64(date.daysTo(db::Clock::instance().today()))) : QVariant();
+}
+
 }  // namespace
 
 QVariant periodValue(const report::Context& c)
@@ -64,11 +70,14 @@ void addAgeField(db::Query& query, const QString& dateField)
 {
     query.addCalculatedField(
         QStringLiteral("Age"), db::ColType::Integer,
-        [dateField](const db::Record& r) -> QVariant {
-            const QDate date = r.asDate(dateField);
-            return date.isValid() ? QVariant(qint64(date.daysTo(db::Clock::instance().today()))) : QVariant();
-        },
-        0);
+        [dateField](const db::Record& r) -> QVariant { return ageOf(r.asDate(dateField)); }, 0);
+}
+
+report::ListColumn ageColumn(const QString& dateField, double width)
+{
+    report::ListColumn column(QStringLiteral("Age"), QStringLiteral("Umur"), width, Qt::AlignHCenter);
+    column.compute = [dateField](const report::Context& c) -> QVariant { return ageOf(c.value(dateField).toDate()); };
+    return column;
 }
 
 }  // namespace ledger

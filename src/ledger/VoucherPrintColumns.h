@@ -26,5 +26,7 @@ void addPeriodField(db::Query& query);
 // The document lists' calculated `Age`: the days from the row's `dateField` to today (empty
 // without a date).
 void addAgeField(db::Query& query, const QString& dateField);
+// The same as a list report's column "Umur", in whole days.
+report::ListColumn ageColumn(const QString& dateField, double width);
 
 }  // namespace ledger

@@ -2,6 +2,7 @@
 
 #include "core/LookUpsData.h"
 #include "core/Session.h"
+#include "core/SharedRoutines.h"
 #include "platform/db/Database.h"
 #include "platform/report/DataSource.h"
 

@@ -3,11 +3,13 @@
 #include <QAction>
 #include <QMenu>
 
+#include "core/BS1Form.h"
 #include "core/ContactActions.h"
 #include "core/Session.h"
 #include "ledger/JVsPostForm.h"
 #include "ledger/VoucherPrintColumns.h"
 #include "platform/db/DbError.h"
+#include "platform/report/PreviewForm.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Formats.h"
 #include "platform/ui/Messages.h"
@@ -15,6 +17,7 @@
 #include "platform/ui/WindowRegistry.h"
 #include "receivables/ARInvoiceBalanceForm.h"
 #include "receivables/ARInvoiceBalancesPostForm.h"
+#include "receivables/ARListReports.h"
 #include "receivables/CustomerForm.h"
 
 namespace {
@@ -131,9 +134,14 @@ TfrmARInvoiceBalances::TfrmARInvoiceBalances(db::Database& db, QWidget* parent)
         const bool row = query().isActive() && query().currentRow() >= 0;
         mnuEMail->setEnabled(row && !query().asString(QStringLiteral("Email")).isEmpty());
     });
-    // Waits for the receivables invoice list report.
-    mnuPrint->setEnabled(false);
     openList();
+}
+
+void TfrmARInvoiceBalances::printList()
+{
+    // The invoice list's printed list, over the opening invoices shown.
+    TfrmPreview::preview(std::make_unique<TrptARInvoices>(query().database(), listStatement(), listParameters(),
+                                                          false, TfrmBS1::quickReportA4()));
 }
 
 std::unique_ptr<ui::RecordEditor> TfrmARInvoiceBalances::createEditor()

@@ -33,6 +33,7 @@ public:
 
 protected:
     std::unique_ptr<ui::RecordEditor> createEditor() override;
+    void printList() override;
     bool confirmDelete() override;
     void deleteRow() override;
     std::unique_ptr<ui::PostingDialog> createPostingDialog() override;

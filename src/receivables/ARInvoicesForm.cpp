@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMenu>
 
+#include "core/BS1Form.h"
 #include "core/ContactActions.h"
 #include "core/LookUpsData.h"
 #include "core/ModuleLinks.h"
@@ -13,6 +14,7 @@
 #include "ledger/VoucherPrintColumns.h"
 #include "platform/db/Clock.h"
 #include "platform/db/DbError.h"
+#include "platform/report/PreviewForm.h"
 #include "platform/ui/Formats.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WaitCursor.h"
@@ -21,7 +23,10 @@
 #include "receivables/ARInvoiceBalanceForm.h"
 #include "receivables/ARInvoiceForm.h"
 #include "receivables/ARInvoicePaymentsForm.h"
+#include "receivables/ARInvoiceSetupForm.h"
 #include "receivables/ARInvoicesPostForm.h"
+#include "receivables/ARInvoicesPrintForm.h"
+#include "receivables/ARListReports.h"
 #include "receivables/CustomerForm.h"
 #include "receivables/CustomerParty.h"
 #include "receivables/InvoiceBalancePosting.h"
@@ -55,6 +60,7 @@ ui::ListSettings invoiceList()
     s.filterDialog = FilterName;
     s.findDialog = FindName;
     s.hasOutstanding = true;
+    s.hasPrint = true;
     s.deleteMode = ui::DeleteMode::Soft;
     s.exportFileName = QStringLiteral("Faktur Piutang");
     s.exportColumns = {{QStringLiteral("GLYear"), QStringLiteral("Tahun")},
@@ -141,11 +147,17 @@ TfrmARInvoices::TfrmARInvoices(db::Database& db, QWidget* parent) : ui::ListWind
     mnuPopupPost = ui::namedAction(this, "mnuPopupPost", QStringLiteral("Posting..."));
     mnuEMail = ui::namedAction(this, "mnuEMail", QStringLiteral("E-Mail"));
     mnuPhone = ui::namedAction(this, "mnuPhone", QStringLiteral("Telpon"));
+    mnuPrintInvoice = ui::namedAction(this, "mnuPrintInvoice", QStringLiteral("Cetak Faktur/Invoice Terpilih"));
+    mnuPopupPrint = ui::namedAction(this, "mnuPopupPrint", QStringLiteral("Cetak..."));
+    mnuPrintAll = ui::namedAction(this, "mnuPrintAll", QStringLiteral("Cetak Semua yang belum dicetak"));
+    mnuPrinterSetup = ui::namedAction(this, "mnuPrinterSetup", QStringLiteral("&Printer Setup..."));
+    for (QAction* a : {mnuPrintInvoice, mnuPrintAll, mnuPrinterSetup}) mnuFunction->insertAction(mnuExport, a);
     mnuData->insertAction(mnuRefresh, mnuCopy);
     mnuData->addAction(mnuCustomer);
     mnuData->addAction(mnuPayments);
     popupGrid->addAction(mnuCopy);
     popupGrid->addSeparator();
+    popupGrid->addAction(mnuPopupPrint);
     popupGrid->addAction(mnuPhone);
     popupGrid->addAction(mnuEMail);
     popupGrid->addAction(mnuPopupPost);
@@ -157,6 +169,10 @@ TfrmARInvoices::TfrmARInvoices(db::Database& db, QWidget* parent) : ui::ListWind
     connect(mnuPopupPost, &QAction::triggered, this, &TfrmARInvoices::mnuPopupPostClick);
     connect(mnuEMail, &QAction::triggered, this, &TfrmARInvoices::mnuEMailClick);
     connect(mnuPhone, &QAction::triggered, this, &TfrmARInvoices::mnuPhoneClick);
+    connect(mnuPrintInvoice, &QAction::triggered, this, &TfrmARInvoices::mnuPrintInvoiceClick);
+    connect(mnuPopupPrint, &QAction::triggered, this, &TfrmARInvoices::mnuPrintInvoiceClick);
+    connect(mnuPrintAll, &QAction::triggered, this, &TfrmARInvoices::mnuPrintAllClick);
+    connect(mnuPrinterSetup, &QAction::triggered, this, &TfrmARInvoices::mnuPrinterSetupClick);
     connect(popupGrid, &QMenu::aboutToShow, this, &TfrmARInvoices::enableRowEntries);
     openList();
 }
@@ -293,6 +309,45 @@ void TfrmARInvoices::mnuPhoneClick()
     if (!hasRow()) return;
     guarded([&] {
         core::dialNumber(query().asString(QStringLiteral("CustomerName")), query().asString(QStringLiteral("Phone")));
+    });
+}
+
+void TfrmARInvoices::printList()
+{
+    TfrmPreview::preview(std::make_unique<TrptARInvoices>(query().database(), listStatement(), listParameters(),
+                                                          outstandingChecked(), TfrmBS1::quickReportA4()));
+}
+
+void TfrmARInvoices::mnuPrintInvoiceClick()
+{
+    if (!hasRow()) return;
+    guarded([&] {
+        db::Database& db = query().database();
+        const qint64 id = currentKey().toLongLong();
+        const bool printedBefore = query().asBool(QStringLiteral("Printed"));
+        if (!TfrmARInvoicesPrint::printInvoices(db, id, this)) return;
+        rerunQuery();
+        // A first print confirmed posts the invoice where the company posts on the first print.
+        if (printedBefore || !core::Session::current().company().flag(QStringLiteral("AutoCreateAR"))) return;
+        // An invoice another user changed meanwhile was left unmarked (and said so): it is not
+        // posted either.
+        TfrmARInvoicesPost posting(db);
+        if (posting.PostingARInvoice(id)) rerunQuery();
+    });
+}
+
+void TfrmARInvoices::mnuPrintAllClick()
+{
+    guarded([&] {
+        if (TfrmARInvoicesPrint::printInvoices(query().database(), 0, this)) rerunQuery();
+    });
+}
+
+void TfrmARInvoices::mnuPrinterSetupClick()
+{
+    guarded([&] {
+        TfrmARInvoiceSetup setup(query().database(), this);
+        setup.exec();
     });
 }
 

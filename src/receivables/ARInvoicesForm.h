@@ -38,6 +38,10 @@ public:
     QAction* mnuPopupPost;
     QAction* mnuEMail;
     QAction* mnuPhone;
+    QAction* mnuPrintInvoice;
+    QAction* mnuPopupPrint;
+    QAction* mnuPrintAll;
+    QAction* mnuPrinterSetup;
 
     // The popup's entries for the current row: the short posting only for an unposted invoice,
     // e-mail and phone only when the customer has them (run as the popup opens).
@@ -54,6 +58,12 @@ public slots:
     void mnuPaymentsClick();
     void mnuEMailClick();
     void mnuPhoneClick();
+    // The chosen invoice printed through the report file (a reprint once printed); a first
+    // print confirmed posts it where the company posts invoices on their first print.
+    void mnuPrintInvoiceClick();
+    // Every invoice not printed yet.
+    void mnuPrintAllClick();
+    void mnuPrinterSetupClick();
 
 protected:
     std::unique_ptr<ui::RecordEditor> createEditor() override;
@@ -63,6 +73,7 @@ protected:
     void afterPosting() override;
     QStringList stateConditions() const override;
     QString unfilteredCondition() const override;
+    void printList() override;
 
 private:
     bool openingRow_ = false;  // Ubah on an opening invoice

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QRadioButton>
 
+#include "core/BS1Form.h"
 #include "core/ContactActions.h"
 #include "core/LookUpsData.h"
 #include "core/ModuleLinks.h"
@@ -17,12 +18,14 @@
 #include "ledger/GLHistoryForm.h"
 #include "ledger/JVsPostForm.h"
 #include "ledger/VoucherPrintColumns.h"
+#include "platform/report/PreviewForm.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Formats.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/WindowParts.h"
 #include "platform/ui/WindowRegistry.h"
+#include "receivables/ARListReports.h"
 #include "receivables/ARPaymentForm.h"
 #include "receivables/ARPaymentsPostForm.h"
 #include "receivables/CustomerForm.h"
@@ -56,6 +59,7 @@ ui::ListSettings paymentList()
     s.findDialog = FindName;
     s.hasPosting = true;
     s.hasOutstanding = true;
+    s.hasPrint = true;
     s.deleteMode = ui::DeleteMode::Soft;
     return s;
 }
@@ -185,6 +189,12 @@ void TfrmARPayments::showReconciledMark()
 QStringList TfrmARPayments::stateConditions() const
 {
     return outstandingChecked() ? QStringList{Outstanding} : QStringList{};
+}
+
+void TfrmARPayments::printList()
+{
+    TfrmPreview::preview(std::make_unique<TrptARPayments>(query().database(), listStatement(), listParameters(),
+                                                          outstandingChecked(), TfrmBS1::quickReportA4()));
 }
 
 QString TfrmARPayments::unfilteredCondition() const

@@ -62,6 +62,7 @@ protected:
     void checkDelete() override;
     QStringList stateConditions() const override;
     QString unfilteredCondition() const override;
+    void printList() override;
 
 private:
     void showReconciledMark();
