@@ -1,5 +1,6 @@
 #include "purchasing/InvReceiptWQReport.h"
 
+#include "core/AddressLines.h"
 #include "core/Session.h"
 #include "platform/db/Database.h"
 #include "platform/report/DataSource.h"
@@ -15,8 +16,8 @@ QString text(const report::Context& c, const char* field) { return c.value(QStri
 
 QVariant addressLine(const report::Context& c, int index)
 {
-    const QStringList lines = purchasing::receiptAddressLines(
-        text(c, "AddressLine2"), text(c, "City"), text(c, "StateProv"), text(c, "ZipCode"), text(c, "Country"));
+    const QStringList lines = core::addressLines2To4(text(c, "AddressLine2"), text(c, "City"), text(c, "StateProv"),
+                                                     text(c, "ZipCode"), text(c, "Country"));
     return lines.value(index);
 }
 
@@ -31,16 +32,6 @@ QString joinedSet(const QStringList& parts, const QString& separator)
 }  // namespace
 
 namespace purchasing {
-
-QStringList receiptAddressLines(const QString& addressLine2, const QString& city, const QString& stateProv,
-                                const QString& zipCode, const QString& country)
-{
-    QString cityLine = city;
-    if (!stateProv.isEmpty()) cityLine += QStringLiteral(", ") + stateProv;
-    if (!zipCode.isEmpty()) cityLine += QStringLiteral("     ") + zipCode;
-    if (!addressLine2.isEmpty()) return {addressLine2, cityLine, country};
-    return {cityLine, country, QString()};
-}
 
 QString receiptFreightText(int frtPaymentMethod)
 {

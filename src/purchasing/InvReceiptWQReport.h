@@ -21,11 +21,6 @@ class SqlDataSource;
 
 namespace purchasing {
 
-// The vendor's address lines 2 to 4 as the document prints them: the second address line
-// (when set), the city line ("City, StateProv     ZipCode") and the country.
-QStringList receiptAddressLines(const QString& addressLine2, const QString& city, const QString& stateProv,
-                                const QString& zipCode, const QString& country);
-
 // The freight terms of a receipt as the document names them ("" for an unknown code).
 QString receiptFreightText(int frtPaymentMethod);
 

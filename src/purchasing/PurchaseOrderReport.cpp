@@ -1,5 +1,6 @@
 #include "purchasing/PurchaseOrderReport.h"
 
+#include "core/AddressLines.h"
 #include "core/BS1Form.h"
 #include "core/Session.h"
 #include "core/SharedRoutines.h"
@@ -25,8 +26,8 @@ QString text(const report::Context& c, const char* field)
 
 QVariant addressLine(const report::Context& c, int index)
 {
-    const QStringList lines = purchasing::receiptAddressLines(
-        text(c, "AddressLine2"), text(c, "City"), text(c, "StateProv"), text(c, "ZipCode"), text(c, "Country"));
+    const QStringList lines = core::addressLines2To4(text(c, "AddressLine2"), text(c, "City"), text(c, "StateProv"),
+                                                     text(c, "ZipCode"), text(c, "Country"));
     return lines.value(index).left(35);
 }
 

@@ -5,6 +5,7 @@
 #include "core/ModuleLinks.h"
 #include "receivables/ARInvoicesForm.h"
 #include "receivables/ARPaymentsForm.h"
+#include "receivables/ARReportsForm.h"
 #include "receivables/CusTypeForm.h"
 #include "receivables/CustomersForm.h"
 #include "receivables/ItemSoldSearchForm.h"
@@ -24,6 +25,7 @@ void registerReceivablesWindows()
     registerItemSoldSearchWindow();
     registerInvoiceWindows();
     registerPaymentWindows();
+    registerReportWindows();
     core::moduleLinks().openPriceListsAt = [](std::optional<qint64> id) {
         openPriceListsAt(id ? std::optional<int>(static_cast<int>(*id)) : std::nullopt);
     };

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "PurchasingFixture.h"
+#include "core/AddressLines.h"
 #include "core/ModalScript.h"
 #include "core/ModuleLinks.h"
 #include "core/Session.h"
@@ -221,11 +222,11 @@ using InvReceiptWQTest = InvReceiptsTest;
 
 TEST_F(InvReceiptWQTest, TheVendorsAddressLinesCloseUpWithoutASecondLine)
 {
-    EXPECT_EQ(purchasing::receiptAddressLines("Blok B", "Bandung", "Jabar", "40111", "Indonesia"),
+    EXPECT_EQ(core::addressLines2To4("Blok B", "Bandung", "Jabar", "40111", "Indonesia"),
               QStringList({"Blok B", "Bandung, Jabar     40111", "Indonesia"}));
-    EXPECT_EQ(purchasing::receiptAddressLines({}, "Bandung", {}, "40111", "Indonesia"),
+    EXPECT_EQ(core::addressLines2To4({}, "Bandung", {}, "40111", "Indonesia"),
               QStringList({"Bandung     40111", "Indonesia", ""}));
-    EXPECT_EQ(purchasing::receiptAddressLines({}, "Bandung", "Jabar", {}, {}), QStringList({"Bandung, Jabar", "", ""}));
+    EXPECT_EQ(core::addressLines2To4({}, "Bandung", "Jabar", {}, {}), QStringList({"Bandung, Jabar", "", ""}));
     const QStringList freight = {
         "", "Dibayar Supplier", "Bayar ke Supplier", "Bayar ke Ekspedisi/Kurir", "Diambil Sendiri", ""};
     for (int code = 0; code <= 5; ++code) EXPECT_EQ(purchasing::receiptFreightText(code), freight[code]);
