@@ -106,13 +106,15 @@ TfrmARReports::TfrmARReports(db::Database& db, QWidget* parent)
          {static_cast<QObject*>(editGLPeriod), static_cast<QObject*>(editGLYear), static_cast<QObject*>(editDateFrom),
           static_cast<QObject*>(editDateTo), static_cast<QObject*>(editMinOwing), static_cast<QObject*>(editMinDays)})
         box->installEventFilter(this);
-    // A range date picked in the calendar stands for typing one.
-    for (QToolButton* button : {btnDateFrom, btnDateTo}) {
-        QDate& date = button == btnDateFrom ? DateFrom1 : DateTo1;
-        auto before = std::make_shared<QDate>();
-        connect(button, &QToolButton::pressed, this, [before, &date] { *before = date; });
-        connect(button, &QToolButton::clicked, this, [this, before, &date] {
-            if (date != *before) clearPeriod();
+    // A range date picked in the calendar (or moved with + and -) stands for typing one: a
+    // range date that changes to a date empties the period.
+    for (QLineEdit* box : {editDateFrom, editDateTo}) {
+        QDate& date = box == editDateFrom ? DateFrom1 : DateTo1;
+        QDate& seen = box == editDateFrom ? seenDateFrom_ : seenDateTo_;
+        connect(box, &QLineEdit::textChanged, this, [this, &date, &seen] {
+            if (date == seen) return;
+            seen = date;
+            if (date.isValid()) clearPeriod();
         });
     }
     resize(scale.round(420), scale.round(330));

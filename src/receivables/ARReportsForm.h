@@ -88,4 +88,5 @@ private:
     void readMinimum(QLineEdit* box);
 
     db::Database& db_;
+    QDate seenDateFrom_, seenDateTo_;
 };

@@ -13,7 +13,9 @@
 #include <QToolButton>
 #include <QtTest/QTest>
 
+#include "core/CalendarForm.h"
 #include "core/MainMenu.h"
+#include "core/ModalScript.h"
 #include "core/ModuleOpener.h"
 #include "core/Session.h"
 #include "platform/report/PreviewForm.h"
@@ -190,6 +192,18 @@ TEST_F(ARReportsFormTest, APeriodAndADateRangeEmptyEachOther)
     EXPECT_FALSE(wizard->DateFrom1.isValid());
     EXPECT_FALSE(wizard->DateTo1.isValid());
     EXPECT_EQ(wizard->editDateFrom->text(), "");
+
+    // A date picked in the calendar empties the period too.
+    testing_support::ModalScript script;
+    script.then<TfrmCalendar>("frmCalendar", [&](TfrmCalendar& calendar) {
+        EXPECT_EQ(calendar.windowTitle(), "Sampai Tanggal");
+        calendar.setDate(QDateTime(QDate(2024, 5, 15), QTime(0, 0)));
+        calendar.btnOK->click();
+    });
+    wizard->btnDateTo->click();
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(wizard->DateTo1, QDate(2024, 5, 15));
+    EXPECT_EQ(wizard->GLPeriod, 0);
 }
 
 TEST_F(ARReportsFormTest, PreviewReadsTheBoxStillFocusedAndHandsTheSelectionToTheReport)
