@@ -18,14 +18,14 @@ namespace core {
 
 namespace {
 
-// The box's text as a whole number; text that is none is replaced by "0" in the box.
-int typedNumber(QLineEdit* edit)
+// The box's text as a whole number. Text that is none is refused with `refusal` rather than
+// read as 0, which would pass for the year 2000 without a word.
+int typedNumber(QLineEdit* edit, const QString& refusal)
 {
     bool ok = false;
     const int n = edit->text().trimmed().toInt(&ok);
-    if (ok) return n;
-    edit->setText(QStringLiteral("0"));
-    return 0;
+    if (!ok) ui::refuseAt(edit, refusal);
+    return n;
 }
 
 }  // namespace
@@ -35,6 +35,8 @@ QString periodMessage(PeriodWindow window)
     switch (window) {
     case PeriodWindow::InvReports: return QStringLiteral("Periode harus diantara 1 sampai dengan 12");
     case PeriodWindow::SalesReports: return QStringLiteral("Periode harus berada diantara 1 sampai 12");
+    case PeriodWindow::ARReports:
+        return QStringLiteral("Periode harus diantara 1 sampai 12 jika dipilih");
     case PeriodWindow::GLReports:
     case PeriodWindow::APReports:
     case PeriodWindow::ApplyVariances: break;
@@ -46,14 +48,14 @@ QString yearMessage() { return QStringLiteral("Periode tidak sesuai...\rMasukkan
 
 void ReadPeriodEdit(int& target, QLineEdit* edit, PeriodWindow window)
 {
-    const int n = typedNumber(edit);
+    const int n = typedNumber(edit, periodMessage(window));
     if (n < 1 || n > 12) ui::refuseAt(edit, periodMessage(window));
     target = n;
 }
 
 void ReadYearEdit(int& target, QLineEdit* edit)
 {
-    const int n = typedNumber(edit);
+    const int n = typedNumber(edit, yearMessage());
     // The whole year, as the box shows it, names one of the years two digits name.
     if (edit->text().trimmed().size() == 4) {
         if (n < 1950 || n > 2049) ui::refuseAt(edit, yearMessage());
@@ -83,17 +85,23 @@ PeriodBoxes::PeriodBoxes(QLineEdit* periodEdit, QLineEdit* yearEdit, int& glPeri
 
 void PeriodBoxes::show()
 {
-    period_->setText(QString::number(glPeriod_));
-    year_->setText(QString::number(glYear_));
+    period_->setText(shown(glPeriod_));
+    year_->setText(shown(glYear_));
 }
+
+QString PeriodBoxes::shown(int value) const { return optional && value == 0 ? QString() : QString::number(value); }
 
 void PeriodBoxes::read(QLineEdit* box)
 {
+    if (optional && box->text().trimmed().isEmpty()) {
+        (box == period_ ? glPeriod_ : glYear_) = 0;
+        return;
+    }
     if (box == period_) {
         ReadPeriodEdit(glPeriod_, box, window_);
     } else {
         ReadYearEdit(glYear_, box);
-        box->setText(QString::number(glYear_));
+        box->setText(shown(glYear_));
     }
 }
 
@@ -116,7 +124,7 @@ bool PeriodBoxes::eventFilter(QObject* watched, QEvent* event)
     auto* box = static_cast<QLineEdit*>(watched);
     if (event->type() == QEvent::FocusIn) {
         // The year is edited as its last two digits.
-        box->setText(box == period_ ? QString::number(glPeriod_) : QString::number(glYear_).mid(2, 2));
+        box->setText(box == period_ ? shown(glPeriod_) : shown(glYear_).mid(2, 2));
         box->selectAll();
     } else if (event->type() == QEvent::FocusOut && !reading_ &&
                static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&

@@ -17,20 +17,19 @@ class QWidget;
 namespace core {
 
 // The wizards that ask for a period, each with its own period message.
-enum class PeriodWindow { GLReports, APReports, ApplyVariances, InvReports, SalesReports };
+enum class PeriodWindow { GLReports, APReports, ApplyVariances, InvReports, SalesReports, ARReports };
 
 QString periodMessage(PeriodWindow window);
 // The same for every window.
 QString yearMessage();
 
-// Reads the box into `target` (1 to 12). Text that is no whole number is first replaced by
-// "0". Any other value keeps `target`, focuses the box with its text selected and throws
-// ui::InputError with the window's period message.
+// Reads the box into `target` (1 to 12). Any other value or text that is no whole number keeps `target`, focuses the
+// box with its text selected and throws ui::InputError with the window's period message.
 void ReadPeriodEdit(int& target, QLineEdit* edit, PeriodWindow window);
 // Reads the box's two digits into `target`: 0 to 49 give 2000 to 2049, 50 to 99 give 1950 to
-// 1999; four digits give that year when it is one of those. Text that is no whole number is
-// first replaced by "0" (the year 2000). Any other value keeps `target`, focuses the box with
-// its text selected and throws ui::InputError.
+// 1999; four digits give that year when it is one of those. Any other value, or text that is
+// no whole number, keeps `target`, focuses the box with its text selected and throws
+// ui::InputError.
 void ReadYearEdit(int& target, QLineEdit* edit);
 
 // A period box and a two-digit year box tied to a period and a year: focused, the period box
@@ -43,6 +42,8 @@ public:
 
     // Leaving a box reads it only while this says so (a wizard's choices page is shown).
     std::function<bool()> active;
+    // An emptied box reads as no period or no year (0), which shows empty.
+    bool optional = false;
 
     // Both boxes show their values.
     void show();
@@ -54,6 +55,7 @@ protected:
 
 private:
     void read(QLineEdit* box);
+    QString shown(int value) const;
 
     QLineEdit* period_;
     QLineEdit* year_;

@@ -189,6 +189,11 @@ void ReportWizard::showPeriod()
     if (periodBoxes_) periodBoxes_->show();
 }
 
+void ReportWizard::makePeriodOptional()
+{
+    if (periodBoxes_) periodBoxes_->optional = true;
+}
+
 void ReportWizard::showCompanyPeriod()
 {
     const CompanyRecord& company = Session::current().company();

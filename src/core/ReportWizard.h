@@ -94,6 +94,8 @@ protected:
     // The choices page headed by the chosen report's text; the caller sets the focus.
     void showOptionsPage();
     void showPeriod();
+    // Emptied period and year boxes read as no period and no year (0) instead of a refusal.
+    void makePeriodOptional();
     // The period and year take the company's default period (today's month or year where that
     // is 0) and are shown.
     void showCompanyPeriod();

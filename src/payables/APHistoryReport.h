@@ -19,9 +19,6 @@ class TrptAPHistory : public report::Report {
 public:
     TrptAPHistory(db::Database& db, bool quickReportA4);
 
-    // "12 invoice   1,500.00", or "0 invoice" when there are none; alike with " pembayaran".
-    static QString countText(qint64 count, const QString& noun, db::Money total);
-
     void setPeriod(int period, int year);
     void setSelection(const payables::PayablesSelection& selection);
     void open();

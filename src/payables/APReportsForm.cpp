@@ -114,8 +114,8 @@ void TfrmAPReports::preview()
         selection.currencyName = cboCurrency->currentText();
     }
     if (VendorID() > 0) {
-        selection.vendorId = VendorID();
-        selection.vendorName = cboVendor->currentText();
+        selection.partyId = VendorID();
+        selection.partyName = cboVendor->currentText();
     }
     const bool a4 = TfrmBS1::quickReportA4();
     std::unique_ptr<report::Report> print;

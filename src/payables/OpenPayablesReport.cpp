@@ -7,11 +7,11 @@
 
 namespace {
 
-using payables::PayablesColumn;
+using core::ReportColumn;
 using report::Context;
 
-constexpr double Line = payables::PayablesReportLine;
-constexpr double Width = payables::PayablesReportWidth;
+constexpr double Line = core::PartyReportLine;
+constexpr double Width = core::PartyReportWidth;
 
 const QString Select = QStringLiteral(
     "SELECT I.*, V.VendorNo, V.VendorName, V.CurrencyID, C.ExchangeRate FROM APInv I INNER JOIN Vendor V ON "
@@ -19,14 +19,14 @@ const QString Select = QStringLiteral(
     "I.DeletedAt IS NULL ");
 const QString Order = QStringLiteral("ORDER BY V.VendorName, V.VendorNo, I.InvoiceDate, I.InvoiceNo");
 
-const std::vector<PayablesColumn> Columns = {
+const std::vector<core::ReportColumn> Columns = {
     {QStringLiteral("No. Supplier"), 0, 74},   {QStringLiteral("Nama"), 76, 44},
     {QStringLiteral("No. Invoice"), 122, 66},  {QStringLiteral("Tanggal"), 190, 60},
     {QStringLiteral("Termin"), 252, 60},       {QStringLiteral("Total"), 314, 76, true},
     {QStringLiteral("Bayar"), 392, 76, true},  {QStringLiteral("Hutang"), 470, 76, true},
     {QStringLiteral("Diskon"), 548, 76, true}, {QStringLiteral("Tgl. Diskon"), 640, 78},
 };
-const PayablesColumn& OwingColumn = Columns[7];
+const core::ReportColumn& OwingColumn = Columns[7];
 
 QString statement(const QString& conditions) { return Select + conditions + QLatin1Char('\n') + Order; }
 
@@ -41,8 +41,8 @@ TrptOpenPayables::TrptOpenPayables(db::Database& db, bool quickReportA4)
     addDataSource(QStringLiteral("rows"), std::move(rows));
     master().source = QStringLiteral("rows");
 
-    payables::setPayablesTitleBand(*this, title, QString()).beforePrint = [this](Context&) { Multicurrency = false; };
-    payables::setPayablesColumns(*this, Columns);
+    core::setPartyTitleBand(*this, title, QString()).beforePrint = [this](Context&) { Multicurrency = false; };
+    core::setPartyColumns(*this, Columns);
 
     report::Group& vendors = payables::addVendorGroup(*this, Columns[0], Columns[1].x);
 
@@ -50,11 +50,11 @@ TrptOpenPayables::TrptOpenPayables(db::Database& db, bool quickReportA4)
     line.height = Line;
     line.computed(QStringLiteral("Posted"), payables::postedText, Columns[1].at());
     line.field(QStringLiteral("InvoiceNo"), Columns[2].at(), {}, QStringLiteral("InvoiceNo"));
-    const auto dateAt = [&](const QString& field, const PayablesColumn& c) {
-        line.field(field, c.at(), payables::PayablesDateFormat, field);
+    const auto dateAt = [&](const QString& field, const core::ReportColumn& c) {
+        line.field(field, c.at(), core::PartyDateFormat, field);
     };
-    const auto amountAt = [&](const QString& field, const PayablesColumn& c) {
-        line.field(field, c.at(), payables::PayablesAmountFormat, field).alignRight();
+    const auto amountAt = [&](const QString& field, const core::ReportColumn& c) {
+        line.field(field, c.at(), core::PartyAmountFormat, field).alignRight();
     };
     dateAt(QStringLiteral("InvoiceDate"), Columns[3]);
     dateAt(QStringLiteral("DueDate"), Columns[4]);
@@ -64,13 +64,13 @@ TrptOpenPayables::TrptOpenPayables(db::Database& db, bool quickReportA4)
     amountAt(QStringLiteral("DiscountAmount"), Columns[8]);
     dateAt(QStringLiteral("DiscountDate"), Columns[9]);
 
-    const report::ValueFn domestic = [](const Context& c) { return db::moneyValue(payables::owingDomestic(c)); };
+    const report::ValueFn domestic = [](const Context& c) { return db::moneyValue(core::owingDomestic(c)); };
     const auto totalAt = [](report::Band& band, const QString& caption, const QString& labelName, const QString& sum,
                             double y) {
         band.label(caption, {OwingColumn.x - 204, y, 200, Line}, labelName).alignRight();
         band.computed(
-                sum, [sum](const Context& c) { return payables::moneySum(c, sum); }, OwingColumn.at(y),
-                payables::PayablesAmountFormat)
+                sum, [sum](const Context& c) { return core::moneySum(c, sum); }, OwingColumn.at(y),
+                core::PartyAmountFormat)
             .alignRight();
     };
 
@@ -83,7 +83,7 @@ TrptOpenPayables::TrptOpenPayables(db::Database& db, bool quickReportA4)
     totalAt(footer, QStringLiteral("Total (Domestik):"), QStringLiteral("lblVendorDomestic"),
             QStringLiteral("VendorOwingDomestic"), 3 + Line);
     footer.beforePrint = [this](Context& c) {
-        const bool converts = payables::convertsToDomestic(c);
+        const bool converts = core::convertsToDomestic(c);
         if (converts) Multicurrency = true;
         report::Band& b = c.band();
         b.item(QStringLiteral("lblVendorDomestic"))->visible = converts;
@@ -107,7 +107,7 @@ void TrptOpenPayables::setSelection(const payables::PayablesSelection& selection
 {
     query_->setSql(statement(selection.conditions(QStringLiteral("I.VendorID"))));
     selection.bind(*query_);
-    payables::setPayablesTitleCaption(*this, QStringLiteral("lblSelection"), selection.label());
+    core::setTitleCaption(*this, QStringLiteral("lblSelection"), selection.label());
 }
 
 void TrptOpenPayables::open() { query_->open(); }

@@ -6,6 +6,7 @@
 #include "receivables/ARInvoiceBalancesForm.h"
 #include "receivables/ARInvoicesForm.h"
 #include "receivables/ARPaymentsForm.h"
+#include "receivables/ARReportsForm.h"
 #include "receivables/CusTypeForm.h"
 #include "receivables/CustomersForm.h"
 #include "receivables/ItemSoldSearchForm.h"
@@ -26,6 +27,7 @@ void registerReceivablesWindows()
     registerInvoiceWindows();
     registerPaymentWindows();
     registerOpeningWindows();
+    registerReportWindows();
     core::moduleLinks().openPriceListsAt = [](std::optional<qint64> id) {
         openPriceListsAt(id ? std::optional<int>(static_cast<int>(*id)) : std::nullopt);
     };

@@ -355,16 +355,12 @@ TEST(PeriodReaders, TypedTextBecomesAPeriodAYearOrTheWindowsMessage)
         QString message;   // empty: accepted
         QString shown;     // the box's text afterwards
     } cases[] = {
-        {false, "13", 5, periodMessage, "13"},
-        {false, "ab", 5, periodMessage, "0"},
-        {false, "0", 5, periodMessage, "0"},
-        {false, "7", 7, "", "7"},
-        {true, "2024", 2024, "", "2024"},   // the year as the box shows it
-        {true, "1950", 1950, "", "1950"},
-        {true, "2050", 1999, yearMessage, "2050"},   // no two digits name it
-        {true, "24", 2024, "", "24"},
-        {true, "75", 1975, "", "75"},
-        {true, "ab", 2000, "", "0"},
+        {false, "13", 5, periodMessage, "13"}, {false, "ab", 5, periodMessage, "ab"},
+        {false, "0", 5, periodMessage, "0"},   {false, "7", 7, "", "7"},
+        {true, "2024", 2024, "", "2024"},  // the year as the box shows it
+        {true, "1950", 1950, "", "1950"},      {true, "2050", 1999, yearMessage, "2050"},  // no two digits name it
+        {true, "24", 2024, "", "24"},          {true, "75", 1975, "", "75"},
+        {true, "ab", 1999, yearMessage, "ab"},  // refused, not read as the year 2000
         {true, "-1", 1999, yearMessage, "-1"},
     };
     for (const auto& c : cases) {

@@ -50,10 +50,10 @@ TEST(AgedPayablesTest, TheAgeIsCountedInDaysAndPicksItsColumn)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.invoiceDate.toString().toStdString());
-        EXPECT_EQ(payables::invoiceAge(asOf, c.invoiceDate), c.age);
-        EXPECT_EQ(payables::agePeriodOf(c.age), c.column);
+        EXPECT_EQ(core::AgingCalculator::age(asOf, c.invoiceDate), c.age);
+        EXPECT_EQ(core::AgingCalculator::bucketOf(c.age), c.column);
     }
-    EXPECT_EQ(payables::invoiceAge(asOf, QDate()), 0);
+    EXPECT_EQ(core::AgingCalculator::age(asOf, QDate()), 0);
 }
 
 TEST_F(PayablesReportsTest, EachInvoiceOwesInTheColumnOfItsAgeAndTheVendorTotalsAddThemUp)
@@ -121,8 +121,8 @@ TEST_F(PayablesReportsTest, DomesticAmountsFollowTheRateAndOnlyConvertingVendors
 
     // Only the vendor at rate 0: a one-line footer and the plain label.
     PayablesSelection nol;
-    nol.vendorId = Fajar;
-    nol.vendorName = "Fajar Nol";
+    nol.partyId = Fajar;
+    nol.partyName = "Fajar Nol";
     for (const report::Document& d : {open(nol), aged(QDate(2023, 3, 31), nol), aged(QDate(2023, 3, 31), nol, true)}) {
         SCOPED_TRACE(d.title.toStdString());
         EXPECT_EQ(texts(d, "VendorOwing"), QStringList{"10.00"});
