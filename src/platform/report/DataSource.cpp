@@ -115,4 +115,49 @@ void SqlDataSource::first()
     MemoryDataSource::first();
 }
 
+CalculatedDataSource::CalculatedDataSource(std::unique_ptr<DataSource> rows, const QStringList& calculatedFields,
+                                           Calculate calculate)
+    : rows_(std::move(rows)), calculatedFields_(calculatedFields), calculate_(std::move(calculate))
+{
+    for (int i = 0; i < calculatedFields.size(); ++i) calculatedIndex_.insert(calculatedFields[i].toLower(), i);
+}
+
+int CalculatedDataSource::fieldIndex(const QString& name) const
+{
+    const int own = rows_->fieldIndex(name);
+    if (own >= 0) return own;
+    const auto it = calculatedIndex_.constFind(name.toLower());
+    return it == calculatedIndex_.constEnd() ? -1 : ownCount_ + *it;
+}
+
+QVariant CalculatedDataSource::value(int index) const
+{
+    if (index < ownCount_) return rows_->value(index);
+    const int i = index - ownCount_;
+    return i < values_.size() ? values_[i] : QVariant();
+}
+
+void CalculatedDataSource::first()
+{
+    rows_->first();  // a SQL source learns its fields here
+    fields_ = rows_->fields();
+    ownCount_ = static_cast<int>(fields_.size());
+    fields_ << calculatedFields_;
+    calculateRow();
+}
+
+void CalculatedDataSource::next()
+{
+    rows_->next();
+    calculateRow();
+}
+
+void CalculatedDataSource::calculateRow()
+{
+    values_.clear();
+    if (rows_->eof()) return;
+    values_.resize(calculatedFields_.size());
+    calculate_(*rows_, values_);
+}
+
 }  // namespace report

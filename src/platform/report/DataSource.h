@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -85,6 +87,35 @@ private:
     std::vector<std::pair<std::string, QVariant>> params_;
     QStringList moneyFields_, dateFields_;
     bool open_ = false;
+};
+
+// The rows of another source with calculated fields after its own: `calculate` fills the
+// calculated values of each row once, when the row becomes current, from the source's values.
+class CalculatedDataSource : public DataSource {
+public:
+    using Calculate = std::function<void(const DataSource& row, QVariantList& calculated)>;
+    CalculatedDataSource(std::unique_ptr<DataSource> rows, const QStringList& calculatedFields, Calculate calculate);
+
+    void first() override;
+    void next() override;
+    bool eof() const override { return rows_->eof(); }
+    QStringList fields() const override { return fields_; }
+    int fieldIndex(const QString& name) const override;
+    QVariant value(int index) const override;
+    using DataSource::value;
+
+    DataSource& rows() { return *rows_; }
+
+private:
+    void calculateRow();
+
+    std::unique_ptr<DataSource> rows_;
+    QStringList fields_;
+    QStringList calculatedFields_;
+    QHash<QString, int> calculatedIndex_;
+    int ownCount_ = 0;
+    Calculate calculate_;
+    QVariantList values_;
 };
 
 }  // namespace report
