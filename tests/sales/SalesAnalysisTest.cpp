@@ -22,6 +22,7 @@
 #include "sales/SalesAnalysisReports.h"
 #include "sales/SalesReportsForm.h"
 #include "support/TestDoubles.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -34,9 +35,7 @@ constexpr int Makmur = 10000, Baru = 10001, Abadi = 10002, Makmur2 = 10003;
 
 QStringList texts(const report::Document& doc, const char* item)
 {
-    QStringList out;
-    for (const report::Page& page : doc.pages) out << page.texts(QString::fromLatin1(item));
-    return out;
+    return testing_support::printedTexts(doc, QString::fromLatin1(item));
 }
 
 class SalesAnalysisTest : public receivables_test::ReceivablesFixture {
@@ -267,28 +266,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         SalesAnalysisTest::TearDown();
     }
-    void choose(SalesReport report)
-    {
-        wizard->lboReports->setCurrentRow(static_cast<int>(report));
-        wizard->btnNext->click();
-    }
-    static void enter(QLineEdit* box, const QString& text)
-    {
-        box->setFocus();
-        box->selectAll();
-        if (text.isEmpty())
-            QTest::keyClick(box, Qt::Key_Delete);
-        else
-            QTest::keyClicks(box, text);
-        QTest::keyClick(box, Qt::Key_Tab);
-    }
-    static std::vector<TfrmPreview*> previews()
-    {
-        std::vector<TfrmPreview*> out;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* p = qobject_cast<TfrmPreview*>(w); p && p->isVisible()) out.push_back(p);
-        return out;
-    }
+    void choose(SalesReport report) { testing_support::chooseReport(*wizard, static_cast<int>(report)); }
 
     services::ScriptedPrompter prompter;
     services::RecordingPrinterService printers;
@@ -349,7 +327,7 @@ TEST_F(SalesReportsFormTest, EachReportShowsItsBoxesAndThePeriodIsReadOnLeavingI
         SCOPED_TRACE(t.typed);
         prompter.messages.clear();
         QLineEdit* box = t.year ? wizard->editGLYear : wizard->editGLPeriod;
-        enter(box, QString::fromLatin1(t.typed));
+        testing_support::typeAndLeave(box, QString::fromLatin1(t.typed));
         EXPECT_EQ(t.year ? TfrmSalesReports::GLYear : TfrmSalesReports::GLPeriod, t.stored);
         EXPECT_EQ(prompter.lastText(), t.message);
         if (!t.message.isEmpty()) {
@@ -361,7 +339,7 @@ TEST_F(SalesReportsFormTest, EachReportShowsItsBoxesAndThePeriodIsReadOnLeavingI
 TEST_F(SalesReportsFormTest, ThePreviewTakesThePeriodAndChoicesAndTheWizardGoesBackToItsList)
 {
     choose(SalesReport::ByType);
-    enter(wizard->editGLPeriod, "3");
+    testing_support::typeAndLeave(wizard->editGLPeriod, "3");
     wizard->setSalesmanID(1);
     wizard->setCustomerID(Baru);
     // Delete empties a box: no condition and no text.
@@ -373,13 +351,13 @@ TEST_F(SalesReportsFormTest, ThePreviewTakesThePeriodAndChoicesAndTheWizardGoesB
     wizard->btnNext->click();
     EXPECT_TRUE(prompter.lastText().startsWith("Default printer tidak ditemukan."));
     EXPECT_TRUE(wizard->PanelOptions->isVisible());
-    EXPECT_TRUE(previews().empty());
+    EXPECT_TRUE(testing_support::shownPreviews().empty());
     printers.printerPresent = true;
 
     wizard->btnNext->click();
     EXPECT_TRUE(wizard->PanelReports->isVisible());
-    ASSERT_EQ(previews().size(), 1u);
-    const report::Document& doc = previews().front()->document();
+    ASSERT_EQ(testing_support::shownPreviews().size(), 1u);
+    const report::Document& doc = testing_support::shownPreviews().front()->document();
     EXPECT_EQ(doc.title, "Penjualan Per-Tipe");
     EXPECT_EQ(texts(doc, "lblSelection"), QStringList{"Salesman: Andi Wijaya"});
     EXPECT_EQ(texts(doc, "totDomestic"), QStringList{"72,000.00"});
@@ -389,7 +367,7 @@ TEST_F(SalesReportsFormTest, ThePreviewTakesThePeriodAndChoicesAndTheWizardGoesB
     choose(SalesReport::InvoiceRegister);
     EXPECT_EQ(wizard->editGLPeriod->text(), "3");
     wizard->btnNext->click();
-    ASSERT_EQ(previews().size(), 2u);
+    ASSERT_EQ(testing_support::shownPreviews().size(), 2u);
 
     // The menu entry checks its right and shows the one wizard again, emptied.
     QString right;
