@@ -15,9 +15,19 @@ void MemoryDataSource::setFields(const QStringList& fields)
 {
     fields_ = fields;
     index_.clear();
-    for (int i = 0; i < fields.size(); ++i) index_.insert(fields[i].toLower(), i);
+    exactIndex_.clear();
+    for (int i = 0; i < fields.size(); ++i) {
+        index_.insert(fields[i].toLower(), i);
+        exactIndex_.insert(fields[i], i);
+    }
     rows_.clear();
     pos_ = 0;
+}
+
+int MemoryDataSource::fieldIndex(const QString& name) const
+{
+    const auto exact = exactIndex_.constFind(name);
+    return exact != exactIndex_.constEnd() ? *exact : index_.value(name.toLower(), -1);
 }
 
 void MemoryDataSource::addRow(QVariantList values)
@@ -124,6 +134,8 @@ CalculatedDataSource::CalculatedDataSource(std::unique_ptr<DataSource> rows, con
 
 int CalculatedDataSource::fieldIndex(const QString& name) const
 {
+    const auto exact = exactIndex_.constFind(name);
+    if (exact != exactIndex_.constEnd()) return *exact;
     const int own = rows_->fieldIndex(name);
     if (own >= 0) return own;
     const auto it = calculatedIndex_.constFind(name.toLower());
@@ -143,6 +155,8 @@ void CalculatedDataSource::first()
     fields_ = rows_->fields();
     ownCount_ = static_cast<int>(fields_.size());
     fields_ << calculatedFields_;
+    exactIndex_.clear();
+    for (int i = 0; i < fields_.size(); ++i) exactIndex_.insert(fields_[i], i);
     calculateRow();
 }
 

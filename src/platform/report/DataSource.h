@@ -50,12 +50,14 @@ public:
     void next() override { if (pos_ < rows_.size()) ++pos_; }
     bool eof() const override { return pos_ >= rows_.size(); }
     QStringList fields() const override { return fields_; }
-    int fieldIndex(const QString& name) const override { return index_.value(name.toLower(), -1); }
+    int fieldIndex(const QString& name) const override;
     QVariant value(int index) const override;
     using DataSource::value;
 
 private:
     QStringList fields_;
+    // Names as the fields spell them first, which spares lowering the name on every lookup.
+    QHash<QString, int> exactIndex_;
     QHash<QString, int> index_;
     std::vector<QVariantList> rows_;
     size_t pos_ = 0;
@@ -111,6 +113,7 @@ private:
 
     std::unique_ptr<DataSource> rows_;
     QStringList fields_;
+    QHash<QString, int> exactIndex_;
     QStringList calculatedFields_;
     QHash<QString, int> calculatedIndex_;
     int ownCount_ = 0;
