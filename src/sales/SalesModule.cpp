@@ -1,11 +1,12 @@
 // Sales orders and shipping: the shipments with their list and carriers, the invoice creation
-// from shipments, the bills of lading and the sales order editor.
+// from shipments, the bills of lading, the sales order editor and the sales analysis.
 #include "sales/SalesModule.h"
 
 #include "core/Session.h"
 #include "platform/ui/WindowRegistry.h"
 #include "sales/BillOfLading.h"
 #include "sales/SalesOrderForm.h"
+#include "sales/SalesReportsForm.h"
 #include "sales/ShipmentForm.h"
 #include "sales/ShipmentInvoicing.h"
 #include "sales/ShipmentsPostForm.h"
@@ -26,6 +27,7 @@ void registerSalesWindows()
     };
     registerSalesOrderWindows();
     registerBillOfLadingPrints();
+    registerSalesReportWindows();
 }
 
 }  // namespace sales

@@ -1,6 +1,11 @@
 #include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QtTest/QTest>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,8 +13,10 @@
 #include <stdexcept>
 
 #include "core/DatabaseStructure.h"
+#include "core/ReportWizard.h"
 #include "platform/db/Dataset.h"
 #include "platform/report/PageModel.h"
+#include "platform/report/PreviewForm.h"
 #include "platform/report/Report.h"
 
 namespace testing_support {
@@ -111,14 +118,40 @@ QStringList readCsvCells(const QString& line, QChar separator)
     return out;
 }
 
-QStringList printedTexts(report::Report& report, const QString& item)
+QStringList printedTexts(report::Report& report, const QString& item) { return printedTexts(report.render(), item); }
+
+QStringList printedTexts(const report::Document& doc, const QString& item)
 {
     QStringList texts;
-    const report::Document doc = report.render();
     for (const report::Page& page : doc.pages)
         for (const report::PageItem& i : page.items)
             if (i.name == item) texts << i.text;
     return texts;
+}
+
+void chooseReport(core::ReportWizard& wizard, int row)
+{
+    wizard.lboReports->setCurrentRow(row);
+    wizard.btnNext->click();
+}
+
+void typeAndLeave(QLineEdit* box, const QString& text)
+{
+    box->setFocus();
+    box->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(box, Qt::Key_Delete);
+    else
+        QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Tab);
+}
+
+std::vector<TfrmPreview*> shownPreviews()
+{
+    std::vector<TfrmPreview*> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<TfrmPreview*>(w); p && p->isVisible()) out.push_back(p);
+    return out;
 }
 
 }  // namespace testing_support

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/db/Database.h"
 
@@ -14,7 +15,13 @@ class Dataset;
 }
 namespace report {
 class Report;
+struct Document;
 }
+namespace core {
+class ReportWizard;
+}
+class QLineEdit;
+class TfrmPreview;
 
 namespace testing_support {
 
@@ -61,5 +68,14 @@ QStringList readCsvCells(const QString& line, QChar separator);
 // The texts a report prints in its items named `item` (a column's field, "title", …), page
 // after page, as its page model holds them.
 QStringList printedTexts(report::Report& report, const QString& item);
+// The same of a document already rendered (a preview's).
+QStringList printedTexts(const report::Document& doc, const QString& item);
+
+// A report wizard's list entry chosen and "&Berikutnya >" pressed.
+void chooseReport(core::ReportWizard& wizard, int row);
+// Text typed over a box's text (Delete for none), the box then left with Tab.
+void typeAndLeave(QLineEdit* box, const QString& text);
+// The preview windows showing.
+std::vector<TfrmPreview*> shownPreviews();
 
 }  // namespace testing_support

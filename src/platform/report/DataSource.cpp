@@ -15,9 +15,19 @@ void MemoryDataSource::setFields(const QStringList& fields)
 {
     fields_ = fields;
     index_.clear();
-    for (int i = 0; i < fields.size(); ++i) index_.insert(fields[i].toLower(), i);
+    exactIndex_.clear();
+    for (int i = 0; i < fields.size(); ++i) {
+        index_.insert(fields[i].toLower(), i);
+        exactIndex_.insert(fields[i], i);
+    }
     rows_.clear();
     pos_ = 0;
+}
+
+int MemoryDataSource::fieldIndex(const QString& name) const
+{
+    const auto exact = exactIndex_.constFind(name);
+    return exact != exactIndex_.constEnd() ? *exact : index_.value(name.toLower(), -1);
 }
 
 void MemoryDataSource::addRow(QVariantList values)
@@ -113,6 +123,55 @@ void SqlDataSource::first()
 {
     if (!open_) open();
     MemoryDataSource::first();
+}
+
+CalculatedDataSource::CalculatedDataSource(std::unique_ptr<DataSource> rows, const QStringList& calculatedFields,
+                                           Calculate calculate)
+    : rows_(std::move(rows)), calculatedFields_(calculatedFields), calculate_(std::move(calculate))
+{
+    for (int i = 0; i < calculatedFields.size(); ++i) calculatedIndex_.insert(calculatedFields[i].toLower(), i);
+}
+
+int CalculatedDataSource::fieldIndex(const QString& name) const
+{
+    const auto exact = exactIndex_.constFind(name);
+    if (exact != exactIndex_.constEnd()) return *exact;
+    const int own = rows_->fieldIndex(name);
+    if (own >= 0) return own;
+    const auto it = calculatedIndex_.constFind(name.toLower());
+    return it == calculatedIndex_.constEnd() ? -1 : ownCount_ + *it;
+}
+
+QVariant CalculatedDataSource::value(int index) const
+{
+    if (index < ownCount_) return rows_->value(index);
+    const int i = index - ownCount_;
+    return i < values_.size() ? values_[i] : QVariant();
+}
+
+void CalculatedDataSource::first()
+{
+    rows_->first();  // a SQL source learns its fields here
+    fields_ = rows_->fields();
+    ownCount_ = static_cast<int>(fields_.size());
+    fields_ << calculatedFields_;
+    exactIndex_.clear();
+    for (int i = 0; i < fields_.size(); ++i) exactIndex_.insert(fields_[i], i);
+    calculateRow();
+}
+
+void CalculatedDataSource::next()
+{
+    rows_->next();
+    calculateRow();
+}
+
+void CalculatedDataSource::calculateRow()
+{
+    values_.clear();
+    if (rows_->eof()) return;
+    values_.resize(calculatedFields_.size());
+    calculate_(*rows_, values_);
 }
 
 }  // namespace report

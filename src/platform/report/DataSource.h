@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,12 +50,14 @@ public:
     void next() override { if (pos_ < rows_.size()) ++pos_; }
     bool eof() const override { return pos_ >= rows_.size(); }
     QStringList fields() const override { return fields_; }
-    int fieldIndex(const QString& name) const override { return index_.value(name.toLower(), -1); }
+    int fieldIndex(const QString& name) const override;
     QVariant value(int index) const override;
     using DataSource::value;
 
 private:
     QStringList fields_;
+    // Names as the fields spell them first, which spares lowering the name on every lookup.
+    QHash<QString, int> exactIndex_;
     QHash<QString, int> index_;
     std::vector<QVariantList> rows_;
     size_t pos_ = 0;
@@ -85,6 +89,36 @@ private:
     std::vector<std::pair<std::string, QVariant>> params_;
     QStringList moneyFields_, dateFields_;
     bool open_ = false;
+};
+
+// The rows of another source with calculated fields after its own: `calculate` fills the
+// calculated values of each row once, when the row becomes current, from the source's values.
+class CalculatedDataSource : public DataSource {
+public:
+    using Calculate = std::function<void(const DataSource& row, QVariantList& calculated)>;
+    CalculatedDataSource(std::unique_ptr<DataSource> rows, const QStringList& calculatedFields, Calculate calculate);
+
+    void first() override;
+    void next() override;
+    bool eof() const override { return rows_->eof(); }
+    QStringList fields() const override { return fields_; }
+    int fieldIndex(const QString& name) const override;
+    QVariant value(int index) const override;
+    using DataSource::value;
+
+    DataSource& rows() { return *rows_; }
+
+private:
+    void calculateRow();
+
+    std::unique_ptr<DataSource> rows_;
+    QStringList fields_;
+    QHash<QString, int> exactIndex_;
+    QStringList calculatedFields_;
+    QHash<QString, int> calculatedIndex_;
+    int ownCount_ = 0;
+    Calculate calculate_;
+    QVariantList values_;
 };
 
 }  // namespace report

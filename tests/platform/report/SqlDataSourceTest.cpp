@@ -83,3 +83,20 @@ TEST_F(LedgerFile, SubDetailIsReadAgainForEachMasterRow)
     EXPECT_EQ(textsInOrder(doc, {"account", "amount", "periodTotal"}),
               (QStringList{"1100", "100.00", "(25.00)", "75.00", "2100", "1.2345", "1.2345"}));
 }
+
+TEST_F(LedgerFile, CalculatedFieldsFollowTheRowsAndNamesMatchInAnyCase)
+{
+    auto rows = std::make_unique<SqlDataSource>(*db, "SELECT JVNumber, Amount FROM GLHist ORDER BY JVNumber");
+    CalculatedDataSource src(std::move(rows), {"Twice"}, [](const DataSource& row, QVariantList& out) {
+        out[0] = row.value("jvnumber").toInt() * 2;
+    });
+    src.first();
+    EXPECT_EQ(src.fields(), (QStringList{"JVNumber", "Amount", "Twice"}));
+    QList<int> twice;
+    for (; !src.eof(); src.next()) twice << src.value("TWICE").toInt();
+    EXPECT_EQ(twice, (QList<int>{2, 4, 6}));
+    EXPECT_EQ(src.fieldIndex("jvNumber"), 0);
+    EXPECT_EQ(src.fieldIndex("twice"), 2);
+    EXPECT_EQ(src.fieldIndex("Nothing"), -1);
+    EXPECT_FALSE(src.value("Twice").isValid());  // past the last row
+}
