@@ -3,6 +3,7 @@
 // shipments not printed yet with its copies, its layout and the flag it sets.
 
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -174,6 +175,40 @@ TEST_F(BillOfLadingTest, TheShipmentListPrintsOneAndTheBatchThroughThePluggedPri
     EXPECT_EQ(printers.jobs.size(), 2u);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM Shipment WHERE BillOfLadingPrinted = 1").toInt(), 2);
     EXPECT_TRUE(list.query().asBool("BillOfLadingPrinted"));
+}
+
+// With the windows plugged in, a new shipment saved where the company invoices shipments at
+// once is printed as its bill of lading and invoiced; without that setting it stays unposted.
+TEST_F(BillOfLadingTest, ANewShipmentSavedIsPrintedAndInvoicedThroughThePluggedWindows)
+{
+    sales::registerSalesWindows();
+    for (const bool autoInvoice : {true, false}) {
+        SCOPED_TRACE(autoInvoice);
+        db().exec(std::string("UPDATE Company SET AutoCreateInvoice = ") + (autoInvoice ? "1" : "0"));
+        const size_t jobs = printers.jobs.size();
+        auto* w = new TfrmShipment(db());
+        w->openNew();
+        w->show();
+        const qint64 id = w->header().asInt("ShipmentID");
+        db::Query& h = w->header();
+        if (!h.isEditing()) h.edit();
+        h.setValue("CustomerID", 10000);
+        h.setValue("CarrierID", 1);
+        db::Query& l = *w->lines();
+        l.append();
+        l.setValue("ItemID", 10000);
+        l.setValue("QtyShipped", 50);
+        l.post();
+        QPointer<TfrmShipment> alive(w);
+        w->findChild<QPushButton*>("btnOK")->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(printers.jobs.size(), jobs + 1);
+        const std::string sid = std::to_string(id);
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM ARInv WHERE ShipmentID = " + sid).toInt(), autoInvoice ? 1 : 0);
+        EXPECT_EQ(scalar("SELECT InvoiceNo IS NOT NULL FROM Shipment WHERE ShipmentID = " + sid).toInt(),
+                  autoInvoice ? 1 : 0);
+        delete alive.data();
+    }
 }
 
 // The batch print over three unprinted shipments: SJ-01 with only a freight line, SJ-02 long
