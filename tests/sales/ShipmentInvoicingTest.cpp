@@ -30,7 +30,7 @@ struct Line {
     int warehouse = 2;
 };
 
-struct ShipmentSpec {
+struct ShipmentSetup {
     int customer = 10000;
     double shipping = 0;
     double orderAmount = 0;
@@ -49,7 +49,7 @@ protected:
 
     QStringList rows(const std::string& sql) { return testing_support::rowsAsText(db(), {sql.c_str()}); }
 
-    void shipment(int id, const std::vector<Line>& lines, const ShipmentSpec& s = {})
+    void shipment(int id, const std::vector<Line>& lines, const ShipmentSetup& s = {})
     {
         auto h = db().prepare(
             "INSERT INTO Shipment (ShipmentID, OrderID, OrderNo, CustomerID, ShippedDate, WarehouseID, CarrierID,"
