@@ -92,12 +92,13 @@ void DocumentPrintDialog::btnOKClick()
             reject();
             return;
         }
-        if (ui::WindowRegistry::instance().findInstance(QString::fromLatin1(setup_.editorInstance)))
+        if (setup_.editorInstance &&
+            ui::WindowRegistry::instance().findInstance(QString::fromLatin1(setup_.editorInstance)))
             throw std::runtime_error(setup_.editorConflict.toStdString());
         services::PrintDialogSetup dialog;
         dialog.documentName = setup_.jobName;
-        dialog.copies = 2;
-        dialog.collate = true;
+        dialog.copies = setup_.copies;
+        dialog.collate = setup_.collate;
         const std::optional<services::PrintRequest> chosen =
             services::PrinterService::instance().printDialog(dialog, this);
         if (!chosen) return;  // the dialog stays open
@@ -141,11 +142,7 @@ void DocumentPrintDialog::btnOKClick()
             throw;
         }
         accept();
-        if (!all)
-            ui::showInformation(
-                QStringLiteral("Satu atau lebih data order tidak dapat diubahsebagai data telah dicetak "
-                               "karena terjadi perubahan atau dihapus sejak terakhir data ditampilkan."),
-                parentWidget());
+        if (!all) ui::showInformation(setup_.skipped, parentWidget());
     });
 }
 
@@ -153,8 +150,8 @@ bool DocumentPrintDialog::markDocuments(const std::function<void()>& step)
 {
     bool all = true;
     // The raised UpdateNo keeps an editor that read the document before from saving over the mark.
-    const std::string sql = std::string("UPDATE ") + setup_.table +
-                            " SET Printed = 1, UpdateNo = COALESCE(UpdateNo, 0) + 1" + " WHERE " + setup_.keyField +
+    const std::string sql = std::string("UPDATE ") + setup_.table + " SET " + setup_.flagField +
+                            " = 1, UpdateNo = COALESCE(UpdateNo, 0) + 1" + " WHERE " + setup_.keyField +
                             " = :id AND DeletedAt IS NULL AND COALESCE(UpdateNo, 0) = :seen";
     db::Transaction tx(db_);
     for (qint64 id : ids_) {

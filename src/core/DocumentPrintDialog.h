@@ -9,7 +9,8 @@
 // A module derives from it, names its texts and tables in DocumentPrintSetup, lists the
 // documents with setDocuments() at the end of its constructor and makes the layout in
 // createReport(). Each copy is a rendering of its own, sent as one job printed once, so the
-// printer's own copy count never multiplies them and a collated set comes out whole each time.
+// printer's own copy count never multiplies them and a collated set comes out whole each time;
+// a layout that marks its later copies sees them as later renderings of the same report.
 
 #include <QDialog>
 #include <QHash>
@@ -38,11 +39,18 @@ struct DocumentPrintSetup {
     QString markingCount;        // after the count, before the question: " penerimaan akan diperbaharui"
     QString question;            // "Apakah dapat mencetak Penerimaan Pembelian?"
     QString marking;             // while marking: "Perbaharuan penerimaan"
-    const char* editorInstance;  // the document's editor, which must be closed to print
+    const char* editorInstance;  // the document's editor, which must be closed to print (or null)
     QString editorConflict;      // the refusal while it is open
     QString jobName;             // the printer dialog's document name
     const char* table;           // "IReceipt"
     const char* keyField;        // "ReceiptID"
+    const char* flagField = "Printed";  // the flag the marking sets
+    int copies = 2;                     // the printer dialog's preset
+    bool collate = true;
+    // Said once when another user changed or deleted some of the documents meanwhile.
+    QString skipped = QStringLiteral(
+        "Satu atau lebih data order tidak dapat diubahsebagai data telah dicetak "
+        "karena terjadi perubahan atau dihapus sejak terakhir data ditampilkan.");
 };
 
 class DocumentPrintDialog : public QDialog {

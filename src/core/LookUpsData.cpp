@@ -206,6 +206,16 @@ QString TdmLookUps::addressText(const db::Record& row)
     return address.left(100);
 }
 
+QStringList TdmLookUps::addressLines(const QString& addressLine2, const QString& city, const QString& stateProv,
+                                     const QString& zipCode, const QString& country)
+{
+    QString locality = city;
+    if (!stateProv.isEmpty()) locality += QStringLiteral(", ") + stateProv;
+    if (!zipCode.isEmpty()) locality += QStringLiteral("     ") + zipCode;
+    if (!addressLine2.isEmpty()) return {addressLine2, locality, country};
+    return {locality, country, QString()};
+}
+
 QString TdmLookUps::vendorTerms(const db::Record& row)
 {
     QString terms = QStringLiteral("Kebijakan: ");

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <map>
 #include <memory>
@@ -75,6 +76,10 @@ public:
     // when both are filled, else whichever is.
     static QString fullName(const QString& firstName, const QString& lastName);
     static QString addressText(const db::Record& row);
+    // Address lines 2 to 4 as printed documents show them: the second address line (when
+    // set), the locality ("City, StateProv     ZipCode") and the country.
+    static QStringList addressLines(const QString& addressLine2, const QString& city, const QString& stateProv,
+                                    const QString& zipCode, const QString& country);
     static QString vendorTerms(const db::Record& row);
 
 private:

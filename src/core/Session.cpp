@@ -1,6 +1,7 @@
 #include "core/Session.h"
 
 #include <QFileInfo>
+#include <QImage>
 
 #include "core/CompanyFile.h"
 #include "core/DatabaseStructure.h"
@@ -17,6 +18,24 @@ QString CompanyRecord::BussinessPhone() const
         if (!p.isEmpty()) s += QLatin1Char(',') + p;
     }
     return s;
+}
+
+QString CompanyRecord::letterheadAddress() const
+{
+    QString s = text(QStringLiteral("AddressLine1"));
+    for (const char* col : {"AddressLine2", "AddressLine3"}) {
+        const QString part = text(QString::fromLatin1(col));
+        if (!part.isEmpty()) s += QStringLiteral(", ") + part;
+    }
+    return s;
+}
+
+QImage companyLogo(db::Database& db)
+{
+    QImage logo;
+    db::Statement st(db, "SELECT Logo FROM Logo WHERE Logo IS NOT NULL LIMIT 1");
+    if (st.step()) logo.loadFromData(st.getBlob(0));
+    return logo;
 }
 
 void CompanyRecord::load(db::Database& db)

@@ -10,6 +10,7 @@
 
 #include "platform/db/Database.h"
 
+class QImage;
 class QWidget;
 
 namespace core {
@@ -29,6 +30,9 @@ public:
 
     // Phone followed by ",Phone1" … ",Phone4" for each that is set.
     QString BussinessPhone() const;
+    // The address of a letterhead: AddressLine1, then ", " and AddressLine2 and AddressLine3,
+    // each when set.
+    QString letterheadAddress() const;
 
     void load(db::Database& db);
     void clear();
@@ -37,6 +41,9 @@ private:
     bool exists_ = false;
     QVariantMap values_;
 };
+
+// The company's logo from the shared logo table; a null image when there is none.
+QImage companyLogo(db::Database& db);
 
 class Session {
 public:
