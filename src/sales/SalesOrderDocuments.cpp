@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/BS1Form.h"
+#include "core/DocumentLetterhead.h"
 #include "core/LookUpsData.h"
 #include "core/Session.h"
 #include "platform/db/Database.h"
@@ -21,7 +22,6 @@ const QString Lines = QStringLiteral("lines");
 const QString DateFormat = QStringLiteral("dd mmm yy");
 const QString AmountFormat = QStringLiteral("#,###,##0.00#;(#,###,##0.00#)");
 const QString PriceFormat = QStringLiteral("#,###,##0.00###;(#,###,##0.00###)");
-constexpr double kLogoShift = 152;  // the texts beside the logo
 
 QString text(const report::Context& c, const QString& field) { return c.value(Orders, field).toString(); }
 
@@ -90,7 +90,7 @@ struct BoxRow {
 void orderBoxes(report::Band& band, double top, bool continuation, const std::vector<BoxRow>& rows,
                 const QString& descriptionCaption)
 {
-    constexpr double x = 520, value = 606, kLine = 14, kWidth = 718;
+    constexpr double x = 510, value = 598, kLine = 14, kWidth = 718;
     band.box({x, top, kWidth - x, 8 * kLine + 6});
     double y = top + 4;
     for (const BoxRow& r : rows) {
@@ -158,7 +158,9 @@ SalesOrderDocument::~SalesOrderDocument() = default;
 
 SalesOrderDocument::SalesOrderDocument(db::Database& db, const QString& documentTitle, const QString& customerCaption,
                                        const QString& ordersSql, const QString& linesSql)
-    : documentTitle_(documentTitle), customerCaption_(customerCaption)
+    : documentTitle_(documentTitle),
+      customerCaption_(customerCaption),
+      letterhead_(std::make_unique<core::DocumentLetterhead>(db))
 {
     page.switchToA4(TfrmBS1::quickReportA4());
     orders_ = std::make_unique<report::SqlDataSource>(db, ordersSql);
@@ -166,17 +168,6 @@ SalesOrderDocument::SalesOrderDocument(db::Database& db, const QString& document
     setDataSource(Orders, orders_.get());
     setDataSource(Lines, lineRows_.get());
     master().source = Orders;
-
-    const core::CompanyRecord& company = core::Session::current().company();
-    companyName_ = company.text(QStringLiteral("CompanyName"));
-    companyAddress_ = company.letterheadAddress();
-    if (!company.text(QStringLiteral("Phone")).isEmpty())
-        companyPhone_ = QStringLiteral("Tel: ") + company.text(QStringLiteral("Phone"));
-    footer1_ = companyName_;
-    if (!company.text(QStringLiteral("TaxNo")).isEmpty())
-        footer1_ += QStringLiteral("     ") + company.text(QStringLiteral("TaxNo"));
-    footer2_ = companyAddress_ + QStringLiteral("   ") + companyPhone_;
-    logo_ = core::companyLogo(db);
 }
 
 QList<qint64> SalesOrderDocument::orderIds()
@@ -214,10 +205,7 @@ void SalesOrderDocument::build()
     pageHead.pageNumber(QStringLiteral("Page %1"), {kWidth - 100, 64, 100, kLine}, QStringLiteral("lblPageNumber"))
         .alignRight();
 
-    report::Band& pageFoot = setBand(report::BandKind::PageFooter, 36);
-    pageFoot.line({0, 2}, {kWidth, 2});
-    pageFoot.label(footer1_, {0, 6, kWidth, kLine}, QStringLiteral("lblPageFooter1")).alignCenter();
-    pageFoot.label(footer2_, {0, 6 + kLine, kWidth, kLine}, QStringLiteral("lblPageFooter2")).alignCenter();
+    letterhead_->addPageFooter(*this, kWidth);
 }
 
 report::Band& SalesOrderDocument::orderFooter(double height)
@@ -229,16 +217,7 @@ report::Band& SalesOrderDocument::orderFooter(double height)
 
 void SalesOrderDocument::buildHeading(report::Band& band, bool continuation)
 {
-    // With a logo the company texts and the title move right to make room for it.
-    const double left = logo_.isNull() ? 0 : kLogoShift;
-    if (!logo_.isNull()) band.image({0, 0, 140, 56}, logo_, QStringLiteral("logo"));
-    band.label(companyName_, {left, 0, kWidth - left, 18}, QStringLiteral("lblCompanyName")).setBold().setSize(11);
-    band.label(companyAddress_, {left, 20, kWidth - left, kLine}, QStringLiteral("lblCompanyAddress"));
-    band.label(companyPhone_, {left, 20 + kLine, kWidth - left, kLine}, QStringLiteral("lblCompanyPhone"));
-    band.label(documentTitle_, {left, 64, kWidth - 2 * left, 20}, QStringLiteral("title"))
-        .setBold()
-        .setSize(12)
-        .alignCenter();
+    letterhead_->addTo(band, kWidth, documentTitle_, 64);
 
     const double top = kBoxTop, boxHeight = 8 * kLine + 6;
     // The customer.
@@ -260,10 +239,10 @@ void SalesOrderDocument::buildHeading(report::Band& band, bool continuation)
         .alignRight();
 
     // Where the goods go: the delivery address, or "Same" without one.
-    band.box({270, top, 240, boxHeight});
+    band.box({270, top, 230, boxHeight});
     band.label(continuation && customerCaption_ == QStringLiteral("Pembeli") ? QStringLiteral(" Ship To")
                                                                              : QStringLiteral("Tujuan Pengiriman"),
-               {274, top + 2, 230, kLine})
+               {274, top + 2, 220, kLine})
         .setBold();
     const auto shipto = [](const QString& field) {
         return [field](const report::Context& c) -> QVariant {
@@ -271,19 +250,19 @@ void SalesOrderDocument::buildHeading(report::Band& band, bool continuation)
         };
     };
     band.computed(QStringLiteral("ShipToName"), shipto(QStringLiteral("ShipToName")),
-                  {274, top + 2 + kLine, 230, kLine});
+                  {274, top + 2 + kLine, 220, kLine});
     band.computed(QStringLiteral("ShipToAddressLine1"), shipto(QStringLiteral("ShipToAddressLine1")),
-                  {274, top + 2 + 2 * kLine, 230, kLine});
+                  {274, top + 2 + 2 * kLine, 220, kLine});
     for (int i = 0; i < 3; ++i)
         band.computed(QStringLiteral("ShipToAddressLine%1P").arg(i + 2),
                       [i](const report::Context& c) {
                           return sameAddress(c) ? QVariant() : addressLine(c, QStringLiteral("ShipTo"), i);
                       },
-                      {274, top + 2 + (3 + i) * kLine, 230, kLine});
+                      {274, top + 2 + (3 + i) * kLine, 220, kLine});
     band.computed(
         QStringLiteral("lblSame"),
         [](const report::Context& c) { return sameAddress(c) ? QVariant(QStringLiteral("Same")) : QVariant(); },
-        {274, top + 2 + kLine, 230, kLine});
+        {274, top + 2 + kLine, 220, kLine});
 
     buildOrderBoxes(band, top, continuation);
     buildHeadings(band, kHeadingsTop, continuation);

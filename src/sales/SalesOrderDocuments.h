@@ -8,7 +8,6 @@
 // page; the picking slip prints what is still to be picked of each line and closes with the
 // order's total weight.
 
-#include <QImage>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -18,6 +17,9 @@
 #include "platform/db/Money.h"
 #include "platform/report/Report.h"
 
+namespace core {
+struct DocumentLetterhead;
+}
 namespace db {
 class Database;
 }
@@ -85,8 +87,7 @@ private:
     void buildHeading(report::Band& band, bool continuation);
 
     QString documentTitle_, customerCaption_;
-    QString companyName_, companyAddress_, companyPhone_, footer1_, footer2_;
-    QImage logo_;
+    std::unique_ptr<core::DocumentLetterhead> letterhead_;
     report::DataLevel* lines_level_ = nullptr;
 };
 
