@@ -144,13 +144,13 @@ TfrmSalesOrders::TfrmSalesOrders(db::Database& db, QWidget* parent) : ui::ListWi
         return yesNo(r.value(QStringLiteral("PkSlipPrinted")));
     };
 
-    addColumn(QStringLiteral("OrderDate"), QStringLiteral("Tanggal"), 65);
+    addColumn(QStringLiteral("OrderDate"), QStringLiteral("Tanggal"), 75);
     addColumn(QStringLiteral("OrderNo"), QStringLiteral("No. Order"), 70);
     addColumn(QStringLiteral("PurchaseOrderNo"), QStringLiteral("PO"), 70);
-    addColumn(QStringLiteral("RequestedShipDate"), QStringLiteral("Tgl Kirim"), 65);
-    const int status = addColumn(QStringLiteral("OrderStatus"), QStringLiteral("Status"), 70);
+    addColumn(QStringLiteral("RequestedShipDate"), QStringLiteral("Tgl Kirim"), 75);
+    const int status = addColumn(QStringLiteral("OrderStatus"), QStringLiteral("Status"), 80);
     model()->column(status).alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    addColumn(QStringLiteral("CustomerNo"), QStringLiteral("No. Konsumen"), 80);
+    addColumn(QStringLiteral("CustomerNo"), QStringLiteral("No. Konsumen"), 90);
     addColumn(QStringLiteral("CustomerName"), QStringLiteral("Nama"), 200);
     addColumn(QStringLiteral("OrderAmount"), QStringLiteral("Total"), 100);
     const int printed = addColumn(QStringLiteral("PkSlipPrinted"), QStringLiteral("Cetak"), 45);
