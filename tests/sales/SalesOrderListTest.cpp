@@ -12,7 +12,9 @@
 
 #include "SalesFixture.h"
 #include "core/LookUpsData.h"
+#include "core/MainMenu.h"
 #include "core/ModalScript.h"
+#include "core/ModuleOpener.h"
 #include "core/PartyFindScript.h"
 #include "platform/db/Clock.h"
 #include "platform/report/Report.h"
@@ -153,6 +155,24 @@ TEST_F(SalesOrderListTest, TheFilterDialogSetsAndClearsTheMark)
     EXPECT_TRUE(list->listStatement().contains("WHERE OrderStatus = 2\n"));
     EXPECT_EQ(numbers(*list).size(), 3);
     list->close();
+}
+
+// The main menu's entry reopens the list on the outstanding orders, the quotes and the filter cleared.
+TEST_F(SalesOrderListTest, TheMainMenuReopensTheOutstandingOrders)
+{
+    core::ModuleOpener opener([](const QString&, const QString&) { return true; });
+    const core::ModuleEntryDef& entry = *core::moduleEntry("mnuSalesOrdersClick");
+    auto* list = qobject_cast<TfrmSalesOrders*>(opener.open(entry));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(numbers(*list), (QStringList{"10005", "100000", "10001"}));
+    action(*list, "mnuWorkSheets")->trigger();
+    list->applyFilter(ui::FilterConditions().add("(O.CarrierID = :fCarrierID)", {{"fCarrierID", 2}}));
+    EXPECT_EQ(list->windowTitle(), "Order Penjualan (Quotes, Filter)");
+    EXPECT_EQ(opener.open(entry), list);
+    EXPECT_FALSE(list->quotesChecked());
+    EXPECT_EQ(list->windowTitle(), "Order Penjualan (Outstanding)");
+    EXPECT_EQ(numbers(*list), (QStringList{"10005", "100000", "10001"}));
+    ui::WindowRegistry::instance().releaseCompanyWindows();
 }
 
 TEST_F(SalesOrderListTest, SortingByNumberComparesText)
