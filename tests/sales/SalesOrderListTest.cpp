@@ -299,6 +299,15 @@ TEST_F(SalesOrderListTest, CopyHoldsTheNewOrderInMemoryAndAsksAboutChangedPrices
     EXPECT_EQ(editor->header().asInt("OrderStatus"), 2);
     EXPECT_TRUE(prompter.messages.empty());
     EXPECT_FALSE(editor->openCopy(999));
+
+    // A customer suspended since: the refusal is shown and the copy opens without it or lines.
+    db().exec("UPDATE SOrder SET CustomerID = 10001 WHERE OrderID = 3");
+    prompter.messages.clear();
+    auto refused = std::make_unique<TfrmSalesOrder>(db());
+    ASSERT_TRUE(refused->openCopy(3));
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_TRUE(refused->header().isNull("CustomerID"));
+    EXPECT_EQ(refused->lines()->recordCount(), 0);
 }
 
 TEST_F(SalesOrderListTest, TheReportPrintsTheListsRowsWithTheirTotal)
