@@ -1,6 +1,7 @@
 #include "purchasing/PurchaseOrderReport.h"
 
 #include "core/BS1Form.h"
+#include "core/DocumentLetterhead.h"
 #include "core/LookUpsData.h"
 #include "core/Session.h"
 #include "core/SharedRoutines.h"
@@ -16,8 +17,7 @@ const QString Lines = QStringLiteral("lines");
 const QString DateFormat = QStringLiteral("dd mmm yy");
 const QString AmountFormat = QStringLiteral("#,###,##0.00#;(#,###,##0.00#)");
 constexpr double kLine = 14;
-constexpr double kWidth = 718;      // A4 portrait within 10 mm margins
-constexpr double kLogoShift = 152;  // the texts beside the logo
+constexpr double kWidth = 718;  // A4 portrait within 10 mm margins
 
 QString text(const report::Context& c, const char* field)
 {
@@ -108,15 +108,7 @@ TrptPurchaseOrder::TrptPurchaseOrder(db::Database& db, qint64 orderId)
     setDataSource(Lines, lines_.get());
     master().source = Orders;
 
-    const core::CompanyRecord& company = core::Session::current().company();
-    const auto companyText = [&](const char* field) { return company.text(QString::fromLatin1(field)); };
-    companyName_ = companyText("CompanyName");
-    companyAddress_ = company.letterheadAddress();
-    if (!companyText("Phone").isEmpty()) companyPhone_ = QStringLiteral("Tel: ") + companyText("Phone");
-    footer1_ = companyName_;
-    if (!companyText("TaxNo").isEmpty()) footer1_ += QStringLiteral("     ") + companyText("TaxNo");
-    footer2_ = companyAddress_ + QStringLiteral("   ") + companyPhone_;
-    logo_ = core::companyLogo(db);
+    const core::DocumentLetterhead letterhead(db);
 
     // The first part of each order, from a new page numbered 1.
     report::Band& head = master().detail();
@@ -124,7 +116,7 @@ TrptPurchaseOrder::TrptPurchaseOrder(db::Database& db, qint64 orderId)
     head.newPageBefore = true;
     head.restartPageNumber = true;
     head.beforePrint = [this](report::Context&) { linesPrinted_ = 0; };
-    buildLetterhead(head, 64);
+    letterhead.addTo(head, kWidth, QStringLiteral("Order Pembelian"), 64);
     buildOrderBoxes(head, 92, false);
     headings(head, 222, false);
 
@@ -184,30 +176,13 @@ TrptPurchaseOrder::TrptPurchaseOrder(db::Database& db, qint64 orderId)
     // Continuation pages of an order whose lines have begun.
     report::Band& pageHead = setBand(report::BandKind::PageHeader, 240);
     pageHead.beforePrint = [this](report::Context& c) { c.print = linesPrinted_ > 0; };
-    buildLetterhead(pageHead, 64);
+    letterhead.addTo(pageHead, kWidth, QStringLiteral("Order Pembelian"), 64);
     pageHead.pageNumber(QStringLiteral("Page %1"), {kWidth - 100, 64, 100, kLine}, QStringLiteral("lblPageNumber"))
         .alignRight();
     buildOrderBoxes(pageHead, 92, true);
     headings(pageHead, 222, true);
 
-    report::Band& pageFoot = setBand(report::BandKind::PageFooter, 36);
-    pageFoot.line({0, 2}, {kWidth, 2});
-    pageFoot.label(footer1_, {0, 6, kWidth, kLine}, QStringLiteral("lblPageFooter1")).alignCenter();
-    pageFoot.label(footer2_, {0, 6 + kLine, kWidth, kLine}, QStringLiteral("lblPageFooter2")).alignCenter();
-}
-
-void TrptPurchaseOrder::buildLetterhead(report::Band& band, double titleTop)
-{
-    // With a logo the company texts and the title move right to make room for it.
-    const double left = logo_.isNull() ? 0 : kLogoShift;
-    if (!logo_.isNull()) band.image({0, 0, 140, 56}, logo_, QStringLiteral("logo"));
-    band.label(companyName_, {left, 0, kWidth - left, 18}, QStringLiteral("lblCompanyName")).setBold().setSize(11);
-    band.label(companyAddress_, {left, 20, kWidth - left, kLine}, QStringLiteral("lblCompanyAddress"));
-    band.label(companyPhone_, {left, 20 + kLine, kWidth - left, kLine}, QStringLiteral("lblCompanyPhone"));
-    band.label(QStringLiteral("Order Pembelian"), {left, titleTop, kWidth - 2 * left, 20}, QStringLiteral("title"))
-        .setBold()
-        .setSize(12)
-        .alignCenter();
+    letterhead.addPageFooter(*this, kWidth);
 }
 
 void TrptPurchaseOrder::buildOrderBoxes(report::Band& band, double top, bool continuation)

@@ -6,7 +6,6 @@
 // price, amount) and the total with the currency, the vendor's terms and the remarks. Pages
 // that continue an order's lines repeat its header with "Page n".
 
-#include <QImage>
 #include <QString>
 
 #include <memory>
@@ -40,12 +39,9 @@ public:
     QList<qint64> orderIds();
 
 private:
-    void buildLetterhead(report::Band& band, double titleTop);
     void buildOrderBoxes(report::Band& band, double top, bool continuation);
 
     std::unique_ptr<report::SqlDataSource> orders_;
     std::unique_ptr<report::SqlDataSource> lines_;
     int linesPrinted_ = 0;  // of the current order, until its closing part
-    QString companyName_, companyAddress_, companyPhone_, footer1_, footer2_;
-    QImage logo_;
 };

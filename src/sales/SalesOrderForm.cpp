@@ -23,6 +23,7 @@
 #include "platform/ui/WindowRegistry.h"
 #include "receivables/InvoiceNumbering.h"
 #include "receivables/SellingPrice.h"
+#include "sales/SalesOrdersForm.h"
 
 namespace {
 
@@ -58,14 +59,8 @@ namespace sales {
 
 void registerSalesOrderWindows()
 {
-    // Until the order list comes, the registered window is a new order.
-    ui::WindowRegistry::instance().registerFactory(QString::fromLatin1(TfrmSalesOrder::InstanceName), []() -> QWidget* {
-        db::Database* db = core::Session::current().database();
-        if (!db) return nullptr;
-        auto* w = new TfrmSalesOrder(*db);
-        w->openNew();
-        return w;
-    });
+    // The list opens the editor; the list and its dialogs are what the menus open by name.
+    registerSalesOrderListWindows();
 }
 
 }  // namespace sales
@@ -359,6 +354,63 @@ void TfrmSalesOrder::figuresChanged()
     lblTaxes->setText(sales::taxesText(h, f));
 }
 
+bool TfrmSalesOrder::openCopy(qint64 sourceId)
+{
+    db::Database& db = header().database();
+    auto src = db.prepare(
+        "SELECT CustomerID, ShiptoID, PurchaseOrderNo, CarrierID, FrtPaymentMethod, Description, OrderStatus\n"
+        "FROM SOrder WHERE OrderID = :id");
+    src.bind(":id", QVariant(qlonglong(sourceId)));
+    if (!src.step()) return false;
+    QVariantList source;
+    for (int i = 0; i < 7; ++i) source << (src.isNull(i) ? QVariant() : src.getValue(i));
+    src.reset();
+    copy_ = true;
+    openNew();
+    db::Query& h = header();
+    if (source[6].toInt() == 1) h.setValue(OrderStatus, 1);
+    try {
+        if (!source[0].isNull()) h.setValue(CustomerID, source[0]);  // the whole customer test
+    } catch (const std::exception& e) {
+        ui::reportError(e, this);
+        return true;
+    }
+    const char* const fields[] = {"ShiptoID", "PurchaseOrderNo", "CarrierID", "FrtPaymentMethod", "Description"};
+    for (int i = 0; i < 5; ++i) h.setValue(QString::fromLatin1(fields[i]), source[i + 1]);
+
+    db::Query& l = *lines();
+    auto st = db.prepare(
+        "SELECT Seq, QtyOrdered, ItemID, UnitPrice, ItemOvDesc FROM SOrdDet\n"
+        "WHERE OrderID = :id ORDER BY Seq");
+    st.bind(":id", QVariant(qlonglong(sourceId)));
+    while (st.step()) {
+        const qint64 seq = st.getInt64(0);
+        l.append();
+        l.setValue(QStringLiteral("Seq"), seq);
+        if (!st.isNull(1)) l.setValue(QStringLiteral("QtyOrdered"), st.getDouble(1));
+        if (!st.isNull(2)) l.setValue(ItemID, qint64(st.getInt64(2)));  // brings the default price
+        const QVariant copied = st.isNull(3) ? QVariant() : db::moneyValue(st.getMoney(3));
+        const bool differs = l.isNull(QStringLiteral("UnitPrice"))
+                                 ? !copied.isNull()
+                                 : copied.isNull() || st.getMoney(3) != l.asMoney(QStringLiteral("UnitPrice"));
+        if (differs &&
+            !ui::askYesNo(QStringLiteral("'") + l.asString(QStringLiteral("ItemDescription")) + QStringLiteral("'") +
+                              QStringLiteral(" harga defaul tidak sama dengan harga asli.") + QStringLiteral("\r") +
+                              QStringLiteral("Gunakan harga default?"),
+                          this)) {
+            if (copied.isNull())
+                l.clearValue(QStringLiteral("UnitPrice"));
+            else
+                l.setValue(QStringLiteral("UnitPrice"), copied);
+        }
+        if (!st.isNull(4)) l.setValue(QStringLiteral("ItemOvDesc"), st.getText(4));
+        l.post();
+        NextDetailLineNo = std::max<qint64>(NextDetailLineNo, seq + 1);
+    }
+    if (l.recordCount() > 0) l.first();
+    return true;
+}
+
 void TfrmSalesOrder::GetBillToData() { lblTaxes->setText(sales::taxesText(header(), sales::storedFigures(header()))); }
 
 void TfrmSalesOrder::headerBeforePost()
@@ -387,8 +439,12 @@ void TfrmSalesOrder::showState()
     if (!h.isActive() || (h.currentRow() < 0 && !h.isEditing())) return;
     const QString number = h.asString(QStringLiteral("OrderNo"));
     const bool customer = !h.isNull(CustomerID);
-    setWindowTitle(isNewDocument() && (!customer || number.isEmpty()) ? QStringLiteral("Order Penjualan Baru")
-                                                                      : QStringLiteral("Order penjualan ") + number);
+    if (copy_ && isNewDocument())
+        setWindowTitle(QStringLiteral("New (copied) Sales Order"));
+    else
+        setWindowTitle(isNewDocument() && (!customer || number.isEmpty())
+                           ? QStringLiteral("Order Penjualan Baru")
+                           : QStringLiteral("Order penjualan ") + number);
     const auto codeIndex = [&h](const QString& field) {
         const qint64 code = h.asInt(field);
         return !h.isNull(field) && code >= 1 && code <= 4 ? int(code - 1) : -1;

@@ -18,6 +18,7 @@
 // Opening (the window frees itself when closed):
 //   auto* w = new TfrmSalesOrder(db);
 //   w->openNew();                  // numbered at once, or
+//   w->openCopy(id);               // a new order with the customer and lines of order `id`, or
 //   if (!w->openRecord(id)) ...    // a stored one (false: not found; delete w)
 //   w->show();
 
@@ -59,6 +60,13 @@ public:
 
     // The taxes of the stored buckets in the taxes line; nothing stored changes.
     void GetBillToData();
+
+    // A new order (new number, today's dates; a quotation stays a quotation, anything else
+    // is on order) with the customer, delivery address, PO, carrier, freight terms,
+    // description and lines of order `sourceId`, held in memory until saved. Each line takes
+    // the item's default price; where it differs from the source's the user chooses. False
+    // when there is no such order. A customer refused now is reported and ends the copy there.
+    bool openCopy(qint64 sourceId);
 
     QLineEdit* editOrderNo;
     QCheckBox* chkPkSlipPrinted;
@@ -113,4 +121,5 @@ private:
     void stateChanged(db::Dataset&) override { showState(); }
 
     bool hasPostedShipment_ = false;  // read once per order opened
+    bool copy_ = false;               // opened as a copy: so captioned until saved
 };

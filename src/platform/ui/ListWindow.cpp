@@ -121,7 +121,8 @@ void ListWindow::buildWindow()
     mnuWorkSheets->setVisible(settings_.hasWorkSheets);
     if (settings_.hasWorkSheets) {
         mnuOutstanding->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-        mnuWorkSheets->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+        mnuWorkSheets->setText(settings_.workSheetsEntry);
+        mnuWorkSheets->setShortcut(QKeySequence(Qt::CTRL | settings_.workSheetsKey));
     }
     mnuPrint->setVisible(settings_.hasPrint);
     mnuExport->setVisible(!settings_.exportColumns.empty());
@@ -240,8 +241,10 @@ QString ListWindow::caption() const
     const bool outstanding = outstandingChecked();
     if (outstanding && filter) return settings_.title + QStringLiteral(" (Outstanding, Filter)");
     if (outstanding) return settings_.title + QStringLiteral(" (Outstanding)");
-    if (workSheetsChecked() && filter) return settings_.title + QStringLiteral(" (Work Sheets, Filter)");
-    if (workSheetsChecked()) return settings_.title + QStringLiteral(" (Work Sheets)");
+    if (workSheetsChecked() && filter)
+        return settings_.title + QStringLiteral(" (") + settings_.workSheetsMark + QStringLiteral(", Filter)");
+    if (workSheetsChecked())
+        return settings_.title + QStringLiteral(" (") + settings_.workSheetsMark + QStringLiteral(")");
     if (filter) return settings_.title + settings_.filterMark;
     return settings_.title;
 }

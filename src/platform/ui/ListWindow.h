@@ -82,6 +82,10 @@ struct ListSettings {
     bool hasPosting = false;
     bool hasOutstanding = false;    // mnuOutstanding, checked at start
     bool hasWorkSheets = false;     // mnuWorkSheets beside it: at most one of the two is checked
+    // What that second view is called: its menu entry, its caption mark and its Ctrl key.
+    QString workSheetsEntry = QStringLiteral("&Work Sheets");
+    QString workSheetsMark = QStringLiteral("Work Sheets");
+    Qt::Key workSheetsKey = Qt::Key_W;
     DeleteMode deleteMode = DeleteMode::Soft;
     // Export: the columns written and the proposed file name; no columns = no export entry.
     std::vector<ExportColumn> exportColumns;
