@@ -1,5 +1,9 @@
 #include "sales/SOReturnsPostForm.h"
 
+#include "core/Session.h"
+#include "platform/ui/WindowRegistry.h"
+#include "sales/ShipmentSearchForm.h"
+
 TfrmSOReturnsPost::TfrmSOReturnsPost(db::Database& db, QWidget* parent)
     : core::DocumentPostingDialog(db, QStringLiteral("SOReturn"), QStringLiteral("SOReturnID"), {},
                                   QStringLiteral("SOReturnID"), parent),
@@ -22,3 +26,14 @@ ui::PostingOutcome TfrmSOReturnsPost::post(const std::function<void()>& step)
         throw ui::PostingFailure(e.what(), e.skipped() > 0 ? skipMessage : QString());
     }
 }
+
+namespace sales {
+
+void registerSalesReturnWindows()
+{
+    ui::WindowRegistry::instance().registerFactory(QStringLiteral("frmSOReturnsPost"),
+                                                   core::companyWindow<TfrmSOReturnsPost>());
+    registerShipmentSearchWindow();
+}
+
+}  // namespace sales

@@ -20,3 +20,10 @@ protected:
 private:
     sales::SalesReturnPosting posting_;
 };
+
+namespace sales {
+
+// The return posting dialog and the shipment pick dialog.
+void registerSalesReturnWindows();
+
+}  // namespace sales

@@ -1,6 +1,7 @@
 // Sales orders and shipping: the shipment editor and the sales order editor.
 #include "sales/SalesModule.h"
 
+#include "sales/SOReturnsPostForm.h"
 #include "sales/SalesOrderForm.h"
 #include "sales/ShipmentForm.h"
 
@@ -10,6 +11,7 @@ void registerSalesWindows()
 {
     registerShipmentWindows();
     registerSalesOrderWindows();
+    registerSalesReturnWindows();
 }
 
 }  // namespace sales
