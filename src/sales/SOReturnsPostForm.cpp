@@ -2,6 +2,7 @@
 
 #include "core/Session.h"
 #include "platform/ui/WindowRegistry.h"
+#include "sales/SOReturnForm.h"
 #include "sales/ShipmentSearchForm.h"
 
 TfrmSOReturnsPost::TfrmSOReturnsPost(db::Database& db, QWidget* parent)
@@ -34,6 +35,7 @@ void registerSalesReturnWindows()
     ui::WindowRegistry::instance().registerFactory(QStringLiteral("frmSOReturnsPost"),
                                                    core::companyWindow<TfrmSOReturnsPost>());
     registerShipmentSearchWindow();
+    registerSalesReturnEditor();
 }
 
 }  // namespace sales

@@ -23,7 +23,7 @@ private:
 
 namespace sales {
 
-// The return posting dialog and the shipment pick dialog.
+// The return editor, the return posting dialog and the shipment pick dialog.
 void registerSalesReturnWindows();
 
 }  // namespace sales

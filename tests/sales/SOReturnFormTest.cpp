@@ -1,0 +1,167 @@
+// The sales return editor on a real company file: a new return's numbers and defaults, the
+// shipment chosen in the pick dialog with what it brings, the lines priced from the price
+// list and by lot, the header's figures, and the save with its refusals.
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include "SalesFixture.h"
+#include "core/ModalScript.h"
+#include "platform/db/Clock.h"
+#include "sales/SOReturnForm.h"
+#include "sales/ShipmentSearchForm.h"
+#include "support/TestSupport.h"
+
+using namespace sales_test;
+
+namespace {
+
+class SOReturnFormTest : public SalesFixture {
+protected:
+    void SetUp() override
+    {
+        SalesFixture::SetUp();
+        db().exec(
+            "UPDATE Company SET DefaultPeriodPP = 0, DefaultPeriodYYYY = 0;"
+            "INSERT INTO ARInvCtl (NextReturnID, NextReturnNo) VALUES (0, 0);"
+            // 30: Toko Makmur to its warehouse address, carrier 1; 31: without a carrier; 32:
+            // Toko Jaya, beyond its credit limit.
+            "INSERT INTO Shipment (ShipmentID, OrderNo, CustomerID, ShiptoID, WarehouseID, CarrierID, Description,"
+            " Posted) VALUES (30, '00632024', 10000, 1, 2, 1, 'Kiriman Maret', 1),"
+            " (31, '00732024', 10000, NULL, 1, NULL, NULL, 1), (32, '00832024', 10002, NULL, 1, 1, NULL, 1);"
+            "UPDATE ShipTo SET ShipToAddressLine2 = 'Blok C' WHERE ShiptoID = 1;");
+    }
+
+    std::unique_ptr<TfrmSOReturn> newReturn()
+    {
+        auto w = std::make_unique<TfrmSOReturn>(db());
+        w->openNew();
+        return w;
+    }
+    // Chooses the shipment in the pick dialog.
+    static void chooseShipment(TfrmSOReturn& w, qint64 shipmentId)
+    {
+        testing_support::ModalScript script;
+        script.then<TfrmShipmentSearch>("frmShipmentSearch", [&](TfrmShipmentSearch& p) {
+            p.setShipmentID(shipmentId);
+            p.btnOK->click();
+        });
+        w.btnShipmentClick();
+        EXPECT_TRUE(script.done());
+    }
+    static void addLine(TfrmSOReturn& w, qint64 item, double qty)
+    {
+        db::Query& l = *w.lines();
+        l.append();
+        l.setValue("ItemID", item);
+        l.setValue("QtyReturn", qty);
+        l.post();
+    }
+    QStringList rows(const char* sql) { return testing_support::rowsAsText(db(), {sql}); }
+};
+
+TEST_F(SOReturnFormTest, ANewReturnTakesItsNumbersAtOnceAndACancelledOneUsesThemUp)
+{
+    for (const char* counter : {"0", "9999", "10000001"}) {
+        SCOPED_TRACE(counter);
+        db().exec(std::string("UPDATE ARInvCtl SET NextReturnID = 0, NextReturnNo = ") + counter);
+        auto w = newReturn();
+        db::Query& h = w->header();
+        EXPECT_EQ(h.asString("ReturnNo"), "10001");
+        EXPECT_EQ(h.asInt("SOReturnID"), 1);
+        EXPECT_EQ(h.asInt("WarehouseID"), 1);
+        EXPECT_EQ(h.asDate("ReturnDate"), db::Clock::instance().today());
+        EXPECT_EQ(w->windowTitle(), "Retur Baru");
+        addLine(*w, 10003, 1);
+        w->btnCancelClick();
+        EXPECT_EQ(rows("SELECT NextReturnID, NextReturnNo FROM ARInvCtl"), QStringList{"2|10002"});
+        EXPECT_EQ(rows("SELECT COUNT(*) FROM SOReturn"), QStringList{"0"});
+        EXPECT_EQ(rows("SELECT COUNT(*) FROM SORetDet"), QStringList{"0"});
+    }
+}
+
+TEST_F(SOReturnFormTest, TheShipmentBringsItsCustomerCarrierAndAddressAndARefusedCustomerKeepsTheOneBefore)
+{
+    auto w = newReturn();
+    chooseShipment(*w, 30);
+    db::Query& h = w->header();
+    EXPECT_EQ(h.asInt("ShipmentID"), 30);
+    EXPECT_EQ(h.asString("ShipmentNo"), "00632024");
+    EXPECT_EQ(h.asInt("CustomerID"), 10000);
+    EXPECT_EQ(h.asInt("WarehouseID"), 2);
+    EXPECT_EQ(h.asInt("CarrierID"), 1);
+    EXPECT_EQ(h.asString("Description"), "Kiriman Maret");
+    EXPECT_EQ(h.asString("Tax1Code"), "P");
+    EXPECT_EQ(w->lblShipFrom->text(), "Gudang\nJl. Raya 1, Blok C, Bogor");
+    EXPECT_EQ(w->windowTitle(), "Retur untuk Order/Pengiriman 00632024");
+
+    chooseShipment(*w, 32);  // Toko Jaya is beyond its credit limit
+    EXPECT_TRUE(prompter.lastText().contains("sudah melewati batas kredit")) << prompter.lastText().toStdString();
+    EXPECT_EQ(h.asInt("ShipmentID"), 30);
+    EXPECT_EQ(h.asInt("CustomerID"), 10000);
+
+    chooseShipment(*w, 31);
+    EXPECT_EQ(w->lblShipFrom->text(), "Alamat Utama");
+    w->btnCancelClick();
+}
+
+TEST_F(SOReturnFormTest, LinesArePricedFromThePriceListByLotAndTheSaveWritesTheirFigures)
+{
+    auto w = newReturn();
+    EXPECT_FALSE(w->save());
+    chooseShipment(*w, 30);
+    EXPECT_FALSE(w->save());
+    EXPECT_EQ(prompter.lastText(), "Tidak ada item yang dimasukkan.");
+
+    addLine(*w, 10000, 100);  // Tepung: 10,000 a sack of 50 kg, taxed P: 20,000.00
+    addLine(*w, 10001, 3);    // Gula: no price-list price, the line still counts
+    db::Query& l = *w->lines();
+    l.moveTo(1);
+    EXPECT_TRUE(l.isNull("UnitPrice"));
+    EXPECT_TRUE(l.isNull("ExtAmount"));
+    EXPECT_EQ(w->header().asMoney("ReturnAmount"), money(22200));  // PPN 11% on 20,000
+    EXPECT_EQ(w->lblTaxes->text().contains("2,200.00"), true) << w->lblTaxes->text().toStdString();
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM SORetDet"), QStringList{"0"});  // nothing before the save
+
+    ASSERT_TRUE(w->save());
+    EXPECT_EQ(rows("SELECT Seq, ShipmentID, ItemID, QtyReturn, UnitPrice, TaxCodes FROM SORetDet ORDER BY Seq"),
+              (QStringList{"1|30|10000|100|100000000|P", "2|30|10001|3||PN"}));
+    EXPECT_EQ(rows("SELECT ReturnNo, ShipmentID, CustomerID, ReturnAmount, TaxableAmtCode1, TaxableAmount1,"
+                   " Posted FROM SOReturn"),
+              QStringList{"10001|30|10000|222000000|P|200000000|0"});
+
+    // A line added to the stored return continues after its highest line.
+    auto e = std::make_unique<TfrmSOReturn>(db());
+    ASSERT_TRUE(e->openRecord(1));
+    addLine(*e, 10000, 50);
+    ASSERT_TRUE(e->save());
+    EXPECT_EQ(rows("SELECT MAX(Seq), SUM(QtyReturn) FROM SORetDet"), QStringList{"3|153"});
+    EXPECT_EQ(rows("SELECT ReturnAmount FROM SOReturn"), QStringList{"333000000"});
+}
+
+TEST_F(SOReturnFormTest, AReturnOfAShipmentWithoutCarrierCannotBeSavedAndAPostedOneIsReadOnly)
+{
+    auto w = newReturn();
+    chooseShipment(*w, 31);
+    addLine(*w, 10003, 1);
+    EXPECT_FALSE(w->save());
+    EXPECT_EQ(prompter.lastText(), "Field 'Carrier' must have a value");
+    w->btnCancelClick();
+
+    db().exec(
+        "INSERT INTO SOReturn (SOReturnID, ReturnNo, ShipmentID, ShipmentNo, CustomerID, ReturnDate, WarehouseID,"
+        " CarrierID, GLYear, GLPeriod, Posted, UpdateNo) VALUES (9, '10009', 30, '00632024', 10000, '2024-03-15', 1,"
+        " 1, 2024, 3, 1, 2)");
+    auto posted = std::make_unique<TfrmSOReturn>(db());
+    ASSERT_TRUE(posted->openRecord(9));
+    EXPECT_TRUE(posted->lblPosted->isVisibleTo(posted.get()));
+    posted->btnShipmentClick();
+    EXPECT_TRUE(prompter.lastText().startsWith("Data pengiriman tidak dapat diubah"))
+        << prompter.lastText().toStdString();
+    EXPECT_EQ(posted->header().asInt("ShipmentID"), 30);
+}
+
+}  // namespace
