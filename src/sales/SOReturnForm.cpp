@@ -176,7 +176,8 @@ void TfrmSOReturn::buildHeader()
     grid->addWidget(caption("Periode:"), 1, 2);
     grid->addLayout(line({editGLPeriod, editGLYear}), 1, 3);
     grid->addWidget(txtAddress, 2, 1);
-    grid->addWidget(caption("No. Invoice:"), 2, 2);
+    invoiceCaption_ = caption("No. Invoice:");
+    grid->addWidget(invoiceCaption_, 2, 2);
     grid->addWidget(lblInvoiceNo, 2, 3);
     grid->addWidget(caption("Dari :"), 3, 0);
     grid->addWidget(lblShipFrom, 3, 1);
@@ -331,6 +332,7 @@ void TfrmSOReturn::showState()
     const QString invoiceNo = h.asString(QStringLiteral("InvoiceNo"));
     lblInvoiceNo->setText(invoiceNo);
     lblInvoiceNo->setVisible(!invoiceNo.isEmpty());
+    invoiceCaption_->setVisible(!invoiceNo.isEmpty());
     const bool customer = !h.isNull(CustomerID);
     txtAddress->setText(customerAddress());
     txtAddress->setVisible(customer);

@@ -88,5 +88,6 @@ private:
     void stateChanged(db::Dataset&) override { showState(); }
 
     QComboBox* cboShipto_;  // the customer's delivery address, kept but not shown
+    QLabel* invoiceCaption_ = nullptr;
     ui::MasterNumberBox* shipmentBox_ = nullptr;
 };

@@ -165,3 +165,40 @@ TEST_F(SOReturnFormTest, AReturnOfAShipmentWithoutCarrierCannotBeSavedAndAPosted
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SOReturnFormTest, ThePeriodTestRefusesOrAsksBeforeTheReturnIsStored)
+{
+    db().exec(
+        "UPDATE Company SET FiscalYear = 2023, EPeriodFromYYYY = 2024, EPeriodFromPP = 1, EPeriodToYYYY = 0,"
+        " EPeriodToPP = 0, WPeriodFromYYYY = 2024, WPeriodFromPP = 1, WPeriodToYYYY = 2024, WPeriodToPP = 12");
+    const QString warning = "Periode akuntansi berada diluar batas \ryang ada pada data \"Perusahaan\".";
+    struct Case {
+        int year, period;
+        int answer;       // to the warning, when one is asked
+        QString message;  // the last box shown ("": none)
+        bool saved;
+    } cases[] = {
+        {2023, 12, 0, "Periode akuntansi diluar batas \ryang ada pada data \"Perusahaan\"", false},
+        {2022, 5, 0, "Periode akuntansi kurang dari tahun pembukuan \ryang ada pada data \"Perusahaan\"", false},
+        {2025, 1, services::mrCancel, warning, false},
+        {2025, 2, services::mrOk, warning, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.year * 100 + c.period);
+        prompter.messages.clear();
+        if (c.answer) prompter.answers = {c.answer};
+        auto w = newReturn();
+        chooseShipment(*w, 30);
+        addLine(*w, 10003, 1);
+        w->header().setValue("GLYear", c.year);
+        w->header().setValue("GLPeriod", c.period);
+        EXPECT_EQ(w->save(), c.saved);
+        EXPECT_EQ(prompter.lastText(), c.message);
+        if (!c.saved) w->btnCancelClick();
+    }
+    EXPECT_EQ(rows("SELECT GLYear, GLPeriod FROM SOReturn"), QStringList{"2025|2"});
+}
+
+}  // namespace
