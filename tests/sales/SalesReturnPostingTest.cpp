@@ -10,6 +10,7 @@
 #include "SalesFixture.h"
 #include "sales/SOReturnsPostForm.h"
 #include "sales/SalesReturnPosting.h"
+#include "support/PosterRace.h"
 
 using namespace sales_test;
 
@@ -247,6 +248,26 @@ TEST_F(SalesReturnPostingTest, AFailureOnTheThirdOfFiveChangesNothing)
     sales::SalesReturnPosting posting(db());
     EXPECT_THROW(posting.post(posting.unposted()), core::DocumentPostingFailed);
     EXPECT_EQ(everything(), before);
+}
+
+// Two programs post the same returns at once, in small batches and opposite orders: each
+// reaches the ledger, the stock and the customer's balance exactly once.
+TEST_F(SalesReturnPostingTest, TwoProgramsPostingAtOnceNeverPostOneTwice)
+{
+    const int count = 40;
+    invoice("1000000000", "0", true);
+    {
+        db::Transaction tx(db());
+        for (int id = 1; id <= count; ++id) ret(id, {{10001, "1", "10000"}}, "10000");
+        tx.commit();
+    }
+    EXPECT_EQ(testing_support::postWithTwoPrograms(testing_support::testBinDir() + "/sales_return_poster",
+                                                   core::Session::current().currentDatabasePath, count),
+              count);
+    EXPECT_EQ(rows("SELECT COUNT(*), COUNT(DISTINCT ARReturnID) FROM JV WHERE Source = 'SR'"), QStringList{"40|40"});
+    EXPECT_EQ(rows("SELECT QtyOnHand FROM IBalance WHERE ItemID = 10001"), QStringList{"40"});
+    EXPECT_EQ(rows("SELECT Balance FROM CBalance WHERE CustomerID = 10000"), QStringList{"9999600000"});
+    EXPECT_EQ(rows("SELECT InvoiceAmount FROM ARInv"), QStringList{"999600000"});
 }
 
 }  // namespace
