@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "SalesFixture.h"
+#include "core/LookUpsData.h"
 #include "core/ModalScript.h"
 #include "platform/db/Clock.h"
 #include "sales/SOReturnForm.h"
@@ -199,6 +200,43 @@ TEST_F(SOReturnFormTest, ThePeriodTestRefusesOrAsksBeforeTheReturnIsStored)
         if (!c.saved) w->btnCancelClick();
     }
     EXPECT_EQ(rows("SELECT GLYear, GLPeriod FROM SOReturn"), QStringList{"2025|2"});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SOReturnFormTest, APriceListPriceInAnotherCurrencyIsConvertedOnlyWhenAskedAndAccepted)
+{
+    db().exec(
+        "INSERT INTO Shipment (ShipmentID, OrderNo, CustomerID, WarehouseID, CarrierID, Posted) VALUES"
+        " (33, '00932024', 10004, 1, 1, 1);");
+    const struct {
+        const char* rate;
+        const char* priceList;
+        bool asked;
+        const char* price;  // stored, ten-thousandths ("" empty)
+    } cases[] = {
+        {"1", "1", false, "100000000"}, {"0", "1", false, "100000000"}, {"0.9999995", "1", false, "100000000"},
+        {"1.5", "1", true, "66666667"}, {"1.5", "NULL", false, ""},  // no price list: no price, nothing to convert
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.rate) + " " + c.priceList);
+        db().exec(std::string("UPDATE Currency SET ExchangeRate = ") + c.rate +
+                  " WHERE CurrencyID = 2; UPDATE Customer SET PriceListID = " + c.priceList +
+                  " WHERE CustomerID = 10004");
+        core::dmLookUps().tblCurrency().refresh();
+        core::dmLookUps().tblCustomer().refresh();
+        prompter.messages.clear();
+        prompter.answers = {services::mrYes};
+        auto w = newReturn();
+        chooseShipment(*w, 33);
+        addLine(*w, 10000, 50);
+        EXPECT_EQ(prompter.messages.size(), c.asked ? 1u : 0u);
+        EXPECT_EQ(QString::number(w->lines()->isNull("UnitPrice") ? 0 : w->lines()->asMoney("UnitPrice").raw()),
+                  QString::fromLatin1(*c.price ? c.price : "0"));
+        w->btnCancelClick();
+    }
 }
 
 }  // namespace
