@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "SalesFixture.h"
+#include "ledger/JournalPosting.h"
 #include "sales/SOReturnsPostForm.h"
 #include "sales/SalesReturnPosting.h"
 #include "support/PosterRace.h"
@@ -136,6 +137,11 @@ TEST_F(SalesReturnPostingTest, VoucherStockAndHistoryOfEachKindOfReturn)
               (QStringList{"10000|2|200", "10000|5|1", "10001|1|3.5"}));
     EXPECT_EQ(rows("SELECT SOReturnID, Posted, UpdateNo FROM SOReturn ORDER BY 1"),
               (QStringList{"1|1|2", "2|1|2", "3|1|2", "4|1|2"}));
+    // The journal posting takes every voucher into the ledger.
+    ledger::JournalPosting journal(db());
+    const ledger::PostingResult ledgered = journal.post(journal.unposted());
+    EXPECT_EQ(ledgered.posted, 4);
+    EXPECT_TRUE(ledgered.skipped.empty()) << ledgered.message().toStdString();
 }
 
 TEST_F(SalesReturnPostingTest, TheShipmentsInvoiceAndTheCustomersBalance)
