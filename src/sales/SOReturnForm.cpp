@@ -318,6 +318,15 @@ void TfrmSOReturn::lineBeforePost(db::Dataset& ds)
                      QStringLiteral("Data 'No. Item' harus diisi...\rSilahkan masukkan item atau tekan Esc untuk "
                                     "membatalkan."));
     ds.setValue(ShipmentID, header().value(ShipmentID));
+    // What the shipment's line of the item carried, for the return document and the posting.
+    auto shipped = ds.database().prepare(
+        "SELECT QtyShipped, UnitCost FROM ShipDet WHERE ShipmentID = :ShipmentID AND ItemID = :ItemID ORDER BY Seq"
+        " LIMIT 1");
+    shipped.bind(":ShipmentID", header().value(ShipmentID)).bind(":ItemID", ds.value(ItemID));
+    const bool found = shipped.step();
+    ds.setValue(QStringLiteral("QtyShipped"), found ? shipped.getValue(0) : QVariant());
+    ds.setValue(QStringLiteral("UnitCost"),
+                found && !shipped.isNull(1) ? db::moneyValue(shipped.getMoney(1)) : QVariant());
     linesFiguresOrRefuse([this] { return figures(); });
 }
 

@@ -33,6 +33,8 @@ protected:
             "INSERT INTO Shipment (ShipmentID, OrderNo, CustomerID, ShiptoID, WarehouseID, CarrierID, Description,"
             " Posted) VALUES (30, '00632024', 10000, 1, 2, 1, 'Kiriman Maret', 1),"
             " (31, '00732024', 10000, NULL, 1, NULL, NULL, 1), (32, '00832024', 10002, NULL, 1, 1, NULL, 1);"
+            "INSERT INTO ShipDet (ShipmentID, Seq, ItemID, QtyShipped, UnitPrice, UnitCost) VALUES"
+            " (30, 1, 10000, 120, 10000 * 10000, 7000 * 10000);"
             "UPDATE ShipTo SET ShipToAddressLine2 = 'Blok C' WHERE ShiptoID = 1;");
     }
 
@@ -128,8 +130,10 @@ TEST_F(SOReturnFormTest, LinesArePricedFromThePriceListByLotAndTheSaveWritesThei
     EXPECT_EQ(rows("SELECT COUNT(*) FROM SORetDet"), QStringList{"0"});  // nothing before the save
 
     ASSERT_TRUE(w->save());
-    EXPECT_EQ(rows("SELECT Seq, ShipmentID, ItemID, QtyReturn, UnitPrice, TaxCodes FROM SORetDet ORDER BY Seq"),
-              (QStringList{"1|30|10000|100|100000000|P", "2|30|10001|3||PN"}));
+    // The shipment's line of the item gives what was shipped and its cost.
+    EXPECT_EQ(rows("SELECT Seq, ShipmentID, ItemID, QtyReturn, UnitPrice, TaxCodes, QtyShipped, UnitCost FROM SORetDet"
+                   " ORDER BY Seq"),
+              (QStringList{"1|30|10000|100|100000000|P|120|70000000", "2|30|10001|3||PN||"}));
     EXPECT_EQ(rows("SELECT ReturnNo, ShipmentID, CustomerID, ReturnAmount, TaxableAmtCode1, TaxableAmount1,"
                    " Posted FROM SOReturn"),
               QStringList{"10001|30|10000|222000000|P|200000000|0"});
