@@ -207,6 +207,14 @@ void TfrmSOReturn::buildLines()
         takeItemDefaults(ds, receivables::priceListPrice(ds.database(), header().value(QStringLiteral("PriceListID")),
                                                          ds.value(ItemID)));
     };
+    // Only what the shipment carried comes back.
+    l.declareField(ItemID).onValidate += [this](db::Field& f, const QVariant& value) {
+        if (value.isNull()) return;
+        auto st = f.dataset().database().prepare(
+            "SELECT 1 FROM ShipDet WHERE ShipmentID = :ShipmentID AND ItemID = :ItemID LIMIT 1");
+        st.bind(":ShipmentID", header().value(ShipmentID)).bind(":ItemID", value);
+        if (!st.step()) throw ui::InputError(QStringLiteral("Item ini tidak ada pada pengiriman yang diretur."));
+    };
     l.afterPost += [this](db::Dataset&) { figuresChanged(); };
     // A return's lines are never deleted.
     l.beforeDelete += [](db::Dataset&) { throw db::Abort(); };
@@ -299,8 +307,9 @@ QString TfrmSOReturn::postedMessage() const
 
 QString TfrmSOReturn::itemChangeRefusal() const
 {
-    return isPosted() ? QStringLiteral("Detail order tidak bisa ditambahkan... \rPengiriman sudah dilakukan.")
-                      : QString();
+    if (isPosted()) return QStringLiteral("Detail order tidak bisa ditambahkan... \rPengiriman sudah dilakukan.");
+    if (header().isNull(ShipmentID)) return QStringLiteral("Pilih No. Kirim terlebih dahulu.");
+    return {};
 }
 
 void TfrmSOReturn::headerBeforePost()

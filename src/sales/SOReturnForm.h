@@ -7,7 +7,7 @@
 // shipment is chosen only through the pick dialog of posted shipments; it brings its
 // warehouse, its customer (who must exist, be live and be within the credit limit, and
 // brings the taxes), carrier, freight terms and description, and "Dari :" shows where the
-// goods went. A line's item takes the customer's price-list price (empty without one), which
+// goods went. A line's item (one the shipment carried) takes the customer's price-list price (empty without one), which
 // the user may convert into the customer's currency, and the item's tax letters; the amount
 // is priced by lot as on the shipment. The lines are held in memory and written with the
 // header in one transaction by "&Simpan", which refuses a return without lines, without a

@@ -12,6 +12,7 @@
 #include "core/LookUpsData.h"
 #include "core/ModalScript.h"
 #include "platform/db/Clock.h"
+#include "platform/ui/Messages.h"
 #include "sales/SOReturnForm.h"
 #include "sales/ShipmentSearchForm.h"
 #include "support/TestSupport.h"
@@ -34,7 +35,8 @@ protected:
             " Posted) VALUES (30, '00632024', 10000, 1, 2, 1, 'Kiriman Maret', 1),"
             " (31, '00732024', 10000, NULL, 1, NULL, NULL, 1), (32, '00832024', 10002, NULL, 1, 1, NULL, 1);"
             "INSERT INTO ShipDet (ShipmentID, Seq, ItemID, QtyShipped, UnitPrice, UnitCost) VALUES"
-            " (30, 1, 10000, 120, 10000 * 10000, 7000 * 10000);"
+            " (30, 1, 10000, 120, 10000 * 10000, 7000 * 10000), (30, 2, 10001, 5, NULL, NULL),"
+            " (30, 3, 10003, 1, NULL, NULL), (31, 1, 10003, 1, NULL, NULL), (33, 1, 10000, 50, NULL, NULL);"
             "UPDATE ShipTo SET ShipToAddressLine2 = 'Blok C' WHERE ShiptoID = 1;");
     }
 
@@ -78,6 +80,7 @@ TEST_F(SOReturnFormTest, ANewReturnTakesItsNumbersAtOnceAndACancelledOneUsesThem
         EXPECT_EQ(h.asInt("WarehouseID"), 1);
         EXPECT_EQ(h.asDate("ReturnDate"), db::Clock::instance().today());
         EXPECT_EQ(w->windowTitle(), "Retur Baru");
+        chooseShipment(*w, 30);
         addLine(*w, 10003, 1);
         w->btnCancelClick();
         EXPECT_EQ(rows("SELECT NextReturnID, NextReturnNo FROM ARInvCtl"), QStringList{"2|10002"});
@@ -115,7 +118,13 @@ TEST_F(SOReturnFormTest, LinesArePricedFromThePriceListByLotAndTheSaveWritesThei
 {
     auto w = newReturn();
     EXPECT_FALSE(w->save());
+    w->pickItem(TfrmSOReturn::ItemNoColumn);
+    EXPECT_EQ(prompter.lastText(), "Pilih No. Kirim terlebih dahulu.");
     chooseShipment(*w, 30);
+    // Only what the shipment carried comes back.
+    w->lines()->append();
+    EXPECT_THROW(w->lines()->setValue("ItemID", 10002), ui::InputError);
+    w->lines()->cancel();
     EXPECT_FALSE(w->save());
     EXPECT_EQ(prompter.lastText(), "Tidak ada item yang dimasukkan.");
 
@@ -133,7 +142,7 @@ TEST_F(SOReturnFormTest, LinesArePricedFromThePriceListByLotAndTheSaveWritesThei
     // The shipment's line of the item gives what was shipped and its cost.
     EXPECT_EQ(rows("SELECT Seq, ShipmentID, ItemID, QtyReturn, UnitPrice, TaxCodes, QtyShipped, UnitCost FROM SORetDet"
                    " ORDER BY Seq"),
-              (QStringList{"1|30|10000|100|100000000|P|120|70000000", "2|30|10001|3||PN||"}));
+              (QStringList{"1|30|10000|100|100000000|P|120|70000000", "2|30|10001|3||PN|5|"}));
     EXPECT_EQ(rows("SELECT ReturnNo, ShipmentID, CustomerID, ReturnAmount, TaxableAmtCode1, TaxableAmount1,"
                    " Posted FROM SOReturn"),
               QStringList{"10001|30|10000|222000000|P|200000000|0"});
