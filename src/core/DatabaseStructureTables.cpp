@@ -219,6 +219,7 @@ TableDef tableARInv()
             {"Owing", {"Owing"}, IxNone},
             {"CurrencyID", {"CurrencyID"}, IxNone},
             {"POSPmtBankID", {"POSPmtBankID"}, IxNone},
+            {"ShipmentID", {"ShipmentID"}, IxNone},
         }};
 }
 

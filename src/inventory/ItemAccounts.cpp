@@ -68,6 +68,18 @@ ItemAccount ItemAccounts::of(int64_t itemId, ItemAccountPurpose purpose)
     return account;
 }
 
+ledger::JVLine voucherLine(const ItemAccount& account, db::Money amount, int seq)
+{
+    ledger::JVLine l;
+    l.GLAccountID = account.GLAccountID;
+    l.SubAccount1ID = account.SubAccount1ID;
+    l.SubAccount2ID = account.SubAccount2ID;
+    l.SubAccount3ID = account.SubAccount3ID;
+    l.GLAmount = amount;
+    l.Seq = seq;
+    return l;
+}
+
 ItemAccount itemAccount(db::Database& db, int64_t itemId, ItemAccountPurpose purpose)
 {
     return ItemAccounts(db).of(itemId, purpose);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "ledger/JVWriter.h"
 #include "platform/db/Database.h"
 
 namespace inventory {
@@ -27,6 +28,10 @@ struct ItemAccount {
 
     bool operator==(const ItemAccount&) const = default;
 };
+
+// A voucher line of `amount` on the account with its sub-accounts; `seq` 0 leaves the line's
+// place to the writer.
+ledger::JVLine voucherLine(const ItemAccount& account, db::Money amount, int seq = 0);
 
 // The account for `purpose` of item `itemId` as described above. Throws std::runtime_error
 // with the message for the user when neither the item nor the company has one, or when

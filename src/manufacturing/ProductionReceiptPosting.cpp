@@ -14,17 +14,6 @@ namespace {
 
 constexpr int OnOrder = 2;
 
-ledger::JVLine accountLine(const inventory::ItemAccount& a, db::Money amount)
-{
-    ledger::JVLine l;
-    l.GLAccountID = a.GLAccountID;
-    l.SubAccount1ID = a.SubAccount1ID;
-    l.SubAccount2ID = a.SubAccount2ID;
-    l.SubAccount3ID = a.SubAccount3ID;
-    l.GLAmount = amount;
-    return l;
-}
-
 struct MaterialLine {
     int itemId = 0;
     int warehouseId = 0;
@@ -112,7 +101,7 @@ public:
                 if (!materials_.isNull(3)) m.unitCost = materials_.getMoney(3);
                 m.amount = materials_.isNull(4) ? db::Money() : materials_.getMoney(4);
                 total += m.amount;
-                jv.lines.push_back(accountLine(inventoryAccount(no, m.itemId), -m.amount));
+                jv.lines.push_back(inventory::voucherLine(inventoryAccount(no, m.itemId), -m.amount));
                 materials.push_back(m);
             }
             materials_.reset();
@@ -146,7 +135,7 @@ public:
                         (i == 0   ? account.SubAccount1ID
                          : i == 1 ? account.SubAccount2ID
                                   : account.SubAccount3ID) = resources_.getInt64(6 + i);
-                jv.lines.push_back(accountLine(account, -cost));
+                jv.lines.push_back(inventory::voucherLine(account, -cost));
             }
             resources_.reset();
         } catch (const db::MoneyOverflow&) {
@@ -158,7 +147,7 @@ public:
             resources_.reset();
             throw;
         }
-        jv.lines.push_back(accountLine(inventoryAccount(no, productId), total));
+        jv.lines.push_back(inventory::voucherLine(inventoryAccount(no, productId), total));
 
         if (ledger::JVWriter::refusal(jv))
             throw core::DocumentRefused(

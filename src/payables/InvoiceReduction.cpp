@@ -2,20 +2,8 @@
 
 namespace payables {
 
-namespace {
-constexpr int DescriptionLength = 50;
-}
-
 InvoiceReduction::InvoiceReduction(db::Database& db)
-    : find_(db,
-            "SELECT APInvoiceID, InvoiceAmount, PaidAmount, Description, Posted\n"
-            "FROM APInv\n"
-            "WHERE ReceiptID = :ReceiptID AND DeletedAt IS NULL\n"
-            "ORDER BY APInvoiceID\n"
-            "LIMIT 1"),
-      update_(db,
-              "UPDATE APInv SET InvoiceAmount = :InvoiceAmount, Owing = :Owing, Description = :Description\n"
-              "WHERE APInvoiceID = :APInvoiceID"),
+    : invoices_(db, {"APInv", "APInvoiceID", "ReceiptID", "I.Posted", "I.APInvoiceID", " - PO Retur ", 50}),
       lastSeq_(db, "SELECT COALESCE(MAX(Seq), 0) FROM APInvDet WHERE APInvoiceID = :APInvoiceID"),
       insertLine_(db,
                   "INSERT INTO APInvDet (APInvoiceID, Seq, GLAccountID, SubAccount1ID, SubAccount2ID, SubAccount3ID,"
@@ -26,30 +14,13 @@ InvoiceReduction::InvoiceReduction(db::Database& db)
 
 std::optional<InvoiceReduction::Invoice> InvoiceReduction::ofReceipt(int64_t receiptId)
 {
-    find_.bind(":ReceiptID", receiptId);
-    if (!find_.step()) {
-        find_.reset();
-        return std::nullopt;
-    }
-    Invoice out;
-    out.id = find_.getInt64(0);
-    out.amount = find_.isNull(1) ? db::Money() : find_.getMoney(1);
-    out.paid = find_.isNull(2) ? db::Money() : find_.getMoney(2);
-    out.description = find_.getText(3);
-    out.posted = !find_.isNull(4) && find_.getBool(4);
-    find_.reset();
-    return out;
+    return invoices_.of(receiptId);
 }
 
 void InvoiceReduction::reduce(const Invoice& invoice, db::Money returned, const QString& returnNo,
                               const std::vector<Line>& lines)
 {
-    const db::Money amount = invoice.amount - returned;
-    update_.bind(":InvoiceAmount", amount)
-        .bind(":Owing", amount - invoice.paid)
-        .bind(":Description", (invoice.description + QStringLiteral(" - PO Retur ") + returnNo).left(DescriptionLength))
-        .bind(":APInvoiceID", invoice.id)
-        .exec();
+    invoices_.reduce(invoice, returned, returnNo);
     lastSeq_.bind(":APInvoiceID", invoice.id);
     lastSeq_.step();
     int seq = lastSeq_.isNull(0) ? 0 : lastSeq_.getInt(0);

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/ReturnedInvoice.h"
 #include "platform/db/Database.h"
 
 namespace payables {
@@ -18,12 +19,7 @@ class InvoiceReduction {
 public:
     explicit InvoiceReduction(db::Database& db);
 
-    struct Invoice {
-        int64_t id = 0;
-        db::Money amount, paid;
-        QString description;
-        bool posted = false;
-    };
+    using Invoice = core::ReturnedInvoice::Invoice;
     // The live invoice made from the receipt (the first by identifier); none when there is none.
     std::optional<Invoice> ofReceipt(int64_t receiptId);
 
@@ -37,7 +33,8 @@ public:
     void reduce(const Invoice& invoice, db::Money returned, const QString& returnNo, const std::vector<Line>& lines);
 
 private:
-    db::Statement find_, update_, lastSeq_, insertLine_;
+    core::ReturnedInvoice invoices_;
+    db::Statement lastSeq_, insertLine_;
 };
 
 }  // namespace payables

@@ -187,14 +187,7 @@ public:
         debit.GLAmount = r.amount;
         jv.lines.push_back(debit);
         for (const ReturnLine& l : r.lines) {
-            ledger::JVLine credit;
-            credit.Seq = l.seq + 1;
-            credit.GLAccountID = l.account.GLAccountID;
-            credit.SubAccount1ID = l.account.SubAccount1ID;
-            credit.SubAccount2ID = l.account.SubAccount2ID;
-            credit.SubAccount3ID = l.account.SubAccount3ID;
-            credit.GLAmount = -l.converted;
-            jv.lines.push_back(credit);
+            jv.lines.push_back(inventory::voucherLine(l.account, -l.converted, l.seq + 1));
         }
         if (!diff.isZero()) {
             ledger::JVLine exchange;
@@ -293,7 +286,7 @@ ReturnPosting::Result ReturnPosting::post(const std::vector<core::CountedDocumen
                 if (!r.invoice || r.amount.isZero()) return;
                 if (r.invoice->posted) balances.add(r.vendorId, -r.amount);
                 // A posted invoice paid beyond what the return leaves keeps its amount.
-                if (r.invoice->posted && r.invoice->paid > r.invoice->amount - r.amount) return;
+                if (!r.invoice->lowersBy(r.amount)) return;
                 std::vector<payables::InvoiceReduction::Line> lines;
                 for (const ReturnLine& l : r.lines)
                     lines.push_back({l.account.GLAccountID, l.account.SubAccount1ID, l.account.SubAccount2ID,

@@ -6,6 +6,7 @@
 #include <QToolButton>
 
 #include "core/LookUpsData.h"
+#include "core/Session.h"
 #include "platform/db/DatasetField.h"
 #include "platform/ui/Binders.h"
 #include "platform/ui/DatasetModel.h"
@@ -250,6 +251,37 @@ void SalesDocumentEditor::pickItem(int column, QChar typed)
     } catch (const std::exception& e) {
         ui::reportError(e, this);
     }
+}
+
+void SalesDocumentEditor::setWorkingPeriod(db::Dataset& ds, const QDate& today)
+{
+    core::CompanyRecord company;
+    company.load(ds.database());
+    const int period = company.number(QStringLiteral("DefaultPeriodPP"));
+    const int year = company.number(QStringLiteral("DefaultPeriodYYYY"));
+    ds.setValue(QStringLiteral("GLPeriod"), period >= 1 ? period : today.month());
+    ds.setValue(QStringLiteral("GLYear"), year >= 1 ? year : today.year());
+}
+
+SalesFigures SalesDocumentEditor::linesFiguresOrRefuse(const std::function<SalesFigures()>& work)
+{
+    try {
+        return work();
+    } catch (const receivables::TooManyTaxes&) {
+        ui::refuseAt(linesGrid(), tooManyTaxesMessage());
+    } catch (const db::MoneyOverflow& e) {
+        ui::refuseAt(linesGrid(), QString::fromUtf8(e.what()));
+    }
+    return {};
+}
+
+void SalesDocumentEditor::storeLinesFigures(const std::function<SalesFigures()>& work, const QString& totalField)
+{
+    if (!lines() || lines()->isEmpty()) {
+        linesGrid()->show();
+        ui::refuseAt(linesGrid(), QStringLiteral("Tidak ada item yang dimasukkan."));
+    }
+    storeFigures(header(), linesFiguresOrRefuse(work), totalField);
 }
 
 }  // namespace sales

@@ -7,11 +7,15 @@
 // customer; and the item of a line chosen in the sold-item pick dialog, taking its tax letters
 // and a default price that the user may have converted into the customer's currency.
 
+#include <QDate>
+
+#include <functional>
 #include <optional>
 
 #include "core/DocumentEditor.h"
 #include "platform/db/Money.h"
 #include "platform/db/Query.h"
+#include "sales/SalesLines.h"
 
 class QComboBox;
 class QLineEdit;
@@ -62,6 +66,15 @@ protected:
     // The line's `UnitPrice` from `price` (emptied without one), offered for conversion into
     // the customer's currency, and its `TaxCodes` from its item.
     void takeItemDefaults(db::Dataset& lines, std::optional<db::Money> price);
+
+    // A new document's period: the company's working period, else the month and year of `today`.
+    static void setWorkingPeriod(db::Dataset& header, const QDate& today);
+    // The figures `work` gives from the lines; a fourth tax letter or an amount beyond money
+    // is refused at the lines grid.
+    SalesFigures linesFiguresOrRefuse(const std::function<SalesFigures()>& work);
+    // Before the header is stored: a document without lines is refused, and the stored total
+    // (`totalField`) and buckets become those of the lines as they are written.
+    void storeLinesFigures(const std::function<SalesFigures()>& work, const QString& totalField);
 
     // The customer's address and the chosen delivery address on one line (empty without).
     QString customerAddress() const;

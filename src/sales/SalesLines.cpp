@@ -61,7 +61,7 @@ SalesFigures linesFigures(const db::Dataset& lines, const receivables::DocumentT
     return {t.buckets, t.tax1, t.tax2, t.invoiceAmount};
 }
 
-SalesFigures storedFigures(const db::Dataset& header)
+SalesFigures storedFigures(const db::Dataset& header, const QString& totalField)
 {
     SalesFigures f;
     for (int i = 0; i < 3; ++i) {
@@ -73,11 +73,11 @@ SalesFigures storedFigures(const db::Dataset& header)
     const receivables::DocumentTaxes t = documentTaxes(header);
     f.tax1 = f.buckets.taxOn(t.code1, t.rate1);
     f.tax2 = f.buckets.taxOn(t.code2, t.rate2);
-    f.orderAmount = header.asMoney(QStringLiteral("OrderAmount"));
+    f.orderAmount = header.asMoney(totalField);
     return f;
 }
 
-void storeFigures(db::Dataset& header, const SalesFigures& f)
+void storeFigures(db::Dataset& header, const SalesFigures& f, const QString& totalField)
 {
     for (int i = 0; i < 3; ++i) {
         const QString n = QString::number(i + 1);
@@ -90,7 +90,7 @@ void storeFigures(db::Dataset& header, const SalesFigures& f)
             header.setValue(QStringLiteral("TaxableAmount") + n, b.amount);
         }
     }
-    header.setValue(QStringLiteral("OrderAmount"), f.orderAmount);
+    header.setValue(totalField, f.orderAmount);
 }
 
 QString taxesText(const db::Dataset& header, const SalesFigures& f)

@@ -44,9 +44,11 @@ SalesFigures linesFigures(const db::Dataset& lines, const receivables::DocumentT
                           bool amountlessTakesBucket);
 // The figures as the header holds them: its stored buckets with the taxes on them (an opened
 // document's taxes line, before any line changes).
-SalesFigures storedFigures(const db::Dataset& header);
-// Writes the buckets and `OrderAmount` into the header (which is being edited).
-void storeFigures(db::Dataset& header, const SalesFigures& figures);
+SalesFigures storedFigures(const db::Dataset& header, const QString& totalField = QStringLiteral("OrderAmount"));
+// Writes the buckets and the total (`OrderAmount`, a return's `ReturnAmount`) into the header
+// (which is being edited).
+void storeFigures(db::Dataset& header, const SalesFigures& figures,
+                  const QString& totalField = QStringLiteral("OrderAmount"));
 // The taxes line under the grid: each tax that is not 0 with its description.
 QString taxesText(const db::Dataset& header, const SalesFigures& figures);
 

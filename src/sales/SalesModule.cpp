@@ -1,10 +1,12 @@
 // Sales orders and shipping: the shipments with their list and carriers, the invoice creation
-// from shipments, the bills of lading, the sales order editor and the sales analysis.
+// from shipments, the bills of lading, the sales orders, the sales returns and the sales
+// analysis.
 #include "sales/SalesModule.h"
 
 #include "core/Session.h"
 #include "platform/ui/WindowRegistry.h"
 #include "sales/BillOfLading.h"
+#include "sales/SOReturnsPostForm.h"
 #include "sales/SalesOrderForm.h"
 #include "sales/SalesReportsForm.h"
 #include "sales/ShipmentForm.h"
@@ -28,6 +30,7 @@ void registerSalesWindows()
     registerSalesOrderWindows();
     registerBillOfLadingPrints();
     registerSalesReportWindows();
+    registerSalesReturnWindows();
 }
 
 }  // namespace sales

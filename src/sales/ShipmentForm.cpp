@@ -244,12 +244,7 @@ void TfrmShipment::newShipment(db::Dataset& ds)
     ds.setValue(QStringLiteral("ShippedDate"), today);
     ds.setValue(QStringLiteral("Posted"), false);
     ds.setValue(QStringLiteral("BillOfLadingPrinted"), false);
-    core::CompanyRecord company;
-    company.load(db);
-    const int period = company.number(QStringLiteral("DefaultPeriodPP"));
-    const int year = company.number(QStringLiteral("DefaultPeriodYYYY"));
-    ds.setValue(QStringLiteral("GLPeriod"), period >= 1 ? period : today.month());
-    ds.setValue(QStringLiteral("GLYear"), year >= 1 ? year : today.year());
+    setWorkingPeriod(ds, today);
     ds.setValue(QStringLiteral("WarehouseID"), firstSellingWarehouse(db));
 }
 
@@ -273,18 +268,8 @@ QString TfrmShipment::postedMessage() const
 
 void TfrmShipment::headerBeforePost()
 {
-    if (!lines() || lines()->isEmpty()) {
-        linesGrid()->show();
-        ui::refuseAt(linesGrid(), QStringLiteral("Tidak ada item yang dimasukkan."));
-    }
-    // The stored total and buckets are those of the lines as they are written.
-    try {
-        sales::storeFigures(header(), sales::shipmentFigures(*lines(), sales::documentTaxes(header())));
-    } catch (const receivables::TooManyTaxes&) {
-        ui::refuseAt(linesGrid(), sales::tooManyTaxesMessage());
-    } catch (const db::MoneyOverflow& e) {
-        ui::refuseAt(linesGrid(), QString::fromUtf8(e.what()));
-    }
+    storeLinesFigures([this] { return sales::shipmentFigures(*lines(), sales::documentTaxes(header())); },
+                      QStringLiteral("OrderAmount"));
 }
 
 void TfrmShipment::showState()
@@ -320,13 +305,7 @@ void TfrmShipment::lineBeforePost(db::Dataset& ds)
     ds.setValue(QStringLiteral("QtyLot1"), sales::lotCount(ds.current()));
     // A line bringing a fourth tax letter is refused before it is taken, so the line, the
     // buckets and the total stay as they were.
-    try {
-        sales::shipmentFigures(ds, sales::documentTaxes(header()));
-    } catch (const receivables::TooManyTaxes&) {
-        ui::refuseAt(linesGrid(), sales::tooManyTaxesMessage());
-    } catch (const db::MoneyOverflow& e) {
-        ui::refuseAt(linesGrid(), QString::fromUtf8(e.what()));
-    }
+    linesFiguresOrRefuse([&] { return sales::shipmentFigures(ds, sales::documentTaxes(header())); });
 }
 
 QString TfrmShipment::itemChangeRefusal() const

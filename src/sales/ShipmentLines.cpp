@@ -12,33 +12,36 @@ const QString ItemID = QStringLiteral("ItemID");
 const QString UnitWgtGross = QStringLiteral("UnitWgtGross");
 }  // namespace
 
-void addLineFields(db::Query& lines, db::Query& items)
+void addLineFields(db::Query& lines, db::Query& items, const QString& quantity)
 {
-    addSalesLineFields(lines, items, &lineAmount);
+    addSalesLineFields(lines, items, [quantity](const db::Record& r) { return lineAmount(r, quantity); });
     lines.addLookupField(UnitWgtGross, db::ColType::Float, ItemID, items, ItemID, UnitWgtGross);
     lines
         .addCalculatedField(QStringLiteral("QtyLotCalc"), db::ColType::Float,
-                            [](const db::Record& r) { return QVariant(lotCount(r)); })
+                            [quantity](const db::Record& r) { return QVariant(lotCount(r, quantity)); })
         .setDisplayFormat(QStringLiteral("#,##0.##"));
     lines.declareField(QStringLiteral("UnitCost")).setDisplayFormat(QStringLiteral("#,###,##0.00#;(#,###,##0.00#)"));
 }
 
-double lotCount(const db::Record& line)
+double lotCount(const db::Record& line, const QString& quantity)
 {
-    return receivables::unitCount(line.asDouble(QStringLiteral("QtyShipped")), line.asDouble(UnitWgtGross));
+    return receivables::unitCount(line.asDouble(quantity), line.asDouble(UnitWgtGross));
 }
 
-std::optional<db::Money> lineAmount(const db::Record& line)
+std::optional<db::Money> lineAmount(const db::Record& line, const QString& qty)
 {
-    const QString qty = QStringLiteral("QtyShipped"), price = QStringLiteral("UnitPrice");
+    const QString price = QStringLiteral("UnitPrice");
     return receivables::lineAmount(line.isNull(qty) ? std::nullopt : std::optional<double>(line.asDouble(qty)),
                                    line.isNull(price) ? std::nullopt : std::optional<db::Money>(line.asMoney(price)),
                                    line.asDouble(UnitWgtGross));
 }
 
-SalesFigures shipmentFigures(const db::Dataset& lines, const receivables::DocumentTaxes& taxes)
+SalesFigures shipmentFigures(const db::Dataset& lines, const receivables::DocumentTaxes& taxes,
+                             const QString& quantity)
 {
-    return linesFigures(lines, taxes, &lineAmount, /*amountlessTakesBucket=*/false);
+    return linesFigures(
+        lines, taxes, [quantity](const db::Record& r) { return lineAmount(r, quantity); },
+        /*amountlessTakesBucket=*/false);
 }
 
 }  // namespace sales

@@ -25,16 +25,21 @@ class Record;
 
 namespace sales {
 
+// The quantity column of shipment lines; the lines of a sales return, priced the same way,
+// keep theirs in `QtyReturn`.
+inline const QString ShippedQuantity = QStringLiteral("QtyShipped");
+
 // The line query's fields beside its columns: those of every sales line (SalesLines.h), the
 // item's lot weight looked up in `items` and the lot count `QtyLotCalc`.
-void addLineFields(db::Query& lines, db::Query& items);
+void addLineFields(db::Query& lines, db::Query& items, const QString& quantity = ShippedQuantity);
 
 // The lot count and amount of a line record carrying `UnitWgtGross`.
-double lotCount(const db::Record& line);
-std::optional<db::Money> lineAmount(const db::Record& line);
+double lotCount(const db::Record& line, const QString& quantity = ShippedQuantity);
+std::optional<db::Money> lineAmount(const db::Record& line, const QString& quantity = ShippedQuantity);
 
 // The figures of every line of `lines` as they stand in memory (the line being edited
 // included). receivables::TooManyTaxes for a fourth letter; MoneyOverflow beyond money.
-SalesFigures shipmentFigures(const db::Dataset& lines, const receivables::DocumentTaxes& taxes);
+SalesFigures shipmentFigures(const db::Dataset& lines, const receivables::DocumentTaxes& taxes,
+                             const QString& quantity = ShippedQuantity);
 
 }  // namespace sales

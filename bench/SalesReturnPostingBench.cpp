@@ -1,0 +1,117 @@
+// Sales return posting throughput: 10,000 unposted returns of five lines each over 2,000 items
+// (two thirds stocked, half of those with their own accounts, a third in lots of 25), against
+// shipments of which half have an invoice with its voucher and a quarter an invoice without,
+// posted in one run as the posting dialog does it: one voucher per return with its cost pairs,
+// stock history and balances, the invoices reduced and the customers' balances lowered.
+// Reports return lines per second. The company file has the full schema, every index included.
+#include <benchmark/benchmark.h>
+
+#include <QTemporaryDir>
+
+#include "BenchCompany.h"
+#include "sales/SalesReturnPosting.h"
+
+namespace {
+
+constexpr int LinesPerReturn = 5;
+constexpr int Items = 2000;
+
+void writeReturns(db::Database& db, int returns)
+{
+    db::Transaction tx(db);
+    db.exec(
+        "INSERT INTO Company (CompanyNo, CompanyName, FiscalYear, DfltSalesReturnGLAccountID, DfltCOGSGLAccountID,"
+        " DfltInventoryGLAccountID) VALUES ('1', 'Bench', 2024, 3, 4, 1);"
+        "INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType) VALUES"
+        " (1, '1100', 'Persediaan', 1), (2, '1200', 'Piutang', 1), (3, '4200', 'Retur penjualan', 3),"
+        " (4, '5100', 'HPP', 4);"
+        "INSERT INTO Currency (CurrencyID, CurrencyName, ExchangeRate, APGLAccountID, APDiscGLAccountID, ARGLAccountID,"
+        " ARDiscGLAccountID) VALUES (1, 'Rupiah', 1, 2, 2, 2, 2);"
+        "INSERT INTO Customer (CustomerID, CustomerNo, CustomerName, CurrencyID) VALUES"
+        " (1, 'C-1', 'Toko A', 1), (2, 'C-2', 'Toko B', 1), (3, 'C-3', 'Toko C', 1);"
+        "INSERT INTO CBalance (CustomerID, Balance) VALUES (1, 0), (2, 0);"
+        "INSERT INTO ItemType (ItemTypeID, TypeName, Inventory, CostingMethod) VALUES (1, 'Barang', 1, 1),"
+        " (2, 'Jasa', 0, 1);"
+        "INSERT INTO Warehse (WarehouseID, WarehouseName) VALUES (1, 'Pusat'), (2, 'Cabang')");
+    db.prepare(
+          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :items)\n"
+          "INSERT INTO Item (ItemID, ItemNo, ItemDescription, ItemTypeID, SalesGLAccountID, UnitWgtGross, "
+          "COGSGLAccountID,"
+          " InventoryGLAccountID)\n"
+          "SELECT i, 'I-' || i, 'Barang ' || i, CASE WHEN i % 3 = 0 THEN 2 ELSE 1 END, 3,"
+          " CASE WHEN i % 3 = 1 THEN 25 END, CASE WHEN i % 2 = 0 THEN 4 END, CASE WHEN i % 2 = 0 THEN 1 END FROM n")
+        .bind(":items", Items)
+        .exec();
+    db.prepare(
+          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :items)\n"
+          "INSERT INTO IBalance (ItemID, WarehouseID, QtyOnHand) SELECT i, 2, 100 FROM n WHERE i % 2 = 0")
+        .bind(":items", Items)
+        .exec();
+    db.prepare(
+          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :count)\n"
+          "INSERT INTO Shipment (ShipmentID, OrderNo, CustomerID, Posted) SELECT i, 'S' || i, 1 + i % 3, 1 FROM n")
+        .bind(":count", returns)
+        .exec();
+    // Shipment i has invoice i when i % 4 is not 3; with its voucher when i is even.
+    db.prepare(
+          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :count)\n"
+          "INSERT INTO ARInv (ARInvoiceID, InvoiceNo, CustomerID, InvoiceAmount, PaidAmount, Owing, Description,"
+          " Posted, ShipmentID, UpdateNo)\n"
+          "SELECT i, 'INV-' || i, 1 + i % 3, 1000000000, 0, 1000000000, 'Penjualan', i % 2 = 0, i, 1 FROM n"
+          " WHERE i % 4 <> 3")
+        .bind(":count", returns)
+        .exec();
+    db.prepare(
+          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :count)\n"
+          "INSERT INTO JV (JVID, JVNumber, Source, TransType, ARInvoiceID, Posted) SELECT 100000 + i, 100000 + i,"
+          " 'AR', 'Inv', i, 1 FROM n WHERE i % 2 = 0")
+        .bind(":count", returns)
+        .exec();
+    db.exec("INSERT INTO JVCtl (NextJVID, NextJVNumber) VALUES (1, 1001)");
+    db.prepare(
+          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :count)\n"
+          "INSERT INTO SOReturn (SOReturnID, ReturnNo, ShipmentID, ShipmentNo, CustomerID, ReturnDate, WarehouseID,"
+          " GLYear, GLPeriod, Posted, UpdateNo, ReturnAmount)\n"
+          "SELECT i, CAST(10000 + i AS TEXT), i, 'S' || i, 1 + i % 3, date('2024-01-01', '+' || (i % 360) || ' days'),"
+          " 1 + i % 2, 2024, 1 + i % 12, 0, 1, 2000000 FROM n")
+        .bind(":count", returns)
+        .exec();
+    db.prepare(
+          "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < :last)\n"
+          "INSERT INTO SORetDet (SOReturnID, Seq, ShipmentID, ItemID, QtyReturn, UnitPrice)\n"
+          "SELECT 1 + i / :per, 1 + i % :per, 1 + i / :per, 1 + (i * 7) % :items, 1 + i % 3,"
+          " 33350 + (i % 4) * 5000 FROM n")
+        .bind(":last", returns * LinesPerReturn - 1)
+        .bind(":per", LinesPerReturn)
+        .bind(":items", Items)
+        .exec();
+    tx.commit();
+}
+
+void BM_SalesReturnPosting(benchmark::State& state)
+{
+    const int returns = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        auto db = bench::emptyCompany(dir.filePath(QStringLiteral("bench.abs")));
+        writeReturns(*db, returns);
+        state.ResumeTiming();
+
+        sales::SalesReturnPosting posting(*db);
+        const auto result = posting.post(posting.unposted());
+        if (result.posted != returns) state.SkipWithError("not every return was posted");
+
+        state.PauseTiming();
+        db.reset();
+        state.ResumeTiming();
+    }
+    state.counters["lines/s"] =
+        benchmark::Counter(double(returns) * LinesPerReturn * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+}  // namespace
+
+BENCHMARK(BM_SalesReturnPosting)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+BENCHMARK_MAIN();

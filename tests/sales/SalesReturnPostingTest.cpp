@@ -1,0 +1,279 @@
+// The sales return posting on a real company file: the voucher (always balanced), stock back
+// on hand in the lowest stocked warehouse, the shipment's invoice and the customer's balance,
+// and what a missing account, another user or a failure does to a run.
+
+#include <QLabel>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include "SalesFixture.h"
+#include "ledger/JournalPosting.h"
+#include "sales/SOReturnsPostForm.h"
+#include "sales/SalesReturnPosting.h"
+#include "support/PosterRace.h"
+
+using namespace sales_test;
+
+// Readable failures.
+static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+struct Line {
+    int item;
+    const char* qty;    // SQL literal
+    const char* price;  // SQL literal, ten-thousandths
+};
+
+class SalesReturnPostingTest : public SalesFixture {
+protected:
+    void SetUp() override
+    {
+        SalesFixture::SetUp();
+        // Sales returns go to 4; cost of sales and inventory default to 4 and 2, Gula has its
+        // own cost-of-sales account 1 with a sub-account. Tepung is stocked in warehouses 2 and 5.
+        db().exec(
+            "UPDATE Company SET DfltSalesReturnGLAccountID = 4, DfltCOGSGLAccountID = 4, DfltInventoryGLAccountID = 2;"
+            "UPDATE Item SET COGSGLAccountID = 1, COGSSubAccount1ID = 1 WHERE ItemID = 10001;"
+            "INSERT INTO IBalance (ItemID, WarehouseID, QtyOnHand) VALUES (10000, 5, 1);"
+            "DELETE FROM IBalance WHERE ItemID = 10001;"
+            "INSERT INTO Shipment (ShipmentID, OrderNo, CustomerID, Posted) VALUES (1, '0011', 10000, 1),"
+            " (2, '0021', 10000, 1);");
+    }
+
+    void ret(int id, std::initializer_list<Line> lines, const char* amount, int shipment = 1, int customer = 10000)
+    {
+        db().exec(
+            "INSERT INTO SOReturn (SOReturnID, ReturnNo, ShipmentID, CustomerID, ReturnDate, WarehouseID, GLYear,"
+            " GLPeriod, Posted, UpdateNo, ReturnAmount) VALUES (" +
+            std::to_string(id) + ", '" + std::to_string(10000 + id) + "', " + std::to_string(shipment) + ", " +
+            std::to_string(customer) + ", '2024-03-15', 1, 2024, 3, 0, 1, " + amount + ")");
+        int seq = 0;
+        for (const Line& l : lines)
+            db().exec("INSERT INTO SORetDet (SOReturnID, Seq, ShipmentID, ItemID, QtyReturn, UnitPrice) VALUES (" +
+                      std::to_string(id) + ", " + std::to_string(++seq) + ", " + std::to_string(shipment) + ", " +
+                      std::to_string(l.item) + ", " + l.qty + ", " + l.price + ")");
+    }
+    // The shipment's invoice; `voucher`: it reached the ledger with a voucher of its own.
+    void invoice(const char* amount, const char* paid, bool voucher, int shipment = 1)
+    {
+        db().exec(
+            "INSERT INTO ARInv (ARInvoiceID, InvoiceNo, CustomerID, InvoiceAmount, PaidAmount, Owing, Description,"
+            " Posted, ShipmentID, UpdateNo) VALUES (7, '20007', 10000, " +
+            std::string(amount) + ", " + paid + ", " + amount + " - " + paid + ", 'Penjualan gula', " +
+            (voucher ? "1" : "0") + ", " + std::to_string(shipment) + ", 1)");
+        if (voucher)
+            db().exec("INSERT INTO JV (JVID, JVNumber, Source, ARInvoiceID, Posted) VALUES (900, 900, 'IN', 7, 1)");
+    }
+    QStringList rows(const char* sql) { return testing_support::rowsAsText(db(), {sql}); }
+    sales::SalesReturnPosting::Result postAll()
+    {
+        sales::SalesReturnPosting posting(db());
+        return posting.post(posting.unposted());
+    }
+    QStringList voucher(int returnId)
+    {
+        return testing_support::rowsAsText(
+            db(), {("SELECT JVNumber, Source, TransType, TransDate = date('now', 'localtime'), TransDescription,"
+                    " CustomerID, JVAmount, Posted FROM JV WHERE ARReturnID = " +
+                    std::to_string(returnId))
+                       .c_str(),
+                   ("SELECT D.Seq, D.GLAccountID, D.SubAccount1ID, D.GLAmount FROM JVDet D JOIN JV J ON J.JVID = D.JVID"
+                    " WHERE J.ARReturnID = " +
+                    std::to_string(returnId) + " ORDER BY D.Seq")
+                       .c_str()});
+    }
+    QStringList history(int returnId)
+    {
+        return rows(("SELECT ItemID, WarehouseID, TransType, Quantity, UnitCost, TransDescription FROM IHist"
+                     " WHERE SOReturnID = " +
+                     std::to_string(returnId) + " ORDER BY IHistID")
+                        .c_str());
+    }
+    // Everything a run may change.
+    QStringList everything()
+    {
+        return testing_support::rowsAsText(
+            db(), {"SELECT * FROM SOReturn ORDER BY SOReturnID", "SELECT * FROM IHist", "SELECT * FROM IBalance",
+                   "SELECT * FROM CBalance", "SELECT * FROM ARInv", "SELECT * FROM JV", "SELECT * FROM JVDet",
+                   "SELECT * FROM JVCtl"});
+    }
+    std::unique_ptr<db::Database> otherUser()
+    {
+        return testing_support::openCompanyFile(core::Session::current().currentDatabasePath.toStdString());
+    }
+};
+
+TEST_F(SalesReturnPostingTest, VoucherStockAndHistoryOfEachKindOfReturn)
+{
+    db().exec("INSERT INTO JVCtl (NextJVID, NextJVNumber) VALUES (1, 10000001)");
+    ret(1, {{10001, "2.5", "10000000"}, {10003, "1", "5000000"}}, "30000000");  // Gula 2.5 × 1,000; Ongkos Kirim
+    ret(2, {{10000, "100", "100000000"}}, "-200000000", 2);                     // Tepung, 100 kg in sacks of 50: 20,000
+    ret(3, {{10003, "2", "5000000"}}, "10000000");                              // no stock item: two lines
+    ret(4, {{10001, "1", "NULL"}}, "0");                                        // no price: no cost pair
+    const auto result = postAll();
+    EXPECT_EQ(result.posted, 4);
+    EXPECT_EQ(sales::SalesReturnPosting::message(result), "");
+
+    // The voucher's amount is the sum of its positive lines, the cost pair's included.
+    EXPECT_EQ(voucher(1), (QStringList{"1001|SR|Inv|1|SO Retur 0011|10000|55000000|0", "1|4||30000000",
+                                       "2|1||-30000000", "3|1|1|-25000000", "4|2||25000000"}));
+    EXPECT_EQ(history(1), (QStringList{"10001|1|6|2.5|10000000|SO Return: 10001   Pengiriman: 0011",
+                                       "10003|1|6|1|5000000|SO Return: 10001   Pengiriman: 0011"}));
+    // A negative amount: the voucher's amount is its positive side.
+    EXPECT_EQ(voucher(2), (QStringList{"1002|SR|Inv|1|SO Retur 0021|10000|400000000|0", "1|4||-200000000",
+                                       "2|1||200000000", "3|4||-200000000", "4|2||200000000"}));
+    EXPECT_EQ(history(2), QStringList{"10000|2|6|100|100000000|SO Return: 10002   Pengiriman: 0021"});
+    EXPECT_EQ(voucher(3),
+              (QStringList{"1003|SR|Inv|1|SO Retur 0011|10000|10000000|0", "1|4||10000000", "2|1||-10000000"}));
+    EXPECT_EQ(voucher(4).size(), 3);
+    EXPECT_EQ(history(4), QStringList{"10001|1|6|1||SO Return: 10004   Pengiriman: 0011"});
+
+    EXPECT_EQ(rows("SELECT JVID FROM JVDet GROUP BY JVID HAVING SUM(GLAmount) <> 0"), QStringList{});
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM JVDet WHERE GLAccountID = 0 OR GLAccountID IS NULL"), QStringList{"0"});
+    // Tepung to the lowest of its warehouses; Gula had no row and gets one in the return's.
+    EXPECT_EQ(rows("SELECT ItemID, WarehouseID, QtyOnHand FROM IBalance ORDER BY 1, 2"),
+              (QStringList{"10000|2|200", "10000|5|1", "10001|1|3.5"}));
+    EXPECT_EQ(rows("SELECT SOReturnID, Posted, UpdateNo FROM SOReturn ORDER BY 1"),
+              (QStringList{"1|1|2", "2|1|2", "3|1|2", "4|1|2"}));
+    // The journal posting takes every voucher into the ledger.
+    ledger::JournalPosting journal(db());
+    const ledger::PostingResult ledgered = journal.post(journal.unposted());
+    EXPECT_EQ(ledgered.posted, 4);
+    EXPECT_TRUE(ledgered.skipped.empty()) << ledgered.message().toStdString();
+}
+
+TEST_F(SalesReturnPostingTest, TheShipmentsInvoiceAndTheCustomersBalance)
+{
+    struct Case {
+        const char* name;
+        const char* paid;  // nullptr: no invoice
+        bool voucher;
+        QStringList invoice;  // amount, paid, owing, description
+        QStringList balance;
+    } cases[] = {
+        {"unpaid", "0", true, {"700000|0|700000|Penjualan gula - SO Retur 10001"}, {"10000|9999700000"}},
+        {"paid beyond", "800000", true, {"1000000|800000|200000|Penjualan gula"}, {"10000|9999700000"}},
+        {"without voucher",
+         "800000",
+         false,
+         {"700000|800000|-100000|Penjualan gula - SO Retur 10001"},
+         {"10000|10000000000"}},
+        {"no invoice", nullptr, false, {}, {"10000|10000000000"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db().exec(
+            "DELETE FROM SOReturn; DELETE FROM SORetDet; DELETE FROM ARInv; DELETE FROM JV; DELETE FROM JVDet;"
+            "UPDATE CBalance SET Balance = 1000000 * 10000 WHERE CustomerID = 10000;");
+        if (c.paid) invoice("1000000", c.paid, c.voucher);
+        ret(1, {{10003, "3", "100000"}}, "300000");
+        EXPECT_EQ(postAll().posted, 1);
+        EXPECT_EQ(rows("SELECT InvoiceAmount, PaidAmount, Owing, Description FROM ARInv"), c.invoice);
+        EXPECT_EQ(rows("SELECT CustomerID, Balance FROM CBalance WHERE CustomerID = 10000"), c.balance);
+        EXPECT_EQ(rows("SELECT COUNT(*) FROM JV WHERE ARReturnID = 1"), QStringList{"1"});
+    }
+}
+
+TEST_F(SalesReturnPostingTest, ALongInvoiceDescriptionIsCutToWhatTheInvoiceHolds)
+{
+    invoice("1000000", "0", true);
+    db().exec("UPDATE ARInv SET Description = 'Penjualan gula pasir kristal putih untuk toko di Bogor dan'");
+    ret(1, {{10003, "1", "100000"}}, "100000");
+    EXPECT_EQ(postAll().posted, 1);
+    EXPECT_EQ(rows("SELECT Description FROM ARInv"),
+              QStringList{"Penjualan gula pasir kristal putih untuk toko di Bogor dan -"});
+}
+
+TEST_F(SalesReturnPostingTest, ReturnsThatCannotBePostedAreNamedAndLeftAsTheyWere)
+{
+    db().exec(
+        "UPDATE Company SET DfltInventoryGLAccountID = NULL;"
+        "INSERT INTO Customer (CustomerID, CustomerNo, CustomerName) VALUES (20, '2000', 'Tanpa Mata Uang');");
+    ret(1, {{10001, "1", "100000"}}, "100000");         // Gula: no inventory account anywhere
+    ret(2, {{10003, "1", "100000"}}, "100000", 1, 20);  // a customer without currency
+    ret(3, {{99999, "1", "100000"}}, "100000");         // the item is gone
+    ret(4, {{10003, "1", "100000"}}, "100000");         // posted
+    ret(5, {{10003, "1", "100000"}}, "100000");         // deleted
+    db().exec("UPDATE SOReturn SET DeletedAt = '2024-03-20 08:00:00' WHERE SOReturnID = 5");
+    const auto result = postAll();
+    EXPECT_EQ(result.posted, 1);
+    ASSERT_EQ(result.refused.size(), 3u);
+    EXPECT_EQ(rows("SELECT SOReturnID, Posted, UpdateNo FROM SOReturn ORDER BY 1"),
+              (QStringList{"1|0|1", "2|0|1", "3|0|1", "4|1|2", "5|0|1"}));
+    EXPECT_EQ(rows("SELECT DISTINCT SOReturnID FROM IHist"), QStringList{"4"});
+    EXPECT_EQ(rows("SELECT ARReturnID FROM JV"), QStringList{"4"});
+    const QString message = sales::SalesReturnPosting::message(result);
+    EXPECT_TRUE(message.contains("inventori")) << message.toStdString();
+    EXPECT_TRUE(message.contains("akun piutang: '10002'")) << message.toStdString();
+    EXPECT_TRUE(message.contains("itemnya tidak ditemukan: '10003'")) << message.toStdString();
+}
+
+TEST_F(SalesReturnPostingTest, WithoutASalesReturnAccountTheRunIsRefusedWhole)
+{
+    invoice("1000000", "0", true);
+    ret(1, {{10001, "1", "100000"}}, "100000");
+    for (const char* account : {"NULL", "0", "6" /* deleted */}) {
+        SCOPED_TRACE(account);
+        db().exec(std::string("UPDATE Company SET DfltSalesReturnGLAccountID = ") + account);
+        const QStringList before = everything();
+        try {
+            postAll();
+            ADD_FAILURE() << "posted without a sales-return account";
+        } catch (const core::DocumentPostingFailed& e) {
+            EXPECT_EQ(QString::fromStdString(e.what()), sales::SalesReturnPosting::missingReturnAccountMessage());
+        }
+        EXPECT_EQ(everything(), before);
+    }
+}
+
+TEST_F(SalesReturnPostingTest, AReturnChangedByAnotherUserIsSkippedAndReportedOnce)
+{
+    for (int id = 1; id <= 3; ++id) ret(id, {{10003, "1", "100000"}}, "100000");
+    TfrmSOReturnsPost dialog(db());
+    EXPECT_EQ(dialog.lblRecordCount->text(), "3 pengiriman akan diposting");
+    otherUser()->exec("UPDATE SOReturn SET UpdateNo = 2, Description = 'diubah' WHERE SOReturnID = 2");
+    dialog.btnOK->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(messageTexts(), QStringList{sales::SalesReturnPosting::skipMessage()});
+    EXPECT_EQ(rows("SELECT DISTINCT SOReturnID FROM IHist ORDER BY 1"), (QStringList{"1", "3"}));
+    EXPECT_EQ(rows("SELECT ARReturnID, JVNumber FROM JV ORDER BY JVID"), (QStringList{"1|1001", "3|1002"}));
+}
+
+TEST_F(SalesReturnPostingTest, AFailureOnTheThirdOfFiveChangesNothing)
+{
+    invoice("1000000", "0", true);
+    for (int id = 1; id <= 5; ++id) ret(id, {{10001, "1", "10000"}}, "10000");
+    // Identifiers 2 to 202 are taken: the third voucher steps over 200 of them and fails.
+    db().exec(
+        "INSERT INTO JVCtl (NextJVID, NextJVNumber) VALUES (0, 1001);"
+        "WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < 202)"
+        " INSERT INTO JV (JVID, JVNumber, Source, Posted) SELECT i, 50000 + i, 'GL', 0 FROM n;");
+    const QStringList before = everything();
+    sales::SalesReturnPosting posting(db());
+    EXPECT_THROW(posting.post(posting.unposted()), core::DocumentPostingFailed);
+    EXPECT_EQ(everything(), before);
+}
+
+// Two programs post the same returns at once, in small batches and opposite orders: each
+// reaches the ledger, the stock and the customer's balance exactly once.
+TEST_F(SalesReturnPostingTest, TwoProgramsPostingAtOnceNeverPostOneTwice)
+{
+    const int count = 40;
+    invoice("1000000000", "0", true);
+    {
+        db::Transaction tx(db());
+        for (int id = 1; id <= count; ++id) ret(id, {{10001, "1", "10000"}}, "10000");
+        tx.commit();
+    }
+    EXPECT_EQ(testing_support::postWithTwoPrograms(testing_support::testBinDir() + "/sales_return_poster",
+                                                   core::Session::current().currentDatabasePath, count),
+              count);
+    EXPECT_EQ(rows("SELECT COUNT(*), COUNT(DISTINCT ARReturnID) FROM JV WHERE Source = 'SR'"), QStringList{"40|40"});
+    EXPECT_EQ(rows("SELECT QtyOnHand FROM IBalance WHERE ItemID = 10001"), QStringList{"40"});
+    EXPECT_EQ(rows("SELECT Balance FROM CBalance WHERE CustomerID = 10000"), QStringList{"9999600000"});
+    EXPECT_EQ(rows("SELECT InvoiceAmount FROM ARInv"), QStringList{"999600000"});
+}
+
+}  // namespace
