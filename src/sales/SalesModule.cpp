@@ -5,6 +5,8 @@
 #include "core/Session.h"
 #include "platform/ui/WindowRegistry.h"
 #include "sales/BillOfLading.h"
+#include "sales/SOReportsForm.h"
+#include "sales/SalesHistoryForm.h"
 #include "sales/SalesOrderForm.h"
 #include "sales/SalesReportsForm.h"
 #include "sales/ShipmentForm.h"
@@ -28,6 +30,8 @@ void registerSalesWindows()
     registerSalesOrderWindows();
     registerBillOfLadingPrints();
     registerSalesReportWindows();
+    registerSalesHistoryWindows();
+    registerSOReportWindows();
 }
 
 }  // namespace sales
