@@ -20,8 +20,10 @@
 #include "ledger/VoucherPrintColumns.h"
 #include "platform/db/Database.h"
 #include "platform/report/ListReport.h"
+#include "platform/report/PreviewForm.h"
 #include "platform/ui/ListOpening.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/WaitCursor.h"
 #include "platform/ui/WindowParts.h"
 #include "platform/ui/WindowRegistry.h"
 #include "receivables/ARInvoiceForm.h"
@@ -263,7 +265,23 @@ bool TfrmSalesHistory::rowActivated()
     return true;
 }
 
-void TfrmSalesHistory::printList() { report::ListReport::preview(historyLayout(), query(), TfrmBS1::quickReportA4()); }
+void TfrmSalesHistory::printList()
+{
+    std::unique_ptr<report::Report> print;
+    {
+        ui::WaitCursor wait;
+        print = std::make_unique<TrptSalesHistory>(query(), TfrmBS1::quickReportA4());
+    }
+    TfrmPreview::preview(std::move(print));
+}
+
+TrptSalesHistory::TrptSalesHistory(const db::Dataset& rows, bool quickReportA4)
+    : report::ListReport(historyLayout(), datasetRows(rows), quickReportA4)
+{
+    report::Band* summary = band(report::BandKind::Summary);
+    summary->onlyWithRows = true;
+    summary->item(QStringLiteral("lblTotal"))->text = QStringLiteral("Totals:");
+}
 
 // ---------------------------------------------------------------------------------------
 // The filter

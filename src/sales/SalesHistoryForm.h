@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "platform/db/Money.h"
+#include "platform/report/ListReport.h"
 #include "platform/ui/ListDialogs.h"
 #include "platform/ui/ListWindow.h"
 
@@ -76,6 +77,13 @@ protected:
     bool rowActivated() override;
     // Only posted, live invoices, filtered or not.
     QStringList stateConditions() const override;
+};
+
+// The printed list of the browser's rows as they stand (its filter and order); totals only
+// when there are rows.
+class TrptSalesHistory : public report::ListReport {
+public:
+    TrptSalesHistory(const db::Dataset& rows, bool quickReportA4);
 };
 
 class TfrmSalesHistoryFilter : public ui::FilterDialog {

@@ -34,6 +34,11 @@ QStringList column(db::Dataset& ds, const char* field)
     return out;
 }
 
+QStringList texts(const report::Document& doc, const char* item)
+{
+    return testing_support::printedTexts(doc, QString::fromLatin1(item));
+}
+
 class SalesHistoryTest : public receivables_test::ReceivablesFixture {
 protected:
     void SetUp() override
@@ -123,6 +128,29 @@ TEST_F(SalesHistoryTest, NeutralChoiceShowsPostedLiveLinesWithTheirValues)
         {"FullName", {"", "Andi Wijaya", "Andi Wijaya"}},
     };
     for (const Row& r : rows) EXPECT_EQ(column(w->query(), r.field), r.values) << r.field;
+}
+
+TEST_F(SalesHistoryTest, PrintedListTotalsOnlyWithRows)
+{
+    TfrmSalesHistory* w = filtered(all);
+    ASSERT_NE(w, nullptr);
+    const report::Document full = TrptSalesHistory(w->query(), false).render();
+    EXPECT_EQ(texts(full, "title"), QStringList{"Histori Penjualan"});
+    EXPECT_EQ(texts(full, "totDomestic"), QStringList{"100,254.50"});
+    EXPECT_EQ(texts(full, "lblTotal"), QStringList{"Totals:"});
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // No rows: title, headings and footer, no totals.
+    w = filtered([](TfrmSalesHistoryFilter& f) { f.editInvoiceNo->setText("none"); });
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->query().recordCount(), 0);
+    const report::Document empty = TrptSalesHistory(w->query(), false).render();
+    EXPECT_EQ(texts(empty, "title"), QStringList{"Histori Penjualan"});
+    EXPECT_EQ(texts(empty, "hdrProfit"), QStringList{"Profit"});
+    EXPECT_EQ(texts(empty, "pageNo").size(), 1);
+    EXPECT_TRUE(texts(empty, "lblTotal").isEmpty());
+    EXPECT_TRUE(texts(empty, "totDomestic").isEmpty());
 }
 
 TEST_F(SalesHistoryTest, FilterBindsEveryChoiceAndPicksTheDrivingTable)
