@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalBlocker>
+#include <QToolButton>
 
 #include "core/BS1Form.h"
 #include "core/CompanyPicker.h"
@@ -107,12 +108,12 @@ report::ListLayout historyLayout()
     report::ListLayout l;
     l.title = Title;
     l.landscape = true;
-    l.columns = {ListColumn(QStringLiteral("Periodppyyyy"), QStringLiteral("Periode"), 45, Qt::AlignRight),
-                 ListColumn(QStringLiteral("InvoiceDate"), QStringLiteral("Tanggal"), 55, Qt::AlignLeft,
+    l.columns = {ListColumn(QStringLiteral("Periodppyyyy"), QStringLiteral("Periode"), 50, Qt::AlignRight),
+                 ListColumn(QStringLiteral("InvoiceDate"), QStringLiteral("Tanggal"), 62, Qt::AlignLeft,
                             QStringLiteral("dd mmm yy")),
-                 ListColumn(QStringLiteral("InvoiceNo"), QStringLiteral("No. Invoice"), 65),
-                 ListColumn(QStringLiteral("CustomerName"), QStringLiteral("Konsumen"), 130),
-                 ListColumn(QStringLiteral("ItemDescription"), QStringLiteral("Deskripsi"), 150),
+                 ListColumn(QStringLiteral("InvoiceNo"), QStringLiteral("No. Invoice"), 72),
+                 ListColumn(QStringLiteral("CustomerName"), QStringLiteral("Konsumen"), 120),
+                 ListColumn(QStringLiteral("ItemDescription"), QStringLiteral("Deskripsi"), 135),
                  ListColumn(QStringLiteral("Quantity"), QStringLiteral("Qty"), 50, Qt::AlignRight),
                  ListColumn(QStringLiteral("UnitPrice"), QStringLiteral("Harga"), 70, Qt::AlignRight, AmountFormat),
                  ListColumn(QStringLiteral("ExtAmount"), QStringLiteral("Subtotal"), 75, Qt::AlignRight, AmountFormat),
@@ -209,7 +210,7 @@ TfrmSalesHistory::TfrmSalesHistory(db::Database& db, QWidget* parent) : ui::List
     query().declareField(QStringLiteral("UnitCost")).setDisplayFormat(PriceFormat);
 
     const int period = addColumn(QStringLiteral("Periodppyyyy"), QStringLiteral("Periode"), 50);
-    addColumn(QStringLiteral("InvoiceDate"), QStringLiteral("Tanggal"), 64);
+    addColumn(QStringLiteral("InvoiceDate"), QStringLiteral("Tanggal"), 76);
     addColumn(QStringLiteral("InvoiceNo"), QStringLiteral("No. Invoice"), 72);
     addColumn(QStringLiteral("CustomerName"), QStringLiteral("Konsumen"), 150);
     addColumn(QStringLiteral("ItemNo"), QStringLiteral("No. Item"), 72);
@@ -336,12 +337,15 @@ TfrmSalesHistoryFilter::TfrmSalesHistoryFilter(QWidget* parent) : ui::FilterDial
     for (QLineEdit* e : {editYear, editPeriod, editDateFrom, editDateTo}) e->setMaximumWidth(90);
     form->addRow(QStringLiteral("Tahun:"), pair(editYear, chkYearAll));
     form->addRow(QStringLiteral("Period:"), pair(editPeriod, chkPeriodAll));
-    form->addRow(QStringLiteral("Dari:"), editDateFrom);
-    form->addRow(QStringLiteral("Sampai:"), editDateTo);
+    auto* btnDateFrom = ui::named(new QToolButton(choices), "btnDateFrom");
+    auto* btnDateTo = ui::named(new QToolButton(choices), "btnDateTo");
+    for (QToolButton* b : {btnDateFrom, btnDateTo}) b->setText(QStringLiteral("..."));
+    form->addRow(QStringLiteral("Dari:"), pair(editDateFrom, btnDateFrom));
+    form->addRow(QStringLiteral("Sampai:"), pair(editDateTo, btnDateTo));
     form->addRow(QStringLiteral("No. Invoice:"), editInvoiceNo);
 
-    fromBox_ = std::make_unique<core::DateBox>(editDateFrom, nullptr, DateFrom, QStringLiteral("Date From"), this);
-    toBox_ = std::make_unique<core::DateBox>(editDateTo, nullptr, DateTo, QStringLiteral("Date To"), this);
+    fromBox_ = std::make_unique<core::DateBox>(editDateFrom, btnDateFrom, DateFrom, QStringLiteral("Date From"), this);
+    toBox_ = std::make_unique<core::DateBox>(editDateTo, btnDateTo, DateTo, QStringLiteral("Date To"), this);
     fromBox_->emptyMeansNoDate = true;
     toBox_->emptyMeansNoDate = true;
 
