@@ -1,6 +1,7 @@
 #include "sales/SalesHistoryForm.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -307,6 +308,7 @@ TfrmSalesHistoryFilter::TfrmSalesHistoryFilter(QWidget* parent) : ui::FilterDial
     cboItem = ui::named(new QComboBox(choices), "cboItem");
     editItem = ui::named(new QLineEdit(choices), "editItem");
     editItem->setMaximumWidth(90);
+    editItem->installEventFilter(this);
     for (QComboBox* box : {cboSalesman, cboCustomer, cboItemType, cboItem}) box->setMinimumContentsLength(28);
     editYear = ui::named(new QLineEdit(All, choices), "editYear");
     chkYearAll = ui::named(new QCheckBox(QStringLiteral("All"), choices), "chkYearAll");
@@ -374,12 +376,17 @@ TfrmSalesHistoryFilter::TfrmSalesHistoryFilter(QWidget* parent) : ui::FilterDial
 
     // The item number chooses the item as it is typed; the item chosen shows its number.
     connect(editItem, &QLineEdit::textEdited, this, [this](const QString& text) {
+        QSignalBlocker typing(cboItem);  // the number typed stays
         ui::chooseKey(cboItem, 0);
         db::Database* db = core::Session::current().database();
         if (!db || text.isEmpty()) return;
         auto st = db->prepare("SELECT ItemID FROM Item WHERE ItemNo = :no");
         st.bind(":no", text);
         if (st.step()) ui::chooseKey(cboItem, int(st.getInt64(0)));
+    });
+    // An item choice emptied (Delete) empties its number too.
+    connect(cboItem, &QComboBox::currentIndexChanged, this, [this] {
+        if (ui::chosenKey(cboItem) <= 0 && !editItem->hasFocus()) editItem->clear();
     });
     connect(cboItem, qOverload<int>(&QComboBox::activated), this, [this] {
         const int id = ui::chosenKey(cboItem);
@@ -492,6 +499,15 @@ void TfrmSalesHistoryFilter::reject()
 
 bool TfrmSalesHistoryFilter::eventFilter(QObject* watched, QEvent* event)
 {
+    // An item number nobody has is refused as the box is left, unless for Batal or Reset.
+    if (event->type() == QEvent::FocusOut && watched == editItem && !editItem->text().isEmpty() &&
+        ui::chosenKey(cboItem) <= 0) {
+        const QWidget* next = QApplication::focusWidget();
+        if (next != btnCancel && next != btnReset)
+            ui::reportFailures(this, [&] {
+                throw ui::InputError(QStringLiteral("No. Item '%1' tidak ditemukan.").arg(editItem->text()), editItem);
+            });
+    }
     // A year or period box left empty means every one again.
     if (event->type() == QEvent::FocusOut) {
         for (auto [edit, all] : {std::pair{editYear, chkYearAll}, std::pair{editPeriod, chkPeriodAll}})

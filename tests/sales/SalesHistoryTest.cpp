@@ -246,6 +246,12 @@ TEST_F(SalesHistoryTest, RefusalsAndTheYearDateExclusivity)
             EXPECT_EQ(ui::WindowRegistry::instance().find(QStringLiteral("frmSalesHistory")), nullptr);
         }
         f.btnResetClick();
+        // The item number follows the item: typed, it chooses; the choice emptied, it empties.
+        f.editItem->setText("1002");
+        emit f.editItem->textEdited("1002");
+        EXPECT_EQ(ui::chosenKey(f.cboItem), 10001);
+        f.cboItem->setCurrentIndex(-1);
+        EXPECT_EQ(f.editItem->text(), "");
         // A date after a year turns both to "<All>"; typing a year clears the dates.
         f.editYear->setText("2024");
         emit f.editYear->textEdited("2024");
