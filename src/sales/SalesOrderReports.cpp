@@ -129,6 +129,10 @@ TrptSalesOrderStatus::TrptSalesOrderStatus(db::Database& db, const ShippingRepor
           quickReportA4)
 {
     setTitleLabel(QStringLiteral("lblSelection"), selection.label());
+    report::Group& order = master().addGroup(QStringLiteral("OrderID"));
+    order.setHeader(0).beforePrint = [this](report::Context&) { OrderLinesPrinted = 0; };
+    master().detail().afterPrint = [this](report::Context&) { ++OrderLinesPrinted; };
+    order.setFooter(kLineHeight).beforePrint = [this](report::Context& c) { c.print = OrderLinesPrinted > 1; };
 }
 
 TrptSalesOrderDetail::TrptSalesOrderDetail(db::Database& db, const ShippingReportSelection& selection,

@@ -33,9 +33,12 @@ struct ShippingReportSelection {
 
 }  // namespace sales
 
+// Shipments of one sales order in a run are followed by a blank line when there are several.
 class TrptSalesOrderStatus : public report::ListReport {
 public:
     TrptSalesOrderStatus(db::Database& db, const sales::ShippingReportSelection& selection, bool quickReportA4);
+
+    int OrderLinesPrinted = 0;  // shipments printed in the current run
 };
 
 class TrptSalesOrderDetail : public report::ListReport {

@@ -93,6 +93,16 @@ TEST_F(SOReportsTest, TheRegisterListsWholeLiveShipmentsWithOrWithoutADriver)
     EXPECT_EQ(texts(doc, "Driver"), (QStringList{"Sutrisno", "", "Andi Wijaya"}));
     EXPECT_EQ(texts(doc, "CarrierName"), (QStringList{"Kilat", "", "Kilat"}));
     EXPECT_EQ(texts(doc, "ShippedDate")[0], "05 Mar 24");
+
+    // 5001 and 5002 belong to one sales order: a blank line follows the pair, none a single one.
+    db().exec("UPDATE Shipment SET OrderID = 7 WHERE ShipmentID IN (1, 2)");
+    const report::Document grouped = TrptSalesOrderStatus(db(), chosen(0, "", 0, ""), false).render();
+    std::vector<double> tops;
+    for (const report::PageItem& i : grouped.pages.front().items)
+        if (i.name == "OrderNo") tops.push_back(i.rect.top());
+    ASSERT_EQ(tops.size(), 3u);
+    EXPECT_DOUBLE_EQ(tops[1] - tops[0], report::ListReport::kLineHeight);
+    EXPECT_DOUBLE_EQ(tops[2] - tops[1], 2 * report::ListReport::kLineHeight);
 }
 
 TEST_F(SOReportsTest, TheLineReportsListOnlyTheItemsLinesValuedInLots)
