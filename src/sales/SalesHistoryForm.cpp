@@ -23,6 +23,7 @@
 #include "platform/db/Database.h"
 #include "platform/report/ListReport.h"
 #include "platform/report/PreviewForm.h"
+#include "platform/ui/AllNumberBox.h"
 #include "platform/ui/ListOpening.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WaitCursor.h"
@@ -298,7 +299,10 @@ int fiscalYearOr1997()
 
 }  // namespace
 
-TfrmSalesHistoryFilter::TfrmSalesHistoryFilter(QWidget* parent) : ui::FilterDialog(parent)
+TfrmSalesHistoryFilter::TfrmSalesHistoryFilter(QWidget* parent)
+    : ui::FilterDialog(parent),
+      year_(std::make_unique<ui::AllNumberBox>(ui::AllNumberBox{0, 2050, fiscalYearOr1997, QStringLiteral("All")})),
+      period_(std::make_unique<ui::AllNumberBox>(ui::AllNumberBox{1, 12, [] { return 1; }, QStringLiteral("All")}))
 {
     setObjectName(FilterName);
     setWindowTitle(QStringLiteral("Filter Histori Penjualan"));
@@ -310,15 +314,15 @@ TfrmSalesHistoryFilter::TfrmSalesHistoryFilter(QWidget* parent) : ui::FilterDial
     editItem->setMaximumWidth(90);
     editItem->installEventFilter(this);
     for (QComboBox* box : {cboSalesman, cboCustomer, cboItemType, cboItem}) box->setMinimumContentsLength(28);
-    editYear = ui::named(new QLineEdit(All, choices), "editYear");
-    chkYearAll = ui::named(new QCheckBox(QStringLiteral("All"), choices), "chkYearAll");
-    editPeriod = ui::named(new QLineEdit(All, choices), "editPeriod");
-    chkPeriodAll = ui::named(new QCheckBox(QStringLiteral("All"), choices), "chkPeriodAll");
+    QHBoxLayout* yearRow = year_->build(choices, "editYear", "udYearUp", "udYearDown", "chkYearAll");
+    QHBoxLayout* periodRow = period_->build(choices, "editPeriod", "udPeriodUp", "udPeriodDown", "chkPeriodAll");
+    editYear = year_->edit;
+    chkYearAll = year_->all;
+    editPeriod = period_->edit;
+    chkPeriodAll = period_->all;
     editInvoiceNo = ui::named(new QLineEdit(choices), "editInvoiceNo");
     editDateFrom = ui::named(new QLineEdit(choices), "editDateFrom");
     editDateTo = ui::named(new QLineEdit(choices), "editDateTo");
-    chkYearAll->setChecked(true);
-    chkPeriodAll->setChecked(true);
 
     auto* form = new QFormLayout(choices);
     form->setContentsMargins(0, 0, 0, 0);
@@ -336,9 +340,9 @@ TfrmSalesHistoryFilter::TfrmSalesHistoryFilter(QWidget* parent) : ui::FilterDial
         row->addStretch(1);
         return row;
     };
-    for (QLineEdit* e : {editYear, editPeriod, editDateFrom, editDateTo}) e->setMaximumWidth(90);
-    form->addRow(QStringLiteral("Tahun:"), pair(editYear, chkYearAll));
-    form->addRow(QStringLiteral("Period:"), pair(editPeriod, chkPeriodAll));
+    for (QLineEdit* e : {editDateFrom, editDateTo}) e->setMaximumWidth(90);
+    form->addRow(QStringLiteral("Tahun:"), yearRow);
+    form->addRow(QStringLiteral("Period:"), periodRow);
     auto* btnDateFrom = ui::named(new QToolButton(choices), "btnDateFrom");
     auto* btnDateTo = ui::named(new QToolButton(choices), "btnDateTo");
     for (QToolButton* b : {btnDateFrom, btnDateTo}) b->setText(QStringLiteral("..."));
@@ -352,21 +356,15 @@ TfrmSalesHistoryFilter::TfrmSalesHistoryFilter(QWidget* parent) : ui::FilterDial
     toBox_->emptyMeansNoDate = true;
 
     // A year or period and a date range exclude each other: choosing one resets the other.
-    const auto wireAll = [this](QLineEdit* edit, QCheckBox* all, std::function<QString()> start) {
-        connect(all, &QCheckBox::toggled, this, [this, edit, start](bool checked) {
-            if (edit->hasFocus()) return;
-            edit->setText(checked ? All : start());
-            if (!checked) clearDates();
+    for (ui::AllNumberBox* box : {year_.get(), period_.get()}) {
+        connect(box->all, &QCheckBox::toggled, this, [this, box](bool checked) {
+            if (!checked && !box->edit->hasFocus()) clearDates();
         });
-        connect(edit, &QLineEdit::textEdited, this, [this, all] {
-            QSignalBlocker quiet(all);
-            all->setChecked(false);
-            clearDates();
-        });
-        edit->installEventFilter(this);
-    };
-    wireAll(editYear, chkYearAll, [] { return QString::number(fiscalYearOr1997()); });
-    wireAll(editPeriod, chkPeriodAll, [] { return QStringLiteral("1"); });
+        connect(box->edit, &QLineEdit::textEdited, this, &TfrmSalesHistoryFilter::clearDates);
+        for (QToolButton* b : {box->up, box->down})
+            connect(b, &QToolButton::pressed, this, &TfrmSalesHistoryFilter::clearDates);
+        box->edit->installEventFilter(this);
+    }
     for (QLineEdit* e : {editDateFrom, editDateTo})
         connect(e, &QLineEdit::textChanged, this, [this] {
             if (DateFrom.isNull() && DateTo.isNull() && !editDateFrom->hasFocus() && !editDateTo->hasFocus()) return;
@@ -510,12 +508,8 @@ bool TfrmSalesHistoryFilter::eventFilter(QObject* watched, QEvent* event)
     }
     // A year or period box left empty means every one again.
     if (event->type() == QEvent::FocusOut) {
-        for (auto [edit, all] : {std::pair{editYear, chkYearAll}, std::pair{editPeriod, chkPeriodAll}})
-            if (watched == edit && edit->text().trimmed().isEmpty()) {
-                QSignalBlocker quiet(all);
-                all->setChecked(true);
-                edit->setText(All);
-            }
+        for (ui::AllNumberBox* box : {year_.get(), period_.get()})
+            if (watched == box->edit) box->leave();
     }
     return ui::FilterDialog::eventFilter(watched, event);
 }

@@ -20,6 +20,9 @@ class QLineEdit;
 namespace core {
 class DateBox;
 }
+namespace ui {
+struct AllNumberBox;
+}
 
 namespace sales {
 
@@ -124,6 +127,8 @@ private:
     void fillChoices();
     void clearDates();
     void btnResetDefaults();
+    std::unique_ptr<ui::AllNumberBox> year_;
+    std::unique_ptr<ui::AllNumberBox> period_;
     std::unique_ptr<core::DateBox> fromBox_;
     std::unique_ptr<core::DateBox> toBox_;
     QDate dateFromOld_;

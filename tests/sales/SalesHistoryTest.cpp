@@ -236,6 +236,9 @@ TEST_F(SalesHistoryTest, RefusalsAndTheYearDateExclusivity)
             SCOPED_TRACE(b.text.toStdString());
             f.btnResetClick();
             if (b.box != f.editYear) all(f);
+            // Typed into the box: its "All" is cleared first.
+            b.box->setFocus();
+            if (b.box == f.editPeriod) f.chkPeriodAll->setChecked(false);
             b.box->setText(b.text);
             emit b.box->textEdited(b.text);
             prompter.messages.clear();
