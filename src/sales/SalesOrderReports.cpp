@@ -48,13 +48,13 @@ report::ListLayout withSelection(report::ListLayout layout)
 report::ListLayout shipmentsLayout()
 {
     return withSelection({QStringLiteral("Pengiriman Penjualan"),
-                          {{QStringLiteral("OrderNo"), QStringLiteral("No. Order"), 60},
+                          {{QStringLiteral("OrderNo"), QStringLiteral("No. Order"), 66},
                            {QStringLiteral("CustomerName"), QStringLiteral("Konsumen"), 150},
                            {QStringLiteral("ShippedDate"), QStringLiteral("Tgl Kirim"), 60, Qt::AlignLeft, DateFormat},
                            amount(QStringLiteral("OrderAmount"), QStringLiteral("Total"), 85),
-                           {QStringLiteral("CarrierName"), QStringLiteral("Kurir"), 70},
+                           {QStringLiteral("CarrierName"), QStringLiteral("Kurir"), 80},
                            {QStringLiteral("Driver"), QStringLiteral("Sopir"), 80},
-                           {QStringLiteral("InvoiceNo"), QStringLiteral("No. Invoice"), 60}},
+                           {QStringLiteral("InvoiceNo"), QStringLiteral("No. Invoice"), 72}},
                           {QStringLiteral("OrderAmount")}});
 }
 
@@ -62,7 +62,7 @@ report::ListLayout linesLayout(const QString& title, const QString& noField, con
                                const QString& dateField, const QString& dateCaption, const QString& qtyField)
 {
     return withSelection({title,
-                          {{noField, noCaption, 60},
+                          {{noField, noCaption, 66},
                            {QStringLiteral("CustomerName"), QStringLiteral("Konsumen"), 130},
                            {dateField, dateCaption, 60, Qt::AlignLeft, DateFormat},
                            {qtyField, QStringLiteral("Qty Order"), 55, Qt::AlignRight},
