@@ -26,6 +26,7 @@
 #include "ledger/AccountAmountsWindow.h"
 #include "ledger/VoucherPrintColumns.h"
 #include "platform/report/PreviewForm.h"
+#include "platform/ui/AllNumberBox.h"
 #include "platform/ui/Formats.h"
 #include "platform/ui/ListOpening.h"
 #include "platform/ui/Messages.h"
@@ -90,79 +91,6 @@ int typeOf(const db::Record& r)
     const QVariant type = r.value(QStringLiteral("TransType"));
     return type.isNull() ? 0 : int(db::variantToInt(type));
 }
-
-// A year or period box with its up-down and its "Semua" box: "<All>" while "Semua" is checked;
-// typing or the up-down unchecks it; a box left empty reads "<All>" again.
-struct AllBox {
-    QLineEdit* edit;
-    QToolButton* up;
-    QToolButton* down;
-    QCheckBox* all;
-    int lowest;
-    int highest;
-    std::function<int()> start;  // the value the up-down starts from
-
-    QHBoxLayout* build(QWidget* parent, const char* editName, const char* upName, const char* downName,
-                       const char* allName)
-    {
-        edit = ui::named(new QLineEdit(All, parent), editName);
-        edit->setMaximumWidth(70);
-        up = ui::named(new QToolButton(parent), upName);
-        down = ui::named(new QToolButton(parent), downName);
-        up->setArrowType(Qt::UpArrow);
-        down->setArrowType(Qt::DownArrow);
-        for (QToolButton* b : {up, down}) {
-            b->setAutoRepeat(true);
-            b->setFixedSize(16, 11);
-        }
-        all = ui::named(new QCheckBox(QStringLiteral("Semua"), parent), allName);
-        all->setChecked(true);
-        auto* arrows = new QVBoxLayout;
-        arrows->setSpacing(0);
-        arrows->addWidget(up);
-        arrows->addWidget(down);
-        auto* row = new QHBoxLayout;
-        row->setSpacing(2);
-        row->addWidget(edit);
-        row->addLayout(arrows);
-        row->addSpacing(8);
-        row->addWidget(all);
-        row->addStretch(1);
-
-        QObject::connect(all, &QCheckBox::toggled, edit, [this](bool checked) {
-            if (edit->hasFocus()) return;
-            edit->setText(checked ? All : QString::number(start()));
-        });
-        QObject::connect(edit, &QLineEdit::textEdited, all, [this] { all->setChecked(false); });
-        for (QToolButton* b : {up, down}) {
-            QObject::connect(b, &QToolButton::pressed, edit, [this] {
-                QSignalBlocker quiet(all);
-                all->setChecked(false);
-                edit->setFocus();
-                edit->selectAll();
-            });
-            QObject::connect(b, &QToolButton::clicked, edit, [this, b] { step(b == up ? 1 : -1); });
-        }
-        return row;
-    }
-
-    void step(int delta)
-    {
-        bool number = false;
-        const int value = edit->text().trimmed().toInt(&number);
-        edit->setText(QString::number(number ? std::clamp(value + delta, lowest, highest) : start()));
-        edit->selectAll();
-    }
-
-    // Leaving the box empty puts "<All>" back.
-    void leave()
-    {
-        if (!edit->text().trimmed().isEmpty()) return;
-        QSignalBlocker quiet(all);
-        all->setChecked(true);
-        edit->setText(All);
-    }
-};
 
 }  // namespace
 
@@ -360,8 +288,8 @@ int fiscalYearOr1997()
 }  // namespace
 
 struct TfrmInvHistoryFilter::Boxes {
-    AllBox year{nullptr, nullptr, nullptr, nullptr, 0, 2050, fiscalYearOr1997};
-    AllBox period{nullptr, nullptr, nullptr, nullptr, 1, 12, [] { return 1; }};
+    ui::AllNumberBox year{0, 2050, fiscalYearOr1997, QStringLiteral("Semua")};
+    ui::AllNumberBox period{1, 12, [] { return 1; }, QStringLiteral("Semua")};
 };
 
 TfrmInvHistoryFilter::TfrmInvHistoryFilter(QWidget* parent)
@@ -374,9 +302,9 @@ TfrmInvHistoryFilter::TfrmInvHistoryFilter(QWidget* parent)
     cboTransType->setCurrentIndex(-1);
     form()->addRow(QStringLiteral("Tipe Transaksi:"), cboTransType);
 
-    AllBox& year = boxes_->year;
+    ui::AllNumberBox& year = boxes_->year;
     form()->addRow(QStringLiteral("Tahun:"), year.build(choices, "editYear", "udYearUp", "udYearDown", "chkYearAll"));
-    AllBox& period = boxes_->period;
+    ui::AllNumberBox& period = boxes_->period;
     form()->addRow(QStringLiteral("Periode:"),
                    period.build(choices, "editPeriod", "udPeriodUp", "udPeriodDown", "chkPeriodAll"));
     editYear = year.edit;

@@ -6,7 +6,9 @@
 #include "core/Session.h"
 #include "platform/ui/WindowRegistry.h"
 #include "sales/BillOfLading.h"
+#include "sales/SOReportsForm.h"
 #include "sales/SOReturnsPostForm.h"
+#include "sales/SalesHistoryForm.h"
 #include "sales/SalesOrderForm.h"
 #include "sales/SalesReportsForm.h"
 #include "sales/ShipmentForm.h"
@@ -31,6 +33,8 @@ void registerSalesWindows()
     registerBillOfLadingPrints();
     registerSalesReportWindows();
     registerSalesReturnWindows();
+    registerSalesHistoryWindows();
+    registerSOReportWindows();
 }
 
 }  // namespace sales

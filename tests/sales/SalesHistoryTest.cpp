@@ -1,0 +1,328 @@
+// The sales history on a real company file: which invoice lines show, their values, the
+// filter's bound conditions and its driving table, the year/date exclusivity, the export and
+// the jump to the invoice.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QLocale>
+
+#include "core/LookUpsData.h"
+#include "core/MainMenu.h"
+#include "core/ModalScript.h"
+#include "core/ModuleOpener.h"
+#include "core/Session.h"
+#include "platform/report/PreviewForm.h"
+#include "platform/services/Prompter.h"
+#include "platform/ui/WindowParts.h"
+#include "platform/ui/WindowRegistry.h"
+#include "receivables/ReceivablesFixture.h"
+#include "sales/SalesHistoryForm.h"
+#include "support/TestDoubles.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+QStringList column(db::Dataset& ds, const char* field)
+{
+    QStringList out;
+    for (int r = 0; r < ds.recordCount(); ++r) out << ds.record(r).asString(QString::fromLatin1(field));
+    return out;
+}
+
+QStringList texts(const report::Document& doc, const char* item)
+{
+    return testing_support::printedTexts(doc, QString::fromLatin1(item));
+}
+
+class SalesHistoryTest : public receivables_test::ReceivablesFixture {
+protected:
+    void SetUp() override
+    {
+        ReceivablesFixture::SetUp();
+        // 1: two lines in another currency (Tepung priced per 50 kg sack). 2: a quote in its
+        // number and the description, a customer without salesman, rate 0. 3: not posted.
+        // 4: deleted. 5: posted without lines.
+        db().exec(
+            "UPDATE Company SET FiscalYear = 2024;"
+            "UPDATE Item SET UnitWgtGross = 50 WHERE ItemID = 10000;"
+            "UPDATE Item SET ItemDescription = 'Roti \"Enak\"' WHERE ItemID = 10002;"
+            "INSERT INTO Customer (CustomerID, CustomerNo, CustomerName, SalesmanID) VALUES"
+            " (10001, '1002', 'Toko Baru', NULL);"
+            "INSERT INTO ARInv (ARInvoiceID, InvoiceNo, CustomerID, InvoiceDate, GLPeriod, GLYear, Posted,"
+            " ExchangeRate, DeletedAt) VALUES"
+            " (1, '1001', 10000, '2024-03-05', 3, 2024, 1, 2.5, NULL),"
+            " (2, 'A''1', 10001, '2024-04-10', 4, 2024, 1, 0, NULL),"
+            " (3, '1003', 10000, '2024-04-11', 4, 2024, 0, 1, NULL),"
+            " (4, '1004', 10000, '2024-04-12', 4, 2024, 1, 1, '2024-04-13 08:00:00'),"
+            " (5, '1005', 10000, '2024-02-01', 2, 2024, 1, 1, NULL);"
+            "INSERT INTO ARInvDet (ARInvoiceID, Seq, ItemID, Quantity, UnitPrice, UnitCost) VALUES"
+            " (1, 1, 10001, 10, 10 * 10000, 4 * 10000), (1, 2, 10000, 100, 20000 * 10000, 150 * 10000),"
+            " (2, 1, 10002, 1.5, 3 * 10000, 1.234 * 10000),"
+            " (3, 1, 10001, 1, 10000, 0), (4, 1, 10001, 1, 10000, 0);");
+        core::Session::current().company().load(db());
+        for (const char* table : {"tblCustomer", "tblItem", "tblSalesman"})
+            core::dmLookUps().refreshIfOpen(QString::fromLatin1(table));
+        sales::registerSalesHistoryWindows();
+    }
+    void TearDown() override
+    {
+        TfrmPreview::closeAll();
+        for (const char* name : {"frmSalesHistory", "frmSalesHistoryFilter"})
+            delete ui::WindowRegistry::instance().find(QString::fromLatin1(name));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ReceivablesFixture::TearDown();
+    }
+
+    // The main menu's opening with the filter answered by `choose` then "Filter".
+    TfrmSalesHistory* filtered(const std::function<void(TfrmSalesHistoryFilter&)>& choose)
+    {
+        testing_support::ModalScript script;
+        script.then<TfrmSalesHistoryFilter>("frmSalesHistoryFilter", [&](TfrmSalesHistoryFilter& f) {
+            choose(f);
+            f.btnOK->click();
+            if (f.isVisible()) f.reject();
+        });
+        core::ModuleOpener opener([](const QString&, const QString&) { return true; });
+        opener.open(*core::moduleEntry("mnuSalesHistoryClick"));
+        EXPECT_TRUE(script.done());
+        return ui::WindowRegistry::instance().find<TfrmSalesHistory>(QStringLiteral("frmSalesHistory"));
+    }
+
+    static void all(TfrmSalesHistoryFilter& f)
+    {
+        f.chkYearAll->setChecked(true);
+        f.chkPeriodAll->setChecked(true);
+    }
+
+    testing_support::TempDir dir;
+    services::ScriptedPrompter prompter;
+};
+
+TEST_F(SalesHistoryTest, NeutralChoiceShowsPostedLiveLinesWithTheirValues)
+{
+    TfrmSalesHistory* w = filtered(all);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), "Histori Penjualan");
+    EXPECT_TRUE(w->listStatement().contains("FROM ARInvDet D LEFT OUTER JOIN ARInv I"));
+    EXPECT_TRUE(w->listStatement().contains("WHERE I.Posted = 1 AND I.DeletedAt IS NULL\n") ||
+                w->listStatement().endsWith("WHERE I.Posted = 1 AND I.DeletedAt IS NULL ORDER BY I.GLYear DESC, "
+                                            "I.GLPeriod DESC, I.InvoiceDate DESC, I.InvoiceNo DESC, D.Seq"))
+        << w->listStatement().toStdString();
+    // Newest period first; the lines of one invoice in their order.
+    EXPECT_EQ(column(w->query(), "InvoiceNo"), QStringList({"A'1", "1001", "1001"}));
+    EXPECT_EQ(column(w->query(), "Periodppyyyy"), QStringList({"4/2024", "3/2024", "3/2024"}));
+    // Rate 0 and 2.5; 100 kg of Tepung is two sacks; cost times quantity in cents.
+    struct Row {
+        const char* field;
+        QStringList values;
+    };
+    const Row rows[] = {
+        {"ExtAmount", {"4.5", "100", "40000"}},
+        {"Domestic", {"4.5", "250", "100000"}},
+        {"Profit", {"2.65", "210", "85000"}},
+        {"FullName", {"", "Andi Wijaya", "Andi Wijaya"}},
+    };
+    for (const Row& r : rows) EXPECT_EQ(column(w->query(), r.field), r.values) << r.field;
+}
+
+TEST_F(SalesHistoryTest, PrintedListTotalsOnlyWithRows)
+{
+    TfrmSalesHistory* w = filtered(all);
+    ASSERT_NE(w, nullptr);
+    const report::Document full = TrptSalesHistory(w->query(), false).render();
+    EXPECT_EQ(texts(full, "title"), QStringList{"Histori Penjualan"});
+    EXPECT_EQ(texts(full, "totDomestic"), QStringList{"100,254.50"});
+    EXPECT_EQ(texts(full, "lblTotal"), QStringList{"Totals:"});
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // No rows: title, headings and footer, no totals.
+    w = filtered([](TfrmSalesHistoryFilter& f) { f.editInvoiceNo->setText("none"); });
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->query().recordCount(), 0);
+    const report::Document empty = TrptSalesHistory(w->query(), false).render();
+    EXPECT_EQ(texts(empty, "title"), QStringList{"Histori Penjualan"});
+    EXPECT_EQ(texts(empty, "hdrProfit"), QStringList{"Profit"});
+    EXPECT_EQ(texts(empty, "pageNo").size(), 1);
+    EXPECT_TRUE(texts(empty, "lblTotal").isEmpty());
+    EXPECT_TRUE(texts(empty, "totDomestic").isEmpty());
+}
+
+TEST_F(SalesHistoryTest, FilterBindsEveryChoiceAndPicksTheDrivingTable)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TfrmSalesHistoryFilter&)> choose;
+        QStringList invoices;
+        bool invoiceDriven;
+    };
+    const Case cases[] = {
+        // An invoice without lines shows once the invoice drives the statement.
+        {"customer",
+         [](auto& f) {
+             all(f);
+             ui::chooseKey(f.cboCustomer, 10000);
+         },
+         {"1001", "1001", "1005"},
+         true},
+        {"year", [](auto& f) { f.editYear->setText("2024"); }, {"A'1", "1001", "1001", "1005"}, true},
+        {"invoice number with a quote",
+         [](auto& f) {
+             all(f);
+             f.editInvoiceNo->setText("A'1");
+         },
+         {"A'1"},
+         true},
+        {"item",
+         [](auto& f) {
+             all(f);
+             ui::chooseKey(f.cboItem, 10001);
+         },
+         {"1001"},
+         false},
+        {"salesman",
+         [](auto& f) {
+             all(f);
+             ui::chooseKey(f.cboSalesman, 1);
+         },
+         {"1001", "1001"},
+         false},
+        {"from-date",
+         [](auto& f) {
+             all(f);
+             f.DateFrom = QDate(2024, 4, 1);
+             f.editDateFrom->setText("01 Apr 24");
+         },
+         {"A'1"},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TfrmSalesHistory* w = filtered([&](TfrmSalesHistoryFilter& f) { c.choose(f); });
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->windowTitle(), "Histori Penjualan (Filter)");
+        EXPECT_EQ(column(w->query(), "InvoiceNo"), c.invoices);
+        EXPECT_EQ(w->listStatement().contains("FROM ARInv I LEFT OUTER JOIN ARInvDet D"), c.invoiceDriven);
+        EXPECT_FALSE(w->listStatement().contains("A'1")) << "values are bound";
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(SalesHistoryTest, RefusalsAndTheYearDateExclusivity)
+{
+    testing_support::ModalScript script;
+    script.then<TfrmSalesHistoryFilter>("frmSalesHistoryFilter", [&](TfrmSalesHistoryFilter& f) {
+        // First show: the fiscal year, every period.
+        EXPECT_FALSE(f.chkYearAll->isChecked());
+        EXPECT_EQ(f.editYear->text(), "2024");
+        EXPECT_EQ(f.editPeriod->text(), "<All>");
+        struct Bad {
+            QLineEdit* box;
+            QString text;
+            QString message;
+        };
+        const Bad bad[] = {
+            {f.editYear, "2024) OR (1=1", "Tahun '2024) OR (1=1' tidak sesuai"},
+            {f.editPeriod, "1.5", "Periode '1.5' tidak sesuai"},
+            {f.editItem, "9999", "No. Item '9999' tidak ditemukan."},
+        };
+        for (const Bad& b : bad) {
+            SCOPED_TRACE(b.text.toStdString());
+            f.btnResetClick();
+            if (b.box != f.editYear) all(f);
+            // Typed into the box: its "All" is cleared first.
+            b.box->setFocus();
+            if (b.box == f.editPeriod) f.chkPeriodAll->setChecked(false);
+            b.box->setText(b.text);
+            emit b.box->textEdited(b.text);
+            prompter.messages.clear();
+            f.btnOK->click();
+            ASSERT_EQ(prompter.messages.size(), 1u);
+            EXPECT_TRUE(prompter.messages.back().text.startsWith(b.message)) << prompter.lastText().toStdString();
+            EXPECT_TRUE(f.isVisible());
+            EXPECT_EQ(ui::WindowRegistry::instance().find(QStringLiteral("frmSalesHistory")), nullptr);
+        }
+        f.btnResetClick();
+        // The item number follows the item: typed, it chooses; the choice emptied, it empties.
+        f.editItem->setText("1002");
+        emit f.editItem->textEdited("1002");
+        EXPECT_EQ(ui::chosenKey(f.cboItem), 10001);
+        f.cboItem->setCurrentIndex(-1);
+        EXPECT_EQ(f.editItem->text(), "");
+        // A date after a year turns both to "<All>"; typing a year clears the dates.
+        f.editYear->setText("2024");
+        emit f.editYear->textEdited("2024");
+        f.DateFrom = QDate(2024, 4, 1);
+        f.editDateFrom->setText("01 Apr 24");
+        EXPECT_TRUE(f.chkYearAll->isChecked());
+        EXPECT_EQ(f.editYear->text(), "<All>");
+        f.editYear->setText("2023");
+        emit f.editYear->textEdited("2023");
+        EXPECT_FALSE(f.chkYearAll->isChecked());
+        EXPECT_FALSE(f.DateFrom.isValid());
+        EXPECT_EQ(f.editDateFrom->text(), "");
+        f.reject();
+    });
+    core::ModuleOpener opener([](const QString&, const QString&) { return true; });
+    opener.open(*core::moduleEntry("mnuSalesHistoryClick"));
+    EXPECT_TRUE(script.done());
+}
+
+TEST_F(SalesHistoryTest, ExportAndInvoiceJump)
+{
+    QLocale::setDefault(QLocale(QLocale::Indonesian, QLocale::Indonesia));  // a decimal comma
+    TfrmSalesHistory* w = filtered(all);
+    ASSERT_NE(w, nullptr);
+    for (const char* ext : {"txt", "xls"}) {
+        SCOPED_TRACE(ext);
+        const QString name = QString::fromStdString(dir.file(std::string("history.") + ext));
+        prompter.fileAnswers = {name};
+        w->mnuExportClick();
+        EXPECT_EQ(prompter.fileRequests.back().fileName, "Histori Penjualan");
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(f.readAll()).split("\r\n", Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 4);
+        const QChar sep = QLatin1String(ext) == QLatin1String("xls") ? QChar('\t') : QChar(',');
+        const QStringList head = testing_support::readCsvCells(lines[0], sep);
+        EXPECT_EQ(head.size(), 15);
+        const QStringList roti = testing_support::readCsvCells(lines[1], sep);
+        ASSERT_EQ(roti.size(), 15);
+        EXPECT_EQ(roti[6], "Roti \"Enak\"");
+        EXPECT_EQ(roti[7], "1.5");
+        EXPECT_EQ(roti[14], "");
+        EXPECT_TRUE(lines[1].endsWith(sep));
+        if (sep == ',') {
+            EXPECT_TRUE(lines[1].contains("\"Roti \"\"Enak\"\"\""));
+        }
+    }
+    QLocale::setDefault(QLocale::c());
+
+    // A line opens its invoice; an invoice without lines opens nothing.
+    const auto editors = [] {
+        int n = 0;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t->isVisible() && t->inherits("TfrmARInvoice")) ++n;
+        return n;
+    };
+    w->query().first();
+    w->mnuInvoiceClick();
+    EXPECT_EQ(editors(), 1);
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    TfrmSalesHistory* byCustomer = filtered([](TfrmSalesHistoryFilter& f) { ui::chooseKey(f.cboCustomer, 10000); });
+    ASSERT_NE(byCustomer, nullptr);
+    ASSERT_TRUE(byCustomer->query().locate("InvoiceNo", "1005"));
+    byCustomer->mnuInvoiceClick();
+    EXPECT_EQ(editors(), 1);
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (t->inherits("TfrmARInvoice")) t->close();
+}
+
+}  // namespace
