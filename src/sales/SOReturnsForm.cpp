@@ -46,7 +46,6 @@ ui::ListSettings returnList()
     s.updateTable = QStringLiteral("SOReturn");
     s.keyField = QStringLiteral("SOReturnID");
     s.rowsShown = 11;
-    s.leadingColumns = 8;
     s.filterDialog = FilterName;
     s.hasPrint = true;
     s.hasPosting = true;
