@@ -56,22 +56,6 @@ QVariant shipmentCustomer(db::Database& db, const QVariant& shipmentId)
 
 }  // namespace
 
-namespace sales {
-
-void registerSalesReturnEditor()
-{
-    // Until the return list comes, the registered window is a new return.
-    ui::WindowRegistry::instance().registerFactory(QString::fromLatin1(TfrmSOReturn::InstanceName), []() -> QWidget* {
-        db::Database* db = core::Session::current().database();
-        if (!db) return nullptr;
-        auto* w = new TfrmSOReturn(*db);
-        w->openNew();
-        return w;
-    });
-}
-
-}  // namespace sales
-
 TfrmSOReturn::TfrmSOReturn(db::Database& db, QWidget* parent) : sales::SalesDocumentEditor(db, returnSettings(), parent)
 {
     setWindowTitle(QStringLiteral("Retur Baru"));

@@ -34,12 +34,6 @@ class DateEdit;
 class MasterNumberBox;
 }  // namespace ui
 
-namespace sales {
-
-void registerSalesReturnEditor();
-
-}  // namespace sales
-
 class TfrmSOReturn : public sales::SalesDocumentEditor, private db::DatasetListener {
     Q_OBJECT
 public:

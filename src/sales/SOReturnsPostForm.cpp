@@ -3,6 +3,7 @@
 #include "core/Session.h"
 #include "platform/ui/WindowRegistry.h"
 #include "sales/SOReturnForm.h"
+#include "sales/SOReturnsForm.h"
 #include "sales/ShipmentSearchForm.h"
 
 TfrmSOReturnsPost::TfrmSOReturnsPost(db::Database& db, QWidget* parent)
@@ -35,7 +36,7 @@ void registerSalesReturnWindows()
     ui::WindowRegistry::instance().registerFactory(QStringLiteral("frmSOReturnsPost"),
                                                    core::companyWindow<TfrmSOReturnsPost>());
     registerShipmentSearchWindow();
-    registerSalesReturnEditor();
+    registerSalesReturnListWindows();
 }
 
 }  // namespace sales

@@ -23,7 +23,7 @@ private:
 
 namespace sales {
 
-// The return editor, the return posting dialog and the shipment pick dialog.
+// The returns list with its filter, the return posting dialog and the shipment pick dialog.
 void registerSalesReturnWindows();
 
 }  // namespace sales

@@ -86,7 +86,9 @@ ui::FilterConditions ShipmentFilter::conditions() const
         c.add(QStringLiteral("(S.CarrierID = :fCarrierID)"), {{QStringLiteral("fCarrierID"), carrierId}});
     if (warehouseId >= 1)
         c.add(QStringLiteral("(S.WarehouseID = :fWarehouseID)"), {{QStringLiteral("fWarehouseID"), warehouseId}});
-    if (!orderNo.isEmpty()) c.add(QStringLiteral("(S.OrderNo = :fOrderNo)"), {{QStringLiteral("fOrderNo"), orderNo}});
+    if (!orderNo.isEmpty())
+        c.add(QStringLiteral("(") + numberColumn + QStringLiteral(" = :fOrderNo)"),
+              {{QStringLiteral("fOrderNo"), orderNo}});
     return c;
 }
 

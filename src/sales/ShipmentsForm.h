@@ -27,6 +27,9 @@ struct ShipmentFilter {
     int carrierId = 0;
     int warehouseId = 0;
     QString orderNo;
+    // The column the number matches: the shipment's own number, or the shipment a return
+    // came from.
+    QString numberColumn = QStringLiteral("S.OrderNo");
 
     bool isEmpty() const;
     ui::FilterConditions conditions() const;
