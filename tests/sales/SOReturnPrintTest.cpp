@@ -13,6 +13,7 @@
 #include "core/ModalScript.h"
 #include "core/Session.h"
 #include "platform/ui/WindowRegistry.h"
+#include "sales/SOReturnForm.h"
 #include "sales/SOReturnPrintForm.h"
 #include "sales/SOReturnsForm.h"
 #include "sales/SOReturnsPostForm.h"
@@ -153,6 +154,19 @@ TEST_F(SOReturnPrintTest, AReprintAsksNothingAndMarksNothing)
     EXPECT_EQ(printers.jobs.size(), 1u);
     EXPECT_TRUE(prompter.messages.empty());
     EXPECT_EQ(testing_support::rowsAsText(db(), {"SELECT * FROM SOReturn ORDER BY SOReturnID"}), before);
+}
+
+TEST_F(SOReturnPrintTest, AnOpenReturnEditorIsBroughtForwardAndNothingPrints)
+{
+    auto editor = std::make_unique<TfrmSOReturn>(db());
+    TfrmSOReturnPrint all(db(), 0);
+    all.show();
+    all.btnOK->click();
+    EXPECT_FALSE(all.isVisible());
+    EXPECT_TRUE(printers.dialogs.empty());
+    EXPECT_TRUE(printers.jobs.empty());
+    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_EQ(flag(40) + flag(41), 0);
 }
 
 TEST_F(SOReturnPrintTest, AChangedReturnIsSkippedAndAFailingWriteMarksNone)
