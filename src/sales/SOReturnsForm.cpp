@@ -19,6 +19,7 @@
 #include "platform/ui/WindowRegistry.h"
 #include "receivables/CustomerForm.h"
 #include "sales/SOReturnForm.h"
+#include "sales/SOReturnPrintForm.h"
 #include "sales/SOReturnsPostForm.h"
 
 namespace {
@@ -107,6 +108,13 @@ TfrmSOReturns::TfrmSOReturns(db::Database& db, QWidget* parent) : ui::ListWindow
     mnuCustomer = ui::namedAction(this, "mnuCustomer", QStringLiteral("&Konsumen"));
     mnuEMail = ui::namedAction(this, "mnuEMail", QStringLiteral("E-Mail"));
     mnuData->addAction(mnuCustomer);
+    mnuPrintReturn = ui::namedAction(this, "mnuPrintReturn", QStringLiteral("Cetak &Retur Penjualan..."));
+    mnuPrintBillOfLading = ui::namedAction(this, "mnuPrintBillOfLading", QStringLiteral("Cetak Surat Jalan..."));
+    mnuFunction->insertAction(mnuExport, mnuPrintReturn);
+    popupGrid->addSeparator();
+    popupGrid->addAction(mnuPrintBillOfLading);
+    connect(mnuPrintReturn, &QAction::triggered, this, &TfrmSOReturns::mnuPrintReturnClick);
+    connect(mnuPrintBillOfLading, &QAction::triggered, this, &TfrmSOReturns::mnuPrintReturnClick);
     popupGrid->addSeparator();
     popupGrid->addAction(mnuEMail);
     popupGrid->addAction(mnuCustomer);
@@ -186,6 +194,14 @@ void TfrmSOReturns::mnuCustomerClick()
     guarded([&] {
         ui::WaitCursor wait;
         receivables::openCustomerEditor(query().asInt(QStringLiteral("CustomerID")));
+    });
+}
+
+void TfrmSOReturns::mnuPrintReturnClick()
+{
+    if (!isCurrentReturn()) return;
+    guarded([&] {
+        if (TfrmSOReturnPrint::printReturns(query().database(), currentKey().toLongLong(), this)) mnuRefreshClick();
     });
 }
 

@@ -3,7 +3,7 @@
 // newest first, only those without an invoice while "&Outstanding" is checked; new and edit in
 // the return editor, delete (soft, after a question; a posted return is refused), filter by
 // customer, carrier, warehouse and shipment number, sort by date, shipment or invoice number,
-// the printed list, the return posting (offered again when the list closes), the customer and
+// the printed list, the return's document, the return posting (offered again when the list closes), the customer and
 // e-mail to them.
 
 #include "platform/report/ListReport.h"
@@ -27,9 +27,13 @@ public:
     QAction* mnuSortInvoiceNo;
     QAction* mnuCustomer;
     QAction* mnuEMail;
+    QAction* mnuPrintReturn;
+    QAction* mnuPrintBillOfLading;
 
 public slots:
     void mnuCustomerClick();
+    // The current return's document, on the printer; the list is re-read after a print.
+    void mnuPrintReturnClick();
     void mnuEMailClick();
 
 protected:

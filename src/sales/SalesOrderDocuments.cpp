@@ -157,9 +157,11 @@ QString pickingSlipFreightText(int frtPaymentMethod)
 SalesOrderDocument::~SalesOrderDocument() = default;
 
 SalesOrderDocument::SalesOrderDocument(db::Database& db, const QString& documentTitle, const QString& customerCaption,
-                                       const QString& ordersSql, const QString& linesSql)
-    : documentTitle_(documentTitle),
+                                       const QString& ordersSql, const QString& linesSql, const QString& keyField)
+    : continuationTitle_(documentTitle),
+      documentTitle_(documentTitle),
       customerCaption_(customerCaption),
+      keyField_(keyField),
       letterhead_(std::make_unique<core::DocumentLetterhead>(db))
 {
     page.switchToA4(TfrmBS1::quickReportA4());
@@ -174,8 +176,7 @@ QList<qint64> SalesOrderDocument::orderIds()
 {
     orders_->open();
     QList<qint64> ids;
-    for (orders_->first(); !orders_->eof(); orders_->next())
-        ids << orders_->value(QStringLiteral("OrderID")).toLongLong();
+    for (orders_->first(); !orders_->eof(); orders_->next()) ids << orders_->value(keyField_).toLongLong();
     return ids;
 }
 
@@ -191,7 +192,7 @@ void SalesOrderDocument::build()
     report::DataLevel& level = master().addSubDetail(Lines);
     lines_level_ = &level;
     level.beforeOpen = [this](report::Context& c) {
-        lineRows_->setParameter(QStringLiteral("OrderID"), c.value(Orders, QStringLiteral("OrderID")));
+        lineRows_->setParameter(keyField_, c.value(Orders, keyField_));
         lineRows_->open();
     };
     report::Band& line = level.detail();
@@ -217,7 +218,7 @@ report::Band& SalesOrderDocument::orderFooter(double height)
 
 void SalesOrderDocument::buildHeading(report::Band& band, bool continuation)
 {
-    letterhead_->addTo(band, kWidth, documentTitle_, 64);
+    letterhead_->addTo(band, kWidth, continuation ? continuationTitle_ : documentTitle_, 64);
 
     const double top = kBoxTop, boxHeight = 8 * kLine + 6;
     // The customer.
@@ -240,10 +241,7 @@ void SalesOrderDocument::buildHeading(report::Band& band, bool continuation)
 
     // Where the goods go: the delivery address, or "Same" without one.
     band.box({270, top, 230, boxHeight});
-    band.label(continuation && customerCaption_ == QStringLiteral("Pembeli") ? QStringLiteral(" Ship To")
-                                                                             : QStringLiteral("Tujuan Pengiriman"),
-               {274, top + 2, 220, kLine})
-        .setBold();
+    band.label(shipToCaption(continuation), {274, top + 2, 220, kLine}).setBold();
     const auto shipto = [](const QString& field) {
         return [field](const report::Context& c) -> QVariant {
             return sameAddress(c) ? QVariant() : c.value(Orders, field);
@@ -259,14 +257,23 @@ void SalesOrderDocument::buildHeading(report::Band& band, bool continuation)
                           return sameAddress(c) ? QVariant() : addressLine(c, QStringLiteral("ShipTo"), i);
                       },
                       {274, top + 2 + (3 + i) * kLine, 220, kLine});
-    band.computed(
-        QStringLiteral("lblSame"),
-        [](const report::Context& c) { return sameAddress(c) ? QVariant(QStringLiteral("Same")) : QVariant(); },
-        {274, top + 2 + kLine, 220, kLine});
+    band.computed(QStringLiteral("lblSame"),
+                  [same = sameAddressText(continuation)](const report::Context& c) {
+                      return sameAddress(c) ? QVariant(same) : QVariant();
+                  },
+                  {274, top + 2 + kLine, 220, kLine});
 
     buildOrderBoxes(band, top, continuation);
     buildHeadings(band, kHeadingsTop, continuation);
 }
+
+QString SalesOrderDocument::shipToCaption(bool continuation) const
+{
+    return continuation && customerCaption_ == QStringLiteral("Pembeli") ? QStringLiteral(" Ship To")
+                                                                         : QStringLiteral("Tujuan Pengiriman");
+}
+
+QString SalesOrderDocument::sameAddressText(bool) const { return QStringLiteral("Same"); }
 
 }  // namespace sales
 
@@ -514,4 +521,124 @@ void TrptPickingSlip::buildHeadings(report::Band& band, double top, bool)
     band.label(QStringLiteral("Berat"), {500, top, 100, kLine}).alignRight();
     band.label(QStringLiteral("Total"), {610, top, kWidth - 610, kLine}).alignRight();
     band.line({0, top + kLine + 2}, {kWidth, top + kLine + 2});
+}
+
+// ---------------------------------------------------------------------------------------
+// The sales return
+
+namespace {
+
+double returnExtWeight(const report::Context& c)
+{
+    return c.value(Lines, QStringLiteral("QtyShipped")).toDouble() *
+           c.value(Lines, QStringLiteral("UnitWgtGross")).toDouble();
+}
+
+QVariant nothing(const report::Context&) { return {}; }
+
+}  // namespace
+
+TrptSOReturn::TrptSOReturn(db::Database& db, qint64 returnId)
+    : sales::SalesOrderDocument(
+          db, QStringLiteral("Retur Penjualan"), QStringLiteral("Konsumen"),
+          QStringList{QStringLiteral("SELECT S.SOReturnID, S.ReturnDate, S.Description, S.Posted, "
+                                     "S.BillOfLadingPrinted, S.ReturnNo, S.CustomerID, O.OrderNo,"),
+                      QStringLiteral("C.CustomerNo, C.CustomerName, C.AddressLine1, C.AddressLine2, C.City, "
+                                     "C.StateProv, C.ZipCode, C.Country, C.AllowBackorders,"),
+                      QStringLiteral("St.ShipToName, St.ShipToAddressLine1, St.ShipToAddressLine2, St.ShipToCity, "
+                                     "St.ShipToStateProv, St.ShipToZipCode, St.ShipToCountry,"),
+                      QStringLiteral("W.WarehouseName, Ca.CarrierName, S.ShipmentNo"),
+                      QStringLiteral("FROM SOReturn S"),
+                      // The delivery address is the one of the returned shipment.
+                      QStringLiteral("LEFT JOIN Shipment O ON S.ShipmentID = O.ShipmentID"),
+                      QStringLiteral("LEFT JOIN Customer C ON S.CustomerID = C.CustomerID "
+                                     "LEFT OUTER JOIN Shipto St ON O.ShiptoID = St.ShiptoID"),
+                      QStringLiteral("LEFT OUTER JOIN Warehse W ON W.WarehouseID = S.WarehouseID"),
+                      QStringLiteral("LEFT OUTER JOIN Carrier Ca ON Ca.CarrierID = S.CarrierID"),
+                      returnId > 0 ? QStringLiteral("WHERE S.SOReturnID = :SOReturnID")
+                                   : QStringLiteral("WHERE (S.BillOfLadingPrinted = 0) AND S.DeletedAt IS NULL"),
+                      QStringLiteral("ORDER BY S.ReturnNo")}
+              .join(QLatin1Char('\n')),
+          QStringLiteral("SELECT D.*, It.ItemNo, It.ItemDescription, It.Backorderable, It.UnitWgtGross\n"
+                         "FROM SORetDet D\nLEFT OUTER JOIN Item It ON It.ItemID = D.ItemID\n"
+                         "WHERE D.SOReturnID = :SOReturnID\nORDER BY D.Seq"),
+          QStringLiteral("SOReturnID"))
+{
+    title = QStringLiteral("Retur Penjualan");
+    continuationTitle_ = QStringLiteral("Surat Terima Retur");
+    if (returnId > 0) orders_->setParameter(QStringLiteral("SOReturnID"), returnId);
+    build();
+
+    // Each return counts its own weight from 0.
+    master().detail().beforePrint = [this](report::Context&) { totExtWeight_ = 0; };
+
+    report::Band& line = lines().detail();
+    line.afterPrint = [this](report::Context& c) {
+        ++linesPrinted_;
+        totExtWeight_ += returnExtWeight(c);
+    };
+    line.fieldOf(Lines, QStringLiteral("QtyShipped"), {0, 0, 60, kLine}, {}, QStringLiteral("QtyShipped")).alignRight();
+    line.fieldOf(Lines, QStringLiteral("ItemNo"), {70, 0, 110, kLine}, {}, QStringLiteral("ItemNo"));
+    line.computed(QStringLiteral("Description"), &lineDescription, {190, 0, 300, kLine});
+    line.fieldOf(Lines, QStringLiteral("UnitWgtGross"), {500, 0, 100, kLine}, {}, QStringLiteral("UnitWgtGross"))
+        .alignRight();
+    line.computed(QStringLiteral("ExtWeight"), [](const report::Context& c) -> QVariant { return returnExtWeight(c); },
+                  {610, 0, kWidth - 610, kLine})
+        .alignRight();
+
+    report::Band& foot = orderFooter(6 * kLine + 16);
+    foot.line({0, 2}, {kWidth, 2});
+    foot.label(QStringLiteral("Total Berat"), {500, 6, 100, kLine}).setBold().alignRight();
+    foot.computed(
+            QStringLiteral("totExtWeight"), [this](const report::Context&) -> QVariant { return totExtWeight_; },
+            {610, 6, kWidth - 610, kLine}, QStringLiteral("#,###,##0.####;(#,###,##0.####)"))
+        .setBold()
+        .alignRight();
+    foot.label(QStringLiteral("Penerima,"), {40, 2 * kLine + 10, 160, kLine}).alignCenter();
+    foot.label(QStringLiteral("Hormat Kami,"), {kWidth - 200, 2 * kLine + 10, 160, kLine}).alignCenter();
+    foot.label(QStringLiteral("(.......................)"), {40, 5 * kLine + 10, 160, kLine}).alignCenter();
+    foot.label(QStringLiteral("(.......................)"), {kWidth - 200, 5 * kLine + 10, 160, kLine}).alignCenter();
+}
+
+void TrptSOReturn::buildOrderBoxes(report::Band& band, double top, bool continuation)
+{
+    if (continuation)
+        orderBoxes(band, top, true,
+                   {{{}, QStringLiteral(" No. Order"), QStringLiteral("OrderNo"), {}},
+                    // The return carries no purchase order or ship date of its own.
+                    {{}, QStringLiteral("No. PO"), QStringLiteral("PurchaseOrderNo"), {}, &nothing},
+                    {{}, QStringLiteral("Tgl. Kirim"), QStringLiteral("ShipDate"), {}, &nothing},
+                    {{}, QStringLiteral("Gudang"), QStringLiteral("WarehouseName"), {}}},
+                   QStringLiteral("Deskripsi"));
+    else
+        orderBoxes(band, top, false,
+                   {{QStringLiteral(" No. Retur"), {}, QStringLiteral("ReturnNo"), {}},
+                    {QStringLiteral(" No. Pengiriman"), {}, QStringLiteral("ShipmentNo"), {}},
+                    {QStringLiteral(" Tgl. Retur"), {}, QStringLiteral("ReturnDate"), DateFormat},
+                    {QStringLiteral(" Gudang"), {}, QStringLiteral("WarehouseName"), {}}},
+                   QStringLiteral(" Deskripsi"));
+}
+
+void TrptSOReturn::buildHeadings(report::Band& band, double top, bool continuation)
+{
+    const auto pick = [continuation](const char* first, const char* later) {
+        return QString::fromLatin1(continuation ? later : first);
+    };
+    band.line({0, top - 2}, {kWidth, top - 2});
+    band.label(pick(" Qty Kirim", "Qty Kirim"), {0, top, 60, kLine}).alignRight();
+    band.label(pick(" No. Item", "No. Item"), {70, top, 110, kLine});
+    band.label(pick(" Deskripsi", "Deskripsi"), {190, top, 300, kLine});
+    band.label(pick(" Berat (Kg)", "Berat"), {500, top, 100, kLine}).alignRight();
+    band.label(pick("Total (Kg)", "Total"), {610, top, kWidth - 610, kLine}).alignRight();
+    band.line({0, top + kLine + 2}, {kWidth, top + kLine + 2});
+}
+
+QString TrptSOReturn::shipToCaption(bool continuation) const
+{
+    return continuation ? QStringLiteral("Alamat Penerima") : QStringLiteral("Kirim Ke");
+}
+
+QString TrptSOReturn::sameAddressText(bool continuation) const
+{
+    return continuation ? QStringLiteral("Same") : QStringLiteral("Sesuai alamat utama");
 }

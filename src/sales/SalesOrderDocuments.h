@@ -1,8 +1,9 @@
 #pragma once
 // The printed documents of sales orders: the quotation ("Quote") and the picking slip ("Bukti
-// Pengambilan"). Each order starts a new page numbered 1 with the letterhead (the logo when the
-// company has one), the customer, the delivery address ("Same" without one), the order's own
-// boxes and the column headings; pages that continue an order's lines repeat that heading
+// Pengambilan"); and of sales returns ("Retur Penjualan"), which share their heading. Each
+// document starts a new page numbered 1 with the letterhead (the logo when the company has
+// one), the customer, the delivery address ("Same" without one), the document's own boxes and
+// the column headings; pages that continue a document's lines repeat that heading
 // with "Page n". The quotation closes an order with its subtotal, taxes, total, currency,
 // terms and the customer's message, and the company's invoice message at the foot of the
 // page; the picking slip prints what is still to be picked of each line and closes with the
@@ -58,12 +59,20 @@ class SalesOrderDocument : public report::Report {
 public:
     ~SalesOrderDocument() override;
 
-    // The orders the order query selects, in their printed order.
+    // The documents the document query selects, in their printed order.
     QList<qint64> orderIds();
 
 protected:
+    // `keyField` links a document row to its lines (the lines query's parameter of that name).
     SalesOrderDocument(db::Database& db, const QString& documentTitle, const QString& customerCaption,
-                       const QString& ordersSql, const QString& linesSql);
+                       const QString& ordersSql, const QString& linesSql,
+                       const QString& keyField = QStringLiteral("OrderID"));
+
+    // The delivery address box's caption and the text printed there without a delivery address.
+    virtual QString shipToCaption(bool continuation) const;
+    virtual QString sameAddressText(bool continuation) const;
+    // The title of continuation pages (the first page's title by default).
+    QString continuationTitle_;
 
     // The order's boxes right of and below the addresses, and the line headings.
     virtual void buildOrderBoxes(report::Band& band, double top, bool continuation) = 0;
@@ -86,7 +95,7 @@ protected:
 private:
     void buildHeading(report::Band& band, bool continuation);
 
-    QString documentTitle_, customerCaption_;
+    QString documentTitle_, customerCaption_, keyField_;
     std::unique_ptr<core::DocumentLetterhead> letterhead_;
     report::DataLevel* lines_level_ = nullptr;
 };
@@ -114,4 +123,21 @@ protected:
 
 private:
     double totOExtWeight_ = 0;
+};
+
+// The printed sales return: one per return (by `ReturnNo`), each from a new page numbered 1;
+// the returned lines with their weights, "Total Berat" and the two signatures.
+class TrptSOReturn : public sales::SalesOrderDocument {
+public:
+    // The return `returnId` whether printed or not; with 0, the returns not printed yet.
+    TrptSOReturn(db::Database& db, qint64 returnId);
+
+protected:
+    void buildOrderBoxes(report::Band& band, double top, bool continuation) override;
+    void buildHeadings(report::Band& band, double top, bool continuation) override;
+    QString shipToCaption(bool continuation) const override;
+    QString sameAddressText(bool continuation) const override;
+
+private:
+    double totExtWeight_ = 0;
 };

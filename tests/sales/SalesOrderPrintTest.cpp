@@ -87,12 +87,6 @@ protected:
         list()->findChild<QAction*>(command)->trigger();
         ASSERT_TRUE(script.done());
     }
-    static QStringList pageTexts(const report::Document& doc, const char* name)
-    {
-        QStringList all;
-        for (const report::Page& p : doc.pages) all += p.texts(QString::fromLatin1(name));
-        return all;
-    }
 };
 
 TEST_F(SalesOrderPrintTest, QuotationTextsFollowTheirRules)
@@ -199,13 +193,13 @@ TEST_F(SalesOrderPrintTest, PickingSlipsStartEachOrderOnPageOneWithItsOwnWeight)
     EXPECT_TRUE(doc.pages[2].texts("lblPageNumber").isEmpty());
     EXPECT_EQ(doc.pages[3].texts("lblPageNumber"), QStringList{"Page 2"});
     EXPECT_EQ(doc.pages[3].texts("OrderNo"), QStringList{"10002"});
-    EXPECT_EQ(pageTexts(doc, "totOExtWeight").last(), "3,500");
+    EXPECT_EQ(doc.texts("totOExtWeight").last(), "3,500");
     EXPECT_EQ(doc.pages[2].texts("ShipToName"), QStringList{"Toko"});
 
     // A quotation printed alone picks nothing.
     const report::Document quote = TrptPickingSlip(db(), 3).render();
-    EXPECT_EQ(pageTexts(quote, "QtyOnOrder"), QStringList{"0"});
-    EXPECT_EQ(pageTexts(quote, "totOExtWeight"), QStringList{"0"});
+    EXPECT_EQ(quote.texts("QtyOnOrder"), QStringList{"0"});
+    EXPECT_EQ(quote.texts("totOExtWeight"), QStringList{"0"});
 }
 
 TEST_F(SalesOrderPrintTest, TheBatchPrintsOnceWithTheCopiesAndMarksOnYesOnly)
@@ -225,7 +219,7 @@ TEST_F(SalesOrderPrintTest, TheBatchPrintsOnceWithTheCopiesAndMarksOnYesOnly)
     EXPECT_FALSE(printers.dialogs[0].collate);
     ASSERT_EQ(printers.jobs.size(), 1u);
     EXPECT_EQ(printers.jobs[0].request.copies, 1);
-    EXPECT_EQ(pageTexts(printers.jobs[0].document, "OrderNo"),
+    EXPECT_EQ(printers.jobs[0].document.texts("OrderNo"),
               (QStringList{"10000", "10001", "10002", "10000", "10001", "10002", "10000", "10001", "10002"}));
     EXPECT_EQ(prompter.lastText(), "Apakah bukti pengambilan telah tercetak?");
     EXPECT_EQ(flag(1) + flag(2) + flag(5), 0);
@@ -329,7 +323,7 @@ TEST_F(SalesOrderPrintTest, TheQuotePrintWritesNothing)
     l->mnuPrintQuoteClick();
     ASSERT_TRUE(script.done());
     ASSERT_EQ(printers.jobs.size(), 1u);
-    EXPECT_EQ(pageTexts(printers.jobs[0].document, "OrderNo"), QStringList{"10003"});
+    EXPECT_EQ(printers.jobs[0].document.texts("OrderNo"), QStringList{"10003"});
     EXPECT_TRUE(prompter.messages.empty());
     EXPECT_EQ(testing_support::rowsAsText(db(), {"SELECT * FROM SOrder ORDER BY OrderID"}), before);
 }

@@ -30,6 +30,13 @@ QStringList Page::texts(const QString& itemName) const
     return out;
 }
 
+QStringList Document::texts(const QString& itemName) const
+{
+    QStringList out;
+    for (const Page& p : pages) out += p.texts(itemName);
+    return out;
+}
+
 QStringList Page::allTexts() const
 {
     QStringList out;

@@ -94,6 +94,8 @@ struct Document {
     std::vector<Page> pages;
 
     int pageCount() const { return static_cast<int>(pages.size()); }
+    // Texts of the items with this name, page by page.
+    QStringList texts(const QString& itemName) const;
     QSizeF pageSizeMm() const { return {unitsToMm(pageSize.width()), unitsToMm(pageSize.height())}; }
 };
 
