@@ -10,7 +10,6 @@
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Formats.h"
 #include "platform/ui/Messages.h"
-#include "platform/ui/ScreenScale.h"
 
 namespace {
 
@@ -47,9 +46,7 @@ TfrmBankVoucher::TfrmBankVoucher(db::Database& db, const bank::VoucherKind& kind
 
     header().addListener(this);
     lines()->addListener(this);
-    // As wide as the lines' columns (scaled), with room for the scroll bar and the frame.
-    const ui::ScreenScale& scale = ui::ScreenScale::instance();
-    resize(std::max(width(), scale.listClientWidth(scale.scaleColumns(linesGrid()), 16)), height());
+    widenToLines();
     showTotals();
 }
 

@@ -20,7 +20,6 @@
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Formats.h"
 #include "platform/ui/Messages.h"
-#include "platform/ui/ScreenScale.h"
 #include "platform/ui/WindowParts.h"
 
 namespace {
@@ -57,8 +56,7 @@ TfrmAPCheque::TfrmAPCheque(db::Database& db, QWidget* parent) : core::DocumentEd
     buildHeader();
     buildLines();
     header().addListener(this);
-    const ui::ScreenScale& scale = ui::ScreenScale::instance();
-    resize(std::max(width(), scale.listClientWidth(scale.scaleColumns(linesGrid()), 16)), height());
+    widenToLines();
 }
 
 TfrmAPCheque::~TfrmAPCheque() { header().removeListener(this); }

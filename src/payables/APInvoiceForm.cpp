@@ -23,7 +23,6 @@
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Formats.h"
 #include "platform/ui/Messages.h"
-#include "platform/ui/ScreenScale.h"
 
 namespace {
 
@@ -52,9 +51,7 @@ TfrmAPInvoice::TfrmAPInvoice(db::Database& db, QWidget* parent)
     lblDescription->setVisible(descriptions);
     buildLines();
     setTabOrder(editDiscPC, linesGrid());
-    // As wide as the lines' columns (scaled), with room for the scroll bar and the frame.
-    const ui::ScreenScale& scale = ui::ScreenScale::instance();
-    resize(std::max(width(), scale.listClientWidth(scale.scaleColumns(linesGrid()), 16)), height());
+    widenToLines();
 }
 
 void TfrmAPInvoice::buildLines()

@@ -19,7 +19,6 @@
 #include "platform/ui/MasterNumberBox.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/PickButtonDelegate.h"
-#include "platform/ui/ScreenScale.h"
 #include "platform/ui/WindowParts.h"
 #include "purchasing/PurchaseDocumentParts.h"
 #include "purchasing/ReceiptRules.h"
@@ -66,9 +65,7 @@ TfrmInvReceipt::TfrmInvReceipt(db::Database& db, QWidget* parent)
     buildHeader();
     buildLines();
     header().addListener(this);
-    // As wide as the lines' columns (scaled), with room for the scroll bar and the frame.
-    const ui::ScreenScale& scale = ui::ScreenScale::instance();
-    resize(std::max(width(), scale.listClientWidth(scale.scaleColumns(linesGrid()), 16)), height());
+    widenToLines();
 }
 
 TfrmInvReceipt::~TfrmInvReceipt() { header().removeListener(this); }

@@ -20,7 +20,6 @@
 #include "platform/ui/MemoBinder.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/PickButtonDelegate.h"
-#include "platform/ui/ScreenScale.h"
 #include "platform/ui/WindowParts.h"
 #include "purchasing/PurchaseDocumentParts.h"
 #include "purchasing/ReceiptOrderSearchForm.h"
@@ -85,8 +84,7 @@ TfrmPOReturn::TfrmPOReturn(db::Database& db, QWidget* parent)
     buildHeader();
     buildLines();
     header().addListener(this);
-    const ui::ScreenScale& scale = ui::ScreenScale::instance();
-    resize(std::max(width(), scale.listClientWidth(scale.scaleColumns(linesGrid()), 16)), height());
+    widenToLines();
 }
 
 TfrmPOReturn::~TfrmPOReturn() { header().removeListener(this); }

@@ -71,8 +71,7 @@ TfrmPurchaseOrder::TfrmPurchaseOrder(db::Database& db, QWidget* parent)
     buildHeader();
     buildLines();
     header().addListener(this);
-    const ui::ScreenScale& scale = ui::ScreenScale::instance();
-    resize(std::max(width(), scale.listClientWidth(scale.scaleColumns(linesGrid()), 16)), height());
+    widenToLines();
 }
 
 TfrmPurchaseOrder::~TfrmPurchaseOrder() { header().removeListener(this); }

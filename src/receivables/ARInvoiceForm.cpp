@@ -20,7 +20,6 @@
 #include "platform/ui/MasterNumberBox.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/PickButtonDelegate.h"
-#include "platform/ui/ScreenScale.h"
 #include "platform/ui/WindowParts.h"
 #include "receivables/ARInvoiceBalanceForm.h"
 #include "receivables/CustomerForm.h"
@@ -81,8 +80,7 @@ TfrmARInvoice::TfrmARInvoice(db::Database& db, QWidget* parent)
     buildHeader();
     buildLines();
     header().addListener(this);
-    const ui::ScreenScale& scale = ui::ScreenScale::instance();
-    resize(std::max(width(), scale.listClientWidth(scale.scaleColumns(linesGrid()), 16)), height());
+    widenToLines();
 }
 
 TfrmARInvoice::~TfrmARInvoice() { header().removeListener(this); }

@@ -16,7 +16,6 @@
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Formats.h"
 #include "platform/ui/Messages.h"
-#include "platform/ui/ScreenScale.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/WindowParts.h"
 #include "receivables/CustomerSearchForm.h"
@@ -90,8 +89,7 @@ TfrmARPayment::TfrmARPayment(db::Database& db, QWidget* parent) : core::Document
     buildHeader();
     buildLines();
     header().addListener(this);
-    const ui::ScreenScale& scale = ui::ScreenScale::instance();
-    resize(std::max(width(), scale.listClientWidth(scale.scaleColumns(linesGrid()), 16)), height());
+    widenToLines();
 }
 
 TfrmARPayment::~TfrmARPayment() { header().removeListener(this); }

@@ -18,7 +18,6 @@
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/MasterNumberBox.h"
 #include "platform/ui/Messages.h"
-#include "platform/ui/ScreenScale.h"
 #include "platform/ui/WindowParts.h"
 #include "platform/ui/WindowRegistry.h"
 #include "receivables/InvoiceNumbering.h"
@@ -72,8 +71,7 @@ TfrmSalesOrder::TfrmSalesOrder(db::Database& db, QWidget* parent)
     buildHeader();
     buildLines();
     header().addListener(this);
-    const ui::ScreenScale& scale = ui::ScreenScale::instance();
-    resize(std::max(width(), scale.listClientWidth(scale.scaleColumns(linesGrid()), 16)), height());
+    widenToLines();
 }
 
 TfrmSalesOrder::~TfrmSalesOrder() { header().removeListener(this); }

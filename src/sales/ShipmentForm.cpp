@@ -19,7 +19,6 @@
 #include "platform/ui/Binders.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Messages.h"
-#include "platform/ui/ScreenScale.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/WindowParts.h"
 #include "platform/ui/WindowRegistry.h"
@@ -73,8 +72,7 @@ TfrmShipment::TfrmShipment(db::Database& db, QWidget* parent)
     buildHeader();
     buildLines();
     header().addListener(this);
-    const ui::ScreenScale& scale = ui::ScreenScale::instance();
-    resize(std::max(width(), scale.listClientWidth(scale.scaleColumns(linesGrid()), 16)), height());
+    widenToLines();
 }
 
 TfrmShipment::~TfrmShipment() { header().removeListener(this); }

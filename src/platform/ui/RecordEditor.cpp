@@ -24,6 +24,7 @@
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/ListWindow.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/ScreenScale.h"
 #include "platform/ui/WindowParts.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/ui/WindowSizing.h"
@@ -776,6 +777,12 @@ void RecordEditor::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (!event->spontaneous()) sizer_->firstShow();
+}
+
+void RecordEditor::widenToLines()
+{
+    const ScreenScale& scale = ScreenScale::instance();
+    resize(std::max(width(), scale.listClientWidth(scale.scaleColumns(linesGrid_), 16)), height());
 }
 
 }  // namespace ui

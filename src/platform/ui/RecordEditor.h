@@ -191,6 +191,9 @@ public slots:
 
 protected:
     QTableView* linesGrid() const { return linesGrid_; }
+    // Widens the window to the lines' columns (scaled), with room for the scroll bar and the
+    // frame; never narrower than it is. Called at the end of an editor's constructor.
+    void widenToLines();
     DatasetModel* linesModel() const { return linesModel_; }
 
     // ---- what a module fills in
