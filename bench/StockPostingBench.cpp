@@ -2,11 +2,17 @@
 // transfer) over 1,000 items and three warehouses, posted in one run as the posting dialog does
 // it, into an empty stock history and into one already holding 1,000,000 lines; reports
 // adjustment lines per second. The company file has the full schema, every index included.
+//
+// Every iteration also posts the same documents, in a file alike, document by document through
+// the stock ledger's per-line form (as the posting ran before its set form), and reports how many
+// times faster the set form is as `x_per_line`.
 #include <benchmark/benchmark.h>
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include "BenchCompany.h"
+#include "core/DocumentPosting.h"
 #include "inventory/AdjustmentPosting.h"
 
 namespace {
@@ -32,30 +38,54 @@ void writeAdjustments(db::Database& db, int adjustments)
     tx.commit();
 }
 
+std::unique_ptr<db::Database> company(const QTemporaryDir& dir, const char* file, int existing, int adjustments)
+{
+    const QString path = dir.filePath(QString::fromLatin1(file));
+    auto db = existing == 0 ? bench::emptyCompany(path)
+                            : bench::copyOfTemplate(QStringLiteral("stock-%1").arg(existing), path,
+                                                    [&](db::Database& d) { bench::addStockHistory(d, existing); });
+    writeAdjustments(*db, adjustments);
+    return db;
+}
+
 void BM_AdjustmentPosting(benchmark::State& state)
 {
     const int adjustments = static_cast<int>(state.range(0));
     const int existing = static_cast<int>(state.range(1));
+    double setNs = 0, perLineNs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("bench.abs"));
-        auto db = existing == 0 ? bench::emptyCompany(path)
-                                : bench::copyOfTemplate(QStringLiteral("stock-%1").arg(existing), path,
-                                                        [&](db::Database& d) { bench::addStockHistory(d, existing); });
-        writeAdjustments(*db, adjustments);
+        auto db = company(dir, "bench.abs", existing, adjustments);
+        auto reference = company(dir, "per-line.abs", existing, adjustments);
         state.ResumeTiming();
 
+        QElapsedTimer timer;
+        timer.start();
         inventory::AdjustmentPosting posting(*db);
         const auto result = posting.post(posting.unposted());
+        setNs += double(timer.nsecsElapsed());
         if (result.posted != adjustments) state.SkipWithError("not every adjustment was posted");
 
         state.PauseTiming();
+        timer.restart();
+        {
+            core::DocumentPosting perLine(*reference, "IAdjust", "AdjustmentID");
+            inventory::StockLedger stock(*reference);
+            const auto r = perLine.post(perLine.unposted(), [&](const core::CountedDocument& d) {
+                inventory::AdjustmentPosting::moveStock(*reference, stock, d.key);
+            });
+            if (r.posted != adjustments) state.SkipWithError("the per-line form did not post every adjustment");
+        }
+        perLineNs += double(timer.nsecsElapsed());
         db.reset();
+        reference.reset();
         state.ResumeTiming();
     }
     state.counters["lines/s"] = benchmark::Counter(double(adjustments) * LinesPerAdjustment * double(state.iterations()),
                                                    benchmark::Counter::kIsRate);
+    state.counters["x_per_line"] = setNs > 0 ? perLineNs / setNs : 0;
+    state.counters["per_line_ms"] = perLineNs / 1e6 / double(state.iterations());
 }
 
 }  // namespace
