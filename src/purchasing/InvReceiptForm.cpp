@@ -275,6 +275,7 @@ void TfrmInvReceipt::orderChanged()
         h.setValue(PurchaseOrderNo, QVariant());
         // The lines stay as received goods without their order lines.
         if (l) core::unlinkLines(*l);
+        orderBox_->showNumber();
         return;
     }
     const purchasing::OpenPurchaseOrder order =
@@ -282,6 +283,7 @@ void TfrmInvReceipt::orderChanged()
     h.setValue(PurchaseOrderNo, order.number);
     if (h.isNull(VendorID)) h.setValue(VendorID, order.vendorId);
     if (!order.warehouseId.isNull()) h.setValue(QStringLiteral("WarehouseID"), order.warehouseId);
+    orderBox_->showNumber();
     if (!l) return;
     NextDetailLineNo = core::replaceLines(*l, [&] {
         for (const purchasing::OpenOrderLine& o : order.lines) {

@@ -50,7 +50,8 @@ OpenPurchaseOrder openPurchaseOrder(db::Database& db, qint64 orderId, qint64 ven
     while (lines.step()) {
         const double open = core::openQuantity(lines.getDouble(2), lines.getDouble(3));
         if (open <= 0) continue;
-        order.lines.push_back({lines.getInt(0), lines.getInt64(1), open, lines.getValue(4)});
+        order.lines.push_back(
+            {lines.getInt(0), lines.getInt64(1), open, lines.isNull(4) ? QVariant() : db::moneyValue(lines.getMoney(4))});
     }
     return order;
 }

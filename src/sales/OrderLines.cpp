@@ -46,10 +46,14 @@ std::vector<LineLeft> linesLeft(db::Database& db, int64_t orderId)
         const PickingTerms terms{OnOrder, st.getInt(7), st.getBool(6)};
         l.left = qtyToPick(terms, st.getDouble(2), st.getDouble(3), st.getBool(4), st.getBool(5));
         l.line.open = l.left;
-        l.line.unitPrice = st.getValue(8);
+        // Money columns come back as ten-thousandths: read as money.
+        const auto money = [&st](int column) {
+            return st.isNull(column) ? QVariant() : db::moneyValue(st.getMoney(column));
+        };
+        l.line.unitPrice = money(8);
         l.line.percentDiscount = st.getValue(9);
-        l.line.unitPriceB4Disc = st.getValue(10);
-        l.line.unitCost = st.getValue(11);
+        l.line.unitPriceB4Disc = money(10);
+        l.line.unitCost = money(11);
         l.line.taxCodes = st.getValue(12);
         l.line.itemOvDesc = st.getValue(13);
         out.push_back(std::move(l));

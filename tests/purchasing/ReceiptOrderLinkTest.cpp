@@ -94,10 +94,10 @@ TEST_F(ReceiptOrderLinkTest, TheOrderOffersItsOpenLinesWithItsVendorWarehouseAnd
                        .arg(l.asInt("Seq"))
                        .arg(l.asInt("VItemID"))
                        .arg(l.asDouble("QtyReceived"))
-                       .arg(l.asMoney("UnitCost").toString())
+                       .arg(QString::fromStdString(l.asMoney("UnitCost").toString()))
                        .arg(l.asInt("OrderID"));
     }
-    EXPECT_EQ(offered, (QStringList{"1|2|10|12000.00|50", "3|6|6|10.00|50"}));
+    EXPECT_EQ(offered, (QStringList{"1|2|10|12000.0000|50", "3|6|6|10.0000|50"}));
     // A line added by hand follows the order's lines and belongs to no order line.
     l.append();
     l.setValue("VItemID", 2);
@@ -225,7 +225,7 @@ TEST_F(ReceiptOrderLinkTest, TheVendorStaysWhileTheReceiptNamesTheOrderAndFeesAr
     auto w = receiptOf(50);
     EXPECT_THROW(w->header().setValue("VendorID", 10007), ui::InputError);
     w->editVendorFeesByCost->setText("150");
-    w->editVendorFeesByCost->editingFinished();
+    emit w->editVendorFeesByCost->textEdited("150");
     ASSERT_TRUE(w->save());
     EXPECT_EQ(scalar("SELECT VendorFeesByCost FROM IReceipt WHERE OrderID = 50").toLongLong(), 1500000);
 }

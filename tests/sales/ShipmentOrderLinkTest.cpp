@@ -13,6 +13,7 @@
 #include "sales/SalesOrderDocuments.h"
 #include "sales/SalesOrderForm.h"
 #include "sales/ShipmentForm.h"
+#include "support/TestSupport.h"
 
 using namespace sales_test;
 
@@ -43,6 +44,8 @@ protected:
         SalesFixture::TearDown();
     }
 
+    QStringList rows(const char* sql) { return testing_support::rowsAsText(db(), {sql}); }
+
     std::unique_ptr<TfrmShipment> shipmentOf(qint64 orderId)
     {
         auto w = std::make_unique<TfrmShipment>(db());
@@ -63,7 +66,7 @@ protected:
                        .arg(l.asInt("Seq"))
                        .arg(l.asInt("ItemID"))
                        .arg(l.asDouble("QtyShipped"))
-                       .arg(l.asMoney("UnitPrice").toString());
+                       .arg(QString::fromStdString(l.asMoney("UnitPrice").toString()));
         }
         return out;
     }
@@ -102,7 +105,7 @@ TEST_F(ShipmentOrderLinkTest, ABackOrderShipsSecondAndTheOrderCompletes)
     auto first = shipmentOf(60);
     EXPECT_EQ(first->editSOrderNo->text(), "0060");
     EXPECT_EQ(first->header().asInt("ShiptoID"), 1);
-    EXPECT_EQ(offered(*first), (QStringList{"1|10001|10|3500.00", "2|10000|100|10000.00"}));
+    EXPECT_EQ(offered(*first), (QStringList{"1|10001|10|3500.0000", "2|10000|100|10000.0000"}));
     setQty(*first, 0, 6);
     ASSERT_TRUE(first->save()) << prompter.lastText().toStdString();
     EXPECT_EQ(orderState(), (QStringList{"order|2|1", "1|6|0", "2|100|0"}));
@@ -125,7 +128,7 @@ TEST_F(ShipmentOrderLinkTest, ABackOrderShipsSecondAndTheOrderCompletes)
     }
 
     auto second = shipmentOf(60);
-    EXPECT_EQ(offered(*second), QStringList{"1|10001|4|3500.00"});
+    EXPECT_EQ(offered(*second), QStringList{"1|10001|4|3500.0000"});
     ASSERT_TRUE(second->save()) << prompter.lastText().toStdString();
     EXPECT_EQ(orderState(), (QStringList{"order|3|2", "1|10|0", "2|100|0"}));
     EXPECT_DOUBLE_EQ(toPick(1), 0);
@@ -149,7 +152,7 @@ TEST_F(ShipmentOrderLinkTest, DeletingAnUnpostedShipmentGivesTheOrderBack)
 
     sales::deleteShipment(db(), 40);
     EXPECT_EQ(orderState(), (QStringList{"order|2|0", "1|0|0", "2|0|0"}));
-    EXPECT_FALSE(scalar("SELECT DeletedAt FROM Shipment WHERE ShipmentID = 40").isNull());
+    EXPECT_EQ(rows("SELECT DeletedAt IS NOT NULL FROM Shipment WHERE ShipmentID = 40"), QStringList{"1"});
 
     auto again = shipmentOf(60);
     ASSERT_TRUE(again->save()) << prompter.lastText().toStdString();
