@@ -11,19 +11,13 @@
 
 namespace core {
 
-namespace {
-
-bool posted(const db::Record& r) { return !r.isNull(QStringLiteral("Posted")) && r.asBool(QStringLiteral("Posted")); }
-
-}  // namespace
-
 PostedDocumentSearch::PostedDocumentSearch(db::Database& db, const Kind& kind, QWidget* parent)
     : ui::PickDialog(parent, SearchBoxes::Own),
       documents(db, kind.table),
       parties(db, {QStringLiteral("SELECT DISTINCT P.%1, P.%2").arg(kind.partyKey, kind.partyName),
                    QStringLiteral("FROM %1 D").arg(kind.table),
                    QStringLiteral("INNER JOIN %1 P ON P.%2 = D.%2").arg(kind.partyTable, kind.partyKey),
-                   QStringLiteral("WHERE D.Posted = 1"), QStringLiteral("ORDER BY P.%1").arg(kind.partyName)}),
+                   QStringLiteral("WHERE D.%1 = %2").arg(kind.offeredColumn).arg(kind.offeredValue), QStringLiteral("ORDER BY P.%1").arg(kind.partyName)}),
       kind_(kind),
       partyNames_(db, {QStringLiteral("SELECT %1, %2").arg(kind.partyKey, kind.partyName),
                        QStringLiteral("FROM %1").arg(kind.partyTable)})
@@ -51,8 +45,13 @@ PostedDocumentSearch::PostedDocumentSearch(db::Database& db, const Kind& kind, Q
     btnCancel->setText(QStringLiteral("&Cancel"));
     fitToColumns(10);
     sortByCode();
-    documents.setFilter(posted);
+    documents.setFilter([this](const db::Record& r) { return offered(r); });
     documents.open();
+}
+
+bool PostedDocumentSearch::offered(const db::Record& r) const
+{
+    return !r.isNull(kind_.offeredColumn) && r.asInt(kind_.offeredColumn) == kind_.offeredValue;
 }
 
 qint64 PostedDocumentSearch::documentId() const { return currentKey().toLongLong(); }
@@ -63,9 +62,10 @@ void PostedDocumentSearch::setPartyFilter(qint64 partyId)
 {
     if (partyId > 0) {
         const QString column = kind_.partyKey;
-        documents.setFilter([partyId, column](const db::Record& r) { return posted(r) && r.asInt(column) == partyId; });
+        documents.setFilter(
+            [this, partyId, column](const db::Record& r) { return offered(r) && r.asInt(column) == partyId; });
     } else {
-        documents.setFilter(posted);
+        documents.setFilter([this](const db::Record& r) { return offered(r); });
     }
     if (!documents.isEmpty()) documents.first();
     if (partyId <= 0) cboParty->setCurrentIndex(-1);
@@ -101,10 +101,11 @@ void PostedDocumentSearch::done(int result)
 }
 
 PostedDocumentSearch* PostedDocumentSearch::prepare(PostedDocumentSearch& dialog, bool existed, QWidget* edit,
-                                                    qint64 currentId, QChar typed)
+                                                    qint64 currentId, QChar typed, qint64 partyId)
 {
     ui::WaitCursor wait;
     if (existed) dialog.reset();
+    if (partyId > 0) dialog.setPartyFilter(partyId);
     dialog.setDocumentId(currentId);
     dialog.PassedKey = typed;
     if (edit) dialog.placeUnder(edit);

@@ -16,6 +16,10 @@ namespace {
 // of inventory types; the selection's condition ends each WHERE. Lines of one order with the
 // same item, quantity and date stay apart (UNION ALL). SQLite sorts a compound select only
 // by its result columns.
+//
+// The quantity shipped or received of an order line is what its posted shipments and receipts
+// hold: that is what the stock already shows. An order line's own `QtyShipped`/`QtyReceived`
+// also holds the documents saved but not yet posted, whose goods have not moved yet.
 QString itemStatement(const QString& selection)
 {
     const QString itemColumns = QStringLiteral(
@@ -31,7 +35,10 @@ QString itemStatement(const QString& selection)
         live + selection,
         "UNION ALL",
         "SELECT 1, 'SO', " + itemColumns,
-        "O.OrderID, D.QtyOrdered, D.QtyShipped, D.Completed, O.OrderNo, O.RequestedShipDate,",
+        "O.OrderID, D.QtyOrdered,",
+        "(SELECT COALESCE(SUM(SD.QtyShipped), 0) FROM ShipDet SD JOIN Shipment S ON S.ShipmentID = SD.ShipmentID",
+        " WHERE SD.OrderID = D.OrderID AND SD.Seq = D.Seq AND S.Posted = 1 AND S.DeletedAt IS NULL),",
+        "D.Completed, O.OrderNo, O.RequestedShipDate,",
         "C.CustomerName, C.AllowBackorders",
         "FROM SOrdDet D",
         "INNER JOIN SOrder O ON O.OrderID = D.OrderID",
@@ -41,7 +48,10 @@ QString itemStatement(const QString& selection)
         live + " AND O.OrderStatus = 2 AND O.DeletedAt IS NULL" + selection,
         "UNION ALL",
         "SELECT 1, 'PO', " + itemColumns,
-        "O.OrderID, D.QtyOrdered * VI.QtyPerVItem, D.QtyReceived * VI.QtyPerVItem, D.Completed,",
+        "O.OrderID, D.QtyOrdered * VI.QtyPerVItem,",
+        "(SELECT COALESCE(SUM(RD.QtyReceived), 0) FROM IRecDet RD JOIN IReceipt R ON R.ReceiptID = RD.ReceiptID",
+        " WHERE RD.OrderID = D.OrderID AND RD.Seq = D.Seq AND R.Posted = 1 AND R.DeletedAt IS NULL)",
+        " * VI.QtyPerVItem, D.Completed,",
         "O.PurchaseOrderNo, O.RequestedReceiptDate, V.VendorName, 0",
         "FROM POrdDet D",
         "INNER JOIN POrder O ON O.OrderID = D.OrderID",

@@ -9,6 +9,7 @@
 #include <QTableView>
 #include <QToolButton>
 
+#include <algorithm>
 #include <iterator>
 
 #include "core/LookUpsData.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/PickButtonDelegate.h"
 #include "platform/ui/WindowParts.h"
 #include "purchasing/PurchaseDocumentParts.h"
+#include "purchasing/ReceiptOrderSearchForm.h"
 #include "purchasing/ReceiptRules.h"
 #include "purchasing/VendorItemSearchForm.h"
 
@@ -32,6 +34,8 @@ using purchasing::vendorNotFound;
 
 const QString VendorID = QStringLiteral("VendorID");
 const QString VItemID = QStringLiteral("VItemID");
+const QString OrderID = QStringLiteral("OrderID");
+const QString PurchaseOrderNo = QStringLiteral("PurchaseOrderNo");
 const QString AmountFormat = QStringLiteral("#,###,##0.00#;(#,###,##0.00#)");
 const QString Failure = QStringLiteral("Tidak bisa menambah atau mengubah penerimaan...");
 
@@ -86,6 +90,12 @@ void TfrmInvReceipt::buildHeader()
     editPO = ui::named(new QLineEdit(panel), "editPO");
     editPO->setMaxLength(10);
     editPO->setMaximumWidth(110);
+    btnPO = ui::named(new QToolButton(panel), "btnPO");
+    btnPO->setText(QStringLiteral("..."));
+    btnPO->setFocusPolicy(Qt::NoFocus);
+    editVendorFeesByCost = ui::named(new QLineEdit(panel), "editVendorFeesByCost");
+    editVendorFeesByCost->setAlignment(Qt::AlignRight);
+    editVendorFeesByCost->setMaximumWidth(140);
     lblPosted = ui::named(new QLabel(QStringLiteral("POSTED"), panel), "lblPosted");
     lblPosted->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
     lblPosted->hide();
@@ -107,7 +117,26 @@ void TfrmInvReceipt::buildHeader()
                                         [](const StoredVendor& v) { return vendorSuspended(v.number); });
     bindDate(editReceiptDate, QStringLiteral("ReceiptDate"), QStringLiteral("Tgl Pengerimaan"));
     bindPeriod(editGLPeriod, editGLYear);
-    bindEdit(editPO, QStringLiteral("PurchaseOrderNo"));
+    h.declareField(QStringLiteral("VendorFeesByCost")).setDisplayFormat(AmountFormat);
+    bindEdit(editVendorFeesByCost, QStringLiteral("VendorFeesByCost"));
+    // The order is picked, never typed as free text: the box shows the linked order's number
+    // (or, on a receipt saved before orders were linked, the text it carries).
+    orderBox_ = new ui::MasterNumberBox(*this, editPO, OrderID);
+    orderBox_->numberOf = [this](const QVariant&) { return header().asString(PurchaseOrderNo); };
+    orderBox_->pick = [this](QWidget* edit, qint64 current, QChar key) {
+        return purchasing::pickOpenPurchaseOrder(edit, header().asInt(VendorID), current, key);
+    };
+    connect(btnPO, &QToolButton::clicked, this, [this] { orderBox_->openPicker(); });
+    h.declareField(OrderID).onValidate += [this](db::Field&, const QVariant& v) { orderChanging(v); };
+    h.declareField(OrderID).onChange += [this](db::Field&) { orderChanged(); };
+    // An order belongs to its vendor: the vendor stays while the receipt names the order.
+    h.declareField(VendorID).onValidate += [this](db::Field&, const QVariant& v) {
+        const db::Query& hd = header();
+        if (hd.isNull(OrderID) || hd.isNull(VendorID) || v == hd.value(VendorID)) return;
+        throw ui::InputError(
+            QStringLiteral("Supplier tidak bisa diubah... \rPenerimaan ini untuk order '") +
+            hd.asString(PurchaseOrderNo) + QStringLiteral("'. Kosongkan No. Order lebih dulu."));
+    };
     vendorBox_->enterMovesTo = editReceiptDate->lineEdit();
     h.onNewRecord += [this](db::Dataset& ds) { newReceipt(ds); };
 
@@ -130,7 +159,7 @@ void TfrmInvReceipt::buildHeader()
     grid->addLayout(line({editGLPeriod, editGLYear}), 1, 3);
     grid->addWidget(txtAddress, 2, 1);
     grid->addWidget(caption("No. Order:"), 2, 2);
-    grid->addWidget(editPO, 2, 3);
+    grid->addLayout(line({editPO, btnPO}), 2, 3);
     grid->addWidget(caption("Gudang:"), 3, 0);
     grid->addLayout(line({cboWarehouse}), 3, 1);
     grid->addWidget(caption("Kurir:"), 3, 2);
@@ -139,14 +168,16 @@ void TfrmInvReceipt::buildHeader()
     grid->addLayout(line({cboFrtPaymentMethod}), 4, 1);
     grid->addWidget(caption("Total:"), 4, 2);
     grid->addWidget(editOrderAmount, 4, 3);
-    grid->addWidget(caption("Keterangan:"), 5, 0, Qt::AlignTop);
-    grid->addWidget(memoComments, 5, 1, 1, 4);
+    grid->addWidget(caption("Biaya Supplier:"), 5, 2);
+    grid->addWidget(editVendorFeesByCost, 5, 3);
+    grid->addWidget(caption("Keterangan:"), 6, 0, Qt::AlignTop);
+    grid->addWidget(memoComments, 6, 1, 1, 4);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(4, 1);
 
     QWidget* order[] = {editReceiptNo, editVendorNo,        cboVendor,    editReceiptDate->lineEdit(),
                         editGLPeriod,  editGLYear,          editPO,       cboWarehouse,
-                        cboCarrier,    cboFrtPaymentMethod, memoComments, linesGrid()};
+                        cboCarrier,    cboFrtPaymentMethod, editVendorFeesByCost, memoComments, linesGrid()};
     for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
     setLastHeaderEdit(editGLYear);
 }
@@ -163,6 +194,10 @@ void TfrmInvReceipt::buildLines()
      }).setDisplayFormat(AmountFormat);
     // The total follows every line stored or deleted.
     l.afterPost += [this](db::Dataset&) { updateTotal(); };
+    // A line given another vendor item no longer receives its order line.
+    l.declareField(VItemID).onChange += [](db::Field& f) {
+        if (!f.dataset().isNull(OrderID)) f.dataset().setValue(OrderID, QVariant());
+    };
     l.afterDelete += [this](db::Dataset&) { updateTotal(); };
 
     linesModel()->addColumn(QStringLiteral("QtyReceived"), QStringLiteral("Qty"), 70);
@@ -222,6 +257,57 @@ void TfrmInvReceipt::headerBeforePost()
     purchasing::checkLinesAgainstVendor(h, *lines(), linesGrid(), linesModel(), VItemNoColumn,
                                         QStringLiteral("penerimaan"));
     if (!updateTotal()) ui::refuseAt(linesGrid(), db::MoneyOverflow().what());
+}
+
+void TfrmInvReceipt::orderChanging(const QVariant& orderId)
+{
+    db::Query& h = header();
+    if (orderId.isNull() || orderId == h.value(OrderID)) return;
+    purchasing::openPurchaseOrder(h.database(), orderId.toLongLong(), h.asInt(VendorID));
+    if (!core::mayReplaceLines(lines(), QStringLiteral("penerimaan"), this)) throw db::Abort();
+}
+
+void TfrmInvReceipt::orderChanged()
+{
+    db::Query& h = header();
+    db::Query* l = lines();
+    if (h.isNull(OrderID)) {
+        h.setValue(PurchaseOrderNo, QVariant());
+        // The lines stay as received goods without their order lines.
+        if (l) core::unlinkLines(*l);
+        orderBox_->showNumber();
+        return;
+    }
+    const purchasing::OpenPurchaseOrder order =
+        purchasing::openPurchaseOrder(h.database(), h.asInt(OrderID), h.asInt(VendorID));
+    h.setValue(PurchaseOrderNo, order.number);
+    if (h.isNull(VendorID)) h.setValue(VendorID, order.vendorId);
+    if (!order.warehouseId.isNull()) h.setValue(QStringLiteral("WarehouseID"), order.warehouseId);
+    orderBox_->showNumber();
+    if (!l) return;
+    NextDetailLineNo = core::replaceLines(*l, [&] {
+        for (const purchasing::OpenOrderLine& o : order.lines) {
+            l->append();
+            l->setValue(QStringLiteral("Seq"), o.seq);
+            l->setValue(VItemID, o.vendorItemId);
+            l->setValue(QStringLiteral("UnitCost"), o.unitCost);
+            l->setValue(QStringLiteral("QtyReceived"), o.open);
+            l->setValue(OrderID, order.orderId);
+            l->post();
+        }
+    });
+    updateTotal();
+}
+
+void TfrmInvReceipt::documentWriting()
+{
+    // What the stored receipt held of its order goes back before the receipt takes it again.
+    orderSave_.writing(header().database(), header().asInt(QStringLiteral("ReceiptID")), isPosted());
+}
+
+void TfrmInvReceipt::documentWritten()
+{
+    orderSave_.written(header().database(), header().asInt(QStringLiteral("ReceiptID")));
 }
 
 bool TfrmInvReceipt::updateTotal()

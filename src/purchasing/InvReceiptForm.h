@@ -14,12 +14,21 @@
 // checks of the freight term, the lines and the vendor; "&Batal" discards everything. The
 // total is the lines' amounts added up. A posted receipt is read-only.
 //
+// "No. Order:" names the purchase order the receipt fulfils, picked among the vendor's orders
+// on order (a typed number finds it; another vendor's order or one not on order is refused).
+// Picking it takes its number, vendor and warehouse and offers its open lines (ordered less
+// received) as the receipt's lines, each keeping the order line's `Seq`, to be changed before
+// the save. Saving gives the order back what the stored receipt held and takes what it holds
+// now (core::OrderLink), in the save's transaction. "Biaya Supplier:" holds the vendor's fees
+// that the payables invoice made from the receipt adds.
+//
 // Opening (the window frees itself when closed):
 //   auto* w = new TfrmInvReceipt(db);
 //   w->openNew();                  // numbered at once, or
 //   if (!w->openRecord(id)) ...    // a stored one (false: not found; delete w)
 //   w->show();
 
+#include "core/OrderLink.h"
 #include "platform/db/Query.h"
 #include "purchasing/PurchaseDocumentEditor.h"
 
@@ -51,6 +60,8 @@ public:
     QLineEdit* editGLPeriod;
     QLineEdit* editGLYear;
     QLineEdit* editPO;
+    QToolButton* btnPO;
+    QLineEdit* editVendorFeesByCost;
     QComboBox* cboWarehouse;
     QComboBox* cboCarrier;
     QComboBox* cboFrtPaymentMethod;
@@ -62,6 +73,8 @@ protected:
     void headerBeforePost() override;
     QString postedMessage() const override;
     bool mayPick() override;
+    void documentWriting() override;
+    void documentWritten() override;
 
 private:
     void buildHeader();
@@ -71,6 +84,10 @@ private:
     // OrderAmount from the lines in memory (empty without lines); false when it is beyond the
     // amounts accepted.
     bool updateTotal();
+    // The purchase order link: a new order is checked before it is taken, then brings its
+    // number, vendor, warehouse and open lines.
+    void orderChanging(const QVariant& orderId);
+    void orderChanged();
 
     void datasetReset(db::Dataset&) override { showState(); }
     void currentChanged(db::Dataset&) override { showState(); }
@@ -78,4 +95,6 @@ private:
     void stateChanged(db::Dataset&) override { showState(); }
 
     ui::MasterNumberBox* vendorBox_ = nullptr;
+    ui::MasterNumberBox* orderBox_ = nullptr;
+    core::OrderLinkSave orderSave_{core::receiptOrderLink()};
 };

@@ -24,6 +24,7 @@
 #include "purchasing/InvReceiptsPostForm.h"
 #include "purchasing/InvReceiptsPrintForm.h"
 #include "purchasing/InvReceiptsReport.h"
+#include "purchasing/ReceiptRules.h"
 
 namespace {
 
@@ -171,6 +172,11 @@ void TfrmInvReceipts::checkDelete()
     if (!query().isNull(QStringLiteral("Posted")) && query().asBool(QStringLiteral("Posted")))
         throw ui::InputError(QStringLiteral("Penerimaan '") + query().asString(QStringLiteral("ReceiptNo")) +
                              QStringLiteral("' sudah diposting dan tidak dapat dihapus."));
+}
+
+void TfrmInvReceipts::deleteRow()
+{
+    purchasing::deleteReceipt(query().database(), currentKey().toLongLong());
 }
 
 void TfrmInvReceipts::printList()

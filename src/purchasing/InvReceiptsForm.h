@@ -46,6 +46,8 @@ public slots:
 protected:
     std::unique_ptr<ui::RecordEditor> createEditor() override;
     void checkDelete() override;
+    // Marks the receipt deleted and gives its purchase order back what it held.
+    void deleteRow() override;
     void printList() override;
     std::unique_ptr<ui::PostingDialog> createPostingDialog() override;
 

@@ -23,7 +23,34 @@ core::PostedDocumentSearch::Kind receipts()
             QStringLiteral("cboVendor")};
 }
 
+const QString OrderPickerName = QString::fromLatin1(TfrmPurchaseOrderSearch::InstanceName);
+
+core::PostedDocumentSearch::Kind openOrders()
+{
+    core::PostedDocumentSearch::Kind kind{QStringLiteral("POrder"),
+                                          QStringLiteral("OrderID"),
+                                          QStringLiteral("PurchaseOrderNo"),
+                                          QStringLiteral("VendorID"),
+                                          QStringLiteral("Vendor"),
+                                          QStringLiteral("VendorName"),
+                                          QStringLiteral("Order Pembelian"),
+                                          QStringLiteral("No. Order"),
+                                          QStringLiteral("Supplier"),
+                                          QStringLiteral("Filter Supplier"),
+                                          QStringLiteral("editFindOrderNo"),
+                                          QStringLiteral("cboVendor")};
+    kind.offeredColumn = QStringLiteral("OrderStatus");
+    kind.offeredValue = 2;  // On Order
+    return kind;
+}
+
 }  // namespace
+
+TfrmPurchaseOrderSearch::TfrmPurchaseOrderSearch(db::Database& db, QWidget* parent)
+    : core::PostedDocumentSearch(db, openOrders(), parent)
+{
+    setObjectName(OrderPickerName);
+}
 
 TfrmReceiptOrderSearch::TfrmReceiptOrderSearch(db::Database& db, QWidget* parent)
     : core::PostedDocumentSearch(db, receipts(), parent),
@@ -46,6 +73,7 @@ namespace purchasing {
 void registerReceiptOrderSearchWindow()
 {
     ui::WindowRegistry::instance().registerFactory(PickerName, core::companyWindow<TfrmReceiptOrderSearch>());
+    ui::WindowRegistry::instance().registerFactory(OrderPickerName, core::companyWindow<TfrmPurchaseOrderSearch>());
 }
 
 std::optional<PostedReceipt> pickPostedReceipt(QWidget* edit, qint64 currentReceiptId, QChar typed)
@@ -54,6 +82,18 @@ std::optional<PostedReceipt> pickPostedReceipt(QWidget* edit, qint64 currentRece
         core::PostedDocumentSearch::pick<TfrmReceiptOrderSearch>(PickerName, edit, currentReceiptId, typed);
     if (!picker) return std::nullopt;
     return PostedReceipt{picker->ReceiptID(), picker->OrderID()};
+}
+
+}  // namespace purchasing
+
+namespace purchasing {
+
+std::optional<qint64> pickOpenPurchaseOrder(QWidget* edit, qint64 vendorId, qint64 currentOrderId, QChar typed)
+{
+    TfrmPurchaseOrderSearch* picker = core::PostedDocumentSearch::pick<TfrmPurchaseOrderSearch>(
+        OrderPickerName, edit, currentOrderId, typed, vendorId);
+    if (!picker) return std::nullopt;
+    return picker->OrderID();
 }
 
 }  // namespace purchasing

@@ -55,6 +55,15 @@ public:
           vendorPrice_(db,
                        "UPDATE VendItem SET VCost = :VCost, VCostDate = :VCostDate\n"
                        "WHERE VItemID = :VItemID AND VendorID = :VendorID AND VCost IS NOT :VCost"),
+          // An order line is complete once the posted receipts hold what it ordered.
+          completeLines_(db,
+                         "UPDATE POrdDet SET Completed = 1\n"
+                         "WHERE OrderID = :OrderID AND COALESCE(Completed, 0) = 0\n"
+                         "AND COALESCE(QtyOrdered, 0) <= :Tolerance + (SELECT COALESCE(SUM(RD.QtyReceived), 0)\n"
+                         "  FROM IRecDet RD JOIN IReceipt I ON I.ReceiptID = RD.ReceiptID\n"
+                         "  WHERE RD.OrderID = POrdDet.OrderID AND RD.Seq = POrdDet.Seq AND I.Posted = 1"
+                         " AND I.DeletedAt IS NULL)"),
+          openLine_(db, "SELECT 1 FROM POrdDet WHERE OrderID = :OrderID AND COALESCE(Completed, 0) = 0 LIMIT 1"),
           completeOrder_(db,
                          "UPDATE POrder\n"
                          "SET OrderStatus = 3\n"
@@ -85,11 +94,9 @@ public:
         QString description = QStringLiteral("Receipt: ") + receiptNo;
         if (!orderNo.isEmpty()) description += QStringLiteral("   PO: ") + orderNo;
 
-        bool done = true;
         lines_.bind(":ReceiptID", receiptId);
         try {
             while (lines_.step()) {
-                if (onOrder && (lines_.isNull(4) || !lines_.getBool(4))) done = false;
                 const bool priced = !lines_.isNull(2);
                 // A line is never left out: its stock would be lost.
                 if (lines_.isNull(5))
@@ -146,7 +153,14 @@ public:
             throw;
         }
 
-        if (onOrder && done) completeOrder_.bind(":OrderID", orderId).exec();
+        if (orderId.isNull()) return;
+        completeLines_.bind(":OrderID", orderId).bind(":Tolerance", 0.0000001).exec();
+        // The order completes when every one of its lines is complete, not only this receipt's.
+        if (!onOrder) return;
+        openLine_.bind(":OrderID", orderId);
+        const bool open = openLine_.step();
+        openLine_.reset();
+        if (!open) completeOrder_.bind(":OrderID", orderId).exec();
     }
 
 private:
@@ -162,7 +176,7 @@ private:
 
     inventory::StockLedger& stock_;
     inventory::ItemCostRoll cost_;
-    db::Statement header_, lines_, vendorPrice_, completeOrder_;
+    db::Statement header_, lines_, vendorPrice_, completeLines_, openLine_, completeOrder_;
 };
 
 // The unposted live receipts with a line whose vendor item is gone or names no stock item.

@@ -10,8 +10,12 @@
 
 #include <QString>
 
+#include <QVariant>
+
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "sales/SalesLines.h"
 
@@ -53,5 +57,34 @@ std::optional<db::Money> orderLineAmount(const db::Record& line);
 // The figures of every line of `lines` as they stand in memory (the line being edited
 // included). receivables::TooManyTaxes for a fourth letter; MoneyOverflow beyond money.
 SalesFigures orderFigures(const db::Dataset& lines, const receivables::DocumentTaxes& taxes);
+
+// A sales order a shipment may name, with its lines still to ship (as a picking slip counts
+// them: before any shipment ordered less shipped, after shipments only the backorders), in
+// `Seq` order.
+struct OpenSalesOrderLine {
+    int seq = 0;
+    QVariant itemId;
+    double open = 0;
+    QVariant unitPrice, percentDiscount, unitPriceB4Disc, unitCost, taxCodes, itemOvDesc;
+};
+struct OpenSalesOrder {
+    qint64 orderId = 0;
+    QString number;
+    qint64 customerId = 0;
+    QVariant shiptoId;
+    std::vector<OpenSalesOrderLine> lines;
+};
+// The order `orderId` for a shipment to `customerId` (0: none chosen yet). Refused with
+// ui::InputError when it does not exist, is another customer's or is not on order.
+OpenSalesOrder openSalesOrder(db::Database& db, qint64 orderId, qint64 customerId);
+
+// Inside the transaction that changed what the shipments hold of the order: an order on order
+// with nothing left to ship completes; a completed one with something left to ship again (its
+// shipment deleted) is on order again when `reopen`.
+void settleOrderStatus(db::Database& db, int64_t orderId, bool reopen);
+
+// Marks a shipment deleted and, while it is not invoiced, gives its sales order back what the
+// shipment held, in one transaction. A shipment already gone deletes nothing.
+void deleteShipment(db::Database& db, int64_t shipmentId);
 
 }  // namespace sales

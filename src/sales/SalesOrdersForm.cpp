@@ -274,7 +274,7 @@ void TfrmSalesOrders::mnuCustomerClick()
 void TfrmSalesOrders::mnuShipmentsClick()
 {
     if (!hasRow()) return;
-    sales::openShipmentsForOrder(query().asString(QStringLiteral("OrderNo")));
+    sales::openShipmentsForOrder(query().asInt(QStringLiteral("OrderID")));
 }
 
 void TfrmSalesOrders::mnuPhoneClick()

@@ -17,6 +17,7 @@
 #include "platform/db/DatasetField.h"
 #include "platform/services/PrinterService.h"
 #include "platform/ui/Binders.h"
+#include "platform/ui/MasterNumberBox.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WaitCursor.h"
@@ -25,11 +26,14 @@
 #include "receivables/InvoiceNumbering.h"
 #include "receivables/ItemSoldSearchForm.h"
 #include "receivables/SellingPrice.h"
+#include "sales/OrderLines.h"
+#include "sales/SalesOrderSearchForm.h"
 
 namespace {
 
 const QString CustomerID = QStringLiteral("CustomerID");
 const QString ItemID = QStringLiteral("ItemID");
+const QString OrderID = QStringLiteral("OrderID");
 const QString AmountFormat = QStringLiteral("#,###,##0.00#;(#,###,##0.00#)");
 
 ui::EditorSettings shipmentSettings()
@@ -125,6 +129,10 @@ void TfrmShipment::buildHeader()
     editShipingCost->setMaximumWidth(140);
     editShipingCost->setFocusPolicy(Qt::ClickFocus);  // skipped by Tab
     lblTaxes = ui::named(new QLabel(this), "lblTaxes");
+    editSOrderNo = ui::named(new QLineEdit(panel), "editSOrderNo");
+    editSOrderNo->setMaxLength(10);
+    editSOrderNo->setMaximumWidth(110);
+    btnSOrder = ellipsis("btnSOrder");
 
     db::Query& h = header();
     h.declareField(QStringLiteral("ShippedDate")).setDisplayFormat(QStringLiteral("dd mmm yy")).setRequired(true);
@@ -156,6 +164,21 @@ void TfrmShipment::buildHeader()
     bindEdit(editShipingCost, QStringLiteral("ShippingCost"));
 
     h.onNewRecord += [this](db::Dataset& ds) { newShipment(ds); };
+
+    // The order is picked, never typed as free text.
+    auto* orderBox = new ui::MasterNumberBox(*this, editSOrderNo, OrderID);
+    orderBox->numberOf = [this](const QVariant& id) {
+        if (id.isNull()) return QString();
+        auto st = header().database().prepare("SELECT OrderNo FROM SOrder WHERE OrderID = :OrderID");
+        st.bind(":OrderID", id);
+        return st.step() ? st.getText(0) : QString();
+    };
+    orderBox->pick = [this](QWidget* edit, qint64 current, QChar key) {
+        return sales::pickOpenSalesOrder(edit, header().asInt(CustomerID), current, key);
+    };
+    connect(btnSOrder, &QToolButton::clicked, this, [orderBox] { orderBox->openPicker(); });
+    h.declareField(OrderID).onValidate += [this](db::Field&, const QVariant& v) { orderChanging(v); };
+    h.declareField(OrderID).onChange += [this](db::Field&) { orderChanged(); };
     h.afterOpen += [this](db::Dataset& ds) {
         if (ds.isEditing() || ds.isEmpty()) return;
         storedCustomerOpened();
@@ -187,6 +210,8 @@ void TfrmShipment::buildHeader()
     grid->addWidget(lblShiptoAddress, 4, 1);
     grid->addWidget(caption("Kurir / Armada:"), 4, 2);
     grid->addLayout(line({cboCarrier}), 4, 3);
+    grid->addWidget(caption("No. Order:"), 5, 0);
+    grid->addLayout(line({editSOrderNo, btnSOrder}), 5, 1);
     grid->addWidget(caption("Biaya Kirim:"), 5, 2);
     grid->addWidget(editShipingCost, 5, 3);
     grid->setColumnStretch(1, 1);
@@ -197,9 +222,9 @@ void TfrmShipment::buildHeader()
                         editCustomerNo, cboCustomer,
                         cboShipto,      cboAdmin,
                         cboDriver,      cboCarrier,
-                        linesGrid()};
+                        editSOrderNo,   linesGrid()};
     for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
-    setLastHeaderEdit(cboCarrier);
+    setLastHeaderEdit(editSOrderNo);
 }
 
 void TfrmShipment::buildLines()
@@ -210,9 +235,12 @@ void TfrmShipment::buildLines()
     sales::addLineFields(l, items());
     l.declareField(ItemID).onChange += [this](db::Field& f) { itemChanged(f.dataset()); };
     // The header follows every line stored; a line is never deleted here (its quantity is set
-    // to 0 instead), so a delete is dropped without a word.
+    // to 0 instead), so a delete is dropped without a word, except when an order's lines take
+    // the shipment's place.
     l.afterPost += [this](db::Dataset&) { figuresChanged(); };
-    l.beforeDelete += [](db::Dataset&) { throw db::Abort(); };
+    l.beforeDelete += [this](db::Dataset&) {
+        if (!replacingLines_) throw db::Abort();
+    };
 
     linesModel()->addColumn(QStringLiteral("QtyShipped"), QStringLiteral("Qty"), 70);
     linesModel()->addColumn(QStringLiteral("ItemNo"), QStringLiteral("No. Item"), 90);
@@ -290,6 +318,8 @@ void TfrmShipment::showState()
 
 void TfrmShipment::itemChanged(db::Dataset& l)
 {
+    // A line given another item no longer ships its order line.
+    if (!l.isNull(OrderID)) l.setValue(OrderID, QVariant());
     // Without a price-list price the item's cost.
     takeItemDefaults(l, receivables::defaultSellingPrice(l.database(), header().value(QStringLiteral("PriceListID")),
                                                          l.value(ItemID)));
@@ -316,6 +346,85 @@ void TfrmShipment::itemPicked(db::Dataset& l, const receivables::ItemSold& chose
     l.setValue(QStringLiteral("WarehouseID"), chosen.warehouseId ? QVariant(chosen.warehouseId) : QVariant());
     l.setValue(QStringLiteral("UnitCost"), chosen.unitCost);
     sales::SalesDocumentEditor::itemPicked(l, chosen);
+}
+
+// ---------------------------------------------------------------------------------------
+// The sales order link
+
+void TfrmShipment::customerGuard(const QVariant& customerId)
+{
+    const db::Query& h = header();
+    if (h.isNull(OrderID) || h.isNull(CustomerID) || customerId == h.value(CustomerID)) return;
+    throw ui::InputError(QStringLiteral("Konsumen tidak bisa diubah... \rPengiriman ini untuk order '") +
+                         editSOrderNo->text() + QStringLiteral("'. Kosongkan No. Order lebih dulu."));
+}
+
+void TfrmShipment::orderChanging(const QVariant& orderId)
+{
+    db::Query& h = header();
+    if (orderId.isNull() || orderId == h.value(OrderID)) return;
+    sales::openSalesOrder(h.database(), orderId.toLongLong(), h.asInt(CustomerID));
+    if (!core::mayReplaceLines(lines(), QStringLiteral("pengiriman"), this)) throw db::Abort();
+}
+
+void TfrmShipment::orderChanged()
+{
+    db::Query& h = header();
+    db::Query* l = lines();
+    if (h.isNull(OrderID)) {
+        // The lines stay as goods shipped without their order lines.
+        if (l) core::unlinkLines(*l);
+        return;
+    }
+    const sales::OpenSalesOrder order = sales::openSalesOrder(h.database(), h.asInt(OrderID), h.asInt(CustomerID));
+    if (h.isNull(CustomerID)) h.setValue(CustomerID, order.customerId);
+    if (!order.shiptoId.isNull()) h.setValue(QStringLiteral("ShiptoID"), order.shiptoId);
+    if (!l) return;
+    replacingLines_ = true;
+    try {
+        NextDetailLineNo = core::replaceLines(*l, [&] {
+            for (const sales::OpenSalesOrderLine& o : order.lines) {
+                l->append();
+                l->setValue(QStringLiteral("Seq"), o.seq);
+                l->setValue(ItemID, o.itemId);
+                // The order's own prices and taxes, over the defaults the item brought.
+                l->setValue(QStringLiteral("UnitPrice"), o.unitPrice);
+                l->setValue(QStringLiteral("PercentDiscount"), o.percentDiscount);
+                l->setValue(QStringLiteral("UnitPriceB4Disc"), o.unitPriceB4Disc);
+                if (!o.unitCost.isNull()) l->setValue(QStringLiteral("UnitCost"), o.unitCost);
+                l->setValue(QStringLiteral("TaxCodes"), o.taxCodes);
+                l->setValue(QStringLiteral("ItemOvDesc"), o.itemOvDesc);
+                l->setValue(sales::ShippedQuantity, o.open);
+                l->setValue(OrderID, order.orderId);
+                l->post();
+            }
+        });
+    } catch (...) {
+        replacingLines_ = false;
+        throw;
+    }
+    replacingLines_ = false;
+    figuresChanged();
+}
+
+void TfrmShipment::documentWriting()
+{
+    // What the stored shipment held of its order goes back before the shipment takes it again;
+    // an invoiced shipment keeps what it took.
+    orderSave_.writing(header().database(), header().asInt(QStringLiteral("ShipmentID")), isPosted());
+}
+
+void TfrmShipment::documentWritten()
+{
+    db::Database& db = header().database();
+    orderSave_.written(db, header().asInt(QStringLiteral("ShipmentID")));
+    if (isPosted()) return;
+    const qint64 orderId = header().asInt(OrderID);
+    const qint64 previous = orderSave_.previousOrderId();
+    // The order this shipment completed is on order again when the shipment now leaves some to ship.
+    if (orderId > 0) sales::settleOrderStatus(db, orderId, /*reopen=*/previous == orderId);
+    // An order the shipment no longer names may have something to ship again.
+    if (previous > 0 && previous != orderId) sales::settleOrderStatus(db, previous, /*reopen=*/true);
 }
 
 void TfrmShipment::enterInGrid()

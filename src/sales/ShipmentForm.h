@@ -13,6 +13,14 @@
 // another user changed meanwhile; "&Batal" discards everything. A posted shipment is
 // read-only.
 //
+// "No. Order:" names the sales order the shipment fulfils, picked among the customer's orders
+// on order (a typed number finds it; another customer's order or one not on order is
+// refused). Picking it takes its customer and delivery address and offers its lines still to
+// ship (before any shipment ordered less shipped, afterwards the backorders) as the shipment's
+// lines, each keeping the order line's `Seq`, to be changed before the save. Saving gives the
+// order back what the stored shipment held and takes what it holds now (core::OrderLink): its
+// `NumberOfShipments` and lines' `QtyShipped`; an order with nothing left to ship completes.
+//
 // After a new shipment is saved its bill of lading is printed and, when the company asks for
 // it, its invoice is created at once, both by the shipment's identifier (ShipmentFollowUp).
 //
@@ -25,6 +33,7 @@
 #include <functional>
 
 #include "core/DocumentEditor.h"
+#include "core/OrderLink.h"
 #include "platform/db/Query.h"
 #include "sales/SalesDocumentEditor.h"
 #include "sales/ShipmentLines.h"
@@ -84,6 +93,8 @@ public:
     void GetBillToData();
 
     QLineEdit* editOrderNo;
+    QLineEdit* editSOrderNo;
+    QToolButton* btnSOrder;
     ui::DateEdit* editShippedDate;
     QLabel* lblPosted;
     QLineEdit* editCustomerNo;
@@ -111,6 +122,9 @@ protected:
     void itemPicked(db::Dataset& lines, const receivables::ItemSold& chosen) override;
     // The figures from the lines into the header (when it is being edited) and the taxes line.
     void figuresChanged() override;
+    void customerGuard(const QVariant& customerId) override;
+    void documentWriting() override;
+    void documentWritten() override;
 
 private:
     void buildHeader();
@@ -120,6 +134,10 @@ private:
     // The bill of lading and the invoice of a new shipment; false when the window stays open.
     bool ProcessNewShipment();
     void showState();
+    // The sales order link: a new order is checked before it is taken, then brings its
+    // customer, delivery address and lines still to ship.
+    void orderChanging(const QVariant& orderId);
+    void orderChanged();
 
     void datasetReset(db::Dataset&) override { showState(); }
     void currentChanged(db::Dataset&) override { showState(); }
@@ -128,4 +146,6 @@ private:
 
     bool qrySOrderInserted_ = false;  // a new shipment was stored by this window
     bool keepOpen_ = false;           // the steps after the save failed: the window stays
+    bool replacingLines_ = false;     // the order's lines replace the shipment's
+    core::OrderLinkSave orderSave_{core::shipmentOrderLink()};
 };

@@ -119,10 +119,6 @@ public:
                       "(ARInvoiceID, Seq, Quantity, ItemID, UnitPrice, UnitCost, TaxCodes, ItemOvDesc, WarehouseID)\n"
                       "VALUES (:ARInvoiceID, :Seq, :Quantity, :ItemID, :UnitPrice, :UnitCost, :TaxCodes,:ItemOvDesc,"
                       " :WarehouseID)"),
-          orderLine_(db,
-                     "UPDATE SOrdDet\n"
-                     "SET QtyShipped = COALESCE(QtyShipped,0) + :ShipmentQtyShipped\n"
-                     "WHERE OrderID = :OrderID AND Seq =:Seq"),
           invoiceNo_(db,
                      "UPDATE Shipment\n"
                      "SET InvoiceNo = :InvoiceNo\n"
@@ -265,14 +261,9 @@ private:
                 .exec();
         });
 
-        // Shipments made without an order carry none: the order line update then matches nothing.
-        const QVariant orderId = s.orderId.isNull() ? QVariant(0) : s.orderId;
+        // The order lines took the shipped quantities when the shipment was saved (core::OrderLink).
         for (const ShipmentLine& l : s.lines) {
             if (l.invoiced()) {
-                orderLine_.bind(":ShipmentQtyShipped", *l.quantity)
-                    .bind(":OrderID", orderId)
-                    .bind(":Seq", l.seq)
-                    .exec();
                 insertLine_.bind(":ARInvoiceID", taken.id)
                     .bind(":Seq", l.seq)
                     .bind(":Quantity", *l.quantity)
@@ -317,7 +308,7 @@ private:
     inventory::StockLedger stock_;
     ledger::LedgerLineWriter ledgerLines_;
     receivables::InvoiceCounter invoiceCounter_;
-    db::Statement header_, lines_, insertInvoice_, finishInvoice_, insertLine_, orderLine_, invoiceNo_;
+    db::Statement header_, lines_, insertInvoice_, finishInvoice_, insertLine_, invoiceNo_;
 };
 
 }  // namespace

@@ -25,6 +25,8 @@
 #include "platform/ui/WindowRegistry.h"
 #include "receivables/CustomerForm.h"
 #include "sales/CarriersForm.h"
+#include "sales/OrderLines.h"
+#include "sales/SalesOrderSearchForm.h"
 #include "sales/ShipmentForm.h"
 
 namespace {
@@ -89,6 +91,7 @@ ui::FilterConditions ShipmentFilter::conditions() const
     if (!orderNo.isEmpty())
         c.add(QStringLiteral("(") + numberColumn + QStringLiteral(" = :fOrderNo)"),
               {{QStringLiteral("fOrderNo"), orderNo}});
+    if (orderId >= 1) c.add(QStringLiteral("(S.OrderID = :fOrderID)"), {{QStringLiteral("fOrderID"), orderId}});
     return c;
 }
 
@@ -99,9 +102,10 @@ void registerShipmentWindows()
     registry.registerFactory(
         FilterName, [] { return new TfrmShipmentsFilter; }, ui::Lifetime::Program);
     registerCarrierWindows();
+    registerSalesOrderSearchWindow();
 }
 
-QWidget* openShipmentsForOrder(const QString& orderNo)
+QWidget* openShipmentsForOrder(qint64 orderId)
 {
     if (!core::SecurityCheck(core::Session::current(), QStringLiteral("Shipments"), QStringLiteral("Shipments")))
         return nullptr;
@@ -113,9 +117,10 @@ QWidget* openShipmentsForOrder(const QString& orderNo)
         auto* dialog = registry.findOrCreate<TfrmShipmentsFilter>(FilterName);
         if (!list || !dialog) return;
         dialog->btnResetClick();
-        dialog->editOrderNo->setText(orderNo);
+        ShipmentFilter filter = dialog->filter();
+        filter.orderId = orderId;
         list->setOutstandingChecked(false);
-        list->applyFilter(dialog->filter().conditions());
+        list->applyFilter(filter.conditions());
         ui::showListAt(*list, QVariant());
     });
     return list;
@@ -232,6 +237,8 @@ bool TfrmShipments::confirmDelete()
         QStringLiteral("Hapus pengiriman order '") + query().asString(QStringLiteral("OrderNo")) + QStringLiteral("'?"),
         this);
 }
+
+void TfrmShipments::deleteRow() { sales::deleteShipment(query().database(), currentKey().toLongLong()); }
 
 void TfrmShipments::printList()
 {

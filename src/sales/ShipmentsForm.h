@@ -27,6 +27,7 @@ struct ShipmentFilter {
     int carrierId = 0;
     int warehouseId = 0;
     QString orderNo;
+    qint64 orderId = 0;  // the sales order the shipments fulfil (0: any)
     // The column the number matches: the shipment's own number, or the shipment a return
     // came from.
     QString numberColumn = QStringLiteral("S.OrderNo");
@@ -36,9 +37,9 @@ struct ShipmentFilter {
 };
 
 // The sales orders' way to the list: the rights check, then the list found or created with its
-// filter reset to that shipment number alone, invoiced shipments included, and shown.
-// Nullptr when refused or no company is open.
-QWidget* openShipmentsForOrder(const QString& orderNo);
+// filter reset to the shipments made against that order alone, invoiced shipments included,
+// and shown. Nullptr when refused or no company is open.
+QWidget* openShipmentsForOrder(qint64 orderId);
 
 }  // namespace sales
 
@@ -73,6 +74,8 @@ public slots:
 protected:
     std::unique_ptr<ui::RecordEditor> createEditor() override;
     bool confirmDelete() override;
+    // Marks the shipment deleted and gives its sales order back what it held.
+    void deleteRow() override;
     void printList() override;
     std::unique_ptr<ui::PostingDialog> createPostingDialog() override;
     QStringList stateConditions() const override;

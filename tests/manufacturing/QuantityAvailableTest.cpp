@@ -66,6 +66,7 @@ protected:
             " (1, 1, 10001, 5, 0, 0), (1, 2, 10001, 5, 0, 0), (2, 1, 10002, 5, 0, 0),"
             " (3, 1, 10005, 8, 3, 0), (3, 2, 10005, 4, 0, 1), (4, 1, 10002, 50, 0, 0), (5, 1, 10002, 50, 0, 0);"
             "INSERT INTO Shipment (ShipmentID, OrderID, Posted) VALUES (1, 3, 1), (2, 1, 0);"
+            "INSERT INTO ShipDet (ShipmentID, Seq, OrderID, ItemID, QtyShipped) VALUES (1, 1, 3, 10005, 3);"
             "INSERT INTO POrder (OrderID, PurchaseOrderNo, RequestedReceiptDate, VendorID, OrderStatus) VALUES"
             " (1, 'PO-1', '2024-05-10', 1, 2), (2, 'PO-2', '2024-05-11', 1, 2), (3, 'PO-3', '2024-05-11', 1, 3);"
             "INSERT INTO POrdDet (OrderID, Seq, VItemID, QtyOrdered, QtyReceived, Completed) VALUES"
@@ -164,6 +165,22 @@ TEST_F(QuantityAvailableTest, TheReportGroupsByTypeAndItemAndMarksThePointsBelow
     EXPECT_EQ(texts(doc, "Balance"), (QStringList{"7", "27"}));
     EXPECT_EQ(texts(doc, "Mark"), (QStringList{"***", ""}));
     EXPECT_EQ(texts(doc, "Name"), (QStringList{"Toko Satu", "Sinar Jaya"}));
+}
+
+// Stock plus what is still open: a receipt saved but not posted has moved no stock, so the
+// order line still counts it; once posted, the stock holds it and the line only the rest.
+TEST_F(QuantityAvailableTest, OpenQuantitiesAreWhatThePostedReceiptsAndShipmentsHaveNotMoved)
+{
+    db().exec(
+        "UPDATE POrdDet SET QtyReceived = 1.5 WHERE OrderID = 1;"
+        "INSERT INTO IReceipt (ReceiptID, ReceiptNo, OrderID, VendorID, WarehouseID, Posted) VALUES"
+        " (1, '1001', 1, 1, 1, 1), (2, '1002', 1, 1, 1, 0);"
+        "INSERT INTO IRecDet (ReceiptID, Seq, OrderID, VItemID, QtyReceived) VALUES (1, 1, 1, 1, 0.5), (2, 1, 1, 1, 1)");
+    QuantityAvailableSelection roti;
+    roti.itemId = 10002;
+    const std::vector<ItemAvailability> items = manufacturing::projectQuantityAvailable(db(), roti);
+    // 12 on hand, the sale of 5, then 2 ordered less the 0.5 posted, in units of 10.
+    EXPECT_EQ(summary(items), (QStringList{"1003 12 min 10", "  SO-2 Toko Satu -5 7 ***", "  PO-1 Sinar Jaya 15 22"}));
 }
 
 }  // namespace

@@ -219,22 +219,27 @@ TEST_F(ReceiptPostingTest, ADifferentPriceIsWrittenBackIntoTheLinesVendorItem)
     EXPECT_EQ(scalar("SELECT VCost FROM VendItem WHERE VItemID = 13").toInt(), 125000);
 }
 
+// An order line is complete when marked so or once the posted receipts hold what it ordered
+// (here each receipt line brings 1).
 TEST_F(ReceiptPostingTest, AnOrderOnOrderIsCompletedOnceEveryOrderLineIsComplete)
 {
     const struct {
         int status;
         const char* completed1;
         const char* completed2;
+        const char* ordered;
         int expected;
-    } cases[] = {{2, "1", "1", 3}, {2, "1", "0", 2}, {2, "1", "NULL", 2}, {1, "1", "1", 1}};
+    } cases[] = {{2, "1", "1", "5", 3}, {2, "1", "0", "5", 2}, {2, "1", "NULL", "5", 2}, {1, "1", "1", "5", 1},
+                 {2, "0", "NULL", "1", 3}};
     int id = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(id);
         ++id;
         db().exec("INSERT INTO POrder (OrderID, PurchaseOrderNo, OrderStatus) VALUES (" + std::to_string(id) + ", 'P" +
                   std::to_string(id) + "', " + std::to_string(c.status) + ");" +
-                  "INSERT INTO POrdDet (OrderID, Seq, Completed) VALUES (" + std::to_string(id) + ", 1, " +
-                  c.completed1 + "), (" + std::to_string(id) + ", 2, " + c.completed2 + ")");
+                  "INSERT INTO POrdDet (OrderID, Seq, Completed, QtyOrdered) VALUES (" + std::to_string(id) + ", 1, " +
+                  c.completed1 + ", " + c.ordered + "), (" + std::to_string(id) + ", 2, " + c.completed2 + ", " +
+                  c.ordered + ")");
         const std::string order = std::to_string(id);
         receipt(id, 10000, {{13, "1", "120000", order.c_str()}, {13, "1", "120000", order.c_str()}},
                 ("NULL, " + order + ", NULL, 0").c_str());

@@ -347,11 +347,12 @@ TEST_F(SalesOrderListTest, RowEntriesFollowTheCurrentOrderAndAnEmptyListDoesNoth
     EXPECT_FALSE(list.mnuEMail->isEnabled());
     ASSERT_TRUE(list.query().locate("OrderNo", QStringLiteral("10001")));
 
-    // The order's shipments: the shipment list filtered to its number, invoiced ones included.
+    // The order's shipments: the shipment list filtered to those made against it, invoiced ones
+    // included.
     list.mnuShipmentsClick();
     auto* shipments = ui::WindowRegistry::instance().findInstance("frmShipments");
     ASSERT_NE(shipments, nullptr);
-    EXPECT_TRUE(static_cast<ui::ListWindow*>(shipments)->listStatement().contains("(S.OrderNo = :fOrderNo)"));
+    EXPECT_TRUE(static_cast<ui::ListWindow*>(shipments)->listStatement().contains("(S.OrderID = :fOrderID)"));
     shipments->close();
 
     // Nothing to act on: Delete, Copy and the single slip do nothing; Edit opens a new order.

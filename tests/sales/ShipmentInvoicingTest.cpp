@@ -158,8 +158,9 @@ TEST_F(ShipmentInvoicingTest, AnInvoiceTakesTheLinesTaxesAndShippingOfItsShipmen
 }
 
 // The shipped figure of every stocked line, 0 included (the row made with 0 on hand where
-// missing); none for a service; the order line the shipment line comes from.
-TEST_F(ShipmentInvoicingTest, StockedLinesRaiseTheShippedFigureAndOrderLinesTheirShippedQuantity)
+// missing); none for a service. The order lines took their shipped quantities when the
+// shipment was saved: invoicing leaves them.
+TEST_F(ShipmentInvoicingTest, StockedLinesRaiseTheShippedFigureAndOrderLinesKeepTheirShippedQuantity)
 {
     db().exec(
         "INSERT INTO SOrdDet (OrderID, Seq, ItemID, QtyOrdered, QtyShipped) VALUES (7, 1, 10000, 500, 100),"
@@ -167,7 +168,7 @@ TEST_F(ShipmentInvoicingTest, StockedLinesRaiseTheShippedFigureAndOrderLinesThei
     shipment(1, {{10000, 125, 10000}, {10002, 0, 5}, {10003, 1, 10}, {10001, 2.5, 1, "", 1}}, {.orderId = 7});
     EXPECT_EQ(batch().posted, 1);
     EXPECT_EQ(stock(), (QStringList{"10000|2|100|125", "10001|1|0|2.5", "10001|2|5|", "10002|2|0|0"}));
-    EXPECT_EQ(rows("SELECT Seq, QtyShipped FROM SOrdDet ORDER BY Seq"), (QStringList{"1|225", "2|", "3|1"}));
+    EXPECT_EQ(rows("SELECT Seq, QtyShipped FROM SOrdDet ORDER BY Seq"), (QStringList{"1|100", "2|", "3|"}));
     EXPECT_EQ(rows("SELECT COUNT(*) FROM IHist"), QStringList{"0"});
 }
 

@@ -188,12 +188,12 @@ TEST_F(ShipmentListTest, TheMainMenuReopensTheOutstandingLiveShipments)
     ui::WindowRegistry::instance().releaseCompanyWindows();
 }
 
-TEST_F(ShipmentListTest, TheOrderListSeesEveryLiveShipmentOfItsNumber)
+TEST_F(ShipmentListTest, TheOrderListSeesEveryLiveShipmentMadeAgainstTheOrder)
 {
-    db().exec("UPDATE Shipment SET OrderNo = '0063' WHERE ShipmentID IN (31, 32)");
-    auto* list = qobject_cast<TfrmShipments*>(sales::openShipmentsForOrder("0063"));
+    db().exec("UPDATE Shipment SET OrderID = 9 WHERE ShipmentID IN (30, 31, 32)");
+    auto* list = qobject_cast<TfrmShipments*>(sales::openShipmentsForOrder(9));
     ASSERT_TRUE(list);
-    EXPECT_EQ(numbers(*list), (QStringList{"0063", "0063"}));
+    EXPECT_EQ(numbers(*list), (QStringList{"O'Brien", "0063"}));
     EXPECT_EQ(list->windowTitle(), "Pengiriman (Filter)");
     ui::WindowRegistry::instance().releaseCompanyWindows();
 }
