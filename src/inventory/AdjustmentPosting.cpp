@@ -1,6 +1,9 @@
 #include "inventory/AdjustmentPosting.h"
 
+#include <map>
 #include <unordered_set>
+
+#include "inventory/AverageCost.h"
 
 namespace inventory {
 
@@ -32,6 +35,25 @@ const char* const StageAdjustments =
     "JOIN (SELECT 0 AS Pass, 1 AS Sign UNION ALL SELECT 1, -1) p ON p.Pass = 0 OR COALESCE(a.FromWarehouseID, 0) > 0\n"
     "JOIN main.IAdjDet d ON d.AdjustmentID = a.AdjustmentID\n"
     "WHERE c.Claimed";
+
+// An opening stock line brings its quantity in at its unit cost, as a receipt of goods does:
+// the item's average cost rolls with it, weighted with the stock on hand before the line.
+// Lines without a unit cost, and quantities going out, leave the cost alone.
+bool rollsCost(bool openingStock, const std::optional<double>& quantity, const std::optional<db::Money>& unitCost)
+{
+    return openingStock && unitCost && quantity && *quantity > 0;
+}
+
+// The staged lines of a run in the order its balances move, kept to roll the opening stock
+// costs once the refused documents are known.
+struct StagedLine {
+    int64_t doc = 0;
+    int itemId = 0;
+    int warehouseId = 0;
+    std::optional<double> change;
+    std::optional<db::Money> unitCost;
+    bool openingStock = false;  // and the line's own warehouse, not a transfer's source
+};
 
 }  // namespace
 
@@ -88,6 +110,33 @@ core::DocumentPosting::Result AdjustmentPosting::post(const std::vector<core::Co
         StockLedger stock(db_);
         stock.stageBegin();
         db_.exec(StageAdjustments);
+        std::vector<StagedLine> staged;
+        // The balances before the run of the items whose cost rolls, per warehouse.
+        std::map<int, std::map<int, double>> onHand;
+        {
+            db::Statement read(db_,
+                               "SELECT s.Doc, s.ItemID, IFNULL(s.WarehouseID, 0), s.Change, s.UnitCost,"
+                               " COALESCE(a.IsBalance, 0) AND s.Pass = 0\n"
+                               "FROM temp.StockStaged s\n"
+                               "JOIN main.IAdjust a ON a.AdjustmentID = s.LinkID\n"
+                               "ORDER BY s.Doc, s.LineNo, s.LineTie, s.Pass");
+            db::Statement balances(db_,
+                                   "SELECT IFNULL(WarehouseID, 0), IFNULL(QtyOnHand, 0) FROM main.IBalance\n"
+                                   "WHERE ItemID = :ItemID");
+            while (read.step()) {
+                StagedLine l{read.getInt64(0), read.getInt(1), read.getInt(2)};
+                if (!read.isNull(3)) l.change = read.getDouble(3);
+                if (!read.isNull(4)) l.unitCost = read.getMoney(4);
+                l.openingStock = read.getInt(5) != 0;
+                staged.push_back(l);
+                if (rollsCost(l.openingStock, l.change, l.unitCost) && !onHand.count(l.itemId)) {
+                    std::map<int, double>& item = onHand[l.itemId];
+                    balances.bind(":ItemID", l.itemId);
+                    while (balances.step()) item[balances.getInt(0)] = balances.getDouble(1);
+                    balances.reset();
+                }
+            }
+        }
         // A claimed document without lines moves nothing but counts as posted.
         db::Statement claimedCount(db_, "SELECT COUNT(*) FROM temp.AdjustmentCounted WHERE Claimed");
         claimedCount.step();
@@ -100,6 +149,27 @@ core::DocumentPosting::Result AdjustmentPosting::post(const std::vector<core::Co
         });
         if (step)
             for (int i = judged; i < claimedDocuments; ++i) step();
+        if (!onHand.empty()) {
+            // In the order the balances moved, each line seeing what the lines before it brought.
+            // The balances move as the stock ledger moves them, each rounded to six decimals.
+            const std::unordered_set<int64_t> refusedDocs(refused.begin(), refused.end());
+            ItemCostRoll roll(db_, stock);
+            db::Statement round(db_, "SELECT round(:q, 6)");
+            for (const StagedLine& l : staged) {
+                const auto item = onHand.find(l.itemId);
+                if (refusedDocs.count(l.doc) || item == onHand.end()) continue;
+                if (rollsCost(l.openingStock, l.change, l.unitCost)) {
+                    double before = 0;
+                    for (const auto& [warehouse, qty] : item->second) before += qty;
+                    roll.average(l.itemId, before, *l.change, *l.unitCost);
+                }
+                double& balance = item->second[l.warehouseId];
+                round.bind(":q", balance + l.change.value_or(0.0));
+                round.step();
+                balance = round.getDouble(0);
+                round.reset();
+            }
+        }
         if (!refused.empty()) {
             db::Statement giveBack(db_,
                                    "UPDATE main.IAdjust SET Posted = 0, UpdateNo = :UpdateNo "
@@ -122,7 +192,8 @@ core::DocumentPosting::Result AdjustmentPosting::post(const std::vector<core::Co
 void AdjustmentPosting::moveStock(db::Database& db, StockLedger& stock, const QVariant& adjustmentId)
 {
     db::Statement header = db.prepare(
-        "SELECT WarehouseID, COALESCE(FromWarehouseID,0), GLYear, GLPeriod, AdjDate, AdjDescription\n"
+        "SELECT WarehouseID, COALESCE(FromWarehouseID,0), GLYear, GLPeriod, AdjDate, AdjDescription,"
+        " COALESCE(IsBalance,0)\n"
         "FROM IAdjust WHERE AdjustmentID = :AdjustmentID");
     header.bind(":AdjustmentID", adjustmentId);
     if (!header.step()) return;
@@ -130,6 +201,7 @@ void AdjustmentPosting::moveStock(db::Database& db, StockLedger& stock, const QV
     const int source = header.getInt(1);
     const int year = header.getInt(2), period = header.getInt(3);
     const QVariant date = header.getValue(4), description = header.getValue(5);
+    const bool openingStock = header.getInt(6) != 0;
     header.reset();
 
     const int64_t id = adjustmentId.toLongLong();
@@ -150,12 +222,18 @@ void AdjustmentPosting::moveStock(db::Database& db, StockLedger& stock, const QV
     stock.addAdjustmentHistory(id, warehouse, year, period, date, description);
     if (source > 0) stock.addAdjustmentHistory(id, source, year, period, date, description, -1);
 
-    db::Statement lines = db.prepare("SELECT ItemID, Quantity FROM IAdjDet WHERE AdjustmentID = :AdjustmentID\n"
-                                      "ORDER BY IFNULL(Seq,0)");
+    ItemCostRoll roll(db, stock);
+    db::Statement lines = db.prepare(
+        "SELECT ItemID, Quantity, UnitCost FROM IAdjDet WHERE AdjustmentID = :AdjustmentID\n"
+        "ORDER BY IFNULL(Seq,0)");
     lines.bind(":AdjustmentID", adjustmentId);
     while (lines.step()) {
         const int item = lines.getInt(0);
         const Quantity q = lines.isNull(1) ? Quantity() : Quantity(lines.getDouble(1));
+        const std::optional<db::Money> unitCost =
+            lines.isNull(2) ? std::nullopt : std::optional<db::Money>(lines.getMoney(2));
+        // Before the quantity reaches the balances.
+        if (rollsCost(openingStock, q, unitCost)) roll.average(item, *q, *unitCost);
         stock.changeOnHand(item, warehouse, q);
         if (source > 0) stock.changeOnHand(item, source, q ? Quantity(-*q) : q);
     }

@@ -5,8 +5,10 @@
 // ledger: the history of all its lines first, then the balances line by line. A transfer
 // (`FromWarehouseID` above 0) also takes the quantities out of its source warehouse and writes
 // that warehouse's history, so both warehouses' history agree with their balances. Every line
-// keeps its unit cost in the history (empty on adjustment lines, set on opening stock). No
-// journal voucher is written.
+// keeps its unit cost in the history (empty on adjustment lines, set on opening stock). An
+// opening stock line that brings stock in at a unit cost rolls the item's average cost as a
+// receipt of goods does (inventory::ItemCostRoll), weighted with what is on hand before it, so
+// the stock value reports and production price that stock. No journal voucher is written.
 //
 // TfrmInvAdjustmentsPost is the dialog ("Posting Penyesuaian Persediaan") over it; with the
 // opening stock scope it is the opening stock's posting dialog ("Posting Saldo Awal

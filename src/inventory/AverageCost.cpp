@@ -48,6 +48,12 @@ ItemCostRoll::ItemCostRoll(db::Database& db, StockLedger& stock)
 
 void ItemCostRoll::average(int itemId, double qtyIn, db::Money unitCostIn)
 {
+    // Read before this quantity moves the balances.
+    average(itemId, stock_.itemQtyOnHand(itemId), qtyIn, unitCostIn);
+}
+
+void ItemCostRoll::average(int itemId, double oldQty, double qtyIn, db::Money unitCostIn)
+{
     cost_.bind(":ItemID", itemId);
     if (!cost_.step()) {
         cost_.reset();
@@ -55,8 +61,7 @@ void ItemCostRoll::average(int itemId, double qtyIn, db::Money unitCostIn)
     }
     const db::Money oldCost = cost_.isNull(0) ? db::Money() : cost_.getMoney(0);
     cost_.reset();
-    // Read before this quantity moves the balances.
-    const std::optional<db::Money> cost = rollAverageCost(stock_.itemQtyOnHand(itemId), oldCost, qtyIn, unitCostIn);
+    const std::optional<db::Money> cost = rollAverageCost(oldQty, oldCost, qtyIn, unitCostIn);
     if (cost) setAverage_.bind(":Cost", *cost).bind(":ItemID", itemId).exec();
 }
 

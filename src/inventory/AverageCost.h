@@ -1,7 +1,7 @@
 #pragma once
 // The weighted average cost of an item as stock comes in: every posting that receives stock
-// at a cost (receipts of goods, production receipts of items costed at their average) rolls
-// the item's average through here, in the order its documents are posted.
+// at a cost (receipts of goods, opening stock, production receipts of items costed at their
+// average) rolls the item's average through here, in the order its documents are posted.
 
 #include <optional>
 
@@ -34,6 +34,9 @@ public:
     // The item's `WgtAvgCost` rolled through rollAverageCost, whatever its costing method:
     // what a receipt of goods does.
     void average(int itemId, double qtyIn, db::Money unitCostIn);
+    // The same with the quantity on hand before given: for a run that moves its balances only
+    // after it has rolled the costs of all its lines.
+    void average(int itemId, double oldQty, double qtyIn, db::Money unitCostIn);
     // By the item's costing method: the weighted average (1) as average(); any other method
     // takes `unitCostIn` as its `StandardCost` while the quantity on hand afterwards is above
     // 0: what a production receipt does.

@@ -61,14 +61,15 @@ std::vector<Receipt> chosenReceipts(db::Database& db, const ProductionReceiptSel
     return out;
 }
 
-// Standard and actual rows pair when their line number and material (resource) agree.
+// Standard and actual rows pair when their list (formula or further materials), line number
+// and material (resource) agree: a receipt's lines keep their bill lines' numbers.
 
 struct Pairing {
     bool byMaterial;  // lines in the order of the material, else of the line number
     std::map<std::tuple<int, int, int>, size_t> index;
-    template <typename Line> Line& at(std::vector<Line>& lines, int seq, int id)
+    template <typename Line> Line& at(std::vector<Line>& lines, int seq, int id, int list = 0)
     {
-        const auto key = byMaterial ? std::make_tuple(id, seq, 0) : std::make_tuple(seq, id, 0);
+        const auto key = byMaterial ? std::make_tuple(id, list, seq) : std::make_tuple(list, seq, id);
         auto [it, added] = index.emplace(key, lines.size());
         if (added) lines.emplace_back();
         return lines[it->second];
@@ -82,24 +83,39 @@ struct Pairing {
     }
 };
 
+constexpr int FormulaList = 0, MaterialList = 1;
+
 void addStandardLines(db::Database& db, UsageSection& section, Pairing& materials, Pairing& resources)
 {
     const double produced = section.qtyMixing;
+    // The formula (percent of the quantity produced), then the further materials (per batch).
     db::Statement mtl(db,
                       "SELECT IM.Seq, IM.MaterialItemID, IM.UtopianQty, I.ItemNo, I.ItemDescription,\n"
-                      "CASE WHEN IT.CostingMethod = 1 THEN I.WgtAvgCost ELSE I.StandardCost END AS UnitCost\n"
-                      "FROM ItemMtl IM\nLEFT OUTER JOIN Item I ON I.ItemID = IM.MaterialItemID\n"
-                      "LEFT OUTER JOIN ItemType IT ON IT.ItemTypeID = I.ItemTypeID\nWHERE IM.ItemID = :ItemID");
+                      "CASE WHEN IT.CostingMethod = 1 THEN I.WgtAvgCost ELSE I.StandardCost END AS UnitCost, IM.List\n"
+                      "FROM (SELECT 0 AS List, ItemID, Seq, MaterialItemID, UtopianQty FROM ItemMtl\n"
+                      "      UNION ALL\n"
+                      "      SELECT 1, ItemID, Seq, MaterialItemID, UtopianQty FROM ItemMtl2) IM\n"
+                      "LEFT OUTER JOIN Item I ON I.ItemID = IM.MaterialItemID\n"
+                      "LEFT OUTER JOIN ItemType IT ON IT.ItemTypeID = I.ItemTypeID\nWHERE IM.ItemID = :ItemID\n"
+                      "ORDER BY IM.List, IM.Seq");
     mtl.bind(":ItemID", section.itemId);
     while (mtl.step()) {
-        MaterialUsageLine& line = materials.at(section.materials, mtl.getInt(0), mtl.getInt(1));
-        const double percent = mtl.getDouble(2);
+        const int list = mtl.getInt(6);
+        MaterialUsageLine& line = materials.at(section.materials, mtl.getInt(0), mtl.getInt(1), list);
+        const double qty = mtl.getDouble(2);
         line.itemNo = mtl.getText(3);
         line.description = mtl.getText(4);
         line.hasStandard = true;
-        line.unitCost = db::Money::fromDouble(percent * mtl.getMoney(5).toDouble() / 100.0);
-        line.standardQty = percent / 100.0 * produced;
-        line.subtotal.standard = times(line.unitCost, produced);
+        if (list == FormulaList) {
+            line.unitCost = db::Money::fromDouble(qty * mtl.getMoney(5).toDouble() / 100.0);
+            line.standardQty = qty / 100.0 * produced;
+            line.subtotal.standard = times(line.unitCost, produced);
+        } else {
+            // A material of the bill's "Material" tab: its quantity per batch at its unit cost.
+            line.unitCost = mtl.getMoney(5);
+            line.standardQty = qty * section.batches;
+            line.subtotal.standard = times(line.unitCost, line.standardQty);
+        }
     }
     db::Statement res(db,
                       "SELECT IR.Seq, IR.ResourceID, IR.Hours, IR.Task, RS.ResourceName, RS.StandardCostHr\n"
@@ -125,19 +141,28 @@ void addActualLines(db::Database& db, UsageSection& section, const Receipt& rece
                     Pairing& resources)
 {
     db::Statement mtl(db,
-                      "SELECT M.Seq, M.MaterialItemID, M.QtyUsed, M.UnitFormulaPrice, I.ItemNo, I.ItemDescription\n"
-                      "FROM MRecMtl M\nLEFT OUTER JOIN Item I ON I.ItemID = M.MaterialItemID\n"
-                      "WHERE M.ReceiptID = :ReceiptID");
+                      "SELECT M.Seq, M.MaterialItemID, M.QtyUsed, M.UnitFormulaPrice, I.ItemNo, I.ItemDescription,"
+                      " M.List, M.UnitPrice\n"
+                      "FROM (SELECT 0 AS List, ReceiptID, Seq, MaterialItemID, QtyUsed, UnitFormulaPrice, UnitPrice"
+                      " FROM MRecMtl\n"
+                      "      UNION ALL\n"
+                      "      SELECT 1, ReceiptID, Seq, MaterialItemID, QtyUsed, UnitFormulaPrice, UnitPrice"
+                      " FROM MRecMtl2) M\n"
+                      "LEFT OUTER JOIN Item I ON I.ItemID = M.MaterialItemID\n"
+                      "WHERE M.ReceiptID = :ReceiptID\nORDER BY M.List, M.Seq");
     mtl.bind(":ReceiptID", receipt.receiptId);
     while (mtl.step()) {
-        MaterialUsageLine& line = materials.at(section.materials, mtl.getInt(0), mtl.getInt(1));
+        const int list = mtl.getInt(6);
+        MaterialUsageLine& line = materials.at(section.materials, mtl.getInt(0), mtl.getInt(1), list);
         if (!line.hasStandard) {
             line.itemNo = mtl.getText(4);
             line.description = mtl.getText(5);
         }
         line.hasActual = true;
         line.actualQty += mtl.getDouble(2);
-        line.subtotal.actual += times(mtl.getMoney(3), receipt.qtyMixing);
+        // A formula line's share of what was produced; a further material its own cost.
+        line.subtotal.actual += list == FormulaList ? times(mtl.getMoney(3), receipt.qtyMixing)
+                                                    : mtl.getMoney(7).roundedToCents();
     }
     db::Statement res(db,
                       "SELECT R.Seq, R.ResourceID, R.HoursUsed, R.Task, RS.ResourceName, RS.StandardCostHr\n"

@@ -102,7 +102,7 @@ void registerMfgOrderSearchWindow()
     ui::WindowRegistry::instance().registerFactory(PickerName, core::companyWindow<TfrmMfgOrderSearch>());
 }
 
-std::optional<qint64> pickMfgOrder(QWidget* edit, qint64 currentOrderId)
+std::optional<qint64> pickMfgOrder(QWidget* edit, qint64 currentOrderId, QChar typed)
 {
     TfrmMfgOrderSearch* picker;
     {
@@ -114,6 +114,7 @@ std::optional<qint64> pickMfgOrder(QWidget* edit, qint64 currentOrderId)
         if (!picker) throw std::runtime_error("Tidak ada database perusahaan yang terbuka.");
         if (existed) picker->reset();
         picker->setOrderID(currentOrderId);
+        picker->PassedKey = typed;
         if (edit) picker->placeUnder(edit);
     }
     if (picker->exec() != QDialog::Accepted) return std::nullopt;

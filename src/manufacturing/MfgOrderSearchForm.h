@@ -47,7 +47,8 @@ namespace manufacturing {
 void registerMfgOrderSearchWindow();
 
 // Finds or creates the dialog, resets it, places it under `edit`, shows it modally and hands
-// back the chosen OrderID on OK, nothing on Cancel.
-std::optional<qint64> pickMfgOrder(QWidget* edit, qint64 currentOrderId);
+// back the chosen OrderID on OK, nothing on Cancel. `typed`, a character typed in the opener's
+// box, goes into the dialog's find box.
+std::optional<qint64> pickMfgOrder(QWidget* edit, qint64 currentOrderId, QChar typed = QChar());
 
 }  // namespace manufacturing

@@ -34,6 +34,31 @@ MfgReceiptNumbers takeMfgReceiptNumbers(db::Database& db)
     return taken;
 }
 
+OrderForReceipt orderForReceipt(db::Database& db, int64_t orderId)
+{
+    auto st = db.prepare(
+        "SELECT O.OrderID, O.MfgOrderNo, O.ItemID, O.QtyOrdered, I.QtyProducedPerBatch, I.ItemNo, I.ItemDescription\n"
+        "FROM MOrder O\n"
+        "LEFT JOIN Item I ON I.ItemID = O.ItemID\n"
+        "WHERE O.OrderID = :OrderID");
+    st.bind(":OrderID", orderId);
+    if (!st.step()) throw ui::InputError(QStringLiteral("Order produksi tidak ditemukan."));
+    OrderForReceipt order;
+    order.orderId = st.getInt64(0);
+    order.mfgOrderNo = st.getText(1);
+    order.itemId = st.isNull(2) ? 0 : st.getInt64(2);
+    const double ordered = st.isNull(3) ? 0.0 : st.getDouble(3);
+    const double perBatch = st.isNull(4) ? 0.0 : st.getDouble(4);
+    if (!(perBatch > 0))
+        throw ui::InputError(QStringLiteral("Jumlah per batch item '") + st.getText(5) + QStringLiteral(": ") +
+                             st.getText(6) +
+                             QStringLiteral("' adalah 0.\rIsi 'Jumlah per Batch' pada data item sebelum memilih "
+                                            "order ") +
+                             order.mfgOrderNo + QStringLiteral("."));
+    order.batches = ordered / perBatch;
+    return order;
+}
+
 void moveReceiptToOrder(db::Database& db, const ReceiptOrder& from, const ReceiptOrder& to)
 {
     if (from.orderId == to.orderId) return;

@@ -32,6 +32,18 @@ struct ReceiptOrder {
     QString mfgOrderNo;
 };
 
+// What a receipt takes from the production order it is made from: the order's item and number,
+// and batches = the quantity ordered ÷ the item's batch quantity (what one batch yields). An
+// item whose batch quantity is 0 or empty cannot count batches and refuses the order
+// (ui::InputError naming the item); so does an order that is gone.
+struct OrderForReceipt {
+    int64_t orderId = 0;
+    QString mfgOrderNo;
+    int64_t itemId = 0;
+    double batches = 0;
+};
+OrderForReceipt orderForReceipt(db::Database& db, int64_t orderId);
+
 // Inside the receipt's save transaction: the order the receipt now names counts one receipt
 // more, the one it named when the editor opened one less. An order that is gone meanwhile
 // refuses the save (ui::InputError naming it); the caller's transaction rolls back.

@@ -138,13 +138,16 @@ void TfrmMfgReceipt::buildHeader()
     bindEdit(editReceiptNo, ReceiptNo);
     setDuplicateFocus(editReceiptNo);
     editMfgOrderNo = readOnlyEdit("editMfgOrderNo");
+    // A click puts the focus here, so what is typed next goes to the order picker, not to the
+    // box that had the focus before.
+    editMfgOrderNo->setFocusPolicy(Qt::ClickFocus);
     ui::fitTextWidth(editMfgOrderNo, QStringLiteral("0000000000"));
     bindEdit(editMfgOrderNo, MfgOrderNo);
     editMfgOrderNo->installEventFilter(this);
     btnOrders = ui::named(new QToolButton(panel), "btnOrders");
     btnOrders->setText(QStringLiteral("..."));
     btnOrders->setFocusPolicy(Qt::NoFocus);
-    connect(btnOrders, &QToolButton::clicked, this, &TfrmMfgReceipt::pickOrder);
+    connect(btnOrders, &QToolButton::clicked, this, [this] { pickOrder(); });
 
     editItemNo = ui::named(new QLineEdit(panel), "editItemNo");
     editItemNo->setMaxLength(20);
@@ -187,9 +190,10 @@ void TfrmMfgReceipt::buildHeader()
     editTotalAmount = readOnlyEdit("editTotalAmount");
     editTotalAmount->setMaximumWidth(130);
     editTotalAmount->setAlignment(Qt::AlignRight);
-    editTotalAmount->setToolTip(
-        QStringLiteral("Jumlah komposisi dan material; biaya sumber daya dihitung saat posting."));
+    editTotalAmount->setToolTip(QStringLiteral(
+        "Biaya produksi: komposisi dan material ditambah jam sumber daya dengan biaya standar per jam."));
     bindEdit(editTotalAmount, TotalAmount);
+    lblCostSplit = ui::named(new QLabel(panel), "lblCostSplit");
 
     lblComments = ui::named(new QLabel(QStringLiteral("Keterangan:"), panel), "lblComments");
     memoComments = ui::named(new QPlainTextEdit(panel), "memoComments");
@@ -238,7 +242,11 @@ void TfrmMfgReceipt::buildHeader()
     grid->addWidget(lblComments, 5, 0, Qt::AlignTop);
     grid->addWidget(memoComments, 5, 1);
     grid->addWidget(label("Total:"), 5, 2, Qt::AlignTop);
-    grid->addWidget(editTotalAmount, 5, 3, Qt::AlignTop);
+    auto* totalBox = new QVBoxLayout;
+    totalBox->addWidget(editTotalAmount);
+    totalBox->addWidget(lblCostSplit);
+    totalBox->addStretch(1);
+    grid->addLayout(totalBox, 5, 3);
     grid->setColumnStretch(1, 1);
 
     pageControl = ui::named(new QTabWidget(panel), "pageControl");
@@ -433,10 +441,9 @@ void TfrmMfgReceipt::calculate()
             }
         }
         const auto writeMaterials = [](db::Query& l, const std::vector<manufacturing::ReceiptMaterialLine>& lines) {
-            int seq = 0;
             for (const manufacturing::ReceiptMaterialLine& line : lines) {
                 l.append();
-                l.setValue(Seq, ++seq);
+                l.setValue(Seq, line.seq);
                 l.setValue(MaterialItemID, line.materialItemId);
                 l.setValue(WarehouseID, line.warehouseId > 0 ? QVariant(line.warehouseId) : QVariant());
                 l.setValue(QStringLiteral("QtyFormula"), line.qtyFormula);
@@ -450,10 +457,9 @@ void TfrmMfgReceipt::calculate()
         };
         writeMaterials(formula(), calculated->formula);
         writeMaterials(*materials_, calculated->materials);
-        int seq = 0;
         for (const manufacturing::ReceiptResourceLine& line : calculated->resources) {
             resources_->append();
-            resources_->setValue(Seq, ++seq);
+            resources_->setValue(Seq, line.seq);
             resources_->setValue(QStringLiteral("ResourceID"), line.resourceId);
             resources_->setValue(QStringLiteral("HoursUsed"), line.hoursUsed);
             resources_->setValue(QStringLiteral("Task"), line.task.isEmpty() ? QVariant() : QVariant(line.task));
@@ -469,16 +475,37 @@ void TfrmMfgReceipt::calculate()
     showTotal();
 }
 
+TfrmMfgReceipt::Cost TfrmMfgReceipt::cost() const
+{
+    Cost c;
+    for (const db::Query* l : {&formula(), materials_})
+        for (int row = 0; row < l->recordCount(); ++row) c.materials += l->record(row).asMoney(ExtAmount);
+    std::vector<std::pair<qint64, double>> hours;
+    for (int row = 0; row < resources_->recordCount(); ++row) {
+        const db::Record r = resources_->record(row);
+        hours.emplace_back(r.asInt(QStringLiteral("ResourceID")), r.asDouble(QStringLiteral("HoursUsed")));
+    }
+    c.resources = manufacturing::resourceLinesCost(header().database(), hours);
+    return c;
+}
+
 void TfrmMfgReceipt::showTotal()
 {
     db::Query& h = header();
-    if (calculating_ || !h.isActive() || h.currentRow() < 0 || isPosted()) return;
-    db::Money total;
-    for (const db::Query* l : {&formula(), materials_})
-        for (int row = 0; row < l->recordCount(); ++row) total += l->record(row).asMoney(ExtAmount);
+    if (calculating_ || !h.isActive() || h.currentRow() < 0) return;
+    const Cost c = cost();
+    showCostSplit(c);
+    if (isPosted()) return;
+    const db::Money total = c.materials + c.resources;
     if (h.asMoney(TotalAmount) == total && !h.isNull(TotalAmount)) return;
     if (!h.isEditing()) h.edit();
     h.setValue(TotalAmount, total);
+}
+
+void TfrmMfgReceipt::showCostSplit(const Cost& c)
+{
+    lblCostSplit->setText(QStringLiteral("Material ") + ui::formatMoney(c.materials, MoneyFormat) +
+                          QStringLiteral("  Sumber Daya ") + ui::formatMoney(c.resources, MoneyFormat));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -498,7 +525,8 @@ void TfrmMfgReceipt::headerBeforePost()
         ui::refuseAt(editQtyReceived,
                      QStringLiteral("Total (Kg) harus lebih besar dari 0.\rIsi 'Jumlah per Batch' pada data item '") +
                          editItemNo->text() + QStringLiteral("'."));
-    if (formula().isEmpty()) {
+    // Whichever of the item editor's tabs holds the bill: the receipt consumes it.
+    if (formula().isEmpty() && materials_->isEmpty()) {
         pageControl->setCurrentWidget(tabFormula);
         ui::refuseAt(grdFormula, QStringLiteral("Tidak ada item yang dimasukkan"));
     }
@@ -590,6 +618,7 @@ void TfrmMfgReceipt::showState()
                        : QStringLiteral("Penerimaan ") + number);
     if (!editItemNo->hasFocus()) itemBox_->showItemNo();
     lblPosted->setVisible(isPosted());
+    if (!calculating_) showCostSplit(cost());
 }
 
 void TfrmMfgReceipt::datasetReset(db::Dataset&) { showState(); }
@@ -611,11 +640,11 @@ void TfrmMfgReceipt::showEvent(QShowEvent* event)
 
 void TfrmMfgReceipt::pickReceiptItem(QChar typed) { itemBox_->pick(typed); }
 
-void TfrmMfgReceipt::pickOrder()
+void TfrmMfgReceipt::pickOrder(QChar typed)
 {
     ui::reportFailures(this, [&] {
         if (isPosted()) header().edit();  // refused with the posted message
-        const std::optional<qint64> chosen = manufacturing::pickMfgOrder(editMfgOrderNo, header().asInt(OrderID));
+        const std::optional<qint64> chosen = manufacturing::pickMfgOrder(editMfgOrderNo, header().asInt(OrderID), typed);
         if (chosen) takeOrder(*chosen);
     });
 }
@@ -623,15 +652,13 @@ void TfrmMfgReceipt::pickOrder()
 void TfrmMfgReceipt::takeOrder(qint64 orderId)
 {
     db::Query& h = header();
-    auto st =
-        h.database().prepare("SELECT ItemID, MfgOrderNo, OrderID, QtyOrdered\nFROM MOrder\nWHERE OrderID =:OrderID");
-    st.bind(":OrderID", int64_t(orderId));
+    // Refused (naming the item) before anything changes when the batches cannot be counted.
+    const manufacturing::OrderForReceipt order = manufacturing::orderForReceipt(h.database(), orderId);
     if (!h.isEditing()) h.edit();
-    if (!st.step()) return;
-    h.setValue(ItemID, st.getValue(0));
-    h.setValue(MfgOrderNo, st.getValue(1));
-    h.setValue(OrderID, st.getValue(2));
-    h.setValue(QtyReceived, st.getValue(3));
+    h.setValue(ItemID, order.itemId > 0 ? QVariant(qint64(order.itemId)) : QVariant());
+    h.setValue(MfgOrderNo, order.mfgOrderNo);
+    h.setValue(OrderID, qint64(order.orderId));
+    h.setValue(QtyReceived, order.batches);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -679,6 +706,12 @@ bool TfrmMfgReceipt::eventFilter(QObject* watched, QEvent* event)
         }
         if (watched == editMfgOrderNo && isEnterKey(key) && mods == Qt::ControlModifier) {
             pickOrder();
+            return true;
+        }
+        // Typing a number in the order box looks the order up in the picker.
+        if (watched == editMfgOrderNo && !key->text().isEmpty() && key->text().at(0).isPrint() &&
+            !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
+            pickOrder(key->text().at(0));
             return true;
         }
     }

@@ -9,8 +9,9 @@
 // and the receipt counts of the production orders in one transaction; "&Batal" discards all.
 // The only line edits are a line's warehouse and deleting a line. A posted receipt is read-only.
 //
-// "Total:" is the sum of the formula and material lines at cents; the resource hours are
-// priced by the posting (at the resource's standard cost per hour), not here.
+// "Total:" is the receipt's whole production cost, what its posting books: the formula and
+// material lines at cents plus the resource hours at each resource's standard cost per hour
+// (each line at cents); the two parts show beneath it.
 //
 // Opening (the window frees itself when closed):
 //   auto* w = new TfrmMfgReceipt(db);
@@ -19,6 +20,7 @@
 
 #include "core/DocumentEditor.h"
 #include "inventory/BillOfMaterials.h"
+#include "platform/db/Money.h"
 #include "platform/db/Query.h"
 
 class QComboBox;
@@ -53,9 +55,11 @@ public:
     // stores the chosen item.
     void pickReceiptItem(QChar typed);
     // Opens the production order picker (orders on order) under the order box; the chosen
-    // order gives the receipt its item, number and batches.
-    void pickOrder();
-    // The receipt takes the order `orderId` as the order picker's OK does.
+    // order gives the receipt its item, number and batches. `typed` goes into the picker's find box.
+    void pickOrder(QChar typed = QChar());
+    // The receipt takes the order `orderId` as the order picker's OK does: its item, its number
+    // and batches = the quantity ordered ÷ the item's batch quantity (an item whose batch
+    // quantity is 0 refuses the order, naming the item, and the receipt stays as it was).
     void takeOrder(qint64 orderId);
 
     // The receipt's order when the window opened; a save moves its receipt count.
@@ -80,6 +84,7 @@ public:
     QLineEdit* editQtyReceived;
     QLineEdit* editQtyMixing;
     QLineEdit* editTotalAmount;
+    QLabel* lblCostSplit;  // the materials' and the resources' parts of the total
     QLabel* lblComments;
     QPlainTextEdit* memoComments;
     QLabel* lblPosted;
@@ -111,7 +116,14 @@ private:
     void newReceipt(db::Dataset& header);
     void itemChosen();
     void calculate();
+    // The receipt's cost from its lines as they stand: the materials at cents, the resource
+    // hours at their resources' standard costs.
+    struct Cost {
+        db::Money materials, resources;
+    };
+    Cost cost() const;
     void showTotal();
+    void showCostSplit(const Cost& cost);
     void showState();
     void showCommentsLeft();
 

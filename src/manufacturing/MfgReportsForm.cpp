@@ -41,7 +41,9 @@ TfrmMfgReports::TfrmMfgReports(db::Database& db, QWidget* parent)
       db_(db)
 {
     setUpPages("frmMfgReports", QStringLiteral("Laporan Produksi"),
-               {"Penerimaan Produksi", "Penerimaan Produksi Rinci", "Stok Item"}, 380, 150);
+               {"Penerimaan Produksi", "Penerimaan Produksi Rinci", "Stok Item",
+                "Pemakaian Bahan & Sumber Daya per Penerimaan", "Pemakaian Bahan & Sumber Daya per Item"},
+               380, 150);
     const ui::ScreenScale& scale = ui::ScreenScale::instance();
     lblDateFrom = named(new QLabel(QStringLiteral("Dari:"), PanelOptions), "lblDateFrom");
     auto* from = new ui::DateEdit(PanelOptions);
@@ -133,6 +135,10 @@ void TfrmMfgReports::preview()
                 print = std::make_unique<TrptManufactureOrderStatus>(db_, selection, a4);
             else if (row == ProductionReceiptUsage)
                 print = std::make_unique<TrptMtlResUsageByReceiptDetail>(db_, selection, a4);
+            else if (row == UsageByReceipt)
+                print = std::make_unique<TrptMtlResUsageByReceipt>(db_, selection, a4);
+            else if (row == UsageByItem)
+                print = std::make_unique<TrptMtlResUsageByItem>(db_, selection, a4);
             else
                 return;
         }

@@ -26,7 +26,7 @@ public:
     explicit TfrmMfgReports(db::Database& db, QWidget* parent = nullptr);
 
     // The list's entries, in order.
-    enum ReportIndex { ProductionReceipts, ProductionReceiptUsage, StockItems };
+    enum ReportIndex { ProductionReceipts, ProductionReceiptUsage, StockItems, UsageByReceipt, UsageByItem };
 
     QLabel* lblDateFrom;
     QWidget* DateFromBox;  // the date box with its calendar button

@@ -10,6 +10,8 @@ OrderLines explodeOrder(const inventory::BillOfMaterials& bill, double qtyOrdere
     const double batches = qtyOrdered / batchSize;
     for (const inventory::BillMaterial& m : bill.formula)
         lines.materials.push_back({m.materialItemId, inventory::formulaQuantity(m.utopianQty, qtyOrdered), m.wastePC});
+    for (const inventory::BillMaterial& m : bill.materials)
+        lines.materials.push_back({m.materialItemId, m.utopianQty * batches, m.wastePC});
     for (const inventory::BillResource& r : bill.resources)
         lines.resources.push_back({r.resourceId, r.hours * batches, r.task});
     return lines;

@@ -1,8 +1,10 @@
 #pragma once
 // The explosion of a production order: the material and resource lines planned for a
 // quantity of a manufactured item, from the item's bill of materials. A formula line's
-// material is its percent of the quantity ordered (with its waste percent); a resource line's
-// hours are its hours per batch times the batches the quantity takes.
+// material is its percent of the quantity ordered (with its waste percent), a further material
+// (the item editor's "Material" tab) its quantity per batch times the batches the quantity
+// takes, each in the order's one material list (formula lines first); a resource line's hours
+// are its hours per batch times the batches.
 
 #include <QString>
 

@@ -6,6 +6,7 @@
 #include "inventory/ItemAccounts.h"
 #include "inventory/StockLedger.h"
 #include "ledger/JVWriter.h"
+#include "manufacturing/ReceiptCalculation.h"
 #include "platform/db/Clock.h"
 
 namespace manufacturing {
@@ -55,7 +56,11 @@ public:
               "WHERE RR.ReceiptID = :ReceiptID\n"
               "ORDER BY RR.Seq"),
           completeOrder_(db, "UPDATE MOrder SET OrderStatus = 3 WHERE OrderID = :OrderID AND OrderStatus = 2")
-    {}
+    {
+        // A resource without its own account is charged to the company's resource account.
+        db::Statement dflt(db, "SELECT DfltResourceGLAccntID FROM Company LIMIT 1");
+        if (dflt.step() && !dflt.isNull(0) && dflt.getInt64(0) != 0) defaultResourceAccount_ = dflt.getInt64(0);
+    }
 
     void post(const QVariant& receiptId)
     {
@@ -116,21 +121,23 @@ public:
                                            "tidak diposting: ")
                                 .arg(id));
                 }
-                if (resources_.isNull(5) || resources_.getInt64(5) == 0) {
+                const bool ownAccount = !resources_.isNull(5) && resources_.getInt64(5) != 0;
+                if (!ownAccount && !defaultResourceAccount_) {
                     const QString name = resources_.getText(3);
                     resources_.reset();
                     throw core::DocumentRefused(
-                        no, QStringLiteral("Sumber daya '%1' tidak memiliki akun. Penerimaan produksi berikut tidak "
-                                           "diposting: ")
+                        no, QStringLiteral("Sumber daya '%1' tidak memiliki akun dan perusahaan tidak memiliki akun "
+                                           "sumber daya standar. Penerimaan produksi berikut tidak diposting: ")
                                 .arg(name));
                 }
                 const double hours = resources_.isNull(1) ? 0.0 : resources_.getDouble(1);
                 const db::Money rate = resources_.isNull(4) ? db::Money() : resources_.getMoney(4);
-                const db::Money cost = inventory::roundedCost(static_cast<long double>(hours) * rate.raw());
+                const db::Money cost = resourceCost(hours, rate);
                 total += cost;
                 inventory::ItemAccount account;
-                account.GLAccountID = resources_.getInt64(5);
-                for (int i = 0; i < 3; ++i)
+                // The company's account carries no sub-accounts.
+                account.GLAccountID = ownAccount ? resources_.getInt64(5) : *defaultResourceAccount_;
+                for (int i = 0; ownAccount && i < 3; ++i)
                     if (!resources_.isNull(6 + i))
                         (i == 0   ? account.SubAccount1ID
                          : i == 1 ? account.SubAccount2ID
@@ -219,6 +226,7 @@ private:
     inventory::ItemAccounts accounts_;
     ledger::JVWriter writer_;
     db::Statement header_, materials_, resources_, completeOrder_;
+    std::optional<int64_t> defaultResourceAccount_;
 };
 
 }  // namespace

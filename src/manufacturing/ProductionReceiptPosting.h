@@ -7,7 +7,8 @@
 //     usage history row (type 5) and is credited at its `UnitPrice` to the material's
 //     inventory account;
 //   - every resource line is credited at its hours times the resource's standard cost per hour
-//     (to ten-thousandths) to the resource's account;
+//     (to ten-thousandths) to the resource's account, else the company's resource account
+//     (`DfltResourceGLAccntID`);
 //   - the product's unit cost is that total over `QtyMixing` (to ten-thousandths); it gets a
 //     production history row (type 4), its cost rolled (the weighted average for costing
 //     method 1, else the standard cost) before `QtyMixing` enters the receipt's warehouse,
@@ -18,8 +19,8 @@
 //
 // A receipt that cannot be posted as it stands is left unposted and named in the run's one
 // message: no quantity produced, a material or product without an inventory account (of its
-// own or the company's), a resource line whose resource or resource account is gone, or a
-// voucher the ledger would refuse.
+// own or the company's), a resource line whose resource is gone or that has no account (of its
+// own or the company's), or a voucher the ledger would refuse.
 
 #include <QString>
 

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include "platform/report/DataSource.h"
+
 namespace manufacturing {
 
 QString ProductionReceiptSelection::condition() const
@@ -49,16 +51,48 @@ report::ListLayout receiptsLayout()
 {
     report::ListLayout layout{
         QStringLiteral("Penerimaan Produksi"),
-        {{QStringLiteral("ReceiptNo"), QStringLiteral("No Terima"), 64},
-         {QStringLiteral("ReceiptDate"), QStringLiteral("Tgl Terima"), 70, Qt::AlignLeft, QStringLiteral("dd mmm yy")},
-         {QStringLiteral("ItemNo"), QStringLiteral("No Item"), 80},
-         {QStringLiteral("ItemDescription"), QStringLiteral("Item"), 172},
-         {QStringLiteral("WarehouseName"), QStringLiteral("Gudang Produk"), 120},
-         {QStringLiteral("QtyMixing"), QStringLiteral("Qty Mixing"), 88, Qt::AlignRight, AmountFormat},
-         {QStringLiteral("TotalAmount"), QStringLiteral("Total"), 100, Qt::AlignRight, AmountFormat}},
-        {QStringLiteral("QtyMixing"), QStringLiteral("TotalAmount")}};
+        {{QStringLiteral("ReceiptNo"), QStringLiteral("No Terima"), 60},
+         {QStringLiteral("ReceiptDate"), QStringLiteral("Tgl Terima"), 62, Qt::AlignLeft, QStringLiteral("dd mmm yy")},
+         {QStringLiteral("ItemNo"), QStringLiteral("No Item"), 64},
+         {QStringLiteral("ItemDescription"), QStringLiteral("Item"), 88},
+         {QStringLiteral("WarehouseName"), QStringLiteral("Gudang Produk"), 86},
+         {QStringLiteral("QtyMixing"), QStringLiteral("Qty Mixing"), 72, Qt::AlignRight, AmountFormat},
+         {QStringLiteral("MaterialAmount"), QStringLiteral("Material"), 80, Qt::AlignRight, AmountFormat},
+         {QStringLiteral("ResourceAmount"), QStringLiteral("Sumber Daya"), 88, Qt::AlignRight, AmountFormat},
+         {QStringLiteral("TotalAmount"), QStringLiteral("Total"), 86, Qt::AlignRight, AmountFormat}},
+        {QStringLiteral("QtyMixing"), QStringLiteral("MaterialAmount"), QStringLiteral("ResourceAmount"),
+         QStringLiteral("TotalAmount")}};
     layout.titleLabels = {QStringLiteral("lblDateSelection"), QStringLiteral("lblSelection")};
     return layout;
+}
+
+// The receipts with their whole production cost as the posting books it: the formula and
+// material lines' amounts and the resource hours at the resources' standard costs per hour.
+std::unique_ptr<report::DataSource> receiptRows(db::Database& db,
+                                                const manufacturing::ProductionReceiptSelection& selection)
+{
+    const QString sql =
+        QStringList{"SELECT C.*, C.MaterialAmount + C.ResourceAmount AS TotalAmount",
+                    "FROM (SELECT R.ReceiptID, R.ReceiptNo, R.ReceiptDate, R.ItemID, R.WarehouseID,",
+                    "R.QtyMixing, I.ItemNo, I.ItemDescription,",
+                    "W.WarehouseName, WM.WarehouseName as MWarehouseName,",
+                    "(SELECT COALESCE(SUM(L.UnitPrice), 0) FROM (SELECT UnitPrice FROM MRecMtl WHERE ReceiptID = "
+                    "R.ReceiptID",
+                    " UNION ALL SELECT UnitPrice FROM MRecMtl2 WHERE ReceiptID = R.ReceiptID) L) AS MaterialAmount,",
+                    "(SELECT COALESCE(SUM(CAST(ROUND(RR.HoursUsed * RS.StandardCostHr) AS INTEGER)), 0)",
+                    " FROM MRecRes RR JOIN Resource RS ON RS.ResourceID = RR.ResourceID",
+                    " WHERE RR.ReceiptID = R.ReceiptID) AS ResourceAmount",
+                    "FROM MReceipt R ", "LEFT OUTER JOIN Item I ON I.ItemID = R.ItemID",
+                    "LEFT OUTER JOIN Warehse W ON W.WarehouseID = R.WarehouseID",
+                    "LEFT OUTER JOIN Warehse WM ON WM.WarehouseID = R.MtlWarehouseID", selection.condition(),
+                    ") C", "ORDER BY C.ReceiptNo, C.ReceiptDate"}
+            .join(QLatin1Char('\n'));
+    auto rows = std::make_unique<report::SqlDataSource>(db, sql);
+    const QVariantMap params = selection.parameters();
+    for (auto it = params.begin(); it != params.end(); ++it) rows->setParameter(it.key(), it.value());
+    rows->setMoneyFields({QStringLiteral("MaterialAmount"), QStringLiteral("ResourceAmount"),
+                          QStringLiteral("TotalAmount")});
+    return rows;
 }
 
 }  // namespace
@@ -66,18 +100,7 @@ report::ListLayout receiptsLayout()
 TrptManufactureOrderStatus::TrptManufactureOrderStatus(db::Database& db,
                                                        const manufacturing::ProductionReceiptSelection& selection,
                                                        bool quickReportA4)
-    : report::ListReport(receiptsLayout(),
-                         sqlRows(db,
-                                 QStringList{"SELECT R.ReceiptID, R.ReceiptNo, R.ReceiptDate, R.ItemID, R.WarehouseID,",
-                                             "R.QtyMixing, I.ItemNo, I.ItemDescription,",
-                                             "W.WarehouseName, R.TotalAmount, WM.WarehouseName as MWarehouseName",
-                                             "FROM MReceipt R ", "LEFT OUTER JOIN Item I ON I.ItemID = R.ItemID",
-                                             "LEFT OUTER JOIN Warehse W ON W.WarehouseID = R.WarehouseID",
-                                             "LEFT OUTER JOIN Warehse WM ON WM.WarehouseID = R.MtlWarehouseID",
-                                             selection.condition(), "ORDER BY R.ReceiptNo, R.ReceiptDate"}
-                                     .join(QLatin1Char('\n')),
-                                 selection.parameters()),
-                         quickReportA4)
+    : report::ListReport(receiptsLayout(), receiptRows(db, selection), quickReportA4)
 {
     title = QStringLiteral("Manufacture Order Status");
     setTitleLabel(QStringLiteral("lblDateSelection"), selection.dateLabel());

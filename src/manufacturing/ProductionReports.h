@@ -1,8 +1,9 @@
 #pragma once
 // The production receipt reports: the selection the manufacturing wizard makes (one made
 // item, a from-date, a to-date, any of them or none) and the list of production receipts with
-// their mixing quantity and total (TrptManufactureOrderStatus). Deleted receipts never count;
-// posted and unposted ones do.
+// their mixing quantity and their whole production cost as the posting books it: the formula
+// and material lines, the resource hours at the resources' standard costs, and their total
+// (TrptManufactureOrderStatus). Deleted receipts never count; posted and unposted ones do.
 
 #include <QDate>
 #include <QString>

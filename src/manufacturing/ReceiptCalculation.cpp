@@ -23,6 +23,23 @@ std::map<qint64, db::Money> materialCosts(db::Database& db, const inventory::Bil
     return costs;
 }
 
+db::Money resourceCost(double hours, db::Money costPerHour)
+{
+    return inventory::roundedCost(static_cast<long double>(hours) * costPerHour.raw());
+}
+
+db::Money resourceLinesCost(db::Database& db, const std::vector<std::pair<qint64, double>>& lines)
+{
+    auto rate = db.prepare("SELECT StandardCostHr FROM Resource WHERE ResourceID = :ResourceID");
+    db::Money total;
+    for (const auto& [resource, hours] : lines) {
+        rate.bind(":ResourceID", static_cast<int64_t>(resource));
+        if (rate.step() && !rate.isNull(0)) total += resourceCost(hours, rate.getMoney(0)).roundedToCents();
+        rate.reset();
+    }
+    return total;
+}
+
 std::optional<ReceiptLines> calculateReceipt(const inventory::BillOfMaterials& bill,
                                              const std::map<qint64, db::Money>& costs, double batches, double batchSize,
                                              int mtlWarehouse)
@@ -34,9 +51,13 @@ std::optional<ReceiptLines> calculateReceipt(const inventory::BillOfMaterials& b
         const auto found = costs.find(item);
         return found == costs.end() ? db::Money() : found->second;
     };
-    for (const inventory::BillMaterial& m : bill.formula) {
+    // A line not read from a bill takes its place in its list.
+    const auto seqOf = [](int billSeq, size_t place) { return billSeq > 0 ? billSeq : int(place) + 1; };
+    for (size_t i = 0; i < bill.formula.size(); ++i) {
+        const inventory::BillMaterial& m = bill.formula[i];
         if (!(m.utopianQty > 0)) continue;
         ReceiptMaterialLine l;
+        l.seq = seqOf(m.seq, i);
         l.materialItemId = m.materialItemId;
         l.warehouseId = mtlWarehouse;
         l.qtyFormula = m.utopianQty / 100;
@@ -48,9 +69,11 @@ std::optional<ReceiptLines> calculateReceipt(const inventory::BillOfMaterials& b
         l.wastePC = m.wastePC;
         out.formula.push_back(l);
     }
-    for (const inventory::BillMaterial& m : bill.materials) {
+    for (size_t i = 0; i < bill.materials.size(); ++i) {
+        const inventory::BillMaterial& m = bill.materials[i];
         if (!(m.utopianQty > 0)) continue;
         ReceiptMaterialLine l;
+        l.seq = seqOf(m.seq, i);
         l.materialItemId = m.materialItemId;
         l.warehouseId = mtlWarehouse;
         l.qtyFormula = m.utopianQty;
@@ -61,8 +84,10 @@ std::optional<ReceiptLines> calculateReceipt(const inventory::BillOfMaterials& b
         l.wastePC = m.wastePC;
         out.materials.push_back(l);
     }
-    for (const inventory::BillResource& r : bill.resources)
-        out.resources.push_back({r.resourceId, batches * r.hours, r.task});
+    for (size_t i = 0; i < bill.resources.size(); ++i) {
+        const inventory::BillResource& r = bill.resources[i];
+        out.resources.push_back({seqOf(r.seq, i), r.resourceId, batches * r.hours, r.task});
+    }
     return out;
 }
 

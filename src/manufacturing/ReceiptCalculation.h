@@ -7,8 +7,9 @@
 //   - a material line for each further material above 0: its quantity per batch, the quantity
 //     used (per batch × batches), the unit cost and the line's cost (unit cost × quantity used);
 //   - a resource line for every resource row, hours per batch × batches (0 hours included).
-// Every material line takes the receipt's material warehouse. Costs are carried to the
-// ten-thousandth, rounded half away from zero.
+// Every material line takes the receipt's material warehouse and every line its bill line's
+// number (`Seq`), so a receipt's line stands beside its bill line in the usage reports. Costs
+// are carried to the ten-thousandth, rounded half away from zero.
 
 #include <QString>
 
@@ -26,6 +27,7 @@ class Database;
 namespace manufacturing {
 
 struct ReceiptMaterialLine {
+    int seq = 0;
     qint64 materialItemId = 0;
     int warehouseId = 0;
     double qtyFormula = 0;
@@ -37,6 +39,7 @@ struct ReceiptMaterialLine {
 };
 
 struct ReceiptResourceLine {
+    int seq = 0;
     qint64 resourceId = 0;
     double hoursUsed = 0;
     QString task;
@@ -51,6 +54,16 @@ struct ReceiptLines {
 // The unit cost of each material of the bill: its weighted average for costing method 1, else
 // its standard cost; a material without a cost costs 0.
 std::map<qint64, db::Money> materialCosts(db::Database& db, const inventory::BillOfMaterials& bill);
+
+// A resource line's cost: its hours at the resource's standard cost per hour, to the
+// ten-thousandth; what the posting credits the resource with and the receipt's total counts.
+// Throws db::MoneyOverflow for a cost beyond the amounts accepted.
+db::Money resourceCost(double hours, db::Money costPerHour);
+
+// The cost of a receipt's resource lines (resource, hours used) at each resource's standard
+// cost per hour as it stands, each line at cents: what the receipt shows beside its materials.
+// A resource that no longer exists costs nothing.
+db::Money resourceLinesCost(db::Database& db, const std::vector<std::pair<qint64, double>>& lines);
 
 // The lines for `batches` of `batchSize` each; nothing (the receipt keeps its lines) when
 // `batches` is not above 0. Throws db::MoneyOverflow for a cost beyond the amounts accepted.

@@ -110,6 +110,41 @@ TEST_F(AdjustmentPostingTest, TheOpeningStockScopePostsOnlyOpeningStock)
     EXPECT_EQ(balances(), QStringList{"10000|1|3|0"});
 }
 
+TEST_F(AdjustmentPostingTest, OpeningStockSetsTheItemsAverageCostWeightedWithStockOnHand)
+{
+    // Whichever form posts it: the dialog's run or one document at a time.
+    for (const bool oneByOne : {false, true}) {
+        SCOPED_TRACE(oneByOne ? "one by one" : "run");
+        db().exec(
+            "DELETE FROM IAdjust; DELETE FROM IAdjDet; DELETE FROM IHist; DELETE FROM IBalance;"
+            "UPDATE Item SET WgtAvgCost = NULL;"
+            "UPDATE Item SET WgtAvgCost = 20000 WHERE ItemID = 10000;"
+            "INSERT INTO IBalance (ItemID, WarehouseID, QtyOnHand, QtyShippedNotYetUpd) VALUES (10000, 2, 20, 0)");
+        // 100 Tepung at 2.50 beside 20 at 2.00, then 30 more at 3.00; Gula from nothing at 1.25;
+        // a line without a cost and a line going out leave the cost alone.
+        adjust(1, 1, 0, {{10000, "100", "25000"}, {10001, "8", "12500"}, {10002, "5"}}, "0, 1, NULL");
+        adjust(2, 1, 0, {{10000, "30", "30000"}, {10001, "-2", "99990"}}, "0, 1, NULL");
+        // A plain adjustment brings no cost.
+        adjust(3, 1, 0, {{10002, "4", "50000"}});
+        if (oneByOne) {
+            inventory::StockLedger stock(db());
+            core::DocumentPosting(db(), "IAdjust", "AdjustmentID")
+                .post(core::DocumentPosting(db(), "IAdjust", "AdjustmentID").unposted(),
+                      [&](const core::CountedDocument& d) {
+                          inventory::AdjustmentPosting::moveStock(db(), stock, d.key);
+                      });
+        } else {
+            inventory::AdjustmentPosting posting(db(), inventory::AdjustmentScope::OpeningStock);
+            EXPECT_EQ(posting.post(posting.unposted()).posted, 2);
+        }
+        // (20 × 2.00 + 100 × 2.50) ÷ 120 = 2.4167; (120 × 2.4167 + 30 × 3.00) ÷ 150 = 2.5334.
+        EXPECT_EQ(testing_support::rowsAsText(
+                      db(), {"SELECT ItemID, COALESCE(WgtAvgCost, '-') FROM Item WHERE ItemID IN (10000, 10001, 10002)"
+                             " ORDER BY ItemID"}),
+                  (QStringList{"10000|25334", "10001|12500", "10002|-"}));
+    }
+}
+
 // An open adjustment editor, also a further instance of it, is shown instead and nothing posts.
 TEST_F(AdjustmentPostingTest, AnOpenEditorIsShownInsteadOfPosting)
 {

@@ -4,7 +4,7 @@
 // order; documents changed, deleted or posted by another user after the count, one counted
 // twice; documents whose quantities or balances go out of range) both leave the same history
 // with its identifiers, the same balances, flags and UpdateNo, bit for bit, and report the same
-// skipped and refused documents.
+// skipped and refused documents, and roll the items' average costs from the opening stock alike.
 #include <gtest/gtest.h>
 
 #include "core/DocumentPosting.h"
@@ -28,13 +28,14 @@ std::vector<std::string> dump(db::Database& db, const std::string& table)
 }
 
 struct Snapshot {
-    std::vector<std::string> history, balances, documents, sequence;
+    std::vector<std::string> history, balances, documents, sequence, items;
     bool operator==(const Snapshot&) const = default;
 };
 
 Snapshot snapshot(db::Database& db)
 {
-    return {dump(db, "IHist"), dump(db, "IBalance"), dump(db, "IAdjust"), dump(db, "sqlite_sequence")};
+    return {dump(db, "IHist"), dump(db, "IBalance"), dump(db, "IAdjust"), dump(db, "sqlite_sequence"),
+            dump(db, "Item")};
 }
 
 // Deterministic: two files seeded alike are alike.
@@ -45,6 +46,11 @@ std::vector<core::CountedDocument> seed(db::Database& db)
         "INSERT INTO IBalance (ItemID, WarehouseID, QtyOnHand, QtyShippedNotYetUpd) VALUES "
         "(10000, 1, 7.1, 1), (10001, 2, NULL, NULL), (10002, 3, 12, 0), (10004, 3, 99999999999990, 0), (10003, 1, "
         "-0.3, 2)");
+    // The items, whose average costs the opening stock rolls (one of them costed already).
+    db.exec(
+        "INSERT INTO Item (ItemID, ItemNo, ItemDescription, SalesGLAccountID, WgtAvgCost) VALUES "
+        "(10000, '1', 'A', 0, 17000), (10001, '2', 'B', 0, NULL), (10002, '3', 'C', 0, NULL), "
+        "(10003, '4', 'D', 0, NULL), (10004, '5', 'E', 0, NULL)");
     // Earlier history keeps the identifiers going from where they are.
     db.exec(
         "INSERT INTO IHist (ItemID, WarehouseID, GLYear, GLPeriod, TransType, Quantity, AdjustmentID) "
@@ -143,4 +149,6 @@ TEST(StockPostingEquivalenceTest, TheSetFormLeavesTheStockAsThePerLineFormDoes)
     EXPECT_EQ(got.balances, want.balances);
     EXPECT_EQ(got.documents, want.documents);
     EXPECT_EQ(got.sequence, want.sequence);
+    EXPECT_EQ(got.items, want.items);
+    EXPECT_FALSE(testing_support::rowsAsText(*set, {"SELECT ItemID FROM Item WHERE WgtAvgCost > 0"}).isEmpty());
 }

@@ -65,17 +65,18 @@ TEST_F(MaterialUsageTest, EachReceiptSetsItsUsageAgainstTheBillAtTodaysCosts)
     EXPECT_EQ(texts(doc, "MfgOrderNo"), QStringList{"MO-7"});
     EXPECT_EQ(texts(doc, "Batches"), QStringList{"3.00"});
 
-    // Tepung: 20 % of 2.50 a unit; 30 and 75.00 standard, 30 and 82.50 used. Gula stands in the
-    // bill only: its standard counts, its actual side is empty.
-    EXPECT_EQ(texts(doc, "MtlItemNo"), (QStringList{"1001", "1002"}));
-    EXPECT_EQ(texts(doc, "UnitCost"), (QStringList{"0.50", "0.30"}));
-    EXPECT_EQ(texts(doc, "StdQty"), (QStringList{"30.00", "15.00"}));
-    EXPECT_EQ(texts(doc, "StdSubtotal"), (QStringList{"75.00", "45.00"}));
-    EXPECT_EQ(texts(doc, "ActQty"), (QStringList{"30.00", ""}));
-    EXPECT_EQ(texts(doc, "ActSubtotal"), (QStringList{"82.50", ""}));
-    EXPECT_EQ(texts(doc, "VarSubtotal"), (QStringList{"(7.50)", "45.00"}));
+    // Tepung: 20 % of 2.50 a unit; 30 and 75.00 standard, 30 and 82.50 used. Gula's formula
+    // line stands in the bill only: its standard counts, its actual side is empty. The receipt's
+    // further Gula (2 at 3.00), which no bill line calls for, is actual only.
+    EXPECT_EQ(texts(doc, "MtlItemNo"), (QStringList{"1001", "1002", "1002"}));
+    EXPECT_EQ(texts(doc, "UnitCost"), (QStringList{"0.50", "0.30", ""}));
+    EXPECT_EQ(texts(doc, "StdQty"), (QStringList{"30.00", "15.00", ""}));
+    EXPECT_EQ(texts(doc, "StdSubtotal"), (QStringList{"75.00", "45.00", ""}));
+    EXPECT_EQ(texts(doc, "ActQty"), (QStringList{"30.00", "", "2.00"}));
+    EXPECT_EQ(texts(doc, "ActSubtotal"), (QStringList{"82.50", "", "6.00"}));
+    EXPECT_EQ(texts(doc, "VarSubtotal"), (QStringList{"(7.50)", "45.00", "(6.00)"}));
     EXPECT_EQ(texts(doc, "MtlStd"), QStringList{"120.00"});
-    EXPECT_EQ(texts(doc, "MtlVar"), QStringList{"37.50"});
+    EXPECT_EQ(texts(doc, "MtlVar"), QStringList{"31.50"});
 
     // Hours are per batch: Mixer 3 x 3 batches at 25.00, as used; Oven's 3 hours not used.
     EXPECT_EQ(texts(doc, "ResourceName"), (QStringList{"Mixer", "Oven"}));
@@ -85,10 +86,10 @@ TEST_F(MaterialUsageTest, EachReceiptSetsItsUsageAgainstTheBillAtTodaysCosts)
     EXPECT_EQ(texts(doc, "ActCost"), (QStringList{"225.00", ""}));
     EXPECT_EQ(texts(doc, "VarCost"), (QStringList{"0.00", "150.00"}));
     EXPECT_EQ(texts(doc, "ItemStd"), QStringList{"495.00"});
-    EXPECT_EQ(texts(doc, "ItemAct"), QStringList{"307.50"});
+    EXPECT_EQ(texts(doc, "ItemAct"), QStringList{"313.50"});
     EXPECT_EQ(texts(doc, "UnitStd"), QStringList{"3.30"});
-    EXPECT_EQ(texts(doc, "UnitAct"), QStringList{"2.05"});
-    EXPECT_EQ(texts(doc, "totItemVar"), QStringList{"187.50"});
+    EXPECT_EQ(texts(doc, "UnitAct"), QStringList{"2.09"});
+    EXPECT_EQ(texts(doc, "totItemVar"), QStringList{"181.50"});
 }
 
 TEST_F(MaterialUsageTest, AReceiptOfNoBatchesHasNoStandardHoursAndNothingPerUnit)
@@ -114,10 +115,10 @@ TEST_F(MaterialUsageTest, ByItemOneSectionAddsUpTheChosenReceiptsOfTheItem)
     EXPECT_EQ(texts(doc, "Batches"), QStringList{"4.00"});
     EXPECT_EQ(texts(doc, "QtyMixing"), QStringList{"200.00"});
     // Tepung over 200 units; the deleted receipt's 99 does not count.
-    EXPECT_EQ(texts(doc, "StdQty"), (QStringList{"40.00", "20.00"}));
-    EXPECT_EQ(texts(doc, "StdSubtotal"), (QStringList{"100.00", "60.00"}));
-    EXPECT_EQ(texts(doc, "ActQty"), (QStringList{"40.00", ""}));
-    EXPECT_EQ(texts(doc, "ActSubtotal"), (QStringList{"107.50", ""}));
+    EXPECT_EQ(texts(doc, "StdQty"), (QStringList{"40.00", "20.00", ""}));
+    EXPECT_EQ(texts(doc, "StdSubtotal"), (QStringList{"100.00", "60.00", ""}));
+    EXPECT_EQ(texts(doc, "ActQty"), (QStringList{"40.00", "", "2.00"}));
+    EXPECT_EQ(texts(doc, "ActSubtotal"), (QStringList{"107.50", "", "6.00"}));
     EXPECT_EQ(texts(doc, "ActHours"), (QStringList{"12.00", ""}));
     EXPECT_EQ(texts(doc, "StdHours"), (QStringList{"12.00", "4.00"}));
     EXPECT_EQ(texts(doc, "hdrStdHours"), QStringList{"Hours"});

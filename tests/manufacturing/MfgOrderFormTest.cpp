@@ -279,6 +279,35 @@ TEST_F(MfgOrderFormTest, TypingInTheItemBoxPicksAManufacturedItemAndThePlanFollo
 
 namespace {
 
+TEST_F(MfgOrderFormTest, TheMaterialTabsBillIsPlannedAndAHandAddedLineKeepsItsTypedQuantity)
+{
+    // The bill as the item editor's "Material" tab stores it: 4 Gula a batch, nothing else.
+    db().exec(
+        "DELETE FROM ItemMtl WHERE ItemID = 10004; DELETE FROM ItemRes WHERE ItemID = 10004;"
+        "INSERT INTO ItemMtl2 (ItemID, Seq, MaterialItemID, UtopianQty, WastePC) VALUES (10004, 1, 10001, 4, 0)");
+    TfrmMfgOrder* e = newOrder();
+    e->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(e));
+    chooseItem(e, 10004);
+    e->header().setValue("QtyOrdered", 100);  // 2 batches
+    EXPECT_EQ(lines(e->materials(), "MaterialItemID", "QtyOrdered", "WastePC"), QStringList({"10001|8|0"}));
+
+    // A line added by hand, its quantity still in its cell when the order is saved.
+    e->materials().append();
+    e->materials().setValue("MaterialItemID", 10000);
+    const QModelIndex qty =
+        e->grdMaterials->model()->index(e->materials().currentRow(), TfrmMfgOrder::MaterialQtyColumn);
+    e->grdMaterials->setFocus();
+    e->grdMaterials->setCurrentIndex(qty);
+    e->grdMaterials->edit(qty);
+    QWidget* cell = e->grdMaterials->indexWidget(qty);
+    ASSERT_NE(cell, nullptr);
+    QTest::keyClicks(cell, "12");
+    ASSERT_TRUE(e->save()) << prompter.lastText().toStdString();
+    EXPECT_EQ(rows("SELECT MaterialItemID, QtyOrdered FROM MOrdMtl ORDER BY Seq"),
+              QStringList({"10001|8", "10000|12"}));
+}
+
 TEST_F(MfgOrderFormTest, EnterGoesThroughTheLinesColumnsAndBackToTheFirstOfTheSameLine)
 {
     storedOrder(0);

@@ -8,7 +8,13 @@
 #include <QPointer>
 #include <QTabWidget>
 
+#include <QtTest/QTest>
+
 #include "ManufacturingFixture.h"
+#include "ledger/PickerFixture.h"
+#include "manufacturing/MaterialUsage.h"
+#include "manufacturing/MfgOrderSearchForm.h"
+#include "manufacturing/ProductionReports.h"
 #include "manufacturing/MfgReceiptCommands.h"
 #include "manufacturing/MfgReceiptForm.h"
 #include "support/TestDoubles.h"
@@ -63,7 +69,8 @@ protected:
     {
         db().exec(
             "INSERT INTO MOrder (OrderID, MfgOrderNo, OrderDate, OrderStatus, ItemID, QtyOrdered, NumberOfReceipts)"
-            " VALUES (1, '10001', '2024-03-01', 2, 10004, 2, 0), (2, '10002', '2024-03-02', 2, 10004, 3, 1)");
+            " VALUES (1, '10001', '2024-03-01', 2, 10004, 100, 0), (2, '10002', '2024-03-02', 2, 10004, 150, 1),"
+            " (3, '10003', '2024-03-03', 2, 10005, 20, 0)");
     }
 };
 
@@ -120,14 +127,16 @@ TEST_F(MfgReceiptFormTest, TheBatchesCalculateEveryLineAndNewBatchesReplaceThem)
               QStringList({"10001|2|4|12|1.25|15|15"}));
     EXPECT_EQ(lines(e->resources(), {"ResourceID", "HoursUsed", "Task"}),
               QStringList({"1|9|Mixing", "2|3|Panggang", "1|0|Cek"}));
-    EXPECT_EQ(e->editTotalAmount->text(), "183.75");
+    // The whole cost: 183.75 of materials and 9 hours of Mixer at 25.00 and 3 of Oven at 50.00.
+    EXPECT_EQ(e->editTotalAmount->text(), "558.75");
+    EXPECT_EQ(e->lblCostSplit->text(), "Material 183.75  Sumber Daya 375.00");
 
     // Four batches replace every line; no batches leave them as they are.
     set(e, "QtyReceived", 4);
     EXPECT_EQ(lines(e->formula(), {"QtyUsed", "UnitPrice"}), QStringList({"80|200", "20|25"}));
     EXPECT_EQ(lines(e->materials(), {"QtyUsed"}), QStringList({"16"}));
     EXPECT_EQ(e->resources().recordCount(), 3);
-    EXPECT_EQ(e->header().asMoney("TotalAmount"), db::Money::fromUnits(245));
+    EXPECT_EQ(e->header().asMoney("TotalAmount"), db::Money::fromUnits(245 + 300 + 200));
     for (const QVariant& none : {QVariant(0), QVariant()}) {
         set(e, "QtyReceived", none);
         EXPECT_EQ(lines(e->formula(), {"QtyUsed"}), QStringList({"80", "20"}));
@@ -144,10 +153,10 @@ TEST_F(MfgReceiptFormTest, TheBatchesCalculateEveryLineAndNewBatchesReplaceThem)
     e->materials().setValue("WarehouseID", 2);
     e->materials().post();
 
-    // Deleting a line takes its amount off the total.
+    // Deleting a line takes its amount off the total; the resources of one batch stay.
     e->formula().first();
     e->formula().remove();
-    EXPECT_EQ(e->header().asMoney("TotalAmount"), db::Money::fromRaw(62500 + 50000));
+    EXPECT_EQ(e->header().asMoney("TotalAmount"), db::Money::fromRaw(62500 + 50000 + 1250000));
     delete e;
 }
 
@@ -159,7 +168,7 @@ TEST_F(MfgReceiptFormTest, SavingWritesHeaderAndLinesOnceAndAnotherCalculationRe
     delete e;
     EXPECT_EQ(rows("SELECT ReceiptNo, ItemID, QtyReceived, QtyProducedPerBatch, QtyMixing, TotalAmount, Posted,"
                    " BillofMtlPrinted FROM MReceipt"),
-              QStringList({"1001|10004|3|50|150|1837500|0|0"}));
+              QStringList({"1001|10004|3|50|150|5587500|0|0"}));
     EXPECT_EQ(rows("SELECT COUNT(*) FROM MRecMtl UNION ALL SELECT COUNT(*) FROM MRecMtl2 UNION ALL"
                    " SELECT COUNT(*) FROM MRecRes"),
               QStringList({"2", "1", "3"}));
@@ -193,10 +202,11 @@ TEST_F(MfgReceiptFormTest, TheChecksRefuseTheSaveAndKeepWhatWasTyped)
              set(e, "ItemID", 10005);
          },
          "Total (Kg) harus lebih besar dari 0.\rIsi 'Jumlah per Batch' pada data item '1006'."},
-        {"no formula line",
+        {"no formula or material line",
          [](TfrmMfgReceipt* e) {
              fill(e, 3);
              while (!e->formula().isEmpty()) e->formula().remove();
+             while (!e->materials().isEmpty()) e->materials().remove();
          },
          "Tidak ada item yang dimasukkan"},
         {"no product warehouse",
@@ -225,22 +235,34 @@ TEST_F(MfgReceiptFormTest, TheChosenOrderGivesItsItemAndBatchesAndTheSaveMovesTh
     TfrmMfgReceipt* e = newReceipt();
     set(e, "WarehouseID", 1);
     set(e, "MtlWarehouseID", 2);
+    // 100 ordered at 50 a batch: 2 batches.
     e->takeOrder(1);
     EXPECT_EQ(e->header().asInt("ItemID"), 10004);
     EXPECT_EQ(e->editMfgOrderNo->text(), "10001");
+    EXPECT_DOUBLE_EQ(e->header().asDouble("QtyReceived"), 2);
+    EXPECT_DOUBLE_EQ(e->header().asDouble("QtyMixing"), 100);
+    // An item whose batch yields nothing cannot count batches: refused, naming it.
+    try {
+        e->takeOrder(3);
+        ADD_FAILURE() << "a batch of 0 was taken";
+    } catch (const ui::InputError& error) {
+        EXPECT_EQ(error.text(), "Jumlah per batch item '1006: Donat' adalah 0.\rIsi 'Jumlah per Batch' pada data item "
+                                "sebelum memilih order 10003.");
+    }
+    EXPECT_EQ(e->header().asInt("OrderID"), 1);
     EXPECT_DOUBLE_EQ(e->header().asDouble("QtyReceived"), 2);
     EXPECT_EQ(e->formula().recordCount(), 2);
     EXPECT_EQ(e->windowTitle(), "Penerimaan 1001");
     ASSERT_TRUE(e->save()) << prompter.lastText().toStdString();
     delete e;
-    EXPECT_EQ(rows("SELECT OrderID, NumberOfReceipts FROM MOrder ORDER BY OrderID"), QStringList({"1|1", "2|1"}));
+    EXPECT_EQ(rows("SELECT OrderID, NumberOfReceipts FROM MOrder WHERE OrderID < 3 ORDER BY OrderID"), QStringList({"1|1", "2|1"}));
 
     // Another order: the first gives its receipt back.
     e = openReceipt(1);
     e->takeOrder(2);
     ASSERT_TRUE(e->save()) << prompter.lastText().toStdString();
     delete e;
-    EXPECT_EQ(rows("SELECT OrderID, NumberOfReceipts FROM MOrder ORDER BY OrderID"), QStringList({"1|0", "2|2"}));
+    EXPECT_EQ(rows("SELECT OrderID, NumberOfReceipts FROM MOrder WHERE OrderID < 3 ORDER BY OrderID"), QStringList({"1|0", "2|2"}));
 
     // The new order deleted by another user meanwhile: nothing is written, the input stays.
     e = openReceipt(1);
@@ -252,7 +274,57 @@ TEST_F(MfgReceiptFormTest, TheChosenOrderGivesItsItemAndBatchesAndTheSaveMovesTh
               "data terakhir ditampilkan");
     EXPECT_EQ(e->header().asInt("OrderID"), 1);
     EXPECT_EQ(rows("SELECT OrderID, MfgOrderNo FROM MReceipt"), QStringList({"2|10002"}));
-    EXPECT_EQ(rows("SELECT NumberOfReceipts FROM MOrder"), QStringList({"2"}));
+    EXPECT_EQ(rows("SELECT NumberOfReceipts FROM MOrder WHERE OrderID < 3"), QStringList({"2"}));
+    delete e;
+}
+
+TEST_F(MfgReceiptFormTest, ABillOnTheItemEditorsMaterialTabOnlyIsConsumedWithTheBillsLineNumbers)
+{
+    // 4 Gula per batch on the "Material" tab, at line 5 of the bill; no formula.
+    db().exec(
+        "DELETE FROM ItemMtl WHERE ItemID = 10004; DELETE FROM ItemMtl2 WHERE ItemID = 10004;"
+        "INSERT INTO ItemMtl2 (ItemID, Seq, MaterialItemID, UtopianQty, WastePC) VALUES (10004, 5, 10001, 4, 0)");
+    TfrmMfgReceipt* e = newReceipt();
+    fill(e, 3);
+    EXPECT_TRUE(e->formula().isEmpty());
+    ASSERT_TRUE(e->save()) << prompter.lastText().toStdString();
+    delete e;
+    EXPECT_EQ(rows("SELECT Seq, MaterialItemID, QtyUsed, UnitPrice FROM MRecMtl2"), QStringList({"5|10001|12|150000"}));
+    EXPECT_EQ(rows("SELECT Seq, ResourceID FROM MRecRes ORDER BY Seq"), QStringList({"1|1", "2|2", "3|1"}));
+    // So the usage by receipt sets each line beside its bill line: one line per material.
+    const std::vector<manufacturing::UsageSection> usage = manufacturing::usageByReceipt(db(), {});
+    ASSERT_EQ(usage.size(), 1u);
+    ASSERT_EQ(usage[0].materials.size(), 1u);
+    const manufacturing::MaterialUsageLine& gula = usage[0].materials[0];
+    EXPECT_TRUE(gula.hasStandard && gula.hasActual);
+    EXPECT_EQ(gula.subtotal.standard, db::Money::fromUnits(15));
+    EXPECT_EQ(gula.subtotal.variance, db::Money());
+    EXPECT_EQ(usage[0].resources.size(), 3u);
+}
+
+TEST_F(MfgReceiptFormTest, TypingInTheOrderBoxGoesToTheOrderPickerNotToTheReceiptNumber)
+{
+    storedOrders();
+    TfrmMfgReceipt* e = newReceipt();
+    e->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(e));
+    const QString number = e->editReceiptNo->text();
+    QTest::mouseClick(e->editMfgOrderNo, Qt::LeftButton);
+    EXPECT_TRUE(e->editMfgOrderNo->hasFocus());
+    ledger_test::inModal(
+        [&](QDialog& d) {
+            auto* picker = static_cast<TfrmMfgOrderSearch*>(&d);
+            EXPECT_EQ(picker->editFindOrderNo->text(), "1");
+            QTest::keyClicks(picker->editFindOrderNo, "0001");
+            QTest::keyClick(picker->editFindOrderNo, Qt::Key_Return);
+        },
+        [&] {
+            QTest::keyClick(e->editMfgOrderNo, '1');
+            return 0;
+        });
+    EXPECT_EQ(e->editReceiptNo->text(), number);
+    EXPECT_EQ(e->header().asInt("OrderID"), 1);
+    EXPECT_DOUBLE_EQ(e->header().asDouble("QtyReceived"), 2);
     delete e;
 }
 

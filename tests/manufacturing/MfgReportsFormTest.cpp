@@ -37,7 +37,12 @@ protected:
             " (1, 'P-1', '2024-05-01', 10004, 1, 1, 50, 1000000, NULL),"
             " (2, 'P-2', '2024-05-10', 10004, 2, 2, 100, 2000000, NULL),"
             " (3, 'P-3', '2024-05-20', 10005, 1, 1, 40, 500000, NULL),"
-            " (4, 'P-4', '2024-05-10', 10004, 1, 1, 50, 9990000, '2024-05-11 08:00:00')");
+            " (4, 'P-4', '2024-05-10', 10004, 1, 1, 50, 9990000, '2024-05-11 08:00:00');"
+            // P-1: 60.00 of formula and 1 hour of Mixer (25.00); P-2: 100.00 of material and 2 hours
+            // of Oven (50.00 an hour). The stored totals are not what the report shows.
+            "INSERT INTO MRecMtl (ReceiptID, Seq, MaterialItemID, QtyUsed, UnitPrice) VALUES (1, 1, 10000, 20, 600000);"
+            "INSERT INTO MRecMtl2 (ReceiptID, Seq, MaterialItemID, QtyUsed, UnitPrice) VALUES (2, 1, 10001, 4, 1000000);"
+            "INSERT INTO MRecRes (ReceiptID, Seq, ResourceID, HoursUsed) VALUES (1, 1, 1, 1), (2, 1, 2, 2)");
         wizard = ui::WindowRegistry::instance().findOrCreate<TfrmMfgReports>("frmMfgReports");
         ASSERT_TRUE(wizard);
         wizard->show();
@@ -90,8 +95,9 @@ protected:
 TEST_F(MfgReportsFormTest, TheReceiptReportsOfferMadeItemsAndDatesAndStockItemsEveryItemWithTypeAndMinimum)
 {
     EXPECT_EQ(wizard->windowTitle(), "Laporan Produksi");
-    ASSERT_EQ(wizard->lboReports->count(), 3);
-    for (int report : {TfrmMfgReports::ProductionReceipts, TfrmMfgReports::ProductionReceiptUsage}) {
+    ASSERT_EQ(wizard->lboReports->count(), 5);
+    for (int report : {TfrmMfgReports::ProductionReceipts, TfrmMfgReports::ProductionReceiptUsage,
+                       TfrmMfgReports::UsageByReceipt, TfrmMfgReports::UsageByItem}) {
         SCOPED_TRACE(report);
         choose(report);
         EXPECT_TRUE(wizard->cboItem->isVisible());
@@ -173,7 +179,11 @@ TEST_F(MfgReportsFormTest, ThePreviewListsTheChosenItemsLiveReceiptsBetweenTheDa
     EXPECT_EQ(shown("lblDateSelection"), QStringList{"01 Mei 24 s/d 10 Mei 24"});
     EXPECT_EQ(shown("WarehouseName"), (QStringList{"Pusat", "Cabang"}));
     EXPECT_EQ(shown("totQtyMixing"), QStringList{"150.00"});
-    EXPECT_EQ(shown("totTotalAmount"), QStringList{"300.00"});
+    // The whole production cost, materials and resources apart.
+    EXPECT_EQ(shown("TotalAmount"), (QStringList{"85.00", "200.00"}));
+    EXPECT_EQ(shown("totMaterialAmount"), QStringList{"160.00"});
+    EXPECT_EQ(shown("totResourceAmount"), QStringList{"125.00"});
+    EXPECT_EQ(shown("totTotalAmount"), QStringList{"285.00"});
     TfrmPreview::closeAll();
 
     // Only a to-date, every item: up to and including it.
@@ -192,6 +202,16 @@ TEST_F(MfgReportsFormTest, ThePreviewListsTheChosenItemsLiveReceiptsBetweenTheDa
     wizard->btnNext->click();
     EXPECT_EQ(shown("title"), QStringList{"Bahan baku dan Sumber daya per-Penerimaan Detail"});
     EXPECT_EQ(shown("ReceiptNo"), (QStringList{"P-1", "P-2", "P-3"}));
+    TfrmPreview::closeAll();
+
+    // Standard against actual, by receipt and by item.
+    choose(TfrmMfgReports::UsageByReceipt);
+    wizard->btnNext->click();
+    EXPECT_EQ(shown("title"), QStringList{"Penerimaan Produksi Rinci"});
+    TfrmPreview::closeAll();
+    choose(TfrmMfgReports::UsageByItem);
+    wizard->btnNext->click();
+    EXPECT_EQ(shown("title"), QStringList{"Bahan baku dan Sumber daya Per-Item"});
     TfrmPreview::closeAll();
 
     // Stock items narrowed by type and item.

@@ -13,11 +13,12 @@ inventory::BillOfMaterials kueBill()
 {
     inventory::BillOfMaterials bill;
     bill.formula = {{10000, 40, 2}, {10001, 10, 0}};
+    bill.materials = {{10002, 4, 1}};  // per batch
     bill.resources = {{1, 3, QStringLiteral("Mixing")}};
     return bill;
 }
 
-TEST(OrderExplosion, FormulaLinesArePercentsOfTheQuantityAndHoursFollowTheBatches)
+TEST(OrderExplosion, FormulaLinesArePercentsOfTheQuantityMaterialsAndHoursFollowTheBatches)
 {
     struct Case {
         double qty;
@@ -26,9 +27,9 @@ TEST(OrderExplosion, FormulaLinesArePercentsOfTheQuantityAndHoursFollowTheBatche
         std::vector<double> hours;
     };
     const Case cases[] = {
-        {125, 50, {50, 12.5}, {7.5}},  // 2.5 batches
-        {50, 50, {20, 5}, {3}},
-        {1, 3, {0.4, 0.1}, {1}},  // no rounding
+        {125, 50, {50, 12.5, 10}, {7.5}},  // 2.5 batches
+        {50, 50, {20, 5, 4}, {3}},
+        {1, 3, {0.4, 0.1, 4.0 / 3}, {1}},  // no rounding
         {0, 50, {}, {}},
         {-10, 50, {}, {}},
     };
@@ -57,6 +58,18 @@ TEST(OrderExplosion, ABatchSizeOfZeroCannotCountBatches)
     EXPECT_TRUE(manufacturing::explodeOrder(kueBill(), 0, 0).materials.empty());
 }
 
+TEST(OrderExplosion, ABillOfMaterialTabLinesOnlyIsPlannedToo)
+{
+    // What the item editor's "Material" tab stores: 4 per batch, a batch of 1.
+    inventory::BillOfMaterials bill;
+    bill.materials = {{2001, 4, 0}};
+    EXPECT_FALSE(bill.isEmpty());
+    const manufacturing::OrderLines lines = manufacturing::explodeOrder(bill, 3, 1);
+    ASSERT_EQ(lines.materials.size(), 1u);
+    EXPECT_EQ(lines.materials[0].materialItemId, 2001);
+    EXPECT_DOUBLE_EQ(lines.materials[0].qtyOrdered, 12);
+}
+
 class MfgOrderCommandsTest : public manufacturing_test::ManufacturingFixture {};
 
 TEST_F(MfgOrderCommandsTest, TheBillIsReadInLineOrder)
@@ -66,8 +79,11 @@ TEST_F(MfgOrderCommandsTest, TheBillIsReadInLineOrder)
     ASSERT_EQ(bill.formula.size(), 3u);
     EXPECT_DOUBLE_EQ(bill.formula[0].utopianQty, 5);
     EXPECT_DOUBLE_EQ(bill.formula[1].utopianQty, 40);
+    EXPECT_EQ(bill.formula[0].seq, 0);
+    EXPECT_EQ(bill.formula[2].seq, 2);  // the bill's own line numbers
     ASSERT_EQ(bill.resources.size(), 2u);
     EXPECT_EQ(bill.resources[1].task, "Panggang");
+    EXPECT_EQ(bill.resources[1].seq, 2);
     EXPECT_TRUE(inventory::readBill(db(), 10002).isEmpty());
 }
 

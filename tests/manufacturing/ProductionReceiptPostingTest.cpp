@@ -217,8 +217,10 @@ TEST_F(ProductionReceiptPostingTest, AReceiptThatCannotBePostedIsLeftUnpostedAnd
          "berikut tidak diposting: 'M-1', 'M-2'."},
         {"a resource that is gone", "DELETE FROM Resource WHERE ResourceID = 2",
          "Sumber daya dengan ID 2 tidak ditemukan. Penerimaan produksi berikut tidak diposting: 'M-2'."},
-        {"a resource without an account", "UPDATE Resource SET GLAccountID = NULL WHERE ResourceID = 2",
-         "Sumber daya 'Oven' tidak memiliki akun. Penerimaan produksi berikut tidak diposting: 'M-2'."},
+        {"a resource without an account, the company without one",
+         "UPDATE Resource SET GLAccountID = NULL WHERE ResourceID = 2; UPDATE Company SET DfltResourceGLAccntID = 0",
+         "Sumber daya 'Oven' tidak memiliki akun dan perusahaan tidak memiliki akun sumber daya standar. Penerimaan "
+         "produksi berikut tidak diposting: 'M-2'."},
         {"a period no total carries", "UPDATE MReceipt SET GLPeriod = 13 WHERE ReceiptID = 2",
          "Penerimaan produksi berikut tidak diposting karena jurnalnya tidak dapat dibuat (periode tidak sesuai atau "
          "jumlah terlalu besar): 'M-2'."},
@@ -242,6 +244,19 @@ TEST_F(ProductionReceiptPostingTest, AReceiptThatCannotBePostedIsLeftUnpostedAnd
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM MReceipt WHERE Posted = 0").toInt(), 2 - r.posted);
         expectBalancedVouchers();
     }
+}
+
+TEST_F(ProductionReceiptPostingTest, AResourceWithoutAnAccountIsChargedToTheCompanysResourceAccount)
+{
+    db().exec(
+        "UPDATE Resource SET GLAccountID = NULL, SubAccount1ID = 7 WHERE ResourceID = 1;"
+        "UPDATE Company SET DfltResourceGLAccntID = 9");
+    example(1);
+    EXPECT_EQ(postAll().posted, 1);
+    // The company's account, without the resource's sub-accounts.
+    EXPECT_EQ(rows("SELECT GLAccountID, COALESCE(SubAccount1ID, '-'), GLAmount FROM JVDet WHERE GLAccountID = 9"),
+              QStringList{"9|-|-300000"});
+    expectBalancedVouchers();
 }
 
 TEST_F(ProductionReceiptPostingTest, ADeletedReceiptIsNotPosted)

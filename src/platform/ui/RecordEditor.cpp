@@ -304,6 +304,14 @@ int RecordEditor::intClientWidth() const { return sizer_->intClientWidth; }
 
 bool RecordEditor::save()
 {
+    // A cell still open for typing (saved by a key, so the focus never left it) hands its
+    // value over first, as leaving it would.
+    std::vector<QTableView*> grids{linesGrid_};
+    for (const auto& other : otherGrids_) grids.push_back(other.first);
+    for (QTableView* grid : grids) {
+        const QModelIndex at = grid ? grid->currentIndex() : QModelIndex();
+        if (QWidget* cell = at.isValid() ? grid->indexWidget(at) : nullptr) emit grid->itemDelegate()->commitData(cell);
+    }
     // A cell's refused value is shown first (its box is on its way).
     if (refusedCell_.pending) return false;
     SavePhase phase = SavePhase::Lines;

@@ -1,0 +1,144 @@
+// A whole production run on a real company file, as a new user makes it through the windows:
+// the bill entered on the item editor's "Material" tab, opening stock posted at its costs, a
+// production order, its receipt saved and posted, then the receipt's total, the production
+// receipts report, the voucher and the usage by receipt agree on the run's cost.
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "ManufacturingFixture.h"
+#include "inventory/AdjustmentPosting.h"
+#include "inventory/ItemForm.h"
+#include "inventory/StockValueReport.h"
+#include "manufacturing/MaterialUsage.h"
+#include "manufacturing/MfgOrderForm.h"
+#include "manufacturing/MfgReceiptForm.h"
+#include "manufacturing/ProductionReceiptPosting.h"
+#include "manufacturing/ProductionReports.h"
+#include "support/TestDoubles.h"
+
+using namespace manufacturing_test;
+
+namespace {
+
+class ProductionRunTest : public ManufacturingFixture {
+protected:
+    void SetUp() override
+    {
+        ManufacturingFixture::SetUp();
+        // Kue: a batch of 10, no bill yet; the Oven (50.00 an hour) has no account of its own, the
+        // company has one for resources; the stock on account 1.
+        db().exec(
+            "DELETE FROM ItemMtl WHERE ItemID = 10004; DELETE FROM ItemRes WHERE ItemID = 10004;"
+            "UPDATE Item SET QtyProducedPerBatch = 10 WHERE ItemID = 10004;"
+            "UPDATE Resource SET GLAccountID = NULL WHERE ResourceID = 2;"
+            "UPDATE Company SET DfltResourceGLAccntID = 4, DfltInventoryGLAccountID = 1");
+    }
+    static void addLine(db::Dataset& lines, const char* key, const QVariant& id, const char* qtyField, double qty)
+    {
+        lines.append();
+        lines.setValue(QString::fromLatin1(key), id);
+        lines.setValue(QString::fromLatin1(qtyField), qty);
+        lines.post();
+    }
+    static QStringList texts(const report::Document& doc, const char* item)
+    {
+        QStringList out;
+        for (const report::Page& page : doc.pages) out << page.texts(QString::fromLatin1(item));
+        return out;
+    }
+    services::ScriptedPrompter prompter;
+};
+
+TEST_F(ProductionRunTest, TheBillOfTheMaterialTabIsProducedAndEveryCostAgrees)
+{
+    // 1. The bill on the item editor's "Material" tab: 4 Tepung and 1 Gula a batch, half an
+    //    hour of Oven a batch.
+    {
+        auto* item = new TfrmItem(db());
+        ASSERT_TRUE(item->openRecord(10004));
+        item->show();
+        addLine(item->materialLines(), "MaterialItemID", 10000, "UtopianQty", 4);
+        addLine(item->materialLines(), "MaterialItemID", 10001, "UtopianQty", 1);
+        addLine(item->resourceLines(), "ResourceID", 2, "Hours", 0.5);
+        ASSERT_TRUE(item->save()) << prompter.lastText().toStdString();
+    }
+
+    // 2. Opening stock: 1000 Tepung at 2.50 and 1000 Gula at 1.00 in Cabang; the value report
+    //    values it at those costs.
+    db().exec(
+        "INSERT INTO IAdjust (AdjustmentID, GLYear, GLPeriod, AdjDate, AdjDescription, WarehouseID, Posted, UpdateNo,"
+        " IsBalance) VALUES (1, 2024, 2, '2024-02-29', 'Saldo Awal Persediaan', 2, 0, 0, 1);"
+        "INSERT INTO IAdjDet (AdjustmentID, Seq, ItemID, Quantity, UnitCost) VALUES (1, 1, 10000, 1000, 25000),"
+        " (1, 2, 10001, 1000, 10000)");
+    {
+        TfrmInvAdjustmentsPost dialog(db(), inventory::AdjustmentScope::OpeningStock);
+        dialog.btnOK->click();
+    }
+    TrptStockValue value(db(), TrptStockValue::ByItem, false);
+    value.setSelection({});
+    EXPECT_EQ(texts(value.render(), "Total"), QStringList{"3,500.00"});
+
+    // 3. An order of 100 Kue plans 10 batches of the bill.
+    qint64 orderId = 0;
+    {
+        auto* order = new TfrmMfgOrder(db());
+        order->openNew();
+        order->show();
+        order->header().edit();
+        order->header().setValue("ItemID", 10004);
+        order->header().setValue("QtyOrdered", 100);
+        EXPECT_EQ(ManufacturingFixture::lines(order->materials(), {"MaterialItemID", "QtyOrdered"}),
+                  QStringList({"10000|40", "10001|10"}));
+        orderId = order->header().asInt("OrderID");
+        ASSERT_TRUE(order->save()) << prompter.lastText().toStdString();
+    }
+
+    // 4. The receipt from the order: 10 batches, its whole cost 110.00 of materials and 5 hours
+    //    of Oven (250.00).
+    {
+        auto* receipt = new TfrmMfgReceipt(db());
+        receipt->openNew();
+        receipt->show();
+        receipt->header().edit();
+        receipt->header().setValue("WarehouseID", 1);
+        receipt->header().setValue("MtlWarehouseID", 2);
+        receipt->takeOrder(orderId);
+        EXPECT_DOUBLE_EQ(receipt->header().asDouble("QtyReceived"), 10);
+        EXPECT_EQ(receipt->editTotalAmount->text(), "360.00");
+        EXPECT_EQ(receipt->lblCostSplit->text(), "Material 110.00  Sumber Daya 250.00");
+        ASSERT_TRUE(receipt->save()) << prompter.lastText().toStdString();
+    }
+
+    // 5. Posted: the stock, the product's cost, the voucher.
+    manufacturing::ProductionReceiptPosting posting(db());
+    EXPECT_EQ(posting.post(posting.unposted()).posted, 1);
+    EXPECT_EQ(rows("SELECT ItemID, WarehouseID, QtyOnHand FROM IBalance ORDER BY 1, 2"),
+              QStringList({"10000|2|960", "10001|2|990", "10004|1|100"}));
+    EXPECT_EQ(rows("SELECT WgtAvgCost FROM Item WHERE ItemID = 10004"), QStringList{"36000"});
+    EXPECT_EQ(rows("SELECT JVAmount FROM JV"), QStringList{"3600000"});
+    EXPECT_EQ(rows("SELECT GLAccountID, GLAmount FROM JVDet ORDER BY Seq"),
+              QStringList({"1|-1000000", "1|-100000", "4|-2500000", "1|3600000"}));
+    EXPECT_EQ(rows("SELECT OrderStatus, NumberOfReceipts FROM MOrder"), QStringList{"3|1"});
+
+    // 6. The production receipts report shows the same cost, materials and resources apart.
+    TrptManufactureOrderStatus list(db(), {}, false);
+    const report::Document listed = list.render();
+    EXPECT_EQ(texts(listed, "MaterialAmount"), QStringList{"110.00"});
+    EXPECT_EQ(texts(listed, "ResourceAmount"), QStringList{"250.00"});
+    EXPECT_EQ(texts(listed, "TotalAmount"), QStringList{"360.00"});
+
+    // 7. The usage by receipt: one line per material, each beside its bill line.
+    const std::vector<manufacturing::UsageSection> usage = manufacturing::usageByReceipt(db(), {});
+    ASSERT_EQ(usage.size(), 1u);
+    QStringList materials;
+    for (const manufacturing::MaterialUsageLine& m : usage[0].materials)
+        materials << QStringList{m.itemNo, QString::number(m.standardQty), QString::number(m.actualQty),
+                                 QString::number(m.subtotal.variance.raw())}
+                         .join('|');
+    EXPECT_EQ(materials, QStringList({"1001|40|40|0", "1002|10|10|0"}));
+    EXPECT_EQ(usage[0].itemTotal.actual, db::Money::fromUnits(360));
+}
+
+}  // namespace
