@@ -71,7 +71,7 @@ PaymentHeader::PaymentHeader(core::DocumentEditor& editor, PaymentKind kind)
     editor.bindCombo(cboBank, QStringLiteral("BankID"), core::dmLookUps().tblBank(), QStringLiteral("BankID"),
                      QStringLiteral("BankName"));
     editor.bindDate(editDate, kind_.dateField, kind_.dateCaption);
-    editor.bindPeriod(editGLPeriod, editGLYear);
+    editor.bindPeriod(editGLPeriod, editGLYear, kind_.yearMessage);
     editor.setDuplicateFocus(editChequeNo);
     editor.setLastHeaderEdit(editGLYear);
 

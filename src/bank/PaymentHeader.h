@@ -60,6 +60,7 @@ struct PaymentKind {
     const char* dateEdit;                                     // "editChequeDate"
     QString dateCaption;                                      // the calendar's and the required check's name
     QString bankCaption;                                      // "Bank/Kas:"
+    QString yearMessage;  // a two-digit year out of range; empty: the editors' common one
     std::function<void(std::optional<qint64>)> openPartners;  // the partner list at a partner
     // The picker under the number box: the chosen partner, nothing on Cancel.
     std::function<std::optional<qint64>(QWidget* box, qint64 current, QChar key)> pickPartner;

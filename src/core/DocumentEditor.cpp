@@ -18,7 +18,7 @@ ui::DateBinder* DocumentEditor::bindDate(ui::DateEdit* edit, const QString& fiel
     return binder;
 }
 
-void DocumentEditor::bindPeriod(QLineEdit* periodEdit, QLineEdit* yearEdit)
+void DocumentEditor::bindPeriod(QLineEdit* periodEdit, QLineEdit* yearEdit, const QString& yearMessage)
 {
     db::Query& h = header();
     h.declareField(QStringLiteral("GLYear")).setDisplayLabel(QStringLiteral("Year of Period")).setRequired(true);
@@ -28,7 +28,8 @@ void DocumentEditor::bindPeriod(QLineEdit* periodEdit, QLineEdit* yearEdit)
         .setRequired(true);
     bindEdit(periodEdit, QStringLiteral("GLPeriod"));
     new TwoDigitYearBinder(yearEdit, h, QStringLiteral("GLYear"),
-                           QStringLiteral("Periode tidak sesuai...\rMasukkan 2 digit tahun"));
+                           yearMessage.isEmpty() ? QStringLiteral("Periode tidak sesuai...\rMasukkan 2 digit tahun")
+                                                 : yearMessage);
     setFieldControl(QStringLiteral("GLYear"), yearEdit);
 }
 

@@ -21,8 +21,9 @@ public:
     ui::DateBinder* bindDate(ui::DateEdit* edit, const QString& field, const QString& caption);
 
     // The header's `GLPeriod` and `GLYear`: both required, the period from 1 to 12 (their
-    // checks name them "Period" and "Year of Period"), the year typed as its last two digits.
-    void bindPeriod(QLineEdit* periodEdit, QLineEdit* yearEdit);
+    // checks name them "Period" and "Year of Period"), the year typed as its last two digits;
+    // a year outside 0 to 99 is refused with `yearMessage` (the window's own, when it has one).
+    void bindPeriod(QLineEdit* periodEdit, QLineEdit* yearEdit, const QString& yearMessage = {});
 
     // The period test's verdict on the header (the decision is the company's period rule, with
     // Pass, Warn and Refuse and a message): a refusal is shown with the focus on the period

@@ -12,7 +12,9 @@
 
 #include "bank/PaymentHeader.h"
 #include "core/LookUpsData.h"
+#include "core/SharedRoutines.h"
 #include "ledger/PeriodTest.h"
+#include "payables/InvoiceRules.h"
 #include "payables/PaymentRules.h"
 #include "payables/VendorSearchForm.h"
 #include "payables/VendorsForm.h"
@@ -81,6 +83,7 @@ void TfrmAPCheque::buildHeader()
     kind.dateEdit = "editChequeDate";
     kind.dateCaption = QStringLiteral("Tanggal Kwitansi");
     kind.bankCaption = QStringLiteral("Bank/Kas:");
+    kind.yearMessage = payables::PayablesYearMessage;
     kind.openPartners = [](std::optional<qint64> id) { payables::openVendorsAt(id); };
     kind.pickPartner = [this](QWidget* box, qint64 current, QChar key) -> std::optional<qint64> {
         payables::VendorPick pick;
@@ -113,12 +116,54 @@ void TfrmAPCheque::buildHeader()
     chkVoid = ui::named(new QCheckBox(QStringLiteral("Kosongkan:"), panel), "chkVoid");
     chkVoid->hide();
     txtTerms = ui::named(new QLabel(panel), "txtTerms");
+    cboPaidBy = ui::named(new QComboBox(panel), "cboPaidBy");
+    new ui::ComboBinder(cboPaidBy, header(), QStringLiteral("PaidBy"),
+                        {{QStringLiteral("Transfer Bank"), int(ByTransfer)},
+                         {QStringLiteral("Cash"), int(ByCash)},
+                         {QStringLiteral("Cek"), int(ByCheque)},
+                         {QStringLiteral("Lainnya"), int(ByOther)}});
+    setFieldControl(QStringLiteral("PaidBy"), cboPaidBy);
+    header().declareField(QStringLiteral("PaidBy")).onChange += [this](db::Field&) { paidByChanged(); };
+    // Runs after the header's own handler, which proposes the vendor's reference.
+    header().declareField(QStringLiteral("VendorID")).onChange += [this](db::Field&) {
+        if (paidByCheque() && !header().isNull(QStringLiteral("ChequeNo")))
+            header().setValue(QStringLiteral("ChequeNo"), QVariant());
+    };
     header().onNewRecord += [this](db::Dataset& ds) {
         header_->newPayment(ds);
         ds.setValue(QStringLiteral("Void"), false);
+        ds.setValue(QStringLiteral("PaidBy"), int(ByTransfer));
     };
     const int amountRow = header_->layOut(txtTerms);
-    header_->grid()->addWidget(chkVoid, amountRow, 2);
+    header_->grid()->addWidget(new QLabel(QStringLiteral("Pembayaran:"), panel), amountRow, 2);
+    header_->grid()->addWidget(cboPaidBy, amountRow, 3);
+    header_->grid()->addWidget(chkVoid, amountRow, 4);
+}
+
+bool TfrmAPCheque::paidByCheque() const
+{
+    const db::Query& h = header();
+    return h.isActive() && h.currentRow() >= 0 && !h.isNull(QStringLiteral("PaidBy")) &&
+           h.asInt(QStringLiteral("PaidBy")) == ByCheque;
+}
+
+QString TfrmAPCheque::proposedReference() const
+{
+    const db::Query& h = header();
+    const qint64 id = h.asInt(QStringLiteral("ChequeID"));
+    const QVariant vendorNo = header_->partnerValue(h.value(QStringLiteral("VendorID")), "VendorNo");
+    return vendorNo.isNull() ? core::EncodeCounter(int(id)) : core::proposedChequeNo(vendorNo.toString(), id);
+}
+
+void TfrmAPCheque::paidByChanged()
+{
+    db::Query& h = header();
+    if (paidByCheque()) {
+        if (!h.isNull(QStringLiteral("ChequeNo"))) h.setValue(QStringLiteral("ChequeNo"), QVariant());
+    } else if (h.isNull(QStringLiteral("ChequeNo"))) {
+        h.setValue(QStringLiteral("ChequeNo"), proposedReference());
+    }
+    showState();
 }
 
 void TfrmAPCheque::buildLines()
@@ -258,6 +303,18 @@ void TfrmAPCheque::enterInGrid()
         nextLine(InvoiceColumn);
 }
 
+QString TfrmAPCheque::lineRefusal(qint64 apInvoiceId, db::Money payment, int& column) const
+{
+    const std::optional<payables::PayableInvoice> invoice = payables::payableInvoice(header().database(), apInvoiceId);
+    column = InvoiceColumn;
+    if (!invoice) return QStringLiteral("Faktur tidak ditemukan");
+    column = PaymentColumn;
+    return payables::paymentLineRefusal(
+        payables::paymentLimit(header().database(), *invoice, header().asDate(QStringLiteral("ChequeDate")),
+                               header().asInt(QStringLiteral("ChequeID"))),
+        payment);
+}
+
 void TfrmAPCheque::lineBeforePost(db::Dataset& line)
 {
     if (cancelHasFocus()) throw db::Abort();
@@ -270,14 +327,9 @@ void TfrmAPCheque::lineBeforePost(db::Dataset& line)
     // Cheques print cents.
     const db::Money payment = payables::roundedToCents(line.asMoney(QStringLiteral("PaymentAmount")));
     line.setValue(QStringLiteral("PaymentAmount"), payment);
-    const std::optional<payables::PayableInvoice> invoice =
-        payables::payableInvoice(header().database(), line.asInt(QStringLiteral("APInvoiceID")));
-    if (!invoice) refuseAtColumn(InvoiceColumn, QStringLiteral("Faktur tidak ditemukan"));
-    const QString refusal = payables::paymentLineRefusal(
-        payables::paymentLimit(header().database(), *invoice, header().asDate(QStringLiteral("ChequeDate")),
-                               header().asInt(QStringLiteral("ChequeID"))),
-        payment);
-    if (!refusal.isEmpty()) refuseAtColumn(PaymentColumn, refusal);
+    int column = InvoiceColumn;
+    const QString refusal = lineRefusal(line.asInt(QStringLiteral("APInvoiceID")), payment, column);
+    if (!refusal.isEmpty()) refuseAtColumn(column, refusal);
 }
 
 void TfrmAPCheque::headerBeforePost()
@@ -285,8 +337,8 @@ void TfrmAPCheque::headerBeforePost()
     db::Query& h = header();
     db::Database& db = h.database();
     if (h.isNull(QStringLiteral("BankID"))) ui::refuseAt(cboBank, QStringLiteral("Data 'Bank' harus diisi"));
-    // Written on every save: the payment method is not chosen here.
-    h.setValue(QStringLiteral("PaidBy"), -1);
+    // Written on every save: a payment stored before the method was chosen keeps "none".
+    if (h.isNull(QStringLiteral("PaidBy"))) h.setValue(QStringLiteral("PaidBy"), -1);
     if (isPosted()) return;
     if (h.isNull(QStringLiteral("VendorID"))) ui::refuseAt(editVendorNo, QStringLiteral("Data 'Supplier' harus diisi"));
     if (!header_->currenciesMatch()) ui::refuseAt(cboBank, QStringLiteral("Bank harus sama dengan mata uang supplier"));
@@ -303,6 +355,19 @@ void TfrmAPCheque::headerBeforePost()
     if (total.isNull()) ui::refuseAt(linesGrid(), QStringLiteral("Tidak ada data faktur yang dimasukkan"));
     if (total.toLongLong() < 0)
         ui::refuseAt(linesGrid(), QStringLiteral("Jumlah tidak boleh kurang dari sama dengan nol"));
+    // A line taken under another date (or before another payment of the invoice was saved)
+    // may no longer fit: the posting would refuse what is saved here.
+    const db::Query& l = *lines();
+    for (int row = 0; row < l.recordCount(); ++row) {
+        const db::Record line = l.record(row);
+        if (line.isNull(QStringLiteral("APInvoiceID"))) continue;
+        int column = InvoiceColumn;
+        const QString refusal = lineRefusal(line.asInt(QStringLiteral("APInvoiceID")),
+                                            line.asMoney(QStringLiteral("PaymentAmount")), column);
+        if (refusal.isEmpty()) continue;
+        linesGrid()->setCurrentIndex(linesModel()->index(row, column));
+        ui::refuseAt(linesGrid(), refusal);
+    }
     h.setValue(QStringLiteral("ChequeAmount"), db::Money::fromRaw(total.toLongLong()));
 }
 
@@ -324,6 +389,9 @@ void TfrmAPCheque::showState()
         setWindowTitle(number.isEmpty() ? QStringLiteral("Kwitansi (Tidak Dicetak)")
                                         : QStringLiteral("Kwitansi ") + number);
     header_->showState();
+    // A cheque's number comes from the cheque run, not from the keyboard.
+    h.field(QStringLiteral("ChequeNo")).setReadOnly(paidByCheque());
+    if (paidByCheque()) editChequeNo->setReadOnly(true);
     const QVariant vendor = h.value(QStringLiteral("VendorID"));
     const db::Query& vendors = core::dmLookUps().tblVendor();
     txtTerms->setText(!vendor.isNull() && vendors.isActive()

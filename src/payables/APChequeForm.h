@@ -5,9 +5,13 @@
 // by "&Simpan", the total being the sum of the lines at that moment. A new payment takes its
 // identifier from `APChqCtl` at once (an abandoned one uses it up) and proposes it as its
 // six-digit number; choosing the vendor numbers it after the vendor and picks a bank in the
-// vendor's currency. A line proposes what is owed (less the early-payment discount while it
-// can be taken) and refuses more. The vendor cannot change while lines name its invoices. The
-// posting applies the payment to the invoices; a posted payment is read-only.
+// vendor's currency. The payment method ("Pembayaran:") says how it is paid: by "Cek" the
+// number is left empty for the cheque run, which gives it the number of the form it prints
+// on; by transfer, cash or otherwise it keeps its reference. A line proposes what is owed
+// (less the early-payment discount while it can be taken) and refuses more; the save checks
+// every line again against the payment's date as it then stands. The vendor cannot change
+// while lines name its invoices. The posting applies the payment to the invoices; a posted
+// payment is read-only.
 //
 // Opening (the window frees itself when closed):
 //   auto* w = new TfrmAPCheque(db);
@@ -35,6 +39,8 @@ class TfrmAPCheque : public core::DocumentEditor, private db::DatasetListener {
     Q_OBJECT
 public:
     static constexpr const char* InstanceName = "frmAPCheque";
+    // `PaidBy`: the entries of the payment-method list.
+    enum PaidBy { ByTransfer = 0, ByCash = 1, ByCheque = 2, ByOther = 3 };
 
     explicit TfrmAPCheque(db::Database& db, QWidget* parent = nullptr);
     ~TfrmAPCheque() override;
@@ -58,6 +64,7 @@ public:
     ui::DateEdit* editChequeDate;
     QLineEdit* editGLPeriod;
     QLineEdit* editGLYear;
+    QComboBox* cboPaidBy;
     QCheckBox* chkVoid;
     QLabel* txtAddress;
     QLabel* txtTerms;
@@ -83,6 +90,13 @@ private:
     void showTotal();
     void pickInvoice();
     bool hasInvoiceLines() const;
+    bool paidByCheque() const;
+    // A cheque's number is left to the cheque run; any other payment keeps a reference.
+    void paidByChanged();
+    QString proposedReference() const;
+    // The refusal of a line paying `payment` on the invoice (empty when accepted), against
+    // what is still to pay on it by the payment's date.
+    QString lineRefusal(qint64 apInvoiceId, db::Money payment, int& column) const;
 
     void datasetReset(db::Dataset&) override { showState(); }
     void recordChanged(db::Dataset&, const db::Field*) override { showState(); }

@@ -54,7 +54,10 @@ TrptAPCheque::TrptAPCheque(const payables::ChequeNumbering& run)
     face.height = FaceHeight;
     face.newPageBefore = true;  // every cheque on a form of its own
     face.field(QStringLiteral("ChequeNo"), {680, 50, 73, 17}, {}, QStringLiteral("ChequeNo")).alignRight();
-    face.field(QStringLiteral("Words"), {104, 117, 700, 17}, {}, QStringLiteral("Words"));
+    // Long Rupiah amounts need more words than one line holds: they run onto a second line,
+    // above the date and the amount.
+    face.field(QStringLiteral("Words"), {104, 117, WordsWidth, 2 * LineHeight}, {}, QStringLiteral("Words")).wordWrap =
+        true;
     face.field(QStringLiteral("ChequeDate"), {500, 160, 70, 17}, DateFormat, QStringLiteral("ChequeDate"));
     face.field(QStringLiteral("ChequeAmount"), {620, 160, 100, 17}, AmountFormat, QStringLiteral("ChequeAmount"))
         .alignRight();
@@ -96,7 +99,7 @@ void TrptAPCheque::fillPayments()
     for (const payables::ChequeRunPayment& p : run_.payments())
         payments_.addRow({p.chequeId, QString::number(p.chequeNo), p.vendorName, p.addressLine1, p.addressLine2,
                           cityStateZip(p), p.country, p.chequeDate, QVariant::fromValue(p.amount),
-                          payables::AmountToWords(100, p.amount) + QLatin1Char(' ') + p.currencyName});
+                          payables::AmountToWords(payables::ChequeWordsLimit, p.amount) + QLatin1Char(' ') + p.currencyName});
 }
 
 void TrptAPCheque::setFormLengthMm(double mm)

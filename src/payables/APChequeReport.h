@@ -19,6 +19,9 @@ public:
 
     static constexpr double FaceHeight = 367;
     static constexpr double StubLineHeight = 17;
+    static constexpr double LineHeight = 17;
+    // The amount in words: from its left edge to just short of the form's right edge.
+    static constexpr double WordsWidth = 650;
 
 private:
     void fillPayments();

@@ -160,6 +160,11 @@ void TfrmAPChequesPrint::btnOKClick()
             ui::showError(refusal, this);
             return;
         }
+        // A payment whose amount the words cannot write is named and left without a number.
+        if (const QString setAside = run.setAsideMessage(); !setAside.isEmpty()) {
+            ui::showInformation(setAside, this);
+            if (run.count() == 0) return;
+        }
         nextChequeNo_ = first;
 
         services::PrintDialogSetup setup;

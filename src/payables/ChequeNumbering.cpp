@@ -1,5 +1,9 @@
 #include "ChequeNumbering.h"
 
+#include <QStringList>
+
+#include <algorithm>
+
 #include "AmountToWords.h"
 #include "platform/ui/Formats.h"
 
@@ -10,6 +14,7 @@ ChequeNumbering::ChequeNumbering(db::Database& db, qint64 bankId) : db_(db), ban
 void ChequeNumbering::load()
 {
     payments_.clear();
+    setAside_.clear();
     db::Statement st(db_,
                      "SELECT C.ChequeID, C.UpdateNo, C.ChequeDate, C.ChequeAmount,\n"
                      "V.VendorNo, V.VendorName, V.AddressLine1, V.AddressLine2, V.City, V.StateProv, V.ZipCode,"
@@ -36,6 +41,7 @@ void ChequeNumbering::load()
         p.zipCode = st.getText(10);
         p.country = st.getText(11);
         p.currencyName = st.getText(12);
+        p.order = static_cast<int>(payments_.size());
         payments_.push_back(std::move(p));
     }
     db::Statement lines(db_,
@@ -67,15 +73,23 @@ QString ChequeNumbering::describe(const ChequeRunPayment& payment)
 
 QString ChequeNumbering::number(qint64 firstNo, int stubLinesPerPage)
 {
+    // A payment set aside by an earlier call comes back: the run is numbered afresh.
+    for (ChequeRunPayment& p : setAside_) payments_.push_back(std::move(p));
+    setAside_.clear();
+    std::stable_sort(payments_.begin(), payments_.end(),
+                     [](const ChequeRunPayment& a, const ChequeRunPayment& b) { return a.order < b.order; });
+    // These words would be printed on a real cheque: a payment whose amount they cannot write
+    // stays without a number, and the others print.
+    const auto wordless = [](const ChequeRunPayment& p) {
+        const QString words = AmountToWords(ChequeWordsLimit, p.amount);
+        return words == AmountWordsTooLong || words == AmountBeyondWords;
+    };
+    for (ChequeRunPayment& p : payments_)
+        if (wordless(p)) setAside_.push_back(p);
+    std::erase_if(payments_, wordless);
+
     next_ = firstNo;
     for (ChequeRunPayment& p : payments_) {
-        // Refused before any number is taken: these words would be printed on a real cheque.
-        const QString words = AmountToWords(100, p.amount);
-        if (words == AmountWordsTooLong || words == AmountBeyondWords)
-            return QStringLiteral(
-                       "Jumlah pembayaran %1 tidak muat ditulis dengan huruf pada cek.\n"
-                       "Tidak ada cek yang dicetak.")
-                .arg(describe(p));
         p.formsUsed = formsFor(static_cast<int>(p.lines.size()), stubLinesPerPage);
         if (next_ > MaxChequeNo)
             return QStringLiteral("No. Cek %1 untuk pembayaran %2 melebihi 8 angka.\nTidak ada cek yang dicetak.")
@@ -85,6 +99,19 @@ QString ChequeNumbering::number(qint64 firstNo, int stubLinesPerPage)
         next_ += p.formsUsed;
     }
     return {};
+}
+
+QString ChequeNumbering::setAsideMessage() const
+{
+    if (setAside_.empty()) return {};
+    QStringList named;
+    for (const ChequeRunPayment& p : setAside_) named << QStringLiteral("- ") + describe(p);
+    return QStringLiteral(
+               "Jumlah pembayaran berikut tidak muat ditulis dengan huruf pada cek; pembayaran ini tidak "
+               "diberi nomor dan tidak dicetak:\n") +
+           named.join(QLatin1Char('\n')) +
+           (payments_.empty() ? QStringLiteral("\nTidak ada cek yang dicetak.")
+                              : QStringLiteral("\nCek lainnya dicetak."));
 }
 
 QString ChequeNumbering::write()

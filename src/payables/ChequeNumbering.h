@@ -31,6 +31,7 @@ struct ChequeRunPayment {
     // one void form for each continuation page of its stub).
     qint64 chequeNo = 0;
     int formsUsed = 1;
+    int order = 0;  // its place in the order the run was read in
 };
 
 class ChequeNumbering {
@@ -42,10 +43,16 @@ public:
     const std::vector<ChequeRunPayment>& payments() const { return payments_; }
     int count() const { return static_cast<int>(payments_.size()); }
 
-    // Numbers the run from `firstNo` with `stubLinesPerPage` stub lines on a form. Returns the
-    // refusal (empty when every payment can print): a number that does not fit the eight
-    // characters of a cheque number, or an amount whose words do not fit the cheque.
+    // Numbers the run from `firstNo` with `stubLinesPerPage` stub lines on a form. A payment
+    // whose amount cannot be written in words on the cheque is taken out of the run (left
+    // without a number, see `setAside`) and the others are numbered. Returns the refusal of the
+    // whole run (empty when it can print): a number that does not fit the eight characters of
+    // a cheque number.
     QString number(qint64 firstNo, int stubLinesPerPage);
+    // The payments `number` took out of the run, and the message that names them (empty
+    // when there are none).
+    const std::vector<ChequeRunPayment>& setAside() const { return setAside_; }
+    QString setAsideMessage() const;
     // The number the next unused form carries once the run printed.
     qint64 nextChequeNo() const { return next_; }
 
@@ -63,9 +70,12 @@ public:
 private:
     db::Database& db_;
     qint64 bankId_;
-    std::vector<ChequeRunPayment> payments_;
+    std::vector<ChequeRunPayment> payments_, setAside_;
     qint64 next_ = 0;
 };
+
+// How many characters of words the cheque face holds: two lines of the amount-in-words place.
+constexpr int ChequeWordsLimit = 200;
 
 // The largest number an eight-character cheque number holds.
 constexpr qint64 MaxChequeNo = 99'999'999;

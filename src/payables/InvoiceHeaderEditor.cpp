@@ -119,6 +119,7 @@ void InvoiceHeaderEditor::buildHeader(const QString& purchaseOrderCaption)
         .setDisplayFormat(QStringLiteral("dd mmm yy"))
         .setRequired(true);
     h.declareField(QStringLiteral("DiscountDate")).setDisplayFormat(QStringLiteral("dd mmm yy"));
+    h.declareField(QStringLiteral("DiscPC")).setDisplayLabel(QStringLiteral("Discount Percentage")).setRange(0, 100);
     h.declareField(QStringLiteral("InvoiceAmount"))
         .setDisplayLabel(QStringLiteral("Invoice Amount"))
         .setDisplayFormat(AmountFormat)
@@ -139,7 +140,7 @@ void InvoiceHeaderEditor::buildHeader(const QString& purchaseOrderCaption)
     bindDate(editInvoiceDate, QStringLiteral("InvoiceDate"), QStringLiteral("Invoice Date"));
     bindDate(editDueDate, QStringLiteral("DueDate"), QStringLiteral("Due Date"));
     bindEdit(editDiscountDate, QStringLiteral("DiscountDate"));
-    bindPeriod(editGLPeriod, editGLYear);
+    bindPeriod(editGLPeriod, editGLYear, payables::PayablesYearMessage);
     bindEdit(editDiscPC, QStringLiteral("DiscPC"));
     bindEdit(editDiscountAmount, QStringLiteral("DiscountAmount"));
     setDuplicateFocus(editInvoiceNo);

@@ -19,6 +19,10 @@ class Database;
 
 namespace payables {
 
+// The payables editors' refusal of a two-digit year outside 0 to 99, as the message box shows it
+// (\r breaks the line).
+inline const QString PayablesYearMessage = QStringLiteral("Period invalid...\rEnter year as 2 digits");
+
 // What an invoice takes from its vendor.
 struct InvoiceVendor {
     int64_t VendorID = 0;

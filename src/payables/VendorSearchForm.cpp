@@ -1,6 +1,7 @@
 #include "payables/VendorSearchForm.h"
 
 #include <QComboBox>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QShowEvent>
 #include <QTableView>
@@ -45,8 +46,17 @@ TfrmVendorSearch::TfrmVendorSearch(db::Database& db, QWidget* parent)
     addColumn(QStringLiteral("VendorNo"), QStringLiteral("Vendor no."), 69);
     addColumn(QStringLiteral("VendorName"), QStringLiteral("Name"), 217);
     addColumn(QStringLiteral("TypeName"), QStringLiteral("Tipe Supplier"), 164);
-    // A click on a row chooses it.
+    // A click on a row chooses it, and so does moving to another column (Tab, arrow keys).
+    // A click on a cell of another column moves there first: the click alone picks, so a
+    // refusal shows once.
     connect(grid, &QTableView::clicked, this, [this] { btnOKClick(); });
+    grid->viewport()->installEventFilter(this);
+    connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& now, const QModelIndex& before) {
+                if (!before.isValid() || !now.isValid() || now.column() == before.column()) return;
+                if (mousePressed_ || !isVisible()) return;
+                btnOKClick();
+            });
     btnOK->setText(QStringLiteral("&OK"));
     btnCancel->setText(QStringLiteral("&Cancel"));
     fitToColumns(10);
@@ -108,6 +118,18 @@ void TfrmVendorSearch::showEvent(QShowEvent* event)
             }
         });
     ui::PickDialog::showEvent(event);
+}
+
+bool TfrmVendorSearch::eventFilter(QObject* watched, QEvent* event)
+{
+    // A press that moves to another column is followed by the click, which picks.
+    if (watched == grid->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+            mousePressed_ = true;
+        else if (event->type() == QEvent::MouseButtonRelease)
+            mousePressed_ = false;
+    }
+    return ui::PickDialog::eventFilter(watched, event);
 }
 
 void TfrmVendorSearch::done(int result)

@@ -37,9 +37,12 @@ protected:
     QString suspendedMessage(const db::Record& row) const override;
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void fillTypes();
+
+    bool mousePressed_ = false;  // in the grid, between a press and its release
 };
 
 TfrmVendorSearch& frmVendorSearch();

@@ -97,6 +97,7 @@ InvoicePrintData::InvoicePrintData(db::Database& db, qint64 invoiceId) : db_(db)
     // The company record as it stands now, read once for the whole run.
     core::CompanyRecord company;
     company.load(db_);
+    companyName_ = company.text(QStringLiteral("CompanyName"));
     phone_ = company.BussinessPhone();
     address_ = company.text(QStringLiteral("AddressLine1")) + QLatin1Char(' ') +
                company.text(QStringLiteral("AddressLine2")) + QStringLiteral(" - ") +
@@ -187,6 +188,10 @@ std::vector<PrintedInvoiceLine> InvoicePrintData::lines(qint64 invoiceId) const
 
 void InvoicePrintData::answer(const QString& name, QVariant& value)
 {
+    if (name == QLatin1String("CompanyName")) {
+        value = companyName_;
+        return;
+    }
     if (name == QLatin1String("Phone")) {
         value = phone_;
         return;

@@ -66,7 +66,7 @@ public:
 private:
     db::Database& db_;
     std::unique_ptr<report::MemoryDataSource> invoices_;
-    QString phone_, address_;
+    QString companyName_, phone_, address_;
     qint64 linesOf_ = -1;  // the invoice whose lines are held
     std::vector<PrintedInvoiceLine> lines_;
 };

@@ -87,6 +87,7 @@ bool BillOfLading::print(qint64 shipmentId)
     }
     core::CompanyRecord company;
     company.load(db_);
+    companyName_ = company.text(QStringLiteral("CompanyName"));
     phone_ = company.BussinessPhone();
     address_ = company.text(QStringLiteral("AddressLine1")) + QLatin1Char(' ') +
                company.text(QStringLiteral("AddressLine2")) + QStringLiteral(" - ") +
@@ -102,6 +103,10 @@ bool BillOfLading::print(qint64 shipmentId)
 
 void BillOfLading::getValue(const QString& name, QVariant& value) const
 {
+    if (name == u"CompanyName") {
+        value = companyName_;
+        return;
+    }
     if (name == u"Phone") {
         value = phone_;
         return;

@@ -3,7 +3,7 @@
 // file Reports/BillsOfLanding.fr3 beside the program, on the default printer without a
 // preview. The file reads the shipment's header from the data set "fdbBOL" and its lines
 // through the variables No<k>, Item<k>, Tonnage<k> (kilograms), Prices<k> (sacks) and
-// Note<k>, plus the company's Phone and Address. The print changes no data: the shipment's
+// Note<k>, plus the company's CompanyName, Phone and Address. The print changes no data: the shipment's
 // BillOfLadingPrinted stays as it is (only the batch print sets it).
 //
 //   sales::printBillOfLading(db, shipmentId);   // throws with the message to show
@@ -49,7 +49,7 @@ private:
     db::Database& db_;
     std::unique_ptr<report::SqlDataSource> header_;
     std::vector<Line> lines_;
-    QString phone_, address_;
+    QString companyName_, phone_, address_;
 };
 
 // The default printer checked first (its absence throws the printer message), then the

@@ -21,6 +21,7 @@
 #include "payables/APChequesForm.h"
 #include "payables/APChequesPostForm.h"
 #include "payables/APChequesReport.h"
+#include "payables/PaymentPosting.h"
 #include "payables/PaymentRules.h"
 #include "payables/VendorsForm.h"
 #include "platform/report/PageModel.h"
@@ -179,7 +180,7 @@ TEST_F(APChequeFormTest, TheSaveWritesHeaderAndLinesWithTheTotalOfTheLines)
     ASSERT_TRUE(w->save()) << messageTexts().join('|').toStdString();
     EXPECT_EQ(rows("SELECT ChequeID, ChequeNo, VendorID, BankID, ChequeDate, ChequeAmount / 10000.0, Posted,"
                    " Reconciled, Void, PaidBy FROM APCheq"),
-              QStringList{"37|a-0437|10003|1|2024-03-10|10|0|0|0|-1"});
+              QStringList{"37|a-0437|10003|1|2024-03-10|10|0|0|0|0"});
     EXPECT_EQ(rows("SELECT APInvoiceID, Seq, PaymentAmount / 10000.0 FROM APInvChq ORDER BY Seq"),
               (QStringList{"1|1|40", "2|2|-30"}));
 }
@@ -227,6 +228,66 @@ TEST_F(APChequeFormTest, TheSaveRefusesAnIncompletePayment)
     addLine(*w, 1, 30);
     addLine(*w, 2, -30);
     EXPECT_TRUE(w->save());
+}
+
+// What the posting would refuse is not saved: every line is checked again at the save, against
+// the payment's date and the other payments of its invoice as they then stand.
+TEST_F(APChequeFormTest, TheSaveChecksEveryLineAgainAgainstThePaymentAsItThenStands)
+{
+    invoice({1, 10003, 100, 2, "2024-03-10"});
+    invoice({2, 10003, 50});
+    const QString over =
+        "Pembayaran melebihi jumlah hutang yang belum dibayar.\rLakukan perubahan atau tekan Esc untuk membatalkan";
+    auto w = newPayment(10003, QDate(2024, 3, 11));
+    ASSERT_EQ(addLine(*w, 2, 50), "");
+    ASSERT_EQ(addLine(*w, 1, 100), "");
+    auto* grid = w->findChild<QTableView*>("DBGrid1");
+
+    // Moved to the last discount day, 100 pays more than is left once the discount is taken.
+    w->header().setValue("ChequeDate", QDate(2024, 3, 10));
+    EXPECT_FALSE(w->save());
+    EXPECT_EQ(messageTexts().value(0), over);
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+    EXPECT_EQ(grid->currentIndex().column(), 6);
+
+    // Back on the 11th, another user's payment of the other invoice leaves 30 to pay there.
+    prompter.messages.clear();
+    w->header().setValue("ChequeDate", QDate(2024, 3, 11));
+    payment({50, 10003, "2024-03-11", {{2, 20}}});
+    EXPECT_FALSE(w->save());
+    EXPECT_EQ(messageTexts().value(0), over);
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM APCheq WHERE ChequeID <> 50").toInt(), 0);
+
+    // Put right, it saves, and the posting takes it.
+    db::Query& l = *w->lines();
+    l.moveTo(0);
+    l.edit();
+    l.setValue("PaymentAmount", money(30));
+    l.post();
+    ASSERT_TRUE(w->save()) << messageTexts().join('|').toStdString();
+    payables::PaymentPosting posting(db());
+    const payables::PaymentPosting::Result result = posting.post(posting.unposted());
+    EXPECT_TRUE(result.refused.empty()) << result.message().toStdString();
+    EXPECT_EQ(rows("SELECT APInvoiceID || '|' || (Owing / 10000) FROM APInv ORDER BY 1"), (QStringList{"1|0", "2|0"}));
+}
+
+TEST_F(APChequeFormTest, TheYearOfThePeriodIsTypedAsTwoDigits)
+{
+    auto w = newPayment();
+    struct Case {
+        const char* typed;
+        int year;
+        QString refusal;
+    };
+    for (const Case& c : {Case{"25", 2025, ""}, Case{"100", 2025, "Period invalid...\rEnter year as 2 digits"},
+                          Case{"99", 1999, ""}}) {
+        SCOPED_TRACE(c.typed);
+        prompter.messages.clear();
+        type(w->editGLYear, QString::fromLatin1(c.typed));
+        EXPECT_EQ(prompter.lastText(), c.refusal);
+        EXPECT_EQ(w->header().asInt("GLYear"), c.year);
+    }
 }
 
 TEST_F(APChequeFormTest, TheVendorCannotChangeWhileLinesNameItsInvoices)

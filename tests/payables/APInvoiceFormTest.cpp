@@ -558,8 +558,41 @@ TEST_F(APInvoiceFormTest, ATakenNumberOrAYearOf100KeepsTheWindowAndItsInput)
     EXPECT_EQ(prompter.lastText(), "No. Invoice untuk supplier ini sudah ada");
     EXPECT_EQ(w->lines()->recordCount(), 1);
     type(w->editGLYear, "100");
-    EXPECT_EQ(prompter.lastText(), "Periode tidak sesuai...\rMasukkan 2 digit tahun");
+    EXPECT_EQ(prompter.lastText(), "Period invalid...\rEnter year as 2 digits");
     EXPECT_EQ(h.asInt("GLYear"), 2024);
+}
+
+// Typed values out of their bounds are refused naming what was typed, and the stored value stays.
+TEST_F(APInvoiceFormTest, TheDiscountPercentAndThePeriodRefuseValuesOutOfTheirBounds)
+{
+    auto w = newInvoice();
+    db::Query& h = w->header();
+    h.setValue("VendorID", 10000);
+    h.setValue("InvoiceAmount", money(100));
+    struct Case {
+        QLineEdit* edit;
+        const char* typed;
+        const char* field;
+        QVariant kept;
+        QString refusal;
+    };
+    for (const Case& c : {
+             Case{w->editDiscPC, "100000000000000", "DiscPC", 2.0,
+                  "Nilai 100000000000000 tidak sah untuk data 'Discount Percentage'. Nilai yang diizinkan 0 sampai 100."},
+             Case{w->editDiscPC, "-1", "DiscPC", 2.0,
+                  "Nilai -1 tidak sah untuk data 'Discount Percentage'. Nilai yang diizinkan 0 sampai 100."},
+             Case{w->editDiscPC, "100", "DiscPC", 100.0, ""},
+             Case{w->editGLPeriod, "12345678901234567890", "GLPeriod", 3,
+                  "Nilai 12345678901234567890 tidak sah untuk data 'Period'. Nilai yang diizinkan 1 sampai 12."},
+             Case{w->editGLPeriod, "13", "GLPeriod", 3,
+                  "Nilai 13 tidak sah untuk data 'Period'. Nilai yang diizinkan 1 sampai 12."},
+         }) {
+        SCOPED_TRACE(c.typed);
+        prompter.messages.clear();
+        type(c.edit, QString::fromLatin1(c.typed));
+        EXPECT_EQ(prompter.lastText(), c.refusal);
+        EXPECT_EQ(h.value(QString::fromLatin1(c.field)).toDouble(), c.kept.toDouble());
+    }
 }
 
 }  // namespace

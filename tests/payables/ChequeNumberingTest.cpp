@@ -72,7 +72,7 @@ TEST_F(ChequeNumberingTest, AStubRunningOntoAnotherPageUsesUpTheNextForm)
     EXPECT_EQ(run.payments()[2].chequeNo, 1004);
 }
 
-TEST_F(ChequeNumberingTest, RefusesTheRunBeforeAnyNumberWhenANumberOrTheWordsWouldNotFit)
+TEST_F(ChequeNumberingTest, RefusesTheRunWhenANumberWouldNotFitAndSetsAsideAPaymentWhoseWordsWouldNot)
 {
     payables::ChequeNumbering run(db(), 1);
     run.load();
@@ -81,11 +81,26 @@ TEST_F(ChequeNumberingTest, RefusesTheRunBeforeAnyNumberWhenANumberOrTheWordsWou
     EXPECT_TRUE(tooBig.contains(QStringLiteral("Delta"))) << tooBig.toStdString();
     EXPECT_EQ(run.number(99'999'997, 10), QString());
 
-    db().exec("UPDATE APCheq SET ChequeAmount = 7777777777700 WHERE ChequeID = 43");
+    // Words of two lines print; an amount beyond the words stays out of the run, and the
+    // numbers close up behind it.
+    db().exec("UPDATE APCheq SET ChequeAmount = 7777777777700 WHERE ChequeID = 42;"
+              "UPDATE APCheq SET ChequeAmount = 20000000000000 WHERE ChequeID = 43");
     run.load();
-    const QString tooLong = run.number(1, 10);
-    EXPECT_TRUE(tooLong.contains(QStringLiteral("Anugerah"))) << tooLong.toStdString();
-    EXPECT_TRUE(tooLong.contains(QStringLiteral("777,777,777.77"))) << tooLong.toStdString();
+    EXPECT_EQ(run.number(1, 10), QString());
+    ASSERT_EQ(run.setAside().size(), 1u);
+    EXPECT_EQ(run.setAside()[0].chequeId, 43);
+    const QString named = run.setAsideMessage();
+    EXPECT_TRUE(named.contains(QStringLiteral("Anugerah (2,000,000,000.00)"))) << named.toStdString();
+    ASSERT_EQ(run.count(), 2);
+    EXPECT_EQ(run.payments()[0].chequeNo, 1);
+    EXPECT_EQ(run.payments()[1].chequeId, 41);
+    EXPECT_EQ(run.payments()[1].chequeNo, 2);
+    // Numbered again, the run reads the same.
+    EXPECT_EQ(run.number(5, 10), QString());
+    EXPECT_EQ(run.setAside().size(), 1u);
+    EXPECT_EQ(run.payments()[1].chequeNo, 6);
+    EXPECT_EQ(run.write(), QString());
+    EXPECT_EQ(numbers(), (QStringList{"41=6", "42=5", "43=-", "44=C-44", "45=-", "46=-"}));
 }
 
 TEST_F(ChequeNumberingTest, OthersSaveWhileTheQuestionIsOpenAndAPaymentNumberedMeanwhileStopsTheWrite)

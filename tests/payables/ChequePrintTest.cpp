@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QLabel>
 
 #include "PaymentsFixture.h"
+#include "core/Session.h"
+#include "core/SharedRoutines.h"
 #include "payables/APChequeForm.h"
 #include "payables/APChequeReport.h"
 #include "payables/APChequesPrintForm.h"
+#include "payables/AmountToWords.h"
 #include "payables/ChequeNumbering.h"
+#include "payables/PaymentPosting.h"
 #include "platform/ui/WindowRegistry.h"
 #include "support/ScriptedInputBox.h"
 #include "support/TestDoubles.h"
@@ -181,13 +187,155 @@ TEST_F(ChequePrintTest, NoOrARefusedRunLeavesEveryPaymentWithoutANumber)
     // Three payments from 99,999,999 would need a nine-digit number.
     w.btnOKClick();
     EXPECT_TRUE(prompter.lastText().contains(QStringLiteral("melebihi 8 angka"))) << prompter.lastText().toStdString();
-    // An amount whose words do not fit the cheque.
-    db().exec("UPDATE APCheq SET ChequeAmount = 7777777777700 WHERE ChequeID = 43");
-    inputs.answers = {QStringLiteral("1")};
-    w.btnOKClick();
-    EXPECT_TRUE(prompter.lastText().contains(QStringLiteral("Anugerah"))) << prompter.lastText().toStdString();
     EXPECT_EQ(printers.jobs.size(), 1u);
     EXPECT_EQ(numbers(), (QStringList{"41=-", "42=-", "43=-", "46=-"}));
+}
+
+TEST_F(ChequePrintTest, APaymentWhoseWordsDoNotFitIsNamedAndLeftWithoutANumberWhileTheOthersPrint)
+{
+    // 2,500,000,000 Rupiah is beyond the words a cheque writes.
+    db().exec("UPDATE APCheq SET ChequeAmount = 25000000000000 WHERE ChequeID = 43");
+    auto w = dialog();
+    inputs.answers = {QStringLiteral("500")};
+    prompter.answers = {services::mrOk, services::mrYes};
+    w->btnOKClick();
+    EXPECT_EQ(w->result(), QDialog::Accepted);
+    ASSERT_GE(prompter.messages.size(), 2u);
+    const QString named = prompter.messages[0].text;
+    EXPECT_TRUE(named.contains(QStringLiteral("Anugerah"))) << named.toStdString();
+    EXPECT_TRUE(named.contains(QStringLiteral("2,500,000,000.00"))) << named.toStdString();
+    EXPECT_TRUE(named.contains(QStringLiteral("Cek lainnya dicetak."))) << named.toStdString();
+    ASSERT_EQ(printers.jobs.size(), 1u);
+    EXPECT_EQ(printers.jobs[0].document.pageCount(), 2);
+    EXPECT_EQ(numbers(), (QStringList{"41=501", "42=500", "43=-", "46=-"}));
+
+    // Alone in its run: nothing prints and nothing is asked.
+    db().exec("UPDATE APCheq SET BankID = 2 WHERE ChequeID = 43; DELETE FROM APCheq WHERE ChequeID = 46");
+    auto citi = dialog();
+    auto* combo = citi->findChild<QComboBox*>("cboBank");
+    combo->setCurrentIndex(combo->findText("Citi"));
+    prompter.messages.clear();
+    inputs.answers = {QStringLiteral("700")};
+    citi->btnOKClick();
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_TRUE(prompter.lastText().endsWith(QStringLiteral("Tidak ada cek yang dicetak.")))
+        << prompter.lastText().toStdString();
+    EXPECT_EQ(printers.jobs.size(), 1u);
+    EXPECT_EQ(numbers(), (QStringList{"41=501", "42=500", "43=-"}));
+}
+
+// Ordinary Rupiah amounts need more words than one line of the face holds: they run onto a
+// second line, inside the place the form gives them.
+TEST_F(ChequePrintTest, WordsOfLargeAmountsRunOntoASecondLineOfTheFace)
+{
+    QImage device(1, 1, QImage::Format_RGB32);
+    device.setDotsPerMeterX(qRound(96 / 0.0254));
+    device.setDotsPerMeterY(qRound(96 / 0.0254));
+    for (const char* amount : {"1777777777.77", "1878878878.87", "1797797797.97", "1999999999.99"}) {
+        SCOPED_TRACE(amount);
+        const db::Money money = *db::Money::parse(amount);
+        db().prepare("UPDATE APCheq SET ChequeAmount = :a WHERE ChequeID = 42").bind(":a", money).exec();
+        payables::ChequeNumbering run(db(), 1);
+        run.load();
+        TrptAPCheque cheque(run);
+        ASSERT_EQ(run.number(1, cheque.stubLinesPerPage()), QString());
+        ASSERT_TRUE(run.setAside().empty());
+        const report::Document doc = cheque.render();
+        const report::PageItem* words = item(doc.pages[0], "Words");
+        ASSERT_TRUE(words);
+        EXPECT_EQ(words->text, payables::AmountToWords(payables::ChequeWordsLimit, money) + " Rupiah");
+        EXPECT_GT(words->text.size(), 100);  // beyond what one line of the face held
+        EXPECT_TRUE(words->wordWrap);
+        EXPECT_EQ(words->rect, QRectF(104, 117, TrptAPCheque::WordsWidth, 2 * TrptAPCheque::LineHeight));
+        EXPECT_LE(words->rect.bottom(), 160);  // above the date and the amount in figures
+        QFont font(words->font.family);
+        font.setPointSizeF(words->font.size);
+        const QFontMetricsF fm(font, &device);
+        const double wrapped = fm.boundingRect(QRectF(0, 0, words->rect.width(), 1e6), Qt::TextWordWrap, words->text).height();
+        EXPECT_GT(wrapped, fm.lineSpacing());
+        EXPECT_LE(wrapped, words->rect.height());
+    }
+}
+
+// A new user's way: the payment entered as a cheque, printed, then posted.
+TEST_F(ChequePrintTest, APaymentEnteredAsAChequeIsPrintedAndPostedWhileATransferKeepsItsReference)
+{
+    db().exec("UPDATE Company SET FiscalYear = 2024, DefaultPeriodYYYY = 2024, DefaultPeriodPP = 3");
+    core::Session::current().company().load(db());
+    invoice({.id = 7, .amount = 250000});
+    invoice({.id = 8, .amount = 90000});
+    const auto enter = [&](const QString& method, int invoiceId) {
+        auto w = std::make_unique<TfrmAPCheque>(db());
+        w->openNew();
+        w->header().setValue("ChequeDate", QDate(2024, 3, 10));
+        const int index = w->cboPaidBy->findText(method);
+        w->cboPaidBy->setCurrentIndex(index);
+        emit w->cboPaidBy->activated(index);
+        w->header().setValue("VendorID", 10003);
+        w->lines()->append();
+        w->chooseInvoice(invoiceId);
+        w->lines()->post();
+        return w;
+    };
+
+    auto cheque = enter(QStringLiteral("Cek"), 7);
+    EXPECT_EQ(cheque->cboPaidBy->currentText(), QStringLiteral("Cek"));
+    EXPECT_TRUE(cheque->header().isNull("ChequeNo"));
+    EXPECT_TRUE(cheque->editChequeNo->isReadOnly());
+    EXPECT_EQ(cheque->windowTitle(), QStringLiteral("Kwitansi (Tidak Dicetak)"));
+    ASSERT_TRUE(cheque->save()) << prompter.lastText().toStdString();
+    const int chequeId = scalar("SELECT ChequeID FROM APInvChq WHERE APInvoiceID = 7").toInt();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT PaidBy || '|' || COALESCE(ChequeNo, '-') FROM APCheq WHERE ChequeID = %1")
+                         .arg(chequeId)
+                         .toStdString())
+                  .toString(),
+              QStringLiteral("2|-"));
+
+    // A transfer keeps its reference; choosing the cheque and going back proposes it again.
+    auto transfer = enter(QStringLiteral("Transfer Bank"), 8);
+    const QString reference = transfer->header().asString("ChequeNo");
+    EXPECT_EQ(reference, core::proposedChequeNo(QStringLiteral("a-04"), transfer->header().asInt("ChequeID")));
+    EXPECT_FALSE(transfer->editChequeNo->isReadOnly());
+    int cek = transfer->cboPaidBy->findText("Cek");
+    transfer->cboPaidBy->setCurrentIndex(cek);
+    emit transfer->cboPaidBy->activated(cek);
+    EXPECT_TRUE(transfer->header().isNull("ChequeNo"));
+    transfer->cboPaidBy->setCurrentIndex(0);
+    emit transfer->cboPaidBy->activated(0);
+    EXPECT_EQ(transfer->header().asString("ChequeNo"), reference);
+    ASSERT_TRUE(transfer->save()) << prompter.lastText().toStdString();
+
+    // The cheque run offers the cheque, not the transfer (with the editors closed: an open one
+    // is brought forward instead).
+    cheque.reset();
+    transfer.reset();
+    auto print = dialog();
+    EXPECT_EQ(print->recordCount(), 4);
+    inputs.answers = {QStringLiteral("900")};
+    prompter.answers = {services::mrYes};
+    print->btnOKClick();
+    ASSERT_EQ(print->result(), QDialog::Accepted) << [&] {
+        QStringList all;
+        for (const auto& m : prompter.messages) all << m.text;
+        return all.join(" | ").toStdString();
+    }();
+    const QString number =
+        scalar(QStringLiteral("SELECT ChequeNo FROM APCheq WHERE ChequeID = %1").arg(chequeId).toStdString()).toString();
+    EXPECT_EQ(number, QStringLiteral("901"));  // after Abadi Jaya's, in vendor order
+
+    payables::PaymentPosting posting(db());
+    const payables::PaymentPosting::Result result = posting.post(posting.unposted());
+    EXPECT_EQ(result.refused.size(), 1u);  // the fixture's 42 pays its invoice more than it owes
+    EXPECT_EQ(rows(qPrintable(QStringLiteral("SELECT ChequeID || '|' || Posted FROM APCheq WHERE ChequeID IN (%1, %2)"
+                                             " ORDER BY 1")
+                                  .arg(chequeId)
+                                  .arg(chequeId + 1))),
+              (QStringList{QStringLiteral("%1|1").arg(chequeId), QStringLiteral("%1|1").arg(chequeId + 1)}));
+    EXPECT_EQ(rows("SELECT APInvoiceID || '|' || (Owing / 10000) FROM APInv WHERE APInvoiceID IN (7, 8) ORDER BY 1"),
+              (QStringList{"7|0", "8|0"}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT TransDescription FROM JV WHERE ChequeID = %1").arg(chequeId).toStdString())
+                  .toString(),
+              QStringLiteral("AP Cheque ") + number);
 }
 
 TEST_F(ChequePrintTest, AnOpenPaymentEditorIsBroughtForwardInsteadOfPrinting)

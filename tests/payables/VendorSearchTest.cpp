@@ -88,4 +88,37 @@ TEST_F(VendorSearchTest, ASuspendedVendorIsRefusedWithTheDialogOpenUnlessAllowed
     EXPECT_EQ(chosen, std::optional<qint64>(10001));
 }
 
+TEST_F(VendorSearchTest, MovingToAnotherColumnPicksAndASuspendedVendorIsRefusedOncePerMove)
+{
+    payables::VendorPick p;
+    p.currentVendorId = 10003;
+    auto chosen = pick(p, [](payables::TfrmVendorSearch& s) {
+        const int row = s.tblVendor.currentRow();
+        s.grid->setFocus();
+        s.grid->setCurrentIndex(s.grid->model()->index(row, 0));
+        EXPECT_TRUE(s.isVisible());  // moving within the column does not pick
+        QTest::keyClick(s.grid, Qt::Key_Right);
+    });
+    EXPECT_EQ(chosen, std::optional<qint64>(10003));
+
+    p.currentVendorId = 10001;  // suspended
+    prompter.messages.clear();
+    chosen = pick(p, [this](payables::TfrmVendorSearch& s) {
+        const int row = s.tblVendor.currentRow();
+        s.grid->setCurrentIndex(s.grid->model()->index(row, 0));
+        const size_t shown = prompter.messages.size();
+        // A click on another column's cell moves there and picks: one refusal.
+        const QRect cell = s.grid->visualRect(s.grid->model()->index(row, 1));
+        QTest::mouseClick(s.grid->viewport(), Qt::LeftButton, {}, cell.center());
+        EXPECT_EQ(s.grid->currentIndex().column(), 1);
+        EXPECT_EQ(prompter.messages.size(), shown + 1);
+        EXPECT_TRUE(s.isVisible());
+        QTest::keyClick(s.grid, Qt::Key_Right);
+        EXPECT_EQ(prompter.messages.size(), shown + 2);
+        EXPECT_TRUE(s.isVisible());
+    });
+    EXPECT_EQ(chosen, std::nullopt);
+    EXPECT_EQ(prompter.lastText(), "Supplier 'B-02: bumi Raya' telah ditangguhkan.");
+}
+
 }  // namespace

@@ -59,7 +59,7 @@ protected:
         QFile::remove(reportFile());
         ASSERT_TRUE(QFile::copy(shippedInvoiceReport(), reportFile()));
         db().exec(
-            "UPDATE Company SET AddressLine1 = 'Jl. Asia 5', AddressLine2 = 'Bandung', AddressLine3 = 'Jawa Barat',"
+            "UPDATE Company SET CompanyName = 'PT Sumber Rejeki', AddressLine1 = 'Jl. Asia 5', AddressLine2 = 'Bandung', AddressLine3 = 'Jawa Barat',"
             " Phone = '022-1', Phone1 = '022-2';"
             "UPDATE Item SET UnitWgtGross = 50 WHERE ItemID = 10000;"
             "UPDATE Customer SET AddressLine1 = 'Jl. Pasar 1', City = 'Bandung', StateProv = 'Jabar',"
@@ -347,6 +347,7 @@ TEST_F(InvoicePrintTest, TheReportFileRunsOneInvoicePerPageAndExportsToPdf)
     EXPECT_EQ(invoiceNumbers(doc), (QStringList{"F-1", "F-2", "F-3"}));
     const report::Page& first = doc.pages[0];
     EXPECT_TRUE(first.hasText("Telp. 022-1,022-2"));
+    EXPECT_EQ(first.texts("CompanyName"), QStringList{"PT Sumber Rejeki"});
     EXPECT_EQ(first.texts("Item").value(0), "Tepung");
     EXPECT_EQ(first.texts("Tonnage").value(0), "2,500 Kg");
     EXPECT_EQ(first.texts("InvoiceSubtotal"), QStringList{"6,250,000.00"});

@@ -11,6 +11,7 @@
 
 #include "SalesFixture.h"
 #include "core/ModalScript.h"
+#include "platform/report/Export.h"
 #include "platform/report/ReportFile.h"
 #include "platform/report/ReportTestSupport.h"
 #include "platform/services/AppPaths.h"
@@ -101,8 +102,13 @@ TEST_F(BillOfLadingTest, EveryLinePrintsInLineOrderAndTheFlagStays)
     EXPECT_EQ(page.texts("ShipAddress"), QStringList({"Jl. Pasar 2  Depok"}));
     EXPECT_EQ(page.texts("Vehicle"), QStringList({"Dengan Kendaraan Truk B 1234 No. POL D 1234 AB"}));
     EXPECT_EQ(page.texts("Admin"), QStringList({"( Andi Wijaya )"}));
-    EXPECT_TRUE(page.hasText("Jl. Merdeka 10 Bandung - Jawa Barat"));
-    EXPECT_TRUE(page.hasText("Telp. 022-1,022-2,022-4"));
+    // The letterhead is the company's own, from its record.
+    EXPECT_EQ(page.texts("CompanyName"), QStringList({"PT Maju"}));
+    EXPECT_EQ(page.texts("CompanyAddress"), QStringList({"Jl. Merdeka 10 Bandung - Jawa Barat"}));
+    EXPECT_EQ(page.texts("CompanyPhone"), QStringList({"Telp. 022-1,022-2,022-4"}));
+    const QString pdf = dir.path() + "/surat-jalan.pdf";
+    report::exportPdf(printers.jobs.back().document, pdf);
+    EXPECT_TRUE(testing_support::fileBytes(pdf).startsWith("%PDF"));
     EXPECT_EQ(scalar("SELECT BillOfLadingPrinted FROM Shipment WHERE ShipmentID = 50").toInt(), 0);
 }
 

@@ -579,6 +579,14 @@ void setFieldText(db::Dataset& ds, const QString& name, const QString& text)
         if (!t.isEmpty()) {
             const auto d = parseNumber(t);
             if (!d || std::floor(*d) != *d) throw bad(QStringLiteral("bilangan bulat"));
+            // Beyond a 64-bit whole number the conversion would wrap: refused naming what was typed.
+            if (std::abs(*d) >= 9.2e18) {
+                QString allowed;
+                if (f.minValue() && f.maxValue())
+                    allowed = QStringLiteral(" Nilai yang diizinkan %1 sampai %2.")
+                                  .arg(QString::number(*f.minValue(), 'g', 15), QString::number(*f.maxValue(), 'g', 15));
+                throw InputError(QStringLiteral("Nilai %1 tidak sah untuk data '%2'.").arg(t, f.displayLabel()) + allowed);
+            }
             v = static_cast<qlonglong>(*d);
         }
         break;

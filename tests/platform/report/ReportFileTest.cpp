@@ -77,6 +77,7 @@ TEST(ReportFile, InvoicePrintsEachRecordWithItsVariables)
     rpt->onGetValue = [&](const QString& name, QVariant& value) {
         ++calls;
         if (name == "Phone") value = "022-123456, 022-654321";
+        else if (name == "CompanyName") value = "PT Maju";
         else if (name == "Address") value = "Jl. Merdeka 10 Bandung - Jawa Barat";
         else if (name == "Admin") value = invoices.value("Salesman");
         else answerLines(lines.at(invoices.value("InvoiceNo").toString()), name, value);
@@ -91,7 +92,7 @@ TEST(ReportFile, InvoicePrintsEachRecordWithItsVariables)
     EXPECT_NEAR(job.document.pageSizeMm().width(), 241.3, 0.1);
 
     const Page& first = job.document.pages[0];
-    for (const char* text : {"NAMA PERUSAHAAN", "Jl. Merdeka 10 Bandung - Jawa Barat", "Telp. 022-123456, 022-654321",
+    for (const char* text : {"PT Maju", "Jl. Merdeka 10 Bandung - Jawa Barat", "Telp. 022-123456, 022-654321",
                              ": INV-0001", ": 05 Mar 2024", "Toko Makmur", "Terms: Net 30", "IDR 6,937,500.00",
                              "PPN @ 11%", "687,500.00", "( Budi Santoso )"})
         EXPECT_TRUE(first.hasText(text)) << text;
@@ -119,6 +120,7 @@ TEST(ReportFile, BillOfLadingOfOneShipment)
     const std::vector<Line> lines = {{"Beras", "1.235 Kg", "25 ZK", "pecah 1"}, {"Gula", "500 Kg", "10 ZK", ""}};
     rpt->onGetValue = [&](const QString& name, QVariant& value) {
         if (name == "Phone") value = "022-123456";
+        else if (name == "CompanyName") value = "PT Maju";
         else if (name == "Address") value = "Jl. Merdeka 10 Bandung - Jawa Barat";
         else answerLines(lines, name, value);
     };
@@ -135,6 +137,7 @@ TEST(ReportFile, BillOfLadingOfOneShipment)
     EXPECT_EQ(p.texts("Driver"), QStringList{"( Asep )"});
     EXPECT_EQ(p.texts("Admin"), QStringList{"( Budi Santoso )"});
     EXPECT_TRUE(p.hasText("Telp. 022-123456"));
+    EXPECT_EQ(p.texts("CompanyName"), QStringList{"PT Maju"});
 }
 
 TEST(ReportFile, PageSetupOfTheFileReachesThePrinter)
