@@ -68,8 +68,9 @@ Timing runOnce(benchmark::State& state, const PostingCase& c, int documents, int
     std::vector<std::string> staged;
     for (const auto& [table, highest] : before) {
         const std::string stage = "temp." + quoted("added_" + table);
+        reference->exec("CREATE TABLE " + stage + " AS SELECT * FROM run." + quoted(table) + " WHERE 0");
         reference
-            ->prepare("CREATE TABLE " + stage + " AS SELECT * FROM run." + quoted(table) +
+            ->prepare("INSERT INTO " + stage + " SELECT * FROM run." + quoted(table) +
                       " WHERE rowid > :highest ORDER BY rowid")
             .bind(":highest", highest)
             .exec();
