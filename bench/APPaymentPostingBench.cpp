@@ -68,6 +68,6 @@ void BM_APPaymentPosting(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_APPaymentPosting)->Args({1000})->ArgNames({"payments"})->Apply(bench::postingSettings);
+BENCHMARK(BM_APPaymentPosting)->Args({1000, 0})->ArgNames({"payments", "existing"})->Apply(bench::postingSettings);
 
 BENCHMARK_MAIN();

@@ -50,6 +50,6 @@ void BM_BankReceiptPosting(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_BankReceiptPosting)->Args({2000})->ArgNames({"receipts"})->Apply(bench::postingSettings);
+BENCHMARK(BM_BankReceiptPosting)->Args({2000, 0})->ArgNames({"receipts", "existing"})->Apply(bench::postingSettings);
 
 BENCHMARK_MAIN();

@@ -49,6 +49,9 @@ void BM_OpeningReceivablesPosting(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_OpeningReceivablesPosting)->Args({2000})->ArgNames({"invoices"})->Apply(bench::postingSettings);
+BENCHMARK(BM_OpeningReceivablesPosting)
+    ->Args({2000, 0})
+    ->ArgNames({"invoices", "existing"})
+    ->Apply(bench::postingSettings);
 
 BENCHMARK_MAIN();

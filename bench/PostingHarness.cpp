@@ -99,7 +99,7 @@ Timing runOnce(benchmark::State& state, const PostingCase& c, int documents, int
 void measurePosting(benchmark::State& state, const PostingCase& c)
 {
     const int documents = static_cast<int>(state.range(0));
-    const int existing = state.range_size() > 1 ? static_cast<int>(state.range(1)) : 0;
+    const int existing = static_cast<int>(state.range(1));
     Timing base, large;
     for (auto _ : state) {
         state.PauseTiming();

@@ -30,7 +30,7 @@ struct PostingCase {
 };
 
 // Runs `c` at state.range(0) documents and at ten times as many, with state.range(1) earlier
-// rows when the benchmark passes a second argument. The benchmark's own time is the real time
+// rows (every posting benchmark passes both, 0 for none). The benchmark's own time is the real time
 // of both postings.
 void measurePosting(benchmark::State& state, const PostingCase& c);
 

@@ -80,6 +80,9 @@ void BM_ProductionReceiptPosting(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_ProductionReceiptPosting)->Arg(1000)->ArgNames({"receipts"})->Apply(bench::postingSettings);
+BENCHMARK(BM_ProductionReceiptPosting)
+    ->Args({1000, 0})
+    ->ArgNames({"receipts", "existing"})
+    ->Apply(bench::postingSettings);
 
 BENCHMARK_MAIN();

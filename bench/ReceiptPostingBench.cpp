@@ -69,6 +69,6 @@ void BM_ReceiptPosting(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_ReceiptPosting)->Arg(2000)->ArgNames({"receipts"})->Apply(bench::postingSettings);
+BENCHMARK(BM_ReceiptPosting)->Args({2000, 0})->ArgNames({"receipts", "existing"})->Apply(bench::postingSettings);
 
 BENCHMARK_MAIN();

@@ -79,6 +79,6 @@ void BM_ReturnPosting(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_ReturnPosting)->Arg(1000)->ArgNames({"returns"})->Apply(bench::postingSettings);
+BENCHMARK(BM_ReturnPosting)->Args({1000, 0})->ArgNames({"returns", "existing"})->Apply(bench::postingSettings);
 
 BENCHMARK_MAIN();

@@ -97,6 +97,6 @@ void BM_SalesReturnPosting(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_SalesReturnPosting)->Arg(1000)->ArgNames({"returns"})->Apply(bench::postingSettings);
+BENCHMARK(BM_SalesReturnPosting)->Args({1000, 0})->ArgNames({"returns", "existing"})->Apply(bench::postingSettings);
 
 BENCHMARK_MAIN();
