@@ -1,20 +1,20 @@
-// Posting payables invoices: 10,000 unposted invoices of five lines each in a foreign currency
-// (so every line is converted and each voucher carries an exchange line), spread over 200
-// vendors, counted and posted in one run as the invoice posting dialog does it: each claimed
-// with its guarded update, judged, its journal voucher of seven lines written through the
-// voucher writer, the vendors' balances written once per vendor at the end. Reports invoices
-// per second. The company file has the full schema, every index included; the second run starts
-// from a file already holding a million journal vouchers of earlier years.
+// Posting payables invoices: 1,000 (and 10,000) unposted invoices of five lines each in a
+// foreign currency (so every line is converted and each voucher carries an exchange line),
+// spread over 200 vendors, counted and posted in one run as the invoice posting dialog does it:
+// each claimed with its guarded update, judged, its journal voucher of seven lines written
+// through the voucher writer, the vendors' balances written once per vendor at the end. The
+// company file has the full schema, every index included; the second run starts from a file
+// already holding a million journal vouchers of earlier years. Runs on the posting harness
+// (x_bare_insert, x_growth).
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
 
 #include "BenchCompany.h"
+#include "PostingHarness.h"
 #include "payables/InvoicePosting.h"
 
 namespace {
-
-constexpr int Invoices = 10000;
 
 std::unique_ptr<db::Database> companyWithInvoices(const QString& path, int invoices, int earlierVouchers)
 {
@@ -57,33 +57,15 @@ std::unique_ptr<db::Database> companyWithInvoices(const QString& path, int invoi
 
 void BM_APInvoicePosting(benchmark::State& state)
 {
-    const int invoices = static_cast<int>(state.range(0));
-    const int earlierVouchers = static_cast<int>(state.range(1));
-    for (auto _ : state) {
-        state.PauseTiming();
-        QTemporaryDir dir;
-        auto db = companyWithInvoices(dir.filePath(QStringLiteral("bench.abs")), invoices, earlierVouchers);
-        state.ResumeTiming();
-
-        payables::InvoicePosting posting(*db);
-        const payables::InvoicePosting::Result r = posting.post(posting.unposted());
-        if (r.posted != invoices || !r.refused.empty()) state.SkipWithError("not every invoice was posted");
-
-        state.PauseTiming();
-        db.reset();
-        state.ResumeTiming();
-    }
-    state.counters["invoices/s"] =
-        benchmark::Counter(double(invoices) * double(state.iterations()), benchmark::Counter::kIsRate);
+    bench::measurePosting(state, {companyWithInvoices, bench::postAll<payables::InvoicePosting>});
 }
 
 }  // namespace
 
 BENCHMARK(BM_APInvoicePosting)
-    ->Args({Invoices, 0})
-    ->Args({Invoices, 1000000})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(3);
+    ->Args({1000, 0})
+    ->Args({1000, 1000000})
+    ->ArgNames({"invoices", "earlier_vouchers"})
+    ->Apply(bench::postingSettings);
 
 BENCHMARK_MAIN();

@@ -1,20 +1,20 @@
-// Posting payments to vendors: 10,000 numbered unposted payments of three lines each, every
-// line paying a posted invoice of its own inside the invoice's discount period (so each line
-// takes its discount and every voucher carries payables, bank and discount lines), spread over
-// 200 vendors, counted and posted in one run as the payment posting dialog does it: each
-// claimed with its guarded update, its invoices read and written, its journal voucher written
-// through the voucher writer, the vendors' balances written once per vendor at the end.
-// Reports payments per second. The company file has the full schema, every index included.
+// Posting payments to vendors: 1,000 (and 10,000) numbered unposted payments of three lines
+// each, every line paying a posted invoice of its own inside the invoice's discount period (so
+// each line takes its discount and every voucher carries payables, bank and discount lines),
+// spread over 200 vendors, counted and posted in one run as the payment posting dialog does it:
+// each claimed with its guarded update, its invoices read and written, its journal voucher
+// written through the voucher writer, the vendors' balances written once per vendor at the end.
+// The company file has the full schema, every index included. Runs on the posting harness
+// (x_bare_insert, x_growth).
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
 
 #include "BenchCompany.h"
+#include "PostingHarness.h"
 #include "payables/PaymentPosting.h"
 
 namespace {
-
-constexpr int Payments = 10000;
 
 std::unique_ptr<db::Database> companyWithPayments(const QString& path, int payments)
 {
@@ -61,27 +61,13 @@ std::unique_ptr<db::Database> companyWithPayments(const QString& path, int payme
 
 void BM_APPaymentPosting(benchmark::State& state)
 {
-    const int payments = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        QTemporaryDir dir;
-        auto db = companyWithPayments(dir.filePath(QStringLiteral("bench.abs")), payments);
-        state.ResumeTiming();
-
-        payables::PaymentPosting posting(*db);
-        const payables::PaymentPosting::Result r = posting.post(posting.unposted());
-        if (r.posted != payments || !r.refused.empty()) state.SkipWithError("not every payment was posted");
-
-        state.PauseTiming();
-        db.reset();
-        state.ResumeTiming();
-    }
-    state.counters["payments/s"] =
-        benchmark::Counter(double(payments) * double(state.iterations()), benchmark::Counter::kIsRate);
+    bench::measurePosting(state,
+                          {[](const QString& path, int documents, int) { return companyWithPayments(path, documents); },
+                           bench::postAll<payables::PaymentPosting>});
 }
 
 }  // namespace
 
-BENCHMARK(BM_APPaymentPosting)->Arg(Payments)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_APPaymentPosting)->Args({1000, 0})->ArgNames({"payments", "existing"})->Apply(bench::postingSettings);
 
 BENCHMARK_MAIN();

@@ -1,18 +1,18 @@
-// Posting receivables invoices by balance only: 10,000 unposted invoices spread over 500
-// customers, counted and posted in one run as the invoice list's posting does it: each claimed
-// with its guarded update, its amount gathered for its customer, the customers' balances
-// written once per customer at the end. The second run starts from a file already holding
-// 500,000 posted invoices of earlier years. Reports invoices per second.
+// Posting receivables invoices by balance only: 1,000 (and 10,000) unposted invoices spread
+// over 500 customers, counted and posted in one run as the invoice list's posting does it: each
+// claimed with its guarded update, its amount gathered for its customer, the customers'
+// balances written once per customer at the end. The second run starts from a file already
+// holding 500,000 posted invoices of earlier years. Runs on the posting harness (x_bare_insert,
+// x_growth).
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
 
 #include "BenchCompany.h"
+#include "PostingHarness.h"
 #include "receivables/InvoiceBalancePosting.h"
 
 namespace {
-
-constexpr int Invoices = 10000;
 
 std::unique_ptr<db::Database> companyWithInvoices(const QString& path, int invoices, int earlier)
 {
@@ -33,32 +33,15 @@ std::unique_ptr<db::Database> companyWithInvoices(const QString& path, int invoi
 
 void BM_ARInvoiceBalancePosting(benchmark::State& state)
 {
-    const int invoices = static_cast<int>(state.range(0));
-    const int earlier = static_cast<int>(state.range(1));
-    for (auto _ : state) {
-        state.PauseTiming();
-        QTemporaryDir dir;
-        auto db = companyWithInvoices(dir.filePath(QStringLiteral("bench.abs")), invoices, earlier);
-        state.ResumeTiming();
-
-        receivables::InvoiceBalancePosting posting(*db);
-        if (posting.post(posting.unposted()).posted != invoices) state.SkipWithError("not every invoice was posted");
-
-        state.PauseTiming();
-        db.reset();
-        state.ResumeTiming();
-    }
-    state.counters["invoices/s"] =
-        benchmark::Counter(double(invoices) * double(state.iterations()), benchmark::Counter::kIsRate);
+    bench::measurePosting(state, {companyWithInvoices, bench::postAll<receivables::InvoiceBalancePosting>});
 }
 
 }  // namespace
 
 BENCHMARK(BM_ARInvoiceBalancePosting)
-    ->Args({Invoices, 0})
-    ->Args({Invoices, 500000})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(3);
+    ->Args({1000, 0})
+    ->Args({1000, 500000})
+    ->ArgNames({"invoices", "earlier_invoices"})
+    ->Apply(bench::postingSettings);
 
 BENCHMARK_MAIN();

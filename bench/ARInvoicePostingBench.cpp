@@ -1,20 +1,20 @@
-// Receivables invoice posting throughput: 20,000 printed invoices of five lines each over
-// 2,000 items (three in five stocked at an average cost, the others services) and 500
+// Receivables invoice posting throughput: 2,000 (and 20,000) printed invoices of five lines
+// each over 2,000 items (three in five stocked at an average cost, the others services) and 500
 // customers, a third of them in a foreign currency, tax 10 %, posted in one run as the posting
 // dialog does it: each invoice claimed, its voucher of sales, cost, inventory, tax, receivable
 // and exchange lines written, its stocked lines' unit costs stored and their stock taken off,
 // the customers' balances raised once per customer. The second run starts from a file already
-// holding a million stock history lines. Reports invoices per second.
+// holding a million stock history lines. Runs on the posting harness (x_bare_insert, x_growth).
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
 
 #include "BenchCompany.h"
+#include "PostingHarness.h"
 #include "receivables/ReceivablesInvoicePosting.h"
 
 namespace {
 
-constexpr int Invoices = 20000;
 constexpr int LinesPerInvoice = 5;
 constexpr int Items = 2000;
 constexpr int Customers = 500;
@@ -74,41 +74,26 @@ void writeInvoices(db::Database& db, int invoices)
 
 void BM_ARInvoicePosting(benchmark::State& state)
 {
-    const int invoices = static_cast<int>(state.range(0));
-    const int history = static_cast<int>(state.range(1));
-    for (auto _ : state) {
-        state.PauseTiming();
-        QTemporaryDir dir;
-        auto db = bench::copyOfTemplate(QStringLiteral("ar-invoices-%1-%2").arg(invoices).arg(history),
-                                        dir.filePath(QStringLiteral("bench.abs")), [&](db::Database& built) {
-                                            writeInvoices(built, invoices);
-                                            if (history == 0) return;
-                                            db::Transaction tx(built);
-                                            bench::addStockHistory(built, history);
-                                            tx.commit();
-                                        });
-        state.ResumeTiming();
-
-        receivables::ReceivablesInvoicePosting posting(*db);
-        const auto result = posting.post(posting.unposted());
-        if (result.posted != invoices)
-            state.SkipWithError(("not every invoice was posted: " + result.message().toStdString()).c_str());
-
-        state.PauseTiming();
-        db.reset();
-        state.ResumeTiming();
-    }
-    state.counters["invoices/s"] =
-        benchmark::Counter(double(invoices) * double(state.iterations()), benchmark::Counter::kIsRate);
+    bench::measurePosting(state, {[](const QString& path, int invoices, int history) {
+                                      return bench::copyOfTemplate(
+                                          QStringLiteral("ar-invoices-%1-%2").arg(invoices).arg(history), path,
+                                          [&](db::Database& built) {
+                                              writeInvoices(built, invoices);
+                                              if (history == 0) return;
+                                              db::Transaction tx(built);
+                                              bench::addStockHistory(built, history);
+                                              tx.commit();
+                                          });
+                                  },
+                                  bench::postAll<receivables::ReceivablesInvoicePosting>});
 }
 
 }  // namespace
 
 BENCHMARK(BM_ARInvoicePosting)
-    ->Args({Invoices, 0})
-    ->Args({Invoices, 1000000})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(2);
+    ->Args({2000, 0})
+    ->Args({2000, 1000000})
+    ->ArgNames({"invoices", "stock_history"})
+    ->Apply(bench::postingSettings);
 
 BENCHMARK_MAIN();

@@ -1,20 +1,20 @@
-// Posting customers' payments: 20,000 unposted payments applied to one, two or three posted
-// invoices each (a third of each), spread over 200 customers, counted and posted in one run as
-// the payment posting dialog does it: each claimed with its guarded update, its invoices read
-// and written as they stand, one ledger-history line written through the ledger-line writer,
-// the customers' balances written once per customer at the end. Run into a file without
-// ledger history and into one already holding a million history lines. Reports payments per
-// second. The company file has the full schema, every index included.
+// Posting customers' payments: 2,000 (and 20,000) unposted payments applied to one, two or
+// three posted invoices each (a third of each), spread over 200 customers, counted and posted
+// in one run as the payment posting dialog does it: each claimed with its guarded update, its
+// invoices read and written as they stand, one ledger-history line written through the
+// ledger-line writer, the customers' balances written once per customer at the end. Run into a
+// file without ledger history and into one already holding a million history lines. The company
+// file has the full schema, every index included. Runs on the posting harness (x_bare_insert,
+// x_growth).
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
 
 #include "BenchCompany.h"
+#include "PostingHarness.h"
 #include "receivables/PaymentPosting.h"
 
 namespace {
-
-constexpr int Payments = 20000;
 
 std::unique_ptr<db::Database> companyWithPayments(const QString& path, int payments, int historyRows)
 {
@@ -71,34 +71,15 @@ std::unique_ptr<db::Database> companyWithPayments(const QString& path, int payme
 
 void BM_ARPaymentPosting(benchmark::State& state)
 {
-    const int payments = static_cast<int>(state.range(0));
-    const int historyRows = static_cast<int>(state.range(1));
-    for (auto _ : state) {
-        state.PauseTiming();
-        QTemporaryDir dir;
-        auto db = companyWithPayments(dir.filePath(QStringLiteral("bench.abs")), payments, historyRows);
-        state.ResumeTiming();
-
-        receivables::PaymentPosting posting(*db);
-        const core::DocumentPosting::Result r = posting.post(posting.unposted());
-        if (r.posted != payments || !r.refused.empty()) state.SkipWithError("not every payment was posted");
-
-        state.PauseTiming();
-        db.reset();
-        state.ResumeTiming();
-    }
-    state.counters["payments/s"] =
-        benchmark::Counter(double(payments) * double(state.iterations()), benchmark::Counter::kIsRate);
+    bench::measurePosting(state, {companyWithPayments, bench::postAll<receivables::PaymentPosting>});
 }
 
 }  // namespace
 
 BENCHMARK(BM_ARPaymentPosting)
-    ->Args({Payments, 0})
-    ->Args({Payments, 1000000})
+    ->Args({2000, 0})
+    ->Args({2000, 1000000})
     ->ArgNames({"payments", "history"})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(3);
+    ->Apply(bench::postingSettings);
 
 BENCHMARK_MAIN();

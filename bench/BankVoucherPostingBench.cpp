@@ -1,18 +1,17 @@
-// Posting bank receipts with account lines into journal vouchers: 20,000 unposted receipts of
-// two lines each, counted and posted in one run as the list's posting dialog does it (each
-// claimed with its guarded update, its journal voucher of three lines written through the
-// voucher writer); reports receipts per second. The company file has the full schema, every
-// index included.
+// Posting bank receipts with account lines into journal vouchers: 2,000 (and 20,000) unposted
+// receipts of two lines each, counted and posted in one run as the list's posting dialog does
+// it (each claimed with its guarded update, its journal voucher of three lines written through
+// the voucher writer). The company file has the full schema, every index included. Runs on the
+// posting harness (x_bare_insert, x_growth).
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
 
 #include "BenchCompany.h"
+#include "PostingHarness.h"
 #include "bank/VoucherJournalPosting.h"
 
 namespace {
-
-constexpr int Receipts = 20000;
 
 std::unique_ptr<db::Database> companyWithReceipts(const QString& path, int receipts)
 {
@@ -41,26 +40,16 @@ std::unique_ptr<db::Database> companyWithReceipts(const QString& path, int recei
 
 void BM_BankReceiptPosting(benchmark::State& state)
 {
-    const int receipts = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        QTemporaryDir dir;
-        auto db = companyWithReceipts(dir.filePath(QStringLiteral("bench.abs")), receipts);
-        state.ResumeTiming();
-
-        bank::VoucherJournalPosting posting(*db, bank::receiptKind());
-        if (posting.post(posting.unposted()).posted != receipts) state.SkipWithError("not every receipt was posted");
-
-        state.PauseTiming();
-        db.reset();
-        state.ResumeTiming();
-    }
-    state.counters["receipts/s"] =
-        benchmark::Counter(double(receipts) * double(state.iterations()), benchmark::Counter::kIsRate);
+    bench::measurePosting(state,
+                          {[](const QString& path, int documents, int) { return companyWithReceipts(path, documents); },
+                           [](db::Database& db) {
+                               bank::VoucherJournalPosting posting(db, bank::receiptKind());
+                               return posting.post(posting.unposted()).posted;
+                           }});
 }
 
 }  // namespace
 
-BENCHMARK(BM_BankReceiptPosting)->Arg(Receipts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_BankReceiptPosting)->Args({2000, 0})->ArgNames({"receipts", "existing"})->Apply(bench::postingSettings);
 
 BENCHMARK_MAIN();

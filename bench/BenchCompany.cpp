@@ -157,4 +157,18 @@ std::unique_ptr<db::Database> copyOfTemplate(const QString& name, const QString&
     return db;
 }
 
+std::unique_ptr<db::Database> companyWithLedgerLines(const QString& path, int lines)
+{
+    if (lines == 0) return emptyCompany(path);
+    return copyOfTemplate(QStringLiteral("ledger-%1").arg(lines), path,
+                          [&](db::Database& db) { addLedgerHistory(db, lines); });
+}
+
+std::unique_ptr<db::Database> companyWithStockLines(const QString& path, int lines)
+{
+    if (lines == 0) return emptyCompany(path);
+    return copyOfTemplate(QStringLiteral("stock-%1").arg(lines), path,
+                          [&](db::Database& db) { addStockHistory(db, lines); });
+}
+
 }  // namespace bench

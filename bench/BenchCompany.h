@@ -60,4 +60,9 @@ void addStockHistory(db::Database& db, int lines);
 std::unique_ptr<db::Database> copyOfTemplate(const QString& name, const QString& path,
                                              const std::function<void(db::Database&)>& build);
 
+// An empty company (lines == 0) or a copy of one holding `lines` ledger history lines as
+// addLedgerHistory() writes them, or stock history lines as addStockHistory() writes them.
+std::unique_ptr<db::Database> companyWithLedgerLines(const QString& path, int lines);
+std::unique_ptr<db::Database> companyWithStockLines(const QString& path, int lines);
+
 }  // namespace bench

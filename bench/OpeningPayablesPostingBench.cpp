@@ -1,20 +1,20 @@
-// Posting the opening payables: 10,000 unposted opening invoices in a foreign currency (so
-// each is converted and its voucher carries an exchange line) spread over 200 vendors, with
-// 10,000 ordinary invoices beside them that the run must leave alone, counted and posted in
-// one run as the opening posting dialog does it: each claimed with its guarded update, its
-// voucher of three lines written through the voucher writer, the vendors' balances written
-// once per vendor at the end. Reports opening invoices per second. The second run starts from
-// a file already holding a million journal vouchers of earlier years.
+// Posting the opening payables: 1,000 (and 10,000) unposted opening invoices in a foreign
+// currency (so each is converted and its voucher carries an exchange line) spread over 200
+// vendors, with 10,000 ordinary invoices beside them that the run must leave alone, counted and
+// posted in one run as the opening posting dialog does it: each claimed with its guarded
+// update, its voucher of three lines written through the voucher writer, the vendors' balances
+// written once per vendor at the end. The second run starts from a file already holding a
+// million journal vouchers of earlier years. Runs on the posting harness (x_bare_insert,
+// x_growth).
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
 
 #include "BenchCompany.h"
+#include "PostingHarness.h"
 #include "payables/OpeningPosting.h"
 
 namespace {
-
-constexpr int Invoices = 10000;
 
 std::unique_ptr<db::Database> companyWithOpenings(const QString& path, int invoices, int earlierVouchers)
 {
@@ -47,33 +47,15 @@ std::unique_ptr<db::Database> companyWithOpenings(const QString& path, int invoi
 
 void BM_OpeningPayablesPosting(benchmark::State& state)
 {
-    const int invoices = static_cast<int>(state.range(0));
-    const int earlierVouchers = static_cast<int>(state.range(1));
-    for (auto _ : state) {
-        state.PauseTiming();
-        QTemporaryDir dir;
-        auto db = companyWithOpenings(dir.filePath(QStringLiteral("bench.abs")), invoices, earlierVouchers);
-        state.ResumeTiming();
-
-        payables::OpeningPosting posting(*db);
-        const payables::InvoicePosting::Result r = posting.post(posting.unposted());
-        if (r.posted != invoices || !r.refused.empty()) state.SkipWithError("not every opening invoice was posted");
-
-        state.PauseTiming();
-        db.reset();
-        state.ResumeTiming();
-    }
-    state.counters["invoices/s"] =
-        benchmark::Counter(double(invoices) * double(state.iterations()), benchmark::Counter::kIsRate);
+    bench::measurePosting(state, {companyWithOpenings, bench::postAll<payables::OpeningPosting>});
 }
 
 }  // namespace
 
 BENCHMARK(BM_OpeningPayablesPosting)
-    ->Args({Invoices, 0})
-    ->Args({Invoices, 1000000})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(3);
+    ->Args({1000, 0})
+    ->Args({1000, 1000000})
+    ->ArgNames({"invoices", "earlier_vouchers"})
+    ->Apply(bench::postingSettings);
 
 BENCHMARK_MAIN();

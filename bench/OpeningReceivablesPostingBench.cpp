@@ -1,19 +1,19 @@
-// Posting the opening receivables: 20,000 unposted opening invoices in a foreign currency (so
-// each is converted and its voucher carries an exchange line) spread over 200 customers, with
-// 20,000 ordinary invoices beside them that the run must leave alone, counted and posted in
-// one run as the opening posting dialog does it: each claimed with its guarded update, its
-// rate stamped, its voucher of three lines written through the voucher writer, the customers'
-// balances written once per customer at the end. Reports opening invoices per second.
+// Posting the opening receivables: 2,000 (and 20,000) unposted opening invoices in a foreign
+// currency (so each is converted and its voucher carries an exchange line) spread over 200
+// customers, with 20,000 ordinary invoices beside them that the run must leave alone, counted
+// and posted in one run as the opening posting dialog does it: each claimed with its guarded
+// update, its rate stamped, its voucher of three lines written through the voucher writer, the
+// customers' balances written once per customer at the end. Runs on the posting harness
+// (x_bare_insert, x_growth).
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
 
 #include "BenchCompany.h"
+#include "PostingHarness.h"
 #include "receivables/OpeningInvoicePosting.h"
 
 namespace {
-
-constexpr int Invoices = 20000;
 
 std::unique_ptr<db::Database> companyWithOpenings(const QString& path, int invoices)
 {
@@ -42,27 +42,16 @@ std::unique_ptr<db::Database> companyWithOpenings(const QString& path, int invoi
 
 void BM_OpeningReceivablesPosting(benchmark::State& state)
 {
-    const int invoices = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        QTemporaryDir dir;
-        auto db = companyWithOpenings(dir.filePath(QStringLiteral("bench.abs")), invoices);
-        state.ResumeTiming();
-
-        receivables::OpeningInvoicePosting posting(*db);
-        const core::DocumentPosting::Result r = posting.post(posting.unposted());
-        if (r.posted != invoices || !r.refused.empty()) state.SkipWithError("not every opening invoice was posted");
-
-        state.PauseTiming();
-        db.reset();
-        state.ResumeTiming();
-    }
-    state.counters["invoices/s"] =
-        benchmark::Counter(double(invoices) * double(state.iterations()), benchmark::Counter::kIsRate);
+    bench::measurePosting(state,
+                          {[](const QString& path, int documents, int) { return companyWithOpenings(path, documents); },
+                           bench::postAll<receivables::OpeningInvoicePosting>});
 }
 
 }  // namespace
 
-BENCHMARK(BM_OpeningReceivablesPosting)->Arg(Invoices)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_OpeningReceivablesPosting)
+    ->Args({2000, 0})
+    ->ArgNames({"invoices", "existing"})
+    ->Apply(bench::postingSettings);
 
 BENCHMARK_MAIN();

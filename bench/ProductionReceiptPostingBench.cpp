@@ -1,14 +1,15 @@
-// Production receipt posting throughput: 10,000 unposted receipts of 10 material lines (7 in
-// the formula, 3 further materials) and 3 resource lines, over 100 made items and 1,000
-// materials in two warehouses, posted in one run as the posting dialog does it: usage and
-// production history, balances, the product's running average, one voucher per receipt and
-// the orders completed. Reports receipts per second. The company file has the full schema,
-// every index included.
+// Production receipt posting throughput: 1,000 (and 10,000) unposted receipts of 10 material
+// lines (7 in the formula, 3 further materials) and 3 resource lines, over 100 made items and
+// 1,000 materials in two warehouses, posted in one run as the posting dialog does it: usage and
+// production history, balances, the product's running average, one voucher per receipt and the
+// orders completed. The company file has the full schema, every index included. Runs on the
+// posting harness (x_bare_insert, x_growth).
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
 
 #include "BenchCompany.h"
+#include "PostingHarness.h"
 #include "manufacturing/ProductionReceiptPosting.h"
 
 namespace {
@@ -73,28 +74,15 @@ void writeReceipts(db::Database& db, int receipts)
 
 void BM_ProductionReceiptPosting(benchmark::State& state)
 {
-    const int receipts = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        QTemporaryDir dir;
-        auto db = bench::emptyCompany(dir.filePath(QStringLiteral("bench.abs")));
-        writeReceipts(*db, receipts);
-        state.ResumeTiming();
-
-        manufacturing::ProductionReceiptPosting posting(*db);
-        const auto result = posting.post(posting.unposted());
-        if (result.posted != receipts) state.SkipWithError("not every receipt was posted");
-
-        state.PauseTiming();
-        db.reset();
-        state.ResumeTiming();
-    }
-    state.counters["receipts/s"] =
-        benchmark::Counter(double(receipts) * double(state.iterations()), benchmark::Counter::kIsRate);
+    bench::measurePosting(
+        state, {bench::emptyCompanyWith(writeReceipts), bench::postAll<manufacturing::ProductionReceiptPosting>});
 }
 
 }  // namespace
 
-BENCHMARK(BM_ProductionReceiptPosting)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ProductionReceiptPosting)
+    ->Args({1000, 0})
+    ->ArgNames({"receipts", "existing"})
+    ->Apply(bench::postingSettings);
 
 BENCHMARK_MAIN();

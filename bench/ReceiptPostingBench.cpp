@@ -1,13 +1,15 @@
-// Receipt posting throughput: 20,000 unposted receipts of five lines each over 2,000 items
-// (their vendor items in units of 1, 6 and 12, a third of them of a vendor paid in a foreign
-// currency), two warehouses, posted in one run as the posting dialog does it: history,
-// balances, the running average cost and the vendor prices written back. Reports receipt
-// lines per second. The company file has the full schema, every index included.
+// Receipt posting throughput: 2,000 (and 20,000) unposted receipts of five lines each over
+// 2,000 items (their vendor items in units of 1, 6 and 12, a third of them of a vendor paid in
+// a foreign currency), two warehouses, posted in one run as the posting dialog does it:
+// history, balances, the running average cost and the vendor prices written back. The company
+// file has the full schema, every index included. Runs on the posting harness (x_bare_insert,
+// x_growth).
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
 
 #include "BenchCompany.h"
+#include "PostingHarness.h"
 #include "purchasing/ReceiptPosting.h"
 
 namespace {
@@ -62,28 +64,11 @@ void writeReceipts(db::Database& db, int receipts)
 
 void BM_ReceiptPosting(benchmark::State& state)
 {
-    const int receipts = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        QTemporaryDir dir;
-        auto db = bench::emptyCompany(dir.filePath(QStringLiteral("bench.abs")));
-        writeReceipts(*db, receipts);
-        state.ResumeTiming();
-
-        purchasing::ReceiptPosting posting(*db);
-        const auto result = posting.post(posting.unposted());
-        if (result.posted != receipts) state.SkipWithError("not every receipt was posted");
-
-        state.PauseTiming();
-        db.reset();
-        state.ResumeTiming();
-    }
-    state.counters["lines/s"] = benchmark::Counter(double(receipts) * LinesPerReceipt * double(state.iterations()),
-                                                   benchmark::Counter::kIsRate);
+    bench::measurePosting(state, {bench::emptyCompanyWith(writeReceipts), bench::postAll<purchasing::ReceiptPosting>});
 }
 
 }  // namespace
 
-BENCHMARK(BM_ReceiptPosting)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ReceiptPosting)->Args({2000, 0})->ArgNames({"receipts", "existing"})->Apply(bench::postingSettings);
 
 BENCHMARK_MAIN();

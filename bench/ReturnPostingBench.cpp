@@ -1,14 +1,15 @@
-// Purchase return posting throughput: 10,000 unposted returns of five lines each over 2,000
-// items (vendor items in units of 1, 6 and 12, a third of them of a vendor paid in a foreign
-// currency), against receipts of which half have a posted invoice, posted in one run as the
-// posting dialog does it: stock history and balances, one voucher per return, the invoices
-// reduced and the vendors' balances lowered. Reports return lines per second. The company
-// file has the full schema, every index included.
+// Purchase return posting throughput: 1,000 (and 10,000) unposted returns of five lines each
+// over 2,000 items (vendor items in units of 1, 6 and 12, a third of them of a vendor paid in a
+// foreign currency), against receipts of which half have a posted invoice, posted in one run as
+// the posting dialog does it: stock history and balances, one voucher per return, the invoices
+// reduced and the vendors' balances lowered. The company file has the full schema, every index
+// included. Runs on the posting harness (x_bare_insert, x_growth).
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
 
 #include "BenchCompany.h"
+#include "PostingHarness.h"
 #include "purchasing/ReturnPosting.h"
 
 namespace {
@@ -73,28 +74,11 @@ void writeReturns(db::Database& db, int returns)
 
 void BM_ReturnPosting(benchmark::State& state)
 {
-    const int returns = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        QTemporaryDir dir;
-        auto db = bench::emptyCompany(dir.filePath(QStringLiteral("bench.abs")));
-        writeReturns(*db, returns);
-        state.ResumeTiming();
-
-        purchasing::ReturnPosting posting(*db);
-        const auto result = posting.post(posting.unposted());
-        if (result.posted != returns) state.SkipWithError("not every return was posted");
-
-        state.PauseTiming();
-        db.reset();
-        state.ResumeTiming();
-    }
-    state.counters["lines/s"] =
-        benchmark::Counter(double(returns) * LinesPerReturn * double(state.iterations()), benchmark::Counter::kIsRate);
+    bench::measurePosting(state, {bench::emptyCompanyWith(writeReturns), bench::postAll<purchasing::ReturnPosting>});
 }
 
 }  // namespace
 
-BENCHMARK(BM_ReturnPosting)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ReturnPosting)->Args({1000, 0})->ArgNames({"returns", "existing"})->Apply(bench::postingSettings);
 
 BENCHMARK_MAIN();

@@ -1,14 +1,16 @@
-// Sales return posting throughput: 10,000 unposted returns of five lines each over 2,000 items
-// (two thirds stocked, half of those with their own accounts, a third in lots of 25), against
-// shipments of which half have an invoice with its voucher and a quarter an invoice without,
-// posted in one run as the posting dialog does it: one voucher per return with its cost pairs,
-// stock history and balances, the invoices reduced and the customers' balances lowered.
-// Reports return lines per second. The company file has the full schema, every index included.
+// Sales return posting throughput: 1,000 (and 10,000) unposted returns of five lines each over
+// 2,000 items (two thirds stocked, half of those with their own accounts, a third in lots of
+// 25), against shipments of which half have an invoice with its voucher and a quarter an
+// invoice without, posted in one run as the posting dialog does it: one voucher per return with
+// its cost pairs, stock history and balances, the invoices reduced and the customers' balances
+// lowered. The company file has the full schema, every index included. Runs on the posting
+// harness (x_bare_insert, x_growth).
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
 
 #include "BenchCompany.h"
+#include "PostingHarness.h"
 #include "sales/SalesReturnPosting.h"
 
 namespace {
@@ -90,28 +92,11 @@ void writeReturns(db::Database& db, int returns)
 
 void BM_SalesReturnPosting(benchmark::State& state)
 {
-    const int returns = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        QTemporaryDir dir;
-        auto db = bench::emptyCompany(dir.filePath(QStringLiteral("bench.abs")));
-        writeReturns(*db, returns);
-        state.ResumeTiming();
-
-        sales::SalesReturnPosting posting(*db);
-        const auto result = posting.post(posting.unposted());
-        if (result.posted != returns) state.SkipWithError("not every return was posted");
-
-        state.PauseTiming();
-        db.reset();
-        state.ResumeTiming();
-    }
-    state.counters["lines/s"] =
-        benchmark::Counter(double(returns) * LinesPerReturn * double(state.iterations()), benchmark::Counter::kIsRate);
+    bench::measurePosting(state, {bench::emptyCompanyWith(writeReturns), bench::postAll<sales::SalesReturnPosting>});
 }
 
 }  // namespace
 
-BENCHMARK(BM_SalesReturnPosting)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_SalesReturnPosting)->Args({1000, 0})->ArgNames({"returns", "existing"})->Apply(bench::postingSettings);
 
 BENCHMARK_MAIN();

@@ -1,17 +1,17 @@
-// Invoice creation from shipments: 10,000 unposted shipments of five lines each (three stocked
-// items, a service, one line at 0), spread over 500 customers, counted and made into their
-// invoices in one run as the batch does it. The second run starts from a file already holding
-// 200,000 invoiced shipments with their invoices. Reports shipments per second.
+// Invoice creation from shipments: 1,000 (and 10,000) unposted shipments of five lines each
+// (three stocked items, a service, one line at 0), spread over 500 customers, counted and made
+// into their invoices in one run as the batch does it. The second run starts from a file
+// already holding 200,000 invoiced shipments with their invoices. Runs on the posting harness
+// (x_bare_insert, x_growth).
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
 
 #include "BenchCompany.h"
+#include "PostingHarness.h"
 #include "sales/ShipmentInvoicing.h"
 
 namespace {
-
-constexpr int Shipments = 10000;
 
 std::unique_ptr<db::Database> companyWithShipments(const QString& path, int shipments, int earlier)
 {
@@ -63,33 +63,18 @@ std::unique_ptr<db::Database> companyWithShipments(const QString& path, int ship
 
 void BM_ShipmentInvoicing(benchmark::State& state)
 {
-    const int shipments = static_cast<int>(state.range(0));
-    const int earlier = static_cast<int>(state.range(1));
-    for (auto _ : state) {
-        state.PauseTiming();
-        QTemporaryDir dir;
-        auto db = companyWithShipments(dir.filePath(QStringLiteral("bench.abs")), shipments, earlier);
-        state.ResumeTiming();
-
-        sales::ShipmentInvoicing invoicing(*db);
-        if (invoicing.postAll(invoicing.unposted()).posted != shipments)
-            state.SkipWithError("not every shipment was invoiced");
-
-        state.PauseTiming();
-        db.reset();
-        state.ResumeTiming();
-    }
-    state.counters["shipments/s"] =
-        benchmark::Counter(double(shipments) * double(state.iterations()), benchmark::Counter::kIsRate);
+    bench::measurePosting(state, {companyWithShipments, [](db::Database& db) {
+                                      sales::ShipmentInvoicing invoicing(db);
+                                      return invoicing.postAll(invoicing.unposted()).posted;
+                                  }});
 }
 
 }  // namespace
 
 BENCHMARK(BM_ShipmentInvoicing)
-    ->Args({Shipments, 0})
-    ->Args({Shipments, 200000})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(3);
+    ->Args({1000, 0})
+    ->Args({1000, 200000})
+    ->ArgNames({"shipments", "earlier"})
+    ->Apply(bench::postingSettings);
 
 BENCHMARK_MAIN();

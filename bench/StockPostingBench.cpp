@@ -1,17 +1,18 @@
-// Adjustment posting throughput: 10,000 unposted adjustments of ten lines each (every tenth a
-// transfer) over 1,000 items and three warehouses, posted in one run as the posting dialog does
-// it, into an empty stock history and into one already holding 1,000,000 lines; reports
-// adjustment lines per second. The company file has the full schema, every index included.
+// Adjustment posting: unposted adjustments of ten lines each (every tenth a transfer) over 1,000
+// items and three warehouses, posted in one run as the posting dialog does it, into an empty
+// stock history and into one already holding 1,000,000 lines, on the posting harness (1,000 and
+// 10,000 adjustments; x_bare_insert, x_growth).
 //
-// Every iteration also posts the same documents, in a file alike, document by document through
-// the stock ledger's per-line form (as the posting ran before its set form), and reports how many
-// times faster the set form is as `x_per_line`.
+// BM_AdjustmentPerLine posts 10,000 adjustments and, in a file alike, the same documents document
+// by document through the stock ledger's per-line form (as the posting ran before its set form),
+// and reports how many times faster the set form is as `x_per_line`.
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include "BenchCompany.h"
+#include "PostingHarness.h"
 #include "core/DocumentPosting.h"
 #include "inventory/AdjustmentPosting.h"
 
@@ -22,33 +23,39 @@ constexpr int LinesPerAdjustment = 10;
 void writeAdjustments(db::Database& db, int adjustments)
 {
     db::Transaction tx(db);
-    db.prepare("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :count)\n"
-               "INSERT INTO IAdjust (AdjustmentID, GLYear, GLPeriod, AdjDate, AdjDescription, WarehouseID,"
-               " FromWarehouseID, Posted, UpdateNo, IsBalance)\n"
-               "SELECT i, 2024, 1 + i % 12, '2024-01-15', 'Penyesuaian ' || i, 1 + i % 3,"
-               " CASE WHEN i % 10 = 0 THEN 1 + (i + 1) % 3 ELSE 0 END, 0, 0, 0 FROM n")
+    db.prepare(
+          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :count)\n"
+          "INSERT INTO IAdjust (AdjustmentID, GLYear, GLPeriod, AdjDate, AdjDescription, WarehouseID,"
+          " FromWarehouseID, Posted, UpdateNo, IsBalance)\n"
+          "SELECT i, 2024, 1 + i % 12, '2024-01-15', 'Penyesuaian ' || i, 1 + i % 3,"
+          " CASE WHEN i % 10 = 0 THEN 1 + (i + 1) % 3 ELSE 0 END, 0, 0, 0 FROM n")
         .bind(":count", adjustments)
         .exec();
-    db.prepare("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < :last)\n"
-               "INSERT INTO IAdjDet (AdjustmentID, Seq, ItemID, Quantity)\n"
-               "SELECT 1 + i / :per, 1 + i % :per, 1 + (i * 7) % 1000, (i % 9) - 4 + 0.25 FROM n")
+    db.prepare(
+          "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < :last)\n"
+          "INSERT INTO IAdjDet (AdjustmentID, Seq, ItemID, Quantity)\n"
+          "SELECT 1 + i / :per, 1 + i % :per, 1 + (i * 7) % 1000, (i % 9) - 4 + 0.25 FROM n")
         .bind(":last", adjustments * LinesPerAdjustment - 1)
         .bind(":per", LinesPerAdjustment)
         .exec();
     tx.commit();
 }
 
-std::unique_ptr<db::Database> company(const QTemporaryDir& dir, const char* file, int existing, int adjustments)
+std::unique_ptr<db::Database> company(const QString& path, int existing, int adjustments)
 {
-    const QString path = dir.filePath(QString::fromLatin1(file));
-    auto db = existing == 0 ? bench::emptyCompany(path)
-                            : bench::copyOfTemplate(QStringLiteral("stock-%1").arg(existing), path,
-                                                    [&](db::Database& d) { bench::addStockHistory(d, existing); });
+    auto db = bench::companyWithStockLines(path, existing);
     writeAdjustments(*db, adjustments);
     return db;
 }
 
 void BM_AdjustmentPosting(benchmark::State& state)
+{
+    bench::measurePosting(
+        state, {[](const QString& path, int adjustments, int existing) { return company(path, existing, adjustments); },
+                bench::postAll<inventory::AdjustmentPosting>});
+}
+
+void BM_AdjustmentPerLine(benchmark::State& state)
 {
     const int adjustments = static_cast<int>(state.range(0));
     const int existing = static_cast<int>(state.range(1));
@@ -56,8 +63,8 @@ void BM_AdjustmentPosting(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
-        auto db = company(dir, "bench.abs", existing, adjustments);
-        auto reference = company(dir, "per-line.abs", existing, adjustments);
+        auto db = company(dir.filePath(QStringLiteral("bench.abs")), existing, adjustments);
+        auto reference = company(dir.filePath(QStringLiteral("per-line.abs")), existing, adjustments);
         state.ResumeTiming();
 
         QElapsedTimer timer;
@@ -82,8 +89,8 @@ void BM_AdjustmentPosting(benchmark::State& state)
         reference.reset();
         state.ResumeTiming();
     }
-    state.counters["lines/s"] = benchmark::Counter(double(adjustments) * LinesPerAdjustment * double(state.iterations()),
-                                                   benchmark::Counter::kIsRate);
+    state.counters["lines/s"] = benchmark::Counter(
+        double(adjustments) * LinesPerAdjustment * double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["x_per_line"] = setNs > 0 ? perLineNs / setNs : 0;
     state.counters["per_line_ms"] = perLineNs / 1e6 / double(state.iterations());
 }
@@ -91,10 +98,10 @@ void BM_AdjustmentPosting(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_AdjustmentPosting)
-    ->Args({10000, 0})
-    ->Args({10000, 1000000})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(3);
+    ->Args({1000, 0})
+    ->Args({1000, 1000000})
+    ->ArgNames({"adjustments", "stock_history"})
+    ->Apply(bench::postingSettings);
+BENCHMARK(BM_AdjustmentPerLine)->Args({10000, 0})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 BENCHMARK_MAIN();

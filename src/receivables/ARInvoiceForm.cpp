@@ -31,9 +31,12 @@
 #include "receivables/InvoiceTotals.h"
 #include "receivables/ItemSoldSearchForm.h"
 #include "receivables/LineAmount.h"
+#include "receivables/RunningLineSums.h"
 #include "receivables/SellingPrice.h"
 
 namespace {
+
+receivables::TaxedLine taxedLine(const db::Record& r, const db::Query& items);
 
 const QString CustomerID = QStringLiteral("CustomerID");
 const QString ShiptoID = QStringLiteral("ShiptoID");
@@ -280,6 +283,8 @@ void TfrmARInvoice::buildLines()
      }).setDisplayFormat(AmountFormat);
     l.declareField(ItemID).onChange += [this](db::Field& f) { itemChanged(f.dataset()); };
     // The total follows every line stored, dropped or deleted.
+    lineSums_ = std::make_unique<receivables::RunningLineSums>(
+        l, [this](const db::Record& r) { return taxedLine(r, tblItem_); }, &tblItem_);
     l.afterPost += [this](db::Dataset&) { recalcTotals(); };
     l.afterDelete += [this](db::Dataset&) { recalcTotals(); };
 
@@ -394,23 +399,18 @@ void TfrmARInvoice::itemChanged(db::Dataset& l)
 
 namespace {
 
-std::vector<receivables::TaxedLine> taxedLines(const db::Query& lines, const db::Query& items)
+receivables::TaxedLine taxedLine(const db::Record& r, const db::Query& items)
 {
-    std::vector<receivables::TaxedLine> out;
-    for (int row = 0; row < lines.recordCount(); ++row) {
-        const db::Record r = lines.record(row);
-        receivables::TaxedLine t;
-        t.taxCodes = r.asString(QStringLiteral("TaxCodes"));
-        const double weight = items.lookup(ItemID, r.value(ItemID), QStringLiteral("UnitWgtGross")).toDouble();
-        t.amount = receivables::lineAmount(
-            r.isNull(QStringLiteral("Quantity")) ? std::nullopt
-                                                 : std::optional<double>(r.asDouble(QStringLiteral("Quantity"))),
-            r.isNull(QStringLiteral("UnitPrice")) ? std::nullopt
-                                                  : std::optional<db::Money>(r.asMoney(QStringLiteral("UnitPrice"))),
-            weight);
-        out.push_back(t);
-    }
-    return out;
+    receivables::TaxedLine t;
+    t.taxCodes = r.asString(QStringLiteral("TaxCodes"));
+    const double weight = items.lookup(ItemID, r.value(ItemID), QStringLiteral("UnitWgtGross")).toDouble();
+    t.amount = receivables::lineAmount(
+        r.isNull(QStringLiteral("Quantity")) ? std::nullopt
+                                             : std::optional<double>(r.asDouble(QStringLiteral("Quantity"))),
+        r.isNull(QStringLiteral("UnitPrice")) ? std::nullopt
+                                              : std::optional<db::Money>(r.asMoney(QStringLiteral("UnitPrice"))),
+        weight);
+    return t;
 }
 
 receivables::DocumentTaxes documentTaxes(const db::Record& h)
@@ -436,13 +436,12 @@ void TfrmARInvoice::recalcTotals()
     db::Query& h = header();
     if (!h.isActive() || (h.currentRow() < 0 && !h.isEditing()) || isPosted()) return;
     const db::Record r = h.current();
-    const std::vector<receivables::TaxedLine> lineAmounts =
-        lines() ? taxedLines(*lines(), tblItem_) : std::vector<receivables::TaxedLine>{};
+    const receivables::LineSums sums = lineSums_ ? lineSums_->sums() : receivables::LineSums();
     const db::Money shipping = r.asMoney(QStringLiteral("ShippingCost"));
-    const receivables::InvoiceTotals t =
-        receivables::invoiceTotals(lineAmounts, documentTaxes(r), shipping, settled(r));
+    const receivables::InvoiceTotals t = sums.totals(documentTaxes(r), shipping, settled(r));
     if (!h.isEditing()) h.edit();
-    const bool empty = lineAmounts.empty() && r.isNull(QStringLiteral("ShippingCost"));
+    const bool noLines = !lines() || lines()->recordCount() == 0;
+    const bool empty = noLines && r.isNull(QStringLiteral("ShippingCost"));
     for (int i = 0; i < 3; ++i) {
         const receivables::TaxBucket& b = t.buckets.buckets[static_cast<size_t>(i)];
         const QString n = QString::number(i + 1);
@@ -480,9 +479,9 @@ void TfrmARInvoice::lineBeforePost(db::Dataset& ds)
     // The line enters only where the invoice can take it: a fourth tax letter, or an amount
     // beyond what money holds, is refused before anything changes.
     try {
-        receivables::invoiceTotals(taxedLines(*lines(), tblItem_), documentTaxes(header().current()),
-                                   header().current().asMoney(QStringLiteral("ShippingCost")),
-                                   settled(header().current()));
+        lineSums_->sums().totals(documentTaxes(header().current()),
+                                 header().current().asMoney(QStringLiteral("ShippingCost")),
+                                 settled(header().current()));
     } catch (const receivables::TooManyTaxes&) {
         ui::refuseAt(linesGrid(), receivables::TooManyTaxes::message());
     } catch (const db::MoneyOverflow& e) {

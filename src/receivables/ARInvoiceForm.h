@@ -20,6 +20,8 @@
 //   if (!w->openRecord(id)) ...    // a stored one (false: not found; delete w)
 //   w->show();
 
+#include <memory>
+
 #include "core/DocumentEditor.h"
 #include "platform/db/Money.h"
 #include "platform/db/Query.h"
@@ -29,6 +31,10 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QToolButton;
+
+namespace receivables {
+class RunningLineSums;
+}
 
 namespace ui {
 class DateEdit;
@@ -111,6 +117,7 @@ private:
 
     db::Query qryShipto_;
     db::Query tblItem_;  // every item, deleted ones too: old lines keep showing theirs
+    std::unique_ptr<receivables::RunningLineSums> lineSums_;  // after tblItem_: it follows it
     ui::MasterNumberBox* customerBox_ = nullptr;
     QVariant oldCustomerId_;
 };

@@ -239,6 +239,9 @@ TfrmSalesHistory::TfrmSalesHistory(db::Database& db, QWidget* parent) : ui::List
     mnuFind->setVisible(false);
     btnFind->hide();
     addAction(mnuRefresh);
+    // One invoice has many lines: the invoice and the line's number name a row, so the list
+    // reads its keys and fetches the rows it shows as the other long lists do.
+    query().setKeyFields(QStringLiteral("HistoryKey;Seq"));
     openList();
 }
 

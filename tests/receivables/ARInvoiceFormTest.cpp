@@ -20,6 +20,7 @@
 #include "receivables/ARInvoiceForm.h"
 #include "receivables/CustomerSearchForm.h"
 #include "receivables/InvoiceBalancePosting.h"
+#include "receivables/InvoiceTotals.h"
 #include "receivables/ItemSoldSearchForm.h"
 #include "receivables/ReceivablesModule.h"
 #include "receivables/TaxBuckets.h"
@@ -211,6 +212,68 @@ TEST_F(ARInvoiceFormTest, AFourthTaxLetterIsRefusedBeforeTheLineEnters)
     QStringList letters{h.asString("TaxableAmtCode1"), h.asString("TaxableAmtCode2"), h.asString("TaxableAmtCode3")};
     letters.sort();
     EXPECT_EQ(letters, (QStringList{"P", "R", "S"}));
+}
+
+TEST_F(ARInvoiceFormTest, TheTotalKeptAsLinesAreTypedIsTheTotalOfEveryLine)
+{
+    // The header's figures against what the lines as they stand give, worked out again from
+    // the first line.
+    const auto expectSame = [](TfrmARInvoice& w, const char* step) {
+        SCOPED_TRACE(step);
+        db::Query& l = *w.lines();
+        std::vector<receivables::TaxedLine> taxed;
+        for (int row = 0; row < l.recordCount(); ++row) {
+            const db::Record r = l.record(row);
+            receivables::TaxedLine t;
+            t.taxCodes = r.asString("TaxCodes");
+            if (!r.isNull("ExtAmount")) t.amount = r.asMoney("ExtAmount");
+            taxed.push_back(t);
+        }
+        const receivables::InvoiceTotals t = receivables::invoiceTotals(taxed, {"P", 11, QString(), 0}, db::Money());
+        const db::Query& h = w.header();
+        EXPECT_EQ(h.asMoney("InvoiceAmount"), t.invoiceAmount);
+        for (int i = 0; i < 3; ++i) {
+            const QString n = QString::number(i + 1);
+            EXPECT_EQ(h.asString("TaxableAmtCode" + n), t.buckets.buckets[size_t(i)].letter) << i;
+            EXPECT_EQ(h.asMoney("TaxableAmount" + n), t.buckets.buckets[size_t(i)].amount) << i;
+        }
+    };
+    auto w = newInvoice();
+    db::Query& l = *w->lines();
+    for (int i = 0; i < 30; ++i) addLine(*w, 10000 + i % 3, 1 + i % 4);
+    expectSame(*w, "thirty lines typed");
+    l.moveTo(4);
+    l.edit();
+    l.setValue("Quantity", 7.0);
+    l.post();
+    expectSame(*w, "an earlier line changed");
+    l.moveTo(2);
+    l.insert();
+    l.setValue("Quantity", 3.0);
+    l.setValue("ItemID", qint64(10001));
+    l.post();
+    expectSame(*w, "a line inserted between");
+    l.moveTo(0);
+    l.remove();
+    expectSame(*w, "the first line deleted");
+    // The "R" lines leave: their letter frees its bucket, and a new one takes it.
+    for (int row = l.recordCount() - 1; row >= 0; --row) {
+        l.moveTo(row);
+        if (l.asInt("ItemID") == 10002) l.remove();
+    }
+    addLine(*w, 10003, 2);
+    expectSame(*w, "a letter freed and taken again");
+    l.append();
+    l.setValue("Quantity", 1.0);
+    l.cancel();
+    addLine(*w, 10000, 1);
+    expectSame(*w, "a line dropped, then one typed");
+    ASSERT_TRUE(w->save());
+
+    auto again = std::make_unique<TfrmARInvoice>(db());
+    ASSERT_TRUE(again->openRecord(w->header().asInt("ARInvoiceID")));
+    addLine(*again, 10001, 5);
+    expectSame(*again, "a stored invoice given one more line");
 }
 
 TEST_F(ARInvoiceFormTest, APriceInTheFirmsCurrencyIsOfferedInTheCustomersCurrency)

@@ -128,6 +128,8 @@ TEST_F(SalesHistoryTest, NeutralChoiceShowsPostedLiveLinesWithTheirValues)
         {"FullName", {"", "Andi Wijaya", "Andi Wijaya"}},
     };
     for (const Row& r : rows) EXPECT_EQ(column(w->query(), r.field), r.values) << r.field;
+    // The invoice and the line's number name a row: the list reads its rows by page.
+    EXPECT_TRUE(w->query().readsByPage());
 }
 
 TEST_F(SalesHistoryTest, PrintedListTotalsOnlyWithRows)
@@ -207,6 +209,7 @@ TEST_F(SalesHistoryTest, FilterBindsEveryChoiceAndPicksTheDrivingTable)
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->windowTitle(), "Histori Penjualan (Filter)");
         EXPECT_EQ(column(w->query(), "InvoiceNo"), c.invoices);
+        EXPECT_TRUE(w->query().readsByPage()) << "an invoice without lines is still one row";
         EXPECT_EQ(w->listStatement().contains("FROM ARInv I LEFT OUTER JOIN ARInvDet D"), c.invoiceDriven);
         EXPECT_FALSE(w->listStatement().contains("A'1")) << "values are bound";
         w->close();

@@ -5,6 +5,9 @@
 #include <QImage>
 #include <QSet>
 
+#include <memory>
+#include <vector>
+
 #include "platform/db/DatasetField.h"
 #include "platform/report/PagePainter.h"
 #include "platform/report/Placeholders.h"
@@ -52,18 +55,49 @@ const QPaintDevice& measuringDevice()
     return device;
 }
 
-double textHeight(const QString& text, const Font& font, double width, bool wrap)
+// A font's metrics and the widest advance among the characters numbers and dates are written
+// with, built once per font of a run: a report has a handful of fonts and a text of only those
+// characters (most columns) is known to fit without being measured.
+struct Measure {
+    Font font;
+    QFontMetricsF metrics;
+    double widestNumeric = 0;
+};
+
+const Measure& measureOf(const Font& font)
 {
+    static thread_local std::vector<std::unique_ptr<Measure>> measures;
+    for (const auto& m : measures)
+        if (m->font == font) return *m;
+    if (measures.size() >= 64) measures.clear();
     QPaintDevice* dev = const_cast<QPaintDevice*>(&measuringDevice());
-    const QFontMetricsF fm(qtFont(font), dev);
-    const int flags = wrap ? Qt::TextWordWrap : 0;
-    return fm.boundingRect(QRectF(0, 0, width, 1e6), flags, text).height();
+    auto m = std::unique_ptr<Measure>(new Measure{font, QFontMetricsF(qtFont(font), dev)});
+    for (QChar c : QStringLiteral("0123456789.,:;/-+()% "))
+        m->widestNumeric = qMax(m->widestNumeric, m->metrics.horizontalAdvance(c));
+    measures.push_back(std::move(m));
+    return *measures.back();
 }
 
-double textWidth(const QString& text, const Font& font)
+bool numericText(const QString& text)
 {
-    QPaintDevice* dev = const_cast<QPaintDevice*>(&measuringDevice());
-    return QFontMetricsF(qtFont(font), dev).horizontalAdvance(text);
+    for (QChar c : text)
+        if (!c.isDigit() && !QStringView(u".,:;/-+()% ").contains(c)) return false;
+    return true;
+}
+
+double textHeight(const QString& text, const Font& font, double width, bool wrap)
+{
+    const int flags = wrap ? Qt::TextWordWrap : 0;
+    return measureOf(font).metrics.boundingRect(QRectF(0, 0, width, 1e6), flags, text).height();
+}
+
+// The text's width, or a bound above it when that already fits in `room`.
+double textWidth(const QString& text, const Font& font, double room)
+{
+    const Measure& m = measureOf(font);
+    const double bound = m.widestNumeric * text.size();
+    if (bound <= room && numericText(text)) return bound;
+    return m.metrics.horizontalAdvance(text);
 }
 
 // A one-line text wider than its box prints smaller until it fits: a cut amount would show
@@ -74,7 +108,7 @@ void shrinkToFit(PageItem& pi)
         return;
     const double room = pi.rect.width() - (pi.frame.any() ? 4 : 0);
     if (room <= 0) return;
-    const double width = textWidth(pi.text, pi.font);
+    const double width = textWidth(pi.text, pi.font, room);
     // A little to spare for the rounding of the printer's font sizes.
     if (width > room) pi.font.size = pi.font.size * room / width * 0.97;
 }

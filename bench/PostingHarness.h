@@ -1,0 +1,58 @@
+#pragma once
+// The one harness every posting benchmark runs on. A run posts the documents of a new company
+// file as the posting dialog does, at the base size and at ten times the documents, and times
+// each against its reference: the bare INSERT … SELECT of exactly the rows the run added (every
+// table, read back after the run) into a copy of the file as it stood before the run, with the
+// same commit and checkpoint. Times are the process's CPU time, so that other work on the
+// machine moves them little. It prints
+//   x_bare_insert       the posting's time over its reference's, at ten times the documents
+//   x_bare_insert_base  the same at the base size
+//   x_growth            the time at ten times the documents over the time at the base size
+//   ms, ms_10x          CPU milliseconds of the posting at each size
+#include <benchmark/benchmark.h>
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+#include "BenchCompany.h"
+#include "platform/db/Database.h"
+
+namespace bench {
+
+struct PostingCase {
+    // A company file at `path` holding `documents` unposted documents beside `existing` earlier
+    // rows of the kind the benchmark names (0: none). Not timed.
+    std::function<std::unique_ptr<db::Database>(const QString& path, int documents, int existing)> company;
+    // Posts every unposted document in one run; returns how many were posted.
+    std::function<int(db::Database&)> post;
+};
+
+// Runs `c` at state.range(0) documents and at ten times as many, with state.range(1) earlier
+// rows (every posting benchmark passes both, 0 for none). The benchmark's own time is the real time
+// of both postings.
+void measurePosting(benchmark::State& state, const PostingCase& c);
+
+// The run of a posting that counts the unposted documents and posts them, as its dialog does.
+template <class Posting> int postAll(db::Database& db)
+{
+    Posting posting(db);
+    return posting.post(posting.unposted()).posted;
+}
+
+// A company file made by `fill` (documents) in a new empty company.
+inline auto emptyCompanyWith(void (*fill)(db::Database&, int))
+{
+    return [fill](const QString& path, int documents, int) {
+        auto db = emptyCompany(path);
+        fill(*db, documents);
+        return db;
+    };
+}
+
+// The settings every posting benchmark registers with: milliseconds, real time, one iteration
+// (each runs two postings and two references; run the program again for a range).
+void postingSettings(benchmark::internal::Benchmark* b);
+
+}  // namespace bench
