@@ -321,9 +321,7 @@ void TfrmARInvoice::newInvoice(db::Dataset& ds)
     const int yyyy = company.number(QStringLiteral("DefaultPeriodYYYY"));
     ds.setValue(QStringLiteral("GLPeriod"), pp > 0 ? pp : today.month());
     ds.setValue(QStringLiteral("GLYear"), yyyy > 0 ? yyyy : today.year());
-    const db::Query& warehouses = core::dmLookUps().tblWarehse();
-    if (warehouses.recordCount() > 0)
-        ds.setValue(QStringLiteral("WarehouseID"), warehouses.record(0).value(QStringLiteral("WarehouseID")));
+    ds.setValue(QStringLiteral("WarehouseID"), core::dmLookUps().firstWarehouseId());
     oldCustomerId_ = QVariant();
 }
 

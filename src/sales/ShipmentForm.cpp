@@ -275,8 +275,9 @@ void TfrmShipment::showState()
     db::Query& h = header();
     if (!h.isActive() || (h.currentRow() < 0 && !h.isEditing())) return;
     const QString number = h.asString(QStringLiteral("OrderNo"));
-    setWindowTitle(isNewDocument() && number.isEmpty() ? QStringLiteral("Pengiriman Baru")
-                                                       : QStringLiteral("Pengiriman untuk Order ") + number);
+    // A new shipment's number is its own, taken ahead: it names no order yet.
+    setWindowTitle(isNewDocument() ? QStringLiteral("Pengiriman Baru")
+                                   : QStringLiteral("Pengiriman untuk Order ") + number);
     lblPosted->setVisible(isPosted());
     const bool customer = !h.isNull(CustomerID);
     txtAddress->setText(customerAddress());

@@ -412,6 +412,70 @@ TEST_F(InvAdjustmentsTest, TheItemPickerServesTheItemCells)
     }
 }
 
+// The keys typed into an item cell after the one that opens the picker, while it is being set
+// up, reach its search whole; F4 opens it as a double click does.
+TEST_F(InvAdjustmentsTest, EveryKeyTypedIntoTheItemCellReachesThePicker)
+{
+    QPointer<TfrmInvAdjustment> editor = openEditor(1);
+    auto* grid = editor->findChild<QTableView*>("DBGrid1");
+    grid->setFocus();
+    const QModelIndex cell = grid->model()->index(0, editor->itemNoColumn());
+    grid->setCurrentIndex(cell);
+    QString passed;
+    testing_support::ModalScript script;
+    script.then<inventory::TfrmItemSearch>("frmItemSearch", [&](inventory::TfrmItemSearch& picker) {
+        passed = picker.editFindItemNo->text();
+        picker.btnOK->click();
+    });
+    for (const QChar c : QStringLiteral("003"))
+        QCoreApplication::postEvent(grid, new QKeyEvent(QEvent::KeyPress, c.unicode(), Qt::NoModifier, QString(c)));
+    QTest::keyClick(grid, Qt::Key_1);
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(passed, "1003");
+    EXPECT_EQ(editor->lines()->asInt("ItemID"), 10002);
+
+    testing_support::ModalScript f4;
+    f4.then<inventory::TfrmItemSearch>("frmItemSearch", [&](inventory::TfrmItemSearch& picker) { picker.reject(); });
+    QTest::keyClick(grid, Qt::Key_F4);
+    EXPECT_TRUE(f4.done());
+    EXPECT_TRUE(prompter.messages.empty()) << messageTexts().join('\n').toStdString();
+    editor->buffer().cancel();
+    delete editor;
+}
+
+// Down on the last line and Insert anywhere add a line, from the grid and from a cell being
+// typed in; a new line nothing was typed into stays the last one.
+TEST_F(InvAdjustmentsTest, DownOnTheLastLineAndInsertAddALine)
+{
+    QPointer<TfrmInvAdjustment> editor = openEditor(1);
+    auto* grid = editor->findChild<QTableView*>("DBGrid1");
+    db::Query& l = *editor->lines();
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, 0));
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(l.recordCount(), 2);   // not the last line: Down only moves
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(l.recordCount(), 3);
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(2, 0));
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Insert}) QTest::keyClick(grid, key);
+    EXPECT_EQ(l.recordCount(), 3);   // the new line is still empty
+    // Typed into the new line's quantity, Down keeps the value and starts the next line.
+    l.setValue("ItemID", 10002);
+    QTest::keyClicks(grid, "7");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(l.recordCount(), 4);
+    EXPECT_EQ(l.record(2).asString("Quantity"), "7");
+    grid->setCurrentIndex(grid->model()->index(0, 0));
+    EXPECT_EQ(l.recordCount(), 3);   // the untouched line went
+    QTest::keyClick(grid, Qt::Key_Insert);
+    EXPECT_EQ(l.recordCount(), 4);
+    EXPECT_EQ(l.currentRow(), 3);
+    EXPECT_TRUE(prompter.messages.empty()) << messageTexts().join('\n').toStdString();
+    editor->buffer().cancel();
+    delete editor;
+}
+
 // ---------------------------------------------------------------------------------------
 // List, filter, print, posting
 

@@ -131,7 +131,7 @@ TEST_F(ShipmentFormTest, ANewShipmentIsNumberedAtOnceAndTakesTodayThePeriodAndTh
     EXPECT_EQ(h.asInt("WarehouseID"), 2);  // the only one holding stock of a sold item
     EXPECT_FALSE(h.asBool("Posted"));
     EXPECT_FALSE(h.asBool("BillOfLadingPrinted"));
-    EXPECT_EQ(w->windowTitle(), "Pengiriman untuk Order 00032024");
+    EXPECT_EQ(w->windowTitle(), "Pengiriman Baru");  // its number is its own, not an order's
     EXPECT_FALSE(w->lblPosted->isVisibleTo(w.get()));
     w.reset();  // abandoned: both numbers stay used
 

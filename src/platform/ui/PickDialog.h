@@ -71,7 +71,8 @@ public:
     // chooses one; the field that marks them.
     QString deletedField = QStringLiteral("DeletedAt");
     // A character typed in the opener's edit: at the show it is typed into the search box
-    // that has the focus. Handed on once.
+    // that has the focus. Handed on once. The keys typed after it, while the dialog was being
+    // set up, follow it into the box (see catchTypeAhead).
     QChar PassedKey;
 
     // The identifier: set before showing (the row the dialog starts on; the first row when it
@@ -141,6 +142,12 @@ private:
     // A character typed into a search box: the lookup described above.
     void typeInto(const SearchBox& box, const QString& character);
     void typePassedKey();
+    // Keys typed while the dialog was being set up wait in the queue for the opener's window,
+    // which the dialog is about to block (and a blocked window's keys are dropped): they are
+    // taken out of the queue before the dialog blocks it and typed into the search box.
+    void catchTypeAhead();
+    void replayTypeAhead(QLineEdit* box);
+    bool catchKey(QObject* watched, QEvent* event);
     const SearchBox* boxOf(const QObject* watched) const;
 
     db::Table* table_ = nullptr;
@@ -152,6 +159,13 @@ private:
     bool buttonsHidden_ = false;
     std::vector<SearchBox> boxes_;
     QComboBox* filterCombo_ = nullptr;
+    bool catching_ = false;
+    struct CaughtKey {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+    };
+    std::vector<CaughtKey> caught_;
     std::function<void()> clearFilter_;
 };
 

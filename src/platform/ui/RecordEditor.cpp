@@ -528,10 +528,15 @@ bool RecordEditor::gridKey(QKeyEvent* key)
         if (!typed) return true;
         return lineKeyTyped(settings_.firstLineColumn, text.at(0));
     }
-    if (key->key() == Qt::Key_Insert && mods == Qt::ControlModifier) {
-        mnuNewClick();
+    // Insert adds a line anywhere, Down on the last line: a new line that is still untouched
+    // stays the last one.
+    if (((key->key() == Qt::Key_Insert && (mods == Qt::ControlModifier || mods == Qt::NoModifier)) ||
+         (key->key() == Qt::Key_Down && mods == Qt::NoModifier && onLastLine()))) {
+        if (!untouchedNewLine()) mnuNewClick();
         return true;
     }
+    // F4 opens a column's picker as a double click does.
+    if (key->key() == Qt::Key_F4 && mods == Qt::NoModifier) return lineDoubleClick(column);
     if (key->key() == Qt::Key_Delete && mods == Qt::ControlModifier) {
         mnuDeleteClick();
         return true;
@@ -562,6 +567,18 @@ bool RecordEditor::gridKey(QKeyEvent* key)
     }
     if (typed) return lineKeyTyped(column, text.at(0));
     return false;
+}
+
+bool RecordEditor::onLastLine() const
+{
+    const db::Query* ds = lines();
+    return ds && ds->isActive() && !isPosted() && ds->currentRow() >= 0 && ds->currentRow() + 1 == ds->recordCount();
+}
+
+bool RecordEditor::untouchedNewLine() const
+{
+    const db::Query* ds = lines();
+    return ds && ds->state() == db::DatasetState::Insert && !ds->modified();
 }
 
 bool RecordEditor::linesEmpty() const
@@ -644,16 +661,23 @@ bool RecordEditor::eventFilter(QObject* watched, QEvent* event)
         if (watched == linesGrid_) return (linesGrid_->hasFocus() && gridKey(key)) || QWidget::eventFilter(watched, event);
         // The viewport sees an editor's unhandled keys again on their way up: not a second Enter.
         if (watched == linesGrid_->viewport()) return QWidget::eventFilter(watched, event);
-        // A cell's editor: Page Down hands the value over and appends a line, as it does in
-        // the grid, unless the value was refused.
-        if (key->key() == Qt::Key_PageDown && modifiersOf(key) == Qt::NoModifier) {
+        // A cell's editor: Page Down, Insert and (in a text cell of the last line) Down hand
+        // the value over and append a line, as they do in the grid, unless the value was refused.
+        const bool noMods = modifiersOf(key) == Qt::NoModifier;
+        const bool inLinesGrid = watched->parent() == linesGrid_->viewport();
+        const bool addsLine =
+            noMods && (key->key() == Qt::Key_PageDown ||
+                       (inLinesGrid && (key->key() == Qt::Key_Insert || (key->key() == Qt::Key_Down &&
+                                                                           qobject_cast<QLineEdit*>(watched) &&
+                                                                           onLastLine()))));
+        if (addsLine) {
             auto* editor = qobject_cast<QWidget*>(watched);
             QAbstractItemDelegate* delegate = linesGrid_->itemDelegate();
             cellFailed_ = false;
             emit delegate->commitData(editor);
             if (cellFailed_) return true;
             emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
-            focusLines(settings_.firstLineColumn, true);
+            if (key->key() == Qt::Key_PageDown || !untouchedNewLine()) focusLines(settings_.firstLineColumn, true);
             return true;
         }
         // A cell's editor: Enter hands the value over (the delegate does that next) and then
