@@ -146,18 +146,6 @@ void TdmLookUps::refreshIfOpen(const QString& name)
     if (isOpen(name)) lookups_.at(name)->refresh();
 }
 
-QVariant TdmLookUps::firstWarehouseId()
-{
-    // Read from the lookup without moving it: combos of other windows stand on its rows.
-    const db::Query& warehouses = tblWarehse();
-    QVariant first;
-    for (int row = 0; row < warehouses.recordCount(); ++row) {
-        const QVariant id = warehouses.record(row).value(QStringLiteral("WarehouseID"));
-        if (first.isNull() || id.toLongLong() < first.toLongLong()) first = id;
-    }
-    return first;
-}
-
 db::Query& TdmLookUps::tblGLAcSub(int list)
 {
     // The names come from this fixed list, never from a number pasted into a name.

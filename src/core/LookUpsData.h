@@ -51,9 +51,6 @@ public:
     db::Query& tblGLAcSub1() { return tblGLAcSub(1); }
     db::Query& tblGLAcSub2() { return tblGLAcSub(2); }
     db::Query& tblGLAcSub3() { return tblGLAcSub(3); }
-    // The warehouse a new document starts in: the company's first one (made first, so the
-    // lowest identifier) of the live warehouses, whatever their names; null when there is none.
-    QVariant firstWarehouseId();
 
     // The scratch query: a caller closes it, sets its statement and parameters, then runs or
     // opens it. One statement at a time.

@@ -11,6 +11,7 @@
 
 #include <iterator>
 
+#include "core/FirstWarehouse.h"
 #include "core/LookUpsData.h"
 #include "ledger/PeriodTest.h"
 #include "platform/db/DatasetField.h"
@@ -191,7 +192,7 @@ void TfrmInvReceipt::newReceipt(db::Dataset& ds)
     ds.setValue(QStringLiteral("ReceiptID"), qint64(taken.receiptId));
     ds.setValue(QStringLiteral("ReceiptNo"), taken.receiptNo);
     newDocumentDefaults(ds, QStringLiteral("ReceiptDate"));
-    ds.setValue(QStringLiteral("WarehouseID"), core::dmLookUps().firstWarehouseId());
+    ds.setValue(QStringLiteral("WarehouseID"), core::firstWarehouseId());
 }
 
 QString TfrmInvReceipt::postedMessage() const

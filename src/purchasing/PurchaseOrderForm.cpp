@@ -13,6 +13,7 @@
 #include <iterator>
 
 #include "core/CalendarForm.h"
+#include "core/FirstWarehouse.h"
 #include "core/LookUpsData.h"
 #include "core/SharedRoutines.h"
 #include "platform/db/Clock.h"
@@ -290,7 +291,7 @@ void TfrmPurchaseOrder::newOrder(db::Dataset& ds)
     ds.setValue(QStringLiteral("OrderStatus"), purchasing::OnOrder);
     ds.setValue(QStringLiteral("Printed"), false);
     ds.setValue(NumberOfReceipts, 0);
-    ds.setValue(QStringLiteral("WarehouseID"), core::dmLookUps().firstWarehouseId());
+    ds.setValue(QStringLiteral("WarehouseID"), core::firstWarehouseId());
 }
 
 bool TfrmPurchaseOrder::openCopy(qint64 sourceId)

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include "core/FirstWarehouse.h"
 #include "core/LookUpsData.h"
 #include "core/Session.h"
 #include "ledger/OpeningPeriod.h"
@@ -201,7 +202,7 @@ void TfrmARInvoiceBalance::newInvoice(db::Dataset& ds)
     ds.setValue(QStringLiteral("GLYear"), p.GLYear);
     ds.setValue(QStringLiteral("GLPeriod"), p.GLPeriod);
     ds.setValue(QStringLiteral("InvoiceDate"), p.InvoiceDate);
-    ds.setValue(QStringLiteral("WarehouseID"), core::dmLookUps().firstWarehouseId());
+    ds.setValue(QStringLiteral("WarehouseID"), core::firstWarehouseId());
 }
 
 void TfrmARInvoiceBalance::headerBeforeEdit()

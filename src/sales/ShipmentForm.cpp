@@ -23,6 +23,7 @@
 #include "platform/ui/WindowParts.h"
 #include "platform/ui/WindowRegistry.h"
 #include "receivables/InvoiceNumbering.h"
+#include "receivables/LotColumns.h"
 #include "receivables/ItemSoldSearchForm.h"
 #include "receivables/SellingPrice.h"
 
@@ -223,6 +224,7 @@ void TfrmShipment::buildLines()
     linesModel()->addColumn(QStringLiteral("Notes"), QStringLiteral("Keterangan"), 160);
     setItemColumns(ItemNoColumn, DescriptionColumn);
     for (int c : {int(LotsColumn), int(PriceColumn), int(SubtotalColumn)}) linesModel()->column(c).readOnly = true;
+    receivables::captionPricePerLot(*linesModel(), PriceColumn);
     linesModel()->attachView(linesGrid());
     ui::stretchWidestColumn(linesGrid());
     connect(linesModel(), &QAbstractItemModel::modelReset, this, [this] { ui::stretchWidestColumn(linesGrid()); });

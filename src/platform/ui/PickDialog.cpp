@@ -242,60 +242,75 @@ void PickDialog::typePassedKey()
     QApplication::sendEvent(box, &press);
 }
 
-void PickDialog::catchTypeAhead()
-{
-    // The show event comes before the window is shown, so the opener's window is not blocked
-    // yet: its queued keys still arrive, and the filter takes them on their way.
-    caught_.clear();
-    catching_ = true;
-    qApp->installEventFilter(this);
-    QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
-    qApp->removeEventFilter(this);
-    catching_ = false;
-}
+namespace {
 
-bool PickDialog::catchKey(QObject* watched, QEvent* event)
-{
-    const QEvent::Type type = event->type();
-    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride) return false;
-    // The dialog's own keys (the passed key typed into its box) go their way.
-    if (auto* widget = qobject_cast<QWidget*>(watched); widget && (widget == this || isAncestorOf(widget)))
-        return false;
-    if (auto* window = qobject_cast<QWindow*>(watched); window && window == windowHandle()) return false;
-    if (!watched->isWidgetType() && !watched->isWindowType()) return false;
-    if (type == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        // The window sees a key before its focused widget does: one copy is kept.
-        caught_.push_back({key->key(), key->modifiers(), key->text()});
+// Keys typed while a pick dialog is being set up wait in the queue for the opener's window,
+// which the dialog is about to block, and a blocked window's keys are dropped. The show event
+// comes before the window is shown, so the opener is not blocked yet: its queued keys are taken
+// out of the queue then, on their way, and typed into the dialog's search box afterwards.
+class TypeAhead : public QObject {
+public:
+    explicit TypeAhead(QDialog* dialog) : dialog_(dialog)
+    {
+        qApp->installEventFilter(this);
+        QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
+        qApp->removeEventFilter(this);
     }
-    return true;
-}
 
-void PickDialog::replayTypeAhead(QLineEdit* box)
-{
-    std::vector<CaughtKey> keys;
-    keys.swap(caught_);
-    // Typed text goes into the search at once; from the first other key (Enter, Tab, Esc)
-    // on, the keys wait for the dialog to be up, in the order they were typed.
-    bool queue = false;
-    for (const CaughtKey& k : keys) {
-        const bool printable = !k.text.isEmpty() && k.text.at(0).isPrint() &&
-                               !(k.modifiers & (Qt::ControlModifier | Qt::AltModifier));
-        queue = queue || !printable;
-        if (queue) {
-            QCoreApplication::postEvent(box, new QKeyEvent(QEvent::KeyPress, k.key, k.modifiers, k.text));
-        } else {
-            QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers, k.text);
-            QApplication::sendEvent(box, &press);
+    // Typed text goes into the search at once; from the first other key (Enter, Tab, Esc) on,
+    // the keys wait for the dialog to be up, in the order they were typed.
+    void replayInto(QLineEdit* box)
+    {
+        bool queue = false;
+        for (const Key& k : keys_) {
+            const bool printable = !k.text.isEmpty() && k.text.at(0).isPrint() &&
+                                   !(k.modifiers & (Qt::ControlModifier | Qt::AltModifier));
+            queue = queue || !printable;
+            if (queue) {
+                QCoreApplication::postEvent(box, new QKeyEvent(QEvent::KeyPress, k.key, k.modifiers, k.text));
+            } else {
+                QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers, k.text);
+                QApplication::sendEvent(box, &press);
+            }
         }
+        keys_.clear();
     }
-}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride) return false;
+        // The dialog's own keys go their way.
+        if (auto* widget = qobject_cast<QWidget*>(watched); widget && (widget == dialog_ || dialog_->isAncestorOf(widget)))
+            return false;
+        if (auto* window = qobject_cast<QWindow*>(watched); window && window == dialog_->windowHandle()) return false;
+        if (!watched->isWidgetType() && !watched->isWindowType()) return false;
+        // The window sees a key before its focused widget: taken there, it reaches no widget.
+        if (type == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            keys_.push_back({key->key(), key->modifiers(), key->text()});
+        }
+        return true;
+    }
+
+private:
+    struct Key {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+    };
+    QDialog* dialog_;
+    std::vector<Key> keys_;
+};
+
+}  // namespace
 
 void PickDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (event->spontaneous()) return;
-    catchTypeAhead();
+    TypeAhead typed(this);
     reportFailures(this, [&] {
         if (table_ && !table_->isActive()) table_->open();
         if (keyPending_) locateKey(key_);
@@ -305,8 +320,7 @@ void PickDialog::showEvent(QShowEvent* event)
     QLineEdit* box = firstSearchBox();
     if (box) box->setFocus(Qt::OtherFocusReason);
     typePassedKey();
-    if (box) replayTypeAhead(box);
-    caught_.clear();
+    if (box) typed.replayInto(box);
 }
 
 void PickDialog::keyPressEvent(QKeyEvent* event)
@@ -328,7 +342,6 @@ const PickDialog::SearchBox* PickDialog::boxOf(const QObject* watched) const
 
 bool PickDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (catching_ && catchKey(watched, event)) return true;
     if (watched && watched == filterCombo_) {
         if (event->type() == QEvent::FocusIn) clearSearchBoxes();
         if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {

@@ -71,8 +71,7 @@ public:
     // chooses one; the field that marks them.
     QString deletedField = QStringLiteral("DeletedAt");
     // A character typed in the opener's edit: at the show it is typed into the search box
-    // that has the focus. Handed on once. The keys typed after it, while the dialog was being
-    // set up, follow it into the box (see catchTypeAhead).
+    // that has the focus. Handed on once.
     QChar PassedKey;
 
     // The identifier: set before showing (the row the dialog starts on; the first row when it
@@ -142,12 +141,6 @@ private:
     // A character typed into a search box: the lookup described above.
     void typeInto(const SearchBox& box, const QString& character);
     void typePassedKey();
-    // Keys typed while the dialog was being set up wait in the queue for the opener's window,
-    // which the dialog is about to block (and a blocked window's keys are dropped): they are
-    // taken out of the queue before the dialog blocks it and typed into the search box.
-    void catchTypeAhead();
-    void replayTypeAhead(QLineEdit* box);
-    bool catchKey(QObject* watched, QEvent* event);
     const SearchBox* boxOf(const QObject* watched) const;
 
     db::Table* table_ = nullptr;
@@ -159,13 +152,6 @@ private:
     bool buttonsHidden_ = false;
     std::vector<SearchBox> boxes_;
     QComboBox* filterCombo_ = nullptr;
-    bool catching_ = false;
-    struct CaughtKey {
-        int key;
-        Qt::KeyboardModifiers modifiers;
-        QString text;
-    };
-    std::vector<CaughtKey> caught_;
     std::function<void()> clearFilter_;
 };
 

@@ -59,6 +59,22 @@ bool isEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key-
 
 Qt::KeyboardModifiers modifiersOf(const QKeyEvent* key) { return key->modifiers() & ~Qt::KeypadModifier; }
 
+// The current line is the last one of a document that may change.
+bool onLastLine(const RecordEditor& editor)
+{
+    const db::Query* ds = editor.lines();
+    return ds && ds->isActive() && !editor.isPosted() && ds->currentRow() >= 0 &&
+           ds->currentRow() + 1 == ds->recordCount();
+}
+
+// The current line was just added and nothing has been typed into it: Down and Insert leave it
+// the last line rather than add another.
+bool untouchedNewLine(const RecordEditor& editor)
+{
+    const db::Query* ds = editor.lines();
+    return ds && ds->state() == db::DatasetState::Insert && !ds->modified();
+}
+
 }  // namespace
 
 EditorSettings tableEditorSettings(const QString& instanceName, const QString& table, const QString& keyField,
@@ -531,11 +547,11 @@ bool RecordEditor::gridKey(QKeyEvent* key)
     // Insert adds a line anywhere, Down on the last line: a new line that is still untouched
     // stays the last one.
     if (((key->key() == Qt::Key_Insert && (mods == Qt::ControlModifier || mods == Qt::NoModifier)) ||
-         (key->key() == Qt::Key_Down && mods == Qt::NoModifier && onLastLine()))) {
-        if (!untouchedNewLine()) mnuNewClick();
+         (key->key() == Qt::Key_Down && mods == Qt::NoModifier && onLastLine(*this)))) {
+        if (!untouchedNewLine(*this)) mnuNewClick();
         return true;
     }
-    // F4 opens a column's picker as a double click does.
+    // F4 opens a column's picker (see setPickColumns) as a double click does.
     if (key->key() == Qt::Key_F4 && mods == Qt::NoModifier) return lineDoubleClick(column);
     if (key->key() == Qt::Key_Delete && mods == Qt::ControlModifier) {
         mnuDeleteClick();
@@ -567,18 +583,6 @@ bool RecordEditor::gridKey(QKeyEvent* key)
     }
     if (typed) return lineKeyTyped(column, text.at(0));
     return false;
-}
-
-bool RecordEditor::onLastLine() const
-{
-    const db::Query* ds = lines();
-    return ds && ds->isActive() && !isPosted() && ds->currentRow() >= 0 && ds->currentRow() + 1 == ds->recordCount();
-}
-
-bool RecordEditor::untouchedNewLine() const
-{
-    const db::Query* ds = lines();
-    return ds && ds->state() == db::DatasetState::Insert && !ds->modified();
 }
 
 bool RecordEditor::linesEmpty() const
@@ -669,7 +673,7 @@ bool RecordEditor::eventFilter(QObject* watched, QEvent* event)
             noMods && (key->key() == Qt::Key_PageDown ||
                        (inLinesGrid && (key->key() == Qt::Key_Insert || (key->key() == Qt::Key_Down &&
                                                                            qobject_cast<QLineEdit*>(watched) &&
-                                                                           onLastLine()))));
+                                                                           onLastLine(*this)))));
         if (addsLine) {
             auto* editor = qobject_cast<QWidget*>(watched);
             QAbstractItemDelegate* delegate = linesGrid_->itemDelegate();
@@ -677,7 +681,7 @@ bool RecordEditor::eventFilter(QObject* watched, QEvent* event)
             emit delegate->commitData(editor);
             if (cellFailed_) return true;
             emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
-            if (key->key() == Qt::Key_PageDown || !untouchedNewLine()) focusLines(settings_.firstLineColumn, true);
+            if (key->key() == Qt::Key_PageDown || !untouchedNewLine(*this)) focusLines(settings_.firstLineColumn, true);
             return true;
         }
         // A cell's editor: Enter hands the value over (the delegate does that next) and then

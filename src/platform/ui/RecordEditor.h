@@ -159,8 +159,8 @@ public:
     void explainReadOnly(QLineEdit* edit, const QString& message);
 
     // Columns of the lines grid whose value is chosen in a pick dialog (an item, a vendor
-    // item): a printable key typed into one of their cells, F4, a double click or a click inside
-    // one runs `pick` with the column and the typed character (none otherwise), the clicked
+    // item): a printable key typed into one of their cells, a double click or a click inside
+    // one runs `pick` with the column and the typed character (none for the mouse), the clicked
     // cell made current first; Delete there empties the line's `field`.
     void setPickColumns(std::vector<int> columns, const QString& field,
                         std::function<void(int column, QChar typed)> pick);
@@ -248,10 +248,6 @@ private:
     bool gridKey(QKeyEvent* key);
     // The lines grid holds no line yet and may take one.
     bool linesEmpty() const;
-    // The current line is the last one of a document that may change.
-    bool onLastLine() const;
-    // The current line was just added and nothing has been typed into it.
-    bool untouchedNewLine() const;
     void leftGrid(QTableView* grid, db::Query* lines);
     void startFocusWatch();
     // A cell's value handed over to its line (`handOver`); a refusal is shown once the cell's
