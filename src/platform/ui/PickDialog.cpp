@@ -252,8 +252,10 @@ class TypeAhead : public QObject {
 public:
     explicit TypeAhead(QDialog* dialog) : dialog_(dialog)
     {
+        // Only what is already queued: no timer fires here, so nothing scheduled for the open
+        // dialog (a script, a check) runs before it is up.
         qApp->installEventFilter(this);
-        QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
+        QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers);
         qApp->removeEventFilter(this);
     }
 
