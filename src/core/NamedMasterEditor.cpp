@@ -56,8 +56,9 @@ NamedMasterEditor::~NamedMasterEditor()
 
 namespace {
 
-// Enter moves on as Tab does, and from the last text box of the window on it saves: a small
-// master is typed in one go and Enter ends it.
+// Enter moves on as Tab does. In a master of one text box (a type, a price list: the name and
+// perhaps a choice after it) Enter from that box on saves: it is typed in one go and Enter
+// ends it.
 class EnterMovesOnThenSaves : public QObject {
 public:
     explicit EnterMovesOnThenSaves(NamedMasterEditor* editor) : QObject(editor), editor_(editor) {}
@@ -71,7 +72,7 @@ protected:
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         if (!widget || !enter || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
         if (ui::pressFocusedButton(editor_, key)) return true;
-        if (!pastLastTextBox(widget)) {
+        if (!savesOnEnter(widget)) {
             core::EnterAsTab(key->key(), editor_);
             return true;
         }
@@ -81,21 +82,22 @@ protected:
     }
 
 private:
-    bool pastLastTextBox(QWidget* widget) const
+    bool savesOnEnter(QWidget* widget) const
     {
-        // The controls in Tab order from the first box of the window's header on.
+        // The header's controls in Tab order: one text box, and `widget` is it or after it.
         QWidget* panel = editor_->headerPanel();
-        bool seen = false;
+        int boxes = 0;
+        bool boxSeen = false, atOrAfterBox = false;
         for (QWidget* w = editor_->nextInFocusChain(); w && w != editor_; w = w->nextInFocusChain()) {
             if (!panel->isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled()) continue;
-            if (w == widget) {
-                seen = true;
-                continue;
-            }
             auto* edit = qobject_cast<QLineEdit*>(w);
-            if (seen && edit && edit->isVisibleTo(editor_) && !edit->isReadOnly()) return false;
+            if (edit && edit->isVisibleTo(editor_) && !edit->isReadOnly()) {
+                ++boxes;
+                boxSeen = true;
+            }
+            if (w == widget) atOrAfterBox = boxSeen;
         }
-        return seen;
+        return boxes == 1 && atOrAfterBox;
     }
 
     NamedMasterEditor* editor_;

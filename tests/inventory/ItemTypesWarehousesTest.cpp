@@ -112,7 +112,7 @@ TEST_F(ItemTypesWarehousesTest, EmptyAndDuplicateNamesAreRefusedAndTheEditorKeep
     }
 }
 
-// Enter moves on through the boxes and saves from the last one: a type's name is its only box.
+// Enter in a master's only box saves it (a type's name); where more boxes follow it moves on.
 TEST_F(ItemTypesWarehousesTest, EnterInTheLastBoxSaves)
 {
     for (const Master& m : masters) {
@@ -132,7 +132,7 @@ TEST_F(ItemTypesWarehousesTest, EnterInTheLastBoxSaves)
             EXPECT_TRUE(saved);
             EXPECT_TRUE(editor.isNull() || !editor->isVisible());
         } else {
-            // A warehouse's address boxes follow its name.
+            // A warehouse's address boxes follow its name: Enter moves on to them.
             EXPECT_FALSE(saved);
             EXPECT_NE(QApplication::focusWidget(), editor->editName);
             editor->buffer().cancel();
