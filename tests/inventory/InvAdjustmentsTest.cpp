@@ -412,8 +412,8 @@ TEST_F(InvAdjustmentsTest, TheItemPickerServesTheItemCells)
     }
 }
 
-// The keys typed into an item cell after the one that opens the picker, while it is being set
-// up, reach its search whole; F4 opens it as a double click does.
+// The keys typed after the one that opens the item picker, which still head for the editor's
+// window the picker blocks, reach its search whole; F4 opens it as a double click does.
 TEST_F(InvAdjustmentsTest, EveryKeyTypedIntoTheItemCellReachesThePicker)
 {
     QPointer<TfrmInvAdjustment> editor = openEditor(1);
@@ -424,11 +424,10 @@ TEST_F(InvAdjustmentsTest, EveryKeyTypedIntoTheItemCellReachesThePicker)
     QString passed;
     testing_support::ModalScript script;
     script.then<inventory::TfrmItemSearch>("frmItemSearch", [&](inventory::TfrmItemSearch& picker) {
+        for (const char c : {'0', '0', '3'}) QTest::keyClick(editor->windowHandle(), c);
         passed = picker.editFindItemNo->text();
         picker.btnOK->click();
     });
-    for (const QChar c : QStringLiteral("003"))
-        QCoreApplication::postEvent(grid, new QKeyEvent(QEvent::KeyPress, c.unicode(), Qt::NoModifier, QString(c)));
     QTest::keyClick(grid, Qt::Key_1);
     EXPECT_TRUE(script.done());
     EXPECT_EQ(passed, "1003");

@@ -222,7 +222,7 @@ TEST_F(VendorItemsTest, ATypedLetterOpensThePickerWithItAndEnterJumpsFromAFilled
 }
 
 // Entering a number box, by a click or by Tab, opens no picker; F4 and a double click do, and
-// the keys typed while the picker is being set up follow the first one into its search.
+// the keys typed after the first, still heading for the editor's window, follow it into the search.
 TEST_F(VendorItemsTest, EnteringANumberBoxOpensNothingAndEveryTypedKeyReachesThePicker)
 {
     TfrmVendorItem* editor = newVendorItem();
@@ -248,13 +248,11 @@ TEST_F(VendorItemsTest, EnteringANumberBoxOpensNothingAndEveryTypedKeyReachesThe
     QString passed;
     testing_support::ModalScript script;
     script.then<QDialog>("frmVendorSearch", [&](QDialog& picker) {
+        for (const char c : {'-', '0', '7'}) QTest::keyClick(editor->windowHandle(), c);
         passed = picker.findChild<QLineEdit*>("editFindVendorNo")->text();
         QTest::keyClick(&picker, Qt::Key_Return);
     });
     editor->editVendorNo->setFocus();
-    for (const QChar c : QStringLiteral("-07"))
-        QCoreApplication::postEvent(editor->editVendorNo,
-                                    new QKeyEvent(QEvent::KeyPress, c.unicode(), Qt::NoModifier, QString(c)));
     QTest::keyClick(editor->editVendorNo, 's');
     EXPECT_TRUE(script.done());
     EXPECT_EQ(passed, "S-07");

@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <QWindow>
 
 #include "platform/ui/Binders.h"
 #include "platform/ui/DatasetModel.h"
@@ -169,6 +168,7 @@ void PickDialog::done(int result)
 {
     // A filter's drop-down list open at the close would stay on the screen.
     if (filterCombo_) filterCombo_->hidePopup();
+    delete findChild<QObject*>(QString::fromLatin1(StrayKeysName), Qt::FindDirectChildrenOnly);
     QDialog::done(result);
     if (opener_) {
         opener_->window()->activateWindow();
@@ -244,66 +244,47 @@ void PickDialog::typePassedKey()
 
 namespace {
 
-// Keys typed while a pick dialog is being set up wait in the queue for the opener's window,
-// which the dialog is about to block, and a blocked window's keys are dropped. The show event
-// comes before the window is shown, so the opener is not blocked yet: its queued keys are taken
-// out of the queue then, on their way, and typed into the dialog's search box afterwards.
-class TypeAhead : public QObject {
-public:
-    explicit TypeAhead(QDialog* dialog) : dialog_(dialog)
-    {
-        // Only what is already queued: no timer fires here, so nothing scheduled for the open
-        // dialog (a script, a check) runs before it is up.
-        qApp->installEventFilter(this);
-        QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers);
-        qApp->removeEventFilter(this);
-    }
+const char* const StrayKeysName = "strayKeys";
 
-    // Typed text goes into the search at once; from the first other key (Enter, Tab, Esc) on,
-    // the keys wait for the dialog to be up, in the order they were typed.
-    void replayInto(QLineEdit* box)
+// Keys typed while a pick dialog opens are on their way to the opener's window, which the
+// dialog blocks, and a blocked window's keys are dropped (a fast typist loses all but the key
+// that opened the dialog). Before dropping one, Qt still offers it to the blocked window's
+// focused control as a shortcut override: taken there, every such key goes on into the
+// dialog's search box, in the order typed, for as long as the dialog is open.
+class StrayKeys : public QObject {
+public:
+    StrayKeys(QDialog* dialog, QLineEdit* box) : QObject(dialog), dialog_(dialog), box_(box)
     {
-        bool queue = false;
-        for (const Key& k : keys_) {
-            const bool printable = !k.text.isEmpty() && k.text.at(0).isPrint() &&
-                                   !(k.modifiers & (Qt::ControlModifier | Qt::AltModifier));
-            queue = queue || !printable;
-            if (queue) {
-                QCoreApplication::postEvent(box, new QKeyEvent(QEvent::KeyPress, k.key, k.modifiers, k.text));
-            } else {
-                QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers, k.text);
-                QApplication::sendEvent(box, &press);
-            }
-        }
-        keys_.clear();
+        setObjectName(QString::fromLatin1(StrayKeysName));
+        qApp->installEventFilter(this);
     }
+    ~StrayKeys() override { qApp->removeEventFilter(this); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        const QEvent::Type type = event->type();
-        if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride) return false;
-        // The dialog's own keys go their way.
-        if (auto* widget = qobject_cast<QWidget*>(watched); widget && (widget == dialog_ || dialog_->isAncestorOf(widget)))
+        if (event->type() != QEvent::ShortcutOverride || !box_) return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        // Only a key for another window while this dialog blocks it.
+        if (!widget || widget == dialog_ || dialog_->isAncestorOf(widget) ||
+            QApplication::activeModalWidget() != dialog_)
             return false;
-        if (auto* window = qobject_cast<QWindow*>(watched); window && window == dialog_->windowHandle()) return false;
-        if (!watched->isWidgetType() && !watched->isWindowType()) return false;
-        // The window sees a key before its focused widget: taken there, it reaches no widget.
-        if (type == QEvent::KeyPress) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            keys_.push_back({key->key(), key->modifiers(), key->text()});
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool printable = !key->text().isEmpty() && key->text().at(0).isPrint() &&
+                               !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        if (printable) {
+            QKeyEvent press(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
+            QApplication::sendEvent(box_, &press);
+        } else {
+            // Enter, Tab, Esc act in the dialog once Qt is done with the key at hand.
+            QCoreApplication::postEvent(box_, new QKeyEvent(QEvent::KeyPress, key->key(), key->modifiers(), key->text()));
         }
         return true;
     }
 
 private:
-    struct Key {
-        int key;
-        Qt::KeyboardModifiers modifiers;
-        QString text;
-    };
     QDialog* dialog_;
-    std::vector<Key> keys_;
+    QPointer<QLineEdit> box_;
 };
 
 }  // namespace
@@ -312,7 +293,6 @@ void PickDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (event->spontaneous()) return;
-    TypeAhead typed(this);
     reportFailures(this, [&] {
         if (table_ && !table_->isActive()) table_->open();
         if (keyPending_) locateKey(key_);
@@ -322,7 +302,8 @@ void PickDialog::showEvent(QShowEvent* event)
     QLineEdit* box = firstSearchBox();
     if (box) box->setFocus(Qt::OtherFocusReason);
     typePassedKey();
-    if (box) typed.replayInto(box);
+    delete findChild<QObject*>(QString::fromLatin1(StrayKeysName), Qt::FindDirectChildrenOnly);
+    if (box) new StrayKeys(this, box);
 }
 
 void PickDialog::keyPressEvent(QKeyEvent* event)
