@@ -18,6 +18,10 @@
 
 namespace ui {
 
+namespace {
+const char* const StrayKeysName = "strayKeys";   // the dialog's catcher of keys for other windows
+}  // namespace
+
 PickDialog::PickDialog(QWidget* parent, SearchBoxes boxes) : QDialog(parent)
 {
     setModal(true);
@@ -243,8 +247,6 @@ void PickDialog::typePassedKey()
 }
 
 namespace {
-
-const char* const StrayKeysName = "strayKeys";
 
 // Keys typed while a pick dialog opens are on their way to the opener's window, which the
 // dialog blocks, and a blocked window's keys are dropped (a fast typist loses all but the key
