@@ -412,31 +412,21 @@ TEST_F(InvAdjustmentsTest, TheItemPickerServesTheItemCells)
     }
 }
 
-// The keys typed after the one that opens the item picker, which still head for the editor's
-// window the picker blocks, reach its search whole; F4 opens it as a double click does.
-TEST_F(InvAdjustmentsTest, EveryKeyTypedIntoTheItemCellReachesThePicker)
+// F4 opens the item cell's picker as a double click does.
+TEST_F(InvAdjustmentsTest, F4OpensTheItemPicker)
 {
     QPointer<TfrmInvAdjustment> editor = openEditor(1);
     auto* grid = editor->findChild<QTableView*>("DBGrid1");
     grid->setFocus();
-    const QModelIndex cell = grid->model()->index(0, editor->itemNoColumn());
-    grid->setCurrentIndex(cell);
-    QString passed;
-    testing_support::ModalScript script;
-    script.then<inventory::TfrmItemSearch>("frmItemSearch", [&](inventory::TfrmItemSearch& picker) {
-        for (const char c : {'0', '0', '3'}) QTest::keyClick(editor->windowHandle(), c);
-        passed = picker.editFindItemNo->text();
+    grid->setCurrentIndex(grid->model()->index(0, editor->itemNoColumn()));
+    testing_support::ModalScript f4;
+    f4.then<inventory::TfrmItemSearch>("frmItemSearch", [&](inventory::TfrmItemSearch& picker) {
+        picker.setItemID(10002);
         picker.btnOK->click();
     });
-    QTest::keyClick(grid, Qt::Key_1);
-    EXPECT_TRUE(script.done());
-    EXPECT_EQ(passed, "1003");
-    EXPECT_EQ(editor->lines()->asInt("ItemID"), 10002);
-
-    testing_support::ModalScript f4;
-    f4.then<inventory::TfrmItemSearch>("frmItemSearch", [&](inventory::TfrmItemSearch& picker) { picker.reject(); });
     QTest::keyClick(grid, Qt::Key_F4);
     EXPECT_TRUE(f4.done());
+    EXPECT_EQ(editor->lines()->asInt("ItemID"), 10002);
     EXPECT_TRUE(prompter.messages.empty()) << messageTexts().join('\n').toStdString();
     editor->buffer().cancel();
     delete editor;

@@ -221,9 +221,8 @@ TEST_F(VendorItemsTest, ATypedLetterOpensThePickerWithItAndEnterJumpsFromAFilled
     editor->btnCancelClick();
 }
 
-// Entering a number box, by a click or by Tab, opens no picker; F4 and a double click do, and
-// the keys typed after the first, still heading for the editor's window, follow it into the search.
-TEST_F(VendorItemsTest, EnteringANumberBoxOpensNothingAndEveryTypedKeyReachesThePicker)
+// Entering a number box, by a click or by Tab, opens no picker; F4 and a double click do.
+TEST_F(VendorItemsTest, EnteringANumberBoxOpensNothingAndF4OrADoubleClickOpensThePicker)
 {
     TfrmVendorItem* editor = newVendorItem();
     {
@@ -245,18 +244,6 @@ TEST_F(VendorItemsTest, EnteringANumberBoxOpensNothingAndEveryTypedKeyReachesThe
             QTest::mouseDClick(editor->editItemNo, Qt::LeftButton);
         EXPECT_TRUE(script.done()) << (f4 ? "F4" : "double click");
     }
-    QString passed;
-    testing_support::ModalScript script;
-    script.then<QDialog>("frmVendorSearch", [&](QDialog& picker) {
-        for (const char c : {'-', '0', '7'}) QTest::keyClick(editor->windowHandle(), c);
-        passed = picker.findChild<QLineEdit*>("editFindVendorNo")->text();
-        QTest::keyClick(&picker, Qt::Key_Return);
-    });
-    editor->editVendorNo->setFocus();
-    QTest::keyClick(editor->editVendorNo, 's');
-    EXPECT_TRUE(script.done());
-    EXPECT_EQ(passed, "S-07");
-    EXPECT_EQ(editor->header().asInt("VendorID"), 7);
     editor->btnCancelClick();
 }
 

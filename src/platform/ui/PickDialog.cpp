@@ -18,10 +18,6 @@
 
 namespace ui {
 
-namespace {
-const char* const StrayKeysName = "strayKeys";   // the dialog's catcher of keys for other windows
-}  // namespace
-
 PickDialog::PickDialog(QWidget* parent, SearchBoxes boxes) : QDialog(parent)
 {
     setModal(true);
@@ -172,7 +168,6 @@ void PickDialog::done(int result)
 {
     // A filter's drop-down list open at the close would stay on the screen.
     if (filterCombo_) filterCombo_->hidePopup();
-    delete findChild<QObject*>(QString::fromLatin1(StrayKeysName), Qt::FindDirectChildrenOnly);
     QDialog::done(result);
     if (opener_) {
         opener_->window()->activateWindow();
@@ -246,51 +241,6 @@ void PickDialog::typePassedKey()
     QApplication::sendEvent(box, &press);
 }
 
-namespace {
-
-// Keys typed while a pick dialog opens are on their way to the opener's window, which the
-// dialog blocks, and a blocked window's keys are dropped (a fast typist loses all but the key
-// that opened the dialog). Before dropping one, Qt still offers it to the blocked window's
-// focused control as a shortcut override: taken there, every such key goes on into the
-// dialog's search box, in the order typed, for as long as the dialog is open.
-class StrayKeys : public QObject {
-public:
-    StrayKeys(QDialog* dialog, QLineEdit* box) : QObject(dialog), dialog_(dialog), box_(box)
-    {
-        setObjectName(QString::fromLatin1(StrayKeysName));
-        qApp->installEventFilter(this);
-    }
-    ~StrayKeys() override { qApp->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::ShortcutOverride || !box_) return false;
-        auto* widget = qobject_cast<QWidget*>(watched);
-        // Only a key for another window while this dialog blocks it.
-        if (!widget || widget == dialog_ || dialog_->isAncestorOf(widget) ||
-            QApplication::activeModalWidget() != dialog_)
-            return false;
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const bool printable = !key->text().isEmpty() && key->text().at(0).isPrint() &&
-                               !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-        if (printable) {
-            QKeyEvent press(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
-            QApplication::sendEvent(box_, &press);
-        } else {
-            // Enter, Tab, Esc act in the dialog once Qt is done with the key at hand.
-            QCoreApplication::postEvent(box_, new QKeyEvent(QEvent::KeyPress, key->key(), key->modifiers(), key->text()));
-        }
-        return true;
-    }
-
-private:
-    QDialog* dialog_;
-    QPointer<QLineEdit> box_;
-};
-
-}  // namespace
-
 void PickDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
@@ -301,11 +251,8 @@ void PickDialog::showEvent(QShowEvent* event)
         keyPending_ = false;
     });
     clearSearchBoxes();
-    QLineEdit* box = firstSearchBox();
-    if (box) box->setFocus(Qt::OtherFocusReason);
+    if (QLineEdit* box = firstSearchBox()) box->setFocus(Qt::OtherFocusReason);
     typePassedKey();
-    delete findChild<QObject*>(QString::fromLatin1(StrayKeysName), Qt::FindDirectChildrenOnly);
-    if (box) new StrayKeys(this, box);
 }
 
 void PickDialog::keyPressEvent(QKeyEvent* event)
