@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -74,6 +75,13 @@ TfrmBankBook::TfrmBankBook(db::Database& db, QWidget* parent) : QWidget(parent),
     top->addWidget(cboBank);
     top->addStretch(1);
     top->addWidget(btnRefresh);
+    // A way out that shows, and Esc, as the other windows of the bank have.
+    btnClose = new QPushButton(QStringLiteral("&Tutup"), panelTop);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    top->addWidget(btnClose);
+    connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(esc, &QShortcut::activated, this, &QWidget::close);
 
     stgBank = new QTableWidget(1, ColumnCount, this);
     stgBank->setObjectName(QStringLiteral("stgBank"));

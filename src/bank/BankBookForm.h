@@ -38,6 +38,7 @@ public:
     QWidget* panelTop;
     QComboBox* cboBank;
     QPushButton* btnRefresh;
+    QPushButton* btnClose;
     QTableWidget* stgBank;
 
 protected:

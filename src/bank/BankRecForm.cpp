@@ -210,6 +210,7 @@ TfrmBankRec::TfrmBankRec(db::Database& db, QWidget* parent) : QMainWindow(parent
     setAttribute(Qt::WA_DeleteOnClose);
 
     mnuClose = ui::namedAction(this, "mnuClose", QStringLiteral("&Tutup"));
+    mnuClose->setShortcut(QKeySequence(Qt::Key_Escape));   // Esc closes it as it closes the lists
     mnuUnreconcile = ui::namedAction(this, "mnuUnreconcile", QStringLiteral("&Batalkan semua data rekonsil"));
     mnuRefresh = ui::namedAction(this, "mnuRefresh", QStringLiteral("&Refresh"));
     mnuRefresh->setShortcut(QKeySequence(Qt::Key_F5));

@@ -272,9 +272,11 @@ void TfrmBS1::ShowToolbarGroup()
 void TfrmBS1::placeGroupButtons()
 {
     // The designed places leave a hidden button's room empty and let a group's later buttons
-    // run under "Laporan" or cut their captions: in text mode the chosen group's buttons stand
-    // side by side in the group's order, each as wide as its caption needs, "Laporan" after them.
-    if (!action(QStringLiteral("mnuToolbarText"))->isChecked()) return;
+    // run under "Laporan" or cut their captions: the chosen group's buttons stand side by side in
+    // the group's order, each as wide as its caption needs, "Laporan" after them, and the window
+    // is as wide as they are (icons only: never narrower than its designed width), so that no
+    // button is lost beyond its edge.
+    const bool textMode = action(QStringLiteral("mnuToolbarText"))->isChecked();
     const ui::ScreenScale& scale = ui::ScreenScale::instance();
     const QString text = cboSystem->currentText();
     for (const auto& g : core::toolbarGroups()) {
@@ -286,12 +288,13 @@ void TfrmBS1::placeGroupButtons()
             QToolButton* b = buttons_[QString::fromLatin1(name)];
             int designed = b->width();
             for (const auto& def : core::toolButtons())
-                if (QLatin1String(def.name) == QLatin1String(name)) designed = scale.round(def.width);
-            b->resize(std::max(designed, b->sizeHint().width()), b->height());
+                if (QLatin1String(def.name) == QLatin1String(name))
+                    designed = scale.round(textMode ? def.width : 26);
+            b->resize(textMode ? std::max(designed, b->sizeHint().width()) : designed, b->height());
             b->move(left, b->y());
             left += b->width();
         }
-        setFixedWidth(scale.round(4) + left);
+        setFixedWidth(std::max(scale.round(4) + left, textMode ? 0 : scale.round(231)));
         return;
     }
 }

@@ -22,6 +22,7 @@
 #include "core/LookUpsData.h"
 #include "core/Session.h"
 #include "inventory/ItemAccounts.h"
+#include "inventory/ItemLots.h"
 #include "inventory/ItemNumbering.h"
 #include "inventory/ItemSearchForm.h"
 #include "inventory/ItemTypesForm.h"
@@ -197,10 +198,30 @@ void TfrmItem::buildData()
     roles->addStretch(1);
     grid->addLayout(roles, 8, 1, 1, 2);
     grid->addWidget(chkSuspended, 9, 1);
+    // A weight other than 1 turns the selling price into the price of a lot of that weight:
+    // said where the weight is typed, as the documents' lines then count lots.
+    lblLotPrice = named(new QLabel(tabData), "lblLotPrice");
+    lblLotPrice->setWordWrap(true);
+    grid->addWidget(lblLotPrice, 10, 0, 1, 3);
+    connect(editUnitWgtGross, &QLineEdit::textChanged, this, &TfrmItem::showLotPrice);
+    showLotPrice();
     grid->setColumnStretch(1, 1);
-    grid->setRowStretch(10, 1);
+    grid->setRowStretch(11, 1);
 
     buildAccounts();
+}
+
+void TfrmItem::showLotPrice()
+{
+    const std::optional<double> weight = ui::parseNumber(editUnitWgtGross->text());
+    const bool perLot = weight && inventory::pricedPerLot(*weight);
+    lblLotPrice->setVisible(perLot);
+    if (!perLot) return;
+    const QString w = ui::formatNumber(*weight, QStringLiteral("#,##0.####"));
+    lblLotPrice->setText(QStringLiteral("Berat Satuan %1: Harga Jual adalah harga per lot (ZK) seberat %1 Kg. "
+                                        "Di order, pengiriman dan invoice, Qty tetap dalam satuan stok dan "
+                                        "jumlah lot = Qty / %1 (Qty %2 = 1 ZK).")
+                             .arg(w, w));
 }
 
 void TfrmItem::buildAccounts()

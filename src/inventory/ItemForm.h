@@ -62,6 +62,7 @@ public:
     QToolButton* btnItemType;
     QLineEdit* editStandardCost;
     QLineEdit* editUnitWgtGross;
+    QLabel* lblLotPrice;   // shown while the weight makes the price a lot's
     QLineEdit* editTaxCodes;  // up to three tax letters
     QLineEdit* editMinimumQty;
     QLineEdit* editQtyProducedPerBatch;
@@ -113,6 +114,7 @@ private:
     void buildData();
     void buildLines();
     void buildAccounts();
+    void showLotPrice();
     // Enter in a lines grid: from the item columns to the quantity, from the quantity to the
     // next line's second column (a new line after the last).
     void gridEnter(QTableView* grid);

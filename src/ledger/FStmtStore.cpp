@@ -102,29 +102,41 @@ public:
 
     void heading(const QString& text) { add(nextSeq_++, text, FStmtLineType::Heading); }
     void total(int offset, const QString& text, FStmtLineType type) { add(totalSeq(offset), text, type); }
-    // One detail line per account of the type, added into the totals at the given offsets.
+    // One detail line per account of the type not placed yet, added into the totals at the
+    // given offsets.
     void accounts(int accountType, FStmtLineType type, std::initializer_list<int> totals)
     {
         for (const FStmtAccount& a : chart_.accounts)
-            if (a.type == accountType) {
+            if (a.type == accountType && !placed(a)) {
                 FStmtLine& l = add(nextSeq_++, a.name.left(40), type);
                 l.ranges.push_back({a.account, {}});
                 for (int t : totals) l.totals.push_back(totalSeq(t));
             }
     }
-    // One detail line with a range per account of the types.
-    void detailOver(const QString& text, std::initializer_list<int> accountTypes, std::initializer_list<int> totals)
+    // One detail line with a range per account of the types, and of the accounts of
+    // `namesakeType` that bear the line's own name (the new company's equity account "Laba
+    // Tahun Berjalan" beside the computed result of the year): one line, never two of one name.
+    void detailOver(const QString& text, std::initializer_list<int> accountTypes, std::initializer_list<int> totals,
+                    int namesakeType = 0)
     {
         FStmtLine& l = add(nextSeq_++, text, FStmtLineType::Detail);
-        for (const FStmtAccount& a : chart_.accounts)
-            if (std::find(accountTypes.begin(), accountTypes.end(), a.type) != accountTypes.end())
+        for (const FStmtAccount& a : chart_.accounts) {
+            const bool namesake =
+                a.type == namesakeType && a.name.trimmed().compare(text, Qt::CaseInsensitive) == 0;
+            if (namesake) placed_.push_back(a.account);
+            if (namesake || std::find(accountTypes.begin(), accountTypes.end(), a.type) != accountTypes.end())
                 l.ranges.push_back({a.account, {}});
+        }
         std::sort(l.ranges.begin(), l.ranges.end(),
                   [](const FStmtRange& a, const FStmtRange& b) { return a.accountFrom < b.accountFrom; });
         for (int t : totals) l.totals.push_back(totalSeq(t));
     }
 
 private:
+    bool placed(const FStmtAccount& a) const
+    {
+        return std::find(placed_.begin(), placed_.end(), a.account) != placed_.end();
+    }
     int totalSeq(int offset) const { return chart_.rowCount + 100 + offset; }
     FStmtLine& add(int seq, const QString& text, FStmtLineType type)
     {
@@ -141,6 +153,7 @@ private:
     const FStmtChart& chart_;
     int nextSeq_ = 1;
     int nextLineNo_ = 1;
+    std::vector<QString> placed_;   // accounts already on a line
 };
 
 }  // namespace
@@ -231,7 +244,7 @@ void buildFStmt(FStmtStatement& s, FStmtKind kind, const FStmtChart& chart)
     w.total(1, QStringLiteral("Total Kewajiban"), T::Total);
     w.heading({});
     w.heading(QStringLiteral("Modal"));
-    w.detailOver(QStringLiteral("Laba tahun berjalan"), {3, 4}, {2, 3});
+    w.detailOver(QStringLiteral("Laba tahun berjalan"), {3, 4}, {2, 3}, 5);
     w.accounts(5, T::Detail, {2, 3});
     w.total(2, QStringLiteral("Total Modal"), T::Total);
     w.total(3, QStringLiteral("Total Kewajiban & Modal"), T::Total);

@@ -10,7 +10,7 @@ TfrmJVsPost::TfrmJVsPost(db::Database& db, ledger::JournalScope scope, QWidget* 
 {
     const bool opening = scope == ledger::JournalScope::OpeningBalances;
     setObjectName(opening ? QStringLiteral("frmJVBalancesPost") : QStringLiteral("frmJVsPost"));
-    setWindowTitle(opening ? QStringLiteral("Posting Saldo Awal") : QStringLiteral("Posting Journal Umum"));
+    setWindowTitle(opening ? QStringLiteral("Posting Saldo Awal") : QStringLiteral("Posting Jurnal Umum"));
     countText = QStringLiteral(" posting Jurnal Umum");
     // Both postings stop for the journal voucher editor only: a voucher open there is not
     // posted under it.

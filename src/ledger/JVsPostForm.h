@@ -1,5 +1,5 @@
 #pragma once
-// The journal posting dialog ("Posting Journal Umum") and, with the opening-balance scope, the
+// The journal posting dialog ("Posting Jurnal Umum") and, with the opening-balance scope, the
 // opening-balance posting dialog ("Posting Saldo Awal"): the shared posting dialog over the
 // journal posting. It counts the unposted vouchers when it is created, refuses while the
 // journal voucher editor is open, posts the counted vouchers in one transaction and tells once

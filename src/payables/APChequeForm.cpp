@@ -383,7 +383,8 @@ void TfrmAPCheque::showState()
     db::Query& h = header();
     if (!h.isActive() || h.currentRow() < 0) return;
     const QString number = h.asString(QStringLiteral("ChequeNo"));
-    if (isNewDocument() && number.isEmpty() && h.isNull(QStringLiteral("VendorID")))
+    // A new payment's number is only a placeholder until the cheque is printed.
+    if (isNewDocument() && h.isNull(QStringLiteral("VendorID")))
         setWindowTitle(QStringLiteral("Kwitansi Baru"));
     else
         setWindowTitle(number.isEmpty() ? QStringLiteral("Kwitansi (Tidak Dicetak)")

@@ -4,6 +4,13 @@
 
 namespace {
 
+// Under "Supplier" a posted invoice shows nothing and an unposted one says so, as the aging of
+// receivables marks its unposted invoices.
+QVariant unpostedMark(const report::Context& c)
+{
+    return c.value(QStringLiteral("Posted")).toBool() ? QString() : QStringLiteral("Belum Posting");
+}
+
 core::AgedParty vendors()
 {
     return {QStringLiteral("Vendor"),
@@ -13,7 +20,7 @@ core::AgedParty vendors()
             QStringLiteral("Hutang"),
             QStringLiteral("Vendor Totals:"),
             QStringLiteral("Vendor Totals (Domestic):"),
-            payables::postedText};
+            unpostedMark};
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "core/FirstWarehouse.h"
 #include "core/LookUpsData.h"
 #include "ledger/PeriodTest.h"
 #include "platform/db/DatasetField.h"
@@ -226,9 +227,7 @@ void TfrmInvReceipt::newReceipt(db::Dataset& ds)
     ds.setValue(QStringLiteral("ReceiptID"), qint64(taken.receiptId));
     ds.setValue(QStringLiteral("ReceiptNo"), taken.receiptNo);
     newDocumentDefaults(ds, QStringLiteral("ReceiptDate"));
-    const db::Query& warehouses = core::dmLookUps().tblWarehse();
-    if (warehouses.recordCount() > 0)
-        ds.setValue(QStringLiteral("WarehouseID"), warehouses.record(0).value(QStringLiteral("WarehouseID")));
+    ds.setValue(QStringLiteral("WarehouseID"), core::firstWarehouseId());
 }
 
 QString TfrmInvReceipt::postedMessage() const
@@ -246,7 +245,7 @@ void TfrmInvReceipt::headerBeforePost()
                editGLPeriod);
     if (h.isNull(QStringLiteral("FrtPaymentMethod"))) {
         cboFrtPaymentMethod->show();
-        ui::refuseAt(cboFrtPaymentMethod, QStringLiteral("Data 'Biaya Kirim' harus dipilih."));
+        ui::refuseAt(cboFrtPaymentMethod, QStringLiteral("Data 'Ongkos Kirim' harus dipilih."));
     }
     if (!lines() || lines()->isEmpty()) ui::refuseAt(linesGrid(), QStringLiteral("Tidak ada item yang dimasukkan"));
     // The posting converts at the vendor's rate and writes prices back into its items: a

@@ -13,6 +13,7 @@
 #include <iterator>
 
 #include "core/CalendarForm.h"
+#include "core/FirstWarehouse.h"
 #include "core/LookUpsData.h"
 #include "core/SharedRoutines.h"
 #include "platform/db/Clock.h"
@@ -290,9 +291,7 @@ void TfrmPurchaseOrder::newOrder(db::Dataset& ds)
     ds.setValue(QStringLiteral("OrderStatus"), purchasing::OnOrder);
     ds.setValue(QStringLiteral("Printed"), false);
     ds.setValue(NumberOfReceipts, 0);
-    const db::Query& warehouses = core::dmLookUps().tblWarehse();
-    if (warehouses.recordCount() > 0)
-        ds.setValue(QStringLiteral("WarehouseID"), warehouses.record(0).value(QStringLiteral("WarehouseID")));
+    ds.setValue(QStringLiteral("WarehouseID"), core::firstWarehouseId());
 }
 
 bool TfrmPurchaseOrder::openCopy(qint64 sourceId)
@@ -400,7 +399,7 @@ void TfrmPurchaseOrder::headerBeforePost()
     db::Query& h = header();
     if (h.isNull(VendorID)) ui::refuseAt(editVendorNo, QStringLiteral("Data 'Supplier' harus diisi!"));
     if (h.isNull(QStringLiteral("FrtPaymentMethod")))
-        ui::refuseAt(cboFrtPaymentMethod, QStringLiteral("Data 'Biaya Kirim' harus dipilih."));
+        ui::refuseAt(cboFrtPaymentMethod, QStringLiteral("Data 'Ongkos Kirim' harus dipilih."));
     if (!lines() || lines()->isEmpty()) ui::refuseAt(linesGrid(), QStringLiteral("Item supplier belum dimasukkan."));
     const purchasing::StoredVendor vendor = purchasing::storedVendor(h.database(), h.value(VendorID));
     if (!vendor.live) ui::refuseAt(editVendorNo, purchasing::vendorNotFound(vendor.number));

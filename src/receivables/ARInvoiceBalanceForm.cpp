@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include "core/FirstWarehouse.h"
 #include "core/LookUpsData.h"
 #include "core/Session.h"
 #include "ledger/OpeningPeriod.h"
@@ -201,10 +202,7 @@ void TfrmARInvoiceBalance::newInvoice(db::Dataset& ds)
     ds.setValue(QStringLiteral("GLYear"), p.GLYear);
     ds.setValue(QStringLiteral("GLPeriod"), p.GLPeriod);
     ds.setValue(QStringLiteral("InvoiceDate"), p.InvoiceDate);
-    // The lookup's first row, read without moving it (combos of other windows stand on it).
-    const db::Query& warehouses = core::dmLookUps().tblWarehse();
-    if (warehouses.recordCount() > 0)
-        ds.setValue(QStringLiteral("WarehouseID"), warehouses.record(0).value(QStringLiteral("WarehouseID")));
+    ds.setValue(QStringLiteral("WarehouseID"), core::firstWarehouseId());
 }
 
 void TfrmARInvoiceBalance::headerBeforeEdit()

@@ -8,6 +8,7 @@
 #include <QTableView>
 #include <QToolButton>
 
+#include "core/FirstWarehouse.h"
 #include "core/LookUpsData.h"
 #include "core/ModuleLinks.h"
 #include "core/Security.h"
@@ -31,6 +32,7 @@
 #include "receivables/InvoiceTotals.h"
 #include "receivables/ItemSoldSearchForm.h"
 #include "receivables/LineAmount.h"
+#include "receivables/LotColumns.h"
 #include "receivables/RunningLineSums.h"
 #include "receivables/SellingPrice.h"
 
@@ -281,6 +283,7 @@ void TfrmARInvoice::buildLines()
              return {};
          }
      }).setDisplayFormat(AmountFormat);
+    receivables::addLotCountField(l, QStringLiteral("Quantity"));
     l.declareField(ItemID).onChange += [this](db::Field& f) { itemChanged(f.dataset()); };
     // The total follows every line stored, dropped or deleted.
     lineSums_ = std::make_unique<receivables::RunningLineSums>(
@@ -292,7 +295,9 @@ void TfrmARInvoice::buildLines()
     m->addColumn(QStringLiteral("Quantity"), QStringLiteral("Qty"), 70);
     m->addColumn(QStringLiteral("ItemNo"), QStringLiteral("No. Item"), 100);
     m->addColumn(QStringLiteral("ItemDescription"), QStringLiteral("Deskripsi"), 250);
+    receivables::addLotColumn(*m);
     m->addColumn(QStringLiteral("UnitPrice"), QStringLiteral("Harga"), 100);
+    receivables::captionPricePerLot(*m, PriceColumn);
     m->addColumn(QStringLiteral("ExtAmount"), QStringLiteral("Subtotal"), 110);
     m->addColumn(QStringLiteral("ItemOvDesc"), QStringLiteral("Override Description"), 150);
     auto* pickButton = new ui::PickButtonDelegate(linesGrid());
@@ -326,9 +331,7 @@ void TfrmARInvoice::newInvoice(db::Dataset& ds)
     const int yyyy = company.number(QStringLiteral("DefaultPeriodYYYY"));
     ds.setValue(QStringLiteral("GLPeriod"), pp > 0 ? pp : today.month());
     ds.setValue(QStringLiteral("GLYear"), yyyy > 0 ? yyyy : today.year());
-    const db::Query& warehouses = core::dmLookUps().tblWarehse();
-    if (warehouses.recordCount() > 0)
-        ds.setValue(QStringLiteral("WarehouseID"), warehouses.record(0).value(QStringLiteral("WarehouseID")));
+    ds.setValue(QStringLiteral("WarehouseID"), core::firstWarehouseId());
     oldCustomerId_ = QVariant();
 }
 

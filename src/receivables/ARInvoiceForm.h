@@ -45,7 +45,7 @@ class TfrmARInvoice : public core::DocumentEditor, private db::DatasetListener {
     Q_OBJECT
 public:
     static constexpr const char* InstanceName = "frmARInvoice";
-    enum LineColumn { QtyColumn, ItemNoColumn, DescriptionColumn, PriceColumn, SubtotalColumn, OvDescColumn };
+    enum LineColumn { QtyColumn, ItemNoColumn, DescriptionColumn, LotsColumn, PriceColumn, SubtotalColumn, OvDescColumn };
 
     explicit TfrmARInvoice(db::Database& db, QWidget* parent = nullptr);
     ~TfrmARInvoice() override;

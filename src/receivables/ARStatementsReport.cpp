@@ -23,15 +23,16 @@ const std::vector<ReportColumn> Columns = {
 };
 
 // Invoices typed or opened without a shipment print too: shipment, carrier and driver are
-// joined only where they exist.
+// joined only where they exist. A carrier without a plate number (its description), such as
+// the pick-up carrier every company starts with, adds nothing.
 QString statement(const QString& conditions)
 {
     return QStringList{
         QStringLiteral(
             "SELECT I.InvoiceNo, I.InvoiceDate, I.InvoiceAmount, I.Owing, I.CustomerID, COALESCE(I.Description, "
             "CASE WHEN S.Salesman2ID IS NOT NULL THEN 'Sopir ' || COALESCE(SL.FirstName, '') || ' ' || "
-            "COALESCE(SL.LastName, '') ELSE '' END || CASE WHEN S.CarrierID IS NOT NULL THEN ' (' || "
-            "COALESCE(K.CarrierName, '') || ' No. POL: ' || COALESCE(K.Description, '') || ')' ELSE '' END) AS "
+            "COALESCE(SL.LastName, '') ELSE '' END || CASE WHEN K.CarrierName IS NOT NULL AND K.Description IS NOT "
+            "NULL THEN ' (' || K.CarrierName || ' No. POL: ' || K.Description || ')' ELSE '' END) AS "
             "Description, I.NetDays,"),
         QStringLiteral("C.CustomerNo, C.CustomerName, C.AddressLine1, C.AddressLine2, C.City, C.StateProv, "
                        "C.ZipCode, C.Country, C.PrintStatement, C.CustomerMessage,"),

@@ -21,6 +21,7 @@
 #include "platform/ui/WindowParts.h"
 #include "platform/ui/WindowRegistry.h"
 #include "receivables/InvoiceNumbering.h"
+#include "receivables/LotColumns.h"
 #include "receivables/SellingPrice.h"
 #include "sales/SalesOrdersForm.h"
 
@@ -227,6 +228,9 @@ void TfrmSalesOrder::buildLines()
         return sales::BackorderTerms{numberOfShipments(), int(h.asInt(OrderStatus)),
                                      h.asBool(QStringLiteral("AllowBackorders")), hasPostedShipment_};
     });
+    l.addLookupField(QStringLiteral("UnitWgtGross"), db::ColType::Float, ItemID, items(), ItemID,
+                     QStringLiteral("UnitWgtGross"));
+    receivables::addLotCountField(l, QStringLiteral("QtyOrdered"));
     l.onNewRecord += [](db::Dataset& ds) { ds.setValue(QStringLiteral("Completed"), false); };
     l.declareField(ItemID).onValidate += [this](db::Field& f, const QVariant& value) {
         if (numberOfShipments() > 0 && !db::sameValue(f.value(), value)) throw ui::InputError(itemChangeRefusal());
@@ -249,7 +253,9 @@ void TfrmSalesOrder::buildLines()
     m->addColumn(QStringLiteral("QtyOrdered"), QStringLiteral("Qty"), 70);
     m->addColumn(QStringLiteral("ItemNo"), QStringLiteral("No. Item"), 90);
     m->addColumn(QStringLiteral("ItemDescription"), QStringLiteral("Deskripsi"), 220);
+    receivables::addLotColumn(*m);
     m->addColumn(QStringLiteral("UnitPrice"), QStringLiteral("Harga"), 100);
+    receivables::captionPricePerLot(*m, PriceColumn);
     m->addColumn(QStringLiteral("ExtAmount"), QStringLiteral("Total"), 110);
     m->addColumn(QStringLiteral("ItemOvDesc"), QStringLiteral("Override Description"), 160);
     m->addColumn(QStringLiteral("QtyShipped"), QStringLiteral("Qty Kirim"), 70);
@@ -540,6 +546,7 @@ void TfrmSalesOrder::enterInGrid()
     const int row = std::max(lines()->currentRow(), 0);
     const auto moveTo = [&](int c) { linesGrid()->setCurrentIndex(linesModel()->index(row, c)); };
     if (column == PriceColumn) return moveTo(OvDescColumn);
+    if (column == DescriptionColumn) return moveTo(PriceColumn);   // the lot count is computed
     if (column > AmountColumn) {
         if (numberOfShipments() > 0 && column < CompletedColumn) return moveTo(CompletedColumn);
         return nextLine(QtyColumn);

@@ -47,6 +47,7 @@ public:
         QtyColumn,
         ItemNoColumn,
         DescriptionColumn,
+        LotsColumn,
         PriceColumn,
         AmountColumn,
         OvDescColumn,

@@ -24,6 +24,7 @@
 #include "platform/ui/WindowParts.h"
 #include "platform/ui/WindowRegistry.h"
 #include "receivables/InvoiceNumbering.h"
+#include "receivables/LotColumns.h"
 #include "receivables/ItemSoldSearchForm.h"
 #include "receivables/SellingPrice.h"
 #include "sales/OrderLines.h"
@@ -251,6 +252,7 @@ void TfrmShipment::buildLines()
     linesModel()->addColumn(QStringLiteral("Notes"), QStringLiteral("Keterangan"), 160);
     setItemColumns(ItemNoColumn, DescriptionColumn);
     for (int c : {int(LotsColumn), int(PriceColumn), int(SubtotalColumn)}) linesModel()->column(c).readOnly = true;
+    receivables::captionPricePerLot(*linesModel(), PriceColumn);
     linesModel()->attachView(linesGrid());
     ui::stretchWidestColumn(linesGrid());
     connect(linesModel(), &QAbstractItemModel::modelReset, this, [this] { ui::stretchWidestColumn(linesGrid()); });
@@ -303,8 +305,9 @@ void TfrmShipment::showState()
     db::Query& h = header();
     if (!h.isActive() || (h.currentRow() < 0 && !h.isEditing())) return;
     const QString number = h.asString(QStringLiteral("OrderNo"));
-    setWindowTitle(isNewDocument() && number.isEmpty() ? QStringLiteral("Pengiriman Baru")
-                                                       : QStringLiteral("Pengiriman untuk Order ") + number);
+    // A new shipment's number is its own, taken ahead: it names no order yet.
+    setWindowTitle(isNewDocument() ? QStringLiteral("Pengiriman Baru")
+                                   : QStringLiteral("Pengiriman untuk Order ") + number);
     lblPosted->setVisible(isPosted());
     const bool customer = !h.isNull(CustomerID);
     txtAddress->setText(customerAddress());

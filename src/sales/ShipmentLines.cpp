@@ -4,6 +4,7 @@
 #include "platform/db/DatasetField.h"
 #include "platform/db/Query.h"
 #include "receivables/LineAmount.h"
+#include "receivables/LotColumns.h"
 
 namespace sales {
 
@@ -16,10 +17,7 @@ void addLineFields(db::Query& lines, db::Query& items, const QString& quantity)
 {
     addSalesLineFields(lines, items, [quantity](const db::Record& r) { return lineAmount(r, quantity); });
     lines.addLookupField(UnitWgtGross, db::ColType::Float, ItemID, items, ItemID, UnitWgtGross);
-    lines
-        .addCalculatedField(QStringLiteral("QtyLotCalc"), db::ColType::Float,
-                            [quantity](const db::Record& r) { return QVariant(lotCount(r, quantity)); })
-        .setDisplayFormat(QStringLiteral("#,##0.##"));
+    receivables::addLotCountField(lines, quantity);
     lines.declareField(QStringLiteral("UnitCost")).setDisplayFormat(QStringLiteral("#,###,##0.00#;(#,###,##0.00#)"));
 }
 

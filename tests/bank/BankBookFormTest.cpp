@@ -2,6 +2,7 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QtTest/QTest>
 
 #include "BankFixture.h"
 #include "bank/BankBookForm.h"
@@ -74,6 +75,22 @@ TEST_F(BankBookFormTest, TheMainMenuOpensTheBookOfTheDefaultBankWithTheLastLineS
     EXPECT_EQ(row(*book, 1), (QStringList{"02 Mar 24", "Bayar", "Sewa", "(250.50)", "(150.50)"}));
     EXPECT_EQ(book->stgBank->currentRow(), 1);
     EXPECT_TRUE(book->stgBank->item(1, 0)->isSelected());
+}
+
+// "Tutup" and Esc close the book, as they close the bank's other windows.
+TEST_F(BankBookFormTest, TutupAndEscCloseTheBook)
+{
+    for (const bool esc : {true, false}) {
+        TfrmBankBook* book = openFromMenu();
+        ASSERT_NE(book, nullptr);
+        book->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(book));
+        if (esc)
+            QTest::keyClick(book->stgBank, Qt::Key_Escape);
+        else
+            book->btnClose->click();
+        EXPECT_FALSE(book->isVisible()) << (esc ? "Esc" : "Tutup");
+    }
 }
 
 TEST_F(BankBookFormTest, TheBankListOpensTheBookOnItsSelectedBankNotTheDefault)

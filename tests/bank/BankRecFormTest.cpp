@@ -140,6 +140,18 @@ INSTANTIATE_TEST_SUITE_P(Keys, BankRecKeyTest,
                                            KeyCase{"OtherKey", false, Qt::Key_X, {}, 0, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Esc closes the reconciliation as its "Tutup" does.
+TEST_F(BankRecFormTest, EscClosesTheWindow)
+{
+    workedExample();
+    TfrmBankRec* w = openFromMenu();
+    ASSERT_NE(w, nullptr);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QTest::keyClick(w->DBGrid1, Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
+}
+
 TEST_F(BankRecFormTest, ClicksOnTheTitlesOrTheIndicatorDoNotToggleAndEnterMovesOn)
 {
     addRecLine({.amount = 5});

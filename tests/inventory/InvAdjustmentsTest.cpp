@@ -412,6 +412,59 @@ TEST_F(InvAdjustmentsTest, TheItemPickerServesTheItemCells)
     }
 }
 
+// F4 opens the item cell's picker as a double click does.
+TEST_F(InvAdjustmentsTest, F4OpensTheItemPicker)
+{
+    QPointer<TfrmInvAdjustment> editor = openEditor(1);
+    auto* grid = editor->findChild<QTableView*>("DBGrid1");
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, editor->itemNoColumn()));
+    testing_support::ModalScript f4;
+    f4.then<inventory::TfrmItemSearch>("frmItemSearch", [&](inventory::TfrmItemSearch& picker) {
+        picker.setItemID(10002);
+        picker.btnOK->click();
+    });
+    QTest::keyClick(grid, Qt::Key_F4);
+    EXPECT_TRUE(f4.done());
+    EXPECT_EQ(editor->lines()->asInt("ItemID"), 10002);
+    EXPECT_TRUE(prompter.messages.empty()) << messageTexts().join('\n').toStdString();
+    editor->buffer().cancel();
+    delete editor;
+}
+
+// Down on the last line and Insert anywhere add a line, from the grid and from a cell being
+// typed in; a new line nothing was typed into stays the last one.
+TEST_F(InvAdjustmentsTest, DownOnTheLastLineAndInsertAddALine)
+{
+    QPointer<TfrmInvAdjustment> editor = openEditor(1);
+    auto* grid = editor->findChild<QTableView*>("DBGrid1");
+    db::Query& l = *editor->lines();
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, 0));
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(l.recordCount(), 2);   // not the last line: Down only moves
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(l.recordCount(), 3);
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(2, 0));
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Insert}) QTest::keyClick(grid, key);
+    EXPECT_EQ(l.recordCount(), 3);   // the new line is still empty
+    // Typed into the new line's quantity, Down keeps the value and starts the next line.
+    l.setValue("ItemID", 10002);
+    QTest::keyClicks(grid, "7");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(l.recordCount(), 4);
+    EXPECT_EQ(l.record(2).asString("Quantity"), "7");
+    grid->setCurrentIndex(grid->model()->index(0, 0));
+    EXPECT_EQ(l.recordCount(), 3);   // the untouched line went
+    QTest::keyClick(grid, Qt::Key_Insert);
+    EXPECT_EQ(l.recordCount(), 4);
+    EXPECT_EQ(l.currentRow(), 3);
+    EXPECT_TRUE(prompter.messages.empty()) << messageTexts().join('\n').toStdString();
+    editor->buffer().cancel();
+    delete editor;
+}
+
 // ---------------------------------------------------------------------------------------
 // List, filter, print, posting
 

@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -92,6 +93,23 @@ TEST_F(ItemFormTest, ANewItemTakesItsNumbersWhenOpenedAndKeepsThemUsedWhenCancel
     EXPECT_EQ(testing_support::rowsAsText(db(), {"SELECT ItemID, ItemNo, ItemDescription, ItemTypeID, Sold FROM Item "
                                                  "WHERE ItemID = 10005"}),
               QStringList({"10005|1006|Kue Lapis|1|1"}));
+}
+
+// A weight other than 1 (and above 0) makes the selling price a lot's: the editor says so.
+TEST_F(ItemFormTest, AWeightOtherThanOneIsExplainedAsAPricePerLot)
+{
+    TfrmItem& editor = newItem();
+    const struct {
+        const char* weight;
+        bool shown;
+    } cases[] = {{"3", true}, {"1", false}, {"0", false}, {"", false}, {"0.5", true}};
+    for (const auto& c : cases) {
+        editor.editUnitWgtGross->setText(QString::fromLatin1(c.weight));
+        EXPECT_EQ(editor.lblLotPrice->isVisibleTo(&editor), c.shown) << c.weight;
+    }
+    editor.editUnitWgtGross->setText("3");
+    EXPECT_TRUE(editor.lblLotPrice->text().contains("harga per lot (ZK) seberat 3 Kg")) << editor.lblLotPrice->text().toStdString();
+    editor.btnCancelClick();
 }
 
 TEST_F(ItemFormTest, SavingKeepsTheAccountsStoresNoBackordersAndTheBatchFlagFollowsTheBatchQuantity)

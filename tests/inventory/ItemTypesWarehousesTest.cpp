@@ -1,4 +1,6 @@
 #include <QAction>
+#include <QApplication>
+#include <QPointer>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QRadioButton>
@@ -44,7 +46,12 @@ protected:
         core::NamedMasterEditor* editor = m.editor(on ? *on : db());
         editor->openNew();
         editor->show();
-        type(editor->editName, name);
+        // Handed over by leaving the box: Enter would save a type.
+        editor->editName->setFocus();
+        editor->editName->selectAll();
+        if (name.isEmpty()) QTest::keyClick(editor->editName, Qt::Key_Delete);
+        else QTest::keyClicks(editor->editName, name);
+        QTest::keyClick(editor->editName, Qt::Key_Tab);
         return *editor;
     }
     QStringList rows(const Master& m)
@@ -103,6 +110,36 @@ TEST_F(ItemTypesWarehousesTest, EmptyAndDuplicateNamesAreRefusedAndTheEditorKeep
         }
         EXPECT_EQ(rows(m), before);
     }
+}
+
+// Enter in a master's only box saves it (a type's name); where more boxes follow it moves on.
+TEST_F(ItemTypesWarehousesTest, EnterInTheLastBoxSaves)
+{
+    for (const Master& m : masters) {
+        SCOPED_TRACE(m.table);
+        QPointer<core::NamedMasterEditor> editor = m.editor(db());
+        editor->openNew();
+        editor->show();
+        editor->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+        editor->editName->setFocus();
+        QTest::keyClicks(editor->editName, "Baru");
+        QTest::keyClick(editor->editName, Qt::Key_Return);
+        QTest::qWait(20);
+        const bool saved = scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = 'Baru'")
+                                      .arg(m.table, m.name).toStdString()).toInt() == 1;
+        if (std::string(m.table) == "ItemType") {
+            EXPECT_TRUE(saved);
+            EXPECT_TRUE(editor.isNull() || !editor->isVisible());
+        } else {
+            // A warehouse's address boxes follow its name: Enter moves on to them.
+            EXPECT_FALSE(saved);
+            EXPECT_NE(QApplication::focusWidget(), editor->editName);
+            editor->buffer().cancel();
+            delete editor;
+        }
+    }
+    EXPECT_TRUE(prompter.messages.empty()) << prompter.lastText().toStdString();
 }
 
 TEST_F(ItemTypesWarehousesTest, ANewTypeIsNonStockedWeightedAverage)

@@ -315,6 +315,20 @@ TEST_F(FStmtStoreTest, CreatingTheStandardStatementsTwiceGivesTheSameLines)
     EXPECT_EQ(*loadFStmt(*db, 1), balance);
     EXPECT_EQ(*loadFStmt(*db, 0), income);
     EXPECT_EQ(rows("FStmtLAc", 1), 7);  // asset, liability, equity and the year's result's four
+
+    // The new company's equity account named as the year's result joins that line.
+    exec("INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType) VALUES (9, '3201', "
+         "'Laba Tahun Berjalan', 5)");
+    autoCreateFStmt(*db, FStmtKind::BalanceSheet, QStringLiteral("Neraca: Standar"));
+    QStringList results;
+    std::vector<FStmtRange> ranges;
+    for (const FStmtLine& l : loadFStmt(*db, 1)->lines)
+        if (l.heading.compare(QStringLiteral("Laba tahun berjalan"), Qt::CaseInsensitive) == 0) {
+            results << l.heading;
+            ranges = l.ranges;
+        }
+    EXPECT_EQ(results, QStringList{"Laba tahun berjalan"});
+    EXPECT_EQ(ranges, (std::vector<FStmtRange>{{"3201", ""}, {"4100", ""}, {"4200", ""}, {"6100", ""}, {"6200", ""}}));
 }
 
 TEST_F(FStmtStoreTest, AUsersStatementUnderAStandardNumberMovesToANumberOfItsOwn)

@@ -88,7 +88,7 @@ TEST_F(JournalWindows, PostingSkipsWhatChangedAfterTheCountAndTellsOnce)
     const int64_t deleted = voucher(2025, 4, {{1, 5}, {2, -5}});
 
     TfrmJVsPost dialog(app());
-    EXPECT_EQ(dialog.windowTitle(), "Posting Journal Umum");
+    EXPECT_EQ(dialog.windowTitle(), "Posting Jurnal Umum");
     EXPECT_EQ(dialog.lblRecordCount->text(), "4 posting Jurnal Umum");
     // Another user changes one voucher and deletes another after the count.
     exec("UPDATE JV SET TransDescription = 'diubah', UpdateNo = COALESCE(UpdateNo, 0) + 1 WHERE JVID = " +

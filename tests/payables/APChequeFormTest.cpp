@@ -83,7 +83,7 @@ TEST_F(APChequeFormTest, ANewPaymentIsNumberedAtOnceThenAfterItsVendorWithABankI
     auto w = std::make_unique<TfrmAPCheque>(db());
     w->openNew();
     EXPECT_EQ(w->header().asString("ChequeNo"), "000037");
-    EXPECT_EQ(w->windowTitle(), "Kwitansi 000037");
+    EXPECT_EQ(w->windowTitle(), "Kwitansi Baru");  // no vendor yet: the number is a placeholder
     EXPECT_EQ(w->header().asInt("GLPeriod"), 3);
     w->header().setValue("BankID", 2);  // Citi, in USD
     w->header().setValue("VendorID", 10004);

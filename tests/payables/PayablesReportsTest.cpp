@@ -61,11 +61,13 @@ TEST_F(PayablesReportsTest, EachInvoiceOwesInTheColumnOfItsAgeAndTheVendorTotals
     // Amounts 1 to 7 in the order of the invoice dates.
     const char* dates[] = {"2022-12-30", "2022-12-31", "2023-01-29", "2023-01-30",
                            "2023-02-28", "2023-03-01", "2023-04-02"};
-    for (int i = 0; i < 7; ++i)
-        invoice({100 + i, Abadi, qPrintable(QStringLiteral("F%1").arg(i + 1)), dates[i], (i + 1) * 10000});
+    for (int i = 0; i < 7; ++i)  // the last one not yet posted
+        invoice({100 + i, Abadi, qPrintable(QStringLiteral("F%1").arg(i + 1)), dates[i], (i + 1) * 10000, i < 6});
 
     const report::Document doc = aged(QDate(2023, 3, 31));
     EXPECT_EQ(doc.title, "Umur Hutang");
+    // Under "Supplier" only the unposted invoice is marked.
+    EXPECT_EQ(texts(doc, "Posted"), (QStringList{"", "", "", "", "", "", "Belum Posting"}));
     EXPECT_EQ(texts(doc, "lblAsOf"), QStringList{"Pada Tanggal: 31 Mar 23"});
     EXPECT_EQ(texts(doc, "InvoiceNo"), (QStringList{"F1", "F2", "F3", "F4", "F5", "F6", "F7"}));
     EXPECT_EQ(texts(doc, "Age"), (QStringList{"91", "90", "61", "60", "31", "30", "-2"}));

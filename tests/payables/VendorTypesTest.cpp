@@ -18,7 +18,7 @@ protected:
         editor->show();
         editor->editName->setFocus();
         QTest::keyClicks(editor->editName, name);
-        QTest::keyClick(editor->editName, Qt::Key_Return);
+        QTest::keyClick(editor->editName, Qt::Key_Tab);  // Enter would save it
         return *editor;
     }
 };

@@ -111,7 +111,7 @@ TEST_F(InvReceiptFormTest, ANewReceiptIsNumberedAtOnceAndTakesTheWorkingPeriodAn
         EXPECT_EQ(h.asInt("GLPeriod"), c.expectedPeriod);
         EXPECT_EQ(h.asInt("GLYear"), c.expectedYear);
         EXPECT_EQ(h.asDate("ReceiptDate"), QDate(2024, 3, 15));
-        EXPECT_EQ(h.asInt("WarehouseID"), 2);  // "Cabang" comes first by name
+        EXPECT_EQ(h.asInt("WarehouseID"), 1);  // the first made ("Pusat"), not "Cabang" first by name
         EXPECT_EQ(w->windowTitle(), QStringLiteral("Penerimaan ") + c.number);
         EXPECT_EQ(w->cboFrtPaymentMethod->currentIndex(), -1);
         w.reset();  // abandoned: the numbers stay used
@@ -222,7 +222,7 @@ TEST_F(InvReceiptFormTest, RefusedSavesKeepTheWindowAndTheInput)
         QString message;
     } cases[] = {
         {"no freight term", [](TfrmInvReceipt& w) { w.header().clearValue("FrtPaymentMethod"); },
-         "Data 'Biaya Kirim' harus dipilih."},
+         "Data 'Ongkos Kirim' harus dipilih."},
         {"no lines",
          [](TfrmInvReceipt& w) {
              while (!w.lines()->isEmpty()) w.lines()->remove();

@@ -95,7 +95,7 @@ TEST_F(PurchaseOrderFormTest, ANewOrderIsNumberedAtOnceWithItsDefaults)
         EXPECT_EQ(h.asDate("OrderDate"), QDate(2024, 3, 15));
         EXPECT_EQ(h.asDate("RequestedReceiptDate"), QDate(2024, 3, 16));
         EXPECT_EQ(w->cboOrderStatus->currentText(), "On Order");
-        EXPECT_EQ(h.asInt("WarehouseID"), 2);  // "Cabang" comes first by name
+        EXPECT_EQ(h.asInt("WarehouseID"), 1);  // the first made ("Pusat"), not "Cabang" first by name
         EXPECT_EQ(w->cboFrtPaymentMethod->currentIndex(), -1);
         EXPECT_EQ(w->windowTitle(), "Order Pembelian Baru");
         w.reset();  // abandoned: the numbers stay used, nothing stored
@@ -290,7 +290,7 @@ TEST_F(PurchaseOrderFormTest, SaveChecksKeepTheWindowAndCancelLeavesTheStoredOrd
         const char* message;
     } cases[] = {
         {"no vendor", false, true, true, "Data 'Supplier' harus diisi!"},
-        {"no freight", true, false, true, "Data 'Biaya Kirim' harus dipilih."},
+        {"no freight", true, false, true, "Data 'Ongkos Kirim' harus dipilih."},
         {"no lines", true, true, false, "Item supplier belum dimasukkan."},
     };
     for (const auto& c : cases) {

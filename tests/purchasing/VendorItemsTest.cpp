@@ -221,6 +221,32 @@ TEST_F(VendorItemsTest, ATypedLetterOpensThePickerWithItAndEnterJumpsFromAFilled
     editor->btnCancelClick();
 }
 
+// Entering a number box, by a click or by Tab, opens no picker; F4 and a double click do.
+TEST_F(VendorItemsTest, EnteringANumberBoxOpensNothingAndF4OrADoubleClickOpensThePicker)
+{
+    TfrmVendorItem* editor = newVendorItem();
+    {
+        testing_support::ModalScript none;
+        none.then<QDialog>("frmItemSearch", [](QDialog& picker) { picker.reject(); });
+        none.then<QDialog>("frmVendorSearch", [](QDialog& picker) { picker.reject(); });
+        QTest::mouseClick(editor->editItemNo, Qt::LeftButton);
+        QTest::keyClick(editor->editItemNo, Qt::Key_Tab);
+        QTest::mouseClick(editor->editVendorNo, Qt::LeftButton);
+        QTest::qWait(30);
+        EXPECT_EQ(none.pending(), (QStringList{"frmItemSearch", "frmVendorSearch"}));
+    }
+    for (const bool f4 : {true, false}) {
+        testing_support::ModalScript script;
+        script.then<QDialog>("frmItemSearch", [](QDialog& picker) { picker.reject(); });
+        if (f4)
+            QTest::keyClick(editor->editItemNo, Qt::Key_F4);
+        else
+            QTest::mouseDClick(editor->editItemNo, Qt::LeftButton);
+        EXPECT_TRUE(script.done()) << (f4 ? "F4" : "double click");
+    }
+    editor->btnCancelClick();
+}
+
 TEST_F(VendorItemsTest, DeleteMarksTheRowWithoutAQuestionAndCopyTakesANewIdentifier)
 {
     TfrmVendorItems* l = list();

@@ -109,7 +109,7 @@ TEST_F(ARInvoiceFormTest, ANewInvoiceIsNumberedAndTheCustomerBringsItsTermsTaxes
     EXPECT_EQ(h.asString("InvoiceNo"), "10001");
     EXPECT_EQ(h.asDate("InvoiceDate"), QDate(2024, 3, 15));
     EXPECT_EQ(h.asInt("GLPeriod"), 3);
-    EXPECT_EQ(h.asInt("WarehouseID"), 2);  // the first of the warehouses, by name
+    EXPECT_EQ(h.asInt("WarehouseID"), 1);  // the first made, not the first by name
     EXPECT_EQ(w->windowTitle(), "Invoice Baru");
 
     h.setValue("CustomerID", 10000);

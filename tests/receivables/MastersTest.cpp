@@ -74,7 +74,11 @@ protected:
             type(staff->editName, name.section(' ', 0, 0));
             type(staff->editLastName, name.section(' ', 1));
         } else {
-            type(editor->editName, name);
+            // Handed over by leaving the box: Enter in a master's only box saves it.
+            editor->editName->setFocus();
+            editor->editName->selectAll();
+            QTest::keyClicks(editor->editName, name);
+            QTest::keyClick(editor->editName, Qt::Key_Tab);
         }
         if (!name.isEmpty()) m.complete(*editor);
         return *editor;

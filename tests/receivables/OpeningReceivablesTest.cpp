@@ -301,7 +301,7 @@ TEST_F(OpeningReceivablesTest, ANewOpeningInvoiceIsNumberedFromTheInvoiceCounter
         EXPECT_TRUE(w->header().asBool("IsBalance"));
         EXPECT_FALSE(w->header().asBool("Posted"));
         EXPECT_FALSE(w->header().asBool("Printed"));
-        EXPECT_EQ(w->header().asInt("WarehouseID"), 2);  // the first warehouse by name
+        EXPECT_EQ(w->header().asInt("WarehouseID"), 1);  // the first made, not the first by name
         EXPECT_EQ(w->windowTitle(), "Invoice Baru");
     }
     // Abandoned: the numbers stay used.

@@ -245,6 +245,10 @@ TEST_F(ReceivablesReportsTest, EachStatementStartsItsOwnPageAndNumbersOnlyItsLat
     // A chosen customer gets its statement whatever its mark; a minimum leaves out Dewi's 0.
     EXPECT_EQ(texts(statements(Cahaya), "CustomerNo"), QStringList({"C-03"}));
     EXPECT_FALSE(texts(statements(0, money("0.01")), "CustomerNo").contains("D-04"));
+
+    // A carrier without a plate number, as the pick-up one every company starts with, adds nothing.
+    db().exec("UPDATE Carrier SET CarrierName = 'Pick-up', Description = NULL WHERE CarrierID = 1");
+    EXPECT_EQ(texts(statements(), "Description").value(1), "Sopir Andi Wijaya");
 }
 
 TEST_F(ReceivablesReportsTest, AnEmptySelectionPrintsNoStatementButTheOtherReportsStillPrint)

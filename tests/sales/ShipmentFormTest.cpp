@@ -131,7 +131,7 @@ TEST_F(ShipmentFormTest, ANewShipmentIsNumberedAtOnceAndTakesTodayThePeriodAndTh
     EXPECT_EQ(h.asInt("WarehouseID"), 2);  // the only one holding stock of a sold item
     EXPECT_FALSE(h.asBool("Posted"));
     EXPECT_FALSE(h.asBool("BillOfLadingPrinted"));
-    EXPECT_EQ(w->windowTitle(), "Pengiriman untuk Order 00032024");
+    EXPECT_EQ(w->windowTitle(), "Pengiriman Baru");  // its number is its own, not an order's
     EXPECT_FALSE(w->lblPosted->isVisibleTo(w.get()));
     w.reset();  // abandoned: both numbers stay used
 
@@ -483,6 +483,31 @@ TEST_F(ShipmentFormTest, ANewShipmentSavedIsPrintedAndInvoicedByItsIdentifier)
     ASSERT_TRUE(e->save());
     EXPECT_TRUE(printed.empty());
     EXPECT_TRUE(invoiced.empty());
+}
+
+// The lines show each line's lots and name the price a lot's while the current line's item is
+// sold by lots of its weight. With ZUVO_SHOT set (under a display) the window is photographed.
+TEST_F(ShipmentFormTest, TheLinesShowTheLotsAndNameThePriceALotsWhereTheItemIsSoldByLots)
+{
+    auto w = storedShipment(30);
+    addLine(*w, 10001, 3);  // an item without a lot weight
+    w->resize(900, 300);
+    w->show();
+    auto* grid = w->findChild<QTableView*>("DBGrid1");
+    const auto header = [&](int c) { return grid->model()->headerData(c, Qt::Horizontal).toString(); };
+    const auto cell = [&](int r, int c) { return grid->model()->index(r, c).data().toString(); };
+    EXPECT_EQ(header(TfrmShipment::LotsColumn), "ZK");
+    EXPECT_EQ(cell(0, TfrmShipment::LotsColumn), "2.4");   // 120 kg in sacks of 50
+    EXPECT_EQ(cell(1, TfrmShipment::LotsColumn), "3");
+    w->lines()->moveTo(1);
+    EXPECT_EQ(header(TfrmShipment::PriceColumn), "Harga");
+    w->lines()->moveTo(0);
+    EXPECT_EQ(header(TfrmShipment::PriceColumn), "Harga/ZK");
+    if (const QString shot = qEnvironmentVariable("ZUVO_SHOT"); !shot.isEmpty()) {
+        QTest::qWait(50);
+        w->grab().save(shot);
+    }
+    w->buffer().cancel();
 }
 
 TEST_F(ShipmentFormTest, APostedShipmentShowsPostedAndRefusesEveryChange)

@@ -75,7 +75,7 @@ bool MasterNumberBox::eventFilter(QObject* watched, QEvent* event)
                 store(QVariant());
                 return true;
             }
-            if (enter && (key->modifiers() & Qt::ControlModifier)) {
+            if ((enter && (key->modifiers() & Qt::ControlModifier)) || key->key() == Qt::Key_F4) {
                 openPicker();
                 return true;
             }
@@ -91,7 +91,7 @@ bool MasterNumberBox::eventFilter(QObject* watched, QEvent* event)
             }
             break;
         }
-        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
             openPicker();
             return true;
         case QEvent::FocusOut:

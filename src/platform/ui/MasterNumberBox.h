@@ -1,8 +1,9 @@
 #pragma once
 // The number box of a master chosen by number in a record editor (the vendor of a vendor
 // item or of a document, an item): it always shows the number of the stored master; typing
-// a printable character, Ctrl+Enter or a click opens the master's pick dialog under the box
-// (the character handed on to the dialog's search), and OK stores the chosen identifier.
+// a printable character, Ctrl+Enter, F4 or a double click opens the master's pick dialog under
+// the box (the character handed on to the dialog's search), and OK stores the chosen
+// identifier. Entering the box (a click, Tab) opens nothing by itself.
 // Esc and leaving the box put the stored master's number back; Delete empties the master.
 // Enter in a filled box moves to `enterMovesTo` when one is set.
 

@@ -59,6 +59,22 @@ bool isEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key-
 
 Qt::KeyboardModifiers modifiersOf(const QKeyEvent* key) { return key->modifiers() & ~Qt::KeypadModifier; }
 
+// The current line is the last one of a document that may change.
+bool onLastLine(const RecordEditor& editor)
+{
+    const db::Query* ds = editor.lines();
+    return ds && ds->isActive() && !editor.isPosted() && ds->currentRow() >= 0 &&
+           ds->currentRow() + 1 == ds->recordCount();
+}
+
+// The current line was just added and nothing has been typed into it: Down and Insert leave it
+// the last line rather than add another.
+bool untouchedNewLine(const RecordEditor& editor)
+{
+    const db::Query* ds = editor.lines();
+    return ds && ds->state() == db::DatasetState::Insert && !ds->modified();
+}
+
 }  // namespace
 
 EditorSettings tableEditorSettings(const QString& instanceName, const QString& table, const QString& keyField,
@@ -536,10 +552,15 @@ bool RecordEditor::gridKey(QKeyEvent* key)
         if (!typed) return true;
         return lineKeyTyped(settings_.firstLineColumn, text.at(0));
     }
-    if (key->key() == Qt::Key_Insert && mods == Qt::ControlModifier) {
-        mnuNewClick();
+    // Insert adds a line anywhere, Down on the last line: a new line that is still untouched
+    // stays the last one.
+    if (((key->key() == Qt::Key_Insert && (mods == Qt::ControlModifier || mods == Qt::NoModifier)) ||
+         (key->key() == Qt::Key_Down && mods == Qt::NoModifier && onLastLine(*this)))) {
+        if (!untouchedNewLine(*this)) mnuNewClick();
         return true;
     }
+    // F4 opens a column's picker (see setPickColumns) as a double click does.
+    if (key->key() == Qt::Key_F4 && mods == Qt::NoModifier) return lineDoubleClick(column);
     if (key->key() == Qt::Key_Delete && mods == Qt::ControlModifier) {
         mnuDeleteClick();
         return true;
@@ -652,16 +673,23 @@ bool RecordEditor::eventFilter(QObject* watched, QEvent* event)
         if (watched == linesGrid_) return (linesGrid_->hasFocus() && gridKey(key)) || QWidget::eventFilter(watched, event);
         // The viewport sees an editor's unhandled keys again on their way up: not a second Enter.
         if (watched == linesGrid_->viewport()) return QWidget::eventFilter(watched, event);
-        // A cell's editor: Page Down hands the value over and appends a line, as it does in
-        // the grid, unless the value was refused.
-        if (key->key() == Qt::Key_PageDown && modifiersOf(key) == Qt::NoModifier) {
+        // A cell's editor: Page Down, Insert and (in a text cell of the last line) Down hand
+        // the value over and append a line, as they do in the grid, unless the value was refused.
+        const bool noMods = modifiersOf(key) == Qt::NoModifier;
+        const bool inLinesGrid = watched->parent() == linesGrid_->viewport();
+        const bool addsLine =
+            noMods && (key->key() == Qt::Key_PageDown ||
+                       (inLinesGrid && (key->key() == Qt::Key_Insert || (key->key() == Qt::Key_Down &&
+                                                                           qobject_cast<QLineEdit*>(watched) &&
+                                                                           onLastLine(*this)))));
+        if (addsLine) {
             auto* editor = qobject_cast<QWidget*>(watched);
             QAbstractItemDelegate* delegate = linesGrid_->itemDelegate();
             cellFailed_ = false;
             emit delegate->commitData(editor);
             if (cellFailed_) return true;
             emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
-            focusLines(settings_.firstLineColumn, true);
+            if (key->key() == Qt::Key_PageDown || !untouchedNewLine(*this)) focusLines(settings_.firstLineColumn, true);
             return true;
         }
         // A cell's editor: Enter hands the value over (the delegate does that next) and then
