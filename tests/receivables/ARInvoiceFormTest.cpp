@@ -19,7 +19,7 @@
 #include "platform/ui/WindowRegistry.h"
 #include "receivables/ARInvoiceForm.h"
 #include "receivables/CustomerSearchForm.h"
-#include "receivables/InvoiceBalancePosting.h"
+#include "receivables/ReceivablesInvoicePosting.h"
 #include "receivables/ItemSoldSearchForm.h"
 #include "receivables/ReceivablesModule.h"
 #include "receivables/TaxBuckets.h"
@@ -348,7 +348,7 @@ TEST_F(ARInvoiceFormTest, AnInvoiceAnotherUserPostedMeanwhileIsNotSavedOver)
     w.header().edit();
     w.header().setValue("Description", "diubah");
     auto other = testing_support::openCompanyFile(core::Session::current().currentDatabasePath.toStdString());
-    ASSERT_TRUE(receivables::InvoiceBalancePosting(*other).post(QVariant(7)));
+    ASSERT_EQ(receivables::ReceivablesInvoicePosting(*other).postOne(7).posted, 1);
     EXPECT_FALSE(w.save());
     EXPECT_EQ(prompter.lastText(),
               "Tidak dapat menambah atau mengubah invoice...\rData telah diubah atau dihapus sejak terakhir kali "
