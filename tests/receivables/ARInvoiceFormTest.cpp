@@ -95,6 +95,7 @@ protected:
     QStringList rows(const char* sql) { return testing_support::rowsAsText(db(), {sql}); }
     void autoCreateAR()
     {
+        companyPostingAccounts();
         db().exec("UPDATE Company SET AutoCreateAR = 1");
         core::Session::current().company().load(db());
     }

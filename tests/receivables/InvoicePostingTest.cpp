@@ -302,7 +302,7 @@ TEST_F(InvoicePostingTest, StockLeavesTheLinesWarehouse)
     EXPECT_EQ(r.message(), "Faktur berikut tidak diposting karena gudangnya tidak diisi: 'F-3'.");
     EXPECT_EQ(rows("SELECT ARInvoiceID, WarehouseID, Quantity FROM IHist ORDER BY IHistID"),
               (QStringList{"1|1|1", "1|2|2", "2|2|3"}));
-    EXPECT_EQ(stock(), (QStringList{"10000|1|-1|", "10000|2|-5|"}));
+    EXPECT_EQ(stock(), (QStringList{"10000|1|-1|0", "10000|2|-5|0"}));
 }
 
 // Two programs post the same invoices at once, in small batches and opposite orders: each

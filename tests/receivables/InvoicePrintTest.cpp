@@ -272,6 +272,7 @@ TEST_F(InvoicePrintTest, AReprintAsksNothingAndChangesNothing)
 
 TEST_F(InvoicePrintTest, AFirstPrintPostsTheInvoiceWhereTheCompanySaysSoAndTheBalanceRisesOnce)
 {
+    companyPostingAccounts();
     db().exec("UPDATE Company SET AutoCreateAR = 1");
     core::Session::current().company().load(db());
     prompter.answers.push_back(services::mrYes);
@@ -279,7 +280,8 @@ TEST_F(InvoicePrintTest, AFirstPrintPostsTheInvoiceWhereTheCompanySaysSoAndTheBa
         EXPECT_EQ(d.windowTitle(), "Cetak Faktur Piutang F-2");
         d.btnOK->click();
     });
-    EXPECT_EQ(rows("SELECT Printed, Posted FROM ARInv WHERE ARInvoiceID = 2"), QStringList{"1|1"});
+    EXPECT_EQ(rows("SELECT Printed, Posted FROM ARInv WHERE ARInvoiceID = 2"), QStringList{"1|1"})
+        << messageTexts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(balances(), QStringList{"10000|11000"});
     // The list shows the posting.
     TfrmARInvoices* l = list();

@@ -60,7 +60,7 @@ TEST_F(PaymentPostingTest, APaymentSettlesItsInvoicesLowersTheBalanceAndWritesIt
     EXPECT_EQ(rows("SELECT GLAccountID, Amount / 10000.0, Source, TransType, CustomerID, PaymentID FROM GLHist"
                    " WHERE GLAccountID = 2"),
               QStringList{"2|1080|AR|Pmt|10000|7"});
-    EXPECT_EQ(rows("SELECT GLAccountID, SUM(Amount) / 10000.0 FROM GLActual GROUP BY GLAccountID ORDER BY 1"),
+    EXPECT_EQ(rows("SELECT GLAccountID, SUM(Amount3) / 10000.0 FROM GLActual GROUP BY GLAccountID ORDER BY 1"),
               (QStringList{"2|1080", "4|20", "5|-1100"}));
     const std::vector<bank::BankBookRow> book =
         bank::BankBook(db(), [](const QString&, qint64, qint64, const QString& d) { return d; }).rows(2);
@@ -106,8 +106,9 @@ TEST_F(PaymentPostingTest, TheVoucherMirrorsThePayablesPayment)
         const QStringList voucher = rows("SELECT Seq, GLAccountID, GLAmount / 10000.0 FROM JVDet ORDER BY Seq");
         EXPECT_EQ(voucher, c.voucher);
         EXPECT_EQ(rows("SELECT SUM(GLAmount) FROM JVDet"), QStringList{"0"});
-        if (QString::fromLatin1(c.writeOffAccount) == "1")
+        if (QString::fromLatin1(c.writeOffAccount) == "1") {
             EXPECT_EQ(rows("SELECT SubAccount1ID FROM JVDet WHERE GLAccountID = 1"), QStringList{"1"});
+        }
     }
 }
 
