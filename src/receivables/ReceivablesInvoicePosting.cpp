@@ -56,7 +56,7 @@ public:
                   "I.TaxableAmtCode1, I.TaxableAmount1, I.TaxableAmtCode2, I.TaxableAmount2,"
                   " I.TaxableAmtCode3, I.TaxableAmount3,\n"
                   "C.CurrencyID, C.ExchangeRate, GA.GLAccountID, GX.GLAccountID, T1.TaxGLAccountID,"
-                  " T2.TaxGLAccountID\n"
+                  " T2.TaxGLAccountID, I.ReturnAmount\n"
                   "FROM ARInv I\n"
                   "LEFT JOIN Currency C ON C.CurrencyID = I.CurrencyID\n"
                   "LEFT JOIN GLAccnt GA ON GA.GLAccountID = C.ARGLAccountID AND GA.DeletedAt IS NULL\n"
@@ -66,7 +66,7 @@ public:
                   "WHERE I.ARInvoiceID = :id"),
           lines_(db,
                  "SELECT D.Seq, D.ItemID, D.Quantity, D.UnitPrice, IT.UnitWgtGross, IT.WgtAvgCost, IT.StandardCost,\n"
-                 "T.Inventory, T.CostingMethod\n"
+                 "T.Inventory, T.CostingMethod, D.TaxCodes\n"
                  "FROM ARInvDet D\n"
                  "LEFT JOIN Item IT ON IT.ItemID = D.ItemID\n"
                  "LEFT JOIN ItemType T ON T.ItemTypeID = IT.ItemTypeID\n"
@@ -106,6 +106,8 @@ public:
         const std::optional<int64_t> exchange = core::optionalId(header_, 22);
         const std::optional<int64_t> tax1Account = core::optionalId(header_, 23);
         const std::optional<int64_t> tax2Account = core::optionalId(header_, 24);
+        // The returns posted against the invoice (see sales::SalesReturnPosting).
+        const db::Money returned = header_.isNull(25) ? db::Money() : header_.getMoney(25);
         header_.reset();
 
         const QString& no = inv.invoiceNo;
@@ -171,6 +173,13 @@ public:
                 const int costColumn = costing == 1 ? 5 : 6;
                 const db::Money unitCost = lines_.isNull(costColumn) ? db::Money() : lines_.getMoney(costColumn);
                 const db::Money amount = lineAmount(qty, price, weight).value_or(db::Money());
+                // A returned line (negative, added by a return) is the return's to post: its voucher
+                // and stock went or go in with the return. The invoice posts what was sold, so its
+                // taxes are those of the buckets before the returns.
+                if (!returned.isZero() && qty && *qty < 0) {
+                    buckets.addLine(lines_.getText(9), -amount);
+                    continue;
+                }
 
                 if (itemId == 0) {
                     // A line without an item (a note) carries no amount of its own.
@@ -215,7 +224,7 @@ public:
                                                   "default")));
                 credit({*dflt, {}, {}, {}}, shipping);
             }
-            add({*receivable, {}, {}, {}}, inv.amount);
+            add({*receivable, {}, {}, {}}, inv.amount + returned);
             if (!diff.isZero()) {
                 if (!exchange)
                     throw core::DocumentRefused(
@@ -225,6 +234,9 @@ public:
         } catch (const db::MoneyOverflow&) {
             lines_.reset();
             throw core::DocumentRefused(no, reason(QStringLiteral("jumlahnya melebihi batas yang dapat diposting")));
+        } catch (const TooManyTaxes&) {
+            lines_.reset();
+            throw core::DocumentRefused(no, reason(QStringLiteral("totalnya tidak sama dengan rinciannya")));
         }
 
         db::Money sum;
