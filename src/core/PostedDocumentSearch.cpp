@@ -57,7 +57,7 @@ PostedDocumentSearch::PostedDocumentSearch(db::Database& db, const Kind& kind, Q
 
 qint64 PostedDocumentSearch::documentId() const { return currentKey().toLongLong(); }
 
-void PostedDocumentSearch::setDocumentId(qint64 id) { setKey(id == 0 ? QVariant() : QVariant(id)); }
+void PostedDocumentSearch::setDocumentId(qint64 id) { setKey(id < 0 ? QVariant() : QVariant(id)); }
 
 void PostedDocumentSearch::setPartyFilter(qint64 partyId)
 {

@@ -7,6 +7,7 @@
 #include "platform/db/Clock.h"
 #include "platform/db/DbError.h"
 #include "receivables/CustomerBalance.h"
+#include "receivables/LineAmount.h"
 #include "receivables/SaleBooking.h"
 
 namespace receivables {
@@ -43,7 +44,7 @@ public:
                   "I.TaxableAmtCode1, I.TaxableAmount1, I.TaxableAmtCode2, I.TaxableAmount2,"
                   " I.TaxableAmtCode3, I.TaxableAmount3,\n"
                   "C.CurrencyID, C.ExchangeRate, GA.GLAccountID, GX.GLAccountID, T1.TaxGLAccountID,"
-                  " T2.TaxGLAccountID\n"
+                  " T2.TaxGLAccountID, I.ReturnAmount\n"
                   "FROM ARInv I\n"
                   "LEFT JOIN Currency C ON C.CurrencyID = I.CurrencyID\n"
                   "LEFT JOIN GLAccnt GA ON GA.GLAccountID = C.ARGLAccountID AND GA.DeletedAt IS NULL\n"
@@ -54,7 +55,7 @@ public:
           // A line made from a shipment line as it was shipped is priced by the lots stored there.
           lines_(db,
                  "SELECT D.Seq, D.ItemID, D.Quantity, D.UnitPrice, IT.UnitWgtGross, IT.WgtAvgCost, IT.StandardCost,\n"
-                 "T.Inventory, T.CostingMethod, D.WarehouseID, SD.QtyLot1\n"
+                 "T.Inventory, T.CostingMethod, D.WarehouseID, SD.QtyLot1, D.TaxCodes\n"
                  "FROM ARInvDet D\n"
                  "JOIN ARInv I ON I.ARInvoiceID = D.ARInvoiceID\n"
                  "LEFT JOIN Item IT ON IT.ItemID = D.ItemID\n"
@@ -99,6 +100,8 @@ public:
         sale.exchange = core::optionalId(header_, 22);
         sale.tax1Account = core::optionalId(header_, 23);
         sale.tax2Account = core::optionalId(header_, 24);
+        // The returns posted against the invoice (see sales::SalesReturnPosting).
+        const db::Money returned = header_.isNull(25) ? db::Money() : header_.getMoney(25);
         header_.reset();
 
         const QString& no = inv.invoiceNo;
@@ -118,9 +121,31 @@ public:
                                       optionalMoney(lines_, 6));
             l.warehouseId = lines_.isNull(9) ? 0 : lines_.getInt(9);
             if (!lines_.isNull(10)) l.lots = lines_.getDouble(10);
+            // A returned line (negative, added by a return) is the return's to post: its voucher
+            // and stock went or go in with the return. The invoice posts what was sold, so its
+            // taxes are those of the buckets before the returns.
+            if (!returned.isZero() && l.quantity && *l.quantity < 0) {
+                try {
+                    sale.buckets.addLine(lines_.getText(11),
+                                         -lineAmount(l.quantity, l.unitPrice, l.unitWgtGross).value_or(db::Money()));
+                } catch (const db::MoneyOverflow&) {
+                    lines_.reset();
+                    throw core::DocumentRefused(no, reason(QStringLiteral("jumlahnya melebihi batas yang dapat diposting")));
+                } catch (const TooManyTaxes&) {
+                    lines_.reset();
+                    throw core::DocumentRefused(no, reason(QStringLiteral("totalnya tidak sama dengan rinciannya")));
+                }
+                continue;
+            }
             sale.lines.push_back(l);
         }
         lines_.reset();
+        // Receivables carry what was sold; the returns take theirs back in their own vouchers.
+        try {
+            sale.amount = inv.amount + returned;
+        } catch (const db::MoneyOverflow&) {
+            throw core::DocumentRefused(no, reason(QStringLiteral("jumlahnya melebihi batas yang dapat diposting")));
+        }
 
         ledger::JVDocument& jv = inv.jv;
         jv.GLYear = inv.glYear;
