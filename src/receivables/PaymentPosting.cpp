@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/ExchangeConversion.h"
+#include "inventory/ItemAccounts.h"
 #include "ledger/JVWriter.h"
 #include "ledger/PeriodTest.h"
 #include "platform/db/DbError.h"
@@ -200,14 +201,7 @@ private:
         jv.links.PaymentID = key.toLongLong();
         const auto line = [&jv](int64_t account, db::Money amount, std::optional<int64_t> sub1 = {},
                                 std::optional<int64_t> sub2 = {}, std::optional<int64_t> sub3 = {}) {
-            if (amount.isZero()) return;
-            ledger::JVLine l;
-            l.GLAccountID = account;
-            l.SubAccount1ID = sub1;
-            l.SubAccount2ID = sub2;
-            l.SubAccount3ID = sub3;
-            l.GLAmount = amount;
-            jv.lines.push_back(l);
+            if (!amount.isZero()) jv.lines.push_back(inventory::voucherLine({account, sub1, sub2, sub3}, amount));
         };
         db::Money balance;
         try {

@@ -106,7 +106,8 @@ public:
                   "WHERE S.ShipmentID = :ShipmentID"),
           lines_(db,
                  "SELECT S.Seq, S.QtyShipped, S.ItemID, S.UnitPrice, S.UnitCost, S.TaxCodes, S.ItemOvDesc,"
-                  S.WarehouseID, I.UnitWgtGross, IT.Inventory, S.QtyLot1, IT.CostingMethod, I.WgtAvgCost, I.StandardCost\n"
+                 " S.WarehouseID, I.UnitWgtGross, IT.Inventory, S.QtyLot1, IT.CostingMethod, I.WgtAvgCost,"
+                 " I.StandardCost\n"
                  "FROM ShipDet S\n"
                  "LEFT OUTER JOIN Item I ON I.ItemID = S.ItemID\n"
                  "LEFT OUTER JOIN ItemType IT ON IT.ItemTypeID = I.ItemTypeID\n"
