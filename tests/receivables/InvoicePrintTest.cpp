@@ -272,8 +272,9 @@ TEST_F(InvoicePrintTest, AReprintAsksNothingAndChangesNothing)
 
 TEST_F(InvoicePrintTest, AFirstPrintPostsTheInvoiceWhereTheCompanySaysSoAndTheBalanceRisesOnce)
 {
-    companyPostingAccounts();
-    db().exec("UPDATE Company SET AutoCreateAR = 1");
+    db().exec(
+        "UPDATE Company SET DfltSalesGLAccountID = 4, DfltCOGSGLAccountID = 8, DfltInventoryGLAccountID = 9;"
+        "UPDATE Company SET AutoCreateAR = 1");
     core::Session::current().company().load(db());
     prompter.answers.push_back(services::mrYes);
     printInvoice(2, [](TfrmARInvoicesPrint& d) {
