@@ -224,9 +224,11 @@ TEST_F(POReturnFormTest, TheLinesOfReceiptZeroAreOfferedByTypingAndDoubleClick)
     chooseReceipt(*w, 0);
     EXPECT_EQ(w->header().asString("ReceiptNo"), "1001");
     ASSERT_EQ(w->receiptLines().recordCount(), 1);
-    auto* grid = w->linesGrid();
+    auto* grid = w->findChild<QTableView*>("DBGrid1");
+    ASSERT_NE(grid, nullptr);
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->lines()->append();
     grid->setFocus();
     grid->setCurrentIndex(grid->model()->index(0, TfrmPOReturn::VItemNoColumn));
     QTest::keyClick(grid, Qt::Key_G);

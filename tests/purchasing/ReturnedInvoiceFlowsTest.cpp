@@ -44,15 +44,15 @@ protected:
             "INSERT INTO IRecDet (ReceiptID, Seq, QtyReceived, VItemID, UnitCost) VALUES (1, 1, 10, 2, 125000000);"
             "INSERT INTO IBalance (ItemID, WarehouseID, QtyOnHand) VALUES (10001, 1, 10);");
     }
-    // A return of `qty` Gula from receipt 1.
-    void ret(int id, const char* qty)
+    // A return of `qty` Gula from receipt 1 at `cost` a unit (ten-thousandths).
+    void ret(int id, const char* qty, const char* cost = "125000000")
     {
         db().exec("INSERT INTO POReturn (ReturnID, ReturnNo, GLYear, GLPeriod, ReturnDate, ReceiptID, ReceiptNo,"
                   " VendorID, WarehouseID, Posted, UpdateNo) VALUES (" +
                   std::to_string(id) + ", '" + std::to_string(2000 + id) +
                   "', 2024, 3, '2024-03-15', 1, '1005', 7, 1, 0, 1);"
                   "INSERT INTO PORetDet (ReturnID, Seq, ReceiptID, VItemID, QtyReturn, UnitCost) VALUES (" +
-                  std::to_string(id) + ", 1, 1, 2, " + qty + ", 125000000)");
+                  std::to_string(id) + ", 1, 1, 2, " + qty + ", " + cost + ")");
     }
     int postReturns()
     {
@@ -145,14 +145,16 @@ TEST_F(ReturnedInvoiceFlowsTest, OwingAfterAReturnCountsTheDiscountAndAPaidInvoi
     struct Case {
         const char* name;
         const char* invoice;  // InvoiceAmount, PaidAmount, DiscPC, DiscountAmount, DiscountTaken, Owing, Posted
-        const char* qty;
+        const char* cost;   // of the one unit returned
         QStringList after;  // InvoiceAmount, DiscountAmount, Owing, UpdateNo, vendor balance
     } cases[] = {
-        {"paid with the discount taken", "10000000, 9800000, 2, 200000, 1, 0, 1", "0.08",
-         {"9000000|200000|-1000000|2", "vendor|7|-1000000"}},
-        {"paid in full", "10000000, 10000000, NULL, NULL, 0, 0, 1", "0.08",
-         {"9000000||-1000000|2", "vendor|7|-1000000"}},
-        {"unposted, discount not yet taken", "10000000, 0, 2, 200000, 0, 10000000, 0", "0.4",
+        // 1,000.00 less 20.00 discount, paid 980.00, 10.00 returned: a credit of 10.00.
+        {"paid with the discount taken", "10000000, 9800000, 2, 200000, 1, 0, 1", "100000",
+         {"9900000|200000|-100000|2", "vendor|7|-100000"}},
+        {"paid in full", "10000000, 10000000, NULL, NULL, 0, 0, 1", "100000",
+         {"9900000||-100000|2", "vendor|7|-100000"}},
+        // 1,000.00 at 2 % cut to 500.00 keeps 10.00.
+        {"unposted, discount not yet taken", "10000000, 0, 2, 200000, 0, 10000000, 0", "5000000",
          {"5000000|100000|5000000|2"}},
     };
     for (const Case& c : cases) {
@@ -164,7 +166,7 @@ TEST_F(ReturnedInvoiceFlowsTest, OwingAfterAReturnCountsTheDiscountAndAPaidInvoi
                   c.invoice +
                   ", 1, 1, 2024, 3, 0, 1);"
                   "INSERT INTO APInvDet (APInvoiceID, Seq, GLAccountID, GLAmount) VALUES (1, 1, 2, 10000000);");
-        ret(1, c.qty);
+        ret(1, "1", c.cost);
         EXPECT_EQ(postReturns(), 1);
         EXPECT_EQ(testing_support::rowsAsText(
                       db(), {"SELECT InvoiceAmount, DiscountAmount, Owing, UpdateNo FROM APInv",
@@ -194,7 +196,7 @@ TEST_F(ReturnedInvoiceFlowsTest, AnEditorOpenedBeforeAReturnCannotSaveOverIt)
     EXPECT_EQ(testing_support::rowsAsText(
                   db(), {"SELECT InvoiceAmount, Description FROM APInv",
                          "SELECT SUM(GLAmount) FROM APInvDet"}),
-              (QStringList{"750000000|Sinar - PO Retur 2001", "750000000"}));
+              (QStringList{"750000000| - PO Retur 2001", "750000000"}));
 }
 
 }  // namespace

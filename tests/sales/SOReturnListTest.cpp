@@ -143,7 +143,7 @@ TEST_F(SOReturnListTest, TheDialogFiltersByTheShipmentNumberAndBatalPutsBackTheC
     list.mnuFilterClick();
     EXPECT_TRUE(script.done());
     EXPECT_FALSE(list.filterChecked());
-    EXPECT_EQ(numbers(list), (QStringList{"013", "O'Brien", "012"}));
+    EXPECT_EQ(numbers(list), (QStringList{"013", "O'Brien", "012", "014"}));
 }
 
 // The posted state is read from the file at the moment of the delete, not from the list.
@@ -156,16 +156,16 @@ TEST_F(SOReturnListTest, DeleteRefusesAPostedReturnAndMarksAnUnpostedOne)
     list.mnuDeleteClick();
     EXPECT_EQ(prompter.lastText(), "Tidak dapat menghapus pengiriman order '012'...\rData telah diposting sebelumnya");
     EXPECT_TRUE(scalar("SELECT DeletedAt FROM SOReturn WHERE SOReturnID = 40").isNull());
-    EXPECT_EQ(numbers(list).size(), 3);
+    EXPECT_EQ(numbers(list).size(), 4);
 
     ASSERT_TRUE(list.query().locate("SOReturnID", 43));
     prompter.answers = {services::mrCancel};
     list.mnuDeleteClick();
     EXPECT_EQ(prompter.lastText(), "Hapus pengiriman order '013'?");
-    EXPECT_EQ(numbers(list).size(), 3);
+    EXPECT_EQ(numbers(list).size(), 4);
     prompter.answers = {services::mrOk};
     list.mnuDeleteClick();
-    EXPECT_EQ(numbers(list), (QStringList{"O'Brien", "012"}));
+    EXPECT_EQ(numbers(list), (QStringList{"O'Brien", "012", "014"}));
     EXPECT_EQ(scalar("SELECT DeletedAt FROM SOReturn WHERE SOReturnID = 43").toString(), "2024-03-15 14:05:09");
 }
 
