@@ -31,7 +31,7 @@ protected:
             " (10, '1310', 'Piutang Dagang', 1, 0), (11, '4000', 'Penjualan Barang', 3, 0),"
             " (12, '4110', 'Retur Penjualan', 3, 0), (13, '2130', 'PPN Keluaran', 2, 0),"
             " (14, '1500', 'Persediaan', 1, 0), (15, '5000', 'HPP', 4, 0);"
-            "UPDATE Currency SET ARGLAccountID = 10 WHERE CurrencyID = 1;"
+            "UPDATE Currency SET ARGLAccountID = 10, DfltWriteOffGLAccountID = 4 WHERE CurrencyID = 1;"
             "UPDATE Tax SET Rate = 10, TaxGLAccountID = 13 WHERE TaxID = 1;"
             "UPDATE Company SET DfltSalesGLAccountID = 11, DfltSalesReturnGLAccountID = 12,"
             " DfltInventoryGLAccountID = 14, DfltCOGSGLAccountID = 15;"
