@@ -1,11 +1,11 @@
 // Posting customers' payments: 2,000 (and 20,000) unposted payments applied to one, two or
-// three posted invoices each (a third of each), spread over 200 customers, counted and posted
-// in one run as the payment posting dialog does it: each claimed with its guarded update, its
-// invoices read and written as they stand, one ledger-history line written through the
-// ledger-line writer, the customers' balances written once per customer at the end. Run into a
-// file without ledger history and into one already holding a million history lines. The company
-// file has the full schema, every index included. Runs on the posting harness (x_bare_insert,
-// x_growth).
+// three posted invoices each (a third of each, with a discount and a write-off on every line),
+// spread over 200 customers, counted and posted in one run as the payment posting dialog does it:
+// each claimed with its guarded update, its invoices read and written as they stand, one balanced
+// journal voucher written through the journal-voucher writer, the customers' balances written
+// once per customer at the end. Run into a file without ledger history and into one already
+// holding a million history lines. The company file has the full schema, every index included.
+// Runs on the posting harness (x_bare_insert, x_growth).
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
@@ -22,9 +22,11 @@ std::unique_ptr<db::Database> companyWithPayments(const QString& path, int payme
     db::Transaction tx(*db);
     db->exec(
         "INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType) VALUES"
-        " (1, '1100', 'Bank', 1), (2, '1300', 'Piutang', 1);"
+        " (1, '1100', 'Bank', 1), (2, '1300', 'Piutang', 1), (3, '4200', 'Diskon', 3), (4, '6900', 'Penghapusan', 4),"
+        " (5, '7100', 'Selisih kurs', 4);"
         "INSERT INTO Currency (CurrencyID, CurrencyName, ExchangeRate, APGLAccountID, ARGLAccountID, APDiscGLAccountID,"
-        " ARDiscGLAccountID) VALUES (1, 'Rupiah', 1, 2, 2, 2, 2);"
+        " ARDiscGLAccountID, DfltWriteOffGLAccountID, GainLossExchangeGLAccntID) VALUES (1, 'Rupiah', 1, 2, 2, 3, 3, 4,"
+        " 5);"
         "INSERT INTO Bank (BankID, BankName, BankGLAccountID, CurrencyID) VALUES (1, 'BCA', 1, 1)");
     db->exec(
         "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 199)\n"
@@ -52,7 +54,7 @@ std::unique_ptr<db::Database> companyWithPayments(const QString& path, int payme
         db->prepare(
               "INSERT INTO ARInvPmt (ARInvoiceID, PaymentID, Seq, PaymentAmount, DiscTakenAmount, WriteOffAmount,"
               " WriteOffGLAccountID)\n"
-              "SELECT (PaymentID - 1) * 3 + :seq, PaymentID, :seq, 900000, 50000, 50000, 2 FROM ARPmt"
+              "SELECT (PaymentID - 1) * 3 + :seq, PaymentID, :seq, 900000, 50000, 50000, 4 FROM ARPmt"
               " WHERE PaymentID % 3 + 1 >= :seq")
             .bind(":seq", seq)
             .exec();

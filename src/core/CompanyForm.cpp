@@ -39,7 +39,7 @@ std::function<bool(QWidget* parent)> TfrmCompany::yearEndStep;
 namespace {
 
 const char* const accountFields[] = {"DfltSalesGLAccountID", "DfltCOGSGLAccountID", "DfltInventoryGLAccountID",
-                                     "MfgGainLossGLAccntID", "DfltResourceGLAccntID"};
+                                     "MfgGainLossGLAccntID", "DfltResourceGLAccntID", "DfltSalesReturnGLAccountID"};
 // The sales account's message has no full stop, as it always had; the production accounts
 // say what every account field says.
 const char* const accountMissing[] = {"Kode akun tidak ditemukan", "Kode akun tidak ditemukan.",
@@ -376,8 +376,9 @@ void TfrmCompany::buildBooksGroup(QWidget* page)
     grid->addWidget(btnCurrencies, row, 4);
     ++row;
 
-    const char* captions[] = {"Penjualan:", "HPP:", "Inventori:", "Selisih Produksi:", "Sumber Daya:"};
-    const char* names[] = {"SalesAccount", "COGSAccount", "InventoryAccount", "MfgGainLossAccount", "ResourceAccount"};
+    const char* captions[] = {"Penjualan:", "HPP:", "Inventori:", "Selisih Produksi:", "Sumber Daya:", "Retur Penjualan:"};
+    const char* names[] = {"SalesAccount", "COGSAccount", "InventoryAccount", "MfgGainLossAccount", "ResourceAccount",
+                           "SalesReturnAccount"};
     for (int i = 0; i < Accounts; ++i) {
         account[i] = new core::AccountNumberField(*this, QString::fromLatin1(accountFields[i]),
                                                   QString::fromLatin1(names[i]), grpBooks);

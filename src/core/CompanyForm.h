@@ -58,7 +58,7 @@ public:
     QPushButton* btnCurrencies;
     // Default accounts: sales, cost of goods sold, inventory, production differences and
     // production resources.
-    enum Account { Sales, COGS, Inventory, MfgGainLoss, Resource, Accounts };
+    enum Account { Sales, COGS, Inventory, MfgGainLoss, Resource, SalesReturn, Accounts };
     core::AccountNumberField* account[Accounts];
     QLineEdit* edAccount[Accounts];
     QComboBox* cboAccount[Accounts];

@@ -8,7 +8,7 @@ namespace {
 
 // Identifiers the first rows point at.
 constexpr int CashAccount = 1, BankAccount = 2, ARAccount = 3, ARExchangeAccount = 4, InventoryAccount = 5,
-              APAccount = 15, SalesTaxAccount = 16, SalesAccount = 21, SalesDiscountAccount = 24, COGSAccount = 27,
+              APAccount = 15, SalesTaxAccount = 16, SalesAccount = 21, SalesReturnAccount = 23, SalesDiscountAccount = 24, COGSAccount = 27,
               PurchaseDiscountAccount = 29, MfgLossAccount = 33, ProductionMachineAccount = 45;
 constexpr int HomeCurrency = 1, CashBank = 1, MainBank = 2, FirstTax = 1, MainWarehouse = 1, FirstCarrier = 1,
               RetailPriceList = 1;
@@ -111,10 +111,10 @@ void writeFirstRows(db::Database& db, const NewCompany& c)
     db.prepare("INSERT INTO Company (CompanyNo, CompanyName, FiscalYear, AddressLine1, AddressLine2, AddressLine3,\n"
                "  APInvPONumbers, APInvDescriptions, DfltPriceListID, ARInvoiceStyle, ARInvoiceCopies, ApplicationVersion,\n"
                "  DfltSalesGLAccountID, DfltCOGSGLAccountID, DfltInventoryGLAccountID, DefaultCurrencyID,\n"
-               "  MfgGainLossGLAccntID, DfltResourceGLAccntID)\n"
+               "  MfgGainLossGLAccntID, DfltResourceGLAccntID, DfltSalesReturnGLAccountID)\n"
                "VALUES (1, :CompanyName, :FiscalYear, :AddressLine1, :AddressLine2, :AddressLine3,\n"
                "  0, 0, :PriceList, 0, 1, :Version,\n"
-               "  :Sales, :COGS, :Inventory, :Currency, :MfgGainLoss, :Resource)")
+               "  :Sales, :COGS, :Inventory, :Currency, :MfgGainLoss, :Resource, :SalesReturn)")
         .bind(":CompanyName", c.companyName)
         .bind(":FiscalYear", c.fiscalYear)
         .bind(":AddressLine1", c.addressLine1)
@@ -128,6 +128,7 @@ void writeFirstRows(db::Database& db, const NewCompany& c)
         .bind(":Currency", HomeCurrency)
         .bind(":MfgGainLoss", MfgLossAccount)
         .bind(":Resource", ProductionMachineAccount)
+        .bind(":SalesReturn", SalesReturnAccount)
         .exec();
 
     auto bank = db.prepare("INSERT INTO Bank (BankID, BankName, BankGLAccountID, CurrencyID)\n"

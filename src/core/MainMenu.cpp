@@ -282,7 +282,7 @@ const std::vector<ModuleEntryDef>& moduleEntries()
         {"mnuShipmentsClick", "Shipments", "", "TfrmShipments", "frmShipments", K::ListOutstanding,
          "WHERE InvoiceNo is null AND S.DeletedAt IS NULL", "frmShipmentsFilter"},
         {"mnuSOReturnClick", "SORetur", "", "TfrmSOReturns", "frmSOReturns", K::ListOutstanding,
-         "WHERE InvoiceNo is null AND S.DeletedAt IS NULL", "frmSOReturnsFilter"},
+         "WHERE COALESCE(S.Posted, 0) = 0 AND S.DeletedAt IS NULL", "frmSOReturnsFilter"},
         {"mnuSOReportsClick", "SOReports", "Sales Order Reports", "TfrmSOReports", "frmSOReports", K::Report, "",
          nullptr},
         {"mnuSalesHistoryClick", "SalesHistory", "Sales History", "TfrmSalesHistory", "frmSalesHistory", K::FilterFirst,

@@ -56,7 +56,7 @@ bool PostedDocumentSearch::offered(const db::Record& r) const
 
 qint64 PostedDocumentSearch::documentId() const { return currentKey().toLongLong(); }
 
-void PostedDocumentSearch::setDocumentId(qint64 id) { setKey(id == 0 ? QVariant() : QVariant(id)); }
+void PostedDocumentSearch::setDocumentId(qint64 id) { setKey(id < 0 ? QVariant() : QVariant(id)); }
 
 void PostedDocumentSearch::setPartyFilter(qint64 partyId)
 {

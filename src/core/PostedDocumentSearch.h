@@ -41,7 +41,7 @@ public:
     PostedDocumentSearch(db::Database& db, const Kind& kind, QWidget* parent = nullptr);
 
     // The current row's document. Writing it moves to it, or to the first row when it is not
-    // offered.
+    // offered or below 0 (none: 0 is a document's identifier like any other).
     qint64 documentId() const;
     void setDocumentId(qint64 id);
 

@@ -92,6 +92,7 @@ const std::vector<RightsTab>& rightsTabs()
          true,
          {{"Order Penjualan", "SalesOrders", false},
           {"Pengiriman", "Shipments", true},
+          {"Retur", "SORetur", true},
           {"Laporan", "SOReports", true}}},
         {"Bank/Kas",
          true,
@@ -118,7 +119,7 @@ const std::vector<const char*>& newUserRights()
         "Items",       "PriceLists",    "Prices",        "PhysicalCount", "InvAdjustments", "InvReports",
         "ItemTypes",   "Warehouses",    "InvTotals",     "InvHistory",   "SalesHistory",   "SalesReports",
         "SalesOrders", "Shipments",     "SOReports",     "Carriers",     "PurchaseOrders", "InvReceipts",
-        "POReports",   "VendorItems",   "BankIn",        "BankOut",
+        "POReports",   "VendorItems",   "BankIn",        "BankOut",       "SORetur",
     };
     return rights;
 }

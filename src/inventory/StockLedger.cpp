@@ -28,6 +28,7 @@ static const char* linkColumn(StockLink link)
     case StockLink::ARInvoice: return "ARInvoiceID";
     case StockLink::POReturn: return "POReturnID";
     case StockLink::SOReturn: return "SOReturnID";
+    case StockLink::Shipment: return "ShipmentID";
     }
     return "AdjustmentID";
 }

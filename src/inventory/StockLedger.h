@@ -18,6 +18,7 @@
 // | sales return posting        | Return (6)      | returned, positive     | line's unit price | SOReturnID   | on hand + q                          |
 // | receivables invoice posting | Sale (2)        | invoiced, positive     | line's unit cost  | ARInvoiceID  | takeOffInvoiced(q, shipped q)        |
 // | shipment posting            | no history row  |                        |                   |              | shipped + q                          |
+// | cash sale of a shipment     | Sale (2)        | shipped, positive      | item's unit cost  | ShipmentID   | on hand − q                          |
 //
 // Types 2 and 5 are stored positive and mean a decrease; type 6 is positive and means a
 // decrease with `POReturnID`, an increase with `SOReturnID`. A missing balance row is inserted
@@ -49,7 +50,7 @@ enum class StockMove : int {
 };
 
 // The document a history row comes from: each kind has its own column.
-enum class StockLink { Receipt, Adjustment, ARInvoice, POReturn, SOReturn };
+enum class StockLink { Receipt, Adjustment, ARInvoice, POReturn, SOReturn, Shipment };
 
 // A quantity as the schema stores it: empty is allowed and counts as 0 in every balance.
 using Quantity = std::optional<double>;

@@ -14,10 +14,12 @@
 #include "inventory/ItemAccounts.h"
 #include "ledger/AccountLineColumns.h"
 #include "ledger/PeriodTest.h"
+#include "payables/InvoiceReduction.h"
 #include "payables/InvoiceRules.h"
 #include "payables/VendorSearchForm.h"
 #include "payables/VendorsForm.h"
 #include "platform/db/Clock.h"
+#include "platform/db/DbError.h"
 #include "platform/db/RowWriter.h"
 #include "platform/ui/Binders.h"
 #include "platform/ui/DatasetModel.h"
@@ -188,6 +190,21 @@ bool TfrmAPInvoice::AddInvoiceRecipt(qint64 AReceiptId)
         built.push_back(b);
     }
     if (!built.empty() && fees > db::Money()) built.push_back({built.back().seq + 1, built.back().account, fees});
+    // The returns already posted against the receipt wrote no voucher: the invoice carries them.
+    std::vector<payables::InvoiceReduction::Line> returned;
+    try {
+        returned = payables::postedReturnLines(db, AReceiptId);
+    } catch (const db::DbError&) {
+        throw;
+    } catch (const std::runtime_error& e) {
+        throw ui::InputError(QString::fromStdString(e.what()));
+    }
+    db::Money returnedTotal;
+    for (const payables::InvoiceReduction::Line& r : returned) {
+        const int seq = built.empty() ? 1 : built.back().seq + 1;
+        built.push_back({seq, {r.GLAccountID, r.SubAccount1ID, r.SubAccount2ID, r.SubAccount3ID}, -r.amount});
+        returnedTotal += r.amount;
+    }
 
     db::Query& h = header();
     h.edit();
@@ -215,6 +232,10 @@ bool TfrmAPInvoice::AddInvoiceRecipt(qint64 AReceiptId)
         NextDetailLineNo = std::max(NextDetailLineNo, b.seq + 1);
     }
     h.setValue(QStringLiteral("InvoiceAmount"), total);
+    if (returnedTotal.isZero())
+        h.clearValue(QStringLiteral("ReturnAmount"));
+    else
+        h.setValue(QStringLiteral("ReturnAmount"), returnedTotal);
     if (l.recordCount() > 0) l.first();
     showState();
     return true;

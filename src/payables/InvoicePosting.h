@@ -11,10 +11,13 @@
 // unconverted, and the difference on the currency's exchange gain-and-loss account. The
 // vendors' balances are written once per vendor at the end of the run.
 //
+// A purchase return before the posting left its negative lines on the invoice
+// (payables::InvoiceReduction): they credit inventory here, and the lowered amount is what the
+// vendor's balance takes.
+//
 // An invoice is given back (left unposted, as it was counted) and named when its voucher could
 // not balance or would post to no account: no lines, lines that do not add up to the invoice
-// amount (a purchase return lowers an unposted invoice's amount after its save), a line
-// without an account, a currency without a payables account (or without an exchange account
+// amount, a line without an account, a currency without a payables account (or without an exchange account
 // where the conversion leaves a difference), a period outside 1 to 12, or amounts beyond the
 // accepted range.
 

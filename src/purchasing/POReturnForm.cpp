@@ -211,6 +211,9 @@ void TfrmPOReturn::buildLines()
     linesModel()->addColumn(QStringLiteral("ItemDescription"), QStringLiteral("Deskripsi"), 250);
     linesModel()->addColumn(UnitCost, QStringLiteral("Harga"), 100);
     linesModel()->addColumn(QStringLiteral("ExtAmount"), QStringLiteral("Subtotal"), 110);
+    // Typing, "..." and a double click in the item's columns choose among the receipt's lines.
+    setPickColumns({VItemNoColumn, DescriptionColumn}, VItemID,
+                   [this](int column, QChar typed) { pickVendorItem(column, typed); });
     auto* dropDown = new ui::PickButtonDelegate(linesGrid());
     for (int c : {int(VItemNoColumn), int(DescriptionColumn)}) {
         linesModel()->column(c).readOnly = true;

@@ -162,8 +162,10 @@ public:
         }
 
         r.invoice = invoices_.ofReceipt(r.receiptId);
-        // Against an unposted invoice the invoice carries the return into the ledger.
-        if (r.amount.isZero() || (r.invoice && !r.invoice->posted)) return r;
+        // Until its invoice reaches the ledger the receipt is not there either: the invoice made
+        // from it carries the return (as negative lines), so only a return on a posted invoice
+        // has a voucher of its own.
+        if (r.amount.isZero() || !r.invoice || !r.invoice->posted) return r;
         if (!payablesAccount)
             throw core::DocumentRefused(r.returnNo,
                                         reason(QStringLiteral("mata uang suppliernya tidak mempunyai akun hutang")));
@@ -285,8 +287,6 @@ ReturnPosting::Result ReturnPosting::post(const std::vector<core::CountedDocumen
                 if (r.jv) writer.write(*r.jv);
                 if (!r.invoice || r.amount.isZero()) return;
                 if (r.invoice->posted) balances.add(r.vendorId, -r.amount);
-                // A posted invoice paid beyond what the return leaves keeps its amount.
-                if (!r.invoice->lowersBy(r.amount)) return;
                 std::vector<payables::InvoiceReduction::Line> lines;
                 for (const ReturnLine& l : r.lines)
                     lines.push_back({l.account.GLAccountID, l.account.SubAccount1ID, l.account.SubAccount2ID,

@@ -11,10 +11,11 @@
 //     gain-and-loss account. Every amount comes from one set of cents-rounded line amounts, so
 //     the voucher always sums to 0; a return of amount 0 writes none;
 //   - against the receipt's posted invoice the vendor's balance drops by the return and the
-//     invoice is reduced when what was paid still fits; against an unposted invoice only the
-//     invoice is reduced and no voucher is written (its posting later credits inventory and
-//     counts the reduced amount into the balance, so nothing reaches the ledger twice);
-//     without an invoice nothing more happens.
+//     invoice is lowered, also below what was paid (it then owes a credit); against an unposted
+//     invoice only the invoice is lowered and no voucher is written (its posting later credits
+//     inventory and counts the lowered amount into the balance, so nothing reaches the ledger
+//     twice); without an invoice no voucher is written either: the invoice made from the
+//     receipt later is net of the posted returns (payables::postedReturnLines).
 // A return that cannot be posted (a vendor item gone, an item or currency without its account,
 // a voucher the ledger would refuse) is left unposted and named in the run's one message.
 

@@ -20,13 +20,13 @@
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/MasterNumberBox.h"
 #include "platform/ui/Messages.h"
+#include "receivables/ReceivablesInvoicePosting.h"
 #include "platform/ui/PickButtonDelegate.h"
 #include "platform/ui/WindowParts.h"
 #include "receivables/ARInvoiceBalanceForm.h"
 #include "receivables/CustomerForm.h"
 #include "receivables/CustomerSearchForm.h"
 #include "receivables/CustomersForm.h"
-#include "receivables/InvoiceBalancePosting.h"
 #include "receivables/InvoiceCustomer.h"
 #include "receivables/InvoiceNumbering.h"
 #include "receivables/InvoiceTotals.h"
@@ -566,10 +566,20 @@ void TfrmARInvoice::headerBeforePost()
 
 void TfrmARInvoice::documentWritten()
 {
-    // Where the company posts invoices on saving, the customer's balance rises with the
-    // invoice in the same transaction; an invoice posted already is never posted again.
+    // Where the company posts invoices on saving, the invoice is posted whole (voucher, stock,
+    // balance) in the same transaction; an invoice posted already is never posted again. One
+    // the posting refuses is saved unposted and the reason is told after the save.
+    postingMessage_.clear();
     if (isPosted() || !core::Session::current().company().flag(QStringLiteral("AutoCreateAR"))) return;
-    receivables::InvoiceBalancePosting(header().database()).post(header().value(QStringLiteral("ARInvoiceID")));
+    postingMessage_ = receivables::ReceivablesInvoicePosting(header().database())
+                          .postOne(header().value(QStringLiteral("ARInvoiceID")).toLongLong())
+                          .message();
+}
+
+void TfrmARInvoice::afterSave(bool inserted)
+{
+    core::DocumentEditor::afterSave(inserted);
+    if (!postingMessage_.isEmpty()) ui::showInformation(std::exchange(postingMessage_, QString()), this);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -93,10 +93,14 @@ protected:
     void headerBeforePost() override;
     void lineBeforePost(db::Dataset& lines) override;
     void documentWritten() override;
+    void afterSave(bool inserted) override;
     QString postedMessage() const override;
     void enterInGrid() override;
 
 private:
+    // What the posting at save refused, told once the save is done.
+    QString postingMessage_;
+
     void buildHeader();
     void buildLines();
     void newInvoice(db::Dataset& header);

@@ -29,7 +29,6 @@
 #include "receivables/ARListReports.h"
 #include "receivables/CustomerForm.h"
 #include "receivables/CustomerParty.h"
-#include "receivables/InvoiceBalancePosting.h"
 #include "receivables/ReceivablesInvoicePosting.h"
 
 namespace {
@@ -137,14 +136,15 @@ TfrmARInvoices::TfrmARInvoices(db::Database& db, QWidget* parent) : ui::ListWind
     mnuSortInvoiceNo = addSortEntry(QStringLiteral("mnuSortInvoiceNo"), QStringLiteral("No. Invoice"),
                                     QStringLiteral("ORDER BY InvoiceNo"));
     mnuOutstanding->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    // The full posting of the printed invoices (voucher and stock) and then the journal posting;
-    // the popup's "Posting..." is the short posting of the chosen invoice.
+    // The posting of every printed invoice and then the journal posting; the popup's entry
+    // posts the chosen invoice alone. Both post whole (voucher, stock, balance).
     mnuPost->setVisible(true);
+    mnuPost->setText(QStringLiteral("&Posting Semua Faktur Tercetak..."));
 
     mnuCopy = ui::namedAction(this, "mnuCopy", QStringLiteral("&Copy"));
     mnuCustomer = ui::namedAction(this, "mnuCustomer", QStringLiteral("&Konsumen"));
     mnuPayments = ui::namedAction(this, "mnuPayments", QStringLiteral("&Pembayaran"));
-    mnuPopupPost = ui::namedAction(this, "mnuPopupPost", QStringLiteral("Posting..."));
+    mnuPopupPost = ui::namedAction(this, "mnuPopupPost", QStringLiteral("Posting Faktur Terpilih"));
     mnuEMail = ui::namedAction(this, "mnuEMail", QStringLiteral("E-Mail"));
     mnuPhone = ui::namedAction(this, "mnuPhone", QStringLiteral("Telpon"));
     mnuPrintInvoice = ui::namedAction(this, "mnuPrintInvoice", QStringLiteral("Cetak Faktur/Invoice Terpilih"));
@@ -256,10 +256,14 @@ void TfrmARInvoices::mnuPopupPostClick()
     if (!hasRow() || query().asBool(QStringLiteral("Posted"))) return;
     guarded([&] {
         ui::WaitCursor wait;
-        const bool posted = receivables::InvoiceBalancePosting(query().database()).post(currentKey());
+        const receivables::ReceivablesInvoicePosting::Result r =
+            receivables::ReceivablesInvoicePosting(query().database()).postOne(currentKey().toLongLong());
         rerunQuery();
         wait.release();
-        if (!posted) ui::showInformation(receivables::ReceivablesInvoicePosting::skipMessage(), this);
+        const QString message = r.posted == 0 && r.refused.empty()
+                                    ? receivables::ReceivablesInvoicePosting::skipMessage()
+                                    : r.message();
+        if (!message.isEmpty()) ui::showInformation(message, this);
     });
 }
 
@@ -332,7 +336,9 @@ void TfrmARInvoices::mnuPrintInvoiceClick()
         // An invoice another user changed meanwhile was left unmarked (and said so): it is not
         // posted either.
         TfrmARInvoicesPost posting(db);
-        if (posting.PostingARInvoice(id)) rerunQuery();
+        const receivables::ReceivablesInvoicePosting::Result r = posting.PostingARInvoice(id);
+        if (r.posted > 0) rerunQuery();
+        if (!r.message().isEmpty()) ui::showInformation(r.message(), this);
     });
 }
 

@@ -1,7 +1,5 @@
 #include "receivables/ARInvoicesPostForm.h"
 
-#include "receivables/InvoiceBalancePosting.h"
-
 TfrmARInvoicesPost::TfrmARInvoicesPost(db::Database& db, QWidget* parent)
     : core::DocumentPostingDialog(db, QStringLiteral("ARInv"), QStringLiteral("ARInvoiceID"),
                                   receivables::ReceivablesInvoicePosting::scope(), {}, parent),
@@ -25,14 +23,14 @@ ui::PostingOutcome TfrmARInvoicesPost::post(const std::function<void()>& step)
     }
 }
 
-bool TfrmARInvoicesPost::PostingARInvoice(qint64 arInvoiceId)
+receivables::ReceivablesInvoicePosting::Result TfrmARInvoicesPost::PostingARInvoice(qint64 arInvoiceId)
 {
     db::Database& db = database();
     db::Statement printed(db,
                           "SELECT 1 FROM ARInv WHERE ARInvoiceID = :id AND Posted = 0 AND Printed = 1"
                           " AND DeletedAt IS NULL AND IsBalance = 0");
     printed.bind(":id", int64_t(arInvoiceId));
-    if (!printed.step()) return false;
+    if (!printed.step()) return {};
     printed.reset();
-    return receivables::InvoiceBalancePosting(db).post(QVariant(arInvoiceId));
+    return posting_.postOne(arInvoiceId);
 }

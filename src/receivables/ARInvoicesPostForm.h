@@ -3,7 +3,7 @@
 // receivables::ReceivablesInvoicePosting. It counts the printed, unposted invoices when
 // created, brings an open invoice entry window forward instead of posting, and ends with one
 // message naming the invoices skipped and those left unposted. PostingARInvoice posts one
-// invoice to its customer's balance only (after its first print).
+// invoice whole, after its first print.
 
 #include <memory>
 
@@ -15,10 +15,10 @@ class TfrmARInvoicesPost : public core::DocumentPostingDialog {
 public:
     explicit TfrmARInvoicesPost(db::Database& db, QWidget* parent = nullptr);
 
-    // The printed, unposted invoice `arInvoiceId` marked posted and its amount added to its
-    // customer's balance, without voucher or stock, in one transaction; false when there is no
-    // such invoice (or another user posted or changed it meanwhile).
-    bool PostingARInvoice(qint64 arInvoiceId);
+    // The printed, unposted invoice `arInvoiceId` posted whole (voucher, stock, balance) in one
+    // transaction; nothing posted when there is no such invoice (or another user posted or
+    // changed it meanwhile), the invoice named when the posting refuses it.
+    receivables::ReceivablesInvoicePosting::Result PostingARInvoice(qint64 arInvoiceId);
 
 protected:
     ui::PostingOutcome post(const std::function<void()>& step) override;

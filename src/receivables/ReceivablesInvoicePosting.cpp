@@ -2,15 +2,13 @@
 
 #include <optional>
 
-#include "core/ExchangeConversion.h"
-#include "inventory/ItemAccounts.h"
 #include "inventory/StockLedger.h"
 #include "ledger/JVWriter.h"
 #include "platform/db/Clock.h"
 #include "platform/db/DbError.h"
 #include "receivables/CustomerBalance.h"
 #include "receivables/LineAmount.h"
-#include "receivables/TaxBuckets.h"
+#include "receivables/SaleBooking.h"
 
 namespace receivables {
 
@@ -21,23 +19,15 @@ QString reason(const QString& why)
     return QStringLiteral("Faktur berikut tidak diposting karena ") + why + QStringLiteral(": ");
 }
 
-struct StockedLine {
-    int seq = 0;
-    int itemId = 0;
-    inventory::Quantity quantity;
-    db::Money unitCost;
-};
-
 struct Invoice {
     QString invoiceNo;
     int64_t customerId = 0;
     db::Money amount;
     double rate = 0;
-    int warehouseId = 0;
     int glYear = 0, glPeriod = 0;
     QDate date;
     bool fromShipment = false;
-    std::vector<StockedLine> stocked;
+    std::vector<SoldStock> stocked;
     ledger::JVDocument jv;
 };
 
@@ -46,9 +36,7 @@ struct Invoice {
 class InvoiceReader {
 public:
     InvoiceReader(db::Database& db, inventory::StockLedger& stock)
-        : db_(db),
-          accounts_(db),
-          stock_(stock),
+        : booking_(db, stock, reason),
           header_(db,
                   "SELECT I.InvoiceNo, I.CustomerID, I.InvoiceAmount, I.GLYear, I.GLPeriod, I.WarehouseID,"
                   " I.InvoiceDate, I.SOInvoice, I.ShippingCost,\n"
@@ -56,7 +44,7 @@ public:
                   "I.TaxableAmtCode1, I.TaxableAmount1, I.TaxableAmtCode2, I.TaxableAmount2,"
                   " I.TaxableAmtCode3, I.TaxableAmount3,\n"
                   "C.CurrencyID, C.ExchangeRate, GA.GLAccountID, GX.GLAccountID, T1.TaxGLAccountID,"
-                  " T2.TaxGLAccountID\n"
+                  " T2.TaxGLAccountID, I.ReturnAmount\n"
                   "FROM ARInv I\n"
                   "LEFT JOIN Currency C ON C.CurrencyID = I.CurrencyID\n"
                   "LEFT JOIN GLAccnt GA ON GA.GLAccountID = C.ARGLAccountID AND GA.DeletedAt IS NULL\n"
@@ -64,12 +52,16 @@ public:
                   "LEFT JOIN Tax T1 ON T1.TaxID = I.Tax1ID\n"
                   "LEFT JOIN Tax T2 ON T2.TaxID = I.Tax2ID\n"
                   "WHERE I.ARInvoiceID = :id"),
+          // A line made from a shipment line as it was shipped is priced by the lots stored there.
           lines_(db,
                  "SELECT D.Seq, D.ItemID, D.Quantity, D.UnitPrice, IT.UnitWgtGross, IT.WgtAvgCost, IT.StandardCost,\n"
-                 "T.Inventory, T.CostingMethod\n"
+                 "T.Inventory, T.CostingMethod, D.WarehouseID, SD.QtyLot1, D.TaxCodes\n"
                  "FROM ARInvDet D\n"
+                 "JOIN ARInv I ON I.ARInvoiceID = D.ARInvoiceID\n"
                  "LEFT JOIN Item IT ON IT.ItemID = D.ItemID\n"
                  "LEFT JOIN ItemType T ON T.ItemTypeID = IT.ItemTypeID\n"
+                 "LEFT JOIN ShipDet SD ON I.SOInvoice = 1 AND SD.ShipmentID = I.ShipmentID AND SD.Seq = D.Seq\n"
+                 " AND SD.ItemID = D.ItemID AND SD.QtyShipped = D.Quantity\n"
                  "WHERE D.ARInvoiceID = :id\n"
                  "ORDER BY D.Seq")
     {}
@@ -77,44 +69,84 @@ public:
     Invoice read(const QVariant& key, const QDate& today)
     {
         Invoice inv;
+        Sale sale;
         header_.bind(":id", key);
         // Claimed a moment ago in this transaction: the row is there.
         if (!header_.step()) {
             header_.reset();
             throw db::DbError(db::DbErrorKind::Deleted, "Faktur tidak ditemukan.");
         }
-        inv.invoiceNo = header_.getText(0);
+        inv.invoiceNo = sale.number = header_.getText(0);
         inv.customerId = header_.isNull(1) ? 0 : header_.getInt64(1);
-        inv.amount = header_.isNull(2) ? db::Money() : header_.getMoney(2);
+        inv.amount = sale.amount = header_.isNull(2) ? db::Money() : header_.getMoney(2);
         inv.glYear = header_.isNull(3) ? 0 : header_.getInt(3);
         inv.glPeriod = header_.isNull(4) ? 0 : header_.getInt(4);
-        inv.warehouseId = header_.isNull(5) ? 0 : header_.getInt(5);
+        sale.warehouseId = header_.isNull(5) ? 0 : header_.getInt(5);
         inv.date = header_.isNull(6) ? QDate() : header_.getDate(6);
         inv.fromShipment = !header_.isNull(7) && header_.getBool(7);
-        const db::Money shipping = header_.isNull(8) ? db::Money() : header_.getMoney(8);
-        const QString tax1Code = header_.getText(9), tax2Code = header_.getText(11);
-        const double tax1Rate = header_.isNull(10) ? 0.0 : header_.getDouble(10);
-        const double tax2Rate = header_.isNull(12) ? 0.0 : header_.getDouble(12);
-        TaxBuckets buckets;
+        sale.shipping = header_.isNull(8) ? db::Money() : header_.getMoney(8);
+        sale.tax1Code = header_.getText(9);
+        sale.tax2Code = header_.getText(11);
+        sale.tax1Rate = header_.isNull(10) ? 0.0 : header_.getDouble(10);
+        sale.tax2Rate = header_.isNull(12) ? 0.0 : header_.getDouble(12);
         for (int b = 0; b < 3; ++b) {
-            buckets.buckets[size_t(b)].letter = header_.getText(13 + 2 * b);
-            buckets.buckets[size_t(b)].amount = header_.isNull(14 + 2 * b) ? db::Money() : header_.getMoney(14 + 2 * b);
+            sale.buckets.buckets[size_t(b)].letter = header_.getText(13 + 2 * b);
+            sale.buckets.buckets[size_t(b)].amount =
+                header_.isNull(14 + 2 * b) ? db::Money() : header_.getMoney(14 + 2 * b);
         }
         const bool hasCurrency = !header_.isNull(19);
-        inv.rate = header_.isNull(20) ? 0.0 : header_.getDouble(20);
-        const std::optional<int64_t> receivable = core::optionalId(header_, 21);
-        const std::optional<int64_t> exchange = core::optionalId(header_, 22);
-        const std::optional<int64_t> tax1Account = core::optionalId(header_, 23);
-        const std::optional<int64_t> tax2Account = core::optionalId(header_, 24);
+        inv.rate = sale.rate = header_.isNull(20) ? 0.0 : header_.getDouble(20);
+        sale.receivable = core::optionalId(header_, 21);
+        sale.exchange = core::optionalId(header_, 22);
+        sale.tax1Account = core::optionalId(header_, 23);
+        sale.tax2Account = core::optionalId(header_, 24);
+        // The returns posted against the invoice (see sales::SalesReturnPosting).
+        const db::Money returned = header_.isNull(25) ? db::Money() : header_.getMoney(25);
         header_.reset();
 
         const QString& no = inv.invoiceNo;
         if (inv.customerId == 0) throw core::DocumentRefused(no, reason(QStringLiteral("konsumennya tidak ada")));
         if (!hasCurrency) throw core::DocumentRefused(no, reason(QStringLiteral("mata uangnya tidak ada")));
-        if (!receivable)
-            throw core::DocumentRefused(no, reason(QStringLiteral("mata uangnya tidak mempunyai akun piutang")));
 
-        const core::ExchangeConversion conversion(inv.rate);
+        lines_.bind(":id", key);
+        while (lines_.step()) {
+            SaleLine l;
+            l.seq = lines_.getInt(0);
+            l.itemId = lines_.isNull(1) ? 0 : lines_.getInt(1);
+            if (!lines_.isNull(2)) l.quantity = lines_.getDouble(2);
+            if (!lines_.isNull(3)) l.unitPrice = lines_.getMoney(3);
+            l.unitWgtGross = lines_.isNull(4) ? 0.0 : lines_.getDouble(4);
+            l.stocked = !lines_.isNull(7) && lines_.getBool(7);
+            l.unitCost = itemUnitCost(lines_.isNull(8) ? 0 : lines_.getInt(8), optionalMoney(lines_, 5),
+                                      optionalMoney(lines_, 6));
+            l.warehouseId = lines_.isNull(9) ? 0 : lines_.getInt(9);
+            if (!lines_.isNull(10)) l.lots = lines_.getDouble(10);
+            // A returned line (negative, added by a return) is the return's to post: its voucher
+            // and stock went or go in with the return. The invoice posts what was sold, so its
+            // taxes are those of the buckets before the returns.
+            if (!returned.isZero() && l.quantity && *l.quantity < 0) {
+                try {
+                    sale.buckets.addLine(lines_.getText(11),
+                                         -lineAmount(l.quantity, l.unitPrice, l.unitWgtGross).value_or(db::Money()));
+                } catch (const db::MoneyOverflow&) {
+                    lines_.reset();
+                    throw core::DocumentRefused(no, reason(QStringLiteral("jumlahnya melebihi batas yang dapat diposting")));
+                } catch (const TooManyTaxes&) {
+                    lines_.reset();
+                    throw core::DocumentRefused(no, reason(QStringLiteral("totalnya tidak sama dengan rinciannya")));
+                }
+                continue;
+            }
+            sale.lines.push_back(l);
+        }
+        lines_.reset();
+        // Receivables carry what was sold; the returns take theirs back in their own vouchers.
+        try {
+            sale.amount = inv.amount + returned;
+        } catch (const db::MoneyOverflow&) {
+            throw core::DocumentRefused(no, reason(QStringLiteral("jumlahnya melebihi batas yang dapat diposting")));
+        }
+
         ledger::JVDocument& jv = inv.jv;
         jv.GLYear = inv.glYear;
         jv.GLPeriod = inv.glPeriod;
@@ -124,128 +156,17 @@ public:
         jv.TransDescription = QStringLiteral("AR Invoice ") + no;
         jv.links.CustomerID = inv.customerId;
         jv.links.ARInvoiceID = key.toLongLong();
-
-        db::Money diff;
-        const auto add = [&](const inventory::ItemAccount& account, db::Money amount) {
-            ledger::JVLine line;
-            line.GLAccountID = account.GLAccountID;
-            line.SubAccount1ID = account.SubAccount1ID;
-            line.SubAccount2ID = account.SubAccount2ID;
-            line.SubAccount3ID = account.SubAccount3ID;
-            line.GLAmount = amount;
-            jv.lines.push_back(line);
-        };
-        // A credit in the customer's currency, converted; what the rounding adds goes to the
-        // exchange difference.
-        const auto credit = [&](const inventory::ItemAccount& account, db::Money amount) {
-            const db::Money converted = conversion.convert(amount);
-            diff += converted - amount;
-            add(account, -converted);
-        };
-        const auto accountOf = [&](int itemId, inventory::ItemAccountPurpose purpose) {
-            try {
-                return accounts_.of(itemId, purpose);
-            } catch (const db::DbError&) {
-                throw;
-            } catch (const std::runtime_error& e) {
-                lines_.reset();
-                QString why = QString::fromStdString(e.what());
-                if (why.endsWith(QLatin1Char('.'))) why.chop(1);
-                throw core::DocumentRefused(no, reason(why));
-            }
-        };
-
-        std::vector<inventory::StockChange> changes;
-        try {
-            lines_.bind(":id", key);
-            while (lines_.step()) {
-                const int seq = lines_.getInt(0);
-                const int itemId = lines_.isNull(1) ? 0 : lines_.getInt(1);
-                const std::optional<double> qty =
-                    lines_.isNull(2) ? std::nullopt : std::optional<double>(lines_.getDouble(2));
-                const std::optional<db::Money> price =
-                    lines_.isNull(3) ? std::nullopt : std::optional<db::Money>(lines_.getMoney(3));
-                const double weight = lines_.isNull(4) ? 0.0 : lines_.getDouble(4);
-                const bool stocked = !lines_.isNull(7) && lines_.getBool(7);
-                const int costing = lines_.isNull(8) ? 0 : lines_.getInt(8);
-                const int costColumn = costing == 1 ? 5 : 6;
-                const db::Money unitCost = lines_.isNull(costColumn) ? db::Money() : lines_.getMoney(costColumn);
-                const db::Money amount = lineAmount(qty, price, weight).value_or(db::Money());
-
-                if (itemId == 0) {
-                    // A line without an item (a note) carries no amount of its own.
-                    if (amount.isZero()) continue;
-                    const std::optional<int64_t> dflt =
-                        inventory::companyDefaultAccount(db_, inventory::ItemAccountPurpose::Sales);
-                    if (!dflt) {
-                        lines_.reset();
-                        throw core::DocumentRefused(
-                            no, reason(QStringLiteral("ada rincian tanpa item dan perusahaan tidak memiliki akun "
-                                                      "penjualan default")));
-                    }
-                    credit({*dflt, {}, {}, {}}, amount);
-                    continue;
-                }
-                credit(accountOf(itemId, inventory::ItemAccountPurpose::Sales), amount);
-                if (!stocked) continue;
-                const db::Money cost = lineAmount(qty, unitCost, 0).value_or(db::Money());
-                if (!cost.isZero()) {
-                    add(accountOf(itemId, inventory::ItemAccountPurpose::CostOfGoods), cost);
-                    add(accountOf(itemId, inventory::ItemAccountPurpose::Inventory), -cost);
-                }
-                inv.stocked.push_back({seq, itemId, qty, unitCost});
-                changes.push_back({itemId, inv.warehouseId, qty ? inventory::Quantity(-*qty) : inventory::Quantity()});
-            }
-            lines_.reset();
-
-            const auto taxLine = [&](const QString& code, double rate, const std::optional<int64_t>& account) {
-                const db::Money tax = buckets.taxOn(code, rate);
-                if (tax.isZero()) return;
-                if (!account) throw core::DocumentRefused(no, reason(QStringLiteral("pajaknya tidak mempunyai akun")));
-                credit({*account, {}, {}, {}}, tax);
-            };
-            taxLine(tax1Code, tax1Rate, tax1Account);
-            taxLine(tax2Code, tax2Rate, tax2Account);
-            if (!shipping.isZero()) {
-                const std::optional<int64_t> dflt =
-                    inventory::companyDefaultAccount(db_, inventory::ItemAccountPurpose::Sales);
-                if (!dflt)
-                    throw core::DocumentRefused(
-                        no, reason(QStringLiteral("ada ongkos kirim dan perusahaan tidak memiliki akun penjualan "
-                                                  "default")));
-                credit({*dflt, {}, {}, {}}, shipping);
-            }
-            add({*receivable, {}, {}, {}}, inv.amount);
-            if (!diff.isZero()) {
-                if (!exchange)
-                    throw core::DocumentRefused(
-                        no, reason(QStringLiteral("mata uangnya tidak mempunyai akun laba/rugi selisih kurs")));
-                add({*exchange, {}, {}, {}}, diff);
-            }
-        } catch (const db::MoneyOverflow&) {
-            lines_.reset();
-            throw core::DocumentRefused(no, reason(QStringLiteral("jumlahnya melebihi batas yang dapat diposting")));
-        }
-
-        db::Money sum;
-        for (const ledger::JVLine& l : jv.lines) sum += l.GLAmount;
-        // The invoice's stored total disagrees with its lines, taxes and shipping.
-        if (!sum.isZero())
-            throw core::DocumentRefused(no, reason(QStringLiteral("totalnya tidak sama dengan rinciannya")));
-        if (ledger::JVWriter::refusal(jv))
-            throw core::DocumentRefused(
-                no, reason(QStringLiteral("jurnalnya tidak dapat ditulis (periode atau jumlahnya)")));
-        if (!inv.stocked.empty() && inv.warehouseId == 0)
-            throw core::DocumentRefused(no, reason(QStringLiteral("gudangnya tidak diisi")));
-        if (!changes.empty() && !stock_.changesFit(changes))
-            throw core::DocumentRefused(no, inventory::StockLedger::outOfRangeReason(QStringLiteral("Faktur")));
+        inv.stocked = booking_.book(sale, jv);
         return inv;
     }
 
 private:
-    db::Database& db_;
-    inventory::ItemAccounts accounts_;
-    inventory::StockLedger& stock_;
+    static std::optional<db::Money> optionalMoney(const db::Statement& st, int column)
+    {
+        return st.isNull(column) ? std::nullopt : std::optional<db::Money>(st.getMoney(column));
+    }
+
+    SaleBooking booking_;
     db::Statement header_, lines_;
 };
 
@@ -264,11 +185,32 @@ QString ReceivablesInvoicePosting::Result::message() const
 }
 
 ReceivablesInvoicePosting::ReceivablesInvoicePosting(db::Database& db)
-    : db_(db), posting_(db, QStringLiteral("ARInv"), QStringLiteral("ARInvoiceID"), scope())
+    : db_(db),
+      posting_(db, QStringLiteral("ARInv"), QStringLiteral("ARInvoiceID"), scope()),
+      single_(db, QStringLiteral("ARInv"), QStringLiteral("ARInvoiceID"), singleScope())
 {}
 
 ReceivablesInvoicePosting::Result ReceivablesInvoicePosting::post(const std::vector<core::CountedDocument>& counted,
                                                                   const std::function<void()>& step)
+{
+    return run(posting_, counted, step);
+}
+
+ReceivablesInvoicePosting::Result ReceivablesInvoicePosting::postOne(qint64 invoiceId)
+{
+    const QVariant key(invoiceId);
+    db::Statement open(db_,
+                       "SELECT 1 FROM ARInv WHERE ARInvoiceID = :id AND Posted = 0 AND DeletedAt IS NULL"
+                       " AND COALESCE(IsBalance, 0) = 0");
+    open.bind(":id", key);
+    if (!open.step()) return {};
+    open.reset();
+    return run(single_, {single_.read(key)}, {});
+}
+
+ReceivablesInvoicePosting::Result ReceivablesInvoicePosting::run(core::DocumentPosting& posting,
+                                                                 const std::vector<core::CountedDocument>& counted,
+                                                                 const std::function<void()>& step)
 {
     Result result;
     try {
@@ -292,7 +234,7 @@ ReceivablesInvoicePosting::Result ReceivablesInvoicePosting::post(const std::vec
         std::vector<QString> staged;  // the invoice numbers, by Doc
         std::vector<inventory::StockChange> shipped;
 
-        const core::DocumentPosting::Result claimed = posting_.post(
+        const core::DocumentPosting::Result claimed = posting.post(
             counted,
             [&](const core::CountedDocument& d) {
                 const Invoice inv = reader.read(d.key, today);
@@ -301,10 +243,10 @@ ReceivablesInvoicePosting::Result ReceivablesInvoicePosting::post(const std::vec
                 writer.write(inv.jv);
                 if (inv.stocked.empty()) return;
                 const QString description = (QStringLiteral("AR Invoice: ") + inv.invoiceNo).left(50);
-                for (const StockedLine& l : inv.stocked) {
+                for (const SoldStock& l : inv.stocked) {
                     unitCost.bind(":UnitCost", l.unitCost).bind(":id", d.key).bind(":Seq", l.seq).exec();
                     stage.bind(":Doc", int64_t(staged.size())).bind(":Seq", l.seq).bind(":ItemID", l.itemId);
-                    stage.bind(":WarehouseID", inv.warehouseId).bind(":GLYear", inv.glYear);
+                    stage.bind(":WarehouseID", l.warehouseId).bind(":GLYear", inv.glYear);
                     stage.bind(":GLPeriod", inv.glPeriod).bind(":TransType", int(inventory::StockMove::Sale));
                     if (inv.date.isValid())
                         stage.bind(":TransDate", inv.date);
@@ -317,7 +259,7 @@ ReceivablesInvoicePosting::Result ReceivablesInvoicePosting::post(const std::vec
                     stage.bind(":UnitCost", l.unitCost).bind(":TransDescription", description);
                     stage.bind(":LinkID", d.key).exec();
                     if (inv.fromShipment)
-                        shipped.push_back({l.itemId, inv.warehouseId,
+                        shipped.push_back({l.itemId, l.warehouseId,
                                            l.quantity ? inventory::Quantity(-*l.quantity) : inventory::Quantity()});
                 }
                 staged.push_back(inv.invoiceNo);

@@ -129,6 +129,13 @@ void TfrmSOReturn::buildHeader()
     };
     // The shipment's customer is tested before the shipment is taken: a refusal keeps the one before.
     h.declareField(ShipmentID).onValidate += [this](db::Field&, const QVariant& value) {
+        // The lines are the chosen shipment's goods and are never deleted: another shipment
+        // would carry items it never shipped.
+        const db::Query* l = lines();
+        if (l && l->isActive() && l->recordCount() > 0 && !db::sameValue(value, header().value(ShipmentID)))
+            throw ui::InputError(
+                QStringLiteral("Retur ini sudah berisi item dari pengiriman yang dipilih. Pengiriman tidak dapat "
+                               "diganti; buat retur baru untuk pengiriman lain."));
         if (value.isNull()) return;
         const QString refusal =
             receivables::customerRefusal(header().database(), shipmentCustomer(header().database(), value));

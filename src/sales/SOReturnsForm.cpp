@@ -27,7 +27,8 @@ namespace {
 const QString ListName = QStringLiteral("frmSOReturns");
 const QString FilterName = QStringLiteral("frmSOReturnsFilter");
 const QString LiveReturns = QStringLiteral("S.DeletedAt IS NULL");
-const QString Outstanding = QStringLiteral("(InvoiceNo is null)");
+// Not yet posted: the posting is what settles a return (with its invoice, when there is one).
+const QString Outstanding = QStringLiteral("(COALESCE(S.Posted, 0) = 0)");
 const QString ByDate = QStringLiteral("ORDER BY ReturnDate DESC, ShipmentNo DESC");
 
 ui::ListSettings returnList()

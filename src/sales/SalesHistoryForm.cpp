@@ -136,7 +136,8 @@ HistoryValues historyValues(double quantity, db::Money unitPrice, double unitWgt
     HistoryValues v;
     v.extAmount = receivables::lineAmount(quantity, unitPrice, unitWgtGross).value_or(db::Money());
     v.domestic = core::ExchangeConversion(exchangeRate).convert(v.extAmount);
-    v.profit = v.domestic - db::Money::fromDouble(unitCost.toDouble() * quantity).roundedToCents();
+    // The cost is rounded to cents once, from the exact product (as a line amount is).
+    v.profit = v.domestic - receivables::lineAmount(quantity, unitCost, 0).value_or(db::Money());
     return v;
 }
 

@@ -528,9 +528,10 @@ void TrptPickingSlip::buildHeadings(report::Band& band, double top, bool)
 
 namespace {
 
+// What comes back: the returned quantity, not what was shipped.
 double returnExtWeight(const report::Context& c)
 {
-    return c.value(Lines, QStringLiteral("QtyShipped")).toDouble() *
+    return c.value(Lines, QStringLiteral("QtyReturn")).toDouble() *
            c.value(Lines, QStringLiteral("UnitWgtGross")).toDouble();
 }
 
@@ -577,7 +578,7 @@ TrptSOReturn::TrptSOReturn(db::Database& db, qint64 returnId)
         ++linesPrinted_;
         totExtWeight_ += returnExtWeight(c);
     };
-    line.fieldOf(Lines, QStringLiteral("QtyShipped"), {0, 0, 60, kLine}, {}, QStringLiteral("QtyShipped")).alignRight();
+    line.fieldOf(Lines, QStringLiteral("QtyReturn"), {0, 0, 60, kLine}, {}, QStringLiteral("QtyReturn")).alignRight();
     line.fieldOf(Lines, QStringLiteral("ItemNo"), {70, 0, 110, kLine}, {}, QStringLiteral("ItemNo"));
     line.computed(QStringLiteral("Description"), &lineDescription, {190, 0, 300, kLine});
     line.fieldOf(Lines, QStringLiteral("UnitWgtGross"), {500, 0, 100, kLine}, {}, QStringLiteral("UnitWgtGross"))
@@ -625,7 +626,7 @@ void TrptSOReturn::buildHeadings(report::Band& band, double top, bool continuati
         return QString::fromLatin1(continuation ? later : first);
     };
     band.line({0, top - 2}, {kWidth, top - 2});
-    band.label(pick(" Qty Kirim", "Qty Kirim"), {0, top, 60, kLine}).alignRight();
+    band.label(pick(" Qty Retur", "Qty Retur"), {0, top, 60, kLine}).alignRight();
     band.label(pick(" No. Item", "No. Item"), {70, top, 110, kLine});
     band.label(pick(" Deskripsi", "Deskripsi"), {190, top, 300, kLine});
     band.label(pick(" Berat (Kg)", "Berat"), {500, top, 100, kLine}).alignRight();

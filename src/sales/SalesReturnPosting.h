@@ -2,17 +2,23 @@
 // Posting the sales returns. In one transaction, by identifier, each counted return is claimed
 // through the shared document posting (a return another user changed, deleted or posted
 // meanwhile is skipped) and then:
+//   - the return's taxes: against the shipment's invoice, what the invoice's taxes drop by when
+//     the returned lines leave its buckets (so its buckets, taxes and total keep agreeing);
+//     without an invoice, the return's own taxes on its lines. The return's amount (stored on
+//     it) is its lines and those taxes;
 //   - one unposted voucher "SR"/"Inv", dated the day of posting: the company's sales-return
-//     account takes the return's amount, the receivables account of the customer's currency
-//     gives it, and every returned line of a stock item moves its amount back from cost of
-//     sales into inventory, on the item's accounts;
-//   - every line gets a stock history row (type 6, valued at the line's price) in the lowest
-//     warehouse holding a stock row of the item, else the return's; stock items go back on hand
-//     there;
-//   - the invoice made from the return's shipment is lowered: one that reached the ledger
-//     lowers the customer's balance too and keeps its amount when paid beyond what the return
-//     leaves; one that did not is lowered whatever was paid; without an invoice (a cash sale)
-//     nothing more happens.
+//     account takes the lines, each tax account its tax, the receivables account of the
+//     customer's currency gives the amount, and every returned line of a stock item moves its
+//     cost back from cost of sales into inventory, on the item's accounts;
+//   - every line gets a stock history row (type 6) at the unit cost it left at and in the
+//     warehouse it left from (the invoice's line of the item, else the shipment's; the
+//     invoice's or else the return's warehouse); stock items go back on hand there;
+//   - the invoice made from the return's shipment, posted or not and however much was paid,
+//     takes the returned goods as lines of negative quantity and its buckets, amount and what
+//     it owes drop (core::ReturnedInvoice); one that reached the ledger lowers the customer's
+//     balance too. An unposted invoice posts later without those lines (they are the return's)
+//     and counts into the balance as lowered, so either order ends in the same books. Without an
+//     invoice nothing more happens.
 // Without a live sales-return account in the company data the run is refused before anything
 // is written. A return that cannot be posted (an item gone, an account missing, a voucher the
 // ledger would refuse) is left unposted and named in the run's one message.

@@ -5,16 +5,17 @@
 
 #include "core/Session.h"
 #include "inventory/StockLedger.h"
-#include "ledger/LedgerLineWriter.h"
+#include "ledger/JVWriter.h"
 #include "ledger/PeriodTest.h"
 #include "platform/db/Money.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WaitCursor.h"
-#include "receivables/InvoiceBalancePosting.h"
 #include "receivables/InvoiceCustomer.h"
 #include "receivables/InvoiceNumbering.h"
 #include "receivables/InvoiceTotals.h"
 #include "receivables/LineAmount.h"
+#include "receivables/ReceivablesInvoicePosting.h"
+#include "receivables/SaleBooking.h"
 
 namespace sales {
 
@@ -32,21 +33,37 @@ QString reason(const QString& why)
 
 QVariant valueOf(const db::Statement& st, int column) { return st.isNull(column) ? QVariant() : st.getValue(column); }
 db::Money moneyOf(const db::Statement& st, int column) { return st.isNull(column) ? db::Money() : st.getMoney(column); }
+std::optional<db::Money> optionalMoney(const db::Statement& st, int column)
+{
+    return st.isNull(column) ? std::nullopt : std::optional<db::Money>(st.getMoney(column));
+}
+
+// The account when it exists and is not deleted.
+std::optional<int64_t> liveAccount(db::Database& db, int64_t id)
+{
+    db::Statement st(db, "SELECT GLAccountID FROM GLAccnt WHERE GLAccountID = :id AND DeletedAt IS NULL");
+    st.bind(":id", id);
+    return st.step() ? std::optional<int64_t>(st.getInt64(0)) : std::nullopt;
+}
 
 struct ShipmentLine {
     QVariant seq;
     std::optional<double> quantity;
     QVariant itemId, unitPrice, unitCost, taxCodes, itemOvDesc, warehouseId;
     double unitWgtGross = 0;
+    // The lots the shipment was saved with; empty on a line saved without them.
+    std::optional<double> lots;
     bool stocked = false;
+    db::Money itemCost;  // the item's cost by its costing method, for a cash sale
 
     bool invoiced() const { return quantity && std::fabs(*quantity) > NoQuantity; }
     std::optional<db::Money> amount() const
     {
-        return receivables::lineAmount(
-            quantity,
-            unitPrice.isNull() ? std::nullopt : std::optional<db::Money>(db::Money::fromRaw(unitPrice.toLongLong())),
-            unitWgtGross);
+        // Priced by the lots stored with the line, not by the item's weight as it is today.
+        const std::optional<db::Money> price =
+            unitPrice.isNull() ? std::nullopt : std::optional<db::Money>(db::Money::fromRaw(unitPrice.toLongLong()));
+        if (lots) return receivables::lineAmount(quantity ? lots : std::nullopt, price, 0);
+        return receivables::lineAmount(quantity, price, unitWgtGross);
     }
 };
 
@@ -59,32 +76,38 @@ struct Shipment {
     QVariant discPC, discDays, netDays, currencyId, exchangeRate;
     bool cod = false;
     QVariant tax1Id, tax2Id, tax1Code, tax2Code, tax1Rate, tax2Rate;
+    std::optional<int64_t> tax1Account, tax2Account, exchangeAccount;
     std::vector<ShipmentLine> lines;
 };
 
 // Makes one claimed shipment into its invoice or cash sale, with statements prepared once per run.
 class ShipmentWriter {
 public:
-    ShipmentWriter(db::Database& db, bool postToBalance)
+    ShipmentWriter(db::Database& db, bool postInvoices)
         : db_(db),
-          postToBalance_(postToBalance),
+          postInvoices_(postInvoices),
           stock_(db),
-          ledgerLines_(db),
+          booking_(db, stock_, reason),
+          vouchers_(db),
+          cashAccount_(liveAccount(db, CashAccountID)),
           invoiceCounter_(db),
           header_(db,
                   "SELECT S.OrderNo, S.OrderID, S.CustomerID, S.ShiptoID, S.WarehouseID, S.Description,"
                   " S.ShippedDate, S.GLYear, S.GLPeriod, S.OrderAmount, S.ShippingCost,\n"
                   "C.DiscPC, C.DiscDays, C.NetDays, C.COD, C.CurrencyID, CC.ExchangeRate,\n"
-                  "C.Tax1ID, C.Tax1ExemptionNo, T1.TaxCode, T1.Rate, C.Tax2ID, C.Tax2ExemptionNo, T2.TaxCode, T2.Rate\n"
+                  "C.Tax1ID, C.Tax1ExemptionNo, T1.TaxCode, T1.Rate, C.Tax2ID, C.Tax2ExemptionNo, T2.TaxCode, T2.Rate,\n"
+                  "T1.TaxGLAccountID, T2.TaxGLAccountID, GX.GLAccountID\n"
                   "FROM Shipment S\n"
                   "INNER JOIN Customer C ON C.CustomerID = S.CustomerID\n"
                   "LEFT OUTER JOIN Currency CC ON CC.CurrencyID = C.CurrencyID\n"
                   "LEFT OUTER JOIN Tax T1 ON T1.TaxID = C.Tax1ID\n"
                   "LEFT OUTER JOIN Tax T2 ON T2.TaxID = C.Tax2ID\n"
+                  "LEFT JOIN GLAccnt GX ON GX.GLAccountID = CC.GainLossExchangeGLAccntID AND GX.DeletedAt IS NULL\n"
                   "WHERE S.ShipmentID = :ShipmentID"),
           lines_(db,
                  "SELECT S.Seq, S.QtyShipped, S.ItemID, S.UnitPrice, S.UnitCost, S.TaxCodes, S.ItemOvDesc,"
-                 " S.WarehouseID, I.UnitWgtGross, IT.Inventory\n"
+                 " S.WarehouseID, I.UnitWgtGross, IT.Inventory, S.QtyLot1, IT.CostingMethod, I.WgtAvgCost,"
+                 " I.StandardCost\n"
                  "FROM ShipDet S\n"
                  "LEFT OUTER JOIN Item I ON I.ItemID = S.ItemID\n"
                  "LEFT OUTER JOIN ItemType IT ON IT.ItemTypeID = I.ItemTypeID\n"
@@ -172,6 +195,9 @@ private:
             s.tax2Code = valueOf(header_, 23);
             s.tax2Rate = valueOf(header_, 24);
         }
+        s.tax1Account = core::optionalId(header_, 25);
+        s.tax2Account = core::optionalId(header_, 26);
+        s.exchangeAccount = core::optionalId(header_, 27);
         header_.reset();
 
         lines_.bind(":ShipmentID", key);
@@ -187,29 +213,84 @@ private:
             l.warehouseId = valueOf(lines_, 7);
             l.unitWgtGross = lines_.isNull(8) ? 0.0 : lines_.getDouble(8);
             l.stocked = !lines_.isNull(9) && lines_.getBool(9);
+            if (!lines_.isNull(10)) l.lots = lines_.getDouble(10);
+            l.itemCost = receivables::itemUnitCost(lines_.isNull(11) ? 0 : lines_.getInt(11), optionalMoney(lines_, 12),
+                                                   optionalMoney(lines_, 13));
             s.lines.push_back(std::move(l));
         }
         lines_.reset();
         return s;
     }
 
+    // A cash sale is booked as an invoice whose receivable is the cash account: its voucher of
+    // sales, taxes, shipping, cost of sales and inventory, and its goods leaving stock.
     void writeCashSale(const QVariant& key, const Shipment& s)
     {
         if (!ledger::isLedgerPeriod(s.glPeriod))
             throw core::DocumentRefused(s.orderNo, reason(QStringLiteral("periodenya di luar 1 sampai 12")));
-        ledger::LedgerLine line;
-        line.GLAccountID = CashAccountID;
-        line.GLYear = s.glYear;
-        line.GLPeriod = s.glPeriod;
-        line.Source = QStringLiteral("AR");
-        line.TransType = QStringLiteral("Inv");
-        line.TransDate = s.shippedDate;
-        line.Amount = s.orderAmount;
-        line.TransDescription = QStringLiteral("Penjualan Tunai ") + s.orderNo;
-        if (!s.customerId.isNull()) line.CustomerID = s.customerId.toLongLong();
+        if (!cashAccount_)
+            throw core::DocumentRefused(s.orderNo, reason(QStringLiteral("akun kas (nomor 1) tidak ada")));
+        const receivables::InvoiceTotals t = totals(s);
+        receivables::Sale sale;
+        sale.number = s.orderNo;
+        sale.amount = t.invoiceAmount;
+        sale.rate = s.exchangeRate.toDouble();
+        sale.warehouseId = s.warehouseId.toInt();
+        sale.shipping = s.shippingCost;
+        sale.buckets = t.buckets;
+        sale.tax1Code = s.tax1Code.toString();
+        sale.tax2Code = s.tax2Code.toString();
+        sale.tax1Rate = s.tax1Rate.toDouble();
+        sale.tax2Rate = s.tax2Rate.toDouble();
+        sale.tax1Account = s.tax1Account;
+        sale.tax2Account = s.tax2Account;
+        sale.receivable = cashAccount_;
+        sale.exchange = s.exchangeAccount;
+        for (const ShipmentLine& l : s.lines) {
+            if (!l.invoiced()) continue;
+            receivables::SaleLine line;
+            line.seq = l.seq.toInt();
+            line.itemId = l.itemId.toInt();
+            line.quantity = l.quantity;
+            if (!l.unitPrice.isNull()) line.unitPrice = db::Money::fromRaw(l.unitPrice.toLongLong());
+            line.lots = l.lots;
+            line.unitWgtGross = l.unitWgtGross;
+            line.stocked = l.stocked;
+            line.unitCost = l.itemCost;
+            line.warehouseId = l.warehouseId.toInt();
+            sale.lines.push_back(line);
+        }
+
+        ledger::JVDocument jv;
+        jv.GLYear = s.glYear;
+        jv.GLPeriod = s.glPeriod;
+        jv.Source = QStringLiteral("AR");
+        jv.TransType = QStringLiteral("Inv");
+        jv.TransDate = s.shippedDate;
+        jv.TransDescription = QStringLiteral("Penjualan Tunai ") + s.orderNo;
         // A cash sale has no invoice: the history's jump to the invoice finds none rather
         // than an unrelated invoice carrying the shipment's identifier.
-        ledgerLines_.write(line);
+        if (!s.customerId.isNull()) jv.links.CustomerID = s.customerId.toLongLong();
+        const std::vector<receivables::SoldStock> sold = booking_.book(sale, jv);
+
+        vouchers_.write(jv);
+        for (const receivables::SoldStock& l : sold) {
+            inventory::StockHistoryRow row;
+            row.itemId = l.itemId;
+            row.warehouseId = l.warehouseId;
+            row.glYear = s.glYear;
+            row.glPeriod = s.glPeriod;
+            row.type = inventory::StockMove::Sale;
+            row.date = s.shippedDate;
+            row.quantity = l.quantity;
+            row.unitCost = l.unitCost;
+            row.description = jv.TransDescription;
+            row.link = inventory::StockLink::Shipment;
+            row.linkId = key.toLongLong();
+            stock_.addHistory(row);
+            stock_.changeOnHand(l.itemId, l.warehouseId,
+                                l.quantity ? inventory::Quantity(-*l.quantity) : inventory::Quantity());
+        }
         setInvoiceNo(key, QStringLiteral("Cash"));
     }
 
@@ -293,9 +374,13 @@ private:
             .exec();
         setInvoiceNo(key, taken.number);
 
-        // Where the company posts invoices at once, the customer's balance rises with it, through
-        // the same claim that keeps an invoice from being posted twice.
-        if (postToBalance_) receivables::InvoiceBalancePosting(db_).post(QVariant(static_cast<qlonglong>(taken.id)));
+        // Where the company posts invoices at once, the new invoice is posted whole (voucher, stock,
+        // balance) in this transaction; one it cannot post stays unposted and is named.
+        if (postInvoices_) {
+            const receivables::ReceivablesInvoicePosting::Result r =
+                receivables::ReceivablesInvoicePosting(db_).postOne(taken.id);
+            invoicesRefused_.insert(invoicesRefused_.end(), r.refused.begin(), r.refused.end());
+        }
     }
 
     void setInvoiceNo(const QVariant& key, const QString& invoiceNo)
@@ -303,10 +388,17 @@ private:
         invoiceNo_.bind(":InvoiceNo", invoiceNo).bind(":ShipmentID", key).exec();
     }
 
+public:
+    // The invoices made by the run that their posting left unposted.
+    std::vector<core::RefusedDocument> invoicesRefused_;
+
+private:
     db::Database& db_;
-    bool postToBalance_;
+    bool postInvoices_;
     inventory::StockLedger stock_;
-    ledger::LedgerLineWriter ledgerLines_;
+    receivables::SaleBooking booking_;
+    ledger::JVWriter vouchers_;
+    std::optional<int64_t> cashAccount_;
     receivables::InvoiceCounter invoiceCounter_;
     db::Statement header_, lines_, insertInvoice_, finishInvoice_, insertLine_, invoiceNo_;
 };
@@ -354,16 +446,17 @@ ShipmentInvoicing::Result ShipmentInvoicing::CreateInvoice(qint64 shipmentId)
 }
 
 ShipmentInvoicing::Result ShipmentInvoicing::run(const std::vector<core::CountedDocument>& counted,
-                                                 const std::function<void()>& step, bool postToBalance)
+                                                 const std::function<void()>& step, bool postInvoices)
 {
     try {
         db::CheckpointAfterRun checkpoint(db_);
         db::Transaction tx(db_);
-        ShipmentWriter writer(db_, postToBalance);
-        const core::DocumentPosting::Result r = posting_.post(
+        ShipmentWriter writer(db_, postInvoices);
+        core::DocumentPosting::Result r = posting_.post(
             counted, [&writer](const core::CountedDocument& d) { writer.write(d); }, step);
         tx.commit();
-        return {r.posted, r.skipped, r.refused};
+        r.refused.insert(r.refused.end(), writer.invoicesRefused_.begin(), writer.invoicesRefused_.end());
+        return r;
     } catch (const core::DocumentPostingFailed&) {
         throw;
     } catch (const std::exception& e) {

@@ -6,19 +6,23 @@
 // invoices and a shipment another user changed, deleted or posted meanwhile is skipped.
 //
 // For a claimed shipment:
-//   - a cash sale: one ledger line through ledger::LedgerLineWriter on account 1 ("Kas"), in the
-//     shipment's period, "AR"/"Inv", dated `ShippedDate`, debiting `OrderAmount` (the shipping
-//     cost is not in it), "Penjualan Tunai " and the number; "Cash" goes into the shipment's
-//     `InvoiceNo`; no order line, stock figure or invoice changes;
+//   - a cash sale: booked as an invoice whose receivable is the cash account (account 1,
+//     "Kas"): one unposted voucher "AR"/"Inv" through receivables::SaleBooking, dated
+//     `ShippedDate`, in the shipment's period, "Penjualan Tunai " and the number, with its sales,
+//     taxes, shipping, cost of sales and inventory; its stocked lines leave their warehouses
+//     (history type 2 linked to the shipment); "Cash" goes into the shipment's `InvoiceNo`; no
+//     order line or invoice changes;
 //   - otherwise an invoice numbered through receivables::InvoiceCounter, printed and unposted,
 //     with the customer's terms, currency and current rate and its taxes (none where exempt);
 //     one invoice line per shipment line whose quantity is not near 0, which also raises the
 //     shipped quantity of the order line it comes from; the total is the shipping cost, the line
-//     amounts (the shared sales line amount) and the two taxes on their buckets; every line of
-//     a stocked item adds its quantity to the stock's "shipped, not yet invoiced" figure through
-//     inventory::StockLedger; the invoice number goes into the shipment's `InvoiceNo`.
+//     amounts (price times the lots stored with the shipment line) and the two taxes on their
+//     buckets; every line of a stocked item adds its quantity to the stock's "shipped, not yet
+//     invoiced" figure through inventory::StockLedger; the invoice number goes into the
+//     shipment's `InvoiceNo`.
 // A shipment whose figures cannot be made (a fourth tax letter, amounts beyond range, a cash
-// sale outside periods 1 to 12) is given back unposted and named in the one message. Any
+// sale outside periods 1 to 12 or that cannot be booked) is given back unposted and named in
+// the one message. Any
 // other failure rolls the whole run back, counters and stock figures included.
 
 #include <QString>
@@ -59,13 +63,14 @@ public:
     }
 
     // One shipment as it stands now, when it is unposted, live and of an existing customer
-    // (else nothing happens); with the company's `AutoCreateAR` its invoice is posted at once
-    // into the customer's balance.
+    // (else nothing happens); with the company's `AutoCreateAR` its invoice is posted at once,
+    // whole (receivables::ReceivablesInvoicePosting::postOne), in the same transaction; an
+    // invoice that posting refuses stays unposted and is named in the result.
     Result CreateInvoice(qint64 shipmentId);
 
 private:
     Result run(const std::vector<core::CountedDocument>& counted, const std::function<void()>& step,
-               bool postToBalance);
+               bool postInvoices);
 
     db::Database& db_;
     core::DocumentPosting posting_;

@@ -217,11 +217,15 @@ TEST_F(CompanyFormTest, DefaultAccountsAreTypedByTheirNumbers)
     // The production accounts are set the same way.
     type(w.edAccount[TfrmCompany::MfgGainLoss], "5000");
     type(w.edAccount[TfrmCompany::Resource], "");
+    // So is the sales-return account the sales returns post to.
+    EXPECT_EQ(w.edAccount[TfrmCompany::SalesReturn]->text(), "4100");
+    type(w.edAccount[TfrmCompany::SalesReturn], "4101");
     w.findChild<QPushButton*>("btnOK")->click();
     EXPECT_EQ(stored("DfltSalesGLAccountID").toInt(), 22);
     EXPECT_FALSE(stored("DfltInventoryGLAccountID").isValid());
     EXPECT_EQ(stored("MfgGainLossGLAccntID").toInt(), 27);
     EXPECT_FALSE(stored("DfltResourceGLAccntID").isValid());
+    EXPECT_EQ(stored("DfltSalesReturnGLAccountID").toInt(), 24);
 
     // An identifier no account has is refused however it comes.
     TfrmCompany& again = open();

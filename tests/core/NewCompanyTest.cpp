@@ -112,7 +112,7 @@ TEST_F(NewCompanyTest, ANewcomerCreatesRegistersOpensAndSetsUpTheirCompany)
     auto company = db->prepare(
         "SELECT CompanyName, FiscalYear, AddressLine1, ApplicationVersion, DefaultCurrencyID, DfltSalesGLAccountID,\n"
         "  DfltCOGSGLAccountID, DfltInventoryGLAccountID, DfltPriceListID, ARInvoiceCopies, MfgGainLossGLAccntID,\n"
-        "  DfltResourceGLAccntID FROM Company");
+        "  DfltResourceGLAccntID, DfltSalesReturnGLAccountID FROM Company");
     ASSERT_TRUE(company.step());
     EXPECT_EQ(company.getText(0), "Toko Maju");
     EXPECT_EQ(company.getInt(1), 2024);
@@ -121,6 +121,8 @@ TEST_F(NewCompanyTest, ANewcomerCreatesRegistersOpensAndSetsUpTheirCompany)
     EXPECT_EQ((std::vector<int>{company.getInt(4), company.getInt(5), company.getInt(6), company.getInt(7),
                                 company.getInt(8), company.getInt(9), company.getInt(10), company.getInt(11)}),
               (std::vector<int>{1, 21, 27, 5, 1, 1, 33, 45}));
+    // The sales returns post to "Retur Penjualan" in a company the wizard made.
+    EXPECT_EQ(company.getInt(12), 23);
     EXPECT_FALSE(company.step());
 
     auto currency = db->prepare("SELECT CurrencyName, APGLAccountID, APDiscGLAccountID, ARGLAccountID, ARDiscGLAccountID,\n"

@@ -204,6 +204,23 @@ TEST_F(UsersFormTest, SelectAllSetsEveryBoxOfItsTabAndEveryTabFits)
     EXPECT_EQ(value("ani", "YourCompany").toInt(), 1);
     EXPECT_EQ(value("ani", "Carriers").toInt(), 1);
     EXPECT_EQ(value("ani", "Banks").toInt(), 0);
+
+    // The sales returns' right is offered on the sales tab and "Pilih Semua" gives it.
+    TfrmUser* again = editUser(openUsers(), "ani");
+    QCheckBox* returns = again->findChild<QCheckBox*>("chkSORetur");
+    ASSERT_NE(returns, nullptr);
+    const int sales = [&] {
+        for (int tab = 0; tab < again->pgcRights->count(); ++tab)
+            if (again->pgcRights->widget(tab)->isAncestorOf(returns)) return tab;
+        return -1;
+    }();
+    ASSERT_GE(sales, 0);
+    EXPECT_EQ(again->pgcRights->tabText(sales), "Penjualan");
+    EXPECT_TRUE(again->pgcRights->isTabVisible(sales));
+    EXPECT_TRUE(returns->isVisibleTo(again->pgcRights->widget(sales)));
+    again->selectAllButton(sales)->click();
+    again->findChild<QPushButton*>("btnOK")->click();
+    EXPECT_EQ(value("ani", "SORetur").toInt(), 1);
 }
 
 TEST_F(UsersFormTest, TheWindowStaysOpenUntilSomebodyMayManageUsers)

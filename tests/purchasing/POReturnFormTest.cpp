@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -207,6 +208,40 @@ TEST_F(POReturnFormTest, LinesTakeTheReceiptLinesPricesAndTheTotalFollowsThem)
     EXPECT_EQ(w->header().asMoney("ReturnAmount"), money(20));
     l.remove();
     EXPECT_TRUE(w->header().isNull("ReturnAmount"));
+    w->btnCancelClick();
+}
+
+// The company's first receipt has identifier 0, as the counter gives: typing in the item's
+// column and a double click offer its lines like any other receipt's.
+TEST_F(POReturnFormTest, TheLinesOfReceiptZeroAreOfferedByTypingAndDoubleClick)
+{
+    db().exec(
+        "INSERT INTO IReceipt (ReceiptID, ReceiptNo, VendorID, WarehouseID, Posted, UpdateNo) VALUES"
+        " (0, '1001', 7, 1, 1, 1);"
+        "INSERT INTO IRecDet (ReceiptID, Seq, VItemID, QtyReceived, UnitCost) VALUES (0, 1, 2, 4, 100000);");
+    auto w = newReturn();
+    w->show();
+    chooseReceipt(*w, 0);
+    EXPECT_EQ(w->header().asString("ReceiptNo"), "1001");
+    ASSERT_EQ(w->receiptLines().recordCount(), 1);
+    auto* grid = w->findChild<QTableView*>("DBGrid1");
+    ASSERT_NE(grid, nullptr);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->lines()->append();
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, TfrmPOReturn::VItemNoColumn));
+    QTest::keyClick(grid, Qt::Key_G);
+    auto* box = w->findChild<QComboBox*>("cboReceiptLine");
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->count(), 1);
+    EXPECT_EQ(box->itemText(0), "G-1  Gula");
+    emit box->activated(0);
+    EXPECT_EQ(w->lines()->asInt("VItemID"), 2);
+    EXPECT_EQ(w->lines()->asInt("ReceiptID"), 0);
+    EXPECT_FALSE(w->lines()->isNull("ReceiptID"));
+    box->hidePopup();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     w->btnCancelClick();
 }
 

@@ -107,6 +107,9 @@ protected:
 
 TEST_F(ReturnPostingTest, StockVoucherAndHistoryOfEachKindOfReturn)
 {
+    // Both receipts' invoices reached the ledger: each return writes its own voucher.
+    invoice(1, "100000000", "0", 1);
+    invoice(2, "100000000000", "0", 1, 2, 10001);
     ret(1, 7, {{2, "2", "100000"}, {2, "1", "55000"}});           // Rupiah: 2 × 10.00 and 1 × 5.50
     ret(2, 10001, {{14, "2", "100000"}}, "NULL", 2);              // USD 15,000, one stock unit per vendor unit
     ret(3, 10001, {{1, "2", "100000"}}, "'PO-9'", 2);             // USD, twelve stock units per vendor unit
@@ -154,7 +157,14 @@ TEST_F(ReturnPostingTest, TheReceiptsInvoiceAndTheVendorsBalance)
          {"1|2|1000000", "2|2|-200000", "3|2|-100000"},
          {"7|-300000"},
          true},
-        {"paid beyond", "800000", 1, {"1000000|800000|200000|Pembelian gula"}, {"1|2|1000000"}, {"7|-300000"}, true},
+        // Paid beyond what the return leaves: the invoice owes a credit.
+        {"paid beyond",
+         "800000",
+         1,
+         {"700000|800000|-100000|Pembelian gula - PO Retur 2001"},
+         {"1|2|1000000", "2|2|-200000", "3|2|-100000"},
+         {"7|-300000"},
+         true},
         {"unposted",
          "0",
          0,
@@ -162,7 +172,9 @@ TEST_F(ReturnPostingTest, TheReceiptsInvoiceAndTheVendorsBalance)
          {"1|2|1000000", "2|2|-200000", "3|2|-100000"},
          {},
          false},
-        {"no invoice", nullptr, 0, {}, {}, {}, true},
+        // Without an invoice the receipt is not in the ledger yet: the invoice made from it
+        // later is net of the return.
+        {"no invoice", nullptr, 0, {}, {}, {}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -199,6 +211,7 @@ TEST_F(ReturnPostingTest, ReturnsThatCannotBePostedAreNamedAndLeftAsTheyWere)
         "INSERT INTO Vendor (VendorID, VendorNo, VendorName, CurrencyID) VALUES (20, 'S-20', 'Singa', 5);"
         "INSERT INTO VendItem (VItemID, VItemNo, VItemDescription, VendorID, ItemID, QtyPerVItem) VALUES"
         " (20, 'T-SG', 'Tepung', 20, 10000, 1);");
+    invoice(1, "1000000", "0", 1);      // posted: the returns write vouchers
     ret(1, 7, {{2, "1", "100000"}});    // Gula: no inventory account anywhere
     ret(2, 20, {{20, "1", "100000"}});  // SGD without a gain-and-loss account
     ret(3, 7, {{99, "1", "100000"}});   // the vendor item is gone
@@ -220,6 +233,7 @@ TEST_F(ReturnPostingTest, ReturnsThatCannotBePostedAreNamedAndLeftAsTheyWere)
 
 TEST_F(ReturnPostingTest, AReturnChangedByAnotherUserIsSkippedAndReportedOnce)
 {
+    invoice(1, "1000000", "0", 1);
     for (int id = 1; id <= 3; ++id) ret(id, 7, {{2, "1", "100000"}});
     TfrmPOReturnsPost dialog(db());
     EXPECT_EQ(dialog.lblRecordCount->text(), "3 retur yang akan diposting");

@@ -19,8 +19,8 @@
 #include "platform/ui/WindowRegistry.h"
 #include "receivables/ARInvoiceForm.h"
 #include "receivables/CustomerSearchForm.h"
-#include "receivables/InvoiceBalancePosting.h"
 #include "receivables/InvoiceTotals.h"
+#include "receivables/ReceivablesInvoicePosting.h"
 #include "receivables/ItemSoldSearchForm.h"
 #include "receivables/ReceivablesModule.h"
 #include "receivables/TaxBuckets.h"
@@ -96,6 +96,7 @@ protected:
     QStringList rows(const char* sql) { return testing_support::rowsAsText(db(), {sql}); }
     void autoCreateAR()
     {
+        companyPostingAccounts();
         db().exec("UPDATE Company SET AutoCreateAR = 1");
         core::Session::current().company().load(db());
     }
@@ -411,7 +412,7 @@ TEST_F(ARInvoiceFormTest, AnInvoiceAnotherUserPostedMeanwhileIsNotSavedOver)
     w.header().edit();
     w.header().setValue("Description", "diubah");
     auto other = testing_support::openCompanyFile(core::Session::current().currentDatabasePath.toStdString());
-    ASSERT_TRUE(receivables::InvoiceBalancePosting(*other).post(QVariant(7)));
+    ASSERT_EQ(receivables::ReceivablesInvoicePosting(*other).postOne(7).posted, 1);
     EXPECT_FALSE(w.save());
     EXPECT_EQ(prompter.lastText(),
               "Tidak dapat menambah atau mengubah invoice...\rData telah diubah atau dihapus sejak terakhir kali "

@@ -234,13 +234,13 @@ TEST_F(ARPaymentFormTest, SavingANewPaymentWritesTheSumOfItsLinesAndPostsIt)
               QStringList{"15|100115|10000|1|2024-03-10|250.5|1|0"});
     EXPECT_EQ(rows("SELECT ARInvoiceID, Seq FROM ARInvPmt"), QStringList{"2|2"});
     EXPECT_EQ(invoices(), (QStringList{"1|0|0|0|1000", "2|250.5|0|0|749.5"}));
-    EXPECT_EQ(rows("SELECT Amount / 10000.0, PaymentID FROM GLHist"), QStringList{"250.5|15"});
+    EXPECT_EQ(rows("SELECT JVAmount / 10000.0, PaymentID FROM JV"), QStringList{"250.5|15"});
 }
 
 TEST_F(ARPaymentFormTest, APostingThatFailsAtTheSaveIsShownAndThePaymentStaysUnposted)
 {
     invoice({1, 10000, 1000});
-    db().exec("CREATE TEMP TRIGGER failLedger BEFORE INSERT ON GLHist BEGIN SELECT RAISE(ABORT, 'disk penuh'); END");
+    db().exec("CREATE TEMP TRIGGER failLedger BEFORE INSERT ON JV BEGIN SELECT RAISE(ABORT, 'disk penuh'); END");
     auto w = newPayment();
     ASSERT_EQ(addLine(*w, 1, 100), "");
     ASSERT_TRUE(w->save());

@@ -171,9 +171,9 @@ TEST_F(InvoiceListTest, DeleteAsksAndRefusesAPostedInvoice)
     EXPECT_EQ(rows("SELECT COUNT(*) FROM ARInv WHERE ARInvoiceID = 3 AND DeletedAt IS NULL"), QStringList{"1"});
 }
 
-// The popup's "Posting...": the customer's balance raised (its row created), the invoice
-// posted, no voucher and no stock; offered only for an unposted invoice.
-TEST_F(InvoiceListTest, TheShortPostingRaisesTheBalanceOnlyAndIsOfferedForUnpostedInvoices)
+// The popup's "Posting Faktur Terpilih": the chosen invoice posted whole, its voucher written
+// and the customer's balance raised (its row created); offered only for an unposted invoice.
+TEST_F(InvoiceListTest, TheShortPostingPostsTheChosenInvoiceWholeAndIsOfferedForUnpostedInvoices)
 {
     TfrmARInvoices list(db());
     ASSERT_TRUE(list.query().locate(QStringLiteral("ARInvoiceID"), 3));
@@ -185,7 +185,7 @@ TEST_F(InvoiceListTest, TheShortPostingRaisesTheBalanceOnlyAndIsOfferedForUnpost
     list.mnuPopupPost->trigger();
     EXPECT_EQ(rows("SELECT Posted, UpdateNo FROM ARInv WHERE ARInvoiceID = 1"), QStringList{"1|2"});
     EXPECT_EQ(rows("SELECT CustomerID, Balance / 10000.0 FROM CBalance"), QStringList{"10000|110"});
-    EXPECT_EQ(rows("SELECT (SELECT COUNT(*) FROM JV), (SELECT COUNT(*) FROM IHist)"), QStringList{"0|0"});
+    EXPECT_EQ(rows("SELECT (SELECT COUNT(*) FROM JV), (SELECT ARInvoiceID FROM JV)"), QStringList{"1|1"});
     EXPECT_EQ(list.query().asInt("ARInvoiceID"), 1);  // refreshed on the same row
     EXPECT_TRUE(list.query().asBool("Posted"));
     list.enableRowEntries();

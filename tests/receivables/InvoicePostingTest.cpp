@@ -256,20 +256,53 @@ TEST_F(InvoicePostingTest, AnOpenEntryWindowStopsThePosting)
     EXPECT_EQ(posted(), "1");
 }
 
-// After the first print: the printed invoice posted to the balance only, once.
-TEST_F(InvoicePostingTest, PostingOneInvoiceRaisesTheBalanceWithoutVoucherOrStock)
+// One invoice posted on its own (after its first print; at its save, from its shipment or the
+// list's short posting, printed or not) is the whole posting: voucher, stock and balance, once.
+TEST_F(InvoicePostingTest, PostingOneInvoiceIsTheWholePostingOnce)
 {
     invoice(1, {{10000, 1, 10000}});
-    invoice(2, {{10003, 1, 10}}, {.printed = false});
+    invoice(2, {{10000, 2, 10000}}, {.printed = false});
+    invoice(3, {{10003, 1, 10}}, {.printed = false});
+    invoice(4, {{10003, 1, 10}}, {.opening = true});
+    invoice(5, {{10003, 1, 10}}, {.deletedAt = "2024-03-11 08:00:00"});
     TfrmARInvoicesPost dialog(db());
-    EXPECT_TRUE(dialog.PostingARInvoice(1));
-    EXPECT_FALSE(dialog.PostingARInvoice(1));
-    EXPECT_FALSE(dialog.PostingARInvoice(2));
-    EXPECT_FALSE(dialog.PostingARInvoice(99));
-    EXPECT_EQ(posted(), "1");
-    EXPECT_EQ(rows("SELECT Balance / 10000.0 FROM CBalance"), QStringList{"11000"});
-    EXPECT_EQ(rows("SELECT (SELECT COUNT(*) FROM JV), (SELECT COUNT(*) FROM IHist), (SELECT COUNT(*) FROM IBalance)"),
-              QStringList{"0|0|0"});
+    EXPECT_EQ(dialog.PostingARInvoice(1).posted, 1);
+    EXPECT_EQ(dialog.PostingARInvoice(1).posted, 0);
+    EXPECT_EQ(dialog.PostingARInvoice(2).posted, 0);  // the print's path takes printed ones only
+    receivables::ReceivablesInvoicePosting posting(db());
+    EXPECT_EQ(posting.postOne(2).posted, 1);
+    for (const qint64 id : {1, 2, 4, 5, 99}) {
+        const receivables::ReceivablesInvoicePosting::Result again = posting.postOne(id);
+        EXPECT_EQ(again.posted + again.skipped + int(again.refused.size()), 0) << id;
+    }
+    EXPECT_EQ(posted(), "1,2");
+    EXPECT_EQ(rows("SELECT ARInvoiceID, TransType FROM JV ORDER BY JVID"), (QStringList{"1|Inv", "2|Inv"}));
+    EXPECT_EQ(rows("SELECT ARInvoiceID, WarehouseID, Quantity FROM IHist ORDER BY IHistID"),
+              (QStringList{"1|2|1", "2|2|2"}));
+    EXPECT_EQ(rows("SELECT Balance / 10000.0 FROM CBalance"), QStringList{"33000"});
+
+    // One it cannot post stays unposted and is named.
+    db().exec("UPDATE ARInv SET CurrencyID = NULL WHERE ARInvoiceID = 3");
+    const receivables::ReceivablesInvoicePosting::Result refused = posting.postOne(3);
+    EXPECT_EQ(refused.posted, 0);
+    EXPECT_EQ(refused.message(), "Faktur berikut tidak diposting karena mata uangnya tidak ada: 'F-3'.");
+    EXPECT_EQ(rows("SELECT Posted, UpdateNo FROM ARInv WHERE ARInvoiceID = 3"), QStringList{"0|1"});
+}
+
+// Stock leaves from the warehouse on the line, the invoice's only where the line has none; a
+// line without either is refused, never taken from warehouse 0.
+TEST_F(InvoicePostingTest, StockLeavesTheLinesWarehouse)
+{
+    invoice(1, {{10000, 1, 10000}, {10000, 2, 10000}}, {.warehouse = 1});
+    invoice(2, {{10000, 3, 10000}}, {.warehouse = 0});
+    invoice(3, {{10000, 4, 10000}}, {.warehouse = 0});
+    db().exec("UPDATE ARInvDet SET WarehouseID = 2 WHERE (ARInvoiceID = 1 AND Seq = 2) OR ARInvoiceID = 2");
+    const receivables::ReceivablesInvoicePosting::Result r = postAll();
+    EXPECT_EQ(r.posted, 2);
+    EXPECT_EQ(r.message(), "Faktur berikut tidak diposting karena gudangnya tidak diisi: 'F-3'.");
+    EXPECT_EQ(rows("SELECT ARInvoiceID, WarehouseID, Quantity FROM IHist ORDER BY IHistID"),
+              (QStringList{"1|1|1", "1|2|2", "2|2|3"}));
+    EXPECT_EQ(stock(), (QStringList{"10000|1|-1|0", "10000|2|-5|0"}));
 }
 
 // Two programs post the same invoices at once, in small batches and opposite orders: each

@@ -272,14 +272,17 @@ TEST_F(InvoicePrintTest, AReprintAsksNothingAndChangesNothing)
 
 TEST_F(InvoicePrintTest, AFirstPrintPostsTheInvoiceWhereTheCompanySaysSoAndTheBalanceRisesOnce)
 {
-    db().exec("UPDATE Company SET AutoCreateAR = 1");
+    db().exec(
+        "UPDATE Company SET DfltSalesGLAccountID = 4, DfltCOGSGLAccountID = 8, DfltInventoryGLAccountID = 9;"
+        "UPDATE Company SET AutoCreateAR = 1");
     core::Session::current().company().load(db());
     prompter.answers.push_back(services::mrYes);
     printInvoice(2, [](TfrmARInvoicesPrint& d) {
         EXPECT_EQ(d.windowTitle(), "Cetak Faktur Piutang F-2");
         d.btnOK->click();
     });
-    EXPECT_EQ(rows("SELECT Printed, Posted FROM ARInv WHERE ARInvoiceID = 2"), QStringList{"1|1"});
+    EXPECT_EQ(rows("SELECT Printed, Posted FROM ARInv WHERE ARInvoiceID = 2"), QStringList{"1|1"})
+        << messageTexts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(balances(), QStringList{"10000|11000"});
     // The list shows the posting.
     TfrmARInvoices* l = list();

@@ -1,12 +1,10 @@
 // The plain receivables invoice rules on a real company file: the counter row's numbers, the
-// three tax buckets and the two taxes, the line amount, the customers' balances and the
-// balance-only posting of invoices.
+// three tax buckets and the two taxes, the line amount and the customers' balances.
 
 #include <gtest/gtest.h>
 
 #include "ReceivablesFixture.h"
 #include "receivables/CustomerBalance.h"
-#include "receivables/InvoiceBalancePosting.h"
 #include "receivables/InvoiceNumbering.h"
 #include "receivables/InvoiceTotals.h"
 #include "receivables/LineAmount.h"
@@ -25,19 +23,6 @@ protected:
     QStringList counter()
     {
         return testing_support::rowsAsText(db(), {"SELECT NextInvoiceID, NextInvoiceNo FROM ARInvCtl"});
-    }
-    void invoice(int id, int customer, double amount, const char* extra = "")
-    {
-        db().prepare(QStringLiteral("INSERT INTO ARInv (ARInvoiceID, CustomerID, InvoiceNo, InvoiceAmount, Owing,"
-                                    " Posted, UpdateNo, DeletedAt) VALUES (:id, :c, :no, :a, :a, 0, 1, NULL)")
-                         .toStdString())
-            .bind(":id", id)
-            .bind(":c", customer)
-            .bind(":no", QString::number(id))
-            .bind(":a", money(amount))
-            .exec();
-        if (*extra)
-            db().exec(QStringLiteral("UPDATE ARInv SET %1 WHERE ARInvoiceID = %2").arg(extra).arg(id).toStdString());
     }
 };
 
@@ -148,47 +133,6 @@ TEST_F(InvoiceRulesTest, CustomerBalanceCreatesItsRowAndAddsToIt)
     EXPECT_TRUE(receivables::CustomerBalance(db()).of(10002).isZero());
     EXPECT_THROW(receivables::CustomerBalance(db()).addNow(10000, money(1e14)), db::DbError);
     EXPECT_EQ(receivables::CustomerBalance(db()).of(10000), money(379.5));
-}
-
-TEST_F(InvoiceRulesTest, PostingRaisesTheBalanceOnceAndSkipsChangedInvoices)
-{
-    invoice(1, 10000, 1000);
-    invoice(2, 10000, 250.5);
-    invoice(3, 10000, 99, "DeletedAt = '2024-01-01 00:00:00'");
-    invoice(4, 10001, 40);
-    invoice(5, 10001, 60, "Posted = 1");
-    receivables::InvoiceBalancePosting posting(db());
-    const auto counted = posting.unposted();
-    ASSERT_EQ(counted.size(), 3u);
-    // Another user changes invoice 4 after it was counted.
-    auto other = db::Database::open(db().path());
-    other->exec("UPDATE ARInv SET InvoiceAmount = 410000, UpdateNo = 2 WHERE ARInvoiceID = 4");
-
-    const auto result = posting.post(counted);
-    EXPECT_EQ(result.posted, 2);
-    EXPECT_EQ(result.skipped, 1);
-    EXPECT_EQ(receivables::CustomerBalance(db()).of(10000), money(1250.5));
-    EXPECT_TRUE(receivables::CustomerBalance(db()).of(10001).isZero());
-    EXPECT_EQ(testing_support::rowsAsText(db(), {"SELECT ARInvoiceID, Posted, UpdateNo FROM ARInv ORDER BY 1"}),
-              (QStringList{"1|1|2", "2|1|2", "3|0|1", "4|0|2", "5|1|1"}));
-
-    // One invoice as it stands: posted once, and not again.
-    EXPECT_TRUE(posting.post(QVariant(4)));
-    EXPECT_FALSE(posting.post(QVariant(4)));
-    EXPECT_FALSE(posting.post(QVariant(3)));
-    EXPECT_FALSE(posting.post(QVariant(99)));
-    EXPECT_EQ(receivables::CustomerBalance(db()).of(10001), money(41));
-}
-
-TEST_F(InvoiceRulesTest, ABalanceFailureRollsThePostingBack)
-{
-    invoice(1, 10000, 1000);
-    invoice(2, 10000, 1);
-    db().exec("INSERT INTO CBalance (CustomerID, Balance) VALUES (10000, 999999999999995000)");
-    receivables::InvoiceBalancePosting posting(db());
-    EXPECT_THROW(posting.post(posting.unposted()), core::DocumentPostingFailed);
-    EXPECT_EQ(testing_support::rowsAsText(db(), {"SELECT SUM(Posted) FROM ARInv"}), QStringList{"0"});
-    EXPECT_EQ(receivables::CustomerBalance(db()).of(10000), money(99999999999999.5));
 }
 
 }  // namespace

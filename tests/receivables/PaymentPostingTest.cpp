@@ -1,12 +1,15 @@
 // The customers' payment posting on a real company file: what each payment does to its
-// invoices, its customer's balance and the ledger history; payments skipped, given back and
-// rolled back; a second connection as another user and a second program posting at once.
+// invoices, its customer's balance and its journal voucher (and, once the journal is posted,
+// the ledger and the bank book); payments skipped, given back and rolled back; a second
+// connection as another user and a second program posting at once.
 
 #include <QPushButton>
 
 #include <gtest/gtest.h>
 
 #include "PaymentsFixture.h"
+#include "bank/BankBook.h"
+#include "ledger/JournalPosting.h"
 #include "receivables/ARPaymentForm.h"
 #include "receivables/ARPaymentsPostForm.h"
 #include "receivables/PaymentPosting.h"
@@ -25,9 +28,15 @@ protected:
     }
 };
 
-TEST_F(PaymentPostingTest, APaymentSettlesItsInvoicesLowersTheBalanceAndDebitsTheBank)
+// The example of two invoices, one paid with a discount: the invoices and the balance as
+// before; the voucher credits receivables with what was settled and debits the bank with the
+// money and the discount account with the discount; once the journal is posted, the bank's
+// line carries the payment, so the bank book lists it.
+TEST_F(PaymentPostingTest, APaymentSettlesItsInvoicesLowersTheBalanceAndWritesItsVoucher)
 {
-    db().exec("INSERT INTO JVCtl (NextJVID, NextJVNumber) VALUES (40, 500)");
+    db().exec(
+        "INSERT INTO JVCtl (NextJVID, NextJVNumber) VALUES (40, 500);"
+        "UPDATE Currency SET ARGLAccountID = 5, ARDiscGLAccountID = 4 WHERE CurrencyID = 1");
     invoice({1, 10000, 1000});
     invoice({2, 10000, 500, 0, 4, 10});
     payment({7, 10000, {{1, 600}, {2, 480, 20}}});
@@ -37,11 +46,70 @@ TEST_F(PaymentPostingTest, APaymentSettlesItsInvoicesLowersTheBalanceAndDebitsTh
     // No balance row yet: the run creates it with the negative settled total.
     EXPECT_EQ(balance(10000), "-1100");
     // Out-of-range counter numbers start again at 1001; the counter moves past what was taken.
-    EXPECT_EQ(ledgerLines(), QStringList{"2|-|2024|3|AR|Pmt|1001|40|2024-03-10|1080|Pembayaran No.R-7|10000|7|0|0"});
+    EXPECT_EQ(rows("SELECT JVID, JVNumber, GLYear, GLPeriod, Source, TransType, TransDate, TransDescription,"
+                   " CustomerID, PaymentID, JVAmount / 10000.0, Posted FROM JV"),
+              QStringList{"40|1001|2024|3|AR|Pmt|2024-03-10|Pembayaran No.R-7|10000|7|1100|0"});
+    EXPECT_EQ(rows("SELECT Seq, GLAccountID, GLAmount / 10000.0 FROM JVDet ORDER BY Seq"),
+              (QStringList{"1|5|-1100", "2|2|1080", "3|4|20"}));
     EXPECT_EQ(rows("SELECT NextJVID, NextJVNumber FROM JVCtl"), QStringList{"41|1002"});
-    EXPECT_EQ(rows("SELECT COUNT(*) FROM JV"), QStringList{"0"});
-    EXPECT_EQ(rows("SELECT COUNT(*) FROM GLActual"), QStringList{"0"});
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM GLHist"), QStringList{"0"});
     EXPECT_EQ(rows("SELECT Posted, UpdateNo FROM ARPmt"), QStringList{"1|2"});
+
+    ledger::JournalPosting journal(db());
+    EXPECT_EQ(journal.post(journal.unposted()).posted, 1);
+    EXPECT_EQ(rows("SELECT GLAccountID, Amount / 10000.0, Source, TransType, CustomerID, PaymentID FROM GLHist"
+                   " WHERE GLAccountID = 2"),
+              QStringList{"2|1080|AR|Pmt|10000|7"});
+    EXPECT_EQ(rows("SELECT GLAccountID, SUM(Amount3) / 10000.0 FROM GLActual GROUP BY GLAccountID ORDER BY 1"),
+              (QStringList{"2|1080", "4|20", "5|-1100"}));
+    const std::vector<bank::BankBookRow> book =
+        bank::BankBook(db(), [](const QString&, qint64, qint64, const QString& d) { return d; }).rows(2);
+    ASSERT_EQ(book.size(), 1u);
+    EXPECT_EQ(book[0].amount, money(1080));
+    EXPECT_EQ(book[0].description, "Pembayaran No.R-7");
+}
+
+// Each case: the currency's accounts and rate, the payment, then its voucher's lines.
+TEST_F(PaymentPostingTest, TheVoucherMirrorsThePayablesPayment)
+{
+    struct Case {
+        const char* name;
+        double rate;
+        Line line;
+        const char* writeOffAccount;  // the line's own, or NULL for the currency's
+        QStringList voucher;
+    };
+    const std::vector<Case> cases = {
+        {"a write-off goes to the currency's write-off account", 1, {1, 900, 50, 50}, "NULL",
+         {"1|5|-1000", "2|2|900", "3|4|50", "4|3|50"}},
+        {"a write-off on the line's own account keeps its sub-account", 1, {1, 950, 0, 50}, "1",
+         {"1|5|-1000", "2|2|950", "3|1|50"}},
+        {"a negative payment reverses the sides", 1, {1, -300}, "NULL", {"1|5|300", "2|2|-300"}},
+        // Discount and write-off are converted; receivables and bank stay in the customer's
+        // currency and the exchange difference balances.
+        {"another currency converts the discount and the write-off", 15000, {1, 98, 1, 1}, "NULL",
+         {"1|5|-100", "2|2|98", "3|4|15000", "4|3|15000", "5|1|-29998"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db().exec("DELETE FROM ARInv; DELETE FROM ARPmt; DELETE FROM ARInvPmt; DELETE FROM JV; DELETE FROM JVDet");
+        db().prepare("UPDATE Currency SET ExchangeRate = :rate, ARGLAccountID = 5, ARDiscGLAccountID = 4,"
+                     " DfltWriteOffGLAccountID = 3, GainLossExchangeGLAccntID = 1 WHERE CurrencyID = 1")
+            .bind(":rate", c.rate)
+            .exec();
+        invoice({1, 10000, 1000});
+        payment({1, 10000, {c.line}});
+        db().exec(QStringLiteral("UPDATE ARInvPmt SET WriteOffGLAccountID = %1, WriteOffSubAccount1ID = 1")
+                      .arg(QString::fromLatin1(c.writeOffAccount))
+                      .toStdString());
+        EXPECT_EQ(postAll().posted, 1);
+        const QStringList voucher = rows("SELECT Seq, GLAccountID, GLAmount / 10000.0 FROM JVDet ORDER BY Seq");
+        EXPECT_EQ(voucher, c.voucher);
+        EXPECT_EQ(rows("SELECT SUM(GLAmount) FROM JVDet"), QStringList{"0"});
+        if (QString::fromLatin1(c.writeOffAccount) == "1") {
+            EXPECT_EQ(rows("SELECT SubAccount1ID FROM JVDet WHERE GLAccountID = 1"), QStringList{"1"});
+        }
+    }
 }
 
 // Each case: the invoices and payments (posted in one run, by identifier), then the invoices
@@ -71,11 +139,6 @@ TEST_F(PaymentPostingTest, LinesAddToWhatTheInvoiceAlreadyHolds)
          {{1, 10000, {{1, -300}}}},
          {"1|0|0|0|1000"},
          "300"},
-        {"a line of a removed invoice changes nothing",
-         {{1, 10000, 1000}},
-         {{1, 10000, {{1, 100}, {99, 250}}}},
-         {"1|100|0|0|900"},
-         "-100"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -97,18 +160,27 @@ TEST_F(PaymentPostingTest, APaymentThatCannotBeWrittenIsLeftUnpostedAndNamed)
     payment({4, 0, {{1, 100}}});             // no customer
     payment({5, 10000, {{1, 100}}});
     db().exec("UPDATE ARInvPmt SET PaymentAmount = 9223372036854775000 WHERE PaymentID = 5");
+    payment({6, 10000, {{1, 100}, {99, 250}}});  // a line of a removed invoice
+    payment({7, 10000, {{1, 100}}});
+    db().exec("UPDATE ARPmt SET ChequeAmount = 1500000 WHERE PaymentID = 7");  // not its lines' total
+    payment({8, 10000, {{1, 100, 10}}});
+    db().exec("UPDATE Currency SET ARDiscGLAccountID = 6 WHERE CurrencyID = 1");  // a deleted account
     const core::DocumentPosting::Result r = postAll();
     EXPECT_EQ(r.posted, 1);
     EXPECT_EQ(postedPayments(), "1");
     EXPECT_EQ(rows("SELECT PaymentID, Posted, UpdateNo FROM ARPmt WHERE PaymentID > 1 ORDER BY PaymentID"),
-              (QStringList{"2|0|1", "3|0|1", "4|0|1", "5|0|1"}));
+              (QStringList{"2|0|1", "3|0|1", "4|0|1", "5|0|1", "6|0|1", "7|0|1", "8|0|1"}));
     EXPECT_EQ(receivables::PaymentPosting::message(r),
               "Pembayaran berikut tidak diposting karena bank/kasnya tidak mempunyai akun: 'R-2'.\r\r"
               "Pembayaran berikut tidak diposting karena periodenya bukan 1 sampai 12: 'R-3'.\r\r"
               "Pembayaran berikut tidak diposting karena konsumennya tidak diisi: 'R-4'.\r\r"
-              "Pembayaran berikut tidak diposting karena jumlahnya melebihi batas yang dapat diposting: 'R-5'.");
+              "Pembayaran berikut tidak diposting karena jumlahnya melebihi batas yang dapat diposting: 'R-5'.\r\r"
+              "Pembayaran berikut tidak diposting karena ada faktur yang dibayarnya sudah tidak ada: 'R-6'.\r\r"
+              "Pembayaran berikut tidak diposting karena jumlahnya tidak sama dengan rinciannya: 'R-7'.\r\r"
+              "Pembayaran berikut tidak diposting karena mata uang konsumennya tidak mempunyai akun diskon piutang: "
+              "'R-8'.");
     EXPECT_EQ(invoices(), QStringList{"1|100|0|0|900"});
-    EXPECT_EQ(rows("SELECT COUNT(*) FROM GLHist"), QStringList{"1"});
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM JV"), QStringList{"1"});
 }
 
 TEST_F(PaymentPostingTest, ChangedAndDeletedPaymentsAreSkippedWithOneMessage)
@@ -138,7 +210,7 @@ TEST_F(PaymentPostingTest, AFailureOnTheSecondOfThreeLeavesEverythingAsItWas)
     invoice({2, 10000, 1000});
     for (int id = 1; id <= 3; ++id) payment({id, 10000, {{1, 10}, {2, 20}}});
     db().exec(
-        "CREATE TEMP TRIGGER failSecond BEFORE INSERT ON GLHist WHEN NEW.PaymentID = 2"
+        "CREATE TEMP TRIGGER failSecond BEFORE INSERT ON JV WHEN NEW.PaymentID = 2"
         " BEGIN SELECT RAISE(ABORT, 'disk penuh'); END");
     TfrmARPaymentsPost dialog(db());
     dialog.btnOK->click();
@@ -147,7 +219,7 @@ TEST_F(PaymentPostingTest, AFailureOnTheSecondOfThreeLeavesEverythingAsItWas)
     EXPECT_EQ(postedPayments(), "");
     EXPECT_EQ(rows("SELECT COUNT(*) FROM ARPmt WHERE UpdateNo <> 1"), QStringList{"0"});
     EXPECT_EQ(invoices(), (QStringList{"1|0|0|0|1000", "2|0|0|0|1000"}));
-    EXPECT_EQ(rows("SELECT COUNT(*) FROM GLHist"), QStringList{"0"});
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM JV"), QStringList{"0"});
     EXPECT_EQ(balance(10000), "5000");
     EXPECT_EQ(rows("SELECT NextJVID, NextJVNumber FROM JVCtl"), QStringList{"20|2000"});
 }
@@ -196,7 +268,7 @@ TEST_F(PaymentPostingTest, TwoProgramsPostingAtOnceNeverPostAPaymentTwice)
     EXPECT_EQ(postedPayments().split(',').size(), count);
     EXPECT_EQ(invoices(), QStringList{"1|600|0|0|400"});
     EXPECT_EQ(balance(10000), "-600");
-    EXPECT_EQ(rows("SELECT COUNT(*) FROM GLHist"), QStringList{QString::number(count)});
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM JV"), QStringList{QString::number(count)});
 }
 
 }  // namespace

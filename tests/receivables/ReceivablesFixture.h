@@ -22,6 +22,16 @@ protected:
             "INSERT INTO Customer (CustomerID, CustomerNo, CustomerName, PriceListID, CustomerTypeID, SalesmanID,"
             " Tax1ID) VALUES (10000, '1001', 'Toko Makmur', 1, 1, 1, 1);");
     }
+
+    // What posting an invoice whole takes beside its currency and taxes: the company's default
+    // sales, cost-of-goods and inventory accounts.
+    void companyPostingAccounts()
+    {
+        db().exec(
+            "INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType, Suspended) VALUES"
+            " (90, '5090', 'HPP', 4, 0), (91, '1490', 'Persediaan', 1, 0);"
+            "UPDATE Company SET DfltSalesGLAccountID = 4, DfltCOGSGLAccountID = 90, DfltInventoryGLAccountID = 91");
+    }
 };
 
 }  // namespace receivables_test

@@ -114,6 +114,25 @@ TEST_F(SOReturnFormTest, TheShipmentBringsItsCustomerCarrierAndAddressAndARefuse
     w->btnCancelClick();
 }
 
+// The lines are the chosen shipment's goods: once there is one, another shipment is refused
+// and the return keeps its shipment and lines.
+TEST_F(SOReturnFormTest, AnotherShipmentIsRefusedOnceTheReturnHasLines)
+{
+    auto w = newReturn();
+    chooseShipment(*w, 30);
+    chooseShipment(*w, 31);  // no lines yet: the shipment may change
+    EXPECT_EQ(w->header().asInt("ShipmentID"), 31);
+    chooseShipment(*w, 30);
+    addLine(*w, 10000, 2);
+    chooseShipment(*w, 31);
+    EXPECT_TRUE(prompter.lastText().contains("Pengiriman tidak dapat diganti")) << prompter.lastText().toStdString();
+    EXPECT_EQ(w->header().asInt("ShipmentID"), 30);
+    ASSERT_TRUE(w->save());
+    EXPECT_EQ(rows("SELECT S.ShipmentID, D.ShipmentID, D.ItemID FROM SOReturn S JOIN SORetDet D"
+                   " ON D.SOReturnID = S.SOReturnID"),
+              QStringList{"30|30|10000"});
+}
+
 TEST_F(SOReturnFormTest, LinesArePricedFromThePriceListByLotAndTheSaveWritesTheirFigures)
 {
     auto w = newReturn();

@@ -35,14 +35,15 @@ protected:
         db().exec(
             "INSERT INTO Carrier (CarrierID, CarrierName, Description) VALUES (2, 'Motor', 'B 5 XY');"
             // 40: open; 41: invoiced and posted, a quote in its shipment number; 42: deleted;
-            // 43: another customer's, carrier 2.
+            // 43: another customer's, carrier 2; 44: posted without an invoice (a cash sale's).
             "INSERT INTO SOReturn (SOReturnID, ReturnNo, ShipmentID, ShipmentNo, CustomerID, ReturnDate,"
             " WarehouseID, CarrierID, GLPeriod, GLYear, InvoiceNo, Posted, BillOfLadingPrinted, UpdateNo,"
             " DeletedAt) VALUES"
             " (40, 'R1', 1, '012', 10000, '2024-03-10', 1, 1, 3, 2024, NULL, 0, 0, 1, NULL),"
             " (41, 'R2', 2, 'O''Brien', 10000, '2024-03-11', 2, 1, 3, 2024, '10005', 1, 1, 1, NULL),"
             " (42, 'R3', 3, '012', 10000, '2024-03-12', 1, 1, 3, 2024, NULL, 0, 0, 1, '2024-03-14 10:00:00'),"
-            " (43, 'R4', 4, '013', 10002, '2024-03-13', 2, 2, 3, 2024, NULL, 0, 0, 1, NULL)");
+            " (43, 'R4', 4, '013', 10002, '2024-03-13', 2, 2, 3, 2024, NULL, 0, 0, 1, NULL),"
+            " (44, 'R5', 5, '014', 10000, '2024-03-09', 1, 1, 3, 2024, NULL, 1, 1, 1, NULL)");
     }
     void TearDown() override
     {
@@ -68,7 +69,7 @@ TEST_F(SOReturnListTest, TheFilterBindsItsCriteriaAndNeverShowsDeletedReturns)
     list.show();
     EXPECT_FALSE(list.outstandingChecked());
     EXPECT_EQ(list.windowTitle(), "Retur Jual");
-    EXPECT_EQ(numbers(list), (QStringList{"013", "O'Brien", "012"}));
+    EXPECT_EQ(numbers(list), (QStringList{"013", "O'Brien", "012", "014"}));
     const struct {
         sales::ShipmentFilter filter;
         bool outstanding;
@@ -78,7 +79,7 @@ TEST_F(SOReturnListTest, TheFilterBindsItsCriteriaAndNeverShowsDeletedReturns)
     } cases[] = {
         {returnFilter(10000, 0, 0, "012"),
          true,
-         "WHERE (S.CustomerID = :fCustomerID) AND (S.ShipmentNo = :fOrderNo) AND (InvoiceNo is null) AND "
+         "WHERE (S.CustomerID = :fCustomerID) AND (S.ShipmentNo = :fOrderNo) AND (COALESCE(S.Posted, 0) = 0) AND "
          "(S.DeletedAt IS NULL)",
          {"012"},
          "Retur Jual (Outstanding, Filter)"},
@@ -94,10 +95,10 @@ TEST_F(SOReturnListTest, TheFilterBindsItsCriteriaAndNeverShowsDeletedReturns)
          "Retur Jual (Filter)"},
         {returnFilter(0, 0, 0, {}),
          true,
-         "WHERE S.DeletedAt IS NULL AND (InvoiceNo is null)",
+         "WHERE S.DeletedAt IS NULL AND (COALESCE(S.Posted, 0) = 0)",
          {"013", "012"},
          "Retur Jual (Outstanding)"},
-        {returnFilter(0, 0, 0, {}), false, "WHERE S.DeletedAt IS NULL", {"013", "O'Brien", "012"}, "Retur Jual"},
+        {returnFilter(0, 0, 0, {}), false, "WHERE S.DeletedAt IS NULL", {"013", "O'Brien", "012", "014"}, "Retur Jual"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -109,7 +110,7 @@ TEST_F(SOReturnListTest, TheFilterBindsItsCriteriaAndNeverShowsDeletedReturns)
         EXPECT_EQ(list.windowTitle(), c.caption);
     }
     list.mnuSortShipmentNo->trigger();
-    EXPECT_EQ(numbers(list), (QStringList{"012", "013", "O'Brien"}));
+    EXPECT_EQ(numbers(list), (QStringList{"012", "013", "014", "O'Brien"}));
 }
 
 TEST_F(SOReturnListTest, TheDialogFiltersByTheShipmentNumberAndBatalPutsBackTheChoices)
@@ -142,7 +143,7 @@ TEST_F(SOReturnListTest, TheDialogFiltersByTheShipmentNumberAndBatalPutsBackTheC
     list.mnuFilterClick();
     EXPECT_TRUE(script.done());
     EXPECT_FALSE(list.filterChecked());
-    EXPECT_EQ(numbers(list), (QStringList{"013", "O'Brien", "012"}));
+    EXPECT_EQ(numbers(list), (QStringList{"013", "O'Brien", "012", "014"}));
 }
 
 // The posted state is read from the file at the moment of the delete, not from the list.
@@ -155,16 +156,16 @@ TEST_F(SOReturnListTest, DeleteRefusesAPostedReturnAndMarksAnUnpostedOne)
     list.mnuDeleteClick();
     EXPECT_EQ(prompter.lastText(), "Tidak dapat menghapus pengiriman order '012'...\rData telah diposting sebelumnya");
     EXPECT_TRUE(scalar("SELECT DeletedAt FROM SOReturn WHERE SOReturnID = 40").isNull());
-    EXPECT_EQ(numbers(list).size(), 3);
+    EXPECT_EQ(numbers(list).size(), 4);
 
     ASSERT_TRUE(list.query().locate("SOReturnID", 43));
     prompter.answers = {services::mrCancel};
     list.mnuDeleteClick();
     EXPECT_EQ(prompter.lastText(), "Hapus pengiriman order '013'?");
-    EXPECT_EQ(numbers(list).size(), 3);
+    EXPECT_EQ(numbers(list).size(), 4);
     prompter.answers = {services::mrOk};
     list.mnuDeleteClick();
-    EXPECT_EQ(numbers(list), (QStringList{"O'Brien", "012"}));
+    EXPECT_EQ(numbers(list), (QStringList{"O'Brien", "012", "014"}));
     EXPECT_EQ(scalar("SELECT DeletedAt FROM SOReturn WHERE SOReturnID = 43").toString(), "2024-03-15 14:05:09");
 }
 

@@ -44,7 +44,7 @@ protected:
             " (42, 'R3', 2, '014', 10000, '2024-03-12', 2, 1, NULL, 0, 1, 1, NULL),"
             " (43, 'R0', 2, '015', 10000, '2024-03-12', 2, 1, NULL, 0, 0, 1, '2024-03-13 10:00:00');"
             "INSERT INTO SORetDet (SOReturnID, Seq, ShipmentID, ItemID, QtyShipped, QtyReturn, ItemOvDesc) VALUES"
-            " (40, 1, 1, 10000, 2, 2, NULL), (40, 2, 1, 10000, 1, 1, 'Tepung basah'),"
+            " (40, 1, 1, 10000, 5, 2, NULL), (40, 2, 1, 10000, 1, 1, 'Tepung basah'),"
             " (41, 1, 2, 10000, 3, 3, ''), (42, 1, 2, 10001, 4, 4, NULL)");
         core::Session::current().company().load(db());
     }
@@ -80,8 +80,8 @@ protected:
 TEST_F(SOReturnPrintTest, EachReturnStartsOnPageOneWithItsOwnWeightAndAddresses)
 {
     for (int seq = 2; seq <= 70; ++seq)
-        db().exec("INSERT INTO SORetDet (SOReturnID, Seq, ShipmentID, ItemID, QtyShipped) VALUES (41, " +
-                  std::to_string(seq) + ", 2, 10000, 1)");
+        db().exec("INSERT INTO SORetDet (SOReturnID, Seq, ShipmentID, ItemID, QtyShipped, QtyReturn) VALUES (41, " +
+                  std::to_string(seq) + ", 2, 10000, 4, 1)");
     TrptSOReturn doc(db(), 0);
     EXPECT_EQ(doc.orderIds(), (QList<qint64>{40, 41}));  // unprinted and live, by number
     const report::Document pages = doc.render();
@@ -91,6 +91,8 @@ TEST_F(SOReturnPrintTest, EachReturnStartsOnPageOneWithItsOwnWeightAndAddresses)
     EXPECT_EQ(first.texts("ReturnNo"), QStringList{"R1"});
     EXPECT_EQ(first.texts("ShipmentNo"), QStringList{"012"});
     EXPECT_EQ(first.texts("Description"), (QStringList{"Tepung", "Tepung basah"}));
+    // What came back, not what was shipped (5 of the first line).
+    EXPECT_EQ(first.texts("QtyReturn"), (QStringList{"2", "1"}));
     EXPECT_EQ(first.texts("ExtWeight"), (QStringList{"100", "50"}));
     EXPECT_EQ(first.texts("totExtWeight"), QStringList{"150"});
     EXPECT_EQ(first.texts("AddressLine2P"), QStringList{"Bandung, Jabar     40111"});

@@ -329,3 +329,27 @@ TEST_F(SalesHistoryTest, ExportAndInvoiceJump)
 }
 
 }  // namespace
+
+namespace {
+
+// The profit is the home-currency amount less the cost rounded to cents once, from the exact
+// product: a cost first rounded to ten-thousandths and then to cents comes out a cent high.
+TEST(SalesHistoryValues, TheCostIsRoundedOnceAtTheEnd)
+{
+    struct Case {
+        double quantity, price, rate, cost;
+        const char* profit;
+    };
+    const Case cases[] = {
+        {0.5, 10, 1, 1.0099, "4.50"},
+        {3, 2, 0, 0.3335, "5.00"},
+        {-0.5, 10, 2, 1.0099, "-9.50"},
+    };
+    for (const Case& c : cases) {
+        const sales::HistoryValues v = sales::historyValues(c.quantity, db::Money::fromDouble(c.price), 0, c.rate,
+                                                            db::Money::fromDouble(c.cost));
+        EXPECT_EQ(QString::number(v.profit.toDouble(), 'f', 2), QString::fromLatin1(c.profit)) << c.cost;
+    }
+}
+
+}  // namespace

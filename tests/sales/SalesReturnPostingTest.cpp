@@ -1,5 +1,5 @@
 // The sales return posting on a real company file: the voucher (always balanced), stock back
-// on hand in the lowest stocked warehouse, the shipment's invoice and the customer's balance,
+// on hand in the warehouse and at the cost it left with, the shipment's invoice and the customer's balance,
 // and what a missing account, another user or a failure does to a run.
 
 #include <QLabel>
@@ -33,13 +33,17 @@ protected:
         SalesFixture::SetUp();
         // Sales returns go to 4; cost of sales and inventory default to 4 and 2, Gula has its
         // own cost-of-sales account 1 with a sub-account. Tepung is stocked in warehouses 2 and 5.
+        // Shipment 1 took Gula out of warehouse 2 at 600.00 a unit and Ongkos Kirim; shipment 2
+        // took Tepung out of warehouse 5 at 140.00 a kilogram.
         db().exec(
             "UPDATE Company SET DfltSalesReturnGLAccountID = 4, DfltCOGSGLAccountID = 4, DfltInventoryGLAccountID = 2;"
             "UPDATE Item SET COGSGLAccountID = 1, COGSSubAccount1ID = 1 WHERE ItemID = 10001;"
             "INSERT INTO IBalance (ItemID, WarehouseID, QtyOnHand) VALUES (10000, 5, 1);"
             "DELETE FROM IBalance WHERE ItemID = 10001;"
             "INSERT INTO Shipment (ShipmentID, OrderNo, CustomerID, Posted) VALUES (1, '0011', 10000, 1),"
-            " (2, '0021', 10000, 1);");
+            " (2, '0021', 10000, 1);"
+            "INSERT INTO ShipDet (ShipmentID, Seq, QtyShipped, ItemID, UnitCost, WarehouseID) VALUES"
+            " (1, 1, 5, 10001, 6000000, 2), (1, 2, 1, 10003, NULL, 1), (2, 1, 100, 10000, 1400000, 5);");
     }
 
     void ret(int id, std::initializer_list<Line> lines, const char* amount, int shipment = 1, int customer = 10000)
@@ -116,25 +120,27 @@ TEST_F(SalesReturnPostingTest, VoucherStockAndHistoryOfEachKindOfReturn)
     EXPECT_EQ(result.posted, 4);
     EXPECT_EQ(sales::SalesReturnPosting::message(result), "");
 
-    // The voucher's amount is the sum of its positive lines, the cost pair's included.
-    EXPECT_EQ(voucher(1), (QStringList{"1001|SR|Inv|1|SO Retur 0011|10000|55000000|0", "1|4||30000000",
-                                       "2|1||-30000000", "3|1|1|-25000000", "4|2||25000000"}));
-    EXPECT_EQ(history(1), (QStringList{"10001|1|6|2.5|10000000|SO Return: 10001   Pengiriman: 0011",
-                                       "10003|1|6|1|5000000|SO Return: 10001   Pengiriman: 0011"}));
-    // A negative amount: the voucher's amount is its positive side.
-    EXPECT_EQ(voucher(2), (QStringList{"1002|SR|Inv|1|SO Retur 0021|10000|400000000|0", "1|4||-200000000",
-                                       "2|1||200000000", "3|4||-200000000", "4|2||200000000"}));
-    EXPECT_EQ(history(2), QStringList{"10000|2|6|100|100000000|SO Return: 10002   Pengiriman: 0021"});
+    // The voucher's amount is the sum of its positive lines, the cost pair's included; the goods
+    // come back at the cost and to the warehouse they left with.
+    EXPECT_EQ(voucher(1), (QStringList{"1001|SR|Inv|1|SO Retur 0011|10000|45000000|0", "1|4||30000000",
+                                       "2|1||-30000000", "3|1|1|-15000000", "4|2||15000000"}));
+    EXPECT_EQ(history(1), (QStringList{"10001|2|6|2.5|6000000|SO Return: 10001   Pengiriman: 0011",
+                                       "10003|1|6|1||SO Return: 10001   Pengiriman: 0011"}));
+    // The stored amount (typed wrong as negative) becomes what the lines make: 20,000.00.
+    EXPECT_EQ(voucher(2), (QStringList{"1002|SR|Inv|1|SO Retur 0021|10000|340000000|0", "1|4||200000000",
+                                       "2|1||-200000000", "3|4||-140000000", "4|2||140000000"}));
+    EXPECT_EQ(rows("SELECT ReturnAmount FROM SOReturn WHERE SOReturnID = 2"), QStringList{"200000000"});
+    EXPECT_EQ(history(2), QStringList{"10000|5|6|100|1400000|SO Return: 10002   Pengiriman: 0021"});
     EXPECT_EQ(voucher(3),
               (QStringList{"1003|SR|Inv|1|SO Retur 0011|10000|10000000|0", "1|4||10000000", "2|1||-10000000"}));
-    EXPECT_EQ(voucher(4).size(), 3);
-    EXPECT_EQ(history(4), QStringList{"10001|1|6|1||SO Return: 10004   Pengiriman: 0011"});
+    EXPECT_EQ(voucher(4).size(), 5);
+    EXPECT_EQ(history(4), QStringList{"10001|2|6|1|6000000|SO Return: 10004   Pengiriman: 0011"});
 
     EXPECT_EQ(rows("SELECT JVID FROM JVDet GROUP BY JVID HAVING SUM(GLAmount) <> 0"), QStringList{});
     EXPECT_EQ(rows("SELECT COUNT(*) FROM JVDet WHERE GLAccountID = 0 OR GLAccountID IS NULL"), QStringList{"0"});
-    // Tepung to the lowest of its warehouses; Gula had no row and gets one in the return's.
+    // Tepung back to the warehouse it was shipped from; Gula had no row and gets one there.
     EXPECT_EQ(rows("SELECT ItemID, WarehouseID, QtyOnHand FROM IBalance ORDER BY 1, 2"),
-              (QStringList{"10000|2|200", "10000|5|1", "10001|1|3.5"}));
+              (QStringList{"10000|2|100", "10000|5|101", "10001|2|3.5"}));
     EXPECT_EQ(rows("SELECT SOReturnID, Posted, UpdateNo FROM SOReturn ORDER BY 1"),
               (QStringList{"1|1|2", "2|1|2", "3|1|2", "4|1|2"}));
     // The journal posting takes every voucher into the ledger.
@@ -154,7 +160,12 @@ TEST_F(SalesReturnPostingTest, TheShipmentsInvoiceAndTheCustomersBalance)
         QStringList balance;
     } cases[] = {
         {"unpaid", "0", true, {"700000|0|700000|Penjualan gula - SO Retur 10001"}, {"10000|9999700000"}},
-        {"paid beyond", "800000", true, {"1000000|800000|200000|Penjualan gula"}, {"10000|9999700000"}},
+        // Paid beyond what the return leaves: the invoice owes a credit.
+        {"paid beyond",
+         "800000",
+         true,
+         {"700000|800000|-100000|Penjualan gula - SO Retur 10001"},
+         {"10000|9999700000"}},
         {"without voucher",
          "800000",
          false,

@@ -48,6 +48,14 @@ protected:
     }
 
     QStringList rows(const std::string& sql) { return testing_support::rowsAsText(db(), {sql.c_str()}); }
+    // What posting a sale needs beside the items: the company's sales, cost and stock accounts.
+    void companyAccounts()
+    {
+        db().exec(
+            "INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType, Suspended) VALUES"
+            " (7, '5000', 'HPP', 4, 0), (8, '1410', 'Persediaan', 1, 0);"
+            "UPDATE Company SET DfltSalesGLAccountID = 4, DfltCOGSGLAccountID = 7, DfltInventoryGLAccountID = 8");
+    }
 
     void shipment(int id, const std::vector<Line>& lines, const ShipmentSetup& s = {})
     {
@@ -199,32 +207,62 @@ TEST_F(ShipmentInvoicingTest, TheCounterRestartsOutsideItsRangeAndStepsPastTaken
     }
 }
 
-// Cash on delivery: one ledger line of the order amount (without shipping), "Cash" on the
-// shipment, and no invoice, order or stock figure.
-TEST_F(ShipmentInvoicingTest, ACashOnDeliveryShipmentIsOneLedgerLine)
+// Cash on delivery: booked as an invoice whose receivable is the cash account (sales, taxes,
+// shipping, cost of sales and inventory in one voucher), the goods leaving the line's
+// warehouse, "Cash" on the shipment; no invoice and no order figure.
+TEST_F(ShipmentInvoicingTest, ACashOnDeliveryShipmentIsBookedAsAnInvoiceOnTheCashAccount)
 {
+    companyAccounts();
     db().exec(
         "UPDATE Customer SET COD = 1 WHERE CustomerID = 10000;"
         "INSERT INTO JVCtl (NextJVID, NextJVNumber) VALUES (20, 2000);"
         "INSERT INTO SOrdDet (OrderID, Seq, ItemID, QtyOrdered) VALUES (7, 1, 10001, 10)");
     shipment(1, {{10001, 10, 150, "P"}}, {.shipping = 50, .orderAmount = 1650, .orderNo = "0013", .orderId = 7});
-    EXPECT_EQ(batch().posted, 1);
-    EXPECT_EQ(rows("SELECT GLAccountID, SubAccount1ID, GLYear, GLPeriod, Source, TransType, JVID, JVNumber,"
-                   " TransDate, Amount / 10000.0, TransDescription, CustomerID, ARInvoiceID, Reconciled,"
-                   " Reconciling FROM GLHist"),
-              QStringList{"1||2024|3|AR|Inv|20|2000|2024-03-10|1650|Penjualan Tunai 0013|10000||0|0"});
+    const sales::ShipmentInvoicing::Result r = batch();
+    EXPECT_EQ(r.posted, 1) << sales::ShipmentInvoicing::message(r).toStdString();
+    EXPECT_EQ(rows("SELECT JVID, JVNumber, GLYear, GLPeriod, Source, TransType, TransDate, TransDescription,"
+                   " CustomerID, ARInvoiceID, JVAmount / 10000.0, Posted FROM JV"),
+              QStringList{"20|2000|2024|3|AR|Inv|2024-03-10|Penjualan Tunai 0013|10000||31700|0"});
+    // 1,500 of sales, a cost of 10 x 3,000, 10 % tax on the sales, 50 of shipping; the cash
+    // account receives what an invoice would have been owed.
+    EXPECT_EQ(rows("SELECT GLAccountID, GLAmount / 10000.0 FROM JVDet ORDER BY Seq"),
+              (QStringList{"4|-1500", "7|30000", "8|-30000", "3|-150", "4|-50", "1|1700"}));
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM GLHist"), QStringList{"0"});
     EXPECT_EQ(rows("SELECT NextJVID, NextJVNumber FROM JVCtl"), QStringList{"21|2001"});
     EXPECT_EQ(rows("SELECT Posted, InvoiceNo FROM Shipment"), QStringList{"1|Cash"});
     EXPECT_EQ(rows("SELECT (SELECT COUNT(*) FROM ARInv), (SELECT COUNT(*) FROM ARInvCtl),"
-                   " (SELECT QtyShipped FROM SOrdDet)"),
-              QStringList{"0|0|"});
-    EXPECT_EQ(stock(), (QStringList{"10000|2|100|", "10001|2|5|"}));
+                   " (SELECT QtyShipped FROM SOrdDet), (SELECT COUNT(*) FROM CBalance WHERE CustomerID = 10000"
+                   " AND Balance <> 1000000 * 10000)"),
+              QStringList{"0|0||0"});
+    EXPECT_EQ(rows("SELECT ItemID, WarehouseID, TransType, Quantity, UnitCost / 10000.0, TransDescription,"
+                   " ShipmentID, ARInvoiceID FROM IHist"),
+              QStringList{"10001|2|2|10|3000|Penjualan Tunai 0013|1|"});
+    EXPECT_EQ(stock(), (QStringList{"10000|2|100|", "10001|2|-5|"}));
+
+    // One it cannot book (here no default sales account for the item) stays unposted and named.
+    db().exec("UPDATE Company SET DfltSalesGLAccountID = NULL");
+    shipment(2, {{10001, 1, 150, "P"}}, {.orderNo = "0014"});
+    EXPECT_TRUE(batch().refused.size() == 1);
+    EXPECT_EQ(rows("SELECT Posted, InvoiceNo FROM Shipment WHERE ShipmentID = 2"), QStringList{"0|"});
 }
 
-// With the company's switch, one shipment's invoice is posted at once into the customer's
-// balance (the row made when missing); the batch leaves its invoices unposted.
+// The invoice is priced by the lots stored with the shipment line, not by the item's weight
+// as it is today, and its posting agrees.
+TEST_F(ShipmentInvoicingTest, TheInvoiceTakesTheLotsStoredWithTheShipment)
+{
+    shipment(1, {{10000, 100, 10000, "P"}});
+    db().exec("UPDATE ShipDet SET QtyLot1 = 2; UPDATE Item SET UnitWgtGross = 25 WHERE ItemID = 10000");
+    EXPECT_EQ(batch().posted, 1);
+    // 2 sacks of 10,000 and 10 % tax, not 4 sacks.
+    EXPECT_EQ(rows("SELECT InvoiceAmount / 10000.0 FROM ARInv"), QStringList{"22000"});
+}
+
+// With the company's switch, one shipment's invoice is posted at once, whole: its voucher, its
+// stock off the shipped figure and the customer's balance (the row made when missing); the
+// batch leaves its invoices unposted.
 TEST_F(ShipmentInvoicingTest, TheSwitchPostsTheInvoiceOfOneShipmentButNotThoseOfTheBatch)
 {
+    companyAccounts();
     db().exec("UPDATE Company SET AutoCreateAR = 1");
     shipment(1, {{10001, 10, 100, "P"}, {10001, 5, 100, "P"}}, {.customer = 10003, .shipping = 50});
     shipment(2, {{10001, 10, 100, "P"}}, {.customer = 10003});
@@ -233,6 +271,8 @@ TEST_F(ShipmentInvoicingTest, TheSwitchPostsTheInvoiceOfOneShipmentButNotThoseOf
               QStringList{"1|1550|1|1"});
     EXPECT_EQ(rows("SELECT CustomerID, Balance / 10000.0 FROM CBalance WHERE CustomerID = 10003"),
               QStringList{"10003|1550"});
+    EXPECT_EQ(rows("SELECT TransType, JVAmount / 10000.0 FROM JV"), QStringList{"Inv|46550"});
+    EXPECT_EQ(stock(), (QStringList{"10000|2|100|", "10001|2|-10|0"}));
     EXPECT_EQ(batch().posted, 1);
     EXPECT_EQ(rows("SELECT ShipmentID, Posted FROM ARInv ORDER BY ShipmentID"), (QStringList{"1|1", "2|0"}));
     EXPECT_EQ(rows("SELECT Balance / 10000.0 FROM CBalance WHERE CustomerID = 10003"), QStringList{"1550"});

@@ -51,7 +51,8 @@ void MasterNumberBox::openPicker(QChar key)
     if (!pick || picking_ || !header_ || !header_->isActive()) return;
     picking_ = true;
     std::optional<qint64> chosen;
-    reportFailures(&editor_, [&] { chosen = pick(edit_, header_->value(field_).toLongLong(), key); });
+    const QVariant current = header_->value(field_);
+    reportFailures(&editor_, [&] { chosen = pick(edit_, current.isNull() ? NoId : current.toLongLong(), key); });
     picking_ = false;
     if (chosen)
         store(*chosen);

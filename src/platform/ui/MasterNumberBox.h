@@ -33,7 +33,10 @@ public:
 
     // The number shown for a stored identifier (empty for an unknown one).
     std::function<QString(const QVariant& id)> numberOf;
-    // The pick dialog: given the box, the stored identifier (0 for none) and the typed
+    // What the pick dialog is given when nothing is stored: counters start documents at 0,
+    // so 0 is an identifier like any other.
+    static constexpr qint64 NoId = -1;
+    // The pick dialog: given the box, the stored identifier (NoId for none) and the typed
     // character (null for none), the chosen identifier or nothing on Cancel.
     std::function<std::optional<qint64>(QWidget* edit, qint64 currentId, QChar key)> pick;
     QPointer<QWidget> enterMovesTo;

@@ -1,0 +1,117 @@
+#include "receivables/SaleBooking.h"
+
+#include "core/ExchangeConversion.h"
+#include "platform/db/DbError.h"
+#include "receivables/LineAmount.h"
+
+namespace receivables {
+
+db::Money itemUnitCost(int costingMethod, std::optional<db::Money> wgtAvgCost, std::optional<db::Money> standardCost)
+{
+    return (costingMethod == 1 ? wgtAvgCost : standardCost).value_or(db::Money());
+}
+
+SaleBooking::SaleBooking(db::Database& db, inventory::StockLedger& stock,
+                         std::function<QString(const QString&)> reason)
+    : db_(db), accounts_(db), stock_(stock), reason_(std::move(reason))
+{}
+
+std::vector<SoldStock> SaleBooking::book(const Sale& sale, ledger::JVDocument& jv)
+{
+    const QString& no = sale.number;
+    const auto refused = [&](const QString& why) { return core::DocumentRefused(no, reason_(why)); };
+    if (!sale.receivable) throw refused(QStringLiteral("mata uangnya tidak mempunyai akun piutang"));
+
+    const core::ExchangeConversion conversion(sale.rate);
+    const size_t first = jv.lines.size();
+    db::Money diff;
+    const auto add = [&](const inventory::ItemAccount& account, db::Money amount) {
+        jv.lines.push_back(inventory::voucherLine(account, amount));
+    };
+    // A credit in the customer's currency, converted; what the rounding adds goes to the
+    // exchange difference.
+    const auto credit = [&](const inventory::ItemAccount& account, db::Money amount) {
+        const db::Money converted = conversion.convert(amount);
+        diff += converted - amount;
+        add(account, -converted);
+    };
+    const auto accountOf = [&](int itemId, inventory::ItemAccountPurpose purpose) {
+        try {
+            return accounts_.of(itemId, purpose);
+        } catch (const db::DbError&) {
+            throw;
+        } catch (const std::runtime_error& e) {
+            QString why = QString::fromStdString(e.what());
+            if (why.endsWith(QLatin1Char('.'))) why.chop(1);
+            throw refused(why);
+        }
+    };
+    const auto defaultSales = [&](const char* why) -> inventory::ItemAccount {
+        const std::optional<int64_t> dflt = inventory::companyDefaultAccount(db_, inventory::ItemAccountPurpose::Sales);
+        if (!dflt) throw refused(QString::fromUtf8(why));
+        return {*dflt, {}, {}, {}};
+    };
+
+    std::vector<SoldStock> sold;
+    std::vector<inventory::StockChange> changes;
+    bool noWarehouse = false;
+    try {
+        for (const SaleLine& l : sale.lines) {
+            const db::Money amount =
+                (l.lots ? lineAmount(l.quantity ? l.lots : std::nullopt, l.unitPrice, 0)
+                        : lineAmount(l.quantity, l.unitPrice, l.unitWgtGross))
+                    .value_or(db::Money());
+            if (l.itemId == 0) {
+                // A line without an item (a note) carries no amount of its own.
+                if (amount.isZero()) continue;
+                credit(defaultSales("ada rincian tanpa item dan perusahaan tidak memiliki akun penjualan default"),
+                       amount);
+                continue;
+            }
+            credit(accountOf(l.itemId, inventory::ItemAccountPurpose::Sales), amount);
+            if (!l.stocked) continue;
+            const db::Money cost = lineAmount(l.quantity, l.unitCost, 0).value_or(db::Money());
+            if (!cost.isZero()) {
+                add(accountOf(l.itemId, inventory::ItemAccountPurpose::CostOfGoods), cost);
+                add(accountOf(l.itemId, inventory::ItemAccountPurpose::Inventory), -cost);
+            }
+            // The goods leave from where the line says they are; never from "no warehouse".
+            const int warehouse = l.warehouseId != 0 ? l.warehouseId : sale.warehouseId;
+            if (warehouse == 0) noWarehouse = true;
+            sold.push_back({l.seq, l.itemId, warehouse, l.quantity, l.unitCost});
+            changes.push_back({l.itemId, warehouse, l.quantity ? inventory::Quantity(-*l.quantity) : inventory::Quantity()});
+        }
+
+        const auto taxLine = [&](const QString& code, double rate, const std::optional<int64_t>& account) {
+            const db::Money tax = sale.buckets.taxOn(code, rate);
+            if (tax.isZero()) return;
+            if (!account) throw refused(QStringLiteral("pajaknya tidak mempunyai akun"));
+            credit({*account, {}, {}, {}}, tax);
+        };
+        taxLine(sale.tax1Code, sale.tax1Rate, sale.tax1Account);
+        taxLine(sale.tax2Code, sale.tax2Rate, sale.tax2Account);
+        if (!sale.shipping.isZero())
+            credit(defaultSales("ada ongkos kirim dan perusahaan tidak memiliki akun penjualan default"),
+                   sale.shipping);
+        add({*sale.receivable, {}, {}, {}}, sale.amount);
+        if (!diff.isZero()) {
+            if (!sale.exchange) throw refused(QStringLiteral("mata uangnya tidak mempunyai akun laba/rugi selisih kurs"));
+            add({*sale.exchange, {}, {}, {}}, diff);
+        }
+    } catch (const db::MoneyOverflow&) {
+        throw refused(QStringLiteral("jumlahnya melebihi batas yang dapat diposting"));
+    }
+
+    db::Money sum;
+    for (size_t i = first; i < jv.lines.size(); ++i) sum += jv.lines[i].GLAmount;
+    // The stored total disagrees with the lines, taxes and shipping.
+    if (!sum.isZero()) throw refused(QStringLiteral("totalnya tidak sama dengan rinciannya"));
+    if (ledger::JVWriter::refusal(jv))
+        throw refused(QStringLiteral("jurnalnya tidak dapat ditulis (periode atau jumlahnya)"));
+    if (noWarehouse) throw refused(QStringLiteral("gudangnya tidak diisi"));
+    if (!changes.empty() && !stock_.changesFit(changes))
+        throw core::DocumentRefused(no, inventory::StockLedger::outOfRangeReason(QStringLiteral("Faktur")));
+    return sold;
+}
+
+}  // namespace receivables

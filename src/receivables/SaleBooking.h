@@ -1,0 +1,89 @@
+#pragma once
+// The accounting of one sale, the one way an invoice and a cash sale are booked: per line in
+// `Seq` order the sales account credited with the line amount, and for a stocked item with a
+// cost the cost debited to cost of goods sold and credited to inventory (never converted);
+// then the two taxes on their accounts, the shipping cost on the company's default sales
+// account, the receivable account (for a cash sale the cash account) debited with the sale's
+// amount unconverted, and the exchange difference on the currency's gain-and-loss account.
+// Sales, taxes and shipping are converted at the currency's rate when it is neither 0 nor 1.
+// Every stocked line leaves the warehouse on its line, the sale's only where the line has none.
+//
+// Accounts of items come from inventory::ItemAccounts (the item's own, else the company's
+// default). A sale that cannot be booked (an account missing, no warehouse for its stock,
+// amounts or quantities beyond the accepted range, lines that do not add up to its amount, a
+// voucher the ledger would refuse) is refused with core::DocumentRefused before anything is
+// written.
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "core/DocumentPosting.h"
+#include "inventory/ItemAccounts.h"
+#include "inventory/StockLedger.h"
+#include "ledger/JVWriter.h"
+#include "receivables/TaxBuckets.h"
+
+namespace receivables {
+
+struct SaleLine {
+    int seq = 0;
+    int itemId = 0;  // 0: a line without an item (a note, or an amount of its own)
+    std::optional<double> quantity;
+    std::optional<db::Money> unitPrice;
+    // The lots the price applies to when the document stored them; else the quantity counted
+    // by the item's weight.
+    std::optional<double> lots;
+    double unitWgtGross = 0;
+    bool stocked = false;
+    db::Money unitCost;  // the item's cost by its costing method
+    int warehouseId = 0;  // 0: the sale's
+};
+
+// The unit cost a stocked line is valued at: `WgtAvgCost` under costing method 1, else
+// `StandardCost`.
+db::Money itemUnitCost(int costingMethod, std::optional<db::Money> wgtAvgCost, std::optional<db::Money> standardCost);
+
+struct Sale {
+    QString number;  // how a refusal names it
+    db::Money amount;  // the receivable's (or the cash's) debit
+    double rate = 0;
+    int warehouseId = 0;
+    db::Money shipping;
+    TaxBuckets buckets;
+    QString tax1Code, tax2Code;
+    double tax1Rate = 0, tax2Rate = 0;
+    std::optional<int64_t> tax1Account, tax2Account;
+    std::optional<int64_t> receivable, exchange;
+    std::vector<SaleLine> lines;
+};
+
+// A stocked line as it leaves its warehouse.
+struct SoldStock {
+    int seq = 0;
+    int itemId = 0;
+    int warehouseId = 0;
+    inventory::Quantity quantity;
+    db::Money unitCost;
+};
+
+// Made for one posting run (its statements must not outlast the connection).
+class SaleBooking {
+public:
+    // `reason` makes the refusal's lead of a why ("Faktur berikut tidak diposting karena …: ").
+    SaleBooking(db::Database& db, inventory::StockLedger& stock, std::function<QString(const QString&)> reason);
+
+    // Adds the sale's lines to `jv` (its header filled by the caller) and gives the stock it
+    // takes; throws core::DocumentRefused, having written nothing, when it cannot be booked.
+    std::vector<SoldStock> book(const Sale& sale, ledger::JVDocument& jv);
+
+private:
+    db::Database& db_;
+    inventory::ItemAccounts accounts_;
+    inventory::StockLedger& stock_;
+    std::function<QString(const QString&)> reason_;
+};
+
+}  // namespace receivables
