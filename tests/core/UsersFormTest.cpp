@@ -82,9 +82,9 @@ TEST_F(UsersFormTest, ANewUserGetsAHashedPasswordAndTheRightsOfANewUser)
     EXPECT_TRUE(hash.startsWith("$argon2id$"));
     EXPECT_TRUE(UserAccounts(db()).LoginUser("O'Brien d.", "rahasia 1"));
     EXPECT_EQ(value("O'Brien d.", "Items").toInt(), 1);
-    for (const char* right : {"Security", "Banks", "BankIn", "BankOut", "SalesOrders", "YourCompany"})
+    for (const char* right : {"Security", "Banks", "BankIn", "BankOut", "SalesOrders", "YourCompany", "SORetur"})
         EXPECT_EQ(value("O'Brien d.", right).toInt(), 0) << right;
-    for (const char* right : {"PackRepair", "SORetur", "BankTransfer", "Lots"})
+    for (const char* right : {"PackRepair", "BankTransfer", "Lots"})
         EXPECT_FALSE(value("O'Brien d.", right).isValid()) << right;   // empty: no window sets it
     EXPECT_EQ(users->query().asString("UserName"), "O'Brien d.");
 
