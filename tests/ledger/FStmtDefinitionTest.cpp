@@ -322,7 +322,8 @@ TEST_F(FStmtStoreTest, CreatingTheStandardStatementsTwiceGivesTheSameLines)
     autoCreateFStmt(*db, FStmtKind::BalanceSheet, QStringLiteral("Neraca: Standar"));
     QStringList results;
     std::vector<FStmtRange> ranges;
-    for (const FStmtLine& l : loadFStmt(*db, 1)->lines)
+    const auto rebuilt = loadFStmt(*db, 1);
+    for (const FStmtLine& l : rebuilt->lines)
         if (l.heading.compare(QStringLiteral("Laba tahun berjalan"), Qt::CaseInsensitive) == 0) {
             results << l.heading;
             ranges = l.ranges;

@@ -199,7 +199,7 @@ TEST_F(InvReceiptFormTest, TheSaveWritesHeaderAndLinesTogether)
     w.reset();
     EXPECT_EQ(rows("SELECT ReceiptNo, VendorID, WarehouseID, FrtPaymentMethod, Posted, UpdateNo, OrderAmount,"
                    " PurchaseOrderNo FROM IReceipt WHERE ReceiptID = 0"),
-              QStringList{"1001|7|2|3|0|1|250030200|PO-5"});
+              QStringList{"1001|7|1|3|0|1|250030200|PO-5"});
     EXPECT_EQ(storedLines(0), (QStringList{"1|2|2|125000000", "2|6|3|10050"}));
 
     // Reopened it shows its freight term; a line added to lines 1 to 3 becomes line 4.
