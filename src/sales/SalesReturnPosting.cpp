@@ -10,6 +10,7 @@
 #include "receivables/CustomerBalance.h"
 #include "receivables/LineAmount.h"
 #include "receivables/TaxBuckets.h"
+#include "sales/ShipmentInvoicing.h"
 
 namespace sales {
 
@@ -70,10 +71,12 @@ public:
         : returnAccount_(returnAccount),
           invoices_(invoices),
           accounts_(db),
+          cashAccount_(cashSaleAccount(db)),
           header_(db,
                   "SELECT S.ReturnNo, S.GLYear, S.GLPeriod, S.ReturnDate, S.ShipmentID, S.CustomerID,"
                   " S.WarehouseID, O.OrderNo, GA.GLAccountID, C.CustomerID,\n"
-                  "S.Tax1Code, S.Tax1Rate, T1.TaxGLAccountID, S.Tax2Code, S.Tax2Rate, T2.TaxGLAccountID\n"
+                  "S.Tax1Code, S.Tax1Rate, T1.TaxGLAccountID, S.Tax2Code, S.Tax2Rate, T2.TaxGLAccountID,"
+                  " O.InvoiceNo = :cashSale\n"
                   "FROM SOReturn S\n"
                   "LEFT JOIN Customer C ON C.CustomerID = S.CustomerID\n"
                   "LEFT JOIN Shipment O ON O.ShipmentID = S.ShipmentID\n"
@@ -119,7 +122,7 @@ public:
     Return read(const QVariant& key)
     {
         Return r;
-        header_.bind(":id", key);
+        header_.bind(":id", key).bind(":cashSale", CashSaleInvoiceNo);
         if (!header_.step()) {
             header_.reset();
             throw db::DbError(db::DbErrorKind::Deleted, "Retur tidak ditemukan.");
@@ -132,7 +135,8 @@ public:
         r.customerId = header_.isNull(5) ? 0 : header_.getInt64(5);
         int returnWarehouse = header_.isNull(6) ? 0 : header_.getInt(6);
         const QString orderNo = header_.getText(7);
-        const std::optional<int64_t> receivablesAccount = core::optionalId(header_, 8);
+        std::optional<int64_t> receivablesAccount = core::optionalId(header_, 8);
+        const bool cashSale = !header_.isNull(16) && header_.getInt(16) != 0;
         const bool customerFound = !header_.isNull(9);
         Tax taxes[2];
         for (int t = 0; t < 2; ++t) {
@@ -143,12 +147,20 @@ public:
         header_.reset();
         if (!customerFound)
             throw core::DocumentRefused(r.returnNo, reason(QStringLiteral("pelanggannya tidak ditemukan")));
+
+        // Against an invoice the return takes the invoice's taxes: what they drop by.
+        r.invoice = invoices_.of(r.shipmentId);
+        // A cash sale took its money into the cash account and never reached receivables: its
+        // return pays back from there.
+        if (cashSale && !r.invoice) {
+            if (!cashAccount_)
+                throw core::DocumentRefused(r.returnNo, reason(QStringLiteral("akun kas (nomor 1) tidak ada")));
+            receivablesAccount = cashAccount_;
+        }
         if (!receivablesAccount)
             throw core::DocumentRefused(r.returnNo,
                                         reason(QStringLiteral("mata uang pelanggannya tidak mempunyai akun piutang")));
 
-        // Against an invoice the return takes the invoice's taxes: what they drop by.
-        r.invoice = invoices_.of(r.shipmentId);
         receivables::TaxBuckets before;
         if (r.invoice) {
             invoiceTaxes_.bind(":invoice", r.invoice->id);
@@ -280,6 +292,7 @@ private:
     int64_t returnAccount_;
     core::ReturnedInvoice& invoices_;
     inventory::ItemAccounts accounts_;
+    std::optional<int64_t> cashAccount_;
     db::Statement header_, invoiceTaxes_, lines_, setAmount_, setInvoice_;
 };
 

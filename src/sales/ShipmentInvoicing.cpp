@@ -21,8 +21,6 @@ namespace sales {
 
 namespace {
 
-// The account the new-company setup makes as "Kas": cash sales are booked on it.
-constexpr int64_t CashAccountID = 1;
 // A quantity nearer to 0 than this is no quantity: the line is not invoiced.
 constexpr double NoQuantity = 0.000001;
 
@@ -38,13 +36,6 @@ std::optional<db::Money> optionalMoney(const db::Statement& st, int column)
     return st.isNull(column) ? std::nullopt : std::optional<db::Money>(st.getMoney(column));
 }
 
-// The account when it exists and is not deleted.
-std::optional<int64_t> liveAccount(db::Database& db, int64_t id)
-{
-    db::Statement st(db, "SELECT GLAccountID FROM GLAccnt WHERE GLAccountID = :id AND DeletedAt IS NULL");
-    st.bind(":id", id);
-    return st.step() ? std::optional<int64_t>(st.getInt64(0)) : std::nullopt;
-}
 
 struct ShipmentLine {
     QVariant seq;
@@ -89,7 +80,7 @@ public:
           stock_(db),
           booking_(db, stock_, reason),
           vouchers_(db),
-          cashAccount_(liveAccount(db, CashAccountID)),
+          cashAccount_(cashSaleAccount(db)),
           invoiceCounter_(db),
           header_(db,
                   "SELECT S.OrderNo, S.OrderID, S.CustomerID, S.ShiptoID, S.WarehouseID, S.Description,"
@@ -291,7 +282,7 @@ private:
             stock_.changeOnHand(l.itemId, l.warehouseId,
                                 l.quantity ? inventory::Quantity(-*l.quantity) : inventory::Quantity());
         }
-        setInvoiceNo(key, QStringLiteral("Cash"));
+        setInvoiceNo(key, CashSaleInvoiceNo);
     }
 
     receivables::InvoiceTotals totals(const Shipment& s)
@@ -404,6 +395,13 @@ private:
 };
 
 }  // namespace
+
+std::optional<int64_t> cashSaleAccount(db::Database& db)
+{
+    db::Statement st(db, "SELECT GLAccountID FROM GLAccnt WHERE GLAccountID = :id AND DeletedAt IS NULL");
+    st.bind(":id", CashSaleAccountID);
+    return st.step() ? std::optional<int64_t>(st.getInt64(0)) : std::nullopt;
+}
 
 ShipmentInvoicing::ShipmentInvoicing(db::Database& db)
     : db_(db), posting_(db, QStringLiteral("Shipment"), QStringLiteral("ShipmentID"), scope())

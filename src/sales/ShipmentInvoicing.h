@@ -28,6 +28,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "core/DocumentPosting.h"
@@ -35,6 +36,14 @@
 class QWidget;
 
 namespace sales {
+
+// The account the new-company setup makes as "Kas": cash sales are booked on it, and their
+// returns pay back from it.
+constexpr int64_t CashSaleAccountID = 1;
+// The invoice number a shipment takes when it was posted as a cash sale.
+inline const QString CashSaleInvoiceNo = QStringLiteral("Cash");
+// The cash-sale account when it exists and is not deleted.
+std::optional<int64_t> cashSaleAccount(db::Database& db);
 
 class ShipmentInvoicing {
 public:

@@ -187,6 +187,38 @@ TEST_F(SalesReturnPostingTest, TheShipmentsInvoiceAndTheCustomersBalance)
     }
 }
 
+TEST_F(SalesReturnPostingTest, AReturnOnACashSalePaysBackFromTheCashAccountNotReceivables)
+{
+    // Receivables on 3, so the cash account 1 stands apart; shipment 2 was a cash sale, shipment 1
+    // went to an invoice that has not been made yet.
+    db().exec("UPDATE Currency SET ARGLAccountID = 3;"
+              "UPDATE Shipment SET InvoiceNo = 'Cash' WHERE ShipmentID = 2;"
+              "UPDATE CBalance SET Balance = 1000000 * 10000 WHERE CustomerID = 10000;");
+    ret(1, {{10003, "3", "100000"}}, "300000", 2);
+    ret(2, {{10003, "3", "100000"}}, "300000", 1);
+    EXPECT_EQ(postAll().posted, 2);
+    auto creditedAccount = [&](int returnId) {
+        return rows(("SELECT D.GLAccountID FROM JVDet D JOIN JV J ON J.JVID = D.JVID WHERE J.ARReturnID = " +
+                     std::to_string(returnId) + " AND D.GLAmount = -300000")
+                        .c_str());
+    };
+    EXPECT_EQ(creditedAccount(1), QStringList{"1"});
+    EXPECT_EQ(creditedAccount(2), QStringList{"3"});
+    EXPECT_EQ(rows("SELECT JVID FROM JVDet GROUP BY JVID HAVING SUM(GLAmount) <> 0"), QStringList{});
+    // The cash sale never reached the customer's balance, and its return does not either.
+    EXPECT_EQ(rows("SELECT Balance FROM CBalance WHERE CustomerID = 10000"), QStringList{"10000000000"});
+
+    // Without the cash account the cash sale's return is refused and named; the other posts.
+    db().exec("DELETE FROM SOReturn; DELETE FROM SORetDet; DELETE FROM JV; DELETE FROM JVDet;"
+              "UPDATE GLAccnt SET DeletedAt = '2024-01-01 00:00:00' WHERE GLAccountID = 1;");
+    ret(1, {{10003, "3", "100000"}}, "300000", 2);
+    ret(2, {{10003, "3", "100000"}}, "300000", 1);
+    const auto result = postAll();
+    EXPECT_EQ(result.posted, 1);
+    EXPECT_THAT(sales::SalesReturnPosting::message(result).toStdString(), testing::HasSubstr("akun kas"));
+    EXPECT_EQ(rows("SELECT SOReturnID FROM SOReturn WHERE Posted = 0"), QStringList{"1"});
+}
+
 TEST_F(SalesReturnPostingTest, ALongInvoiceDescriptionIsCutToWhatTheInvoiceHolds)
 {
     invoice("1000000", "0", true);
