@@ -124,7 +124,10 @@ core::DocumentPosting::Result AdjustmentPosting::post(const std::vector<core::Co
                                    "SELECT IFNULL(WarehouseID, 0), IFNULL(QtyOnHand, 0) FROM main.IBalance\n"
                                    "WHERE ItemID = :ItemID");
             while (read.step()) {
-                StagedLine l{read.getInt64(0), read.getInt(1), read.getInt(2)};
+                StagedLine l;
+                l.doc = read.getInt64(0);
+                l.itemId = read.getInt(1);
+                l.warehouseId = read.getInt(2);
                 if (!read.isNull(3)) l.change = read.getDouble(3);
                 if (!read.isNull(4)) l.unitCost = read.getMoney(4);
                 l.openingStock = read.getInt(5) != 0;
