@@ -92,15 +92,25 @@ core::DocumentPosting::Result VoucherJournalPosting::post(const std::vector<core
 
 void VoucherJournalPosting::writeJournal(const QVariant& voucherId)
 {
-    const QString sql = QStringLiteral(
-                            "SELECT V.GLYear, V.GLPeriod, V.%1, V.%2, V.%3, V.BankID, G.GLAccountID, %4 AS Balanced\n"
-                            "FROM %5 V\n"
-                            "JOIN Bank B ON B.BankID = V.BankID\n"
-                            "LEFT JOIN GLAccnt G ON G.GLAccountID = B.BankGLAccountID AND G.DeletedAt IS NULL\n"
-                            "WHERE V.%6 = :id")
-                            .arg(kind_.dateField, kind_.numberField, kind_.amountField,
-                                 balanced(kind_).replace(kind_.table + ".", "V."), kind_.table, kind_.idField);
-    db::Statement voucher(db_, sql.toStdString());
+    if (!voucher_) {
+        const QString sql =
+            QStringLiteral(
+                "SELECT V.GLYear, V.GLPeriod, V.%1, V.%2, V.%3, V.BankID, G.GLAccountID, %4 AS Balanced\n"
+                "FROM %5 V\n"
+                "JOIN Bank B ON B.BankID = V.BankID\n"
+                "LEFT JOIN GLAccnt G ON G.GLAccountID = B.BankGLAccountID AND G.DeletedAt IS NULL\n"
+                "WHERE V.%6 = :id")
+                .arg(kind_.dateField, kind_.numberField, kind_.amountField,
+                     balanced(kind_).replace(kind_.table + ".", "V."), kind_.table, kind_.idField);
+        voucher_.emplace(db_, sql.toStdString());
+        lines_.emplace(db_, QStringLiteral("SELECT GLAccountID, GLAmount, SubAccount1ID, SubAccount2ID, SubAccount3ID "
+                                           "FROM %1 WHERE %2 = :id ORDER BY Seq")
+                                .arg(kind_.detailTable, kind_.idField)
+                                .toStdString());
+        writer_.emplace(db_);
+    }
+    db::Statement& voucher = *voucher_;
+    voucher.reset();
     voucher.bind(":id", voucherId);
     if (!voucher.step()) throw db::DbError(db::DbErrorKind::Deleted, kind_.changedMessage().toStdString());
     const QString number = voucher.getText(3);
@@ -130,10 +140,8 @@ void VoucherJournalPosting::writeJournal(const QVariant& voucherId)
     jv.lines.push_back(bankLine);
     voucher.reset();
 
-    db::Statement lines(db_, QStringLiteral("SELECT GLAccountID, GLAmount, SubAccount1ID, SubAccount2ID, SubAccount3ID "
-                                            "FROM %1 WHERE %2 = :id ORDER BY Seq")
-                                 .arg(kind_.detailTable, kind_.idField)
-                                 .toStdString());
+    db::Statement& lines = *lines_;
+    lines.reset();
     lines.bind(":id", voucherId);
     const auto subAccount = [&lines](int column) {
         return lines.isNull(column) ? std::nullopt : std::optional<int64_t>(lines.getInt64(column));
@@ -148,8 +156,9 @@ void VoucherJournalPosting::writeJournal(const QVariant& voucherId)
         line.GLAmount = sign > 0 ? -glAmount : glAmount;
         jv.lines.push_back(line);
     }
+    lines.reset();
     refuseWhatTheLedgerCannotTake(jv, kind_, number);
-    ledger::JVWriter(db_).write(jv);
+    writer_->write(jv);
 }
 
 }  // namespace bank

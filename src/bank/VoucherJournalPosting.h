@@ -16,6 +16,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <optional>
+
 #include <functional>
 #include <vector>
 
@@ -64,6 +66,10 @@ private:
     db::Database& db_;
     const VoucherKind& kind_;
     core::DocumentPosting posting_;
+    // Prepared on the first voucher and kept for the rest: parsing them per voucher was half
+    // of a run's time.
+    std::optional<db::Statement> voucher_, lines_;
+    std::optional<ledger::JVWriter> writer_;
 };
 
 }  // namespace bank

@@ -1,5 +1,6 @@
 #include "core/DocumentPosting.h"
 
+#include "platform/db/JoinedWrites.h"
 #include "platform/db/Schema.h"
 
 #include <QStringList>
@@ -81,7 +82,8 @@ std::vector<CountedDocument> DocumentPosting::unposted() const
     while (st.step()) {
         CountedDocument d;
         d.key = st.getValue(0);
-        for (size_t i = 0; i < guardColumns_.size(); ++i) d.guard.emplace_back(guardColumns_[i], st.getValue(int(i) + 1));
+        for (size_t i = 0; i < guardColumns_.size(); ++i)
+            d.guard.emplace_back(guardColumns_[i], st.getValue(int(i) + 1));
         out.push_back(std::move(d));
     }
     return out;
@@ -126,6 +128,10 @@ DocumentPosting::Result DocumentPosting::post(const std::vector<CountedDocument>
     // Claiming a document is what keeps two users from posting it twice.
     Result result;
     try {
+        // The run and the kind's writers join the caller's transaction, if any: an open
+        // savepoint made every statement of a long run dearer than the one before, and a
+        // document is refused before it writes.
+        db::JoinedWrites joined(db_);
         db::Transaction tx(db_);
         db::Statement claim(db_, claimSql(true));
         std::optional<db::Statement> giveBack;
@@ -157,9 +163,10 @@ DocumentPosting::Result DocumentPosting::post(const std::vector<CountedDocument>
 void DocumentPosting::giveBack(const CountedDocument& claimed)
 {
     std::string sets = "Posted = 0";
-    for (size_t i = 0; i < guardColumns_.size(); ++i) sets += ", " + sqlName(guardColumns_[i]) + " = :g" + std::to_string(i);
-    db::Statement st(db_, "UPDATE " + sqlName(table_) + " SET " + sets + "\nWHERE " + sqlName(key_) +
-                              " = :key AND Posted = 1");
+    for (size_t i = 0; i < guardColumns_.size(); ++i)
+        sets += ", " + sqlName(guardColumns_[i]) + " = :g" + std::to_string(i);
+    db::Statement st(
+        db_, "UPDATE " + sqlName(table_) + " SET " + sets + "\nWHERE " + sqlName(key_) + " = :key AND Posted = 1");
     bindGuard(st, claimed);
     st.exec();
 }
@@ -192,8 +199,7 @@ void DocumentPosting::unpost(const CountedDocument& read, const std::function<vo
 DocumentPostingDialog::DocumentPostingDialog(db::Database& db, const QString& table, const QString& keyColumn,
                                              const QString& scope, const QString& order, QWidget* parent)
     : ui::PostingDialog(parent), db_(db), posting_(db, table, keyColumn, scope, order)
-{
-}
+{}
 
 int DocumentPostingDialog::countUnposted()
 {

@@ -1,4 +1,5 @@
 #include "platform/db/Database.h"
+#include "platform/db/JoinedWrites.h"
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
@@ -7,7 +8,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -63,8 +68,7 @@ int Statement::index(const char* name) const
     if (name[0] != '\0' && name[0] != ':' && name[0] != '@' && name[0] != '$') n.push_back(':');
     n.append(name);
     const int i = sqlite3_bind_parameter_index(st_, n.c_str());
-    if (i == 0)
-        throw DbError(DbErrorKind::Other, "Parameter " + n + " tidak ada dalam perintah SQL: " + sql_);
+    if (i == 0) throw DbError(DbErrorKind::Other, "Parameter " + n + " tidak ada dalam perintah SQL: " + sql_);
     return i;
 }
 
@@ -126,20 +130,27 @@ Statement& Statement::bind(const char* name, const QVariant& v)
     if (!v.isValid() || v.isNull()) return bind(name, nullptr);
     if (v.canConvert<Money>() && v.userType() == qMetaTypeId<Money>()) return bind(name, v.value<Money>());
     switch (v.typeId()) {
-    case QMetaType::Bool: return bind(name, v.toBool());
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::ULongLong: return bind(name, static_cast<int64_t>(v.toLongLong()));
-    case QMetaType::Double:
-    case QMetaType::Float: return bind(name, v.toDouble());
-    case QMetaType::QDate: return bind(name, v.toDate());
-    case QMetaType::QDateTime: return bind(name, v.toDateTime());
-    case QMetaType::QByteArray: return bind(name, v.toByteArray());
-    default: return bind(name, v.toString());
+        case QMetaType::Bool:
+            return bind(name, v.toBool());
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::ULongLong:
+            return bind(name, static_cast<int64_t>(v.toLongLong()));
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return bind(name, v.toDouble());
+        case QMetaType::QDate:
+            return bind(name, v.toDate());
+        case QMetaType::QDateTime:
+            return bind(name, v.toDateTime());
+        case QMetaType::QByteArray:
+            return bind(name, v.toByteArray());
+        default:
+            return bind(name, v.toString());
     }
 }
 
@@ -156,8 +167,7 @@ bool Statement::step()
 
 int Statement::exec()
 {
-    while (step()) {
-    }
+    while (step()) {}
     const int n = sqlite3_changes(db_->handle());
     sqlite3_reset(st_);
     return n;
@@ -199,11 +209,16 @@ QByteArray Statement::getBlob(int i) const
 QVariant Statement::getValue(int i) const
 {
     switch (sqlite3_column_type(st_, i)) {
-    case SQLITE_INTEGER: return QVariant(static_cast<qlonglong>(getInt64(i)));
-    case SQLITE_FLOAT: return QVariant(getDouble(i));
-    case SQLITE_TEXT: return QVariant(getText(i));
-    case SQLITE_BLOB: return QVariant(getBlob(i));
-    default: return QVariant();
+        case SQLITE_INTEGER:
+            return QVariant(static_cast<qlonglong>(getInt64(i)));
+        case SQLITE_FLOAT:
+            return QVariant(getDouble(i));
+        case SQLITE_TEXT:
+            return QVariant(getText(i));
+        case SQLITE_BLOB:
+            return QVariant(getBlob(i));
+        default:
+            return QVariant();
     }
 }
 
@@ -224,10 +239,37 @@ std::string Statement::originColumn(int i) const
 
 Database::Database(std::unique_ptr<SQLite::Database> conn, std::string path)
     : conn_(std::move(conn)), path_(std::move(path))
+{}
+
+namespace {
+
+// What db::JoinedWrites sets for a connection: the depth from which its transactions join the
+// one below (0: none do), the level of the transaction a rolled-back joined one spoiled (-1:
+// none), and whether the transaction open at each depth joined.
+struct JoinState {
+    int joinFrom = 0;
+    int spoiledLevel = -1;
+    std::vector<char> joinedAt;
+};
+
+std::mutex joinMutex;
+std::unordered_map<const Database*, JoinState> joinStates;
+
+JoinState& joinState(const Database& db)
 {
+    std::lock_guard lock(joinMutex);
+    return joinStates[&db];
 }
 
-Database::~Database() = default;
+void forgetJoinState(const Database& db)
+{
+    std::lock_guard lock(joinMutex);
+    joinStates.erase(&db);
+}
+
+}  // namespace
+
+Database::~Database() { forgetJoinState(*this); }
 
 sqlite3* Database::handle() const { return conn_->getHandle(); }
 
@@ -463,9 +505,10 @@ void Database::raise(int rc, const std::string& context) const
 
     if (ext == SQLITE_CONSTRAINT_UNIQUE || ext == SQLITE_CONSTRAINT_PRIMARYKEY || ext == SQLITE_CONSTRAINT_ROWID) {
         const std::string ix = schema_ ? schema_->indexForConstraintMessage(msg) : std::string();
-        throw DbError(DbErrorKind::Duplicate,
-                      "Key violation: data sudah ada" + (ix.empty() ? std::string() : " (index " + ix + ")") + ". " + msg,
-                      ext, ix);
+        throw DbError(
+            DbErrorKind::Duplicate,
+            "Key violation: data sudah ada" + (ix.empty() ? std::string() : " (index " + ix + ")") + ". " + msg, ext,
+            ix);
     }
     if (ext == SQLITE_CONSTRAINT_NOTNULL) {
         const auto dot = msg.rfind('.');
@@ -480,10 +523,8 @@ void Database::raise(int rc, const std::string& context) const
         throw DbError(DbErrorKind::TooLong, "Nilai untuk data '" + col + "' tidak sesuai: " + msg, ext, {}, col);
     }
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
-        throw DbError(DbErrorKind::Busy,
-                      "Database sedang dipakai pengguna lain. Coba lagi sebentar lagi.", ext);
-    if (primary == SQLITE_CORRUPT)
-        throw DbError(DbErrorKind::Corrupt, "Database rusak: " + msg, ext);
+        throw DbError(DbErrorKind::Busy, "Database sedang dipakai pengguna lain. Coba lagi sebentar lagi.", ext);
+    if (primary == SQLITE_CORRUPT) throw DbError(DbErrorKind::Corrupt, "Database rusak: " + msg, ext);
     if (primary == SQLITE_NOTADB)
         throw DbError(DbErrorKind::NotDatabase, "File '" + path_ + "' bukan database perusahaan yang sah.", ext);
     (void)rc;
@@ -495,8 +536,17 @@ void Database::raise(int rc, const std::string& context) const
 
 Transaction::Transaction(Database& db) : db_(db), level_(db.transactionDepth())
 {
-    if (level_ == 0) db_.exec("BEGIN IMMEDIATE");
-    else db_.exec("SAVEPOINT sp" + std::to_string(level_));
+    JoinState& join = joinState(db_);
+    const bool joined = join.joinFrom > 0 && level_ >= join.joinFrom;
+    if (joined) {
+        // Joins the run's transaction: nothing to open.
+    } else if (level_ == 0) {
+        db_.exec("BEGIN IMMEDIATE");
+    } else {
+        db_.exec("SAVEPOINT sp" + std::to_string(level_));
+    }
+    if (join.joinedAt.size() <= size_t(level_)) join.joinedAt.resize(size_t(level_) + 1);
+    join.joinedAt[size_t(level_)] = joined;
     ++db_.transactionDepth();
 }
 
@@ -515,8 +565,21 @@ Transaction::~Transaction()
 void Transaction::commit()
 {
     if (!open_) return;
-    if (level_ == 0) db_.exec("COMMIT");
-    else db_.exec("RELEASE sp" + std::to_string(level_));
+    JoinState& join = joinState(db_);
+    const bool joined = join.joinedAt[size_t(level_)];
+    if (!joined && join.spoiledLevel == level_) {
+        // A write that joined this transaction failed and was abandoned: what it wrote is
+        // still here, so this transaction must not keep it.
+        rollback();
+        throw DbError(DbErrorKind::Other, "Penulisan salah satu dokumen gagal; seluruh posting dibatalkan.");
+    }
+    if (joined) {
+        // The run's transaction commits what this one wrote.
+    } else if (level_ == 0) {
+        db_.exec("COMMIT");
+    } else {
+        db_.exec("RELEASE sp" + std::to_string(level_));
+    }
     open_ = false;
     --db_.transactionDepth();
 }
@@ -526,11 +589,30 @@ void Transaction::rollback()
     if (!open_) return;
     open_ = false;
     --db_.transactionDepth();
+    JoinState& join = joinState(db_);
+    if (join.joinedAt[size_t(level_)]) {
+        join.spoiledLevel = join.joinFrom - 1;
+        return;
+    }
+    if (join.spoiledLevel >= level_) join.spoiledLevel = -1;
     if (level_ == 0) {
         if (db_.inTransaction()) db_.exec("ROLLBACK");
     } else {
         db_.exec("ROLLBACK TO sp" + std::to_string(level_) + "; RELEASE sp" + std::to_string(level_));
     }
+}
+
+JoinedWrites::JoinedWrites(Database& db) : db_(db)
+{
+    // Only the outermost guard decides; one nested inside it changes nothing.
+    JoinState& join = joinState(db_);
+    decides_ = join.joinFrom == 0;
+    if (decides_) join.joinFrom = std::max(db_.transactionDepth(), 1);
+}
+
+JoinedWrites::~JoinedWrites()
+{
+    if (decides_) joinState(db_).joinFrom = 0;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/db/JoinedWrites.h"
 #include "platform/db/RowWriter.h"
 #include "support/TestSupport.h"
 
@@ -74,7 +75,7 @@ TEST(DatabaseOpen, TheQuickCheckFindsADamagedFile)
     const std::string sound = dir.file("sound.abs");
     Database::create(sound)->exec("CREATE TABLE T (a INT) STRICT; INSERT INTO T VALUES (1)");
     EXPECT_EQ(db::quickCheck(sound), "");
-    EXPECT_EQ(db::quickCheck(dir.file("gone.abs")), "");   // nothing to check is no damage
+    EXPECT_EQ(db::quickCheck(dir.file("gone.abs")), "");  // nothing to check is no damage
 }
 
 TEST(DatabaseOpen, UsesWalFullSyncAndABusyTimeout)
@@ -140,7 +141,7 @@ TEST(Transaction, RollsBackUnlessCommittedAndNestsAsSavepoints)
         {
             db::Transaction inner(*db);
             db->exec("INSERT INTO T VALUES (2)");
-        }   // inner rolled back alone
+        }  // inner rolled back alone
         EXPECT_EQ(count(), 1);
         outer.commit();
     }
@@ -149,12 +150,62 @@ TEST(Transaction, RollsBackUnlessCommittedAndNestsAsSavepoints)
         db::Transaction tx(*db);
         db->exec("INSERT INTO T VALUES (3)");
         throw std::runtime_error("failure part way");
-    } catch (const std::runtime_error&) {
-    }
+    } catch (const std::runtime_error&) {}
     EXPECT_EQ(count(), 1);
     EXPECT_FALSE(db->inTransaction());
 }
 
+// A run's writers join its transaction; one that fails and is swallowed cannot leave half a
+// document behind: the run then refuses to commit.
+TEST(Transaction, JoinedWritesOpenNoSavepointAndASwallowedFailureSpoilsTheRun)
+{
+    TempDir dir;
+    auto db = Database::create(dir.file("t.abs"));
+    db->exec("CREATE TABLE T (a INT) STRICT");
+    auto count = [&] {
+        auto st = db->prepare("SELECT COUNT(*) FROM T");
+        st.step();
+        return st.getInt(0);
+    };
+    {
+        db::JoinedWrites joined(*db);
+        db::Transaction run(*db);
+        for (int i = 0; i < 3; ++i) {
+            db::Transaction writer(*db);
+            db->exec("INSERT INTO T VALUES (" + std::to_string(i) + ")");
+            writer.commit();
+        }
+        run.commit();
+    }
+    EXPECT_EQ(count(), 3);
+
+    {
+        db::Transaction caller(*db);
+        db::JoinedWrites joined(*db);
+        db::Transaction run(*db);  // joins the caller's
+        db->exec("INSERT INTO T VALUES (10)");
+        try {
+            db::Transaction writer(*db);
+            db->exec("INSERT INTO T VALUES (11)");
+            throw std::runtime_error("failure part way");
+        } catch (const std::runtime_error&) {}
+        run.commit();
+        EXPECT_THROW(caller.commit(), db::DbError);
+    }
+    EXPECT_EQ(count(), 3);
+    EXPECT_FALSE(db->inTransaction());
+
+    // The spoiled mark ends with its run: the next run commits.
+    {
+        db::Transaction run(*db);
+        db::JoinedWrites joined(*db);
+        db::Transaction writer(*db);
+        db->exec("INSERT INTO T VALUES (20)");
+        writer.commit();
+        run.commit();
+    }
+    EXPECT_EQ(count(), 4);
+}
 // Two users on one file: a write based on a stale read is refused with -4 or -6.
 TEST(OptimisticWrite, TellsChangedFromDeleted)
 {
@@ -167,21 +218,40 @@ TEST(OptimisticWrite, TellsChangedFromDeleted)
 
     struct Case {
         const char* name;
-        std::string otherUser;   // what the second connection does meanwhile
+        std::string otherUser;  // what the second connection does meanwhile
         std::string table;
         db::Row key, original, change;
         int expected;
     };
     const Case cases[] = {
-        {"header changed", "UPDATE JV SET UpdateNo = 4, TransDescription = 'b' WHERE JVID = 1", "JV",
-         {{"JVID", 1}}, {{"UpdateNo", 3}}, {{"TransDescription", "a"}}, DbError::RowChanged},
-        {"header soft-deleted", "UPDATE JV SET DeletedAt = '2026-01-01 10:00:00' WHERE JVID = 1", "JV",
-         {{"JVID", 1}}, {{"UpdateNo", 4}}, {{"TransDescription", "a"}}, DbError::RowDeleted},
-        {"row without UpdateNo changed", "UPDATE GLAccnt SET AccountName = 'Kas Besar' WHERE GLAccountID = 7",
-         "GLAccnt", {{"GLAccountID", 7}}, {{"AccountName", "Kas"}, {"GLAccount", "1100"}},
-         {{"AccountName", "Kas Kecil"}}, DbError::RowChanged},
-        {"row deleted", "DELETE FROM GLAccnt WHERE GLAccountID = 7", "GLAccnt", {{"GLAccountID", 7}},
-         {{"AccountName", "Kas Besar"}}, {{"AccountName", "Kas Kecil"}}, DbError::RowDeleted},
+        {"header changed",
+         "UPDATE JV SET UpdateNo = 4, TransDescription = 'b' WHERE JVID = 1",
+         "JV",
+         {{"JVID", 1}},
+         {{"UpdateNo", 3}},
+         {{"TransDescription", "a"}},
+         DbError::RowChanged},
+        {"header soft-deleted",
+         "UPDATE JV SET DeletedAt = '2026-01-01 10:00:00' WHERE JVID = 1",
+         "JV",
+         {{"JVID", 1}},
+         {{"UpdateNo", 4}},
+         {{"TransDescription", "a"}},
+         DbError::RowDeleted},
+        {"row without UpdateNo changed",
+         "UPDATE GLAccnt SET AccountName = 'Kas Besar' WHERE GLAccountID = 7",
+         "GLAccnt",
+         {{"GLAccountID", 7}},
+         {{"AccountName", "Kas"}, {"GLAccount", "1100"}},
+         {{"AccountName", "Kas Kecil"}},
+         DbError::RowChanged},
+        {"row deleted",
+         "DELETE FROM GLAccnt WHERE GLAccountID = 7",
+         "GLAccnt",
+         {{"GLAccountID", 7}},
+         {{"AccountName", "Kas Besar"}},
+         {{"AccountName", "Kas Kecil"}},
+         DbError::RowDeleted},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -253,8 +323,11 @@ TEST(OptimisticWrite, FindsARowWhoseKeyHasAnEmptyPart)
     TempDir dir;
     auto a = testing_support::newCompanyFile(dir.file("keys.abs"));
     a->exec("INSERT INTO GLActual (GLAccountID, GLYear, ActualBudget, Amount1) VALUES (5, 2024, 'A', 100)");
-    const db::Row key = {{"GLAccountID", 5}, {"SubAccount1ID", QVariant()}, {"SubAccount2ID", QVariant()},
-                         {"SubAccount3ID", QVariant()}, {"GLYear", 2024}};
+    const db::Row key = {{"GLAccountID", 5},
+                         {"SubAccount1ID", QVariant()},
+                         {"SubAccount2ID", QVariant()},
+                         {"SubAccount3ID", QVariant()},
+                         {"GLYear", 2024}};
     db::updateRow(*a, "GLActual", key, {{"Amount1", 100}}, {{"Amount1", 250}});
     auto st = a->prepare("SELECT Amount1 FROM GLActual");
     ASSERT_TRUE(st.step());
@@ -281,8 +354,9 @@ TEST(DatabaseRun, KeepsTemporaryDataInMemoryAndCheckpointsAfterTheRun)
         EXPECT_EQ(pragma("wal_autocheckpoint"), 0);
         db::Transaction tx(*db);
         // Far more than the 1000 pages that would start an automatic checkpoint.
-        db->exec("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 3000) "
-                 "INSERT INTO T SELECT randomblob(2000) FROM k");
+        db->exec(
+            "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 3000) "
+            "INSERT INTO T SELECT randomblob(2000) FROM k");
         tx.commit();
         EXPECT_EQ(QFileInfo(QString::fromStdString(path)).size(), emptySize) << "checkpointed inside the commit";
     }
