@@ -26,6 +26,13 @@ DbErrorKind kindOf(const std::function<void()>& f)
     return DbErrorKind::Other;
 }
 
+int rowsOfT(Database& db)
+{
+    auto st = db.prepare("SELECT COUNT(*) FROM T");
+    st.step();
+    return st.getInt(0);
+}
+
 }  // namespace
 
 TEST(DatabaseOpen, RefusesWhatIsNotACompanyFileAndCreatesNothing)
@@ -130,11 +137,7 @@ TEST(Transaction, RollsBackUnlessCommittedAndNestsAsSavepoints)
     TempDir dir;
     auto db = Database::create(dir.file("t.abs"));
     db->exec("CREATE TABLE T (a INT) STRICT");
-    auto count = [&] {
-        auto st = db->prepare("SELECT COUNT(*) FROM T");
-        st.step();
-        return st.getInt(0);
-    };
+    auto count = [&] { return rowsOfT(*db); };
     {
         db::Transaction outer(*db);
         db->exec("INSERT INTO T VALUES (1)");
@@ -162,11 +165,7 @@ TEST(Transaction, JoinedWritesOpenNoSavepointAndASwallowedFailureSpoilsTheRun)
     TempDir dir;
     auto db = Database::create(dir.file("t.abs"));
     db->exec("CREATE TABLE T (a INT) STRICT");
-    auto count = [&] {
-        auto st = db->prepare("SELECT COUNT(*) FROM T");
-        st.step();
-        return st.getInt(0);
-    };
+    auto count = [&] { return rowsOfT(*db); };
     {
         db::JoinedWrites joined(*db);
         db::Transaction run(*db);
