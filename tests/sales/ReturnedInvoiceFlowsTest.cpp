@@ -179,17 +179,21 @@ TEST_F(ReturnedInvoiceFlowsTest, AReturnBeforeOrAfterTheInvoicesPostingEndsInThe
 
 // Gula's average cost moves from 30.00 to 40.00 after the sale: whichever posts first, the
 // returned goods come back at the cost the sold ones leave at, and the ledger's inventory and
-// cost of sales are what the stock history says.
+// cost of sales are what the stock history says. Without a cost stored on the invoice or the
+// shipment both take the item's cost.
 TEST_F(ReturnedInvoiceFlowsTest, TheReturnedGoodsComeBackAtTheCostTheSoldOnesLeaveAt)
 {
     const struct Case {
         bool returnFirst;
+        bool costStored;
         const char* cost;  // the one unit cost of the history
-    } cases[] = {{false, "400000"}, {true, "300000"}};
+    } cases[] = {{false, true, "400000"}, {true, true, "300000"}, {true, false, "400000"}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.returnFirst ? "return posted first" : "invoice posted first");
+        SCOPED_TRACE(std::string(c.returnFirst ? "return posted first" : "invoice posted first") +
+                     (c.costStored ? "" : ", no cost stored"));
         reset();
         db().exec("UPDATE Item SET WgtAvgCost = 400000 WHERE ItemID = 10001");
+        if (!c.costStored) db().exec("UPDATE ARInvDet SET UnitCost = NULL; UPDATE ShipDet SET UnitCost = NULL");
         EXPECT_EQ(c.returnFirst ? postReturns() : postInvoices(), 1);
         EXPECT_EQ(c.returnFirst ? postInvoices() : postReturns(), 1);
         EXPECT_EQ(rows({"SELECT DISTINCT UnitCost FROM IHist", "SELECT DISTINCT UnitCost FROM ARInvDet"}),
