@@ -43,7 +43,9 @@ public:
                   "I.Tax1Code, I.Tax1Rate, I.Tax2Code, I.Tax2Rate,\n"
                   "I.TaxableAmtCode1, I.TaxableAmount1, I.TaxableAmtCode2, I.TaxableAmount2,"
                   " I.TaxableAmtCode3, I.TaxableAmount3,\n"
-                  "C.CurrencyID, C.ExchangeRate, GA.GLAccountID, GX.GLAccountID, T1.TaxGLAccountID,"
+                  // A return posted before the invoice took the sale back at the invoice's rate.
+                  "C.CurrencyID, CASE WHEN COALESCE(I.ReturnAmount, 0) <> 0 AND I.ExchangeRate IS NOT NULL"
+                  " THEN I.ExchangeRate ELSE C.ExchangeRate END, GA.GLAccountID, GX.GLAccountID, T1.TaxGLAccountID,"
                   " T2.TaxGLAccountID, I.ReturnAmount\n"
                   "FROM ARInv I\n"
                   "LEFT JOIN Currency C ON C.CurrencyID = I.CurrencyID\n"
@@ -55,7 +57,9 @@ public:
           // A line made from a shipment line as it was shipped is priced by the lots stored there.
           lines_(db,
                  "SELECT D.Seq, D.ItemID, D.Quantity, D.UnitPrice, IT.UnitWgtGross, IT.WgtAvgCost, IT.StandardCost,\n"
-                 "T.Inventory, T.CostingMethod, D.WarehouseID, SD.QtyLot1, D.TaxCodes\n"
+                 "T.Inventory, T.CostingMethod, D.WarehouseID, SD.QtyLot1, D.TaxCodes, D.UnitCost,\n"
+                 "EXISTS (SELECT 1 FROM ARInvDet R WHERE R.ARInvoiceID = D.ARInvoiceID AND R.ItemID = D.ItemID"
+                 " AND R.Quantity < 0)\n"
                  "FROM ARInvDet D\n"
                  "JOIN ARInv I ON I.ARInvoiceID = D.ARInvoiceID\n"
                  "LEFT JOIN Item IT ON IT.ItemID = D.ItemID\n"
@@ -121,6 +125,9 @@ public:
                                       optionalMoney(lines_, 6));
             l.warehouseId = lines_.isNull(9) ? 0 : lines_.getInt(9);
             if (!lines_.isNull(10)) l.lots = lines_.getDouble(10);
+            // Goods a return already took back left at the cost it took them back at.
+            if (!returned.isZero() && l.quantity && *l.quantity > 0 && lines_.getBool(13) && !lines_.isNull(12))
+                l.unitCost = lines_.getMoney(12);
             // A returned line (negative, added by a return) is the return's to post: its voucher
             // and stock went or go in with the return. The invoice posts what was sold, so its
             // taxes are those of the buckets before the returns.

@@ -21,7 +21,9 @@
 // An invoice a return lowered (`ReturnAmount` not 0) carries the returned goods as lines of
 // negative quantity: those belong to the return's own posting (voucher and stock), so the
 // invoice posts what was sold: it leaves them out, taxes the buckets as they were before the
-// returns, and debits receivables with `InvoiceAmount` + `ReturnAmount`. The customer's balance
+// returns, and debits receivables with `InvoiceAmount` + `ReturnAmount`; it converts at the rate
+// the returns took (the invoice's, not the currency's current one), and the goods the returns
+// took back leave at the unit cost they came back at (stored on the invoice's lines). The customer's balance
 // rises by `InvoiceAmount` (a return on an unposted invoice left the balance as it was). A
 // return before and one after the invoice's posting thus end in the same books.
 // An invoice that cannot be posted (no currency or customer, an account missing, no warehouse

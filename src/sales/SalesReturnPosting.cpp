@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "core/ExchangeConversion.h"
 #include "core/ReturnedInvoice.h"
 #include "inventory/ItemAccounts.h"
 #include "inventory/StockLedger.h"
@@ -56,7 +57,8 @@ struct Return {
     int glYear = 0, glPeriod = 0;
     QDate date;
     int64_t shipmentId = 0, customerId = 0;
-    db::Money amount;  // the lines and their taxes
+    db::Money amount;  // the lines and their taxes, in the customer's currency
+    double rate = 0;   // the invoice's (else the currency's) rate the voucher converts at
     QString description;
     std::vector<ReturnLine> lines;
     std::optional<core::ReturnedInvoice::Invoice> invoice;
@@ -76,31 +78,35 @@ public:
                   "SELECT S.ReturnNo, S.GLYear, S.GLPeriod, S.ReturnDate, S.ShipmentID, S.CustomerID,"
                   " S.WarehouseID, O.OrderNo, GA.GLAccountID, C.CustomerID,\n"
                   "S.Tax1Code, S.Tax1Rate, T1.TaxGLAccountID, S.Tax2Code, S.Tax2Rate, T2.TaxGLAccountID,"
-                  " O.InvoiceNo = :cashSale\n"
+                  " O.InvoiceNo = :cashSale, CC.ExchangeRate, GX.GLAccountID\n"
                   "FROM SOReturn S\n"
                   "LEFT JOIN Customer C ON C.CustomerID = S.CustomerID\n"
                   "LEFT JOIN Shipment O ON O.ShipmentID = S.ShipmentID\n"
                   "LEFT JOIN Currency CC ON CC.CurrencyID = C.CurrencyID\n"
                   "LEFT JOIN GLAccnt GA ON GA.GLAccountID = CC.ARGLAccountID AND GA.DeletedAt IS NULL\n"
+                  "LEFT JOIN GLAccnt GX ON GX.GLAccountID = CC.GainLossExchangeGLAccntID AND GX.DeletedAt IS NULL\n"
                   "LEFT JOIN Tax T1 ON T1.TaxID = S.Tax1ID\n"
                   "LEFT JOIN Tax T2 ON T2.TaxID = S.Tax2ID\n"
                   "WHERE S.SOReturnID = :id"),
           invoiceTaxes_(db,
                         "SELECT I.Tax1Code, I.Tax1Rate, T1.TaxGLAccountID, I.Tax2Code, I.Tax2Rate, T2.TaxGLAccountID,\n"
                         "I.TaxableAmtCode1, I.TaxableAmount1, I.TaxableAmtCode2, I.TaxableAmount2,"
-                        " I.TaxableAmtCode3, I.TaxableAmount3, I.WarehouseID\n"
+                        " I.TaxableAmtCode3, I.TaxableAmount3, I.WarehouseID, I.ExchangeRate\n"
                         "FROM ARInv I\n"
                         "LEFT JOIN Tax T1 ON T1.TaxID = I.Tax1ID\n"
                         "LEFT JOIN Tax T2 ON T2.TaxID = I.Tax2ID\n"
                         "WHERE I.ARInvoiceID = :invoice"),
           // The goods come back at the unit cost and to the warehouse they left with: the
-          // invoice's line of the item, else the shipment's.
+          // invoice's line of the item, else the shipment's; without either, at the item's cost
+          // now (which an unposted invoice then keeps for the goods it sells, see ReturnedLines).
           lines_(db,
                  "SELECT D.ItemID, D.QtyReturn, D.UnitPrice, I.ItemID, I.UnitWgtGross, IT.Inventory, D.TaxCodes,\n"
                  "  COALESCE((SELECT L.UnitCost FROM ARInvDet L WHERE L.ARInvoiceID = :invoice AND L.ItemID = D.ItemID"
                  " AND L.Quantity > 0 AND L.UnitCost IS NOT NULL ORDER BY L.Seq LIMIT 1), D.UnitCost,\n"
                  "    (SELECT H.UnitCost FROM ShipDet H WHERE H.ShipmentID = :shipment AND H.ItemID = D.ItemID"
-                 " AND H.UnitCost IS NOT NULL ORDER BY H.Seq LIMIT 1)),\n"
+                 " AND H.UnitCost IS NOT NULL ORDER BY H.Seq LIMIT 1),\n"
+                 "    CASE WHEN IT.Inventory = 1 AND IT.CostingMethod = 1 THEN I.WgtAvgCost"
+                 " WHEN IT.Inventory = 1 THEN I.StandardCost END),\n"
                  "  COALESCE((SELECT L.WarehouseID FROM ARInvDet L WHERE L.ARInvoiceID = :invoice"
                  " AND L.ItemID = D.ItemID AND L.Quantity > 0 AND L.WarehouseID IS NOT NULL ORDER BY L.Seq LIMIT 1),\n"
                  "    (SELECT H.WarehouseID FROM ShipDet H WHERE H.ShipmentID = :shipment AND H.ItemID = D.ItemID"
@@ -138,6 +144,8 @@ public:
         std::optional<int64_t> receivablesAccount = core::optionalId(header_, 8);
         const bool cashSale = !header_.isNull(16) && header_.getInt(16) != 0;
         const bool customerFound = !header_.isNull(9);
+        r.rate = header_.isNull(17) ? 0.0 : header_.getDouble(17);
+        const std::optional<int64_t> exchangeAccount = core::optionalId(header_, 18);
         Tax taxes[2];
         for (int t = 0; t < 2; ++t) {
             taxes[t].code = header_.getText(10 + 3 * t);
@@ -176,6 +184,9 @@ public:
                     invoiceTaxes_.isNull(7 + 2 * b) ? db::Money() : invoiceTaxes_.getMoney(7 + 2 * b);
             }
             if (!invoiceTaxes_.isNull(12)) returnWarehouse = invoiceTaxes_.getInt(12);
+            // The sale was (or will be) booked at the invoice's rate; the return takes it back at
+            // the same one.
+            if (!invoiceTaxes_.isNull(13)) r.rate = invoiceTaxes_.getDouble(13);
             invoiceTaxes_.reset();
         }
 
@@ -191,6 +202,11 @@ public:
         r.jv.links.CustomerID = r.customerId;
         r.jv.links.ARReturnID = key.toLongLong();
         db::Money net;
+        // The sales and taxes go back converted as the sale booked them (receivables::SaleBooking):
+        // line by line, receivables unconverted, the rounding on the exchange account. Costs are
+        // in the company's currency already.
+        const core::ExchangeConversion conversion(r.rate);
+        db::Money convertedNet, difference;
         std::vector<ledger::JVLine> costLines;
         int seq = 0;
         try {
@@ -216,6 +232,7 @@ public:
                 l.amount = receivables::lineAmount(l.quantity, l.unitPrice, lines_.isNull(4) ? 0.0 : lines_.getDouble(4))
                                .value_or(db::Money());
                 net += l.amount;
+                convertedNet += conversion.convert(l.amount);
                 if (l.stocked) {
                     l.cost = receivables::lineAmount(l.quantity, l.unitCost, 0).value_or(db::Money());
                     if (!l.cost.isZero()) {
@@ -248,13 +265,22 @@ public:
             }
             r.invoiceBuckets = after;
 
-            r.jv.lines.push_back(inventory::voucherLine({returnAccount_, {}, {}, {}}, net, ++seq));
+            difference = convertedNet - net;
+            r.jv.lines.push_back(inventory::voucherLine({returnAccount_, {}, {}, {}}, convertedNet, ++seq));
             r.jv.lines.push_back(inventory::voucherLine({*receivablesAccount, {}, {}, {}}, -r.amount, ++seq));
             for (const Tax& t : taxes) {
                 if (t.amount.isZero()) continue;
                 if (!t.account)
                     throw core::DocumentRefused(r.returnNo, reason(QStringLiteral("pajaknya tidak mempunyai akun")));
-                r.jv.lines.push_back(inventory::voucherLine({*t.account, {}, {}, {}}, t.amount, ++seq));
+                const db::Money converted = conversion.convert(t.amount);
+                difference += converted - t.amount;
+                r.jv.lines.push_back(inventory::voucherLine({*t.account, {}, {}, {}}, converted, ++seq));
+            }
+            if (!difference.isZero()) {
+                if (!exchangeAccount)
+                    throw core::DocumentRefused(
+                        r.returnNo, reason(QStringLiteral("mata uang pelanggannya tidak mempunyai akun laba/rugi selisih kurs")));
+                r.jv.lines.push_back(inventory::voucherLine({*exchangeAccount, {}, {}, {}}, -difference, ++seq));
             }
             for (ledger::JVLine& l : costLines) {
                 l.Seq = ++seq;
@@ -297,7 +323,9 @@ private:
 };
 
 // The returned goods on the invoice: lines of negative quantity after its last, with its tax
-// buckets as they are after the return.
+// buckets as they are after the return. An invoice not yet posted also keeps the rate and the
+// unit cost the return took, so that its posting books the sale of those goods the same way
+// (see receivables::ReceivablesInvoicePosting): the goods leave and come back at one cost.
 class ReturnedLines {
 public:
     explicit ReturnedLines(db::Database& db)
@@ -309,8 +337,12 @@ public:
                   " :ItemOvDesc, :Notes)"),
           buckets_(db,
                    "UPDATE ARInv SET TaxableAmtCode1 = :c1, TaxableAmount1 = :a1, TaxableAmtCode2 = :c2,"
-                   " TaxableAmount2 = :a2, TaxableAmtCode3 = :c3, TaxableAmount3 = :a3\n"
-                   "WHERE ARInvoiceID = :id")
+                   " TaxableAmount2 = :a2, TaxableAmtCode3 = :c3, TaxableAmount3 = :a3,"
+                   " ExchangeRate = CASE WHEN Posted = 1 THEN ExchangeRate ELSE :rate END\n"
+                   "WHERE ARInvoiceID = :id"),
+          soldCost_(db,
+                    "UPDATE ARInvDet SET UnitCost = :UnitCost\n"
+                    "WHERE ARInvoiceID = :id AND ItemID = :ItemID AND Quantity > 0 AND UnitCost IS NOT :UnitCost")
     {}
 
     void add(const Return& r)
@@ -333,6 +365,8 @@ public:
             bindText(":TaxCodes", l.taxCodes);
             bindText(":ItemOvDesc", l.description);
             insert_.bind(":Notes", note).exec();
+            if (!r.invoice->posted && l.stocked && l.unitCost)
+                soldCost_.bind(":UnitCost", *l.unitCost).bind(":id", id).bind(":ItemID", l.itemId).exec();
         }
         const char* codes[] = {":c1", ":c2", ":c3"};
         const char* amounts[] = {":a1", ":a2", ":a3"};
@@ -344,7 +378,7 @@ public:
                 buckets_.bind(codes[b], bucket.letter).bind(amounts[b], bucket.amount);
             }
         }
-        buckets_.bind(":id", id).exec();
+        buckets_.bind(":rate", r.rate).bind(":id", id).exec();
     }
 
 private:
@@ -363,7 +397,7 @@ private:
             insert_.bind(name, v);
     }
 
-    db::Statement lastSeq_, insert_, buckets_;
+    db::Statement lastSeq_, insert_, buckets_, soldCost_;
 };
 
 int64_t salesReturnAccount(db::Database& db)

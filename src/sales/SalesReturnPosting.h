@@ -7,9 +7,11 @@
 //     without an invoice, the return's own taxes on its lines. The return's amount (stored on
 //     it) is its lines and those taxes;
 //   - one unposted voucher "SR"/"Inv", dated the day of posting: the company's sales-return
-//     account takes the lines, each tax account its tax, the receivables account of the
-//     customer's currency gives the amount, and every returned line of a stock item moves its
-//     cost back from cost of sales into inventory, on the item's accounts;
+//     account takes the lines, each tax account its tax (both converted at the invoice's rate,
+//     else the currency's, as the sale was booked), the receivables account of the customer's
+//     currency gives the amount unconverted, the exchange account the rounding, and every
+//     returned line of a stock item moves its cost back from cost of sales into inventory, on
+//     the item's accounts;
 //   - every line gets a stock history row (type 6) at the unit cost it left at and in the
 //     warehouse it left from (the invoice's line of the item, else the shipment's; the
 //     invoice's or else the return's warehouse); stock items go back on hand there;

@@ -12,6 +12,7 @@
 
 #include "core/BS1Form.h"
 #include "core/CompanyWindows.h"
+#include "core/CompanySetup.h"
 #include "core/Session.h"
 #include "platform/services/AppPaths.h"
 #include "platform/db/Clock.h"
@@ -66,6 +67,24 @@ protected:
             .bind(":v", version)
             .exec();
         return path;
+    }
+    // A company file below `Data` as the wizard writes it (fiscal year 2024, the bank "BCA",
+    // rupiah, PPN at 10 %), opened as the session's company.
+    void openWizardCompany(const QString& fileName, const QString& companyName)
+    {
+        const QString path = folder(QStringLiteral("Data")) + QLatin1Char('/') + fileName;
+        {
+            auto file = newCompanyFile(path.toStdString());
+            core::NewCompany c;
+            c.companyName = companyName;
+            c.fiscalYear = 2024;
+            c.bankName = QStringLiteral("BCA");
+            c.currencyName = QStringLiteral("Rupiah");
+            c.taxName = QStringLiteral("PPN");
+            c.taxRate = 10;
+            core::writeFirstRows(*file, c);
+        }
+        ASSERT_TRUE(core::Session::current().connectTo(path, nullptr));
     }
     QStringList messageTexts() const
     {

@@ -33,8 +33,11 @@ protected:
     }
 
     // Everything the flows write starts empty; the receipt is posted and its goods on hand.
-    void reset()
+    // Sinar bills in rupiah, or in dollars at 1.5.
+    void reset(bool dollars = false)
     {
+        db().exec(std::string("UPDATE Vendor SET CurrencyID = ") + (dollars ? "3" : "1") +
+                  " WHERE VendorID = 7; UPDATE Currency SET ExchangeRate = 1.5 WHERE CurrencyID = 3");
         db().exec(
             "DELETE FROM IReceipt; DELETE FROM IRecDet; DELETE FROM POReturn; DELETE FROM PORetDet;"
             " DELETE FROM APInv; DELETE FROM APInvDet; DELETE FROM JV; DELETE FROM JVDet; DELETE FROM VBalance;"
@@ -94,12 +97,21 @@ protected:
 };
 
 // Receipt 125,000.00, return 50,000.00: whichever comes first, the vendor owes 75,000.00 in the
-// vendor's balance, on the invoice and in the ledger.
+// vendor's balance, on the invoice and in the ledger. In dollars at 1.5 the payables stay
+// unconverted, as every posting keeps the party's account, the goods are 112,500.00 and the
+// exchange account takes the rest.
 TEST_F(ReturnedInvoiceFlowsTest, EveryOrderOfInvoiceReturnAndPostingEndsInTheSameBooks)
 {
-    const QStringList expected{"ledger|2|750000000", "ledger|3|-750000000",   "vendor|7|750000000",
-                               "invoice|750000000|500000000|750000000|1|750000000", "vouchers|1|1",
-                               "stock|10001|1|6",   "returns|1"};
+    const QStringList rest{"vendor|7|750000000", "invoice|750000000|500000000|750000000|1|750000000", "vouchers|1|1",
+                           "stock|10001|1|6", "returns|1"};
+    const struct Currency {
+        const char* name;
+        bool dollars;
+        QStringList books;
+    } currencies[] = {
+        {"rupiah", false, QStringList{"ledger|2|750000000", "ledger|3|-750000000"} + rest},
+        {"dollars", true, QStringList{"ledger|2|1125000000", "ledger|3|-750000000", "ledger|4|-375000000"} + rest},
+    };
     struct Flow {
         const char* name;
         std::function<void()> run;
@@ -126,15 +138,17 @@ TEST_F(ReturnedInvoiceFlowsTest, EveryOrderOfInvoiceReturnAndPostingEndsInTheSam
              EXPECT_EQ(postReturns(), 1);
          }},
     };
-    for (const Flow& f : flows) {
-        SCOPED_TRACE(f.name);
-        reset();
-        f.run();
-        EXPECT_EQ(books(), expected);
-        // Nothing posts twice.
-        EXPECT_EQ(postInvoices(), 0);
-        EXPECT_EQ(postReturns(), 0);
-        EXPECT_EQ(books(), expected);
+    for (const Currency& currency : currencies) {
+        for (const Flow& f : flows) {
+            SCOPED_TRACE(std::string(currency.name) + ": " + f.name);
+            reset(currency.dollars);
+            f.run();
+            EXPECT_EQ(books(), currency.books);
+            // Nothing posts twice.
+            EXPECT_EQ(postInvoices(), 0);
+            EXPECT_EQ(postReturns(), 0);
+            EXPECT_EQ(books(), currency.books);
+        }
     }
 }
 

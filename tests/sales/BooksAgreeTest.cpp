@@ -10,7 +10,6 @@
 
 #include "bank/BankBook.h"
 #include "core/CompanyFixture.h"
-#include "core/CompanySetup.h"
 #include "core/Session.h"
 #include "ledger/JournalPosting.h"
 #include "ledger/TrialBalanceReport.h"
@@ -35,19 +34,7 @@ protected:
     void SetUp() override
     {
         CompanyFixture::SetUp();
-        const QString path = folder(QStringLiteral("Data")) + QStringLiteral("/Buku.abs");
-        {
-            auto file = testing_support::newCompanyFile(path.toStdString());
-            core::NewCompany c;
-            c.companyName = QStringLiteral("PT Buku");
-            c.fiscalYear = 2024;
-            c.bankName = QStringLiteral("BCA");
-            c.currencyName = QStringLiteral("Rupiah");
-            c.taxName = QStringLiteral("PPN");
-            c.taxRate = 10;
-            core::writeFirstRows(*file, c);
-        }
-        ASSERT_TRUE(core::Session::current().connectTo(path, nullptr));
+        openWizardCompany(QStringLiteral("Buku.abs"), QStringLiteral("PT Buku"));
         // A second warehouse; Tepung sold by the 50 kg sack, Gula by the kilo, a service; a
         // customer on account, a cash customer and one in dollars with its own receivables
         // and bank accounts; opening stock in both warehouses.
