@@ -89,6 +89,13 @@ void StockLedger::takeOffInvoiced(int itemId, int warehouseId, Quantity invoiced
         .exec();
 }
 
+void StockLedger::addHistory(const StockDocument& document, int itemId, int warehouseId, Quantity quantity,
+                             std::optional<db::Money> unitCost)
+{
+    addHistory(StockHistoryRow{itemId, warehouseId, document.glYear, document.glPeriod, document.type, document.date,
+                               quantity, unitCost, document.description, document.link, document.linkId});
+}
+
 void StockLedger::addHistory(const StockHistoryRow& r)
 {
     const std::string sql =

@@ -69,6 +69,17 @@ struct StockHistoryRow {
     int64_t linkId = 0;
 };
 
+// What the history rows of one document's lines share.
+struct StockDocument {
+    int glYear = 0;
+    int glPeriod = 0;
+    StockMove type = StockMove::Adjustment;
+    QDate date;
+    QString description;
+    StockLink link = StockLink::Adjustment;
+    int64_t linkId = 0;
+};
+
 // One move of an on-hand balance: what a document would change, in the order it changes it.
 struct StockChange {
     int itemId = 0;
@@ -110,6 +121,10 @@ public:
     void takeOffInvoiced(int itemId, int warehouseId, Quantity invoiced, Quantity shipped);
 
     void addHistory(const StockHistoryRow& row);
+    // The history row of one line of `document`: its item, warehouse, quantity as the history
+    // keeps it, and unit cost.
+    void addHistory(const StockDocument& document, int itemId, int warehouseId, Quantity quantity,
+                    std::optional<db::Money> unitCost);
     // The history of every line of an adjustment document (type 1, in line order), each with
     // its quantity times `sign` and its unit cost, in one statement.
     void addAdjustmentHistory(int64_t adjustmentId, int warehouseId, int glYear, int glPeriod, const QVariant& date,

@@ -169,14 +169,25 @@ public:
 
         // Checked: now it is written.
         writer_.write(jv);
-        const QString usage = QStringLiteral("Mfg Usage: ") + no;
+        const inventory::StockDocument usage{.glYear = glYear,
+                                             .glPeriod = glPeriod,
+                                             .type = inventory::StockMove::Usage,
+                                             .date = date,
+                                             .description = QStringLiteral("Mfg Usage: ") + no,
+                                             .link = inventory::StockLink::Receipt,
+                                             .linkId = receiptId.toLongLong()};
         for (const MaterialLine& m : materials) {
-            stock_.addHistory(historyRow(m.itemId, m.warehouseId, glYear, glPeriod, inventory::StockMove::Usage, date,
-                                         m.qtyUsed, m.unitCost, usage, receiptId));
+            stock_.addHistory(usage, m.itemId, m.warehouseId, m.qtyUsed, m.unitCost);
             stock_.changeOnHand(m.itemId, m.warehouseId, m.qtyUsed ? std::optional(-*m.qtyUsed) : std::nullopt);
         }
-        stock_.addHistory(historyRow(productId, warehouseId, glYear, glPeriod, inventory::StockMove::Production, date,
-                                     produced, unitCost, QStringLiteral("Mfg Receipt: ") + no, receiptId));
+        stock_.addHistory({.glYear = glYear,
+                           .glPeriod = glPeriod,
+                           .type = inventory::StockMove::Production,
+                           .date = date,
+                           .description = QStringLiteral("Mfg Receipt: ") + no,
+                           .link = inventory::StockLink::Receipt,
+                           .linkId = receiptId.toLongLong()},
+                          productId, warehouseId, produced, unitCost);
         cost_.byCostingMethod(productId, produced, unitCost);
         stock_.changeOnHand(productId, warehouseId, produced);
         if (onOrder) completeOrder_.bind(":OrderID", orderId).exec();
@@ -199,26 +210,6 @@ private:
                 receiptNo,
                 QString::fromStdString(e.what()) + QStringLiteral(" Penerimaan produksi berikut tidak diposting: "));
         }
-    }
-
-    static inventory::StockHistoryRow historyRow(int itemId, int warehouseId, int glYear, int glPeriod,
-                                                 inventory::StockMove type, const QDate& date,
-                                                 inventory::Quantity quantity, std::optional<db::Money> unitCost,
-                                                 const QString& description, const QVariant& receiptId)
-    {
-        inventory::StockHistoryRow row;
-        row.itemId = itemId;
-        row.warehouseId = warehouseId;
-        row.glYear = glYear;
-        row.glPeriod = glPeriod;
-        row.type = type;
-        row.date = date;
-        row.quantity = quantity;
-        row.unitCost = unitCost;
-        row.description = description;
-        row.link = inventory::StockLink::Receipt;
-        row.linkId = receiptId.toLongLong();
-        return row;
     }
 
     inventory::StockLedger stock_;

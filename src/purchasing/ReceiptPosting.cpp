@@ -126,19 +126,14 @@ public:
                                          core::RoundIt(static_cast<long double>(received) * perVendorUnit * 100) / 100);
                 }
 
-                inventory::StockHistoryRow row;
-                row.itemId = itemId;
-                row.warehouseId = warehouseId;
-                row.glYear = glYear;
-                row.glPeriod = glPeriod;
-                row.type = inventory::StockMove::Receipt;
-                row.date = receiptDate;
-                row.quantity = quantity;
-                row.unitCost = stockUnitCost;
-                row.description = description;
-                row.link = inventory::StockLink::Receipt;
-                row.linkId = receiptId.toLongLong();
-                stock_.addHistory(row);
+                stock_.addHistory({.glYear = glYear,
+                                   .glPeriod = glPeriod,
+                                   .type = inventory::StockMove::Receipt,
+                                   .date = receiptDate,
+                                   .description = description,
+                                   .link = inventory::StockLink::Receipt,
+                                   .linkId = receiptId.toLongLong()},
+                                  itemId, warehouseId, quantity, stockUnitCost);
                 cost_.average(itemId, quantity.value_or(0.0), stockUnitCost);
                 stock_.changeOnHand(itemId, warehouseId, quantity);
             }

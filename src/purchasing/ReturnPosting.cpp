@@ -267,20 +267,15 @@ ReturnPosting::Result ReturnPosting::post(const std::vector<core::CountedDocumen
             [&](const core::CountedDocument& d) {
                 const Return r = reader.read(d.key);
                 reader.storeAmount(d.key, r.amount);
+                const inventory::StockDocument moved{.glYear = r.glYear,
+                                                     .glPeriod = r.glPeriod,
+                                                     .type = inventory::StockMove::Return,
+                                                     .date = r.date,
+                                                     .description = r.description,
+                                                     .link = inventory::StockLink::POReturn,
+                                                     .linkId = d.key.toLongLong()};
                 for (const ReturnLine& l : r.lines) {
-                    inventory::StockHistoryRow row;
-                    row.itemId = l.itemId;
-                    row.warehouseId = r.warehouseId;
-                    row.glYear = r.glYear;
-                    row.glPeriod = r.glPeriod;
-                    row.type = inventory::StockMove::Return;
-                    row.date = r.date;
-                    row.quantity = l.quantity;
-                    row.unitCost = l.unitCost;
-                    row.description = r.description;
-                    row.link = inventory::StockLink::POReturn;
-                    row.linkId = d.key.toLongLong();
-                    stock.addHistory(row);
+                    stock.addHistory(moved, l.itemId, r.warehouseId, l.quantity, l.unitCost);
                     stock.changeOnHand(l.itemId, r.warehouseId,
                                        l.quantity ? inventory::Quantity(-*l.quantity) : inventory::Quantity());
                 }

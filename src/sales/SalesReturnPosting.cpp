@@ -229,8 +229,9 @@ public:
                 if (!lines_.isNull(7)) l.unitCost = lines_.getMoney(7);
                 l.warehouseId = lines_.isNull(8) ? returnWarehouse : lines_.getInt(8);
                 l.description = lines_.getText(9);
-                l.amount = receivables::lineAmount(l.quantity, l.unitPrice, lines_.isNull(4) ? 0.0 : lines_.getDouble(4))
-                               .value_or(db::Money());
+                l.amount =
+                    receivables::lineAmount(l.quantity, l.unitPrice, lines_.isNull(4) ? 0.0 : lines_.getDouble(4))
+                        .value_or(db::Money());
                 net += l.amount;
                 convertedNet += conversion.convert(l.amount);
                 if (l.stocked) {
@@ -279,7 +280,8 @@ public:
             if (!difference.isZero()) {
                 if (!exchangeAccount)
                     throw core::DocumentRefused(
-                        r.returnNo, reason(QStringLiteral("mata uang pelanggannya tidak mempunyai akun laba/rugi selisih kurs")));
+                        r.returnNo,
+                        reason(QStringLiteral("mata uang pelanggannya tidak mempunyai akun laba/rugi selisih kurs")));
                 r.jv.lines.push_back(inventory::voucherLine({*exchangeAccount, {}, {}, {}}, -difference, ++seq));
             }
             for (ledger::JVLine& l : costLines) {
@@ -457,20 +459,15 @@ SalesReturnPosting::Result SalesReturnPosting::post(const std::vector<core::Coun
                 const Return r = reader.read(d.key);
                 reader.store(d.key, r);
                 writer.write(r.jv);
+                const inventory::StockDocument moved{.glYear = r.glYear,
+                                                     .glPeriod = r.glPeriod,
+                                                     .type = inventory::StockMove::Return,
+                                                     .date = r.date,
+                                                     .description = r.description,
+                                                     .link = inventory::StockLink::SOReturn,
+                                                     .linkId = d.key.toLongLong()};
                 for (const ReturnLine& l : r.lines) {
-                    inventory::StockHistoryRow row;
-                    row.itemId = l.itemId;
-                    row.warehouseId = l.warehouseId;
-                    row.glYear = r.glYear;
-                    row.glPeriod = r.glPeriod;
-                    row.type = inventory::StockMove::Return;
-                    row.date = r.date;
-                    row.quantity = l.quantity;
-                    row.unitCost = l.unitCost;
-                    row.description = r.description;
-                    row.link = inventory::StockLink::SOReturn;
-                    row.linkId = d.key.toLongLong();
-                    stock.addHistory(row);
+                    stock.addHistory(moved, l.itemId, l.warehouseId, l.quantity, l.unitCost);
                     if (l.stocked) stock.changeOnHand(l.itemId, l.warehouseId, l.quantity);
                 }
                 if (!r.invoice) return;

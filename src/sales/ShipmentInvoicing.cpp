@@ -265,20 +265,15 @@ private:
         const std::vector<receivables::SoldStock> sold = booking_.book(sale, jv);
 
         vouchers_.write(jv);
+        const inventory::StockDocument moved{.glYear = s.glYear,
+                                             .glPeriod = s.glPeriod,
+                                             .type = inventory::StockMove::Sale,
+                                             .date = s.shippedDate,
+                                             .description = jv.TransDescription,
+                                             .link = inventory::StockLink::Shipment,
+                                             .linkId = key.toLongLong()};
         for (const receivables::SoldStock& l : sold) {
-            inventory::StockHistoryRow row;
-            row.itemId = l.itemId;
-            row.warehouseId = l.warehouseId;
-            row.glYear = s.glYear;
-            row.glPeriod = s.glPeriod;
-            row.type = inventory::StockMove::Sale;
-            row.date = s.shippedDate;
-            row.quantity = l.quantity;
-            row.unitCost = l.unitCost;
-            row.description = jv.TransDescription;
-            row.link = inventory::StockLink::Shipment;
-            row.linkId = key.toLongLong();
-            stock_.addHistory(row);
+            stock_.addHistory(moved, l.itemId, l.warehouseId, l.quantity, l.unitCost);
             stock_.changeOnHand(l.itemId, l.warehouseId,
                                 l.quantity ? inventory::Quantity(-*l.quantity) : inventory::Quantity());
         }
