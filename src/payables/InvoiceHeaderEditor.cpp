@@ -18,6 +18,7 @@
 #include "platform/ui/Binders.h"
 #include "platform/ui/Formats.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/PickDialog.h"
 
 namespace payables {
 
@@ -287,6 +288,7 @@ bool InvoiceHeaderEditor::eventFilter(QObject* watched, QEvent* event)
                 return true;
             }
             if (printable && !(key->modifiers() & Qt::ControlModifier)) {
+                const ui::PickDialog::TypedAhead typing(*key);   // the keys typed behind it follow
                 pickVendor(text.at(0));
                 return true;
             }
