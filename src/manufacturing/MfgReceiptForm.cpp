@@ -31,7 +31,6 @@
 #include "platform/ui/LookupCellDelegate.h"
 #include "platform/ui/MemoBinder.h"
 #include "platform/ui/Messages.h"
-#include "platform/ui/PickDialog.h"
 #include "platform/ui/ScreenScale.h"
 #include "platform/ui/WindowParts.h"
 
@@ -712,7 +711,6 @@ bool TfrmMfgReceipt::eventFilter(QObject* watched, QEvent* event)
         // Typing a number in the order box looks the order up in the picker.
         if (watched == editMfgOrderNo && !key->text().isEmpty() && key->text().at(0).isPrint() &&
             !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
-            const ui::PickDialog::TypedAhead typing(*key);   // the keys typed behind it follow
             pickOrder(key->text().at(0));
             return true;
         }

@@ -18,7 +18,6 @@
 #include "platform/ui/Binders.h"
 #include "platform/ui/Formats.h"
 #include "platform/ui/Messages.h"
-#include "platform/ui/PickDialog.h"
 
 namespace payables {
 
@@ -288,7 +287,6 @@ bool InvoiceHeaderEditor::eventFilter(QObject* watched, QEvent* event)
                 return true;
             }
             if (printable && !(key->modifiers() & Qt::ControlModifier)) {
-                const ui::PickDialog::TypedAhead typing(*key);   // the keys typed behind it follow
                 pickVendor(text.at(0));
                 return true;
             }

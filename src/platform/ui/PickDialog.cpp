@@ -235,37 +235,6 @@ namespace {
 
 PickDialog::TypedAhead* typingNow = nullptr;   // the innermost key an opener is handling
 
-// The key press the window system is delivering now. It reaches a window first and is then
-// handed on, the same event, to the window's focused control; a key sent straight to a
-// control by the program (a replay, a test) never had a queue behind it.
-class WindowKeys : public QObject {
-public:
-    static WindowKeys& instance()
-    {
-        static WindowKeys* keys = new WindowKeys(qApp);   // lives as long as the application
-        return *keys;
-    }
-    bool delivering(const QKeyEvent& key) const { return &key == pressed_; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched->isWindowType()) {
-            if (event->type() == QEvent::KeyPress) pressed_ = event;
-            else if (event->type() == QEvent::KeyRelease) pressed_ = nullptr;   // that press was handled
-        }
-        return false;
-    }
-
-private:
-    explicit WindowKeys(QObject* parent) : QObject(parent) { qApp->installEventFilter(this); }
-    const QEvent* pressed_ = nullptr;
-};
-
-// Watching from the application's start, so that the first key is seen on its way too.
-void watchWindowKeys() { WindowKeys::instance(); }
-Q_COREAPP_STARTUP_FUNCTION(watchWindowKeys)
-
 // A key that types text (Shift is part of the character; Ctrl and Alt make it a command).
 bool typesText(const QString& text, Qt::KeyboardModifiers modifiers)
 {
@@ -274,8 +243,7 @@ bool typesText(const QString& text, Qt::KeyboardModifiers modifiers)
 
 }  // namespace
 
-PickDialog::TypedAhead::TypedAhead(const QKeyEvent& key)
-    : queued_(WindowKeys::instance().delivering(key)), outer_(typingNow)
+PickDialog::TypedAhead::TypedAhead(const QKeyEvent& key) : queued_(key.spontaneous()), outer_(typingNow)
 {
     typingNow = this;
 }
