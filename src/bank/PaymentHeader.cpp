@@ -19,6 +19,7 @@
 #include "platform/ui/Binders.h"
 #include "platform/ui/Formats.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/PickDialog.h"
 #include "platform/ui/WindowParts.h"
 
 namespace bank {
@@ -284,6 +285,7 @@ bool PaymentHeader::keyOrClick(QObject* watched, QEvent* event)
                 return true;
             }
             if (printable && !(key->modifiers() & Qt::ControlModifier)) {
+                const ui::PickDialog::TypedAhead typing(*key);   // the keys typed behind it follow
                 pickPartner(key->text().at(0));
                 return true;
             }

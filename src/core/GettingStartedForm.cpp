@@ -121,10 +121,10 @@ TfrmGettingStarted::TfrmGettingStarted(TfrmBS1* main, QWidget* parent) : QDialog
     finishLayout->addStretch();
     pages_->addWidget(finish);
 
-    btnBack = core::namedButton(this, "btnBack", QStringLiteral("< &Sebelumnya"));
-    btnNext = core::namedButton(this, "btnNext", NextCaption);
-    btnNext->setDefault(true);
-    btnCancel = core::namedButton(this, "btnCancel", QStringLiteral("Batal"));
+    const core::WizardButtons steps = core::wizardButtons(this);
+    btnBack = steps.back;
+    btnNext = steps.next;
+    btnCancel = steps.cancel;
     connect(btnBack, &QPushButton::clicked, this, &TfrmGettingStarted::btnBackClick);
     connect(btnNext, &QPushButton::clicked, this, &TfrmGettingStarted::btnNextClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/DialogParts.h"
 #include "core/Session.h"
 #include "platform/db/Clock.h"
 #include "platform/services/PrinterService.h"
@@ -69,10 +70,10 @@ ReportWizard::ReportWizard(const QString& listHeading, QWidget* parent) : QWidge
     lblReportTitle->setFont(bold);
     lblReportTitle->setGeometry(scale.round(20), scale.round(12), scale.round(300), scale.round(20));
 
-    btnBack = named(new QPushButton(QStringLiteral("< &Sebelumnya"), this), "btnBack");
-    btnNext = named(new QPushButton(NextCaption, this), "btnNext");
-    btnNext->setDefault(true);
-    btnCancel = named(new QPushButton(QStringLiteral("Batal"), this), "btnCancel");
+    const WizardButtons steps = wizardButtons(this);
+    btnBack = steps.back;
+    btnNext = steps.next;
+    btnCancel = steps.cancel;
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(btnBack);

@@ -23,6 +23,7 @@
 #include "bank/BankVoucherReport.h"
 #include "bank/BankVouchersPostForm.h"
 #include "bank/VoucherJournalPosting.h"
+#include "core/ModalScript.h"
 #include "ledger/FStmtStore.h"
 #include "ledger/FinancialStmtReport.h"
 #include "ledger/GeneralLedgerReport.h"
@@ -239,11 +240,9 @@ TEST_F(BankVoucherLinesTest, JumlahIsReachedByTabAndEnterAndTheGridKeysAreTheJou
     QTest::keyClick(w.editChequeAmount, Qt::Key_PageDown);
     EXPECT_TRUE(w.lines()->isEditing());
     EXPECT_EQ(grid->currentIndex().column(), 0);
-    QTimer::singleShot(0, [] {
-        QWidget* picker = QApplication::activeModalWidget();
-        ASSERT_NE(picker, nullptr);
-        QTest::keyClick(picker, Qt::Key_Return);
-    });
+    // Enter once the picker is up: it first takes the keys typed behind the one that opened it.
+    testing_support::ModalScript enter;
+    enter.then<QWidget>("frmGLAccountSearch", [](QWidget& picker) { QTest::keyClick(&picker, Qt::Key_Return); });
     QTest::keyClick(grid, '4');
     EXPECT_EQ(w.lines()->asInt("GLAccountID"), 4);
     EXPECT_EQ(grid->model()->index(0, 0).data().toString(), "4100");

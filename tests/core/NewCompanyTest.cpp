@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -262,6 +263,37 @@ TEST_F(NewCompanyTest, WizardPagesRefuseBadInputWhereItIsTyped)
             EXPECT_EQ(count(*db, "SELECT COUNT(*) FROM Bank"), 2);
         }
     }
+}
+
+// Every button of the wizard shows its whole caption, with room on both sides, inside the
+// window, on every page. With ZUVO_SHOT set (under a display) each page is photographed, the
+// page's number before ".png".
+TEST_F(NewCompanyTest, TheWizardsButtonsShowTheirWholeCaptionsOnEveryPage)
+{
+    auto db = openEmptyCompany("Lebar");
+    TfrmGettingStarted g(&mainWindow());
+    g.setCompanyName("Lebar");
+    g.show();
+    g.edBankName->setText("BCA");
+    for (int page = g.currentPage();; page = g.currentPage()) {
+        SCOPED_TRACE(page);
+        for (const QPushButton* b : {g.btnBack, g.btnNext, g.btnCancel}) {
+            QString caption = b->text();
+            caption.remove('&');
+            const QFontMetrics metrics(b->font());
+            EXPECT_GE(b->width() - metrics.horizontalAdvance(caption), 2 * metrics.averageCharWidth())
+                << caption.toStdString();
+            EXPECT_TRUE(g.rect().contains(QRect(b->mapTo(&g, QPoint()), b->size()))) << b->text().toStdString();
+        }
+        if (QString shot = qEnvironmentVariable("ZUVO_SHOT"); !shot.isEmpty()) {
+            QTest::qWait(50);
+            g.grab().save(shot.replace(".png", QString::number(page) + ".png"));
+        }
+        if (page == TfrmGettingStarted::PageFinish) break;
+        g.btnNext->click();
+        ASSERT_EQ(g.currentPage(), page + 1);
+    }
+    g.reject();
 }
 
 TEST_F(NewCompanyTest, AWizardThatFailsPartWayLeavesNothingBehind)

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/ModalScript.h"
 #include "core/Session.h"
 #include "ledger/JVForm.h"
 #include "ledger/JournalPosting.h"
@@ -560,11 +561,12 @@ TEST_F(JVFormTest, KeysTypedInPickColumnsChooseFromThePickers)
         const char* field;
         qint64 chosen;
         QString shown;
+        const char* picker;
     };
     const Case cases[] = {
-        {5, 'g', "GLAccountID", 3, "Gaji"},   // the name column searches names
-        {1, '6', "GLAccountID", 3, "6100"},   // the code column searches numbers
-        {2, 'J', "SubAccount1ID", 7, "JKT"},
+        {5, 'g', "GLAccountID", 3, "Gaji", "frmGLAccountSearch"},   // the name column searches names
+        {1, '6', "GLAccountID", 3, "6100", "frmGLAccountSearch"},   // the code column searches numbers
+        {2, 'J', "SubAccount1ID", 7, "JKT", "frmGLAccountSubSearch"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
@@ -573,11 +575,9 @@ TEST_F(JVFormTest, KeysTypedInPickColumnsChooseFromThePickers)
         auto* grid = editor->findChild<QTableView*>("DBGrid1");
         grid->setFocus();
         grid->setCurrentIndex(grid->model()->index(1, c.column));
-        QTimer::singleShot(0, [] {
-            QWidget* picker = QApplication::activeModalWidget();
-            ASSERT_NE(picker, nullptr);
-            QTest::keyClick(picker, Qt::Key_Return);
-        });
+        // Enter once the picker is up: it first takes the keys typed behind the one that opened it.
+        testing_support::ModalScript enter;
+        enter.then<QWidget>(c.picker, [](QWidget& picker) { QTest::keyClick(&picker, Qt::Key_Return); });
         QTest::keyClick(grid, c.key);
         const db::Query& l = *editor->lines();
         EXPECT_EQ(l.asInt("Seq"), 2);

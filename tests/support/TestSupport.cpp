@@ -1,10 +1,13 @@
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
+#include <QWindow>
 #include <QtTest/QTest>
 #include <QDir>
 #include <QFile>
@@ -12,7 +15,10 @@
 
 #include <stdexcept>
 
+#include <gtest/gtest.h>
+
 #include "core/DatabaseStructure.h"
+#include "core/ModalScript.h"
 #include "core/ReportWizard.h"
 #include "platform/db/Dataset.h"
 #include "platform/report/PageModel.h"
@@ -144,6 +150,39 @@ void typeAndLeave(QLineEdit* box, const QString& text)
     else
         QTest::keyClicks(box, text);
     QTest::keyClick(box, Qt::Key_Tab);
+}
+
+void typeFast(QWindow* window, const QString& keys)
+{
+    if (keys.isEmpty()) return;
+    QMetaObject::invokeMethod(
+        qApp,
+        [window = QPointer<QWindow>(window), rest = keys.mid(1)] {
+            for (const QChar c : rest)
+                if (window) QTest::keyClick(window, c.toLatin1());
+        },
+        Qt::QueuedConnection);
+    QTest::keyClick(window, keys.at(0).toLatin1());
+}
+
+QString typeIntoPicker(QWidget* window, const std::function<QWidget*()>& focus, const QString& fast,
+                       const QString& later, const QString& picker, const QString& box)
+{
+    window->show();
+    window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    QWidget* target = focus();
+    EXPECT_TRUE(target && target->hasFocus());
+    QString searched;
+    ModalScript script;
+    script.then<QDialog>(picker, [&](QDialog& dialog) {
+        for (const QChar c : later) QTest::keyClick(dialog.windowHandle(), c.toLatin1());
+        if (auto* edit = dialog.findChild<QLineEdit*>(box)) searched = edit->text();
+        QTest::keyClick(dialog.windowHandle(), Qt::Key_Return);
+    });
+    typeFast(window->windowHandle(), fast);
+    EXPECT_TRUE(script.done()) << picker.toStdString();
+    return searched;
 }
 
 std::vector<TfrmPreview*> shownPreviews()

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +23,8 @@ namespace core {
 class ReportWizard;
 }
 class QLineEdit;
+class QWidget;
+class QWindow;
 class TfrmPreview;
 
 namespace testing_support {
@@ -75,6 +79,15 @@ QStringList printedTexts(const report::Document& doc, const QString& item);
 void chooseReport(core::ReportWizard& wizard, int row);
 // Text typed over a box's text (Delete for none), the box then left with Tab.
 void typeAndLeave(QLineEdit* box, const QString& text);
+// Keys typed fast on the keyboard into `window`, ASCII only ('\t' is Tab): each comes through
+// the window system's path, the first at once and the others queued behind it, arriving when
+// the event loop next runs, as a typist's keys wait while the program handles the first.
+void typeFast(QWindow* window, const QString& keys);
+// Shows `window` active, focuses what `focus` returns and types `fast` into it (typeFast); once
+// the pick dialog named `picker` shows, `later` is typed into it and Enter chooses its row.
+// The text of the dialog's search box `box` just before Enter (empty when it never showed).
+QString typeIntoPicker(QWidget* window, const std::function<QWidget*()>& focus, const QString& fast,
+                       const QString& later, const QString& picker, const QString& box);
 // The preview windows showing.
 std::vector<TfrmPreview*> shownPreviews();
 

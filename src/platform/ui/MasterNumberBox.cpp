@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include "platform/ui/PickDialog.h"
 #include "platform/ui/RecordEditor.h"
 #include "platform/ui/WindowParts.h"
 
@@ -66,6 +67,7 @@ bool MasterNumberBox::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
         case QEvent::KeyPress: {
             auto* key = static_cast<QKeyEvent*>(event);
+            const PickDialog::TypedAhead typing(*key);   // the picker takes the keys typed behind this one
             const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
             if (key->key() == Qt::Key_Escape) {
                 showNumber();

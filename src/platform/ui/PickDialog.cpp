@@ -231,14 +231,97 @@ QLineEdit* PickDialog::firstSearchBox() const
     return boxes_.empty() ? nullptr : boxes_.front().edit;
 }
 
-void PickDialog::typePassedKey()
+namespace {
+
+PickDialog::TypedAhead* typingNow = nullptr;   // the innermost key an opener is handling
+
+// A key that types text (Shift is part of the character; Ctrl and Alt make it a command).
+bool typesText(const QString& text, Qt::KeyboardModifiers modifiers)
 {
-    const QChar key = PassedKey;
-    PassedKey = QChar();   // a key is handed on once
+    return !text.isEmpty() && text.at(0).isPrint() && !(modifiers & (Qt::ControlModifier | Qt::AltModifier));
+}
+
+}  // namespace
+
+PickDialog::TypedAhead::TypedAhead(const QKeyEvent& key) : queued_(key.spontaneous()), outer_(typingNow)
+{
+    typingNow = this;
+}
+
+PickDialog::TypedAhead::~TypedAhead() { typingNow = outer_; }
+
+// While a picker is about to show: keeps the keys heading for other windows, in order, and
+// lets no other input through (the window is about to be blocked anyway).
+class PickDialog::KeyCatcher : public QObject {
+public:
+    explicit KeyCatcher(const QWidget* dialog) : dialog_(dialog) { qApp->installEventFilter(this); }
+    ~KeyCatcher() override { qApp->removeEventFilter(this); }
+    std::vector<TypedKey> keys;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || widget->window() == dialog_) return false;
+        switch (event->type()) {
+        case QEvent::ShortcutOverride:
+            event->accept();   // the key is kept as typed, not run as a shortcut
+            return true;
+        case QEvent::KeyPress: {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            keys.push_back({key->key(), key->modifiers(), key->text()});
+            return true;
+        }
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    const QWidget* dialog_;
+};
+
+int PickDialog::exec()
+{
+    typedAhead_.clear();
+    if (typingNow && typingNow->queued_ && !isVisible()) {
+        typingNow->queued_ = false;
+        KeyCatcher catcher(this);
+        // What is queued arrives now, while the window it heads for is not yet blocked.
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        typedAhead_ = std::move(catcher.keys);
+    }
+    return QDialog::exec();
+}
+
+void PickDialog::typeHandedOnKeys()
+{
+    std::vector<TypedKey> keys = std::exchange(typedAhead_, {});
+    const QChar passed = std::exchange(PassedKey, QChar());   // a key is handed on once
+    if (!passed.isNull() && passed.isPrint()) keys.insert(keys.begin(), TypedKey{0, Qt::NoModifier, QString(passed)});
     QLineEdit* box = firstSearchBox();
-    if (key.isNull() || !key.isPrint() || !box) return;
-    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(key));
-    QApplication::sendEvent(box, &press);
+    if (!box) return;
+    bool later = false;
+    for (const TypedKey& k : keys) {
+        // Tab would leave the search box, and entering another box empties this one: the
+        // typed text stays in sight.
+        if (k.key == Qt::Key_Tab || k.key == Qt::Key_Backtab) continue;
+        // Text is typed at once; a key that acts (Enter, Esc, the arrows) and every key after
+        // it wait for the dialog's own loop, in the order typed.
+        later = later || !(typesText(k.text, k.modifiers) || k.key == Qt::Key_Backspace);
+        if (later) {
+            QCoreApplication::postEvent(box, new QKeyEvent(QEvent::KeyPress, k.key, k.modifiers, k.text));
+        } else {
+            QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers, k.text);
+            QApplication::sendEvent(box, &press);
+        }
+    }
 }
 
 void PickDialog::showEvent(QShowEvent* event)
@@ -252,7 +335,7 @@ void PickDialog::showEvent(QShowEvent* event)
     });
     clearSearchBoxes();
     if (QLineEdit* box = firstSearchBox()) box->setFocus(Qt::OtherFocusReason);
-    typePassedKey();
+    typeHandedOnKeys();
 }
 
 void PickDialog::keyPressEvent(QKeyEvent* event)
@@ -301,9 +384,8 @@ bool PickDialog::eventFilter(QObject* watched, QEvent* event)
             return false;
         default: break;
         }
-        const QString text = key->text();
-        if (!text.isEmpty() && text.at(0).isPrint() && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            typeInto(*box, text);
+        if (typesText(key->text(), key->modifiers())) {
+            typeInto(*box, key->text());
             return true;
         }
     }

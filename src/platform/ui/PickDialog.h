@@ -7,6 +7,12 @@
 // AllowSuspended, PassedKey and the current identifier, places the dialog under the edit or
 // grid cell that opened it, shows it, and reads the identifier on OK only.
 //
+// A fast typist's keys after the one that opens a picker are still queued for the opener's
+// window when the picker shows, and Qt drops the keys of a window a modal dialog blocks. An
+// opener that opens pickers from keys holds a TypedAhead while it handles a key: a picker
+// opened then takes the keys already queued before it blocks the window, and types them into
+// its search box after the key it was handed.
+//
 // A module derives from it, calls setSource() and adds its grid columns, and exposes the
 // identifier under its given name (GLAccountID, CustomerID, …). A dialog with one search box
 // searches the field it is sorted by; a dialog with a box per field adds them itself.
@@ -22,6 +28,7 @@
 
 class QComboBox;
 class QHBoxLayout;
+class QKeyEvent;
 class QLineEdit;
 class QPushButton;
 class QTableView;
@@ -38,6 +45,24 @@ public:
         Own,   // the module adds a box per field with addSearchBox (editSearch stays null)
     };
     explicit PickDialog(QWidget* parent = nullptr, SearchBoxes boxes = SearchBoxes::One);
+
+    // Held by an opener while it handles `key` (see above). Only a key from the window system
+    // can have others queued behind it: a key the program sends itself takes nothing along.
+    class TypedAhead {
+    public:
+        explicit TypedAhead(const QKeyEvent& key);
+        ~TypedAhead();
+        TypedAhead(const TypedAhead&) = delete;
+        TypedAhead& operator=(const TypedAhead&) = delete;
+
+    private:
+        friend class PickDialog;
+        bool queued_;   // keys may wait behind this one (taken once, by the first picker)
+        TypedAhead* outer_;
+    };
+
+    // Shown modally; first takes the keys queued behind the key that opened it.
+    int exec() override;
 
     // The rows to choose from, their identifier, and the code and name fields the dialog can
     // sort and search by. The table is the dialog's own or the data module's lookup table;
@@ -140,7 +165,15 @@ private:
     void sortBy(const QString& field);
     // A character typed into a search box: the lookup described above.
     void typeInto(const SearchBox& box, const QString& character);
-    void typePassedKey();
+    // PassedKey and the keys queued behind it, typed into the search box at the show.
+    void typeHandedOnKeys();
+    struct TypedKey {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+    };
+    class KeyCatcher;
+    std::vector<TypedKey> typedAhead_;
     const SearchBox* boxOf(const QObject* watched) const;
 
     db::Table* table_ = nullptr;

@@ -24,6 +24,7 @@
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/ListWindow.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/PickDialog.h"
 #include "platform/ui/ScreenScale.h"
 #include "platform/ui/WindowParts.h"
 #include "platform/ui/WindowRegistry.h"
@@ -670,7 +671,10 @@ bool RecordEditor::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         // Keys of a cell's editor reach the grid too on their way up: those are not the grid's.
-        if (watched == linesGrid_) return (linesGrid_->hasFocus() && gridKey(key)) || QWidget::eventFilter(watched, event);
+        if (watched == linesGrid_) {
+            const PickDialog::TypedAhead typing(*key);   // a pick column's picker takes the keys typed behind it
+            return (linesGrid_->hasFocus() && gridKey(key)) || QWidget::eventFilter(watched, event);
+        }
         // The viewport sees an editor's unhandled keys again on their way up: not a second Enter.
         if (watched == linesGrid_->viewport()) return QWidget::eventFilter(watched, event);
         // A cell's editor: Page Down, Insert and (in a text cell of the last line) Down hand
