@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 
-#include "core/BS1Form.h"
+#include "core/ListPrint.h"
 #include "core/LookUpsData.h"
 #include "core/Security.h"
 #include "core/Session.h"
@@ -55,6 +55,9 @@ ui::ListSettings receiptList()
     s.hasPrint = true;
     s.hasPosting = true;
     s.deleteMode = ui::DeleteMode::Soft;
+    s.editor = ui::madeWith<TfrmMfgReceipt>();
+    s.postingDialog = ui::madeWith<TfrmMfgReceiptsPost>();
+    s.print = core::listReport<TrptMfgReceipts>();
     return s;
 }
 
@@ -140,30 +143,7 @@ TfrmMfgReceipts::TfrmMfgReceipts(db::Database& db, QWidget* parent) : ui::ListWi
     openList();
 }
 
-bool TfrmMfgReceipts::hasRow() const { return query().isActive() && query().currentRow() >= 0; }
-
-std::unique_ptr<ui::RecordEditor> TfrmMfgReceipts::createEditor()
-{
-    return std::make_unique<TfrmMfgReceipt>(query().database());
-}
-
 void TfrmMfgReceipts::deleteRow() { manufacturing::deleteMfgReceipt(query().database(), currentKey().toLongLong()); }
-
-void TfrmMfgReceipts::printList()
-{
-    std::unique_ptr<report::Report> report;
-    {
-        ui::WaitCursor wait;
-        report = std::make_unique<TrptMfgReceipts>(query().database(), listStatement(), listParameters(),
-                                                   TfrmBS1::quickReportA4());
-    }
-    TfrmPreview::preview(std::move(report));
-}
-
-std::unique_ptr<ui::PostingDialog> TfrmMfgReceipts::createPostingDialog()
-{
-    return std::make_unique<TfrmMfgReceiptsPost>(query().database());
-}
 
 void TfrmMfgReceipts::mnuBOMPrintClick()
 {
@@ -239,21 +219,13 @@ ui::FilterConditions TfrmMfgReceiptsFilter::conditions() const
 // ---------------------------------------------------------------------------------------
 // Find
 
-TfrmMfgReceiptsFind::TfrmMfgReceiptsFind(QWidget* parent) : ui::FindDialog(parent)
-{
-    setObjectName(FindName);
-    setWindowTitle(QStringLiteral("Cari Penerimaan"));
-    editReceiptNo = ui::named(new QLineEdit(choices), "editReceiptNo");
-    editReceiptNo->setMaxLength(10);
-    auto* form = new QFormLayout(choices);
-    form->setContentsMargins(0, 0, 0, 0);
-    form->addRow(QStringLiteral("No. Penerimaan:"), editReceiptNo);
-}
-
-void TfrmMfgReceiptsFind::find()
-{
-    const QString number = editReceiptNo->text();
-    if (number.isEmpty()) return;
-    locate(QStringLiteral("ReceiptNo"), {number}, editReceiptNo,
-           QStringLiteral("Receipt '") + number + QStringLiteral("'") + QStringLiteral(" tidak ditemukkan."));
-}
+TfrmMfgReceiptsFind::TfrmMfgReceiptsFind(QWidget* parent)
+    : ui::NumberFindDialog({.objectName = FindName,
+                            .title = QStringLiteral("Cari Penerimaan"),
+                            .caption = QStringLiteral("No. Penerimaan:"),
+                            .numberEdit = "editReceiptNo",
+                            .field = QStringLiteral("ReceiptNo"),
+                            .missMessage = QStringLiteral("Receipt '%1' tidak ditemukkan.")},
+                           parent),
+      editReceiptNo(numberEdit_)
+{}

@@ -41,13 +41,7 @@ public slots:
     void mnuItemClick();
 
 protected:
-    std::unique_ptr<ui::RecordEditor> createEditor() override;
     void deleteRow() override;
-    void printList() override;
-    std::unique_ptr<ui::PostingDialog> createPostingDialog() override;
-
-private:
-    bool hasRow() const;
 };
 
 // "Filter Penerimaan Produksi": item, warehouse and order number.
@@ -75,13 +69,10 @@ private:
 };
 
 // "Cari Penerimaan": a receipt number, matched exactly.
-class TfrmMfgReceiptsFind : public ui::FindDialog {
+class TfrmMfgReceiptsFind : public ui::NumberFindDialog {
     Q_OBJECT
 public:
     explicit TfrmMfgReceiptsFind(QWidget* parent = nullptr);
 
     QLineEdit* editReceiptNo;
-
-protected:
-    void find() override;
 };
