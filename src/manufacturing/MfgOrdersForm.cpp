@@ -9,6 +9,7 @@
 
 #include "core/BS1Form.h"
 #include "core/ListPrint.h"
+#include "core/ListRegistration.h"
 #include "core/Security.h"
 #include "core/Session.h"
 #include "core/SharedRoutines.h"
@@ -64,13 +65,7 @@ namespace manufacturing {
 
 void registerMfgOrderWindows()
 {
-    auto& registry = ui::WindowRegistry::instance();
-    registry.registerFactory(ListName, core::companyWindow<TfrmMfgOrders>());
-    // The dialogs keep their last choices for as long as the program runs.
-    registry.registerFactory(
-        FilterName, [] { return new TfrmMfgOrdersFilter; }, ui::Lifetime::Program);
-    registry.registerFactory(
-        FindName, [] { return new TfrmMfgOrdersFind; }, ui::Lifetime::Program);
+    core::registerListWindows<TfrmMfgOrders, TfrmMfgOrdersFilter, TfrmMfgOrdersFind>(ListName, FilterName, FindName);
 }
 
 }  // namespace manufacturing
@@ -182,14 +177,7 @@ void TfrmMfgOrders::mnuPrintAllBOMClick()
     });
 }
 
-void TfrmMfgOrders::mnuItemClick()
-{
-    guarded([&] {
-        const qint64 item = hasRow() ? query().asInt(QStringLiteral("ItemID")) : 0;
-        if (item <= 0 || !core::SecurityCheck(core::Session::current(), QStringLiteral("Items"), QString())) return;
-        inventory::openItemEditor(item);
-    });
-}
+void TfrmMfgOrders::mnuItemClick() { manufacturing::openItemOfRow(*this); }
 
 // ---------------------------------------------------------------------------------------
 // Filter
@@ -210,13 +198,8 @@ void TfrmMfgOrdersFilter::showEvent(QShowEvent* event)
 {
     // The manufactured items as they are now; the chosen one stays chosen.
     ui::reportFailures(this, [&] {
-        db::Database* db = core::Session::current().database();
-        if (!db) return;
-        db::Query items(*db, {QStringLiteral("SELECT ItemID, ItemDescription"), QStringLiteral("FROM Item"),
-                              QStringLiteral("WHERE Manufactured = 1 AND DeletedAt IS NULL"),
-                              QStringLiteral("ORDER BY ItemDescription")});
-        items.open();
-        ui::refillKeepingChoice(cboItem, items, QStringLiteral("ItemID"), QStringLiteral("ItemDescription"));
+        if (db::Database* db = core::Session::current().database())
+            manufacturing::refillManufacturedItems(cboItem, *db);
     });
     ui::FilterDialog::showEvent(event);
 }

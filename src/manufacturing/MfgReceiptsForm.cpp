@@ -8,6 +8,7 @@
 #include <QMenu>
 
 #include "core/ListPrint.h"
+#include "core/ListRegistration.h"
 #include "core/LookUpsData.h"
 #include "core/Security.h"
 #include "core/Session.h"
@@ -67,13 +68,26 @@ namespace manufacturing {
 
 void registerMfgReceiptWindows()
 {
-    auto& registry = ui::WindowRegistry::instance();
-    registry.registerFactory(ListName, core::companyWindow<TfrmMfgReceipts>());
-    // The dialogs keep their last choices for as long as the program runs.
-    registry.registerFactory(
-        FilterName, [] { return new TfrmMfgReceiptsFilter; }, ui::Lifetime::Program);
-    registry.registerFactory(
-        FindName, [] { return new TfrmMfgReceiptsFind; }, ui::Lifetime::Program);
+    core::registerListWindows<TfrmMfgReceipts, TfrmMfgReceiptsFilter, TfrmMfgReceiptsFind>(ListName, FilterName,
+                                                                                           FindName);
+}
+
+void openItemOfRow(ui::ListWindow& list)
+{
+    ui::reportFailures(&list, [&] {
+        const qint64 item = list.hasRow() ? list.query().asInt(QStringLiteral("ItemID")) : 0;
+        if (item <= 0 || !core::SecurityCheck(core::Session::current(), QStringLiteral("Items"), QString())) return;
+        inventory::openItemEditor(item);
+    });
+}
+
+void refillManufacturedItems(QComboBox* box, db::Database& db)
+{
+    db::Query items(db, {QStringLiteral("SELECT ItemID, ItemDescription"), QStringLiteral("FROM Item"),
+                         QStringLiteral("WHERE Manufactured = 1 AND DeletedAt IS NULL"),
+                         QStringLiteral("ORDER BY ItemDescription")});
+    items.open();
+    ui::refillKeepingChoice(box, items, QStringLiteral("ItemID"), QStringLiteral("ItemDescription"));
 }
 
 void showReceiptsOfOrder(const QString& mfgOrderNo)
@@ -159,14 +173,7 @@ void TfrmMfgReceipts::mnuBOMPrintClick()
     });
 }
 
-void TfrmMfgReceipts::mnuItemClick()
-{
-    guarded([&] {
-        const qint64 item = hasRow() ? query().asInt(QStringLiteral("ItemID")) : 0;
-        if (item <= 0 || !core::SecurityCheck(core::Session::current(), QStringLiteral("Items"), QString())) return;
-        inventory::openItemEditor(item);
-    });
-}
+void TfrmMfgReceipts::mnuItemClick() { manufacturing::openItemOfRow(*this); }
 
 // ---------------------------------------------------------------------------------------
 // Filter
@@ -193,11 +200,7 @@ void TfrmMfgReceiptsFilter::fill()
     // The manufactured items and the warehouses as they are now; the chosen ones stay chosen.
     db::Database* db = core::Session::current().database();
     if (!db) return;
-    db::Query items(*db, {QStringLiteral("SELECT ItemID, ItemDescription"), QStringLiteral("FROM Item"),
-                          QStringLiteral("WHERE Manufactured = 1 AND DeletedAt IS NULL"),
-                          QStringLiteral("ORDER BY ItemDescription")});
-    items.open();
-    ui::refillKeepingChoice(cboItem, items, QStringLiteral("ItemID"), QStringLiteral("ItemDescription"));
+    manufacturing::refillManufacturedItems(cboItem, *db);
     ui::refillKeepingChoice(cboWarehouse, core::dmLookUps().tblWarehse(), QStringLiteral("WarehouseID"),
                             QStringLiteral("WarehouseName"));
 }

@@ -17,6 +17,12 @@ namespace manufacturing {
 // Makes the list and its filter and find dialogs known to the registry.
 void registerMfgReceiptWindows();
 
+// The production lists' "&Item": the item editor on the current row's item, after the rights
+// check; nothing without a row or an item.
+void openItemOfRow(ui::ListWindow& list);
+// The production filters' item box: the manufactured items as they are now, the choice kept.
+void refillManufacturedItems(QComboBox* box, db::Database& db);
+
 // The production order list's "Penerimaan": the receipts list (after its rights check) found or
 // created, its filter dialog reset to the order number, filtered to it and shown.
 void showReceiptsOfOrder(const QString& mfgOrderNo);

@@ -12,6 +12,7 @@
 #include "core/BS1Form.h"
 #include "core/ContactActions.h"
 #include "core/ListPrint.h"
+#include "core/ListRegistration.h"
 #include "core/LookUpsData.h"
 #include "core/ModuleLinks.h"
 #include "core/Security.h"
@@ -91,12 +92,7 @@ QWidget* openPayment(qint64 chequeId) { return core::openCompanyEditor<TfrmAPChe
 
 void registerPaymentWindows()
 {
-    auto& registry = ui::WindowRegistry::instance();
-    registry.registerFactory(ListName, core::companyWindow<TfrmAPCheques>());
-    registry.registerFactory(
-        FilterName, [] { return new TfrmAPChequesFilter; }, ui::Lifetime::Program);
-    registry.registerFactory(
-        FindName, [] { return new TfrmAPChequesFind; }, ui::Lifetime::Program);
+    core::registerListWindows<TfrmAPCheques, TfrmAPChequesFilter, TfrmAPChequesFind>(ListName, FilterName, FindName);
 
     VendorViews views = vendorViews();
     views.cheques = vendorFilteredList<TfrmAPCheques, TfrmAPChequesFilter>(

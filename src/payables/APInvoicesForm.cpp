@@ -13,6 +13,7 @@
 #include "core/BS1Form.h"
 #include "core/ContactActions.h"
 #include "core/ListPrint.h"
+#include "core/ListRegistration.h"
 #include "core/LookUpsData.h"
 #include "core/Security.h"
 #include "core/Session.h"
@@ -106,12 +107,7 @@ QWidget* openInvoice(qint64 apInvoiceId)
 
 void registerInvoiceWindows()
 {
-    auto& registry = ui::WindowRegistry::instance();
-    registry.registerFactory(ListName, core::companyWindow<TfrmAPInvoices>());
-    registry.registerFactory(
-        FilterName, [] { return new TfrmAPInvoicesFilter; }, ui::Lifetime::Program);
-    registry.registerFactory(
-        FindName, [] { return new TfrmAPInvoicesFind; }, ui::Lifetime::Program);
+    core::registerListWindows<TfrmAPInvoices, TfrmAPInvoicesFilter, TfrmAPInvoicesFind>(ListName, FilterName, FindName);
 
     VendorViews views = vendorViews();
     views.invoices = vendorFilteredList<TfrmAPInvoices, TfrmAPInvoicesFilter>(ListName, FilterName,

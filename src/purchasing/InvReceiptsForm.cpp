@@ -9,6 +9,7 @@
 
 #include "core/ContactActions.h"
 #include "core/ListPrint.h"
+#include "core/ListRegistration.h"
 #include "core/ModuleLinks.h"
 #include "core/Security.h"
 #include "core/Session.h"
@@ -94,12 +95,8 @@ ui::FilterConditions receiptFilterConditions(qint64 vendorId, qint64 warehouseId
 
 void registerReceiptsWindows()
 {
-    auto& registry = ui::WindowRegistry::instance();
-    registry.registerFactory(ListName, core::companyWindow<TfrmInvReceipts>());
-    registry.registerFactory(
-        FilterName, [] { return new TfrmInvReceiptsFilter; }, ui::Lifetime::Program);
-    registry.registerFactory(
-        FindName, [] { return new TfrmInvReceiptsFind; }, ui::Lifetime::Program);
+    core::registerListWindows<TfrmInvReceipts, TfrmInvReceiptsFilter, TfrmInvReceiptsFind>(ListName, FilterName,
+                                                                                           FindName);
     core::moduleLinks().openInvReceipt = &openReceipt;
 }
 

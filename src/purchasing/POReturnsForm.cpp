@@ -7,6 +7,7 @@
 
 #include "core/ContactActions.h"
 #include "core/ListPrint.h"
+#include "core/ListRegistration.h"
 #include "core/Session.h"
 #include "ledger/VoucherPrintColumns.h"
 #include "payables/VendorFindFields.h"
@@ -62,12 +63,7 @@ namespace purchasing {
 
 void registerPOReturnsWindows()
 {
-    auto& registry = ui::WindowRegistry::instance();
-    registry.registerFactory(ListName, core::companyWindow<TfrmPOReturns>());
-    registry.registerFactory(
-        FilterName, [] { return new TfrmPOReturnsFilter; }, ui::Lifetime::Program);
-    registry.registerFactory(
-        FindName, [] { return new TfrmPOReturnsFind; }, ui::Lifetime::Program);
+    core::registerListWindows<TfrmPOReturns, TfrmPOReturnsFilter, TfrmPOReturnsFind>(ListName, FilterName, FindName);
     registerReceiptOrderSearchWindow();
 }
 

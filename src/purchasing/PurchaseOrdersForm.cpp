@@ -10,6 +10,7 @@
 #include "core/BS1Form.h"
 #include "core/ContactActions.h"
 #include "core/ListPrint.h"
+#include "core/ListRegistration.h"
 #include "core/Security.h"
 #include "core/Session.h"
 #include "core/SharedRoutines.h"
@@ -67,13 +68,8 @@ namespace purchasing {
 
 void registerPurchaseOrderWindows()
 {
-    auto& registry = ui::WindowRegistry::instance();
-    registry.registerFactory(ListName, core::companyWindow<TfrmPurchaseOrders>());
-    // The dialogs keep their last choices for as long as the program runs.
-    registry.registerFactory(
-        FilterName, [] { return new TfrmPurchaseOrdersFilter; }, ui::Lifetime::Program);
-    registry.registerFactory(
-        FindName, [] { return new TfrmPurchaseOrdersFind; }, ui::Lifetime::Program);
+    core::registerListWindows<TfrmPurchaseOrders, TfrmPurchaseOrdersFilter, TfrmPurchaseOrdersFind>(
+        ListName, FilterName, FindName);
 }
 
 void deletePurchaseOrder(db::Database& db, int64_t orderId)

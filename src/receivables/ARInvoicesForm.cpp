@@ -6,6 +6,7 @@
 #include "core/BS1Form.h"
 #include "core/ContactActions.h"
 #include "core/ListPrint.h"
+#include "core/ListRegistration.h"
 #include "core/LookUpsData.h"
 #include "core/ModuleLinks.h"
 #include "core/Security.h"
@@ -93,12 +94,8 @@ ui::FilterConditions invoiceFilterConditions(int customerId, int currencyId, int
 
 void registerInvoiceWindows()
 {
+    core::registerListWindows<TfrmARInvoices, TfrmARInvoicesFilter, TfrmARInvoicesFind>(ListName, FilterName, FindName);
     auto& registry = ui::WindowRegistry::instance();
-    registry.registerFactory(ListName, core::companyWindow<TfrmARInvoices>());
-    registry.registerFactory(
-        FilterName, [] { return new TfrmARInvoicesFilter; }, ui::Lifetime::Program);
-    registry.registerFactory(
-        FindName, [] { return new TfrmARInvoicesFind; }, ui::Lifetime::Program);
     registry.registerFactory(PostName, core::companyWindow<TfrmARInvoicesPost>());
 
     ledger::addDocumentHistorySource(QStringLiteral("AR"), QStringLiteral("Inv"), QStringLiteral("ARInvoices"),

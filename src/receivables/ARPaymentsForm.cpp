@@ -12,6 +12,7 @@
 #include "core/BS1Form.h"
 #include "core/ContactActions.h"
 #include "core/ListPrint.h"
+#include "core/ListRegistration.h"
 #include "core/LookUpsData.h"
 #include "core/ModuleLinks.h"
 #include "core/Security.h"
@@ -108,12 +109,7 @@ void openCustomerPayments(qint64 customerId)
 
 void registerPaymentWindows()
 {
-    auto& registry = ui::WindowRegistry::instance();
-    registry.registerFactory(ListName, core::companyWindow<TfrmARPayments>());
-    registry.registerFactory(
-        FilterName, [] { return new TfrmARPaymentsFilter; }, ui::Lifetime::Program);
-    registry.registerFactory(
-        FindName, [] { return new TfrmARPaymentsFind; }, ui::Lifetime::Program);
+    core::registerListWindows<TfrmARPayments, TfrmARPaymentsFilter, TfrmARPaymentsFind>(ListName, FilterName, FindName);
 
     setCustomerPaymentsView(&openCustomerPayments);
     core::moduleLinks().openARPayment = [](qint64 paymentId) {

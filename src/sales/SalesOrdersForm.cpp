@@ -11,6 +11,7 @@
 #include "core/BS1Form.h"
 #include "core/ContactActions.h"
 #include "core/ListPrint.h"
+#include "core/ListRegistration.h"
 #include "core/LookUpsData.h"
 #include "core/Session.h"
 #include "core/SharedRoutines.h"
@@ -100,13 +101,8 @@ namespace sales {
 
 void registerSalesOrderListWindows()
 {
-    auto& registry = ui::WindowRegistry::instance();
-    registry.registerFactory(ListName, core::companyWindow<TfrmSalesOrders>());
-    // The dialogs keep their last choices for as long as the program runs.
-    registry.registerFactory(
-        FilterName, [] { return new TfrmSalesOrdersFilter; }, ui::Lifetime::Program);
-    registry.registerFactory(
-        FindName, [] { return new TfrmSalesOrdersFind; }, ui::Lifetime::Program);
+    core::registerListWindows<TfrmSalesOrders, TfrmSalesOrdersFilter, TfrmSalesOrdersFind>(ListName, FilterName,
+                                                                                           FindName);
 }
 
 QString orderStatusName(int status)
