@@ -8,7 +8,7 @@
 #include "bank/BankTransferPostForm.h"
 #include "bank/BankTransferReport.h"
 #include "bank/BankTransfersReport.h"
-#include "core/BS1Form.h"
+#include "core/ListPrint.h"
 #include "core/Session.h"
 #include "ledger/PeriodList.h"
 #include "ledger/PeriodNumberFind.h"
@@ -43,6 +43,9 @@ ui::ListSettings transferList()
     s.hasPrint = true;
     s.hasPosting = true;
     s.deleteMode = ui::DeleteMode::Soft;
+    s.editor = ui::madeWith<TfrmBankTransfer>();
+    s.postingDialog = ui::madeWith<TfrmBankTransferPost>();
+    s.print = core::listReport<TrptBankTransfers>();
     return s;
 }
 
@@ -128,25 +131,9 @@ TfrmBankTransfers::TfrmBankTransfers(db::Database& db, QWidget* parent) : ui::Li
     openList();
 }
 
-std::unique_ptr<ui::RecordEditor> TfrmBankTransfers::createEditor()
-{
-    return std::make_unique<TfrmBankTransfer>(query().database());
-}
-
-std::unique_ptr<ui::PostingDialog> TfrmBankTransfers::createPostingDialog()
-{
-    return std::make_unique<TfrmBankTransferPost>(query().database());
-}
-
-void TfrmBankTransfers::printList()
-{
-    TfrmPreview::preview(std::make_unique<TrptBankTransfers>(query().database(), listStatement(), listParameters(),
-                                                             TfrmBS1::quickReportA4()));
-}
-
 void TfrmBankTransfers::mnuPrintTransferClick()
 {
-    if (!query().isActive() || query().currentRow() < 0) return;
+    if (!hasRow()) return;
     guarded([&] {
         services::PrinterService::requireDefaultPrinter();
         TfrmPreview::preview(std::make_unique<TrptBankTransfer>(query().database(), currentKey().toLongLong()));

@@ -30,9 +30,4 @@ public:
 
 public slots:
     void mnuPrintTransferClick();
-
-protected:
-    std::unique_ptr<ui::RecordEditor> createEditor() override;
-    void printList() override;
-    std::unique_ptr<ui::PostingDialog> createPostingDialog() override;
 };

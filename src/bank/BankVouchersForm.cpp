@@ -163,7 +163,7 @@ void TfrmBankVouchers::printList()
 
 void TfrmBankVouchers::mnuPrintVoucherClick()
 {
-    if (!query().isActive() || query().currentRow() < 0) return;
+    if (!hasRow()) return;
     guarded([&] {
         services::PrinterService::requireDefaultPrinter();
         TfrmPreview::preview(std::make_unique<TrptBankVoucher>(query().database(), kind_, currentKey().toLongLong(),

@@ -91,7 +91,7 @@ void TfrmBanks::afterDelete() { core::dmLookUps().refreshIfOpen(QStringLiteral("
 
 std::optional<qint64> TfrmBanks::selectedBank()
 {
-    if (!query().isActive() || query().currentRow() < 0) return std::nullopt;
+    if (!hasRow()) return std::nullopt;
     return query().asInt(QStringLiteral("BankID"));
 }
 

@@ -11,6 +11,38 @@
 
 namespace core {
 
+class DocumentEditor::HeaderFollower : public db::DatasetListener {
+public:
+    HeaderFollower(std::function<void()> show, HeaderChanges changes) : show_(std::move(show)), changes_(changes) {}
+
+    void datasetReset(db::Dataset&) override { show_(); }
+    void recordChanged(db::Dataset&, const db::Field*) override { show_(); }
+    void currentChanged(db::Dataset&) override
+    {
+        if (changes_ == HeaderChanges::All) show_();
+    }
+    void stateChanged(db::Dataset&) override
+    {
+        if (changes_ == HeaderChanges::All) show_();
+    }
+
+private:
+    std::function<void()> show_;
+    HeaderChanges changes_;
+};
+
+DocumentEditor::~DocumentEditor()
+{
+    if (follower_) header().removeListener(follower_.get());
+}
+
+void DocumentEditor::followHeader(std::function<void()> show, HeaderChanges changes)
+{
+    if (follower_) header().removeListener(follower_.get());
+    follower_ = std::make_shared<HeaderFollower>(std::move(show), changes);
+    header().addListener(follower_.get());
+}
+
 ui::DateBinder* DocumentEditor::bindDate(ui::DateEdit* edit, const QString& field, const QString& caption)
 {
     ui::DateBinder* binder = ui::RecordEditor::bindDate(edit, field);

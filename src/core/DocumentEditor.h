@@ -4,6 +4,7 @@
 // the period test of ledger documents acted on (refused, or confirmed by the user).
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/ui/Messages.h"
@@ -15,6 +16,7 @@ class DocumentEditor : public ui::RecordEditor {
     Q_OBJECT
 public:
     using ui::RecordEditor::RecordEditor;
+    ~DocumentEditor() override;
 
     // A date field: typed through its mask, "+"/"-" a day on, and the calendar titled
     // `caption` (the field's name) from its button, Ctrl+Enter or a double click.
@@ -38,6 +40,13 @@ public:
     }
 
 protected:
+    // Which changes of the header followHeader() answers: all of them (opened or refreshed,
+    // moved, a value, the state), or the opening and the values only.
+    enum class HeaderChanges { All, ResetAndValues };
+    // Runs `show` on the header's changes from here until the editor goes: what the editor's
+    // caption, marks and enabled controls follow.
+    void followHeader(std::function<void()> show, HeaderChanges changes = HeaderChanges::All);
+
     // A line stored without its master (`field`, the item): leaving through "&Batal" drops it
     // without a word; otherwise the grid's `column` of the line gets the focus and `message`
     // refuses it. Called from lineBeforePost().
@@ -49,6 +58,8 @@ private:
     void confirmPeriod(const QString& message, QWidget* periodEdit);
 
     bool enterAsTabInstalled_ = false;
+    class HeaderFollower;
+    std::shared_ptr<HeaderFollower> follower_;  // shared: the inherited constructors need no complete type
 };
 
 }  // namespace core

@@ -26,6 +26,7 @@ ui::ListSettings listSettings(const NamedMaster& m)
     s.keyField = m.keyField;
     s.rowsShown = 12;
     s.hasPrint = m.hasPrint;
+    s.editor = m.editor;
     return s;
 }
 
@@ -45,11 +46,6 @@ void NamedMasterList::rerunQuery()
 {
     ui::ListWindow::rerunQuery();
     core::dmLookUps().refreshIfOpen(master_.lookup);
-}
-
-std::unique_ptr<ui::RecordEditor> NamedMasterList::createEditor()
-{
-    return master_.editor ? master_.editor(query().database()) : nullptr;
 }
 
 void NamedMasterList::printList()

@@ -47,6 +47,12 @@ struct NamedMaster {
     std::function<std::unique_ptr<report::Report>(db::Database&, bool quickReportA4)> report{};
 };
 
+// The printed list of NamedMaster::report: `Report` made over the company file.
+template <class Report> auto masterReport()
+{
+    return [](db::Database& db, bool quickReportA4) { return std::make_unique<Report>(db, quickReportA4); };
+}
+
 class NamedMasterList : public ui::ListWindow {
     Q_OBJECT
 public:
@@ -56,7 +62,6 @@ public:
     void rerunQuery() override;
 
 protected:
-    std::unique_ptr<ui::RecordEditor> createEditor() override;
     void printList() override;
 
 private:

@@ -107,16 +107,4 @@ QString OrderStatusName(int status)
     return status >= 1 && status <= 5 ? QString::fromLatin1(names[status - 1]) : QString();
 }
 
-QStringList OrderViewConditions(const QString& column, bool outstanding, bool workSheets)
-{
-    if (!outstanding && !workSheets) return {};
-    return {QStringLiteral("(%1 = %2)").arg(column).arg(outstanding ? 2 : 1)};
-}
-
-QString OrderViewLine(const QString& column, bool outstanding, bool workSheets)
-{
-    if (!outstanding && !workSheets) return {};
-    return QStringLiteral("WHERE %1 = %2").arg(column).arg(outstanding ? 2 : 1);
-}
-
 }  // namespace core

@@ -49,11 +49,4 @@ QDate LDOM(const QDate& date);
 // 2 "On Order", 3 "Completed", 4 "Cancelled", 5 "Return"; any other value is empty.
 QString OrderStatusName(int status);
 
-// An order list's Outstanding (status 2) and Work Sheets (status 1) views on `column`: the
-// condition of the view checked ("(O.OrderStatus = 2)"), none when neither is.
-QStringList OrderViewConditions(const QString& column, bool outstanding, bool workSheets);
-// The same as a whole filter line ("WHERE O.OrderStatus = 2"), empty when neither is checked.
-QString OrderViewLine(const QString& column, bool outstanding, bool workSheets);
-
-
 }  // namespace core

@@ -59,14 +59,12 @@ TfrmInvAdjustment::TfrmInvAdjustment(db::Database& db, bool isBalance, QWidget* 
     buildHeader();
     buildLines();
     header().onNewRecord += [this](db::Dataset& ds) { newDocument(ds); };
-    header().addListener(this);
+    followHeader([this] { showState(); });
 
     // As wide as the lines' columns (scaled), with room for the scroll bar and the frame.
     const ui::ScreenScale& scale = ui::ScreenScale::instance();
     resize(std::max(scale.listClientWidth(scale.scaleColumns(linesGrid()), 16), 520), height());
 }
-
-TfrmInvAdjustment::~TfrmInvAdjustment() { header().removeListener(this); }
 
 void TfrmInvAdjustment::buildHeader()
 {
@@ -250,11 +248,6 @@ void TfrmInvAdjustment::showState()
     setWindowTitle(captionFor(description, QStringLiteral("Penyesuaian Stok Baru")));
     lblPosted->setVisible(isPosted());
 }
-
-void TfrmInvAdjustment::datasetReset(db::Dataset&) { showState(); }
-void TfrmInvAdjustment::currentChanged(db::Dataset&) { showState(); }
-void TfrmInvAdjustment::recordChanged(db::Dataset&, const db::Field*) { showState(); }
-void TfrmInvAdjustment::stateChanged(db::Dataset&) { showState(); }
 
 // ---------------------------------------------------------------------------------------
 // Lines grid: keys and the item picker

@@ -27,11 +27,10 @@ namespace ui {
 class DateEdit;
 }
 
-class TfrmInvAdjustment : public core::DocumentEditor, private db::DatasetListener {
+class TfrmInvAdjustment : public core::DocumentEditor {
     Q_OBJECT
 public:
     explicit TfrmInvAdjustment(db::Database& db, bool isBalance = false, QWidget* parent = nullptr);
-    ~TfrmInvAdjustment() override;
 
     bool IsBalance() const { return isBalance_; }
 
@@ -63,11 +62,6 @@ private:
     void showState();
     // Opens the item picker under the line's item cell and stores the chosen item in the line.
     void pickItem(int column, QChar typed);
-
-    void datasetReset(db::Dataset& ds) override;
-    void currentChanged(db::Dataset& ds) override;
-    void recordChanged(db::Dataset& ds, const db::Field* field) override;
-    void stateChanged(db::Dataset& ds) override;
 
     bool isBalance_;
     db::Query tblItem_;  // every item, deleted ones too: old lines keep showing theirs

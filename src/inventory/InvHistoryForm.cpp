@@ -188,7 +188,7 @@ TfrmInvHistory::TfrmInvHistory(db::Database& db, QWidget* parent) : ui::ListWind
 
 QString TfrmInvHistory::sourceUnavailable() const
 {
-    if (!query().isActive() || query().currentRow() < 0) return {};
+    if (!hasRow()) return {};
     const core::ModuleLinks& links = core::moduleLinks();
     switch (typeOf(query().current())) {
         case 2:

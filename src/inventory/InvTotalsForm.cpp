@@ -156,7 +156,7 @@ bool TfrmInvTotals::isLowStock(int row) const
 
 void TfrmInvTotals::mnuHistoryClick()
 {
-    if (!query().isActive() || query().currentRow() < 0) return;
+    if (!hasRow()) return;
     const qint64 item = query().asInt(QStringLiteral("ItemID"));
     const qint64 warehouse = query().asInt(QStringLiteral("WarehouseID"));
     inventory::openInvHistoryFor(item, warehouse);

@@ -17,17 +17,22 @@ namespace inventory {
 
 const core::NamedMaster& itemTypesMaster()
 {
-    static const core::NamedMaster m{QStringLiteral("frmItemTypes"),
-                                     QStringLiteral("Tipe Item"),
-                                     QStringLiteral("ItemType"),
-                                     QStringLiteral("ItemTypeID"),
-                                     QStringLiteral("TypeName"),
-                                     QStringLiteral("tblItemType"),
-                                     QStringLiteral("ItemTypes"),
-                                     QStringLiteral("Item Types"),
-                                     false,
-                                     {{QStringLiteral("Inventory"), QStringLiteral("Inventori"), 70},
-                                      {QStringLiteral("CostingMethod"), QStringLiteral("Metode Harga"), 120}}};
+    static const core::NamedMaster m = [] {
+        core::NamedMaster n{QStringLiteral("frmItemTypes"),
+                            QStringLiteral("Tipe Item"),
+                            QStringLiteral("ItemType"),
+                            QStringLiteral("ItemTypeID"),
+                            QStringLiteral("TypeName"),
+                            QStringLiteral("tblItemType"),
+                            QStringLiteral("ItemTypes"),
+                            QStringLiteral("Item Types"),
+                            false,
+                            {{QStringLiteral("Inventory"), QStringLiteral("Inventori"), 70},
+                             {QStringLiteral("CostingMethod"), QStringLiteral("Metode Harga"), 120}}};
+        n.editor = ui::madeWith<TfrmItemType>();
+        n.report = core::masterReport<TrptItemTypes>();
+        return n;
+    }();
     return m;
 }
 
@@ -69,16 +74,6 @@ TfrmItemTypes::TfrmItemTypes(db::Database& db, QWidget* parent)
         return method == 1 ? QStringLiteral("Harga Rata-rata") : method == 2 ? QStringLiteral("Standar") : QString();
     };
     model()->column(2).alignment = Qt::AlignLeft | Qt::AlignVCenter;  // a name, not a number
-}
-
-std::unique_ptr<ui::RecordEditor> TfrmItemTypes::createEditor()
-{
-    return std::make_unique<TfrmItemType>(query().database());
-}
-
-void TfrmItemTypes::printList()
-{
-    TfrmPreview::preview(std::make_unique<TrptItemTypes>(query().database(), TfrmBS1::quickReportA4()));
 }
 
 TfrmItemType::TfrmItemType(db::Database& db) : core::NamedMasterEditor(db, itemTypeTexts())

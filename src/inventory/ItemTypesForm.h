@@ -29,10 +29,6 @@ class TfrmItemTypes : public core::NamedMasterList {
     Q_OBJECT
 public:
     explicit TfrmItemTypes(db::Database& db, QWidget* parent = nullptr);
-
-protected:
-    std::unique_ptr<ui::RecordEditor> createEditor() override;
-    void printList() override;
 };
 
 class TfrmItemType : public core::NamedMasterEditor {

@@ -272,47 +272,20 @@ void TfrmItems::mnuPricesClick() { openView(inventory::itemViews().prices); }
 // ---------------------------------------------------------------------------------------
 // Filter
 
-TfrmItemsFilter::TfrmItemsFilter(QWidget* parent) : ui::FilterDialog(parent), suspended_(choices)
-{
-    setObjectName(FilterName);
-    setWindowTitle(QStringLiteral("Filter Item"));
-    cboItemType = ui::named(new QComboBox(choices), "cboItemType");
-    radioSuspendedYes = suspended_.yes;
-    radioSuspendedNo = suspended_.no;
-    radioSuspendedAll = suspended_.all;
-    auto* form = new QFormLayout(choices);
-    form->setContentsMargins(0, 0, 0, 0);
-    form->addRow(QStringLiteral("Tipe:"), cboItemType);
-    form->addRow(suspended_.group);
-    ui::reportFailures(this, [&] { fillTypes(); });
-    resize(300, 150);
-}
+TfrmItemsFilter::TfrmItemsFilter(QWidget* parent)
+    : ui::LookupFilterDialog({.objectName = FilterName,
+                              .title = QStringLiteral("Filter Item"),
+                              .choices = {{QStringLiteral("Tipe:"), "cboItemType",
+                                           []() -> db::Dataset& { return core::dmLookUps().tblItemType(); },
+                                           QStringLiteral("ItemTypeID"), QStringLiteral("TypeName")}},
+                              .size = QSize(300, 150)},
+                             parent),
+      cboItemType(box(0))
+{}
 
-void TfrmItemsFilter::fillTypes()
-{
-    ui::refillKeepingChoice(cboItemType, core::dmLookUps().tblItemType(), QStringLiteral("ItemTypeID"),
-                            QStringLiteral("TypeName"));
-}
+int TfrmItemsFilter::ItemTypeID() const { return chosen(0); }
 
-void TfrmItemsFilter::showEvent(QShowEvent* event)
-{
-    // Types added since the last use are offered; the choice stays.
-    ui::reportFailures(this, [&] { fillTypes(); });
-    ui::FilterDialog::showEvent(event);
-}
-
-int TfrmItemsFilter::ItemTypeID() const { return ui::chosenKey(cboItemType); }
-
-void TfrmItemsFilter::setItemTypeID(int id) { ui::chooseKey(cboItemType, id); }
-
-ui::FilterConditions TfrmItemsFilter::conditions() const
-{
-    ui::FilterConditions c;
-    if (const int type = ItemTypeID())
-        c.add(QStringLiteral("(ItemTypeID = :fItemTypeID)"), {{QStringLiteral("fItemTypeID"), type}});
-    suspended_.addTo(c);
-    return c;
-}
+void TfrmItemsFilter::setItemTypeID(int id) { choose(0, id); }
 
 // ---------------------------------------------------------------------------------------
 // Find
@@ -321,21 +294,17 @@ namespace {
 
 ui::CodeNameFind itemFind()
 {
-    ui::CodeNameFind f;
-    f.objectName = FindName;
-    f.title = QStringLiteral("Cari Item");
-    f.codeCaption = QStringLiteral("No. Item");
-    f.nameCaption = QStringLiteral("Deskripsi");
-    f.codeEdit = QStringLiteral("editItem");
-    f.nameCombo = QStringLiteral("cboItem");
-    f.keyField = QStringLiteral("ItemID");
-    f.codeField = QStringLiteral("ItemNo");
-    f.nameField = QStringLiteral("ItemDescription");
-    f.rows = []() -> db::Dataset& { return core::dmLookUps().tblItem(); };
-    f.unknownCode = [](const QString& number) {
-        return QStringLiteral("No. Item '") + number + QStringLiteral("'") + QStringLiteral(" tidak ditemukan");
-    };
-    return f;
+    return {.objectName = FindName,
+            .title = QStringLiteral("Cari Item"),
+            .codeCaption = QStringLiteral("No. Item"),
+            .nameCaption = QStringLiteral("Deskripsi"),
+            .codeEdit = QStringLiteral("editItem"),
+            .nameCombo = QStringLiteral("cboItem"),
+            .keyField = QStringLiteral("ItemID"),
+            .codeField = QStringLiteral("ItemNo"),
+            .nameField = QStringLiteral("ItemDescription"),
+            .rows = []() -> db::Dataset& { return core::dmLookUps().tblItem(); },
+            .unknownCode = {}};
 }
 
 }  // namespace

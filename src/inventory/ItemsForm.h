@@ -73,7 +73,7 @@ private:
     void openView(const std::function<void(qint64)>& view);
 };
 
-class TfrmItemsFilter : public ui::FilterDialog {
+class TfrmItemsFilter : public ui::LookupFilterDialog {
     Q_OBJECT
 public:
     explicit TfrmItemsFilter(QWidget* parent = nullptr);
@@ -83,18 +83,6 @@ public:
     void setItemTypeID(int id);
 
     QComboBox* cboItemType;
-    QRadioButton* radioSuspendedYes;
-    QRadioButton* radioSuspendedNo;
-    QRadioButton* radioSuspendedAll;
-
-protected:
-    ui::FilterConditions conditions() const override;
-    void showEvent(QShowEvent* event) override;
-
-private:
-    void fillTypes();
-
-    ui::SuspendedChoice suspended_;
 };
 
 // "Cari Item": shared by the item list, the stock totals, the physical count and the prices.

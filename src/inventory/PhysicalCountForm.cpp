@@ -248,7 +248,7 @@ void TfrmPhysicalCount::mnuApplyVariancesClick()
 
 void TfrmPhysicalCount::mnuHistoryClick()
 {
-    if (!query().isActive() || query().currentRow() < 0) return;
+    if (!hasRow()) return;
     // The history checks its right and shows the line's item in its warehouse.
     guarded([&] {
         inventory::openInvHistoryFor(query().value(QStringLiteral("ItemID")).toLongLong(),

@@ -236,7 +236,7 @@ int TfrmPrices::requirePriceList(const char* message) const
 
 void TfrmPrices::mnuEditClick()
 {
-    if (!query().isActive() || query().currentRow() < 0) return;
+    if (!hasRow()) return;
     guarded([&] {
         const int list = requirePriceList("You must select a price list before you can edit a price");
         ui::WaitCursor wait;
@@ -249,7 +249,7 @@ void TfrmPrices::mnuEditClick()
 
 void TfrmPrices::mnuItemClick()
 {
-    if (!query().isActive() || query().currentRow() < 0) return;
+    if (!hasRow()) return;
     if (!core::SecurityCheck(core::Session::current(), QStringLiteral("Items"), QString())) return;
     guarded([&] {
         ui::WaitCursor wait;

@@ -13,15 +13,20 @@ namespace inventory {
 
 const core::NamedMaster& warehousesMaster()
 {
-    static const core::NamedMaster m{QStringLiteral("frmWarehouses"),
-                                     QStringLiteral("Gudang"),
-                                     QStringLiteral("Warehse"),
-                                     QStringLiteral("WarehouseID"),
-                                     QStringLiteral("WarehouseName"),
-                                     QStringLiteral("tblWarehse"),
-                                     QStringLiteral("Warehouses"),
-                                     QString(),
-                                     true};
+    static const core::NamedMaster m = [] {
+        core::NamedMaster n{QStringLiteral("frmWarehouses"),
+                            QStringLiteral("Gudang"),
+                            QStringLiteral("Warehse"),
+                            QStringLiteral("WarehouseID"),
+                            QStringLiteral("WarehouseName"),
+                            QStringLiteral("tblWarehse"),
+                            QStringLiteral("Warehouses"),
+                            QString(),
+                            true};
+        n.editor = ui::madeWith<TfrmWarehouse>();
+        n.report = core::masterReport<TrptWarehouses>();
+        return n;
+    }();
     return m;
 }
 
@@ -55,16 +60,6 @@ core::NamedMasterTexts warehouseTexts()
 TfrmWarehouses::TfrmWarehouses(db::Database& db, QWidget* parent)
     : core::NamedMasterList(db, inventory::warehousesMaster(), parent)
 {
-}
-
-std::unique_ptr<ui::RecordEditor> TfrmWarehouses::createEditor()
-{
-    return std::make_unique<TfrmWarehouse>(query().database());
-}
-
-void TfrmWarehouses::printList()
-{
-    TfrmPreview::preview(std::make_unique<TrptWarehouses>(query().database(), TfrmBS1::quickReportA4()));
 }
 
 TfrmWarehouse::TfrmWarehouse(db::Database& db) : core::NamedMasterEditor(db, warehouseTexts())

@@ -21,10 +21,6 @@ class TfrmWarehouses : public core::NamedMasterList {
     Q_OBJECT
 public:
     explicit TfrmWarehouses(db::Database& db, QWidget* parent = nullptr);
-
-protected:
-    std::unique_ptr<ui::RecordEditor> createEditor() override;
-    void printList() override;
 };
 
 class TfrmWarehouse : public core::NamedMasterEditor {

@@ -92,13 +92,11 @@ TfrmMfgOrder::TfrmMfgOrder(db::Database& db, QWidget* parent)
     buildLines();
     buildRules();
     header().onNewRecord += [this](db::Dataset& ds) { newOrder(ds); };
-    header().addListener(this);
+    followHeader([this] { showState(); });
 
     const ui::ScreenScale& scale = ui::ScreenScale::instance();
     resize(std::max(scale.listClientWidth(scale.scaleColumns(grdMaterials), 16) + 40, 620), 460);
 }
-
-TfrmMfgOrder::~TfrmMfgOrder() { header().removeListener(this); }
 
 void TfrmMfgOrder::buildHeader()
 {
@@ -453,11 +451,6 @@ void TfrmMfgOrder::showState()
     if (!editItemNo->hasFocus()) showItemNo();
     editQtyOrdered->setVisible(h.asInt(ItemID) != 0);
 }
-
-void TfrmMfgOrder::datasetReset(db::Dataset&) { showState(); }
-void TfrmMfgOrder::currentChanged(db::Dataset&) { showState(); }
-void TfrmMfgOrder::recordChanged(db::Dataset&, const db::Field*) { showState(); }
-void TfrmMfgOrder::stateChanged(db::Dataset&) { showState(); }
 
 void TfrmMfgOrder::showEvent(QShowEvent* event)
 {

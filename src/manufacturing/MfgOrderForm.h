@@ -37,11 +37,10 @@ namespace manufacturing {
 class ManufacturedItemBox;
 }
 
-class TfrmMfgOrder : public core::DocumentEditor, private db::DatasetListener {
+class TfrmMfgOrder : public core::DocumentEditor {
     Q_OBJECT
 public:
     explicit TfrmMfgOrder(db::Database& db, QWidget* parent = nullptr);
-    ~TfrmMfgOrder() override;
 
     db::Query& materials() const { return *lines(); }
     db::Query& resources() const { return *resources_; }
@@ -101,11 +100,6 @@ private:
     void showItemNo();
     void newResourceLine();
     void deleteResourceLine();
-
-    void datasetReset(db::Dataset& ds) override;
-    void currentChanged(db::Dataset& ds) override;
-    void recordChanged(db::Dataset& ds, const db::Field* field) override;
-    void stateChanged(db::Dataset& ds) override;
 
     db::Query* resources_ = nullptr;
     db::Query tblItem_;            // every item, deleted ones too: old orders keep showing theirs

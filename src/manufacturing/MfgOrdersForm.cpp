@@ -8,6 +8,8 @@
 #include <QPushButton>
 
 #include "core/BS1Form.h"
+#include "core/ListPrint.h"
+#include "core/ListRegistration.h"
 #include "core/Security.h"
 #include "core/Session.h"
 #include "core/SharedRoutines.h"
@@ -47,7 +49,13 @@ ui::ListSettings orderList()
     s.hasPrint = true;
     s.hasOutstanding = true;
     s.hasWorkSheets = true;
+    s.outstandingView = ui::ListView::ofValue(QStringLiteral("O.OrderStatus"), 2);
+    s.workSheetsView = ui::ListView::ofValue(QStringLiteral("O.OrderStatus"), 1);
     s.deleteMode = ui::DeleteMode::Outright;
+    s.deleteQuestion = QStringLiteral("Hapus order %1 dan detailnya?");
+    s.deleteNumberField = QStringLiteral("MfgOrderNo");
+    s.editor = ui::madeWith<TfrmMfgOrder>();
+    s.print = core::listReport<TrptMfgOrders, core::ListReportTitle::Views>();
     return s;
 }
 
@@ -57,13 +65,7 @@ namespace manufacturing {
 
 void registerMfgOrderWindows()
 {
-    auto& registry = ui::WindowRegistry::instance();
-    registry.registerFactory(ListName, core::companyWindow<TfrmMfgOrders>());
-    // The dialogs keep their last choices for as long as the program runs.
-    registry.registerFactory(
-        FilterName, [] { return new TfrmMfgOrdersFilter; }, ui::Lifetime::Program);
-    registry.registerFactory(
-        FindName, [] { return new TfrmMfgOrdersFind; }, ui::Lifetime::Program);
+    core::registerListWindows<TfrmMfgOrders, TfrmMfgOrdersFilter, TfrmMfgOrdersFind>(ListName, FilterName, FindName);
 }
 
 }  // namespace manufacturing
@@ -131,58 +133,21 @@ TfrmMfgOrders::TfrmMfgOrders(db::Database& db, QWidget* parent) : ui::ListWindow
     connect(popupReceipts, &QAction::triggered, this, &TfrmMfgOrders::mnuReceiptsClick);
     popupGrid->addAction(popupReceipts);
     connect(popupGrid, &QMenu::aboutToShow, this, [this, popupReceipts] {
-        popupReceipts->setEnabled(query().isActive() && query().currentRow() >= 0 &&
-                                  query().asInt(QStringLiteral("NumberOfReceipts")) > 0);
+        popupReceipts->setEnabled(hasRow() && query().asInt(QStringLiteral("NumberOfReceipts")) > 0);
     });
 
-    btnReceipts = ui::commandButton(panelButtons, "btnReceipts", QStringLiteral("Penerimaan"), mnuReceipts);
+    btnReceipts = addCommandButton("btnReceipts", QStringLiteral("Penerimaan"), mnuReceipts);
     btnReceipts->setToolTip(QStringLiteral("Receipt(s) for selected order"));
-    static_cast<QBoxLayout*>(panelButtons->layout())->insertWidget(5, btnReceipts);
 
     openList();
 }
 
-std::unique_ptr<ui::RecordEditor> TfrmMfgOrders::createEditor()
-{
-    return std::make_unique<TfrmMfgOrder>(query().database());
-}
-
-QStringList TfrmMfgOrders::stateConditions() const
-{
-    return core::OrderViewConditions(QStringLiteral("O.OrderStatus"), outstandingChecked(), workSheetsChecked());
-}
-
-QString TfrmMfgOrders::unfilteredCondition() const
-{
-    return core::OrderViewLine(QStringLiteral("O.OrderStatus"), outstandingChecked(), workSheetsChecked());
-}
-
-bool TfrmMfgOrders::confirmDelete()
-{
-    return ui::confirmDeletion(QStringLiteral("Hapus order ") + query().asString(QStringLiteral("MfgOrderNo")) +
-                                   QStringLiteral(" dan detailnya?"),
-                               this);
-}
-
 void TfrmMfgOrders::deleteRow() { manufacturing::deleteMfgOrder(query().database(), currentKey().toLongLong()); }
-
-QString TfrmMfgOrders::reportTitle() const
-{
-    if (outstandingChecked()) return QStringLiteral("Order Produksi (Outstanding)");
-    if (workSheetsChecked()) return QStringLiteral("Order Produksi (Work Sheets)");
-    return QStringLiteral("Order Produksi");
-}
-
-void TfrmMfgOrders::printList()
-{
-    TfrmPreview::preview(std::make_unique<TrptMfgOrders>(query().database(), listStatement(), listParameters(),
-                                                         reportTitle(), TfrmBS1::quickReportA4()));
-}
 
 void TfrmMfgOrders::mnuReceiptsClick()
 {
     guarded([&] {
-        if (!query().isActive() || query().currentRow() < 0 || query().asInt(QStringLiteral("OrderID")) <= 0) return;
+        if (!hasRow() || query().asInt(QStringLiteral("OrderID")) <= 0) return;
         manufacturing::showReceiptsOfOrder(query().asString(QStringLiteral("MfgOrderNo")));
     });
 }
@@ -190,7 +155,7 @@ void TfrmMfgOrders::mnuReceiptsClick()
 void TfrmMfgOrders::mnuPrintBOMClick()
 {
     guarded([&] {
-        if (!query().isActive() || query().currentRow() < 0 || query().asInt(QStringLiteral("OrderID")) <= 0) return;
+        if (!hasRow() || query().asInt(QStringLiteral("OrderID")) <= 0) return;
         const QString caption =
             (query().asBool(QStringLiteral("BillofMtlPrinted")) ? QStringLiteral("Cetak ulang BOM ")
                                                                 : QStringLiteral("Cetak BOM ")) +
@@ -212,15 +177,7 @@ void TfrmMfgOrders::mnuPrintAllBOMClick()
     });
 }
 
-void TfrmMfgOrders::mnuItemClick()
-{
-    guarded([&] {
-        const qint64 item =
-            query().isActive() && query().currentRow() >= 0 ? query().asInt(QStringLiteral("ItemID")) : 0;
-        if (item <= 0 || !core::SecurityCheck(core::Session::current(), QStringLiteral("Items"), QString())) return;
-        inventory::openItemEditor(item);
-    });
-}
+void TfrmMfgOrders::mnuItemClick() { manufacturing::openItemOfRow(*this); }
 
 // ---------------------------------------------------------------------------------------
 // Filter
@@ -241,13 +198,8 @@ void TfrmMfgOrdersFilter::showEvent(QShowEvent* event)
 {
     // The manufactured items as they are now; the chosen one stays chosen.
     ui::reportFailures(this, [&] {
-        db::Database* db = core::Session::current().database();
-        if (!db) return;
-        db::Query items(*db, {QStringLiteral("SELECT ItemID, ItemDescription"), QStringLiteral("FROM Item"),
-                              QStringLiteral("WHERE Manufactured = 1 AND DeletedAt IS NULL"),
-                              QStringLiteral("ORDER BY ItemDescription")});
-        items.open();
-        ui::refillKeepingChoice(cboItem, items, QStringLiteral("ItemID"), QStringLiteral("ItemDescription"));
+        if (db::Database* db = core::Session::current().database())
+            manufacturing::refillManufacturedItems(cboItem, *db);
     });
     ui::FilterDialog::showEvent(event);
 }
@@ -263,20 +215,13 @@ ui::FilterConditions TfrmMfgOrdersFilter::conditions() const
 // ---------------------------------------------------------------------------------------
 // Find
 
-TfrmMfgOrdersFind::TfrmMfgOrdersFind(QWidget* parent) : ui::FindDialog(parent)
-{
-    setObjectName(FindName);
-    setWindowTitle(QStringLiteral("Cari Order Produksi"));
-    editMfgOrderNo = ui::named(new QLineEdit(choices), "editMfgOrderNo");
-    editMfgOrderNo->setMaxLength(10);
-    auto* form = new QFormLayout(choices);
-    form->addRow(QStringLiteral("No. Order:"), editMfgOrderNo);
-}
-
-void TfrmMfgOrdersFind::find()
-{
-    const QString number = editMfgOrderNo->text();
-    if (number.isEmpty()) return;
-    locate(QStringLiteral("MfgOrderNo"), {number}, editMfgOrderNo,
-           QStringLiteral("Order '") + number + QStringLiteral("' tidak ditemukan"));
-}
+TfrmMfgOrdersFind::TfrmMfgOrdersFind(QWidget* parent)
+    : ui::NumberFindDialog({.objectName = FindName,
+                            .title = QStringLiteral("Cari Order Produksi"),
+                            .caption = QStringLiteral("No. Order:"),
+                            .numberEdit = "editMfgOrderNo",
+                            .field = QStringLiteral("MfgOrderNo"),
+                            .missMessage = QStringLiteral("Order '%1' tidak ditemukan")},
+                           parent),
+      editMfgOrderNo(numberEdit_)
+{}

@@ -24,9 +24,6 @@ class TfrmMfgOrders : public ui::ListWindow {
 public:
     explicit TfrmMfgOrders(db::Database& db, QWidget* parent = nullptr);
 
-    // The printed list's title for the marks as they stand.
-    QString reportTitle() const;
-
     QAction* mnuPrintBOM;     // "Cetak Tagihan &Materials.." (the production receipts' print)
     QAction* mnuPrintAllBOM;  // "Cetak Semua Tagihan Materials.."
     QAction* mnuAutoCreate;
@@ -44,12 +41,7 @@ public slots:
     void mnuPrintAllBOMClick();
 
 protected:
-    std::unique_ptr<ui::RecordEditor> createEditor() override;
-    bool confirmDelete() override;
     void deleteRow() override;
-    void printList() override;
-    QStringList stateConditions() const override;
-    QString unfilteredCondition() const override;
 };
 
 class TfrmMfgOrdersFilter : public ui::FilterDialog {
@@ -67,13 +59,11 @@ protected:
     void showEvent(QShowEvent* event) override;
 };
 
-class TfrmMfgOrdersFind : public ui::FindDialog {
+// "Cari Order Produksi": an order number, matched exactly.
+class TfrmMfgOrdersFind : public ui::NumberFindDialog {
     Q_OBJECT
 public:
     explicit TfrmMfgOrdersFind(QWidget* parent = nullptr);
 
     QLineEdit* editMfgOrderNo;
-
-protected:
-    void find() override;
 };

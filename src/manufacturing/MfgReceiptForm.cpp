@@ -105,13 +105,11 @@ TfrmMfgReceipt::TfrmMfgReceipt(db::Database& db, QWidget* parent)
     buildLines();
     buildRules();
     header().onNewRecord += [this](db::Dataset& ds) { newReceipt(ds); };
-    header().addListener(this);
+    followHeader([this] { showState(); });
 
     const ui::ScreenScale& scale = ui::ScreenScale::instance();
     resize(std::max(scale.listClientWidth(scale.scaleColumns(grdFormula), 16) + 40, 720), 560);
 }
-
-TfrmMfgReceipt::~TfrmMfgReceipt() { header().removeListener(this); }
 
 void TfrmMfgReceipt::buildHeader()
 {
@@ -620,11 +618,6 @@ void TfrmMfgReceipt::showState()
     lblPosted->setVisible(isPosted());
     if (!calculating_) showCostSplit(cost());
 }
-
-void TfrmMfgReceipt::datasetReset(db::Dataset&) { showState(); }
-void TfrmMfgReceipt::currentChanged(db::Dataset&) { showState(); }
-void TfrmMfgReceipt::recordChanged(db::Dataset&, const db::Field*) { showState(); }
-void TfrmMfgReceipt::stateChanged(db::Dataset&) { showState(); }
 
 void TfrmMfgReceipt::showEvent(QShowEvent* event)
 {

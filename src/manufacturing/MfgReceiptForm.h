@@ -39,13 +39,12 @@ namespace manufacturing {
 class ManufacturedItemBox;
 }
 
-class TfrmMfgReceipt : public core::DocumentEditor, private db::DatasetListener {
+class TfrmMfgReceipt : public core::DocumentEditor {
     Q_OBJECT
 public:
     static constexpr const char* InstanceName = "frmMfgReceipt";
 
     explicit TfrmMfgReceipt(db::Database& db, QWidget* parent = nullptr);
-    ~TfrmMfgReceipt() override;
 
     db::Query& formula() const { return *lines(); }
     db::Query& materials() const { return *materials_; }
@@ -126,11 +125,6 @@ private:
     void showCostSplit(const Cost& cost);
     void showState();
     void showCommentsLeft();
-
-    void datasetReset(db::Dataset& ds) override;
-    void currentChanged(db::Dataset& ds) override;
-    void recordChanged(db::Dataset& ds, const db::Field* field) override;
-    void stateChanged(db::Dataset& ds) override;
 
     db::Query* materials_ = nullptr;
     db::Query* resources_ = nullptr;

@@ -7,7 +7,8 @@
 #include <QLineEdit>
 #include <QMenu>
 
-#include "core/BS1Form.h"
+#include "core/ListPrint.h"
+#include "core/ListRegistration.h"
 #include "core/LookUpsData.h"
 #include "core/Security.h"
 #include "core/Session.h"
@@ -55,6 +56,9 @@ ui::ListSettings receiptList()
     s.hasPrint = true;
     s.hasPosting = true;
     s.deleteMode = ui::DeleteMode::Soft;
+    s.editor = ui::madeWith<TfrmMfgReceipt>();
+    s.postingDialog = ui::madeWith<TfrmMfgReceiptsPost>();
+    s.print = core::listReport<TrptMfgReceipts>();
     return s;
 }
 
@@ -64,13 +68,26 @@ namespace manufacturing {
 
 void registerMfgReceiptWindows()
 {
-    auto& registry = ui::WindowRegistry::instance();
-    registry.registerFactory(ListName, core::companyWindow<TfrmMfgReceipts>());
-    // The dialogs keep their last choices for as long as the program runs.
-    registry.registerFactory(
-        FilterName, [] { return new TfrmMfgReceiptsFilter; }, ui::Lifetime::Program);
-    registry.registerFactory(
-        FindName, [] { return new TfrmMfgReceiptsFind; }, ui::Lifetime::Program);
+    core::registerListWindows<TfrmMfgReceipts, TfrmMfgReceiptsFilter, TfrmMfgReceiptsFind>(ListName, FilterName,
+                                                                                           FindName);
+}
+
+void openItemOfRow(ui::ListWindow& list)
+{
+    ui::reportFailures(&list, [&] {
+        const qint64 item = list.hasRow() ? list.query().asInt(QStringLiteral("ItemID")) : 0;
+        if (item <= 0 || !core::SecurityCheck(core::Session::current(), QStringLiteral("Items"), QString())) return;
+        inventory::openItemEditor(item);
+    });
+}
+
+void refillManufacturedItems(QComboBox* box, db::Database& db)
+{
+    db::Query items(db, {QStringLiteral("SELECT ItemID, ItemDescription"), QStringLiteral("FROM Item"),
+                         QStringLiteral("WHERE Manufactured = 1 AND DeletedAt IS NULL"),
+                         QStringLiteral("ORDER BY ItemDescription")});
+    items.open();
+    ui::refillKeepingChoice(box, items, QStringLiteral("ItemID"), QStringLiteral("ItemDescription"));
 }
 
 void showReceiptsOfOrder(const QString& mfgOrderNo)
@@ -140,30 +157,7 @@ TfrmMfgReceipts::TfrmMfgReceipts(db::Database& db, QWidget* parent) : ui::ListWi
     openList();
 }
 
-bool TfrmMfgReceipts::hasRow() const { return query().isActive() && query().currentRow() >= 0; }
-
-std::unique_ptr<ui::RecordEditor> TfrmMfgReceipts::createEditor()
-{
-    return std::make_unique<TfrmMfgReceipt>(query().database());
-}
-
 void TfrmMfgReceipts::deleteRow() { manufacturing::deleteMfgReceipt(query().database(), currentKey().toLongLong()); }
-
-void TfrmMfgReceipts::printList()
-{
-    std::unique_ptr<report::Report> report;
-    {
-        ui::WaitCursor wait;
-        report = std::make_unique<TrptMfgReceipts>(query().database(), listStatement(), listParameters(),
-                                                   TfrmBS1::quickReportA4());
-    }
-    TfrmPreview::preview(std::move(report));
-}
-
-std::unique_ptr<ui::PostingDialog> TfrmMfgReceipts::createPostingDialog()
-{
-    return std::make_unique<TfrmMfgReceiptsPost>(query().database());
-}
 
 void TfrmMfgReceipts::mnuBOMPrintClick()
 {
@@ -179,14 +173,7 @@ void TfrmMfgReceipts::mnuBOMPrintClick()
     });
 }
 
-void TfrmMfgReceipts::mnuItemClick()
-{
-    guarded([&] {
-        const qint64 item = hasRow() ? query().asInt(QStringLiteral("ItemID")) : 0;
-        if (item <= 0 || !core::SecurityCheck(core::Session::current(), QStringLiteral("Items"), QString())) return;
-        inventory::openItemEditor(item);
-    });
-}
+void TfrmMfgReceipts::mnuItemClick() { manufacturing::openItemOfRow(*this); }
 
 // ---------------------------------------------------------------------------------------
 // Filter
@@ -213,11 +200,7 @@ void TfrmMfgReceiptsFilter::fill()
     // The manufactured items and the warehouses as they are now; the chosen ones stay chosen.
     db::Database* db = core::Session::current().database();
     if (!db) return;
-    db::Query items(*db, {QStringLiteral("SELECT ItemID, ItemDescription"), QStringLiteral("FROM Item"),
-                          QStringLiteral("WHERE Manufactured = 1 AND DeletedAt IS NULL"),
-                          QStringLiteral("ORDER BY ItemDescription")});
-    items.open();
-    ui::refillKeepingChoice(cboItem, items, QStringLiteral("ItemID"), QStringLiteral("ItemDescription"));
+    manufacturing::refillManufacturedItems(cboItem, *db);
     ui::refillKeepingChoice(cboWarehouse, core::dmLookUps().tblWarehse(), QStringLiteral("WarehouseID"),
                             QStringLiteral("WarehouseName"));
 }
@@ -239,21 +222,13 @@ ui::FilterConditions TfrmMfgReceiptsFilter::conditions() const
 // ---------------------------------------------------------------------------------------
 // Find
 
-TfrmMfgReceiptsFind::TfrmMfgReceiptsFind(QWidget* parent) : ui::FindDialog(parent)
-{
-    setObjectName(FindName);
-    setWindowTitle(QStringLiteral("Cari Penerimaan"));
-    editReceiptNo = ui::named(new QLineEdit(choices), "editReceiptNo");
-    editReceiptNo->setMaxLength(10);
-    auto* form = new QFormLayout(choices);
-    form->setContentsMargins(0, 0, 0, 0);
-    form->addRow(QStringLiteral("No. Penerimaan:"), editReceiptNo);
-}
-
-void TfrmMfgReceiptsFind::find()
-{
-    const QString number = editReceiptNo->text();
-    if (number.isEmpty()) return;
-    locate(QStringLiteral("ReceiptNo"), {number}, editReceiptNo,
-           QStringLiteral("Receipt '") + number + QStringLiteral("'") + QStringLiteral(" tidak ditemukkan."));
-}
+TfrmMfgReceiptsFind::TfrmMfgReceiptsFind(QWidget* parent)
+    : ui::NumberFindDialog({.objectName = FindName,
+                            .title = QStringLiteral("Cari Penerimaan"),
+                            .caption = QStringLiteral("No. Penerimaan:"),
+                            .numberEdit = "editReceiptNo",
+                            .field = QStringLiteral("ReceiptNo"),
+                            .missMessage = QStringLiteral("Receipt '%1' tidak ditemukkan.")},
+                           parent),
+      editReceiptNo(numberEdit_)
+{}

@@ -17,6 +17,12 @@ namespace manufacturing {
 // Makes the list and its filter and find dialogs known to the registry.
 void registerMfgReceiptWindows();
 
+// The production lists' "&Item": the item editor on the current row's item, after the rights
+// check; nothing without a row or an item.
+void openItemOfRow(ui::ListWindow& list);
+// The production filters' item box: the manufactured items as they are now, the choice kept.
+void refillManufacturedItems(QComboBox* box, db::Database& db);
+
 // The production order list's "Penerimaan": the receipts list (after its rights check) found or
 // created, its filter dialog reset to the order number, filtered to it and shown.
 void showReceiptsOfOrder(const QString& mfgOrderNo);
@@ -41,13 +47,7 @@ public slots:
     void mnuItemClick();
 
 protected:
-    std::unique_ptr<ui::RecordEditor> createEditor() override;
     void deleteRow() override;
-    void printList() override;
-    std::unique_ptr<ui::PostingDialog> createPostingDialog() override;
-
-private:
-    bool hasRow() const;
 };
 
 // "Filter Penerimaan Produksi": item, warehouse and order number.
@@ -75,13 +75,10 @@ private:
 };
 
 // "Cari Penerimaan": a receipt number, matched exactly.
-class TfrmMfgReceiptsFind : public ui::FindDialog {
+class TfrmMfgReceiptsFind : public ui::NumberFindDialog {
     Q_OBJECT
 public:
     explicit TfrmMfgReceiptsFind(QWidget* parent = nullptr);
 
     QLineEdit* editReceiptNo;
-
-protected:
-    void find() override;
 };

@@ -40,16 +40,21 @@ namespace manufacturing {
 
 const core::NamedMaster& resourcesMaster()
 {
-    static const core::NamedMaster m{QStringLiteral("frmResources"),
-                                          QStringLiteral("Sumber Daya (Alat & Pekerja)"),
-                                          QStringLiteral("Resource"),
-                                          QStringLiteral("ResourceID"),
-                                          QStringLiteral("ResourceName"),
-                                          QStringLiteral("tblResource"),
-                                          QStringLiteral("Resources"),
-                                          QString(),
-                                          true,
-                                          {{QStringLiteral("StandardCostHr"), QStringLiteral("Biaya/Jam"), 90}}};
+    static const core::NamedMaster m = [] {
+        core::NamedMaster n{QStringLiteral("frmResources"),
+                            QStringLiteral("Sumber Daya (Alat & Pekerja)"),
+                            QStringLiteral("Resource"),
+                            QStringLiteral("ResourceID"),
+                            QStringLiteral("ResourceName"),
+                            QStringLiteral("tblResource"),
+                            QStringLiteral("Resources"),
+                            QString(),
+                            true,
+                            {{QStringLiteral("StandardCostHr"), QStringLiteral("Biaya/Jam"), 90}}};
+        n.editor = ui::madeWith<TfrmResource>();
+        n.report = core::masterReport<TrptResources>();
+        return n;
+    }();
     return m;
 }
 
@@ -65,16 +70,6 @@ TfrmResources::TfrmResources(db::Database& db, QWidget* parent)
     : core::NamedMasterList(db, manufacturing::resourcesMaster(), parent)
 {
     query().declareField(QStringLiteral("StandardCostHr")).setDisplayFormat(CostFormat);
-}
-
-std::unique_ptr<ui::RecordEditor> TfrmResources::createEditor()
-{
-    return std::make_unique<TfrmResource>(query().database());
-}
-
-void TfrmResources::printList()
-{
-    TfrmPreview::preview(std::make_unique<TrptResources>(query().database(), TfrmBS1::quickReportA4()));
 }
 
 TfrmResource::TfrmResource(db::Database& db) : core::NamedMasterEditor(db, resourceTexts())

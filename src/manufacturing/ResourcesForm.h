@@ -29,10 +29,6 @@ class TfrmResources : public core::NamedMasterList {
     Q_OBJECT
 public:
     explicit TfrmResources(db::Database& db, QWidget* parent = nullptr);
-
-protected:
-    std::unique_ptr<ui::RecordEditor> createEditor() override;
-    void printList() override;
 };
 
 class TfrmResource : public core::NamedMasterEditor {

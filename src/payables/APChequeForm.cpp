@@ -57,11 +57,9 @@ TfrmAPCheque::TfrmAPCheque(db::Database& db, QWidget* parent) : core::DocumentEd
     invoices_->open();
     buildHeader();
     buildLines();
-    header().addListener(this);
+    followHeader([this] { showState(); }, HeaderChanges::ResetAndValues);
     widenToLines();
 }
-
-TfrmAPCheque::~TfrmAPCheque() { header().removeListener(this); }
 
 void TfrmAPCheque::buildHeader()
 {

@@ -35,7 +35,7 @@ namespace bank {
 class PaymentHeader;
 }
 
-class TfrmAPCheque : public core::DocumentEditor, private db::DatasetListener {
+class TfrmAPCheque : public core::DocumentEditor {
     Q_OBJECT
 public:
     static constexpr const char* InstanceName = "frmAPCheque";
@@ -43,7 +43,6 @@ public:
     enum PaidBy { ByTransfer = 0, ByCash = 1, ByCheque = 2, ByOther = 3 };
 
     explicit TfrmAPCheque(db::Database& db, QWidget* parent = nullptr);
-    ~TfrmAPCheque() override;
 
     // The lines' payments added up, as they stand in memory; NULL without a line that names
     // an invoice.
@@ -97,9 +96,6 @@ private:
     // The refusal of a line paying `payment` on the invoice (empty when accepted), against
     // what is still to pay on it by the payment's date.
     QString lineRefusal(qint64 apInvoiceId, db::Money payment, int& column) const;
-
-    void datasetReset(db::Dataset&) override { showState(); }
-    void recordChanged(db::Dataset&, const db::Field*) override { showState(); }
 
     std::unique_ptr<db::Query> invoices_;
     bank::PaymentHeader* header_ = nullptr;

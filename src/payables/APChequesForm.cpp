@@ -11,6 +11,8 @@
 
 #include "core/BS1Form.h"
 #include "core/ContactActions.h"
+#include "core/ListPrint.h"
+#include "core/ListRegistration.h"
 #include "core/LookUpsData.h"
 #include "core/ModuleLinks.h"
 #include "core/Security.h"
@@ -22,6 +24,7 @@
 #include "payables/APChequesPostForm.h"
 #include "payables/APChequesReport.h"
 #include "payables/PaymentRules.h"
+#include "payables/VendorFindFields.h"
 #include "payables/VendorForm.h"
 #include "payables/VendorsForm.h"
 #include "platform/report/PreviewForm.h"
@@ -59,7 +62,12 @@ ui::ListSettings paymentList()
     s.hasPrint = true;
     s.hasPosting = true;
     s.hasOutstanding = true;
+    s.outstandingView = {Outstanding, s.defaultCondition};
     s.deleteMode = ui::DeleteMode::Soft;
+    s.editor = ui::madeWith<TfrmAPCheque>();
+    s.postingDialog = ui::madeWith<TfrmAPChequesPost>();
+    s.afterPosting = &ledger::offerJournalPosting;
+    s.print = core::listReport<TrptAPCheques, core::ListReportTitle::Outstanding>();
     return s;
 }
 
@@ -84,12 +92,7 @@ QWidget* openPayment(qint64 chequeId) { return core::openCompanyEditor<TfrmAPChe
 
 void registerPaymentWindows()
 {
-    auto& registry = ui::WindowRegistry::instance();
-    registry.registerFactory(ListName, core::companyWindow<TfrmAPCheques>());
-    registry.registerFactory(
-        FilterName, [] { return new TfrmAPChequesFilter; }, ui::Lifetime::Program);
-    registry.registerFactory(
-        FindName, [] { return new TfrmAPChequesFind; }, ui::Lifetime::Program);
+    core::registerListWindows<TfrmAPCheques, TfrmAPChequesFilter, TfrmAPChequesFind>(ListName, FilterName, FindName);
 
     VendorViews views = vendorViews();
     views.cheques = vendorFilteredList<TfrmAPCheques, TfrmAPChequesFilter>(
@@ -166,7 +169,7 @@ TfrmAPCheques::TfrmAPCheques(db::Database& db, QWidget* parent) : ui::ListWindow
     for (QAction* a : {mnuVendor, popupVendor}) connect(a, &QAction::triggered, this, &TfrmAPCheques::mnuVendorClick);
     connect(mnuEMail, &QAction::triggered, this, &TfrmAPCheques::mnuEMailClick);
     connect(popupGrid, &QMenu::aboutToShow, this, [this] {
-        const bool row = query().isActive() && query().currentRow() >= 0;
+        const bool row = hasRow();
         mnuEMail->setEnabled(row && !query().asString(QStringLiteral("Email")).isEmpty());
         showReconciledMark();
     });
@@ -177,49 +180,16 @@ TfrmAPCheques::TfrmAPCheques(db::Database& db, QWidget* parent) : ui::ListWindow
 
 void TfrmAPCheques::showReconciledMark()
 {
-    const bool row = query().isActive() && query().currentRow() >= 0;
+    const bool row = hasRow();
     const bool reconciled =
         row && !query().isNull(QStringLiteral("Reconciled")) && query().asBool(QStringLiteral("Reconciled"));
     for (QAction* a : {mnuReconciled, popupReconciled_}) a->setChecked(reconciled);
 }
 
-QStringList TfrmAPCheques::stateConditions() const
-{
-    return outstandingChecked() ? QStringList{Outstanding} : QStringList{};
-}
-
-QString TfrmAPCheques::unfilteredCondition() const
-{
-    return outstandingChecked() ? QStringLiteral("WHERE Reconciled <> 1 AND ") + LivePayments
-                                : QStringLiteral("WHERE ") + LivePayments;
-}
-
-std::unique_ptr<ui::RecordEditor> TfrmAPCheques::createEditor()
-{
-    return std::make_unique<TfrmAPCheque>(query().database());
-}
-
-std::unique_ptr<ui::PostingDialog> TfrmAPCheques::createPostingDialog()
-{
-    return std::make_unique<TfrmAPChequesPost>(query().database());
-}
-
-void TfrmAPCheques::afterPosting()
-{
-    ledger::offerJournalPosting(query().database(), this);
-    rerunQuery();
-}
-
-void TfrmAPCheques::printList()
-{
-    TfrmPreview::preview(std::make_unique<TrptAPCheques>(query().database(), listStatement(), listParameters(),
-                                                         outstandingChecked(), TfrmBS1::quickReportA4()));
-}
-
 void TfrmAPCheques::mnuReconciledClick()
 {
     showReconciledMark();
-    if (!query().isActive() || query().currentRow() < 0) return;
+    if (!hasRow()) return;
     guarded([&] {
         const bool reconciled =
             !query().isNull(QStringLiteral("Reconciled")) && query().asBool(QStringLiteral("Reconciled"));
@@ -242,22 +212,9 @@ void TfrmAPCheques::mnuPrintChequesClick()
     });
 }
 
-void TfrmAPCheques::mnuVendorClick()
-{
-    if (!query().isActive() || query().currentRow() < 0 || query().isNull(QStringLiteral("VendorID"))) return;
-    guarded([&] {
-        if (!core::SecurityCheck(core::Session::current(), QStringLiteral("Vendors"), QStringLiteral("Supplier")))
-            return;
-        auto editor = std::make_unique<TfrmVendor>(query().database());
-        if (editor->openRecord(query().value(QStringLiteral("VendorID")))) editor.release()->show();
-    });
-}
+void TfrmAPCheques::mnuVendorClick() { core::openRowParty(*this, payables::vendorRow()); }
 
-void TfrmAPCheques::mnuEMailClick()
-{
-    if (!query().isActive() || query().currentRow() < 0) return;
-    guarded([&] { core::sendMailTo(query().asString(QStringLiteral("Email"))); });
-}
+void TfrmAPCheques::mnuEMailClick() { core::mailRowParty(*this); }
 
 // ---------------------------------------------------------------------------------------
 // Filter

@@ -51,14 +51,6 @@ public slots:
     void mnuVendorClick();
     void mnuEMailClick();
 
-protected:
-    std::unique_ptr<ui::RecordEditor> createEditor() override;
-    void printList() override;
-    std::unique_ptr<ui::PostingDialog> createPostingDialog() override;
-    void afterPosting() override;
-    QStringList stateConditions() const override;
-    QString unfilteredCondition() const override;
-
 private:
     void showReconciledMark();
     QAction* popupReconciled_ = nullptr;

@@ -6,6 +6,7 @@
 
 #include "core/BS1Form.h"
 #include "core/Session.h"
+#include "ledger/JVsPostForm.h"
 #include "payables/APInvoiceBalanceForm.h"
 #include "payables/APInvoiceBalancesPostForm.h"
 #include "payables/APInvoicesReport.h"
@@ -35,6 +36,9 @@ ui::ListSettings openingList()
     s.hasPrint = true;
     s.hasPosting = true;
     s.deleteMode = ui::DeleteMode::Outright;
+    s.editor = ui::madeWith<TfrmAPInvoiceBalance>();
+    s.postingDialog = ui::madeWith<TfrmAPInvoiceBalancesPost>();
+    s.afterPosting = &ledger::offerJournalPosting;
     return s;
 }
 
@@ -83,13 +87,6 @@ TfrmAPInvoiceBalances::TfrmAPInvoiceBalances(db::Database& db, QWidget* parent)
     openList();
 }
 
-QString TfrmAPInvoiceBalances::unfilteredCondition() const { return Outstanding; }
-
-std::unique_ptr<ui::RecordEditor> TfrmAPInvoiceBalances::createEditor()
-{
-    return std::make_unique<TfrmAPInvoiceBalance>(query().database());
-}
-
 void TfrmAPInvoiceBalances::deleteRow()
 {
     payables::deleteOpeningInvoice(query().database(), query().asInt(QStringLiteral("APInvoiceID")));
@@ -99,11 +96,6 @@ void TfrmAPInvoiceBalances::printList()
 {
     TfrmPreview::preview(std::make_unique<TrptAPInvoices>(query().database(), listStatement(), listParameters(), true,
                                                           TfrmBS1::quickReportA4()));
-}
-
-std::unique_ptr<ui::PostingDialog> TfrmAPInvoiceBalances::createPostingDialog()
-{
-    return std::make_unique<TfrmAPInvoiceBalancesPost>(query().database());
 }
 
 void TfrmAPInvoiceBalances::closeEvent(QCloseEvent* event)

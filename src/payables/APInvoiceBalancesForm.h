@@ -25,11 +25,7 @@ public:
     explicit TfrmAPInvoiceBalances(db::Database& db, QWidget* parent = nullptr);
 
 protected:
-    std::unique_ptr<ui::RecordEditor> createEditor() override;
     void deleteRow() override;
     void printList() override;
-    std::unique_ptr<ui::PostingDialog> createPostingDialog() override;
-    QStringList stateConditions() const override { return {}; }
-    QString unfilteredCondition() const override;
     void closeEvent(QCloseEvent* event) override;
 };

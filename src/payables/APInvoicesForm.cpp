@@ -12,6 +12,8 @@
 
 #include "core/BS1Form.h"
 #include "core/ContactActions.h"
+#include "core/ListPrint.h"
+#include "core/ListRegistration.h"
 #include "core/LookUpsData.h"
 #include "core/Security.h"
 #include "core/Session.h"
@@ -60,7 +62,12 @@ ui::ListSettings invoiceList()
     s.hasPrint = true;
     s.hasPosting = true;
     s.hasOutstanding = true;
+    s.outstandingView = {Outstanding, s.defaultCondition};
     s.deleteMode = ui::DeleteMode::Soft;
+    s.editor = ui::madeWith<TfrmAPInvoice>();
+    s.postingDialog = ui::madeWith<TfrmAPInvoicesPost>();
+    s.afterPosting = &ledger::offerJournalPosting;
+    s.print = core::listReport<TrptAPInvoices, core::ListReportTitle::Outstanding>();
     s.exportFileName = QStringLiteral("Hutang");
     s.exportColumns = {{QStringLiteral("GLYear"), QStringLiteral("Tahun Pembukuan")},
                        {QStringLiteral("GLPeriod"), QStringLiteral("Periode")},
@@ -100,12 +107,7 @@ QWidget* openInvoice(qint64 apInvoiceId)
 
 void registerInvoiceWindows()
 {
-    auto& registry = ui::WindowRegistry::instance();
-    registry.registerFactory(ListName, core::companyWindow<TfrmAPInvoices>());
-    registry.registerFactory(
-        FilterName, [] { return new TfrmAPInvoicesFilter; }, ui::Lifetime::Program);
-    registry.registerFactory(
-        FindName, [] { return new TfrmAPInvoicesFind; }, ui::Lifetime::Program);
+    core::registerListWindows<TfrmAPInvoices, TfrmAPInvoicesFilter, TfrmAPInvoicesFind>(ListName, FilterName, FindName);
 
     VendorViews views = vendorViews();
     views.invoices = vendorFilteredList<TfrmAPInvoices, TfrmAPInvoicesFilter>(ListName, FilterName,
@@ -176,26 +178,15 @@ TfrmAPInvoices::TfrmAPInvoices(db::Database& db, ui::ListSettings settings, QWid
         connect(a, &QAction::triggered, this, &TfrmAPInvoices::mnuPaymentsClick);
     connect(mnuEMail, &QAction::triggered, this, &TfrmAPInvoices::mnuEMailClick);
     connect(popupGrid, &QMenu::aboutToShow, this, [this] {
-        const bool row = query().isActive() && query().currentRow() >= 0;
+        const bool row = hasRow();
         mnuEMail->setEnabled(row && !query().asString(QStringLiteral("Email")).isEmpty());
     });
 }
 
-QStringList TfrmAPInvoices::stateConditions() const
-{
-    return outstandingChecked() ? QStringList{Outstanding} : QStringList{};
-}
-
-QString TfrmAPInvoices::unfilteredCondition() const
-{
-    return QStringLiteral("WHERE ") + LiveInvoices +
-           (outstandingChecked() ? QStringLiteral(" AND ") + Outstanding : QString());
-}
-
 void TfrmAPInvoices::mnuEditClick()
 {
-    const bool opening = query().isActive() && query().currentRow() >= 0 &&
-                         !query().isNull(QStringLiteral("IsBalance")) && query().asBool(QStringLiteral("IsBalance"));
+    const bool opening =
+        hasRow() && !query().isNull(QStringLiteral("IsBalance")) && query().asBool(QStringLiteral("IsBalance"));
     if (!opening) {
         ui::ListWindow::mnuEditClick();
         return;
@@ -207,48 +198,13 @@ void TfrmAPInvoices::mnuEditClick()
     });
 }
 
-std::unique_ptr<ui::RecordEditor> TfrmAPInvoices::createEditor()
-{
-    return std::make_unique<TfrmAPInvoice>(query().database());
-}
+void TfrmAPInvoices::mnuSupplierClick() { core::openRowParty(*this, payables::vendorRow()); }
 
-std::unique_ptr<ui::PostingDialog> TfrmAPInvoices::createPostingDialog()
-{
-    return std::make_unique<TfrmAPInvoicesPost>(query().database());
-}
-
-void TfrmAPInvoices::afterPosting()
-{
-    ledger::offerJournalPosting(query().database(), this);
-    rerunQuery();
-}
-
-void TfrmAPInvoices::printList()
-{
-    TfrmPreview::preview(std::make_unique<TrptAPInvoices>(query().database(), listStatement(), listParameters(),
-                                                          outstandingChecked(), TfrmBS1::quickReportA4()));
-}
-
-void TfrmAPInvoices::mnuSupplierClick()
-{
-    if (!query().isActive() || query().currentRow() < 0 || query().isNull(QStringLiteral("VendorID"))) return;
-    guarded([&] {
-        if (!core::SecurityCheck(core::Session::current(), QStringLiteral("Vendors"), QStringLiteral("Supplier")))
-            return;
-        auto editor = std::make_unique<TfrmVendor>(query().database());
-        if (editor->openRecord(query().value(QStringLiteral("VendorID")))) editor.release()->show();
-    });
-}
-
-void TfrmAPInvoices::mnuEMailClick()
-{
-    if (!query().isActive() || query().currentRow() < 0) return;
-    guarded([&] { core::sendMailTo(query().asString(QStringLiteral("Email"))); });
-}
+void TfrmAPInvoices::mnuEMailClick() { core::mailRowParty(*this); }
 
 void TfrmAPInvoices::mnuPaymentsClick()
 {
-    if (!query().isActive() || query().currentRow() < 0) return;
+    if (!hasRow()) return;
     guarded([&] {
         const QString invoiceNo = query().asString(QStringLiteral("InvoiceNo"));
         auto* w =

@@ -67,12 +67,6 @@ protected:
     // A list of invoices of its own (the opening payables) with these settings.
     TfrmAPInvoices(db::Database& db, ui::ListSettings settings, QWidget* parent);
 
-    std::unique_ptr<ui::RecordEditor> createEditor() override;
-    void printList() override;
-    std::unique_ptr<ui::PostingDialog> createPostingDialog() override;
-    void afterPosting() override;
-    QStringList stateConditions() const override;
-    QString unfilteredCondition() const override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -60,10 +60,8 @@ InvoiceHeaderEditor::InvoiceHeaderEditor(db::Database& db, ui::EditorSettings se
     setWindowTitle(QStringLiteral("Hutang"));
     core::dmLookUps().tblVendor();
     buildHeader(purchaseOrderCaption);
-    header().addListener(this);
+    followHeader([this] { showState(); }, HeaderChanges::ResetAndValues);
 }
-
-InvoiceHeaderEditor::~InvoiceHeaderEditor() { header().removeListener(this); }
 
 void InvoiceHeaderEditor::buildHeader(const QString& purchaseOrderCaption)
 {

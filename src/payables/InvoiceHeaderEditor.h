@@ -28,11 +28,9 @@ namespace payables {
 // An invoice editor's settings: the `APInv` row by `APInvoiceID`, the invoice's save messages.
 ui::EditorSettings invoiceEditorSettings(const QString& instanceName, const QString& listWindow);
 
-class InvoiceHeaderEditor : public core::DocumentEditor, private db::DatasetListener {
+class InvoiceHeaderEditor : public core::DocumentEditor {
     Q_OBJECT
 public:
-    ~InvoiceHeaderEditor() override;
-
     QLineEdit* editVendorNo;
     QComboBox* cboVendor;
     QToolButton* btnVendor;
@@ -88,9 +86,6 @@ private:
     void amountChanged();
     void showVendorNo();
     void lockDiscountPercent(bool locked);
-
-    void datasetReset(db::Dataset&) override { showState(); }
-    void recordChanged(db::Dataset&, const db::Field*) override { showState(); }
 };
 
 }  // namespace payables

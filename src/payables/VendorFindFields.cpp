@@ -1,8 +1,15 @@
 #include "payables/VendorFindFields.h"
 
 #include "core/LookUpsData.h"
+#include "payables/VendorForm.h"
 
 namespace payables {
+
+core::RowParty vendorRow()
+{
+    return {QStringLiteral("VendorID"), QStringLiteral("VendorName"), QStringLiteral("Vendors"),
+            QStringLiteral("Supplier"), ui::madeWith<TfrmVendor>()};
+}
 
 core::PartyKind vendorParty()
 {

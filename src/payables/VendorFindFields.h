@@ -2,12 +2,15 @@
 // The payables find dialogs: the shared party-and-number find (core::PartyDocumentFind) over
 // the vendors, "Supplier:" by number or name.
 
+#include "core/ListRowParty.h"
 #include "core/PartyDocumentDialogs.h"
 
 namespace payables {
 
 // The vendors as the party of a find.
 core::PartyKind vendorParty();
+// The vendor of a document list's row ("&Supplier", e-mail, phone).
+core::RowParty vendorRow();
 
 using VendorDocumentFindSetup = core::PartyDocumentFindSetup;
 

@@ -12,10 +12,15 @@ namespace payables {
 
 const core::NamedMaster& vendorTypesMaster()
 {
-    static const core::NamedMaster m{
-        QStringLiteral("frmVendorTypes"), QStringLiteral("Tipe Supplier"), QStringLiteral("VendType"),
-        QStringLiteral("VendorTypeID"),   QStringLiteral("TypeName"),      QStringLiteral("tblVendType"),
-        QStringLiteral("VendorTypes"),    QStringLiteral("Vendor Types"),  true};
+    static const core::NamedMaster m = [] {
+        core::NamedMaster n{
+            QStringLiteral("frmVendorTypes"), QStringLiteral("Tipe Supplier"), QStringLiteral("VendType"),
+            QStringLiteral("VendorTypeID"),   QStringLiteral("TypeName"),      QStringLiteral("tblVendType"),
+            QStringLiteral("VendorTypes"),    QStringLiteral("Vendor Types"),  true};
+        n.editor = ui::madeWith<TfrmVendorType>();
+        n.report = core::masterReport<TrptVendorTypes>();
+        return n;
+    }();
     return m;
 }
 
@@ -56,16 +61,6 @@ TfrmVendorTypes::TfrmVendorTypes(db::Database& db, QWidget* parent)
 {
     model()->column(0).caption = QStringLiteral("Name");
     mnuDelete->setText(QStringLiteral("&Delete"));
-}
-
-std::unique_ptr<ui::RecordEditor> TfrmVendorTypes::createEditor()
-{
-    return std::make_unique<TfrmVendorType>(query().database());
-}
-
-void TfrmVendorTypes::printList()
-{
-    TfrmPreview::preview(std::make_unique<TrptVendorTypes>(query().database(), TfrmBS1::quickReportA4()));
 }
 
 TfrmVendorType::TfrmVendorType(db::Database& db) : core::NamedMasterEditor(db, vendorTypeTexts())

@@ -24,10 +24,6 @@ class TfrmVendorTypes : public core::NamedMasterList {
     Q_OBJECT
 public:
     explicit TfrmVendorTypes(db::Database& db, QWidget* parent = nullptr);
-
-protected:
-    std::unique_ptr<ui::RecordEditor> createEditor() override;
-    void printList() override;
 };
 
 class TfrmVendorType : public core::NamedMasterEditor {

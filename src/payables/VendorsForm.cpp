@@ -198,47 +198,20 @@ void TfrmVendors::mnuPhoneClick()
 // ---------------------------------------------------------------------------------------
 // Filter
 
-TfrmVendorsFilter::TfrmVendorsFilter(QWidget* parent) : ui::FilterDialog(parent), suspended_(choices)
-{
-    setObjectName(FilterName);
-    setWindowTitle(QStringLiteral("Filter Supplier"));
-    cboCurrency = ui::named(new QComboBox(choices), "cboCurrency");
-    radioSuspendedYes = suspended_.yes;
-    radioSuspendedNo = suspended_.no;
-    radioSuspendedAll = suspended_.all;
-    auto* form = new QFormLayout(choices);
-    form->setContentsMargins(0, 0, 0, 0);
-    form->addRow(QStringLiteral("Mata Uang:"), cboCurrency);
-    form->addRow(suspended_.group);
-    ui::reportFailures(this, [&] { fillCurrencies(); });
-    resize(300, 150);
-}
+TfrmVendorsFilter::TfrmVendorsFilter(QWidget* parent)
+    : ui::LookupFilterDialog({.objectName = FilterName,
+                              .title = QStringLiteral("Filter Supplier"),
+                              .choices = {{QStringLiteral("Mata Uang:"), "cboCurrency",
+                                           []() -> db::Dataset& { return core::dmLookUps().tblCurrency(); },
+                                           QStringLiteral("CurrencyID"), QStringLiteral("CurrencyName")}},
+                              .size = QSize(300, 150)},
+                             parent),
+      cboCurrency(box(0))
+{}
 
-void TfrmVendorsFilter::fillCurrencies()
-{
-    ui::refillKeepingChoice(cboCurrency, core::dmLookUps().tblCurrency(), QStringLiteral("CurrencyID"),
-                            QStringLiteral("CurrencyName"));
-}
+int TfrmVendorsFilter::CurrencyID() const { return chosen(0); }
 
-void TfrmVendorsFilter::showEvent(QShowEvent* event)
-{
-    // Currencies added since the last use are offered; the choice stays.
-    ui::reportFailures(this, [&] { fillCurrencies(); });
-    ui::FilterDialog::showEvent(event);
-}
-
-int TfrmVendorsFilter::CurrencyID() const { return ui::chosenKey(cboCurrency); }
-
-void TfrmVendorsFilter::setCurrencyID(int id) { ui::chooseKey(cboCurrency, id); }
-
-ui::FilterConditions TfrmVendorsFilter::conditions() const
-{
-    ui::FilterConditions c;
-    if (const int currency = CurrencyID(); currency > 0)
-        c.add(QStringLiteral("(CurrencyID = :fCurrencyID)"), {{QStringLiteral("fCurrencyID"), currency}});
-    suspended_.addTo(c);
-    return c;
-}
+void TfrmVendorsFilter::setCurrencyID(int id) { choose(0, id); }
 
 // ---------------------------------------------------------------------------------------
 // Find
@@ -247,21 +220,17 @@ namespace {
 
 ui::CodeNameFind vendorFind()
 {
-    ui::CodeNameFind f;
-    f.objectName = FindName;
-    f.title = QStringLiteral("Cari Supplier");
-    f.codeCaption = QStringLiteral("No. Supplier");
-    f.nameCaption = QStringLiteral("Nama");
-    f.codeEdit = QStringLiteral("editVendorNo");
-    f.nameCombo = QStringLiteral("cboVendor");
-    f.keyField = QStringLiteral("VendorID");
-    f.codeField = QStringLiteral("VendorNo");
-    f.nameField = QStringLiteral("VendorName");
-    f.rows = []() -> db::Dataset& { return core::dmLookUps().tblVendor(); };
-    f.unknownCode = [](const QString& number) {
-        return QStringLiteral("No. Supplier '") + number + QStringLiteral("'") + QStringLiteral(" tidak ditemukan");
-    };
-    return f;
+    return {.objectName = FindName,
+            .title = QStringLiteral("Cari Supplier"),
+            .codeCaption = QStringLiteral("No. Supplier"),
+            .nameCaption = QStringLiteral("Nama"),
+            .codeEdit = QStringLiteral("editVendorNo"),
+            .nameCombo = QStringLiteral("cboVendor"),
+            .keyField = QStringLiteral("VendorID"),
+            .codeField = QStringLiteral("VendorNo"),
+            .nameField = QStringLiteral("VendorName"),
+            .rows = []() -> db::Dataset& { return core::dmLookUps().tblVendor(); },
+            .unknownCode = {}};
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ private:
     QAction* popupCheques_;
 };
 
-class TfrmVendorsFilter : public ui::FilterDialog {
+class TfrmVendorsFilter : public ui::LookupFilterDialog {
     Q_OBJECT
 public:
     explicit TfrmVendorsFilter(QWidget* parent = nullptr);
@@ -102,18 +102,6 @@ public:
     void setCurrencyID(int id);
 
     QComboBox* cboCurrency;
-    QRadioButton* radioSuspendedYes;
-    QRadioButton* radioSuspendedNo;
-    QRadioButton* radioSuspendedAll;
-
-protected:
-    ui::FilterConditions conditions() const override;
-    void showEvent(QShowEvent* event) override;
-
-private:
-    void fillCurrencies();
-
-    ui::SuspendedChoice suspended_;
 };
 
 // "Cari Supplier": a vendor number, or a vendor chosen by name.

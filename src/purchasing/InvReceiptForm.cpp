@@ -69,11 +69,9 @@ TfrmInvReceipt::TfrmInvReceipt(db::Database& db, QWidget* parent)
     lookups.tblCarrier();
     buildHeader();
     buildLines();
-    header().addListener(this);
+    followHeader([this] { showState(); });
     widenToLines();
 }
-
-TfrmInvReceipt::~TfrmInvReceipt() { header().removeListener(this); }
 
 void TfrmInvReceipt::buildHeader()
 {

@@ -43,13 +43,12 @@ class DateEdit;
 class MasterNumberBox;
 }  // namespace ui
 
-class TfrmInvReceipt : public purchasing::PurchaseDocumentEditor, private db::DatasetListener {
+class TfrmInvReceipt : public purchasing::PurchaseDocumentEditor {
     Q_OBJECT
 public:
     static constexpr const char* InstanceName = "frmInvReceipt";
 
     explicit TfrmInvReceipt(db::Database& db, QWidget* parent = nullptr);
-    ~TfrmInvReceipt() override;
 
     QLineEdit* editReceiptNo;
     QLineEdit* editVendorNo;
@@ -88,11 +87,6 @@ private:
     // number, vendor, warehouse and open lines.
     void orderChanging(const QVariant& orderId);
     void orderChanged();
-
-    void datasetReset(db::Dataset&) override { showState(); }
-    void currentChanged(db::Dataset&) override { showState(); }
-    void recordChanged(db::Dataset&, const db::Field*) override { showState(); }
-    void stateChanged(db::Dataset&) override { showState(); }
 
     ui::MasterNumberBox* vendorBox_ = nullptr;
     ui::MasterNumberBox* orderBox_ = nullptr;

@@ -7,13 +7,15 @@
 #include <QMenu>
 #include <QPushButton>
 
-#include "core/BS1Form.h"
 #include "core/ContactActions.h"
+#include "core/ListPrint.h"
+#include "core/ListRegistration.h"
 #include "core/ModuleLinks.h"
 #include "core/Security.h"
 #include "core/Session.h"
 #include "ledger/VoucherPrintColumns.h"
 #include "payables/APInvoiceForm.h"
+#include "payables/VendorFindFields.h"
 #include "payables/VendorForm.h"
 #include "platform/report/PreviewForm.h"
 #include "platform/ui/Messages.h"
@@ -61,6 +63,9 @@ ui::ListSettings receiptList()
     s.hasPrint = true;
     s.hasPosting = true;
     s.deleteMode = ui::DeleteMode::Soft;
+    s.editor = ui::madeWith<TfrmInvReceipt>();
+    s.postingDialog = ui::madeWith<TfrmInvReceiptsPost>();
+    s.print = core::listReport<TrptInvReceipts>();
     return s;
 }
 
@@ -90,12 +95,8 @@ ui::FilterConditions receiptFilterConditions(qint64 vendorId, qint64 warehouseId
 
 void registerReceiptsWindows()
 {
-    auto& registry = ui::WindowRegistry::instance();
-    registry.registerFactory(ListName, core::companyWindow<TfrmInvReceipts>());
-    registry.registerFactory(
-        FilterName, [] { return new TfrmInvReceiptsFilter; }, ui::Lifetime::Program);
-    registry.registerFactory(
-        FindName, [] { return new TfrmInvReceiptsFind; }, ui::Lifetime::Program);
+    core::registerListWindows<TfrmInvReceipts, TfrmInvReceiptsFilter, TfrmInvReceiptsFind>(ListName, FilterName,
+                                                                                           FindName);
     core::moduleLinks().openInvReceipt = &openReceipt;
 }
 
@@ -145,9 +146,7 @@ TfrmInvReceipts::TfrmInvReceipts(db::Database& db, QWidget* parent) : ui::ListWi
     auto* popupSupplier = ui::namedAction(this, "mnuPopupSupplier", QStringLiteral("Supplier"));
     auto* popupMakeInvoice = ui::namedAction(this, "mnuPopupMakeInvoice", QStringLiteral("Buat Invoice"));
     for (QAction* a : {mnuPhone, mnuEMail, popupSupplier, popupMakeInvoice}) popupGrid->addAction(a);
-    btnMakeInvoice = ui::commandButton(panelButtons, "btnMakeInvoice", QStringLiteral("Buat Invoice"), mnuMakeInvoice);
-    static_cast<QBoxLayout*>(panelButtons->layout())
-        ->insertWidget(panelButtons->layout()->indexOf(btnFind) + 1, btnMakeInvoice);
+    btnMakeInvoice = addCommandButton("btnMakeInvoice", QStringLiteral("Buat Invoice"), mnuMakeInvoice);
 
     for (QAction* a : {mnuSupplier, popupSupplier})
         connect(a, &QAction::triggered, this, &TfrmInvReceipts::mnuSupplierClick);
@@ -157,13 +156,6 @@ TfrmInvReceipts::TfrmInvReceipts(db::Database& db, QWidget* parent) : ui::ListWi
     connect(popupGrid, &QMenu::aboutToShow, this,
             [this] { mnuEMail->setEnabled(hasRow() && !query().asString(QStringLiteral("Email")).isEmpty()); });
     openList();
-}
-
-bool TfrmInvReceipts::hasRow() const { return query().isActive() && query().currentRow() >= 0; }
-
-std::unique_ptr<ui::RecordEditor> TfrmInvReceipts::createEditor()
-{
-    return std::make_unique<TfrmInvReceipt>(query().database());
 }
 
 void TfrmInvReceipts::checkDelete()
@@ -179,32 +171,7 @@ void TfrmInvReceipts::deleteRow()
     purchasing::deleteReceipt(query().database(), currentKey().toLongLong());
 }
 
-void TfrmInvReceipts::printList()
-{
-    std::unique_ptr<report::Report> report;
-    {
-        ui::WaitCursor wait;
-        report = std::make_unique<TrptInvReceipts>(query().database(), listStatement(), listParameters(),
-                                                   TfrmBS1::quickReportA4());
-    }
-    TfrmPreview::preview(std::move(report));
-}
-
-std::unique_ptr<ui::PostingDialog> TfrmInvReceipts::createPostingDialog()
-{
-    return std::make_unique<TfrmInvReceiptsPost>(query().database());
-}
-
-void TfrmInvReceipts::mnuSupplierClick()
-{
-    if (!hasRow() || query().isNull(QStringLiteral("VendorID"))) return;
-    guarded([&] {
-        if (!core::SecurityCheck(core::Session::current(), QStringLiteral("Vendors"), QStringLiteral("Supplier")))
-            return;
-        auto editor = std::make_unique<TfrmVendor>(query().database());
-        if (editor->openRecord(query().value(QStringLiteral("VendorID")))) editor.release()->show();
-    });
-}
+void TfrmInvReceipts::mnuSupplierClick() { core::openRowParty(*this, payables::vendorRow()); }
 
 void TfrmInvReceipts::mnuMakeInvoiceClick()
 {
@@ -224,11 +191,7 @@ void TfrmInvReceipts::mnuPrintReceiptClick()
     });
 }
 
-void TfrmInvReceipts::mnuEMailClick()
-{
-    if (!hasRow()) return;
-    guarded([&] { core::sendMailTo(query().asString(QStringLiteral("Email"))); });
-}
+void TfrmInvReceipts::mnuEMailClick() { core::mailRowParty(*this); }
 
 // ---------------------------------------------------------------------------------------
 // Filter
@@ -248,22 +211,14 @@ ui::FilterConditions TfrmInvReceiptsFilter::conditions() const
 // ---------------------------------------------------------------------------------------
 // Find
 
-TfrmInvReceiptsFind::TfrmInvReceiptsFind(QWidget* parent) : ui::FindDialog(parent)
-{
-    setObjectName(FindName);
-    setWindowTitle(QStringLiteral("Cari Penerimaan"));
-    editReceiptNo = ui::named(new QLineEdit(choices), "editReceiptNo");
-    editReceiptNo->setMaxLength(10);
-    auto* form = new QFormLayout(choices);
-    form->setContentsMargins(0, 0, 0, 0);
-    form->addRow(QStringLiteral("No. Penerimaan"), editReceiptNo);
-    resize(300, 90);
-}
-
-void TfrmInvReceiptsFind::find()
-{
-    const QString number = editReceiptNo->text();
-    if (number.isEmpty()) return;
-    locate(QStringLiteral("ReceiptNo"), {number}, editReceiptNo,
-           QStringLiteral("Penerimaan '") + number + QStringLiteral("'") + QStringLiteral(" tidak ditemukkan."));
-}
+TfrmInvReceiptsFind::TfrmInvReceiptsFind(QWidget* parent)
+    : ui::NumberFindDialog({.objectName = FindName,
+                            .title = QStringLiteral("Cari Penerimaan"),
+                            .caption = QStringLiteral("No. Penerimaan"),
+                            .numberEdit = "editReceiptNo",
+                            .field = QStringLiteral("ReceiptNo"),
+                            .missMessage = QStringLiteral("Penerimaan '%1' tidak ditemukkan."),
+                            .size = QSize(300, 90)},
+                           parent),
+      editReceiptNo(numberEdit_)
+{}

@@ -44,15 +44,9 @@ public slots:
     void mnuEMailClick();
 
 protected:
-    std::unique_ptr<ui::RecordEditor> createEditor() override;
     void checkDelete() override;
     // Marks the receipt deleted and gives its purchase order back what it held.
     void deleteRow() override;
-    void printList() override;
-    std::unique_ptr<ui::PostingDialog> createPostingDialog() override;
-
-private:
-    bool hasRow() const;
 };
 
 // "Filter Penerimaan Inventori": vendor, warehouse and order number.
@@ -68,13 +62,10 @@ protected:
 };
 
 // "Cari Penerimaan": a receipt number, matched exactly.
-class TfrmInvReceiptsFind : public ui::FindDialog {
+class TfrmInvReceiptsFind : public ui::NumberFindDialog {
     Q_OBJECT
 public:
     explicit TfrmInvReceiptsFind(QWidget* parent = nullptr);
 
     QLineEdit* editReceiptNo;
-
-protected:
-    void find() override;
 };

@@ -83,11 +83,9 @@ TfrmPOReturn::TfrmPOReturn(db::Database& db, QWidget* parent)
     setWindowTitle(QStringLiteral("Retur Pembelian"));
     buildHeader();
     buildLines();
-    header().addListener(this);
+    followHeader([this] { showState(); });
     widenToLines();
 }
-
-TfrmPOReturn::~TfrmPOReturn() { header().removeListener(this); }
 
 void TfrmPOReturn::buildHeader()
 {

@@ -31,13 +31,12 @@ class DateEdit;
 class MasterNumberBox;
 }  // namespace ui
 
-class TfrmPOReturn : public purchasing::PurchaseDocumentEditor, private db::DatasetListener {
+class TfrmPOReturn : public purchasing::PurchaseDocumentEditor {
     Q_OBJECT
 public:
     static constexpr const char* InstanceName = "frmPOReturn";
 
     explicit TfrmPOReturn(db::Database& db, QWidget* parent = nullptr);
-    ~TfrmPOReturn() override;
 
     // The receipt lines the "No. Item" column offers (the return's receipt's).
     db::Query& receiptLines() { return qryReceiptLines_; }
@@ -76,11 +75,6 @@ private:
     void openReceiptLines();
     void showState();
     bool updateTotal();
-
-    void datasetReset(db::Dataset&) override { showState(); }
-    void currentChanged(db::Dataset&) override { showState(); }
-    void recordChanged(db::Dataset&, const db::Field*) override { showState(); }
-    void stateChanged(db::Dataset&) override { showState(); }
 
     db::Query qryReceiptLines_;
     db::Query vendorItems_;  // every vendor item with its stock item's description

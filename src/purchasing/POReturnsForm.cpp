@@ -5,10 +5,12 @@
 #include <QLineEdit>
 #include <QMenu>
 
-#include "core/BS1Form.h"
 #include "core/ContactActions.h"
+#include "core/ListPrint.h"
+#include "core/ListRegistration.h"
 #include "core/Session.h"
 #include "ledger/VoucherPrintColumns.h"
+#include "payables/VendorFindFields.h"
 #include "payables/VendorForm.h"
 #include "platform/report/PreviewForm.h"
 #include "platform/ui/WaitCursor.h"
@@ -49,6 +51,9 @@ ui::ListSettings returnList()
     s.hasPrint = true;
     s.hasPosting = true;
     s.deleteMode = ui::DeleteMode::Soft;
+    s.editor = ui::madeWith<TfrmPOReturn>();
+    s.postingDialog = ui::madeWith<TfrmPOReturnsPost>();
+    s.print = core::listReport<TrptPOReturns>();
     return s;
 }
 
@@ -58,12 +63,7 @@ namespace purchasing {
 
 void registerPOReturnsWindows()
 {
-    auto& registry = ui::WindowRegistry::instance();
-    registry.registerFactory(ListName, core::companyWindow<TfrmPOReturns>());
-    registry.registerFactory(
-        FilterName, [] { return new TfrmPOReturnsFilter; }, ui::Lifetime::Program);
-    registry.registerFactory(
-        FindName, [] { return new TfrmPOReturnsFind; }, ui::Lifetime::Program);
+    core::registerListWindows<TfrmPOReturns, TfrmPOReturnsFilter, TfrmPOReturnsFind>(ListName, FilterName, FindName);
     registerReceiptOrderSearchWindow();
 }
 
@@ -110,34 +110,11 @@ TfrmPOReturns::TfrmPOReturns(db::Database& db, QWidget* parent) : ui::ListWindow
     openList();
 }
 
-bool TfrmPOReturns::hasRow() const { return query().isActive() && query().currentRow() >= 0; }
-
-std::unique_ptr<ui::RecordEditor> TfrmPOReturns::createEditor()
-{
-    return std::make_unique<TfrmPOReturn>(query().database());
-}
-
 QVariantList TfrmPOReturns::editorKey() const
 {
     // A row without a receipt counts as no row: Edit then makes a new return.
     if (!hasRow() || query().isNull(QStringLiteral("ReceiptID"))) return {};
     return ui::ListWindow::editorKey();
-}
-
-void TfrmPOReturns::printList()
-{
-    std::unique_ptr<report::Report> report;
-    {
-        ui::WaitCursor wait;
-        report = std::make_unique<TrptPOReturns>(query().database(), listStatement(), listParameters(),
-                                                 TfrmBS1::quickReportA4());
-    }
-    TfrmPreview::preview(std::move(report));
-}
-
-std::unique_ptr<ui::PostingDialog> TfrmPOReturns::createPostingDialog()
-{
-    return std::make_unique<TfrmPOReturnsPost>(query().database());
 }
 
 void TfrmPOReturns::mnuSupplierClick()
@@ -146,11 +123,7 @@ void TfrmPOReturns::mnuSupplierClick()
     guarded([&] { payables::openVendorEditor(query().asInt(QStringLiteral("VendorID"))); });
 }
 
-void TfrmPOReturns::mnuEMailClick()
-{
-    if (!hasRow()) return;
-    guarded([&] { core::sendMailTo(query().asString(QStringLiteral("Email"))); });
-}
+void TfrmPOReturns::mnuEMailClick() { core::mailRowParty(*this); }
 
 // ---------------------------------------------------------------------------------------
 // Filter
@@ -179,22 +152,14 @@ ui::FilterConditions TfrmPOReturnsFilter::conditions() const
 // ---------------------------------------------------------------------------------------
 // Find
 
-TfrmPOReturnsFind::TfrmPOReturnsFind(QWidget* parent) : ui::FindDialog(parent)
-{
-    setObjectName(FindName);
-    setWindowTitle(QStringLiteral("Cari Retur"));
-    editReturnNo = ui::named(new QLineEdit(choices), "editReturnNo");
-    editReturnNo->setMaxLength(10);
-    auto* form = new QFormLayout(choices);
-    form->setContentsMargins(0, 0, 0, 0);
-    form->addRow(QStringLiteral("No. Retur"), editReturnNo);
-    resize(300, 90);
-}
-
-void TfrmPOReturnsFind::find()
-{
-    const QString number = editReturnNo->text();
-    if (number.isEmpty()) return;
-    locate(QStringLiteral("ReturnNo"), {number}, editReturnNo,
-           QStringLiteral("Retur '") + number + QStringLiteral("'") + QStringLiteral(" tidak ditemukkan."));
-}
+TfrmPOReturnsFind::TfrmPOReturnsFind(QWidget* parent)
+    : ui::NumberFindDialog({.objectName = FindName,
+                            .title = QStringLiteral("Cari Retur"),
+                            .caption = QStringLiteral("No. Retur"),
+                            .numberEdit = "editReturnNo",
+                            .field = QStringLiteral("ReturnNo"),
+                            .missMessage = QStringLiteral("Retur '%1' tidak ditemukkan."),
+                            .size = QSize(300, 90)},
+                           parent),
+      editReturnNo(numberEdit_)
+{}

@@ -34,13 +34,7 @@ public slots:
     void mnuEMailClick();
 
 protected:
-    std::unique_ptr<ui::RecordEditor> createEditor() override;
     QVariantList editorKey() const override;
-    void printList() override;
-    std::unique_ptr<ui::PostingDialog> createPostingDialog() override;
-
-private:
-    bool hasRow() const;
 };
 
 // "Filter Retur Beli": vendor, warehouse and receipt number.
@@ -56,13 +50,10 @@ protected:
 };
 
 // "Cari Retur": a return number, matched exactly.
-class TfrmPOReturnsFind : public ui::FindDialog {
+class TfrmPOReturnsFind : public ui::NumberFindDialog {
     Q_OBJECT
 public:
     explicit TfrmPOReturnsFind(QWidget* parent = nullptr);
 
     QLineEdit* editReturnNo;
-
-protected:
-    void find() override;
 };

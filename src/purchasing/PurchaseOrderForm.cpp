@@ -71,11 +71,9 @@ TfrmPurchaseOrder::TfrmPurchaseOrder(db::Database& db, QWidget* parent)
     lookups.tblCarrier();
     buildHeader();
     buildLines();
-    header().addListener(this);
+    followHeader([this] { showState(); });
     widenToLines();
 }
-
-TfrmPurchaseOrder::~TfrmPurchaseOrder() { header().removeListener(this); }
 
 void TfrmPurchaseOrder::buildHeader()
 {

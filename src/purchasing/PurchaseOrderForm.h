@@ -40,7 +40,7 @@ class DateEdit;
 class MasterNumberBox;
 }  // namespace ui
 
-class TfrmPurchaseOrder : public purchasing::PurchaseDocumentEditor, private db::DatasetListener {
+class TfrmPurchaseOrder : public purchasing::PurchaseDocumentEditor {
     Q_OBJECT
 public:
     static constexpr const char* InstanceName = "frmPurchaseOrder";
@@ -49,7 +49,6 @@ public:
     enum OrderColumn { OvDescColumn = SubtotalColumn + 1, QtyReceivedColumn, BackorderColumn, CompletedColumn };
 
     explicit TfrmPurchaseOrder(db::Database& db, QWidget* parent = nullptr);
-    ~TfrmPurchaseOrder() override;
 
     // A new order (numbered at once) carrying the header and lines of stored order `sourceId`:
     // a work sheet stays a work sheet, any other status starts "On Order"; the lines keep their
@@ -90,11 +89,6 @@ private:
     void refuseWithReceipts(const QString& message) const;
     // Sets (or, empty, toggles) the current line's "Komplit".
     void setCompleted(std::optional<bool> completed);
-
-    void datasetReset(db::Dataset&) override { showState(); }
-    void currentChanged(db::Dataset&) override { showState(); }
-    void recordChanged(db::Dataset&, const db::Field*) override { showState(); }
-    void stateChanged(db::Dataset&) override { showState(); }
 
     ui::MasterNumberBox* vendorBox_ = nullptr;
     int postedReceiptFor_ = -1;  // the order whose posted receipt was looked up, and the answer

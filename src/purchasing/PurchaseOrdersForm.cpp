@@ -9,9 +9,12 @@
 
 #include "core/BS1Form.h"
 #include "core/ContactActions.h"
+#include "core/ListPrint.h"
+#include "core/ListRegistration.h"
 #include "core/Security.h"
 #include "core/Session.h"
 #include "core/SharedRoutines.h"
+#include "payables/VendorFindFields.h"
 #include "payables/VendorForm.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowWriter.h"
@@ -48,7 +51,14 @@ ui::ListSettings orderList()
     s.hasPrint = true;
     s.hasOutstanding = true;
     s.hasWorkSheets = true;
+    s.outstandingView = ui::ListView::ofValue(QStringLiteral("OrderStatus"), 2);
+    s.workSheetsView = ui::ListView::ofValue(QStringLiteral("OrderStatus"), 1);
+    s.viewReportTitle = QStringLiteral("Purchase Orders");
     s.deleteMode = ui::DeleteMode::Outright;
+    s.deleteQuestion = QStringLiteral("Hapus order %1 dan detailnya?");
+    s.deleteNumberField = QStringLiteral("PurchaseOrderNo");
+    s.editor = ui::madeWith<TfrmPurchaseOrder>();
+    s.print = core::listReport<TrptPurchaseOrders, core::ListReportTitle::Views>();
     return s;
 }
 
@@ -58,13 +68,8 @@ namespace purchasing {
 
 void registerPurchaseOrderWindows()
 {
-    auto& registry = ui::WindowRegistry::instance();
-    registry.registerFactory(ListName, core::companyWindow<TfrmPurchaseOrders>());
-    // The dialogs keep their last choices for as long as the program runs.
-    registry.registerFactory(
-        FilterName, [] { return new TfrmPurchaseOrdersFilter; }, ui::Lifetime::Program);
-    registry.registerFactory(
-        FindName, [] { return new TfrmPurchaseOrdersFind; }, ui::Lifetime::Program);
+    core::registerListWindows<TfrmPurchaseOrders, TfrmPurchaseOrdersFilter, TfrmPurchaseOrdersFind>(
+        ListName, FilterName, FindName);
 }
 
 void deletePurchaseOrder(db::Database& db, int64_t orderId)
@@ -145,48 +150,12 @@ TfrmPurchaseOrders::TfrmPurchaseOrders(db::Database& db, QWidget* parent) : ui::
     popupGrid->addSeparator();
     for (QAction* a : {mnuPrintOrder, mnuPhone, mnuEMail, mnuSupplier, mnuPopupReceipts}) popupGrid->addAction(a);
     connect(popupGrid, &QMenu::aboutToShow, this, &TfrmPurchaseOrders::showRowCommands);
-    auto* btnCopy = ui::commandButton(panelButtons, "btnCopy", QStringLiteral("Copy"), mnuCopy);
-    static_cast<QBoxLayout*>(panelButtons->layout())->insertWidget(5, btnCopy);
+    addCommandButton("btnCopy", QStringLiteral("Copy"), mnuCopy);
 
     openList();
 }
 
-std::unique_ptr<ui::RecordEditor> TfrmPurchaseOrders::createEditor()
-{
-    return std::make_unique<TfrmPurchaseOrder>(query().database());
-}
-
-QStringList TfrmPurchaseOrders::stateConditions() const
-{
-    return core::OrderViewConditions(QStringLiteral("OrderStatus"), outstandingChecked(), workSheetsChecked());
-}
-
-QString TfrmPurchaseOrders::unfilteredCondition() const
-{
-    return core::OrderViewLine(QStringLiteral("OrderStatus"), outstandingChecked(), workSheetsChecked());
-}
-
-bool TfrmPurchaseOrders::confirmDelete()
-{
-    return ui::confirmDeletion(QStringLiteral("Hapus order ") + query().asString(QStringLiteral("PurchaseOrderNo")) +
-                                   QStringLiteral(" dan detailnya?"),
-                               this);
-}
-
 void TfrmPurchaseOrders::deleteRow() { purchasing::deletePurchaseOrder(query().database(), currentKey().toLongLong()); }
-
-QString TfrmPurchaseOrders::reportTitle() const
-{
-    if (outstandingChecked()) return QStringLiteral("Purchase Orders (Outstanding)");
-    if (workSheetsChecked()) return QStringLiteral("Purchase Orders (Work Sheets)");
-    return QStringLiteral("Order Pembelian");
-}
-
-void TfrmPurchaseOrders::printList()
-{
-    TfrmPreview::preview(std::make_unique<TrptPurchaseOrders>(query().database(), listStatement(), listParameters(),
-                                                              reportTitle(), TfrmBS1::quickReportA4()));
-}
 
 void TfrmPurchaseOrders::mnuCopyClick()
 {
@@ -200,8 +169,6 @@ void TfrmPurchaseOrders::mnuCopyClick()
     });
 }
 
-bool TfrmPurchaseOrders::hasRow() const { return query().isActive() && query().currentRow() >= 0; }
-
 void TfrmPurchaseOrders::showRowCommands()
 {
     const bool row = hasRow();
@@ -210,19 +177,9 @@ void TfrmPurchaseOrders::showRowCommands()
     mnuPopupReceipts->setEnabled(row && query().asInt(QStringLiteral("NumberOfReceipts")) > 0);
 }
 
-void TfrmPurchaseOrders::mnuPhoneClick()
-{
-    if (!hasRow()) return;
-    guarded([&] {
-        core::dialNumber(query().asString(QStringLiteral("VendorName")), query().asString(QStringLiteral("Phone")));
-    });
-}
+void TfrmPurchaseOrders::mnuPhoneClick() { core::callRowParty(*this, payables::vendorRow()); }
 
-void TfrmPurchaseOrders::mnuEMailClick()
-{
-    if (!hasRow()) return;
-    guarded([&] { core::sendMailTo(query().asString(QStringLiteral("Email"))); });
-}
+void TfrmPurchaseOrders::mnuEMailClick() { core::mailRowParty(*this); }
 
 void TfrmPurchaseOrders::mnuPrintOrderClick()
 {
@@ -266,8 +223,7 @@ void TfrmPurchaseOrders::mnuReceiptsClick()
 void TfrmPurchaseOrders::mnuSupplierClick()
 {
     guarded([&] {
-        const qint64 vendor =
-            query().isActive() && query().currentRow() >= 0 ? query().asInt(QStringLiteral("VendorID")) : 0;
+        const qint64 vendor = hasRow() ? query().asInt(QStringLiteral("VendorID")) : 0;
         if (vendor <= 0 || !core::SecurityCheck(core::Session::current(), QStringLiteral("Vendors"), QString())) return;
         payables::openVendorEditor(vendor);
     });

@@ -28,9 +28,6 @@ class TfrmPurchaseOrders : public ui::ListWindow {
 public:
     explicit TfrmPurchaseOrders(db::Database& db, QWidget* parent = nullptr);
 
-    // The printed list's title for the marks as they stand.
-    QString reportTitle() const;
-
     QAction* mnuCopy;
     QAction* mnuSupplier;
     QAction* mnuReceipts;        // "&Penerimaan"
@@ -53,15 +50,9 @@ public slots:
     void mnuEMailClick();
 
 protected:
-    std::unique_ptr<ui::RecordEditor> createEditor() override;
-    bool confirmDelete() override;
     void deleteRow() override;
-    void printList() override;
-    QStringList stateConditions() const override;
-    QString unfilteredCondition() const override;
 
 private:
-    bool hasRow() const;
     void showRowCommands();
     void printOrders(qint64 orderId);
 };

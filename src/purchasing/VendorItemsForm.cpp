@@ -398,20 +398,18 @@ namespace {
 
 ui::CodeNameFind vendorItemFind()
 {
-    ui::CodeNameFind f;
-    f.objectName = FindName;
-    f.title = QStringLiteral("Cari Item Supplier");
-    f.codeCaption = QStringLiteral("No. Item Supplier");
-    f.nameCaption = QStringLiteral("Deskripsi");
-    f.codeEdit = QStringLiteral("editVItemNo");
-    f.nameCombo = QStringLiteral("cboVItem");
-    f.codeIgnoresCase = true;
-    f.keyField = QStringLiteral("VItemID");
-    f.codeField = QStringLiteral("VItemNo");
-    f.nameField = QStringLiteral("VItemDescription");
-    f.rows = []() -> db::Dataset& { return core::dmLookUps().tblVendItem(); };
-    f.unknownCode = unknownItemNo;
-    return f;
+    return {.objectName = FindName,
+            .title = QStringLiteral("Cari Item Supplier"),
+            .codeCaption = QStringLiteral("No. Item Supplier"),
+            .nameCaption = QStringLiteral("Deskripsi"),
+            .codeEdit = QStringLiteral("editVItemNo"),
+            .nameCombo = QStringLiteral("cboVItem"),
+            .codeIgnoresCase = true,
+            .keyField = QStringLiteral("VItemID"),
+            .codeField = QStringLiteral("VItemNo"),
+            .nameField = QStringLiteral("VItemDescription"),
+            .rows = []() -> db::Dataset& { return core::dmLookUps().tblVendItem(); },
+            .unknownCode = unknownItemNo};
 }
 
 }  // namespace

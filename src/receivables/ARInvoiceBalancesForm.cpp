@@ -5,6 +5,7 @@
 
 #include "core/BS1Form.h"
 #include "core/ContactActions.h"
+#include "core/ListRowParty.h"
 #include "core/Session.h"
 #include "ledger/JVsPostForm.h"
 #include "ledger/VoucherPrintColumns.h"
@@ -131,7 +132,7 @@ TfrmARInvoiceBalances::TfrmARInvoiceBalances(db::Database& db, QWidget* parent)
         connect(a, &QAction::triggered, this, &TfrmARInvoiceBalances::mnuCustomerClick);
     connect(mnuEMail, &QAction::triggered, this, &TfrmARInvoiceBalances::mnuEMailClick);
     connect(popupGrid, &QMenu::aboutToShow, this, [this] {
-        const bool row = query().isActive() && query().currentRow() >= 0;
+        const bool row = hasRow();
         mnuEMail->setEnabled(row && !query().asString(QStringLiteral("Email")).isEmpty());
     });
     openList();
@@ -174,12 +175,8 @@ void TfrmARInvoiceBalances::afterPosting()
 
 void TfrmARInvoiceBalances::mnuCustomerClick()
 {
-    if (!query().isActive() || query().currentRow() < 0 || query().isNull(QStringLiteral("CustomerID"))) return;
+    if (!hasRow() || query().isNull(QStringLiteral("CustomerID"))) return;
     guarded([&] { receivables::openCustomerEditor(query().asInt(QStringLiteral("CustomerID"))); });
 }
 
-void TfrmARInvoiceBalances::mnuEMailClick()
-{
-    if (!query().isActive() || query().currentRow() < 0) return;
-    guarded([&] { core::sendMailTo(query().asString(QStringLiteral("Email"))); });
-}
+void TfrmARInvoiceBalances::mnuEMailClick() { core::mailRowParty(*this); }

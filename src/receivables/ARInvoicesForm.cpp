@@ -5,6 +5,8 @@
 
 #include "core/BS1Form.h"
 #include "core/ContactActions.h"
+#include "core/ListPrint.h"
+#include "core/ListRegistration.h"
 #include "core/LookUpsData.h"
 #include "core/ModuleLinks.h"
 #include "core/Security.h"
@@ -60,7 +62,13 @@ ui::ListSettings invoiceList()
     s.findDialog = FindName;
     s.hasOutstanding = true;
     s.hasPrint = true;
+    s.outstandingView = {Outstanding, s.defaultCondition};
     s.deleteMode = ui::DeleteMode::Soft;
+    s.deleteQuestion = QStringLiteral("Hapus invoice '%1'?");
+    s.deleteNumberField = QStringLiteral("InvoiceNo");
+    s.postingDialog = ui::madeWith<TfrmARInvoicesPost>();
+    s.afterPosting = &ledger::offerJournalPosting;
+    s.print = core::listReport<TrptARInvoices, core::ListReportTitle::Outstanding>();
     s.exportFileName = QStringLiteral("Faktur Piutang");
     s.exportColumns = {{QStringLiteral("GLYear"), QStringLiteral("Tahun")},
                        {QStringLiteral("GLPeriod"), QStringLiteral("Periode")},
@@ -86,12 +94,8 @@ ui::FilterConditions invoiceFilterConditions(int customerId, int currencyId, int
 
 void registerInvoiceWindows()
 {
+    core::registerListWindows<TfrmARInvoices, TfrmARInvoicesFilter, TfrmARInvoicesFind>(ListName, FilterName, FindName);
     auto& registry = ui::WindowRegistry::instance();
-    registry.registerFactory(ListName, core::companyWindow<TfrmARInvoices>());
-    registry.registerFactory(
-        FilterName, [] { return new TfrmARInvoicesFilter; }, ui::Lifetime::Program);
-    registry.registerFactory(
-        FindName, [] { return new TfrmARInvoicesFind; }, ui::Lifetime::Program);
     registry.registerFactory(PostName, core::companyWindow<TfrmARInvoicesPost>());
 
     ledger::addDocumentHistorySource(QStringLiteral("AR"), QStringLiteral("Inv"), QStringLiteral("ARInvoices"),
@@ -177,25 +181,12 @@ TfrmARInvoices::TfrmARInvoices(db::Database& db, QWidget* parent) : ui::ListWind
     openList();
 }
 
-bool TfrmARInvoices::hasRow() const { return query().isActive() && query().currentRow() >= 0; }
-
 void TfrmARInvoices::enableRowEntries()
 {
     const bool row = hasRow();
     mnuPopupPost->setEnabled(row && !query().asBool(QStringLiteral("Posted")));
     mnuEMail->setEnabled(row && !query().asString(QStringLiteral("Email")).isEmpty());
     mnuPhone->setEnabled(row && !query().asString(QStringLiteral("Phone")).isEmpty());
-}
-
-QStringList TfrmARInvoices::stateConditions() const
-{
-    return outstandingChecked() ? QStringList{Outstanding} : QStringList{};
-}
-
-QString TfrmARInvoices::unfilteredCondition() const
-{
-    return outstandingChecked() ? QStringLiteral("WHERE Owing <> 0 AND ") + LiveInvoices
-                                : QStringLiteral("WHERE ") + LiveInvoices;
 }
 
 void TfrmARInvoices::mnuEditClick()
@@ -210,12 +201,6 @@ std::unique_ptr<ui::RecordEditor> TfrmARInvoices::createEditor()
 {
     if (openingRow_) return std::make_unique<TfrmARInvoiceBalance>(query().database());
     return std::make_unique<TfrmARInvoice>(query().database());
-}
-
-bool TfrmARInvoices::confirmDelete()
-{
-    return ui::confirmDeletion(
-        QStringLiteral("Hapus invoice '") + query().asString(QStringLiteral("InvoiceNo")) + QStringLiteral("'?"), this);
 }
 
 // A posted invoice's balance, voucher and stock stay, so it is not deleted; the test and the
@@ -238,17 +223,6 @@ void TfrmARInvoices::deleteRow()
                                   QStringLiteral("'...\rData telah diposting"))
                                      .toStdString());
     throw std::runtime_error("Data tidak ditemukan; mungkin telah dihapus oleh pengguna lain.");
-}
-
-std::unique_ptr<ui::PostingDialog> TfrmARInvoices::createPostingDialog()
-{
-    return std::make_unique<TfrmARInvoicesPost>(query().database());
-}
-
-void TfrmARInvoices::afterPosting()
-{
-    ledger::offerJournalPosting(query().database(), this);
-    rerunQuery();
 }
 
 void TfrmARInvoices::mnuPopupPostClick()
@@ -282,16 +256,7 @@ void TfrmARInvoices::mnuCopyClick()
     });
 }
 
-void TfrmARInvoices::mnuCustomerClick()
-{
-    if (!hasRow() || query().isNull(QStringLiteral("CustomerID"))) return;
-    guarded([&] {
-        if (!core::SecurityCheck(core::Session::current(), QStringLiteral("Customers"), QStringLiteral("Konsumen")))
-            return;
-        auto editor = std::make_unique<TfrmCustomer>(query().database());
-        if (editor->openRecord(query().value(QStringLiteral("CustomerID")))) editor.release()->show();
-    });
-}
+void TfrmARInvoices::mnuCustomerClick() { core::openRowParty(*this, receivables::customerRow()); }
 
 void TfrmARInvoices::mnuPaymentsClick()
 {
@@ -302,25 +267,9 @@ void TfrmARInvoices::mnuPaymentsClick()
     });
 }
 
-void TfrmARInvoices::mnuEMailClick()
-{
-    if (!hasRow()) return;
-    guarded([&] { core::sendMailTo(query().asString(QStringLiteral("Email"))); });
-}
+void TfrmARInvoices::mnuEMailClick() { core::mailRowParty(*this); }
 
-void TfrmARInvoices::mnuPhoneClick()
-{
-    if (!hasRow()) return;
-    guarded([&] {
-        core::dialNumber(query().asString(QStringLiteral("CustomerName")), query().asString(QStringLiteral("Phone")));
-    });
-}
-
-void TfrmARInvoices::printList()
-{
-    TfrmPreview::preview(std::make_unique<TrptARInvoices>(query().database(), listStatement(), listParameters(),
-                                                          outstandingChecked(), TfrmBS1::quickReportA4()));
-}
+void TfrmARInvoices::mnuPhoneClick() { core::callRowParty(*this, receivables::customerRow()); }
 
 void TfrmARInvoices::mnuPrintInvoiceClick()
 {

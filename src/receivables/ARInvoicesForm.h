@@ -67,17 +67,10 @@ public slots:
 
 protected:
     std::unique_ptr<ui::RecordEditor> createEditor() override;
-    bool confirmDelete() override;
     void deleteRow() override;
-    std::unique_ptr<ui::PostingDialog> createPostingDialog() override;
-    void afterPosting() override;
-    QStringList stateConditions() const override;
-    QString unfilteredCondition() const override;
-    void printList() override;
 
 private:
     bool openingRow_ = false;  // Ubah on an opening invoice
-    bool hasRow() const;
 };
 
 // "Filter Invoice Piutang": the customer (the currency and the posted state stay hidden, at none

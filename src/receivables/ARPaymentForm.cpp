@@ -88,11 +88,9 @@ TfrmARPayment::TfrmARPayment(db::Database& db, QWidget* parent) : core::Document
     invoices_->open();
     buildHeader();
     buildLines();
-    header().addListener(this);
+    followHeader([this] { showState(); }, HeaderChanges::ResetAndValues);
     widenToLines();
 }
-
-TfrmARPayment::~TfrmARPayment() { header().removeListener(this); }
 
 void TfrmARPayment::buildHeader()
 {

@@ -46,13 +46,12 @@ void postSavedPayment(db::Database& db, qint64 paymentId, QWidget* parent);
 
 }  // namespace receivables
 
-class TfrmARPayment : public core::DocumentEditor, private db::DatasetListener {
+class TfrmARPayment : public core::DocumentEditor {
     Q_OBJECT
 public:
     static constexpr const char* InstanceName = "frmARPayment";
 
     explicit TfrmARPayment(db::Database& db, QWidget* parent = nullptr);
-    ~TfrmARPayment() override;
 
     // The lines' payments added up as they stand in memory.
     db::Money linesTotal() const;
@@ -103,9 +102,6 @@ private:
     void writeOffChanged();
     bool hasLines() const;
     db::Money lineOwing(const db::Dataset& line) const;
-
-    void datasetReset(db::Dataset&) override { showState(); }
-    void recordChanged(db::Dataset&, const db::Field*) override { showState(); }
 
     std::unique_ptr<db::Query> invoices_;
     ledger::AccountLineColumns* accounts_ = nullptr;

@@ -11,6 +11,8 @@
 
 #include "core/BS1Form.h"
 #include "core/ContactActions.h"
+#include "core/ListPrint.h"
+#include "core/ListRegistration.h"
 #include "core/LookUpsData.h"
 #include "core/ModuleLinks.h"
 #include "core/Security.h"
@@ -58,6 +60,11 @@ ui::ListSettings paymentList()
     s.filterDialog = FilterName;
     s.findDialog = FindName;
     s.hasPosting = true;
+    s.outstandingView = {Outstanding, s.defaultCondition};
+    s.editor = ui::madeWith<TfrmARPayment>();
+    s.postingDialog = ui::madeWith<TfrmARPaymentsPost>();
+    s.afterPosting = &ledger::offerJournalPosting;
+    s.print = core::listReport<TrptARPayments, core::ListReportTitle::Outstanding>();
     s.hasOutstanding = true;
     s.hasPrint = true;
     s.deleteMode = ui::DeleteMode::Soft;
@@ -102,12 +109,7 @@ void openCustomerPayments(qint64 customerId)
 
 void registerPaymentWindows()
 {
-    auto& registry = ui::WindowRegistry::instance();
-    registry.registerFactory(ListName, core::companyWindow<TfrmARPayments>());
-    registry.registerFactory(
-        FilterName, [] { return new TfrmARPaymentsFilter; }, ui::Lifetime::Program);
-    registry.registerFactory(
-        FindName, [] { return new TfrmARPaymentsFind; }, ui::Lifetime::Program);
+    core::registerListWindows<TfrmARPayments, TfrmARPaymentsFilter, TfrmARPaymentsFind>(ListName, FilterName, FindName);
 
     setCustomerPaymentsView(&openCustomerPayments);
     core::moduleLinks().openARPayment = [](qint64 paymentId) {
@@ -168,7 +170,7 @@ TfrmARPayments::TfrmARPayments(db::Database& db, QWidget* parent) : ui::ListWind
     connect(mnuEMail, &QAction::triggered, this, &TfrmARPayments::mnuEMailClick);
     connect(mnuTelp, &QAction::triggered, this, &TfrmARPayments::mnuTelpClick);
     connect(popupGrid, &QMenu::aboutToShow, this, [this] {
-        const bool row = query().isActive() && query().currentRow() >= 0;
+        const bool row = hasRow();
         mnuEMail->setEnabled(row && !query().asString(QStringLiteral("Email")).isEmpty());
         mnuTelp->setEnabled(row && !query().asString(QStringLiteral("Phone")).isEmpty());
         showReconciledMark();
@@ -180,43 +182,10 @@ TfrmARPayments::TfrmARPayments(db::Database& db, QWidget* parent) : ui::ListWind
 
 void TfrmARPayments::showReconciledMark()
 {
-    const bool row = query().isActive() && query().currentRow() >= 0;
+    const bool row = hasRow();
     const bool reconciled =
         row && !query().isNull(QStringLiteral("Reconciled")) && query().asBool(QStringLiteral("Reconciled"));
     for (QAction* a : {mnuReconciled, popupReconciled_}) a->setChecked(reconciled);
-}
-
-QStringList TfrmARPayments::stateConditions() const
-{
-    return outstandingChecked() ? QStringList{Outstanding} : QStringList{};
-}
-
-void TfrmARPayments::printList()
-{
-    TfrmPreview::preview(std::make_unique<TrptARPayments>(query().database(), listStatement(), listParameters(),
-                                                          outstandingChecked(), TfrmBS1::quickReportA4()));
-}
-
-QString TfrmARPayments::unfilteredCondition() const
-{
-    return outstandingChecked() ? QStringLiteral("WHERE Reconciled <> 1 AND ") + LivePayments
-                                : QStringLiteral("WHERE ") + LivePayments;
-}
-
-std::unique_ptr<ui::RecordEditor> TfrmARPayments::createEditor()
-{
-    return std::make_unique<TfrmARPayment>(query().database());
-}
-
-std::unique_ptr<ui::PostingDialog> TfrmARPayments::createPostingDialog()
-{
-    return std::make_unique<TfrmARPaymentsPost>(query().database());
-}
-
-void TfrmARPayments::afterPosting()
-{
-    ledger::offerJournalPosting(query().database(), this);
-    rerunQuery();
 }
 
 void TfrmARPayments::Posting(qint64 paymentId)
@@ -238,7 +207,7 @@ void TfrmARPayments::checkDelete()
 void TfrmARPayments::mnuReconciledClick()
 {
     showReconciledMark();
-    if (!query().isActive() || query().currentRow() < 0) return;
+    if (!hasRow()) return;
     guarded([&] {
         const bool reconciled =
             !query().isNull(QStringLiteral("Reconciled")) && query().asBool(QStringLiteral("Reconciled"));
@@ -248,30 +217,11 @@ void TfrmARPayments::mnuReconciledClick()
     });
 }
 
-void TfrmARPayments::mnuCustomerClick()
-{
-    if (!query().isActive() || query().currentRow() < 0 || query().isNull(QStringLiteral("CustomerID"))) return;
-    guarded([&] {
-        if (!core::SecurityCheck(core::Session::current(), QStringLiteral("Customers"), QStringLiteral("Konsumen")))
-            return;
-        auto editor = std::make_unique<TfrmCustomer>(query().database());
-        if (editor->openRecord(query().value(QStringLiteral("CustomerID")))) editor.release()->show();
-    });
-}
+void TfrmARPayments::mnuCustomerClick() { core::openRowParty(*this, receivables::customerRow()); }
 
-void TfrmARPayments::mnuEMailClick()
-{
-    if (!query().isActive() || query().currentRow() < 0) return;
-    guarded([&] { core::sendMailTo(query().asString(QStringLiteral("Email"))); });
-}
+void TfrmARPayments::mnuEMailClick() { core::mailRowParty(*this); }
 
-void TfrmARPayments::mnuTelpClick()
-{
-    if (!query().isActive() || query().currentRow() < 0) return;
-    guarded([&] {
-        core::dialNumber(query().asString(QStringLiteral("CustomerName")), query().asString(QStringLiteral("Phone")));
-    });
-}
+void TfrmARPayments::mnuTelpClick() { core::callRowParty(*this, receivables::customerRow()); }
 
 // ---------------------------------------------------------------------------------------
 // Filter

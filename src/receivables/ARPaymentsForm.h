@@ -56,13 +56,7 @@ public slots:
     void mnuTelpClick();
 
 protected:
-    std::unique_ptr<ui::RecordEditor> createEditor() override;
-    std::unique_ptr<ui::PostingDialog> createPostingDialog() override;
-    void afterPosting() override;
     void checkDelete() override;
-    QStringList stateConditions() const override;
-    QString unfilteredCondition() const override;
-    void printList() override;
 
 private:
     void showReconciledMark();

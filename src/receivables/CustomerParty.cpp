@@ -1,8 +1,15 @@
 #include "receivables/CustomerParty.h"
 
 #include "core/LookUpsData.h"
+#include "receivables/CustomerForm.h"
 
 namespace receivables {
+
+core::RowParty customerRow()
+{
+    return {QStringLiteral("CustomerID"), QStringLiteral("CustomerName"), QStringLiteral("Customers"),
+            QStringLiteral("Konsumen"), ui::madeWith<TfrmCustomer>()};
+}
 
 core::PartyKind customerParty()
 {

@@ -129,7 +129,7 @@ TfrmCustomers::TfrmCustomers(db::Database& db, QWidget* parent) : ui::ListWindow
     for (QAction* a : {mnuARInvoices, mnuPayments}) a->setEnabled(false);
     mnuPayments->setEnabled(bool(receivables::paymentsView()));
     connect(mnuPayments, &QAction::triggered, this, [this] {
-        if (!query().isActive() || query().currentRow() < 0 || !receivables::paymentsView()) return;
+        if (!hasRow() || !receivables::paymentsView()) return;
         guarded([&] { receivables::paymentsView()(query().asInt(QStringLiteral("CustomerID"))); });
     });
     mnuEMail = ui::namedAction(this, "mnuEMail", QStringLiteral("E-Mail"));
@@ -178,81 +178,55 @@ void TfrmCustomers::mnuEMailClick()
 // ---------------------------------------------------------------------------------------
 // Filter
 
-TfrmCustomersFilter::TfrmCustomersFilter(QWidget* parent) : ui::FilterDialog(parent), suspended_(choices)
+namespace {
+
+enum CustomerChoice { Salesman, CustomerType, Currency, PriceList };
+
+ui::LookupChoice lookupChoice(const QString& caption, const char* combo, db::Query& (core::TdmLookUps::*rows)(),
+                              const char* key, const char* name)
 {
-    setObjectName(FilterName);
-    setWindowTitle(QStringLiteral("Filter Konsumen"));
-    cboCurrency = ui::named(new QComboBox(choices), "cboCurrency");
-    cboCustomerType = ui::named(new QComboBox(choices), "cboCustomerType");
-    cboSalesman = ui::named(new QComboBox(choices), "cboSalesman");
-    cboPriceList = ui::named(new QComboBox(choices), "cboPriceList");
-    radioSuspendedYes = suspended_.yes;
-    radioSuspendedNo = suspended_.no;
-    radioSuspendedAll = suspended_.all;
-    auto* form = new QFormLayout(choices);
-    form->setContentsMargins(0, 0, 0, 0);
-    form->addRow(QStringLiteral("Mata Uang:"), cboCurrency);
-    form->addRow(QStringLiteral("Tipe:"), cboCustomerType);
-    form->addRow(QStringLiteral("Admin:"), cboSalesman);
-    form->addRow(QStringLiteral("Daftar Harga:"), cboPriceList);
-    form->addRow(suspended_.group);
-    form->setRowVisible(cboSalesman, false);
-    ui::reportFailures(this, [&] { fillChoices(); });
-    resize(320, 220);
+    return {caption, combo, [rows]() -> db::Dataset& { return (core::dmLookUps().*rows)(); }, QString::fromLatin1(key),
+            QString::fromLatin1(name)};
 }
 
-int TfrmCustomersFilter::SalesmanID() const { return ui::chosenKey(cboSalesman); }
-int TfrmCustomersFilter::CustomerTypeID() const { return ui::chosenKey(cboCustomerType); }
-int TfrmCustomersFilter::CurrencyID() const { return ui::chosenKey(cboCurrency); }
-int TfrmCustomersFilter::PriceListID() const { return ui::chosenKey(cboPriceList); }
-void TfrmCustomersFilter::setSalesmanID(int id) { ui::chooseKey(cboSalesman, id); }
-void TfrmCustomersFilter::setCustomerTypeID(int id) { ui::chooseKey(cboCustomerType, id); }
-void TfrmCustomersFilter::setCurrencyID(int id) { ui::chooseKey(cboCurrency, id); }
-void TfrmCustomersFilter::setPriceListID(int id) { ui::chooseKey(cboPriceList, id); }
-
-// Masters added since the last use are offered; the choices stay.
-void TfrmCustomersFilter::fillChoices()
+ui::LookupFilter customerFilter()
 {
-    core::TdmLookUps& lookups = core::dmLookUps();
-    const struct {
-        QComboBox* box;
-        db::Query& rows;
-        const char* key;
-        const char* name;
-    } lists[] = {
-        {cboSalesman, lookups.tblSalesman(), "SalesmanID", "FullName"},
-        {cboCustomerType, lookups.tblCusType(), "CustomerTypeID", "TypeName"},
-        {cboCurrency, lookups.tblCurrency(), "CurrencyID", "CurrencyName"},
-        {cboPriceList, lookups.tblPriceLst(), "PriceListID", "PriceListName"},
+    ui::LookupFilter f;
+    f.objectName = FilterName;
+    f.title = QStringLiteral("Filter Konsumen");
+    f.choices = {
+        lookupChoice(QStringLiteral("Admin:"), "cboSalesman", &core::TdmLookUps::tblSalesman, "SalesmanID", "FullName"),
+        lookupChoice(QStringLiteral("Tipe:"), "cboCustomerType", &core::TdmLookUps::tblCusType, "CustomerTypeID",
+                     "TypeName"),
+        lookupChoice(QStringLiteral("Mata Uang:"), "cboCurrency", &core::TdmLookUps::tblCurrency, "CurrencyID",
+                     "CurrencyName"),
+        lookupChoice(QStringLiteral("Daftar Harga:"), "cboPriceList", &core::TdmLookUps::tblPriceLst, "PriceListID",
+                     "PriceListName"),
     };
-    for (const auto& l : lists)
-        ui::refillKeepingChoice(l.box, l.rows, QString::fromLatin1(l.key), QString::fromLatin1(l.name));
+    f.choices[Salesman].shown = false;  // hidden as delivered
+    f.formOrder = {Currency, CustomerType, Salesman, PriceList};
+    f.size = QSize(320, 220);
+    return f;
 }
 
-void TfrmCustomersFilter::showEvent(QShowEvent* event)
-{
-    ui::reportFailures(this, [&] { fillChoices(); });
-    ui::FilterDialog::showEvent(event);
-}
+}  // namespace
 
-ui::FilterConditions TfrmCustomersFilter::conditions() const
-{
-    ui::FilterConditions c;
-    const struct {
-        int id;
-        const char* column;
-    } chosen[] = {{SalesmanID(), "SalesmanID"},
-                  {CustomerTypeID(), "CustomerTypeID"},
-                  {CurrencyID(), "CurrencyID"},
-                  {PriceListID(), "PriceListID"}};
-    for (const auto& ch : chosen) {
-        if (ch.id == 0) continue;
-        const QString column = QString::fromLatin1(ch.column);
-        c.add("(" + column + " = :f" + column + ")", {{"f" + column, ch.id}});
-    }
-    suspended_.addTo(c);
-    return c;
-}
+TfrmCustomersFilter::TfrmCustomersFilter(QWidget* parent)
+    : ui::LookupFilterDialog(customerFilter(), parent),
+      cboSalesman(box(Salesman)),
+      cboCustomerType(box(CustomerType)),
+      cboCurrency(box(Currency)),
+      cboPriceList(box(PriceList))
+{}
+
+int TfrmCustomersFilter::SalesmanID() const { return chosen(Salesman); }
+int TfrmCustomersFilter::CustomerTypeID() const { return chosen(CustomerType); }
+int TfrmCustomersFilter::CurrencyID() const { return chosen(Currency); }
+int TfrmCustomersFilter::PriceListID() const { return chosen(PriceList); }
+void TfrmCustomersFilter::setSalesmanID(int id) { choose(Salesman, id); }
+void TfrmCustomersFilter::setCustomerTypeID(int id) { choose(CustomerType, id); }
+void TfrmCustomersFilter::setCurrencyID(int id) { choose(Currency, id); }
+void TfrmCustomersFilter::setPriceListID(int id) { choose(PriceList, id); }
 
 // ---------------------------------------------------------------------------------------
 // Find
@@ -261,21 +235,17 @@ namespace {
 
 ui::CodeNameFind customerFind()
 {
-    ui::CodeNameFind f;
-    f.objectName = FindName;
-    f.title = QStringLiteral("Cari Konsumen");
-    f.codeCaption = QStringLiteral("No. Konsumen");
-    f.nameCaption = QStringLiteral("Nama");
-    f.codeEdit = QStringLiteral("editCustomerNo");
-    f.nameCombo = QStringLiteral("cboCustomer");
-    f.keyField = QStringLiteral("CustomerID");
-    f.codeField = QStringLiteral("CustomerNo");
-    f.nameField = QStringLiteral("CustomerName");
-    f.rows = []() -> db::Dataset& { return core::dmLookUps().tblCustomer(); };
-    f.unknownCode = [](const QString& number) {
-        return QStringLiteral("No. Konsumen '") + number + QStringLiteral("'") + QStringLiteral(" tidak ditemukan");
-    };
-    return f;
+    return {.objectName = FindName,
+            .title = QStringLiteral("Cari Konsumen"),
+            .codeCaption = QStringLiteral("No. Konsumen"),
+            .nameCaption = QStringLiteral("Nama"),
+            .codeEdit = QStringLiteral("editCustomerNo"),
+            .nameCombo = QStringLiteral("cboCustomer"),
+            .keyField = QStringLiteral("CustomerID"),
+            .codeField = QStringLiteral("CustomerNo"),
+            .nameField = QStringLiteral("CustomerName"),
+            .rows = []() -> db::Dataset& { return core::dmLookUps().tblCustomer(); },
+            .unknownCode = {}};
 }
 
 }  // namespace

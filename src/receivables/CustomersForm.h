@@ -60,7 +60,7 @@ protected:
     void printList() override;
 };
 
-class TfrmCustomersFilter : public ui::FilterDialog {
+class TfrmCustomersFilter : public ui::LookupFilterDialog {
     Q_OBJECT
 public:
     explicit TfrmCustomersFilter(QWidget* parent = nullptr);
@@ -79,18 +79,6 @@ public:
     QComboBox* cboCustomerType;
     QComboBox* cboCurrency;
     QComboBox* cboPriceList;
-    QRadioButton* radioSuspendedYes;
-    QRadioButton* radioSuspendedNo;
-    QRadioButton* radioSuspendedAll;
-
-protected:
-    ui::FilterConditions conditions() const override;
-    void showEvent(QShowEvent* event) override;
-
-private:
-    void fillChoices();
-
-    ui::SuspendedChoice suspended_;
 };
 
 class TfrmCustomersFind : public ui::CodeNameFindDialog {

@@ -13,15 +13,20 @@ namespace sales {
 
 const core::NamedMaster& carriersMaster()
 {
-    static const core::NamedMaster m{QStringLiteral("frmCarriers"),
-                                     QStringLiteral("Kurir"),
-                                     QStringLiteral("Carrier"),
-                                     QStringLiteral("CarrierID"),
-                                     QStringLiteral("CarrierName"),
-                                     QStringLiteral("tblCarrier"),
-                                     QStringLiteral("Carriers"),
-                                     QString(),
-                                     true};
+    static const core::NamedMaster m = [] {
+        core::NamedMaster n{QStringLiteral("frmCarriers"),
+                            QStringLiteral("Kurir"),
+                            QStringLiteral("Carrier"),
+                            QStringLiteral("CarrierID"),
+                            QStringLiteral("CarrierName"),
+                            QStringLiteral("tblCarrier"),
+                            QStringLiteral("Carriers"),
+                            QString(),
+                            true};
+        n.editor = ui::madeWith<TfrmCarrier>();
+        n.report = core::masterReport<TrptCarriers>();
+        return n;
+    }();
     return m;
 }
 
@@ -54,16 +59,6 @@ core::NamedMasterTexts carrierTexts()
 TfrmCarriers::TfrmCarriers(db::Database& db, QWidget* parent)
     : core::NamedMasterList(db, sales::carriersMaster(), parent)
 {}
-
-std::unique_ptr<ui::RecordEditor> TfrmCarriers::createEditor()
-{
-    return std::make_unique<TfrmCarrier>(query().database());
-}
-
-void TfrmCarriers::printList()
-{
-    TfrmPreview::preview(std::make_unique<TrptCarriers>(query().database(), TfrmBS1::quickReportA4()));
-}
 
 TfrmCarrier::TfrmCarrier(db::Database& db) : core::NamedMasterEditor(db, carrierTexts())
 {

@@ -18,10 +18,6 @@ class TfrmCarriers : public core::NamedMasterList {
     Q_OBJECT
 public:
     explicit TfrmCarriers(db::Database& db, QWidget* parent = nullptr);
-
-protected:
-    std::unique_ptr<ui::RecordEditor> createEditor() override;
-    void printList() override;
 };
 
 class TfrmCarrier : public core::NamedMasterEditor {

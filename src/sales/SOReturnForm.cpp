@@ -60,11 +60,9 @@ TfrmSOReturn::TfrmSOReturn(db::Database& db, QWidget* parent) : sales::SalesDocu
     setWindowTitle(QStringLiteral("Retur Baru"));
     buildHeader();
     buildLines();
-    header().addListener(this);
+    followHeader([this] { showState(); });
     widenToLines();
 }
-
-TfrmSOReturn::~TfrmSOReturn() { header().removeListener(this); }
 
 void TfrmSOReturn::buildHeader()
 {

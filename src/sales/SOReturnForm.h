@@ -34,14 +34,13 @@ class DateEdit;
 class MasterNumberBox;
 }  // namespace ui
 
-class TfrmSOReturn : public sales::SalesDocumentEditor, private db::DatasetListener {
+class TfrmSOReturn : public sales::SalesDocumentEditor {
     Q_OBJECT
 public:
     static constexpr const char* InstanceName = "frmSOReturn";
     enum LineColumn { QtyColumn, ItemNoColumn, DescriptionColumn, PriceColumn, SubtotalColumn };
 
     explicit TfrmSOReturn(db::Database& db, QWidget* parent = nullptr);
-    ~TfrmSOReturn() override;
 
     // Opens the shipment pick dialog under the shipment box.
     void btnShipmentClick();
@@ -75,11 +74,6 @@ private:
     void shipmentChanged(db::Dataset& header);
     void showState();
     sales::SalesFigures figures() const;
-
-    void datasetReset(db::Dataset&) override { showState(); }
-    void currentChanged(db::Dataset&) override { showState(); }
-    void recordChanged(db::Dataset&, const db::Field*) override { showState(); }
-    void stateChanged(db::Dataset&) override { showState(); }
 
     QComboBox* cboShipto_;  // the customer's delivery address, kept but not shown
     QLabel* invoiceCaption_ = nullptr;

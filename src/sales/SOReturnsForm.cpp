@@ -9,6 +9,8 @@
 
 #include "core/BS1Form.h"
 #include "core/ContactActions.h"
+#include "core/ListPrint.h"
+#include "core/ListRowParty.h"
 #include "core/Session.h"
 #include "ledger/VoucherPrintColumns.h"
 #include "platform/report/PreviewForm.h"
@@ -52,7 +54,11 @@ ui::ListSettings returnList()
     s.hasPrint = true;
     s.hasPosting = true;
     s.hasOutstanding = true;
+    s.outstandingView = {Outstanding, s.defaultCondition + QStringLiteral(" AND ") + Outstanding};
     s.deleteMode = ui::DeleteMode::Soft;
+    s.editor = ui::madeWith<TfrmSOReturn>();
+    s.postingDialog = ui::madeWith<TfrmSOReturnsPost>();
+    s.print = core::listReport<TrptSOReturns, core::ListReportTitle::Outstanding>();
     return s;
 }
 
@@ -126,15 +132,8 @@ TfrmSOReturns::TfrmSOReturns(db::Database& db, QWidget* parent) : ui::ListWindow
     openList();
 }
 
-bool TfrmSOReturns::hasRow() const { return query().isActive() && query().currentRow() >= 0; }
-
 // A row without a shipment counts as no return: Edit then makes a new one, Delete does nothing.
 bool TfrmSOReturns::isCurrentReturn() const { return hasRow() && !query().isNull(QStringLiteral("ShipmentID")); }
-
-std::unique_ptr<ui::RecordEditor> TfrmSOReturns::createEditor()
-{
-    return std::make_unique<TfrmSOReturn>(query().database());
-}
 
 QVariantList TfrmSOReturns::editorKey() const
 {
@@ -162,33 +161,6 @@ void TfrmSOReturns::checkDelete()
                              grid());
 }
 
-QStringList TfrmSOReturns::stateConditions() const
-{
-    return outstandingChecked() ? QStringList{Outstanding} : QStringList{};
-}
-
-QString TfrmSOReturns::unfilteredCondition() const
-{
-    return outstandingChecked() ? QStringLiteral("WHERE ") + LiveReturns + QStringLiteral(" AND ") + Outstanding
-                                : QStringLiteral("WHERE ") + LiveReturns;
-}
-
-void TfrmSOReturns::printList()
-{
-    std::unique_ptr<report::Report> report;
-    {
-        ui::WaitCursor wait;
-        report = std::make_unique<TrptSOReturns>(query().database(), listStatement(), listParameters(),
-                                                 outstandingChecked(), TfrmBS1::quickReportA4());
-    }
-    TfrmPreview::preview(std::move(report));
-}
-
-std::unique_ptr<ui::PostingDialog> TfrmSOReturns::createPostingDialog()
-{
-    return std::make_unique<TfrmSOReturnsPost>(query().database());
-}
-
 void TfrmSOReturns::mnuCustomerClick()
 {
     if (!hasRow() || query().isNull(QStringLiteral("CustomerID"))) return;
@@ -206,11 +178,7 @@ void TfrmSOReturns::mnuPrintReturnClick()
     });
 }
 
-void TfrmSOReturns::mnuEMailClick()
-{
-    if (!hasRow()) return;
-    guarded([&] { core::sendMailTo(query().asString(QStringLiteral("Email"))); });
-}
+void TfrmSOReturns::mnuEMailClick() { core::mailRowParty(*this); }
 
 // ---------------------------------------------------------------------------------------
 // Filter

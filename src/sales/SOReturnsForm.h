@@ -37,17 +37,11 @@ public slots:
     void mnuEMailClick();
 
 protected:
-    std::unique_ptr<ui::RecordEditor> createEditor() override;
     QVariantList editorKey() const override;
     bool confirmDelete() override;
     void checkDelete() override;
-    void printList() override;
-    std::unique_ptr<ui::PostingDialog> createPostingDialog() override;
-    QStringList stateConditions() const override;
-    QString unfilteredCondition() const override;
 
 private:
-    bool hasRow() const;
     bool isCurrentReturn() const;
 };
 

@@ -71,11 +71,9 @@ TfrmSalesOrder::TfrmSalesOrder(db::Database& db, QWidget* parent)
     setWindowTitle(QStringLiteral("Order Penjualan"));
     buildHeader();
     buildLines();
-    header().addListener(this);
+    followHeader([this] { showState(); });
     widenToLines();
 }
-
-TfrmSalesOrder::~TfrmSalesOrder() { header().removeListener(this); }
 
 void TfrmSalesOrder::buildHeader()
 {

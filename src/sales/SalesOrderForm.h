@@ -39,7 +39,7 @@ namespace sales {
 void registerSalesOrderWindows();
 }
 
-class TfrmSalesOrder : public sales::SalesDocumentEditor, private db::DatasetListener {
+class TfrmSalesOrder : public sales::SalesDocumentEditor {
     Q_OBJECT
 public:
     static constexpr const char* InstanceName = "frmSalesOrder";
@@ -57,7 +57,6 @@ public:
     };
 
     explicit TfrmSalesOrder(db::Database& db, QWidget* parent = nullptr);
-    ~TfrmSalesOrder() override;
 
     // The taxes of the stored buckets in the taxes line; nothing stored changes.
     void GetBillToData();
@@ -115,11 +114,6 @@ private:
     // Sets the line's `Completed` (toggles it without a value).
     void setCompleted(std::optional<bool> completed);
     void showState();
-
-    void datasetReset(db::Dataset&) override { showState(); }
-    void currentChanged(db::Dataset&) override { showState(); }
-    void recordChanged(db::Dataset&, const db::Field*) override { showState(); }
-    void stateChanged(db::Dataset&) override { showState(); }
 
     bool hasPostedShipment_ = false;  // read once per order opened
     bool copy_ = false;               // opened as a copy: so captioned until saved

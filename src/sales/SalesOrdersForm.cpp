@@ -10,6 +10,8 @@
 
 #include "core/BS1Form.h"
 #include "core/ContactActions.h"
+#include "core/ListPrint.h"
+#include "core/ListRegistration.h"
 #include "core/LookUpsData.h"
 #include "core/Session.h"
 #include "core/SharedRoutines.h"
@@ -56,7 +58,13 @@ ui::ListSettings orderList()
     s.workSheetsEntry = QStringLiteral("&Quotes");
     s.workSheetsMark = QStringLiteral("Quotes");
     s.workSheetsKey = Qt::Key_Q;
+    s.outstandingView = ui::ListView::ofValue(QStringLiteral("O.OrderStatus"), 2, QStringLiteral("OrderStatus"));
+    s.workSheetsView = ui::ListView::ofValue(QStringLiteral("O.OrderStatus"), 1, QStringLiteral("OrderStatus"));
     s.deleteMode = ui::DeleteMode::Outright;
+    s.deleteQuestion = QStringLiteral("Hapus order %1 dan detailnya?");
+    s.deleteNumberField = QStringLiteral("OrderNo");
+    s.editor = ui::madeWith<TfrmSalesOrder>();
+    s.print = core::listReport<TrptSalesOrders, core::ListReportTitle::Views>();
     return s;
 }
 
@@ -93,13 +101,8 @@ namespace sales {
 
 void registerSalesOrderListWindows()
 {
-    auto& registry = ui::WindowRegistry::instance();
-    registry.registerFactory(ListName, core::companyWindow<TfrmSalesOrders>());
-    // The dialogs keep their last choices for as long as the program runs.
-    registry.registerFactory(
-        FilterName, [] { return new TfrmSalesOrdersFilter; }, ui::Lifetime::Program);
-    registry.registerFactory(
-        FindName, [] { return new TfrmSalesOrdersFind; }, ui::Lifetime::Program);
+    core::registerListWindows<TfrmSalesOrders, TfrmSalesOrdersFilter, TfrmSalesOrdersFind>(ListName, FilterName,
+                                                                                           FindName);
 }
 
 QString orderStatusName(int status)
@@ -196,49 +199,12 @@ TfrmSalesOrders::TfrmSalesOrders(db::Database& db, QWidget* parent) : ui::ListWi
     for (QAction* a : {mnuPrintQuote, mnuPrintPickingSlip, mnuPhone, mnuEMail, mnuCustomer, mnuPopupShipments})
         popupGrid->addAction(a);
     connect(popupGrid, &QMenu::aboutToShow, this, &TfrmSalesOrders::showRowCommands);
-    auto* btnCopy = ui::commandButton(panelButtons, "btnCopy", QStringLiteral("Copy"), mnuCopy);
-    btnCopy->setVisible(false);
-    static_cast<QBoxLayout*>(panelButtons->layout())->insertWidget(5, btnCopy);
+    addCommandButton("btnCopy", QStringLiteral("Copy"), mnuCopy)->setVisible(false);
 
     openList();
 }
 
-std::unique_ptr<ui::RecordEditor> TfrmSalesOrders::createEditor()
-{
-    return std::make_unique<TfrmSalesOrder>(query().database());
-}
-
-QStringList TfrmSalesOrders::stateConditions() const
-{
-    return core::OrderViewConditions(QStringLiteral("O.OrderStatus"), outstandingChecked(), quotesChecked());
-}
-
-QString TfrmSalesOrders::unfilteredCondition() const
-{
-    return core::OrderViewLine(QStringLiteral("OrderStatus"), outstandingChecked(), quotesChecked());
-}
-
-bool TfrmSalesOrders::confirmDelete()
-{
-    return ui::confirmDeletion(QStringLiteral("Hapus order ") + query().asString(QStringLiteral("OrderNo")) +
-                                   QStringLiteral(" dan detailnya?"),
-                               this);
-}
-
 void TfrmSalesOrders::deleteRow() { sales::deleteSalesOrder(query().database(), currentKey().toLongLong()); }
-
-QString TfrmSalesOrders::reportTitle() const
-{
-    if (outstandingChecked()) return QStringLiteral("Order Penjualan (Outstanding)");
-    if (quotesChecked()) return QStringLiteral("Order Penjualan (Quotes)");
-    return QStringLiteral("Order Penjualan");
-}
-
-void TfrmSalesOrders::printList()
-{
-    TfrmPreview::preview(std::make_unique<TrptSalesOrders>(query().database(), listStatement(), listParameters(),
-                                                           reportTitle(), TfrmBS1::quickReportA4()));
-}
 
 void TfrmSalesOrders::mnuCopyClick()
 {
@@ -251,8 +217,6 @@ void TfrmSalesOrders::mnuCopyClick()
         editor.release()->show();  // frees itself when closed
     });
 }
-
-bool TfrmSalesOrders::hasRow() const { return query().isActive() && query().currentRow() >= 0; }
 
 void TfrmSalesOrders::showRowCommands()
 {
@@ -277,19 +241,9 @@ void TfrmSalesOrders::mnuShipmentsClick()
     sales::openShipmentsForOrder(query().asInt(QStringLiteral("OrderID")));
 }
 
-void TfrmSalesOrders::mnuPhoneClick()
-{
-    if (!hasRow()) return;
-    guarded([&] {
-        core::dialNumber(query().asString(QStringLiteral("CustomerName")), query().asString(QStringLiteral("Phone")));
-    });
-}
+void TfrmSalesOrders::mnuPhoneClick() { core::callRowParty(*this, receivables::customerRow()); }
 
-void TfrmSalesOrders::mnuEMailClick()
-{
-    if (!hasRow()) return;
-    guarded([&] { core::sendMailTo(query().asString(QStringLiteral("Email"))); });
-}
+void TfrmSalesOrders::mnuEMailClick() { core::mailRowParty(*this); }
 
 void TfrmSalesOrders::mnuPrintQuoteClick()
 {

@@ -32,9 +32,6 @@ class TfrmSalesOrders : public ui::ListWindow {
     Q_OBJECT
 public:
     explicit TfrmSalesOrders(db::Database& db, QWidget* parent = nullptr);
-
-    // The printed list's title for the marks as they stand.
-    QString reportTitle() const;
     bool quotesChecked() const { return workSheetsChecked(); }
 
     QAction* mnuCopy;
@@ -61,15 +58,9 @@ public slots:
     void mnuEMailClick();
 
 protected:
-    std::unique_ptr<ui::RecordEditor> createEditor() override;
-    bool confirmDelete() override;
     void deleteRow() override;
-    void printList() override;
-    QStringList stateConditions() const override;
-    QString unfilteredCondition() const override;
 
 private:
-    bool hasRow() const;
     void showRowCommands();
     void printPickingSlips(qint64 orderId);
 };

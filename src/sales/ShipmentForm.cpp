@@ -76,11 +76,9 @@ TfrmShipment::TfrmShipment(db::Database& db, QWidget* parent)
     core::dmLookUps().tblSalesman();
     buildHeader();
     buildLines();
-    header().addListener(this);
+    followHeader([this] { showState(); });
     widenToLines();
 }
-
-TfrmShipment::~TfrmShipment() { header().removeListener(this); }
 
 void TfrmShipment::buildHeader()
 {

@@ -72,7 +72,7 @@ void registerShipmentWindows();
 
 }  // namespace sales
 
-class TfrmShipment : public sales::SalesDocumentEditor, private db::DatasetListener {
+class TfrmShipment : public sales::SalesDocumentEditor {
     Q_OBJECT
 public:
     static constexpr const char* InstanceName = "frmShipment";
@@ -87,7 +87,6 @@ public:
     };
 
     explicit TfrmShipment(db::Database& db, QWidget* parent = nullptr);
-    ~TfrmShipment() override;
 
     // The taxes worked out from the lines, shown in the taxes line; nothing stored changes.
     void GetBillToData();
@@ -138,11 +137,6 @@ private:
     // customer, delivery address and lines still to ship.
     void orderChanging(const QVariant& orderId);
     void orderChanged();
-
-    void datasetReset(db::Dataset&) override { showState(); }
-    void currentChanged(db::Dataset&) override { showState(); }
-    void recordChanged(db::Dataset&, const db::Field*) override { showState(); }
-    void stateChanged(db::Dataset&) override { showState(); }
 
     bool qrySOrderInserted_ = false;  // a new shipment was stored by this window
     bool keepOpen_ = false;           // the steps after the save failed: the window stays

@@ -11,6 +11,8 @@
 
 #include "core/BS1Form.h"
 #include "core/ContactActions.h"
+#include "core/ListPrint.h"
+#include "core/ListRowParty.h"
 #include "core/LookUpsData.h"
 #include "core/Security.h"
 #include "core/Session.h"
@@ -24,6 +26,7 @@
 #include "platform/ui/WindowParts.h"
 #include "platform/ui/WindowRegistry.h"
 #include "receivables/CustomerForm.h"
+#include "receivables/CustomerParty.h"
 #include "sales/CarriersForm.h"
 #include "sales/OrderLines.h"
 #include "sales/SalesOrderSearchForm.h"
@@ -64,11 +67,15 @@ ui::ListSettings shipmentList()
     s.filterDialog = FilterName;
     s.hasPrint = true;
     s.hasOutstanding = true;
+    s.outstandingView = {QStringLiteral("(S.InvoiceNo IS NULL)"),
+                         QStringLiteral("WHERE InvoiceNo is null AND ") + LiveShipments};
     s.deleteMode = ui::DeleteMode::Soft;
+    s.deleteQuestion = QStringLiteral("Hapus pengiriman order '%1'?");
+    s.deleteNumberField = QStringLiteral("OrderNo");
+    s.editor = ui::madeWith<TfrmShipment>();
+    s.print = core::listReport<TrptShipments, core::ListReportTitle::Outstanding>();
     return s;
 }
-
-const QString Outstanding = QStringLiteral("(S.InvoiceNo IS NULL)");
 
 }  // namespace
 
@@ -188,8 +195,6 @@ TfrmShipments::TfrmShipments(db::Database& db, QWidget* parent) : ui::ListWindow
     enableRowEntries();
 }
 
-bool TfrmShipments::hasRow() const { return query().isActive() && query().currentRow() >= 0; }
-
 // Not posted, not batch-printed (that print's dialog makes its invoices) and not made at the
 // save already; disabled otherwise, so the entry never does nothing unsaid.
 bool TfrmShipments::canCreateInvoice() const
@@ -215,36 +220,7 @@ void TfrmShipments::enableRowEntries()
     mnuEMail->setEnabled(row && !query().asString(QStringLiteral("Email")).isEmpty());
 }
 
-QStringList TfrmShipments::stateConditions() const
-{
-    return outstandingChecked() ? QStringList{Outstanding} : QStringList{};
-}
-
-QString TfrmShipments::unfilteredCondition() const
-{
-    return outstandingChecked() ? QStringLiteral("WHERE InvoiceNo is null AND ") + LiveShipments
-                                : QStringLiteral("WHERE ") + LiveShipments;
-}
-
-std::unique_ptr<ui::RecordEditor> TfrmShipments::createEditor()
-{
-    return std::make_unique<TfrmShipment>(query().database());
-}
-
-bool TfrmShipments::confirmDelete()
-{
-    return ui::confirmDeletion(
-        QStringLiteral("Hapus pengiriman order '") + query().asString(QStringLiteral("OrderNo")) + QStringLiteral("'?"),
-        this);
-}
-
 void TfrmShipments::deleteRow() { sales::deleteShipment(query().database(), currentKey().toLongLong()); }
-
-void TfrmShipments::printList()
-{
-    TfrmPreview::preview(std::make_unique<TrptShipments>(query().database(), listStatement(), listParameters(),
-                                                         outstandingChecked(), TfrmBS1::quickReportA4()));
-}
 
 std::unique_ptr<ui::PostingDialog> TfrmShipments::createPostingDialog()
 {
@@ -300,19 +276,9 @@ void TfrmShipments::mnuCustomerClick()
     });
 }
 
-void TfrmShipments::mnuPhoneClick()
-{
-    if (!hasRow()) return;
-    guarded([&] {
-        core::dialNumber(query().asString(QStringLiteral("CustomerName")), query().asString(QStringLiteral("Phone")));
-    });
-}
+void TfrmShipments::mnuPhoneClick() { core::callRowParty(*this, receivables::customerRow()); }
 
-void TfrmShipments::mnuEMailClick()
-{
-    if (!hasRow()) return;
-    guarded([&] { core::sendMailTo(query().asString(QStringLiteral("Email"))); });
-}
+void TfrmShipments::mnuEMailClick() { core::mailRowParty(*this); }
 
 // ---------------------------------------------------------------------------------------
 // Filter

@@ -72,17 +72,11 @@ public slots:
     void mnuEMailClick();
 
 protected:
-    std::unique_ptr<ui::RecordEditor> createEditor() override;
-    bool confirmDelete() override;
     // Marks the shipment deleted and gives its sales order back what it held.
     void deleteRow() override;
-    void printList() override;
     std::unique_ptr<ui::PostingDialog> createPostingDialog() override;
-    QStringList stateConditions() const override;
-    QString unfilteredCondition() const override;
 
 private:
-    bool hasRow() const;
     bool canCreateInvoice() const;
 };
 

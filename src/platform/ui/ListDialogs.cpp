@@ -203,6 +203,63 @@ void SuspendedChoice::addTo(FilterConditions& conditions, const QString& alias) 
 
 // ---------------------------------------------------------------------------------------
 
+LookupFilterDialog::LookupFilterDialog(LookupFilter setup, QWidget* parent)
+    : FilterDialog(parent), setup_(std::move(setup)), suspended_(choices)
+{
+    setObjectName(setup_.objectName);
+    setWindowTitle(setup_.title);
+    for (const LookupChoice& c : setup_.choices) boxes_.push_back(named(new QComboBox(choices), c.comboName));
+    radioSuspendedYes = suspended_.yes;
+    radioSuspendedNo = suspended_.no;
+    radioSuspendedAll = suspended_.all;
+    std::vector<int> order = setup_.formOrder;
+    for (int i = 0; order.empty() && i < int(boxes_.size()); ++i) order.push_back(i);
+    auto* form = new QFormLayout(choices);
+    form->setContentsMargins(0, 0, 0, 0);
+    for (int i : order) {
+        form->addRow(setup_.choices.at(size_t(i)).caption, box(i));
+        if (!setup_.choices.at(size_t(i)).shown) form->setRowVisible(box(i), false);
+    }
+    form->addRow(suspended_.group);
+    reportFailures(this, [&] { fill(); });
+    if (!setup_.size.isEmpty()) resize(setup_.size);
+}
+
+int LookupFilterDialog::chosen(int i) const { return chosenKey(box(i)); }
+
+void LookupFilterDialog::choose(int i, int id) { chooseKey(box(i), id); }
+
+void LookupFilterDialog::fill()
+{
+    for (size_t i = 0; i < boxes_.size(); ++i) {
+        const LookupChoice& c = setup_.choices[i];
+        refillKeepingChoice(boxes_[i], c.rows(), c.keyField, c.nameField);
+    }
+}
+
+void LookupFilterDialog::showEvent(QShowEvent* event)
+{
+    // Rows added since the last use are offered; the choices stay.
+    reportFailures(this, [&] { fill(); });
+    FilterDialog::showEvent(event);
+}
+
+FilterConditions LookupFilterDialog::conditions() const
+{
+    FilterConditions c;
+    for (size_t i = 0; i < boxes_.size(); ++i) {
+        const int id = chosenKey(boxes_[i]);
+        if (id == 0) continue;
+        const QString& key = setup_.choices[i].keyField;
+        c.add(QStringLiteral("(") + key + QStringLiteral(" = :f") + key + QStringLiteral(")"),
+              {{QStringLiteral("f") + key, id}});
+    }
+    suspended_.addTo(c);
+    return c;
+}
+
+// ---------------------------------------------------------------------------------------
+
 FindDialog::FindDialog(QWidget* parent) : ListDialog(parent)
 {
     btnOK->setText(QStringLiteral("Cari"));
@@ -226,6 +283,27 @@ void FindDialog::hideEvent(QHideEvent* event)
 {
     resetInputs();
     ListDialog::hideEvent(event);
+}
+
+// ---------------------------------------------------------------------------------------
+
+NumberFindDialog::NumberFindDialog(NumberFind setup, QWidget* parent) : FindDialog(parent), setup_(std::move(setup))
+{
+    setObjectName(setup_.objectName);
+    setWindowTitle(setup_.title);
+    numberEdit_ = named(new QLineEdit(choices), setup_.numberEdit);
+    numberEdit_->setMaxLength(setup_.maxLength);
+    auto* form = new QFormLayout(choices);
+    form->setContentsMargins(0, 0, 0, 0);
+    form->addRow(setup_.caption, numberEdit_);
+    if (!setup_.size.isEmpty()) resize(setup_.size);
+}
+
+void NumberFindDialog::find()
+{
+    const QString number = numberEdit_->text();
+    if (number.isEmpty()) return;
+    locate(setup_.field, {number}, numberEdit_, setup_.missMessage.arg(number));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -282,7 +360,9 @@ void CodeNameFindDialog::codeExit()
     chooseByCode(code);
     if (name_->currentIndex() < 0) {
         code_->selectAll();
-        refuseAt(code_, setup_.unknownCode(code));
+        refuseAt(code_, setup_.unknownCode
+                            ? setup_.unknownCode(code)
+                            : setup_.codeCaption + QStringLiteral(" '") + code + QStringLiteral("' tidak ditemukan"));
     }
 }
 

@@ -97,6 +97,52 @@ struct SuspendedChoice {
     QRadioButton* all;
 };
 
+// The filter dialog of a master list (vendors, customers, items): a box of each lookup chosen
+// from, and the " Ditangguhkan " choice. A chosen row gives "(<keyField> = :f<keyField>)"; the
+// boxes are refilled whenever the dialog shows, the choices kept.
+struct LookupChoice {
+    QString caption;                     // "Mata Uang:"
+    const char* comboName;               // "cboCurrency"
+    std::function<db::Dataset&()> rows;  // core::dmLookUps().tblCurrency(), …
+    QString keyField, nameField;         // "CurrencyID", "CurrencyName"
+    bool shown = true;
+};
+
+struct LookupFilter {
+    QString objectName, title;
+    // In the order of the conditions; `formOrder` lists them as the form shows them (empty =
+    // the same order).
+    std::vector<LookupChoice> choices;
+    std::vector<int> formOrder{};
+    QSize size{};
+};
+
+class LookupFilterDialog : public FilterDialog {
+    Q_OBJECT
+public:
+    explicit LookupFilterDialog(LookupFilter setup, QWidget* parent = nullptr);
+
+    // The row chosen in box `i` (0 when none); writing chooses it.
+    int chosen(int i) const;
+    void choose(int i, int id);
+    QComboBox* box(int i) const { return boxes_.at(size_t(i)); }
+
+    QRadioButton* radioSuspendedYes;
+    QRadioButton* radioSuspendedNo;
+    QRadioButton* radioSuspendedAll;
+
+protected:
+    FilterConditions conditions() const override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void fill();
+
+    LookupFilter setup_;
+    SuspendedChoice suspended_;
+    std::vector<QComboBox*> boxes_;
+};
+
 class FindDialog : public ListDialog {
     Q_OBJECT
 public:
@@ -115,6 +161,32 @@ protected:
     void hideEvent(QHideEvent* event) override;
 };
 
+// The find dialog of a document list that finds by one number, matched exactly: a caption and
+// its box. An empty box finds nothing and leaves the dialog open.
+struct NumberFind {
+    QString objectName, title;
+    QString caption;         // "No. Order:"
+    const char* numberEdit;  // the box's object name
+    int maxLength = 10;
+    QString field;        // "MfgOrderNo"
+    QString missMessage;  // the refusal, %1 the number typed
+    QSize size{};         // the dialog's size; empty = as its layout makes it
+};
+
+class NumberFindDialog : public FindDialog {
+    Q_OBJECT
+public:
+    explicit NumberFindDialog(NumberFind setup, QWidget* parent = nullptr);
+
+protected:
+    void find() override;
+
+    QLineEdit* numberEdit_;
+
+private:
+    NumberFind setup_;
+};
+
 // The find dialog of the master lists (accounts, items, …): a code box and a combo of the
 // names over a lookup dataset. Typing a code shows its record in the combo at once; choosing a
 // name writes its code; Delete in the combo empties both. Leaving the code box with an unknown
@@ -127,7 +199,8 @@ struct CodeNameFind {
     bool codeIgnoresCase = false;  // a typed code matches whatever its case
     QString keyField, codeField, nameField;
     std::function<db::Dataset&()> rows;                  // the records offered (read when shown)
-    std::function<QString(const QString&)> unknownCode;  // the message for a code not found
+    // The message for a code not found; empty = "<codeCaption> '<code>' tidak ditemukan".
+    std::function<QString(const QString&)> unknownCode;
 };
 
 class CodeNameFindDialog : public FindDialog {

@@ -38,6 +38,12 @@ FilterConditions& FilterConditions::add(const QString& condition, const QVariant
     return *this;
 }
 
+ListView ListView::ofValue(const QString& column, int value, const QString& lineColumn)
+{
+    return {QStringLiteral("(%1 = %2)").arg(column).arg(value),
+            QStringLiteral("WHERE %1 = %2").arg(lineColumn.isEmpty() ? column : lineColumn).arg(value)};
+}
+
 // ---------------------------------------------------------------------------------------
 
 ListWindow::ListWindow(db::Database& db, ListSettings settings, QWidget* parent)
@@ -334,6 +340,29 @@ QString ListWindow::buildCondition(const FilterConditions& conditions) const
     return parts.isEmpty() ? QString() : QStringLiteral("WHERE ") + parts.join(QStringLiteral(" AND "));
 }
 
+QStringList ListWindow::stateConditions() const
+{
+    if (outstandingChecked() && settings_.outstandingView.isSet()) return {settings_.outstandingView.condition};
+    if (workSheetsChecked() && settings_.workSheetsView.isSet()) return {settings_.workSheetsView.condition};
+    return {};
+}
+
+QString ListWindow::unfilteredCondition() const
+{
+    if (!settings_.outstandingView.isSet() && !settings_.workSheetsView.isSet()) return settings_.defaultCondition;
+    if (outstandingChecked() && settings_.outstandingView.isSet()) return settings_.outstandingView.unfilteredLine;
+    if (workSheetsChecked() && settings_.workSheetsView.isSet()) return settings_.workSheetsView.unfilteredLine;
+    return settings_.softDelete.isEmpty() ? QString() : QStringLiteral("WHERE ") + settings_.softDelete;
+}
+
+QString ListWindow::reportTitle() const
+{
+    const QString& title = settings_.viewReportTitle.isEmpty() ? settings_.title : settings_.viewReportTitle;
+    if (outstandingChecked()) return title + QStringLiteral(" (Outstanding)");
+    if (workSheetsChecked()) return title + QStringLiteral(" (") + settings_.workSheetsMark + QLatin1Char(')');
+    return settings_.title;
+}
+
 void ListWindow::applyFilter(const FilterConditions& conditions)
 {
     const bool filtered = !conditions.isEmpty();
@@ -384,6 +413,8 @@ void ListWindow::mnuWorkSheetsClick()
 // ---------------------------------------------------------------------------------------
 // Records
 
+bool ListWindow::hasRow() const { return query_->isActive() && query_->currentRow() >= 0; }
+
 QVariant ListWindow::currentKey() const
 {
     if (!query_->isActive() || query_->currentRow() < 0 || settings_.keyField.isEmpty()) return {};
@@ -402,7 +433,7 @@ void ListWindow::showRecord(const QString& fields, const QVariantList& values)
     query_->locate(fields, values);
 }
 
-std::unique_ptr<RecordEditor> ListWindow::createEditor() { return nullptr; }
+std::unique_ptr<RecordEditor> ListWindow::createEditor() { return settings_.editor ? settings_.editor(*db_) : nullptr; }
 
 void ListWindow::mnuNewClick()
 {
@@ -450,6 +481,12 @@ void ListWindow::mnuDeleteClick()
     });
 }
 
+bool ListWindow::confirmDelete()
+{
+    if (settings_.deleteQuestion.isEmpty()) return true;
+    return confirmDeletion(settings_.deleteQuestion.arg(query_->asString(settings_.deleteNumberField)), this);
+}
+
 void ListWindow::deleteRow()
 {
     if (settings_.deleteMode == DeleteMode::Soft) query_->softDelete();
@@ -492,7 +529,15 @@ void ListWindow::mnuExportClick()
     });
 }
 
-std::unique_ptr<PostingDialog> ListWindow::createPostingDialog() { return nullptr; }
+void ListWindow::printList()
+{
+    if (settings_.print) settings_.print(*this);
+}
+
+std::unique_ptr<PostingDialog> ListWindow::createPostingDialog()
+{
+    return settings_.postingDialog ? settings_.postingDialog(*db_) : nullptr;
+}
 
 bool ListWindow::runPostingDialog(bool onlyWhenDocuments)
 {
@@ -516,7 +561,11 @@ void ListWindow::mnuPostClick()
     guarded([&] { runPostingDialog(false); });
 }
 
-void ListWindow::afterPosting() { rerunQuery(); }
+void ListWindow::afterPosting()
+{
+    if (settings_.afterPosting) settings_.afterPosting(*db_, this);
+    rerunQuery();
+}
 
 // ---------------------------------------------------------------------------------------
 // Window
@@ -565,6 +614,14 @@ bool ListWindow::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == grid_->viewport() && event->type() == QEvent::MouseButtonDblClick && rowActivated()) return true;
     return QMainWindow::eventFilter(watched, event);
+}
+
+QPushButton* ListWindow::addCommandButton(const char* name, const QString& text, QAction* action)
+{
+    QPushButton* button = commandButton(panelButtons, name, text, action);
+    auto* row = static_cast<QBoxLayout*>(panelButtons->layout());
+    row->insertWidget(row->indexOf(btnFind) + 1 + addedButtons_++, button);
+    return button;
 }
 
 void ListWindow::guarded(const std::function<void()>& body) { reportFailures(this, body); }

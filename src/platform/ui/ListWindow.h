@@ -2,9 +2,10 @@
 // The list window every module shows its rows in: a grid over the list query, the record
 // commands (new, edit, delete), refresh, filter, find, sort, print, export and posting, the
 // first-show sizing and the caption with its state marks. A module derives from it, fills in
-// its settings, adds its grid columns and sort entries, and ends its constructor with
-// openList(); it overrides only what is its own (the editor, the delete refusals, the print,
-// the posting dialog).
+// its settings (what differs between lists only as data: the views, the delete question, the
+// editor, the posting dialog, the print), adds its grid columns and sort entries, and ends its
+// constructor with openList(); it overrides only what is its own logic (the delete refusals,
+// a delete over several tables, commands of its own).
 //
 // The list query reads by page (see db::Dataset::setWindowed): opening reads the rows' keys,
 // the grid fetches the rows it shows.
@@ -55,11 +56,26 @@ private:
     QVariantMap params_;
 };
 
+// A state view of a list (Outstanding, the second view): the condition it adds to a filtered
+// line ("(Owing <> 0)"), and the condition line it has without a filter
+// ("WHERE Owing <> 0 AND I.DeletedAt IS NULL").
+struct ListView {
+    QString condition;
+    QString unfilteredLine;
+    bool isSet() const { return !condition.isEmpty(); }
+
+    // The rows whose `column` holds `value` (an order list's status): "(O.OrderStatus = 2)" and
+    // "WHERE O.OrderStatus = 2", the line naming the column as `lineColumn` where one is given.
+    static ListView ofValue(const QString& column, int value, const QString& lineColumn = {});
+};
+
 enum class DeleteMode {
     Soft,       // `DeletedAt` := now: the row stays in the table and leaves the list
     Outright,   // orders and opening balances: the row is deleted
     None,       // the list deletes nothing (its Delete entries are hidden)
 };
+
+class ListWindow;
 
 // What a module's list says about itself.
 struct ListSettings {
@@ -86,11 +102,37 @@ struct ListSettings {
     QString workSheetsEntry = QStringLiteral("&Work Sheets");
     QString workSheetsMark = QStringLiteral("Work Sheets");
     Qt::Key workSheetsKey = Qt::Key_W;
+    // The views' rows. Where they are set, a list without a view checked shows its live rows
+    // ("WHERE " + softDelete, or every row); a list that leaves them empty says its state in
+    // stateConditions() and unfilteredCondition().
+    ListView outstandingView;
+    ListView workSheetsView;
+    // The printed list's title the view marks are added to ("Order Produksi (Outstanding)");
+    // empty = the title. Without a view checked the printed list is titled as the window.
+    QString viewReportTitle;
     DeleteMode deleteMode = DeleteMode::Soft;
+    // The question Delete asks first, the current row's `deleteNumberField` for %1 ("Hapus
+    // order %1 dan detailnya?"); empty = no question.
+    QString deleteQuestion;
+    QString deleteNumberField;
+    // The editor of New and Edit and the posting dialog, made anew for each use, and the printed
+    // list (after the default-printer check). Empty where the list has none or makes its own.
+    std::function<std::unique_ptr<RecordEditor>(db::Database&)> editor;
+    std::function<std::unique_ptr<PostingDialog>(db::Database&)> postingDialog;
+    std::function<void(ListWindow&)> print;
+    // What a posting dialog that returned OK is followed by before the list is re-read (the
+    // journal posting offered, where the module's postings write vouchers).
+    std::function<bool(db::Database&, QWidget* over)> afterPosting;
     // Export: the columns written and the proposed file name; no columns = no export entry.
     std::vector<ExportColumn> exportColumns;
     QString exportFileName;
 };
+
+// The maker of a window of class `Window` for ListSettings::editor and ::postingDialog.
+template <class Window> auto madeWith()
+{
+    return [](db::Database& db) { return std::make_unique<Window>(db); };
+}
 
 class ListWindow : public QMainWindow, public ModuleList {
     Q_OBJECT
@@ -145,6 +187,11 @@ public:
     // The same by a key of several fields ("A;B;C", one value each).
     void showRecord(const QString& fields, const QVariantList& values);
     QVariant currentKey() const;
+    // The list is open and a row is current.
+    bool hasRow() const;
+
+    // The printed list's title for the views as they stand (see ListSettings::viewReportTitle).
+    QString reportTitle() const;
 
     // The list query's statement and parameters as they stand, for the list report.
     QString listStatement() const { return query_->statementText(); }
@@ -198,21 +245,21 @@ protected:
     // ---- what a module fills in
     // The editor for New and Edit, created anew for each use (it frees itself when closed).
     virtual std::unique_ptr<RecordEditor> createEditor();
-    // Delete: asked first (no question unless the module asks), then the refusals (throw with
-    // the message). Both run with the row current.
-    virtual bool confirmDelete() { return true; }
+    // Delete: asked first (the settings' question, or none), then the refusals (throw with the
+    // message). Both run with the row current.
+    virtual bool confirmDelete();
     virtual void checkDelete() {}
     // Deletes the current row as the delete mode says; a list whose rows are not rows of one
     // table writes its own statement.
     virtual void deleteRow();
     // After the row was deleted and the list re-read (lookups that must drop the row).
     virtual void afterDelete() {}
-    // The list report, after the default-printer check.
-    virtual void printList() {}
+    // The list report, after the default-printer check (by default the settings' print).
+    virtual void printList();
     // The posting dialog, created per use (nullptr when nothing can be posted).
     virtual std::unique_ptr<PostingDialog> createPostingDialog();
-    // After a posting dialog returned OK: the journal posting where the module has one, then
-    // a refresh (the default refreshes).
+    // After a posting dialog returned OK: the settings' afterPosting where there is one, then
+    // a refresh.
     virtual void afterPosting();
     // The key Edit opens the current row's editor with (RecordEditor::openRecord); empty
     // makes Edit act as New. By default the row's keyField, empty without a current row.
@@ -220,15 +267,21 @@ protected:
     // Enter and a double click in the grid: the editor of the row where the list has one.
     // False when the list does nothing with them.
     virtual bool rowActivated();
-    // Conditions of the list's own state (Outstanding), part of every filtered line.
-    virtual QStringList stateConditions() const { return {}; }
-    // The condition line without a filter, for the current state.
-    virtual QString unfilteredCondition() const { return settings_.defaultCondition; }
+    // Conditions of the list's own state (Outstanding), part of every filtered line: by default
+    // the checked view's condition.
+    virtual QStringList stateConditions() const;
+    // The condition line without a filter, for the current state: by default the checked view's
+    // line (see ListSettings::outstandingView), else the settings' default condition.
+    virtual QString unfilteredCondition() const;
 
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // A button of the button row for a command of the module's, after Find and the buttons
+    // added before it.
+    QPushButton* addCommandButton(const char* name, const QString& text, QAction* action);
 
     // Runs a handler's body, showing its failure (nothing for db::Abort).
     void guarded(const std::function<void()>& body);
@@ -246,6 +299,7 @@ private:
     DatasetModel* model_;
     QActionGroup* sortGroup_;
     GridRowsSizer* sizer_;
+    int addedButtons_ = 0;      // buttons addCommandButton put after Find
     FilterConditions filter_;   // the filter in force (while mnuFilter is checked)
     QVariantMap params_;        // every parameter the list query was given
 };

@@ -1,3 +1,4 @@
+#include <QBoxLayout>
 #include <QFile>
 #include <QStatusBar>
 #include <QHeaderView>
@@ -319,6 +320,79 @@ TEST_F(ListWindowTest, WindowsOpenInsideTheScreen)
     huge.resize(area.width() + 400, area.height() + 300);
     huge.show();
     EXPECT_TRUE(area.contains(huge.frameGeometry()));
+}
+
+// A list configured by data alone: its views, report titles, delete question, print and an
+// extra button come from the settings, with no override.
+class SettingsJVs : public ui::ListWindow {
+public:
+    explicit SettingsJVs(db::Database& db, ui::ListSettings s) : ui::ListWindow(db, std::move(s))
+    {
+        addColumn("JVNumber", "No. JV", 60);
+        first = addCommandButton("btnFirst", "Satu", mnuRefresh);
+        second = addCommandButton("btnSecond", "Dua", mnuRefresh);
+        openList();
+    }
+    QPushButton* first;
+    QPushButton* second;
+};
+
+TEST_F(ListWindowTest, SettingsGiveTheViewsTitlesDeleteQuestionPrintAndButtons)
+{
+    services::RecordingPrinterService printers;
+    ui::ListSettings s = journalListSettings();
+    s.hasOutstanding = true;
+    s.hasWorkSheets = true;
+    s.outstandingView = ui::ListView::ofValue("J.Posted", 0);
+    s.workSheetsView = {"(J.Posted = 1)", "WHERE J.Posted = 1 AND J.DeletedAt IS NULL"};
+    s.viewReportTitle = "Journal";
+    s.deleteQuestion = "Hapus jurnal %1 dan detailnya?";
+    s.deleteNumberField = "JVNumber";
+    int printed = 0;
+    s.print = [&](ui::ListWindow& l) {
+        ++printed;
+        EXPECT_EQ(l.listStatement(), l.query().statementText());
+    };
+    SettingsJVs list(*db, s);
+    QAction* workSheets = list.findChild<QAction*>("mnuWorkSheets");
+
+    struct Case {
+        bool outstanding, workSheets, filtered;
+        QString line, reportTitle;
+    } cases[] = {
+        {true, false, false, "WHERE J.Posted = 0", "Journal (Outstanding)"},
+        {true, false, true, "WHERE (J.Source = :fSource) AND (J.Posted = 0) AND (J.DeletedAt IS NULL)",
+         "Journal (Outstanding)"},
+        {false, true, false, "WHERE J.Posted = 1 AND J.DeletedAt IS NULL", "Journal (Work Sheets)"},
+        {false, true, true, "WHERE (J.Source = :fSource) AND (J.Posted = 1) AND (J.DeletedAt IS NULL)",
+         "Journal (Work Sheets)"},
+        {false, false, false, "WHERE J.DeletedAt IS NULL", "Jurnal Umum"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        list.setOutstandingChecked(c.outstanding);
+        workSheets->setChecked(c.workSheets);
+        ui::FilterConditions conditions;
+        if (c.filtered) conditions.add("(J.Source = :fSource)", {{"fSource", "GL"}});
+        list.applyFilter(conditions);
+        EXPECT_EQ(list.query().condition(), c.line);
+        EXPECT_EQ(list.reportTitle(), c.reportTitle);
+    }
+
+    // The buttons follow "Cari" in the order they were added.
+    auto* row = static_cast<QBoxLayout*>(list.findChild<QWidget*>("panelButtons")->layout());
+    const int find = row->indexOf(list.findChild<QPushButton*>("btnFind"));
+    EXPECT_EQ(row->indexOf(list.first), find + 1);
+    EXPECT_EQ(row->indexOf(list.second), find + 2);
+
+    ASSERT_TRUE(list.query().locate("JVNumber", 1003));
+    prompter.answers = {services::mrCancel};
+    list.mnuDeleteClick();
+    EXPECT_EQ(prompter.lastText(), "Hapus jurnal 1003 dan detailnya?");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM JV WHERE JVID = 3 AND DeletedAt IS NULL"), 1);
+
+    list.mnuPrintClick();
+    EXPECT_EQ(printed, 1);
 }
 
 TEST_F(ListWindowTest, PrintingNeedsADefaultPrinterFirst)
