@@ -2,8 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <QRegularExpression>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -69,13 +67,6 @@ struct Dataset::Window {
     QHash<QString, int> rowOfText;
     bool mapValid = false;             // false once rows were added or removed
     std::deque<int> pages;
-    // One integer key of one row each: the keys of the first rows are read on open and the
-    // others once a row beyond them, or a key's row, is asked for (rows added since the open
-    // wait for the next refresh, as in a full read).
-    Database* db = nullptr;
-    std::string restSql;               // the keys after the first rows
-    size_t keysRead = std::numeric_limits<size_t>::max();
-    void readRemainingKeys();
 
     size_t keyCount() const { return intKey ? intKeys.size() : keyValues.size() / keys.size(); }
     // A field of the result in a statement around the list's: an unknown name in quotes
@@ -910,26 +901,6 @@ static QString keyTextOf(const std::vector<QVariant>& key)
     return text;
 }
 
-// Keys read whole on open up to this many rows; past it, the rest when first needed.
-static constexpr int KeysFirstRead = 4096;
-
-// True when the key field names one row each by the file's own rule: it is the one-column
-// primary key of the table every stored column comes from, and the statement joins nothing.
-static bool oneRowPerKey(const Database& db, const Field* key, const std::vector<Field*>& fields, const QString& text)
-{
-    const Schema* schema = db.schema();
-    const TableDef* table = schema ? schema->table(key->originTable()) : nullptr;
-    const IndexDef* primary = table ? table->primary() : nullptr;
-    if (!primary || primary->columns.size() != 1 || !iequals(primary->columns.front(), key->originColumn())) return false;
-    for (const Field* f : fields)
-        if (!f->originTable().empty() && !iequals(f->originTable(), key->originTable())) return false;
-    // JOIN anywhere, or a comma between FROM and the clause after it.
-    static const QRegularExpression joined(
-        QStringLiteral("\\bJOIN\\b|\\bFROM\\b((?!\\b(WHERE|GROUP|ORDER|LIMIT)\\b).)*,"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    return !text.contains(joined) && text.count(QStringLiteral("SELECT"), Qt::CaseInsensitive) == 1;
-}
-
 // Reads the keys of the statement's rows in its order. False when the rows cannot be read
 // by page: the caller then reads them all.
 bool Dataset::readKeys(const QString& text)
@@ -960,28 +931,7 @@ bool Dataset::readKeys(const QString& text)
     for (const Field* f : w->keys) keyConv.push_back(conv[static_cast<size_t>(f->dataIndex_)]);
     w->intKey = keyConv.size() == 1 && keyConv[0] == Int;
 
-    const QString keySql = "SELECT " + keyColumns.join(QStringLiteral(", ")) + " FROM (\n" + text + "\n)";
-    if (w->intKey && oneRowPerKey(*db_, w->keys.front(), fields_, text)) {
-        // The count and the keys of the first rows now; the other keys when they are needed.
-        Statement count(*db_, ("SELECT COUNT(*) FROM (\n" + text + "\n)").toStdString());
-        bindParams(count);
-        const qint64 rows = count.step() ? sqlite3_column_int64(count.handle(), 0) : 0;
-        count.reset();
-        Statement first(*db_, (keySql + " LIMIT " + QString::number(KeysFirstRead)).toStdString());
-        bindParams(first);
-        sqlite3_stmt* h = first.handle();
-        while (first.step())
-            w->intKeys.push_back(sqlite3_column_type(h, 0) == SQLITE_NULL ? kNoKey : sqlite3_column_int64(h, 0));
-        first.reset();   // the read ends here
-        w->keysRead = w->intKeys.size();
-        w->intKeys.resize(std::max<size_t>(w->keysRead, static_cast<size_t>(rows)), kNoKey);
-        w->db = db_;
-        w->restSql = (keySql + " LIMIT -1 OFFSET :_windowFrom").toStdString();
-        view_.assign(w->keyCount(), nullptr);
-        window_ = std::move(w);
-        return true;
-    }
-    Statement st(*db_, keySql.toStdString());
+    Statement st(*db_, ("SELECT " + keyColumns.join(QStringLiteral(", ")) + " FROM (\n" + text + "\n)").toStdString());
     bindParams(st);
     sqlite3_stmt* h = st.handle();
     while (st.step()) {
@@ -1003,26 +953,9 @@ bool Dataset::readKeys(const QString& text)
     return true;
 }
 
-void Dataset::Window::readRemainingKeys()
-{
-    if (keysRead >= intKeys.size()) return;
-    Statement st(*db, restSql);
-    bindNamed(st, params);
-    st.bind(":_windowFrom", static_cast<int64_t>(keysRead));
-    sqlite3_stmt* h = st.handle();
-    size_t row = keysRead;
-    while (row < intKeys.size() && st.step())
-        intKeys[row++] = sqlite3_column_type(h, 0) == SQLITE_NULL ? kNoKey : sqlite3_column_int64(h, 0);
-    st.reset();   // the read ends here
-    // Rows deleted since the open keep no key: they show as a row gone.
-    keysRead = intKeys.size();
-    mapValid = false;
-}
-
 QVariant Dataset::Window::keyValue(size_t row, size_t key) const
 {
     if (!intKey) return keyValues[row * keys.size() + key];
-    if (row >= keysRead) const_cast<Window*>(this)->readRemainingKeys();
     const qint64 v = intKeys[row];
     return v == kNoKey ? QVariant() : QVariant(static_cast<qlonglong>(v));
 }
@@ -1036,7 +969,6 @@ std::vector<QVariant> Dataset::Window::keyOf(size_t row) const
 
 bool Dataset::Window::buildMap()
 {
-    readRemainingKeys();
     const size_t n = keyCount();
     dense.clear();
     rowOfInt.clear();
@@ -1209,7 +1141,6 @@ void Dataset::evictRows(int begin, int end)
 void Dataset::windowRowInserted(int row)
 {
     Window& w = *window_;
-    w.readRemainingKeys();
     if (w.intKey) w.intKeys.insert(w.intKeys.begin() + row, kNoKey);
     else w.keyValues.insert(w.keyValues.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(row) * w.keys.size()),
                             w.keys.size(), QVariant());
@@ -1219,7 +1150,6 @@ void Dataset::windowRowInserted(int row)
 void Dataset::windowRowRemoved(int row)
 {
     Window& w = *window_;
-    w.readRemainingKeys();
     if (w.intKey) {
         w.intKeys.erase(w.intKeys.begin() + row);
     } else {
@@ -1233,7 +1163,6 @@ void Dataset::windowRowRemoved(int row)
 void Dataset::windowRowWritten(int row)
 {
     Window& w = *window_;
-    w.readRemainingKeys();
     const RowData* r = view_[static_cast<size_t>(row)];
     for (size_t c = 0; c < w.keys.size(); ++c) {
         const QVariant& v = r->values[static_cast<size_t>(w.keys[c]->dataIndex_)];

@@ -129,9 +129,9 @@ TEST_F(WindowedDatasetTest, EveryRowIsHandedOverOnceInOrderFromOneRead)
     EXPECT_EQ(paged->rowsInMemory(), inMemory);
 }
 
-// A list of one table keyed by its primary key reads the keys of its first rows on open and
-// the others once a row past them or a key's row is asked for: the same rows as a full read.
-TEST_F(WindowedDatasetTest, AListOfOneTableReadsItsFirstKeysOnOpenAndTheOthersWhenNeeded)
+// A list of one table over thousands of rows: the rows far down, a key's row and a refresh as
+// a full read has them.
+TEST_F(WindowedDatasetTest, AListOfOneTableOverThousandsOfRowsReadsAsTheFullRead)
 {
     db->exec("WITH RECURSIVE n(i) AS (SELECT 2000 UNION ALL SELECT i + 1 FROM n WHERE i < 7999)\n"
              "INSERT INTO JV (JVID, GLYear, GLPeriod, JVNumber, Source, TransType, Posted, UpdateNo)\n"
@@ -158,7 +158,7 @@ TEST_F(WindowedDatasetTest, AListOfOneTableReadsItsFirstKeysOnOpenAndTheOthersWh
     }
     EXPECT_TRUE(noReadOpen());
 
-    // A key's row, and a refresh that keeps the current row, before any later row was asked for.
+    // A key's row, and a refresh that keeps the current row.
     const qint64 last = full->record(n - 1).asInt("JVID");
     auto located = open(true);
     ASSERT_TRUE(located->locate("JVID", last));
