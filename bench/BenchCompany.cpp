@@ -171,4 +171,13 @@ std::unique_ptr<db::Database> companyWithStockLines(const QString& path, int lin
                           [&](db::Database& db) { addStockHistory(db, lines); });
 }
 
+qint64 linesInFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return 0;
+    qint64 lines = 0;
+    while (!file.atEnd()) lines += file.read(1 << 20).count('\n');
+    return lines;
+}
+
 }  // namespace bench

@@ -65,4 +65,7 @@ std::unique_ptr<db::Database> copyOfTemplate(const QString& name, const QString&
 std::unique_ptr<db::Database> companyWithLedgerLines(const QString& path, int lines);
 std::unique_ptr<db::Database> companyWithStockLines(const QString& path, int lines);
 
+// The lines of a text file (an export's check that every row was written).
+qint64 linesInFile(const QString& path);
+
 }  // namespace bench

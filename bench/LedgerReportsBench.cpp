@@ -98,7 +98,18 @@ void BM_GeneralLedger(benchmark::State& state)
     state.counters["pages"] = pages;
 }
 
+// What the preview waits for before it shows: the query and the first page laid out.
+void BM_GeneralLedgerFirstPage(benchmark::State& state)
+{
+    db::Database& db = ledgerFile().db();
+    for (auto _ : state) {
+        TrptGeneralLedger report(db, Period, 2024, true);
+        if (!report.layOut()->page(0)) state.SkipWithError("no first page");
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_TrialBalance)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_GeneralLedger)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_GeneralLedgerFirstPage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

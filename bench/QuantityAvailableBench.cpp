@@ -110,7 +110,19 @@ void BM_Render(benchmark::State& state)
         benchmark::Counter(2.0 * Orders * LinesPerOrder * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// What the preview waits for before it shows: the query and the first page laid out.
+void BM_FirstPage(benchmark::State& state)
+{
+    manufacturing::QuantityAvailableSelection selection;
+    selection.belowMinOnly = state.range(0) != 0;
+    for (auto _ : state) {
+        TrptQuantityAvailable report(ordersFile(), selection, QStringLiteral("Dibawah stok min"), true);
+        if (!report.layOut()->page(0)) state.SkipWithError("no first page");
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_Projection)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_Render)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_FirstPage)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

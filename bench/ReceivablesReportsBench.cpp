@@ -86,6 +86,18 @@ void BM_AgedTrialBalanceMinimum(benchmark::State& state)
     renderAged<TrptAgedTrialBalance>(state, db::Money::fromDouble(2100));
 }
 
+// What the preview waits for before it shows: the query and the first page laid out.
+void BM_AgedTrialBalanceFirstPage(benchmark::State& state)
+{
+    db::Database& db = receivablesFile().db();
+    for (auto _ : state) {
+        TrptAgedTrialBalance report(db, true);
+        report.setAsOfDate(QDate(2024, 12, 31));
+        report.setMinimums({}, 0);
+        if (!report.layOut()->page(0)) state.SkipWithError("no first page");
+    }
+}
+
 void BM_ARStatements(benchmark::State& state)
 {
     db::Database& db = receivablesFile().db();
@@ -104,4 +116,5 @@ void BM_ARStatements(benchmark::State& state)
 BENCHMARK(BM_AgedTrialBalance)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_AgedReceivablesSummary)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_AgedTrialBalanceMinimum)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_AgedTrialBalanceFirstPage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_ARStatements)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

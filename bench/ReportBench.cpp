@@ -58,6 +58,11 @@ void BM_RenderTenThousandRows(benchmark::State& state)
 
     int pages = 0;
     for (auto _ : state) {
+        if (state.range(1) != 0) {
+            // What the preview waits for before it shows.
+            if (!r.layOut()->page(0)) state.SkipWithError("no first page");
+            continue;
+        }
         const Document doc = r.render();
         pages = doc.pageCount();
         benchmark::DoNotOptimize(doc.pages.data());
@@ -68,7 +73,8 @@ void BM_RenderTenThousandRows(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_RenderTenThousandRows)->Arg(10000)->Unit(benchmark::kMillisecond);
+// Second argument 1: the first page only, as the preview lays it out before it shows.
+BENCHMARK(BM_RenderTenThousandRows)->Args({10000, 0})->Args({10000, 1})->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -79,6 +79,15 @@ void BM_AnalysisByCustTypeItem(benchmark::State& state)
         benchmark::Counter(Invoices * LinesPerInvoice / 2.0 * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// What the preview waits for before it shows: the query and the first page laid out.
+void BM_AnalysisFirstPage(benchmark::State& state)
+{
+    for (auto _ : state) {
+        TrptSalesByCustTypeItem report(salesFile(), 6, 2024, {}, true);
+        if (!report.layOut()->page(0)) state.SkipWithError("no first page");
+    }
+}
+
 void BM_InvoiceRegister(benchmark::State& state)
 {
     int pages = 0;
@@ -92,4 +101,5 @@ void BM_InvoiceRegister(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_AnalysisByCustTypeItem)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_AnalysisFirstPage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_InvoiceRegister)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

@@ -86,9 +86,10 @@ void BM_ExportSalesHistory(benchmark::State& state)
     auto list = std::make_unique<TfrmSalesHistory>(db);
     const QString file = dir.filePath(QStringLiteral("Histori Penjualan.txt"));
     for (auto _ : state) {
-        const QStringList lines = ui::delimitedLines(list->query(), list->settings().exportColumns, QLatin1Char(','));
-        ui::writeDelimited(file, lines);
-        if (lines.size() != Invoices * LinesPerInvoice + 1) state.SkipWithError("not every line was written");
+        ui::writeDelimited(file, list->query(), list->settings().exportColumns, QLatin1Char(','));
+        state.PauseTiming();
+        if (bench::linesInFile(file) != Invoices * LinesPerInvoice + 1) state.SkipWithError("not every line was written");
+        state.ResumeTiming();
     }
     state.counters["rows/s"] = benchmark::Counter(double(Invoices * LinesPerInvoice) * double(state.iterations()),
                                                   benchmark::Counter::kIsRate);

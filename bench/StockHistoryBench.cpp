@@ -70,9 +70,10 @@ void BM_ExportStockHistory(benchmark::State& state)
     auto list = std::make_unique<TfrmInvHistory>(db);
     const QString file = dir.filePath(QStringLiteral("Histori Inventori.txt"));
     for (auto _ : state) {
-        const QStringList lines = ui::delimitedLines(list->query(), list->settings().exportColumns, QLatin1Char(','));
-        ui::writeDelimited(file, lines);
-        if (lines.size() != state.range(0) + 1) state.SkipWithError("not every movement was written");
+        ui::writeDelimited(file, list->query(), list->settings().exportColumns, QLatin1Char(','));
+        state.PauseTiming();
+        if (bench::linesInFile(file) != state.range(0) + 1) state.SkipWithError("not every movement was written");
+        state.ResumeTiming();
     }
     state.counters["rows/s"] =
         benchmark::Counter(double(state.range(0)) * double(state.iterations()), benchmark::Counter::kIsRate);

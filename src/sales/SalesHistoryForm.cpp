@@ -42,6 +42,15 @@ const QString AmountFormat = QStringLiteral("#,###,##0.00#;(#,###,##0.00#)");
 const QString PriceFormat = QStringLiteral("#,###,##0.00###;(#,###,##0.00###)");
 const QString BaseCondition = QStringLiteral("WHERE I.Posted = 1 AND I.DeletedAt IS NULL");
 
+// One integer names a row, so the list holds its keys as numbers and fetches a page of rows
+// by the line's own row number. Where the invoice drives, an invoice without lines is its
+// own row under its number negated (no line's row number is negative).
+QString historyKey(bool invoiceDriven)
+{
+    return invoiceDriven ? QStringLiteral("COALESCE(D.rowid, -I.ARInvoiceID) AS HistoryKey")
+                         : QStringLiteral("D.rowid AS HistoryKey");
+}
+
 db::Money moneyOf(const QVariant& v) { return v.isNull() ? db::Money() : db::variantToMoney(v); }
 
 std::vector<ui::ExportColumn> exportColumns()
@@ -73,7 +82,7 @@ ui::ListSettings historyList()
         QStringLiteral("SELECT D.ARInvoiceID, D.Seq, D.Quantity, D.ItemID, D.UnitPrice, D.UnitCost, I.GLYear, "
                        "I.GLPeriod, I.InvoiceDate, I.InvoiceNo, I.CustomerID, I.ExchangeRate, It.ItemNo, "
                        "It.ItemDescription, It.ItemTypeID, It.UnitWgtGross, C.CustomerName, C.SalesmanID, "
-                       "S.FirstName, S.LastName, I.ARInvoiceID AS HistoryKey"),
+                       "S.FirstName, S.LastName, ") + historyKey(false),
         sales::historyFromLine(false),
         QStringLiteral("LEFT OUTER JOIN Item It on D.ItemID = It.ItemID"),
         QStringLiteral("LEFT OUTER JOIN Customer C on I.CustomerID = C.CustomerID"),
@@ -240,15 +249,16 @@ TfrmSalesHistory::TfrmSalesHistory(db::Database& db, QWidget* parent) : ui::List
     mnuFind->setVisible(false);
     btnFind->hide();
     addAction(mnuRefresh);
-    // One invoice has many lines: the invoice and the line's number name a row, so the list
-    // reads its keys and fetches the rows it shows as the other long lists do.
-    query().setKeyFields(QStringLiteral("HistoryKey;Seq"));
+    query().declareField(QStringLiteral("HistoryKey"), db::ColType::Integer);
     openList();
 }
 
 void TfrmSalesHistory::setInvoiceDriven(bool invoiceDriven)
 {
     query().close();
+    QString select = historyList().sql.front();
+    select.replace(historyKey(false), historyKey(invoiceDriven));
+    query().setLine(1, select);
     query().setLine(2, sales::historyFromLine(invoiceDriven));
 }
 

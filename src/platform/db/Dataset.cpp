@@ -668,6 +668,22 @@ Record Dataset::record(int row) const
     return Record(*this, &rowAt(row)->values);
 }
 
+void Dataset::forEachRow(const std::function<void(const Record&)>& visit) const
+{
+    if (!window_) {
+        for (int row = 0; row < recordCount(); ++row) visit(record(row));
+        return;
+    }
+    Statement st(*db_, window_->statement.toStdString());
+    bindNamed(st, window_->params);
+    const std::vector<unsigned char> conv = conversions();
+    while (st.step()) {
+        const std::unique_ptr<RowData> r = readRow(st, conv);
+        visit(Record(*this, &r->values));
+    }
+    st.reset();   // the read ends here
+}
+
 void Dataset::scrolled()
 {
     notify([this](DatasetListener* l) { l->currentChanged(*this); });

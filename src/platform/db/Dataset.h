@@ -163,6 +163,11 @@ public:
     bool bof() const { return bof_; }
     Record current() const;
     Record record(int row) const;
+    // Hands every row to `visit` in the dataset's order, for a reader that goes through them
+    // once (an export). Rows read by page come from one run of the statement as it was opened,
+    // each handed over as it is read and not kept; other datasets hand over the rows in memory.
+    // The record is valid during the call only.
+    void forEachRow(const std::function<void(const Record&)>& visit) const;
 
     // Moves to the first row whose fields ("A;B") hold the values; false (and no move) when
     // none does.

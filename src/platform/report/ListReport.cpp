@@ -119,12 +119,12 @@ std::unique_ptr<DataSource> ListReport::datasetRows(const db::Dataset& dataset)
     QStringList names;
     for (int i = 0; i < dataset.fieldCount(); ++i) names << dataset.field(i).name();
     rows->setFields(names);
-    for (int r = 0; r < dataset.recordCount(); ++r) {
-        const db::Record record = dataset.record(r);
+    // A list read by page gives its rows from one read, not page by page.
+    dataset.forEachRow([&](const db::Record& record) {
         QVariantList values;
         for (int i = 0; i < dataset.fieldCount(); ++i) values << record.value(dataset.field(i));
         rows->addRow(std::move(values));
-    }
+    });
     return rows;
 }
 

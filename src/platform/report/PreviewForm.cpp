@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -15,6 +16,7 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QtMath>
 
@@ -32,13 +34,13 @@ namespace report {
 // The preview area: one page at the chosen zoom on a grey desk.
 class PageView : public QWidget {
 public:
-    explicit PageView(const Document& doc) : doc_(doc) { setAutoFillBackground(false); }
+    explicit PageView(const PageLayout& layout) : layout_(layout) { setAutoFillBackground(false); }
 
     void showPage(int page, int zoom)
     {
         page_ = page;
         zoom_ = zoom;
-        const QSizeF s = doc_.pageSize * scale();
+        const QSizeF s = layout_.pagesSoFar().pageSize * scale();
         resize(qCeil(s.width()) + 2 * kDesk, qCeil(s.height()) + 2 * kDesk);
         update();
     }
@@ -48,20 +50,25 @@ protected:
     {
         QPainter p(this);
         p.fillRect(rect(), QColor(128, 128, 128));
-        if (page_ < 1 || page_ > doc_.pageCount()) return;
-        const QSizeF s = doc_.pageSize * scale();
+        if (page_ < 1 || page_ > layout_.pagesLaidOut()) return;
+        const Document& doc = layout_.pagesSoFar();
+        const QSizeF s = doc.pageSize * scale();
         p.translate(kDesk, kDesk);
         p.fillRect(QRectF(QPointF(0, 0), s), Qt::white);
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::TextAntialiasing);
-        paintPage(p, doc_.pages[page_ - 1], scale());
+        const Page& page = doc.pages[static_cast<size_t>(page_ - 1)];
+        if (layout_.complete()) return paintPage(p, page, scale());
+        Page shown = page;   // the page count is not known yet
+        for (PageItem& item : shown.items) item.text = layout_.shownText(item.text);
+        paintPage(p, shown, scale());
     }
 
 private:
     static constexpr int kDesk = 10;
     double scale() const { return zoom_ / 100.0 * logicalDpiX() / kUnitsPerInch; }
 
-    const Document& doc_;
+    const PageLayout& layout_;
     int page_ = 1;
     int zoom_ = 100;
 };
@@ -89,8 +96,9 @@ QToolButton* toolButton(QWidget* parent, QStyle::StandardPixmap icon, const QStr
 
 }  // namespace
 
-TfrmPreview::TfrmPreview(std::unique_ptr<report::Report> report, report::Document document, QWidget* parent)
-    : QWidget(parent, Qt::Window), QuickReport(std::move(report)), document_(std::move(document))
+TfrmPreview::TfrmPreview(std::unique_ptr<report::Report> report, std::unique_ptr<report::PageLayout> pages,
+                         QWidget* parent)
+    : QWidget(parent, Qt::Window), QuickReport(std::move(report)), layout_(std::move(pages))
 {
     setObjectName(QStringLiteral("frmPreview"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -129,7 +137,7 @@ TfrmPreview::TfrmPreview(std::unique_ptr<report::Report> report, report::Documen
     QRPreview1 = new QScrollArea(this);
     QRPreview1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     QRPreview1->setBackgroundRole(QPalette::Dark);
-    view_ = new report::PageView(document_);
+    view_ = new report::PageView(*layout_);
     QRPreview1->setWidget(view_);
 
     auto* layout = new QVBoxLayout(this);
@@ -163,7 +171,12 @@ TfrmPreview::TfrmPreview(std::unique_ptr<report::Report> report, report::Documen
             resize(screen->geometry().width(), work.height());
         }
     }
+    background_ = new QTimer(this);
+    background_->setSingleShot(true);
+    background_->setInterval(0);
+    connect(background_, &QTimer::timeout, this, &TfrmPreview::layOutInBackground);
     goToPage(1);
+    if (!layout_->complete()) background_->start();
     openPreviews().append(this);
 }
 
@@ -174,10 +187,29 @@ TfrmPreview::~TfrmPreview()
 
 TfrmPreview* TfrmPreview::preview(std::unique_ptr<report::Report> report)
 {
-    report::Document doc = report->render();
-    auto* w = new TfrmPreview(std::move(report), std::move(doc));
+    // A short report is laid out whole before it shows; a long one shows its first pages.
+    constexpr int PagesBeforeShowing = 10;
+    std::unique_ptr<report::PageLayout> layout = report->layOut();
+    layout->page(PagesBeforeShowing - 1);
+    auto* w = new TfrmPreview(std::move(report), std::move(layout));
     w->show();
     return w;
+}
+
+void TfrmPreview::layOutInBackground()
+{
+    // A slice of the remaining pages at a time, so the window keeps answering the user.
+    QElapsedTimer slice;
+    slice.start();
+    try {
+        while (layout_->layOutMore() && slice.elapsed() < 40) {}
+    } catch (const report::ReportError& e) {
+        showError(e.message());
+        return;
+    }
+    showPageNumber();
+    if (layout_->complete()) view_->update();   // the page count in the page's own texts
+    else background_->start();
 }
 
 void TfrmPreview::closeAll()
@@ -209,23 +241,40 @@ void TfrmPreview::showEvent(QShowEvent* event)
 
 void TfrmPreview::goToPage(int page)
 {
-    page_ = qBound(1, page, qMax(1, pageCount()));
-    panelPageNumber->setText(QStringLiteral("Hal %1 dari %2").arg(page_).arg(pageCount()));
+    try {
+        layout_->page(page - 1);   // the pages up to it
+    } catch (const report::ReportError& e) {
+        showError(e.message());
+    }
+    page_ = qBound(1, page, qMax(1, layout_->pagesLaidOut()));
+    showPageNumber();
     view_->showPage(page_, zoom());
 }
 
+void TfrmPreview::showPageNumber()
+{
+    const QString count = layout_->complete() ? QString::number(layout_->pagesLaidOut()) : QStringLiteral("...");
+    panelPageNumber->setText(QStringLiteral("Hal %1 dari %2").arg(page_).arg(count));
+}
+
 void TfrmPreview::btnFirstClick() { goToPage(1); }
-void TfrmPreview::btnLastClick() { goToPage(pageCount()); }
+
+void TfrmPreview::btnLastClick()
+{
+    try {
+        layout_->document();
+    } catch (const report::ReportError& e) {
+        showError(e.message());
+    }
+    goToPage(layout_->pagesLaidOut());
+}
 
 void TfrmPreview::btnPrevClick()
 {
     if (page_ > 1) goToPage(page_ - 1);
 }
 
-void TfrmPreview::btnNextClick()
-{
-    if (page_ < pageCount()) goToPage(page_ + 1);
-}
+void TfrmPreview::btnNextClick() { goToPage(page_ + 1); }
 
 void TfrmPreview::SpinEdit1Change() { view_->showPage(page_, zoom()); }
 
@@ -233,8 +282,15 @@ void TfrmPreview::btnPrintClick()
 {
     services::PrinterService& printers = services::PrinterService::instance();
     services::PrintDialogSetup setup;
-    setup.documentName = document_.title;
-    setup.printerName = document_.printerName;
+    const report::Document* document = nullptr;
+    try {
+        document = &this->document();
+    } catch (const report::ReportError& e) {
+        showError(e.message());
+        return;
+    }
+    setup.documentName = document->title;
+    setup.printerName = document->printerName;
     setup.minPage = 1;
     setup.maxPage = qMax(1, pageCount());
     setup.fromPage = 1;
@@ -246,7 +302,7 @@ void TfrmPreview::btnPrintClick()
     // One job with the copy count asked for; the printer (or the job) makes the copies.
     ui::WaitCursor wait;
     try {
-        report::PagePrinter::instance().print(document_, *request);
+        report::PagePrinter::instance().print(*document, *request);
     } catch (const report::ReportError& e) {
         wait.release();
         showError(e.message());
@@ -261,7 +317,7 @@ void TfrmPreview::exportTo(bool spreadsheet)
     const QString suffix = spreadsheet ? QStringLiteral("xlsx") : QStringLiteral("pdf");
     services::FileRequest fr;
     fr.title = QStringLiteral("Export Laporan");
-    fr.fileName = document_.title.isEmpty() ? QString() : document_.title + u'.' + suffix;
+    fr.fileName = layout_->pagesSoFar().title.isEmpty() ? QString() : layout_->pagesSoFar().title + u'.' + suffix;
     fr.filters = {spreadsheet ? QStringLiteral("Excel Files (*.xlsx)") : QStringLiteral("PDF Files (*.pdf)")};
     fr.defaultSuffix = suffix;
     QString path = services::Prompter::instance().chooseSaveFile(fr, nullptr, this);
@@ -273,8 +329,8 @@ void TfrmPreview::exportTo(bool spreadsheet)
     }
     ui::WaitCursor wait;
     try {
-        if (spreadsheet) report::exportXlsx(document_, path);
-        else report::exportPdf(document_, path);
+        if (spreadsheet) report::exportXlsx(document(), path);
+        else report::exportPdf(document(), path);
     } catch (const report::ReportError& e) {
         wait.release();
         showError(e.message());

@@ -1,7 +1,9 @@
 #pragma once
 // The preview window every report is shown in: page by page with zoom, printing through the
 // print dialog, and export to a spreadsheet or a PDF file. One window per preview, not modal;
-// it owns the report and frees it when it closes.
+// it owns the report and frees it when it closes. It shows the first page as soon as that is
+// laid out; the other pages are laid out while the window waits for the user, or at once when
+// asked for (the last page, printing, export).
 
 #include <QWidget>
 
@@ -10,6 +12,7 @@
 #include "platform/report/Report.h"
 
 class QLabel;
+class QTimer;
 class QScrollArea;
 class QSpinBox;
 class QToolButton;
@@ -19,7 +22,8 @@ namespace report { class PageView; }
 class TfrmPreview : public QWidget {
     Q_OBJECT
 public:
-    TfrmPreview(std::unique_ptr<report::Report> report, report::Document document, QWidget* parent = nullptr);
+    TfrmPreview(std::unique_ptr<report::Report> report, std::unique_ptr<report::PageLayout> pages,
+                QWidget* parent = nullptr);
     ~TfrmPreview() override;
 
     // The previewing protocol of every report layout: render it, hand it to a new preview
@@ -41,8 +45,10 @@ public:
     QToolButton* btnPDF;
     QScrollArea* QRPreview1;
 
-    const report::Document& document() const { return document_; }
-    int pageCount() const { return document_.pageCount(); }
+    // Every page (laying out those not laid out yet).
+    const report::Document& document() const { return layout_->document(); }
+    int pageCount() const { return document().pageCount(); }
+    bool allPagesLaidOut() const { return layout_->complete(); }
     int currentPage() const { return page_; }   // 1-based
     int zoom() const;
 
@@ -61,10 +67,13 @@ protected:
 
 private:
     void goToPage(int page);
+    void showPageNumber();
+    void layOutInBackground();
     void exportTo(bool spreadsheet);
     void showError(const QString& text);
 
-    report::Document document_;
+    std::unique_ptr<report::PageLayout> layout_;
     report::PageView* view_;
+    QTimer* background_;
     int page_ = 1;
 };

@@ -193,6 +193,39 @@ public:
     bool print = true;   // a before-print hook sets it to false to leave the band out
 };
 
+class Report;
+
+// A report's pages laid out as they are asked for: the first page is ready while the rest are
+// not laid out yet, and asking for a later page (or the whole document) lays out the pages up
+// to it. A text naming the page count is complete once every page is laid out. The report and
+// its data sources must outlive the layout and stay as they are while it lasts.
+class PageLayout {
+public:
+    ~PageLayout();
+    PageLayout(const PageLayout&) = delete;
+    PageLayout& operator=(const PageLayout&) = delete;
+
+    // The page of this index (from 0), laid out when it is not yet; null past the last page.
+    // Throws ReportError.
+    const Page* page(int index);
+    // Lays out one more page; false once every page is laid out. Throws ReportError.
+    bool layOutMore();
+    bool complete() const;
+    int pagesLaidOut() const;
+    // Every page, laying out those not yet laid out. Throws ReportError.
+    const Document& document();
+    // The pages laid out so far (the last one may still be growing while incomplete).
+    const Document& pagesSoFar() const;
+    // A page's text as it shows before the page count is known.
+    QString shownText(const QString& text) const;
+
+private:
+    friend class Report;
+    explicit PageLayout(Report& report);
+    struct Impl;
+    std::unique_ptr<Impl> d_;
+};
+
 class Report {
 public:
     Report();
@@ -228,6 +261,8 @@ public:
 
     // Runs the report over its data sources into pages. Throws ReportError.
     Document render();
+    // The same pages, laid out as they are asked for (a preview's first page shows at once).
+    std::unique_ptr<PageLayout> layOut();
 
     struct Sum {
         QString name;

@@ -1,11 +1,18 @@
-// The renderer behind Report::render: walks the bands over the data sources and lays the
-// items out into pages.
+// The renderer behind Report::render and Report::layOut: walks the bands over the data
+// sources and lays the items out into pages. The walk is written as steps that can stop at
+// the end of a page and go on later from there, so a preview shows its first page while the
+// rest are not laid out yet; rendering at once is the same walk without a stop.
 
 #include <QFontMetricsF>
 #include <QImage>
 #include <QSet>
 
+#include <coroutine>
+#include <exception>
+#include <limits>
 #include <memory>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/db/DatasetField.h"
@@ -121,11 +128,89 @@ void collectSubSources(const DataLevel& level, QSet<QString>& out)
     }
 }
 
+// One step of the walk, awaited by the step that called it. A step that reaches the end of a
+// page it was not asked to go past stops there; the whole chain of steps above it stops with it
+// and resumes from the same point when more pages are asked for.
+struct StepPromiseBase {
+    std::coroutine_handle<> caller;
+    std::exception_ptr error;
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    struct Return {
+        bool await_ready() noexcept { return false; }
+        template <typename P>
+        std::coroutine_handle<> await_suspend(std::coroutine_handle<P> done) noexcept
+        {
+            std::coroutine_handle<> caller = done.promise().caller;
+            return caller ? caller : std::noop_coroutine();
+        }
+        void await_resume() noexcept {}
+    };
+    Return final_suspend() noexcept { return {}; }
+    void unhandled_exception() { error = std::current_exception(); }
+};
+
+template <typename T>
+struct StepPromise : StepPromiseBase {
+    T value{};
+    void return_value(T v) { value = std::move(v); }
+};
+
+template <>
+struct StepPromise<void> : StepPromiseBase {
+    void return_void() {}
+};
+
+template <typename T = void>
+class [[nodiscard]] Step {
+public:
+    struct promise_type : StepPromise<T> {
+        Step get_return_object() { return Step(std::coroutine_handle<promise_type>::from_promise(*this)); }
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    explicit Step(Handle h) : h_(h) {}
+    Step(Step&& other) noexcept : h_(std::exchange(other.h_, {})) {}
+    Step& operator=(Step&& other) noexcept
+    {
+        if (this != &other) {
+            if (h_) h_.destroy();
+            h_ = std::exchange(other.h_, {});
+        }
+        return *this;
+    }
+    ~Step()
+    {
+        if (h_) h_.destroy();
+    }
+
+    bool await_ready() const noexcept { return false; }
+    std::coroutine_handle<> await_suspend(std::coroutine_handle<> caller) noexcept
+    {
+        h_.promise().caller = caller;
+        return h_;
+    }
+    T await_resume()
+    {
+        if (h_.promise().error) std::rethrow_exception(h_.promise().error);
+        if constexpr (!std::is_void_v<T>) return std::move(h_.promise().value);
+    }
+    Handle handle() const { return h_; }
+
+private:
+    Handle h_;
+};
+
 class Renderer final : public Context {
 public:
     explicit Renderer(Report& r) : r_(r) {}
 
-    Document run();
+    // Lays out pages until `pages` of them are complete or the report ends; throws ReportError.
+    void layOutUntil(int pages);
+    bool complete() const { return complete_; }
+    // Pages that will not change any more (save the page count of their texts until complete).
+    int pagesLaidOut() const { return complete_ ? doc_.pageCount() : completePages_; }
+    const Document& document() const { return doc_; }
+    Document take() { return std::move(doc_); }
 
     QVariant value(const QString& field) const override { return value(QString(), field); }
     QVariant value(const QString& dataset, const QString& field) const override;
@@ -150,15 +235,27 @@ private:
         double height = 0;
     };
 
+    // Stops the walk at the end of a page once the pages asked for are complete.
+    struct PageEnd {
+        Renderer& r;
+        bool await_ready() const noexcept { return r.completePages_ < r.wanted_; }
+        void await_suspend(std::coroutine_handle<> at) noexcept { r.resumeAt_ = at; }
+        void await_resume() const noexcept {}
+    };
+
     DataSource* sourceNamed(const QString& name) const;
-    void startPage();
-    void finishPage(bool last);
-    void newPage();
-    bool printBand(Band& b, const std::function<void()>& accepted = {});
+    Step<> run();
+    void begin();
+    void settlePageCounts();
+    Step<> startPage();
+    Step<> finishPage(bool last);
+    Step<> newPage();
+    Step<bool> printBand(Band& b, const std::function<void()>& accepted = {});
     Laid layout(const Band& b);
     QString expand(const Item& item);
     void place(Laid& laid);
-    void printLevel(DataLevel& level, bool root);
+    Step<> printLevel(DataLevel& level, bool root);
+    Step<> printRow(DataLevel& level, bool root, size_t headersFrom);
     void accumulate(const DataLevel& level);
     void resetSums(const Band& b);
     QVariant groupKey(const Group& g) const { return g.key ? g.key(*this) : value(g.field); }
@@ -180,6 +277,14 @@ private:
     int line_ = 1;
     int masterRows_ = 0;
     QDateTime printTime_;
+
+    // Where the walk stands between calls of layOutUntil.
+    Step<> walk_{Step<>::Handle()};
+    std::coroutine_handle<> resumeAt_;
+    int wanted_ = 0;
+    int completePages_ = 0;
+    bool started_ = false;
+    bool complete_ = false;
 };
 
 DataSource* Renderer::sourceNamed(const QString& name) const
@@ -189,7 +294,25 @@ DataSource* Renderer::sourceNamed(const QString& name) const
     return s;
 }
 
-Document Renderer::run()
+void Renderer::layOutUntil(int pages)
+{
+    // A walk that failed stays failed: its pages are not the report.
+    if (std::exception_ptr error = walk_.handle() ? walk_.handle().promise().error : nullptr) std::rethrow_exception(error);
+    if (complete_) return;
+    wanted_ = pages;
+    if (!started_) {
+        started_ = true;
+        walk_ = run();
+        resumeAt_ = walk_.handle();
+    }
+    if (completePages_ >= wanted_) return;
+    std::exchange(resumeAt_, {}).resume();
+    if (!walk_.handle().done()) return;
+    complete_ = true;
+    if (std::exception_ptr error = walk_.handle().promise().error) std::rethrow_exception(error);
+}
+
+void Renderer::begin()
 {
     printTime_ = db::Clock::instance().now();
     sums_.assign(r_.sums().size(), QVariant());
@@ -214,22 +337,29 @@ Document Renderer::run()
         DataSource* s = r_.dataSource(name);
         if (s && !perMaster.contains(name.toLower())) s->first();
     }
+}
 
-    if (!r_.printIfEmpty && !r_.master().source.isEmpty() && sourceNamed(r_.master().source)->eof()) return doc_;
+Step<> Renderer::run()
+{
+    begin();
+    if (!r_.printIfEmpty && !r_.master().source.isEmpty() && sourceNamed(r_.master().source)->eof()) co_return;
 
-    startPage();
-    printLevel(r_.master(), true);   // ends with the last page
+    co_await startPage();
+    co_await printLevel(r_.master(), true);   // ends with the last page
+    settlePageCounts();
+}
 
+void Renderer::settlePageCounts()
+{
     std::map<int, int> pagesInSection;
     for (int s : sectionOfPage_) ++pagesInSection[s];
     for (const auto& [p, i] : deferred_) {
         QString& text = doc_.pages[p].items[i].text;
         text.replace(kPageCountMark, QString::number(pagesInSection[sectionOfPage_[p]]));
     }
-    return std::move(doc_);
 }
 
-void Renderer::startPage()
+Step<> Renderer::startPage()
 {
     doc_.pages.emplace_back();
     if (restartPending_ || doc_.pages.size() == 1) {
@@ -244,34 +374,36 @@ void Renderer::startPage()
     y_ = top_;
     bodyEmpty_ = true;
     furniture_ = true;
-    if (Band* b = r_.band(BandKind::PageHeader); b && (b->onFirstPage || pageNo_ > 1)) printBand(*b);
-    if (Band* b = r_.band(BandKind::Title); b && doc_.pages.size() == 1) printBand(*b);
-    if (Band* b = r_.band(BandKind::ColumnHeader)) printBand(*b);
+    if (Band* b = r_.band(BandKind::PageHeader); b && (b->onFirstPage || pageNo_ > 1)) co_await printBand(*b);
+    if (Band* b = r_.band(BandKind::Title); b && doc_.pages.size() == 1) co_await printBand(*b);
+    if (Band* b = r_.band(BandKind::ColumnHeader)) co_await printBand(*b);
     furniture_ = false;
 }
 
-void Renderer::finishPage(bool last)
+Step<> Renderer::finishPage(bool last)
 {
     Band* b = r_.band(BandKind::PageFooter);
-    if (!b || (last && !b->onLastPage)) return;
+    if (!b || (last && !b->onLastPage)) co_return;
     furniture_ = true;
     y_ = pageHeight_ - bottomMargin_ - b->height;
-    printBand(*b);
+    co_await printBand(*b);
     furniture_ = false;
 }
 
-void Renderer::newPage()
+Step<> Renderer::newPage()
 {
-    finishPage(false);
-    startPage();
+    co_await finishPage(false);
+    completePages_ = doc_.pageCount();
+    co_await PageEnd{*this};
+    co_await startPage();
 }
 
-bool Renderer::printBand(Band& b, const std::function<void()>& accepted)
+Step<bool> Renderer::printBand(Band& b, const std::function<void()>& accepted)
 {
     if (!b.visible) {
         if (accepted) accepted();
         resetSums(b);
-        return false;
+        co_return false;
     }
     Band* const outer = band_;
     band_ = &b;
@@ -284,7 +416,7 @@ bool Renderer::printBand(Band& b, const std::function<void()>& accepted)
         if (!furniture_) {
             if (b.newPageBefore && !bodyEmpty_) {
                 if (b.restartPageNumber) restartPending_ = true;
-                newPage();
+                co_await newPage();
             } else if (b.restartPageNumber && pageNo_ != 1) {
                 if (bodyEmpty_) {
                     // The page has nothing of the body yet: it becomes page 1 itself.
@@ -303,7 +435,7 @@ bool Renderer::printBand(Band& b, const std::function<void()>& accepted)
             Laid laid = layout(b);
             if (!furniture_) {
                 if (y_ + laid.height > bodyBottom_ + 0.01 && !bodyEmpty_) {
-                    newPage();
+                    co_await newPage();
                     band_ = &b;
                     line_ = rep;
                     laid = layout(b);   // page values belong to the new page
@@ -320,8 +452,8 @@ bool Renderer::printBand(Band& b, const std::function<void()>& accepted)
     band_ = outer;
     resetSums(b);
     if (printed)
-        for (const auto& child : b.children()) printBand(*child);
-    return printed;
+        for (const auto& child : b.children()) co_await printBand(*child);
+    co_return printed;
 }
 
 Renderer::Laid Renderer::layout(const Band& b)
@@ -422,7 +554,7 @@ void Renderer::place(Laid& laid)
     y_ += laid.height;
 }
 
-void Renderer::printLevel(DataLevel& level, bool root)
+Step<> Renderer::printLevel(DataLevel& level, bool root)
 {
     LevelState state;
     state.level = &level;
@@ -437,27 +569,16 @@ void Renderer::printLevel(DataLevel& level, bool root)
     const bool keepLastRow = src && (nGroups > 0 || level.footer() || root);
     const int fieldCount = src ? static_cast<int>(src->fields().size()) : 0;
 
-    if (Band* h = level.header(); h && (hasRows || !h->onlyWithRows)) printBand(*h);
-
-    auto printRow = [&](size_t headersFrom) {
-        for (size_t g = headersFrom; g < nGroups; ++g)
-            if (Band* h = groups[g]->header()) printBand(*h);
-        const bool printed = printBand(level.detail(), [&] {
-            if (root) ++masterRows_;
-            accumulate(level);
-        });
-        if (printed || !level.detail().visible)
-            for (const auto& sub : level.subDetails()) printLevel(*sub, false);
-    };
+    if (Band* h = level.header(); h && (hasRows || !h->onlyWithRows)) co_await printBand(*h);
 
     if (!src) {
-        printRow(0);
+        co_await printRow(level, root, 0);
     } else {
         size_t headersFrom = 0;
         std::vector<QVariant> keys(nGroups);
         while (!src->eof()) {
             for (size_t g = 0; g < nGroups; ++g) keys[g] = groupKey(*groups[g]);
-            printRow(headersFrom);
+            co_await printRow(level, root, headersFrom);
             if (keepLastRow) {
                 LevelState& st = stack_.back();
                 st.snapshot.clear();
@@ -476,7 +597,7 @@ void Renderer::printLevel(DataLevel& level, bool root)
             if (breakAt < nGroups) {
                 stack_.back().useSnapshot = true;
                 for (size_t g = nGroups; g-- > breakAt;)
-                    if (Band* f = groups[g]->footer()) printBand(*f);
+                    if (Band* f = groups[g]->footer()) co_await printBand(*f);
                 stack_.back().useSnapshot = false;
             }
             headersFrom = breakAt;
@@ -484,12 +605,25 @@ void Renderer::printLevel(DataLevel& level, bool root)
     }
 
     stack_.back().useSnapshot = keepLastRow && hasRows && src;
-    if (Band* f = level.footer(); f && (hasRows || !f->onlyWithRows)) printBand(*f);
+    if (Band* f = level.footer(); f && (hasRows || !f->onlyWithRows)) co_await printBand(*f);
     if (root) {
-        if (Band* s = r_.band(BandKind::Summary); s && (masterRows_ > 0 || !s->onlyWithRows)) printBand(*s);
-        finishPage(true);   // the last page footer still sees the last master row
+        if (Band* s = r_.band(BandKind::Summary); s && (masterRows_ > 0 || !s->onlyWithRows)) co_await printBand(*s);
+        co_await finishPage(true);   // the last page footer still sees the last master row
     }
     stack_.pop_back();
+}
+
+Step<> Renderer::printRow(DataLevel& level, bool root, size_t headersFrom)
+{
+    const auto& groups = level.groups();
+    for (size_t g = headersFrom; g < groups.size(); ++g)
+        if (Band* h = groups[g]->header()) co_await printBand(*h);
+    const bool printed = co_await printBand(level.detail(), [&] {
+        if (root) ++masterRows_;
+        accumulate(level);
+    });
+    if (printed || !level.detail().visible)
+        for (const auto& sub : level.subDetails()) co_await printLevel(*sub, false);
 }
 
 void Renderer::accumulate(const DataLevel& level)
@@ -556,9 +690,54 @@ QVariant Renderer::variable(const QString& name) const
 
 }  // namespace
 
+struct PageLayout::Impl {
+    explicit Impl(Report& r) : renderer(r) {}
+    Renderer renderer;
+};
+
+PageLayout::PageLayout(Report& report) : d_(std::make_unique<Impl>(report)) {}
+
+PageLayout::~PageLayout() = default;
+
+const Page* PageLayout::page(int index)
+{
+    if (index < 0) return nullptr;
+    d_->renderer.layOutUntil(index + 1);
+    const Document& doc = d_->renderer.document();
+    return index < doc.pageCount() ? &doc.pages[static_cast<size_t>(index)] : nullptr;
+}
+
+bool PageLayout::layOutMore()
+{
+    d_->renderer.layOutUntil(d_->renderer.pagesLaidOut() + 1);
+    return !d_->renderer.complete();
+}
+
+bool PageLayout::complete() const { return d_->renderer.complete(); }
+
+int PageLayout::pagesLaidOut() const { return d_->renderer.pagesLaidOut(); }
+
+const Document& PageLayout::document()
+{
+    d_->renderer.layOutUntil(std::numeric_limits<int>::max());
+    return d_->renderer.document();
+}
+
+const Document& PageLayout::pagesSoFar() const { return d_->renderer.document(); }
+
+QString PageLayout::shownText(const QString& text) const
+{
+    if (complete() || !text.contains(kPageCountMark)) return text;
+    return QString(text).replace(kPageCountMark, QStringLiteral("..."));
+}
+
+std::unique_ptr<PageLayout> Report::layOut() { return std::unique_ptr<PageLayout>(new PageLayout(*this)); }
+
 Document Report::render()
 {
-    return Renderer(*this).run();
+    Renderer renderer(*this);
+    renderer.layOutUntil(std::numeric_limits<int>::max());
+    return renderer.take();
 }
 
 }  // namespace report

@@ -41,34 +41,71 @@ static QString cellText(const db::Field& f, const db::Record& r, bool plainText)
     }
 }
 
-QStringList delimitedLines(const db::Dataset& ds, const std::vector<ExportColumn>& columns, QChar separator)
+namespace {
+
+QString headingLine(const std::vector<ExportColumn>& columns, QChar separator)
 {
-    QStringList lines;
     QStringList cells;
     for (const ExportColumn& c : columns) cells << c.heading;
-    lines << cells.join(separator);
-    std::vector<const db::Field*> fields;
-    for (const ExportColumn& c : columns) fields.push_back(&ds.field(c.field));
-    for (int row = 0; row < ds.recordCount(); ++row) {
-        const db::Record r = ds.record(row);
-        cells.clear();
-        for (size_t i = 0; i < fields.size(); ++i) cells << cellText(*fields[i], r, columns[i].plainText);
-        lines << cells.join(separator);
+    return cells.join(separator);
+}
+
+// Turns records into lines of the export's columns.
+class LineMaker {
+public:
+    LineMaker(const db::Dataset& ds, const std::vector<ExportColumn>& columns, QChar separator)
+        : columns_(columns), separator_(separator)
+    {
+        for (const ExportColumn& c : columns) fields_.push_back(&ds.field(c.field));
     }
+    QString line(const db::Record& r) const
+    {
+        QString out;
+        for (size_t i = 0; i < fields_.size(); ++i) {
+            if (i > 0) out += separator_;
+            out += cellText(*fields_[i], r, columns_[i].plainText);
+        }
+        return out;
+    }
+
+private:
+    const std::vector<ExportColumn>& columns_;
+    QChar separator_;
+    std::vector<const db::Field*> fields_;
+};
+
+}  // namespace
+
+QStringList delimitedLines(const db::Dataset& ds, const std::vector<ExportColumn>& columns, QChar separator)
+{
+    QStringList lines{headingLine(columns, separator)};
+    const LineMaker maker(ds, columns, separator);
+    ds.forEachRow([&](const db::Record& r) { lines << maker.line(r); });
     return lines;
 }
 
-void writeDelimited(const QString& fileName, const QStringList& lines)
+void writeDelimited(const QString& fileName, const db::Dataset& ds, const std::vector<ExportColumn>& columns,
+                    QChar separator)
 {
     QSaveFile file(fileName);
-    QByteArray data;
-    for (const QString& line : lines) {
-        data += line.toUtf8();
-        data += "\r\n";
-    }
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        throw std::runtime_error(
+    const auto failed = [&] {
+        return std::runtime_error(
             QStringLiteral("Tidak dapat menulis file '%1'.\r%2").arg(fileName, file.errorString()).toStdString());
+    };
+    if (!file.open(QIODevice::WriteOnly)) throw failed();
+    const LineMaker maker(ds, columns, separator);
+    QByteArray buffer = headingLine(columns, separator).toUtf8() + "\r\n";
+    bool ok = true;
+    ds.forEachRow([&](const db::Record& r) {
+        buffer += maker.line(r).toUtf8();
+        buffer += "\r\n";
+        // Written in blocks as the rows come: the export never holds the whole file.
+        if (buffer.size() >= 1 << 16 && ok) {
+            ok = file.write(buffer) == buffer.size();
+            buffer.clear();
+        }
+    });
+    if (!ok || file.write(buffer) != buffer.size() || !file.commit()) throw failed();
 }
 
 }  // namespace ui

@@ -31,7 +31,10 @@ QChar exportSeparator(const QString& fileName, const QString& defaultExtension);
 
 // The lines of the export (heading first), without line ends.
 QStringList delimitedLines(const db::Dataset& ds, const std::vector<ExportColumn>& columns, QChar separator);
-// Writes them to `fileName` at once; throws std::runtime_error when the file cannot be written.
-void writeDelimited(const QString& fileName, const QStringList& lines);
+// Writes the export to `fileName` as the rows are read (a list read by page runs its statement
+// once); the file appears whole or not at all. Throws std::runtime_error when the file cannot
+// be written.
+void writeDelimited(const QString& fileName, const db::Dataset& ds, const std::vector<ExportColumn>& columns,
+                    QChar separator);
 
 }  // namespace ui

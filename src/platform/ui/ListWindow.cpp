@@ -522,8 +522,7 @@ void ListWindow::mnuExportClick()
         const QString fileName = services::Prompter::instance().chooseSaveFile(request, nullptr, this);
         if (fileName.isEmpty()) return;
         WaitCursor wait;
-        writeDelimited(fileName,
-                       delimitedLines(*query_, settings_.exportColumns, exportSeparator(fileName, extension)));
+        writeDelimited(fileName, *query_, settings_.exportColumns, exportSeparator(fileName, extension));
         wait.release();
         confirmDone(this, QStringLiteral("Data tersimpan di ") + QDir::toNativeSeparators(fileName));
     });

@@ -100,6 +100,79 @@ TEST_F(WindowedDatasetTest, RowsAreFetchedByPageAndReadAsTheFullReadReadsThem)
     EXPECT_EQ(paged->asMoney("JVAmount"), full->record(n - 1).asMoney("JVAmount"));
 }
 
+// An export goes through every row once: from one run of the statement, in the list's order,
+// calculated fields included, without filling memory with the rows; with the same lines
+// whether the rows are read by page or held.
+TEST_F(WindowedDatasetTest, EveryRowIsHandedOverOnceInOrderFromOneRead)
+{
+    auto full = list(false);
+    auto paged = list(true);
+    ASSERT_TRUE(paged->readsByPage());
+    paged->setRecNo(700);
+    const int inMemory = paged->rowsInMemory();
+    for (db::Dataset* q : {static_cast<db::Dataset*>(full.get()), static_cast<db::Dataset*>(paged.get())}) {
+        SCOPED_TRACE(q->readsByPage() ? "by page" : "in memory");
+        int row = 0;
+        q->forEachRow([&](const db::Record& r) {
+            ASSERT_LT(row, full->recordCount());
+            std::vector<QString> texts;
+            for (const char* f : {"JVID", "GLPeriod", "JVNumber", "TransDescription", "JVAmount", "Posted", "Label"})
+                texts.push_back(r.asString(f));
+            ASSERT_EQ(texts, rowText(*full, row)) << "row " << row;
+            ++row;
+        });
+        EXPECT_EQ(row, full->recordCount());
+        EXPECT_TRUE(noReadOpen());
+    }
+    // The list stays where it was, with the rows it held.
+    EXPECT_EQ(paged->recNo(), 700);
+    EXPECT_EQ(paged->rowsInMemory(), inMemory);
+}
+
+// A list of one table over thousands of rows: the rows far down, a key's row and a refresh as
+// a full read has them.
+TEST_F(WindowedDatasetTest, AListOfOneTableOverThousandsOfRowsReadsAsTheFullRead)
+{
+    db->exec("WITH RECURSIVE n(i) AS (SELECT 2000 UNION ALL SELECT i + 1 FROM n WHERE i < 7999)\n"
+             "INSERT INTO JV (JVID, GLYear, GLPeriod, JVNumber, Source, TransType, Posted, UpdateNo)\n"
+             "SELECT i, 2025, 1 + i % 12, 9000 + i, 'GL', 'JV', 0, 0 FROM n");
+    const auto open = [&](bool windowed) {
+        auto q = std::make_unique<db::Query>(
+            *db, QStringList{"SELECT *", "FROM JV", "WHERE DeletedAt IS NULL",
+                             "ORDER BY GLYear DESC, GLPeriod DESC, JVNumber DESC"});
+        q->setUpdateTable("JV");
+        q->setKeyFields("JVID");
+        q->setWindowed(windowed);
+        q->open();
+        return q;
+    };
+    auto full = open(false);
+    const int n = full->recordCount();
+    ASSERT_GT(n, 6000);
+    auto paged = open(true);
+    ASSERT_TRUE(paged->readsByPage());
+    ASSERT_EQ(paged->recordCount(), n);
+    for (int row : {0, 4095, 4096, 5000, n - 1}) {
+        EXPECT_EQ(paged->record(row).asInt("JVID"), full->record(row).asInt("JVID")) << "row " << row;
+        EXPECT_EQ(paged->record(row).asString("JVNumber"), full->record(row).asString("JVNumber")) << "row " << row;
+    }
+    EXPECT_TRUE(noReadOpen());
+
+    // A key's row, and a refresh that keeps the current row.
+    const qint64 last = full->record(n - 1).asInt("JVID");
+    auto located = open(true);
+    ASSERT_TRUE(located->locate("JVID", last));
+    EXPECT_EQ(located->recNo(), n);
+    auto refreshed = open(true);
+    refreshed->setRecNo(10);
+    const qint64 tenth = refreshed->asInt("JVID");
+    otherUser()->exec("DELETE FROM JV WHERE JVID = " + std::to_string(full->record(0).asInt("JVID")));
+    refreshed->refresh();
+    EXPECT_EQ(refreshed->asInt("JVID"), tenth);
+    EXPECT_EQ(refreshed->recNo(), 9);
+    EXPECT_TRUE(noReadOpen());
+}
+
 TEST_F(WindowedDatasetTest, LocateByKeyAndByOtherFieldsFindsTheSameRowsAsInMemory)
 {
     auto full = list(false);

@@ -91,6 +91,29 @@ TEST_F(PreviewFixture, NavigationStopsAtTheEnds)
     EXPECT_EQ(p.currentPage(), 3);
 }
 
+TEST_F(PreviewFixture, ALongReportShowsItsFirstPagesAndLaysOutTheRestWhileShown)
+{
+    TfrmPreview& p = open(60);
+    EXPECT_FALSE(p.allPagesLaidOut());
+    EXPECT_EQ(p.panelPageNumber->text(), "Hal 1 dari ...");
+    p.btnNext->click();
+    EXPECT_EQ(p.panelPageNumber->text(), "Hal 2 dari ...");
+    for (int i = 0; i < 1000 && !p.allPagesLaidOut(); ++i) QApplication::processEvents();
+    ASSERT_TRUE(p.allPagesLaidOut());
+    EXPECT_EQ(p.panelPageNumber->text(), "Hal 2 dari 60");
+    p.btnLast->click();
+    EXPECT_EQ(p.currentPage(), 60);
+    EXPECT_EQ(p.document().pages.back().texts("N"), QStringList{"60"});
+}
+
+TEST_F(PreviewFixture, TheLastPageIsLaidOutWhenAskedFor)
+{
+    TfrmPreview& p = open(60);
+    p.btnLast->click();
+    EXPECT_TRUE(p.allPagesLaidOut());
+    EXPECT_EQ(p.panelPageNumber->text(), "Hal 60 dari 60");
+}
+
 TEST_F(PreviewFixture, ZoomRunsFrom20To200InStepsOf10)
 {
     TfrmPreview& p = open(1);

@@ -364,3 +364,85 @@ TEST(ReportEngine, UnknownFieldIsAClearError)
         EXPECT_EQ(e.message(), "Field \"B\" tidak ada pada data laporan \"Uji\".");
     }
 }
+
+namespace {
+
+// Every item of both documents, compared field by field.
+void expectSameDocument(const Document& a, const Document& b)
+{
+    EXPECT_EQ(a.title, b.title);
+    EXPECT_EQ(a.pageSize, b.pageSize);
+    ASSERT_EQ(a.pageCount(), b.pageCount());
+    for (int p = 0; p < a.pageCount(); ++p) {
+        SCOPED_TRACE(p + 1);
+        const Page& pa = a.pages[p];
+        const Page& pb = b.pages[p];
+        EXPECT_EQ(pa.number, pb.number);
+        ASSERT_EQ(pa.items.size(), pb.items.size());
+        for (size_t i = 0; i < pa.items.size(); ++i) {
+            const PageItem& x = pa.items[i];
+            const PageItem& y = pb.items[i];
+            EXPECT_TRUE(x.kind == y.kind && x.name == y.name && x.band == y.band && x.rect == y.rect &&
+                        x.text == y.text && x.value == y.value && x.format == y.format && x.font == y.font &&
+                        x.align == y.align)
+                << x.name.toStdString() << " " << x.text.toStdString() << " / " << y.text.toStdString();
+        }
+    }
+}
+
+}  // namespace
+
+TEST(ReportEngine, PagesLaidOutAsTheyAreAskedForAreThePagesOfTheWholeRun)
+{
+    SeparatorsGuard separators(english());
+    OrdersReport whole;
+    const Document expected = whole.r.render();
+
+    OrdersReport paged;
+    int linesRead = 0;
+    const auto readLines = paged.r.master().subDetails().front()->beforeOpen;
+    paged.r.master().subDetails().front()->beforeOpen = [&](Context& c) {
+        ++linesRead;
+        readLines(c);
+    };
+    const std::unique_ptr<PageLayout> layout = paged.r.layOut();
+    const Page* first = layout->page(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(layout->pagesLaidOut(), 1);
+    EXPECT_FALSE(layout->complete());
+    // Only the orders of the first page were read; its page count is not known yet.
+    EXPECT_LT(linesRead, 7);
+    ASSERT_EQ(first->texts("pageNo").size(), 1);
+    EXPECT_EQ(layout->shownText(first->texts("pageNo").front()), "Hal 1 dari ...");
+    EXPECT_EQ(first->texts("title"), QStringList{"Daftar Order"});
+
+    ASSERT_NE(layout->page(1), nullptr);
+    EXPECT_EQ(layout->pagesLaidOut(), 2);
+    expectSameDocument(layout->document(), expected);
+    EXPECT_TRUE(layout->complete());
+    EXPECT_EQ(linesRead, 7);
+    EXPECT_EQ(layout->page(3), nullptr);
+    EXPECT_FALSE(layout->layOutMore());
+}
+
+TEST(ReportEngine, ALaterPageThatFailsKeepsFailing)
+{
+    MemoryDataSource rows({"A"});
+    for (int i = 1; i <= 60; ++i) rows.addRow({i});
+    Report r;
+    r.title = "Uji";
+    rowsOnSmallPage(r, rows).computed("B", [](const Context& c) {
+        if (c.value("A").toInt() == 50) throw ReportError("baris 50 rusak");
+        return c.value("A");
+    }, {0, 0, 50, 16});
+    const std::unique_ptr<PageLayout> layout = r.layOut();
+    ASSERT_NE(layout->page(0), nullptr);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            layout->document();
+            FAIL() << "no error";
+        } catch (const ReportError& e) {
+            EXPECT_EQ(e.message(), "baris 50 rusak");
+        }
+    }
+}
