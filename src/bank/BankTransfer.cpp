@@ -23,7 +23,7 @@ QString bothAccounts()
 }  // namespace
 
 TransferPosting::TransferPosting(db::Database& db)
-    : db_(db), posting_(db, QStringLiteral("BankTransfer"), QStringLiteral("TransferID"), scope())
+    : PostingKind(db, QStringLiteral("BankTransfer"), QStringLiteral("TransferID"), scope())
 {}
 
 QString TransferPosting::scope() { return BothBanks + QStringLiteral(" AND ") + bothAccounts(); }

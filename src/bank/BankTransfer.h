@@ -17,7 +17,7 @@
 
 namespace bank {
 
-class TransferPosting {
+class TransferPosting : public core::PostingKind {
 public:
     explicit TransferPosting(db::Database& db);
 
@@ -25,7 +25,6 @@ public:
     // and have a live ledger account.
     static QString scope();
 
-    std::vector<core::CountedDocument> unposted() const { return posting_.unposted(); }
     // The unposted live transfers with both banks that the posting leaves for want of an account.
     RefusedVouchers refused() const;
     // Posts the counted transfers in one transaction; throws core::DocumentPostingFailed after
@@ -35,10 +34,6 @@ public:
 
     // The journal voucher of one claimed transfer, inside the caller's transaction.
     static ledger::WrittenJV writeVoucher(db::Database& db, const QVariant& transferId);
-
-private:
-    db::Database& db_;
-    core::DocumentPosting posting_;
 };
 
 }  // namespace bank

@@ -62,7 +62,7 @@ QString VoucherJournalPosting::postableCondition(const VoucherKind& k)
 }
 
 VoucherJournalPosting::VoucherJournalPosting(db::Database& db, const VoucherKind& kind)
-    : db_(db), kind_(kind), posting_(db, kind.table, kind.idField, postableCondition(kind))
+    : PostingKind(db, kind.table, kind.idField, postableCondition(kind)), kind_(kind)
 {}
 
 RefusedVouchers VoucherJournalPosting::refused() const

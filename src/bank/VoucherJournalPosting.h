@@ -42,7 +42,7 @@ struct RefusedVouchers {
 // unposted and names it (core::DocumentRefused), the others post.
 void refuseWhatTheLedgerCannotTake(const ledger::JVDocument& jv, const VoucherKind& kind, const QString& number);
 
-class VoucherJournalPosting {
+class VoucherJournalPosting : public core::PostingKind {
 public:
     VoucherJournalPosting(db::Database& db, const VoucherKind& kind);
 
@@ -50,8 +50,6 @@ public:
     // ledger account, and lines that add up to the amount.
     static QString postableCondition(const VoucherKind& kind);
 
-    // The unposted live vouchers that can be posted, in key order.
-    std::vector<core::CountedDocument> unposted() const { return posting_.unposted(); }
     RefusedVouchers refused() const;
 
     // Claims each counted voucher and writes its journal voucher, in one transaction; throws
@@ -63,9 +61,7 @@ public:
     void writeJournal(const QVariant& voucherId);
 
 private:
-    db::Database& db_;
     const VoucherKind& kind_;
-    core::DocumentPosting posting_;
     // Prepared on the first voucher and kept for the rest: parsing them per voucher was half
     // of a run's time.
     std::optional<db::Statement> voucher_, lines_;

@@ -46,6 +46,18 @@ QString postingRunMessage(int skipped, const QString& skipMessage, const QString
     return parts.join(QStringLiteral("\r\r"));
 }
 
+QString DocumentPosting::Result::message(const QString& skipMessage) const
+{
+    return postingRunMessage(skipped, skipMessage, refusedMessage(refused));
+}
+
+void stepClaimedRow(db::Statement& header, const char* missing)
+{
+    if (header.step()) return;
+    header.reset();
+    throw db::DbError(db::DbErrorKind::Deleted, missing);
+}
+
 std::optional<int64_t> optionalId(const db::Statement& st, int column)
 {
     if (st.isNull(column) || st.getInt64(column) == 0) return std::nullopt;
@@ -155,9 +167,25 @@ DocumentPosting::Result DocumentPosting::post(const std::vector<CountedDocument>
         }
         tx.commit();
     } catch (const std::exception& e) {
+        skipped_ = result.skipped;
         throw DocumentPostingFailed(e.what(), result.skipped);
     }
+    skipped_ = result.skipped;
     return result;
+}
+
+void DocumentPosting::runInOneTransaction(const std::function<void()>& run)
+{
+    skipped_ = 0;
+    try {
+        db::Transaction tx(db_);
+        run();
+        tx.commit();
+    } catch (const DocumentPostingFailed&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw DocumentPostingFailed(e.what(), skipped_);
+    }
 }
 
 void DocumentPosting::giveBack(const CountedDocument& claimed)
@@ -209,17 +237,24 @@ int DocumentPostingDialog::countUnposted()
 
 ui::PostingOutcome DocumentPostingDialog::outcomeOf(const DocumentPosting::Result& r) const
 {
-    return {r.posted, postingRunMessage(r.skipped, skipMessage, refusedMessage(r.refused))};
+    return {r.posted, r.message(skipMessage)};
+}
+
+ui::PostingOutcome DocumentPostingDialog::runOwnPosting(const std::function<ui::PostingOutcome()>& run) const
+{
+    try {
+        return run();
+    } catch (const DocumentPostingFailed& e) {
+        throw ui::PostingFailure(e.what(), e.skipped() > 0 ? skipMessage : QString());
+    }
 }
 
 ui::PostingOutcome DocumentPostingDialog::post(const std::function<void()>& step)
 {
-    try {
+    return runOwnPosting([&] {
         return outcomeOf(posting_.post(
             counted_, [this](const CountedDocument& d) { postDocument(d); }, step));
-    } catch (const DocumentPostingFailed& e) {
-        throw ui::PostingFailure(e.what(), e.skipped() > 0 ? skipMessage : QString());
-    }
+    });
 }
 
 }  // namespace core

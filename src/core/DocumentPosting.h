@@ -57,6 +57,11 @@ QString refusedMessage(const std::vector<RefusedDocument>& refused);
 // The skip message when documents were skipped, then the refusals; empty when neither.
 QString postingRunMessage(int skipped, const QString& skipMessage, const QString& refusals);
 
+// Steps `header`, bound to a document the run has just claimed, onto its row. The claim saw the
+// row in this transaction, so none means it is gone: the statement is reset and
+// db::DbError(Deleted, `missing`) stops the run.
+void stepClaimedRow(db::Statement& header, const char* missing);
+
 // A key column read as an account or other identifier: NULL and 0 are none.
 std::optional<int64_t> optionalId(const db::Statement& st, int column);
 
@@ -84,12 +89,21 @@ public:
         int posted = 0;
         int skipped = 0;                       // changed, deleted or posted meanwhile
         std::vector<RefusedDocument> refused;  // the work refused them (DocumentRefused)
+        // The run's one message: the kind's skip message, then the refusals; empty when neither.
+        QString message(const QString& skipMessage) const;
     };
     // Claims and works each counted document in one transaction; `step` once per document.
     // A document the work refuses is given back and reported. Throws DocumentPostingFailed
     // after rolling everything back.
     Result post(const std::vector<CountedDocument>& counted, const std::function<void(const CountedDocument&)>& work,
                 const std::function<void()>& step = {});
+
+    // A run with writes of its own around the claims (balances written once per party at the
+    // end, stock posted as a set, documents given back): `run` sets them up, calls post() and
+    // closes them, all in one transaction, committed when `run` returns. Any failure rolls
+    // everything back and leaves as DocumentPostingFailed, counting the documents post()
+    // skipped before it.
+    void runInOneTransaction(const std::function<void()>& run);
 
     // Inside a run's transaction: a document just claimed that the kind's work refused goes
     // back to how it was counted (unposted, its guard columns as read), so an editor that read
@@ -115,6 +129,29 @@ private:
     db::Database& db_;
     std::string table_, key_, scope_, order_;
     std::vector<std::string> guardColumns_;
+    int skipped_ = 0;  // by the last post(), for a failure after it
+};
+
+// A kind's run result: post()'s counts and refusals, with the run's one message led by the
+// kind's skip message.
+template <QString (*SkipMessage)()> struct PostingResult : DocumentPosting::Result {
+    QString message() const { return DocumentPosting::Result::message(SkipMessage()); }
+};
+
+// What a kind's posting keeps for its runs: its connection and its claims.
+class PostingKind {
+public:
+    // The unposted live documents of the kind, in posting order.
+    std::vector<CountedDocument> unposted() const { return posting_.unposted(); }
+
+protected:
+    PostingKind(db::Database& db, const QString& table, const QString& keyColumn, const QString& scope = {},
+                const QString& order = {})
+        : db_(db), posting_(db, table, keyColumn, scope, order)
+    {}
+
+    db::Database& db_;
+    DocumentPosting posting_;
 };
 
 class DocumentPostingDialog : public ui::PostingDialog {
@@ -139,6 +176,9 @@ protected:
     // that runs its own posting in place of postDocument().
     const std::vector<CountedDocument>& counted() const { return counted_; }
     ui::PostingOutcome outcomeOf(const DocumentPosting::Result& r) const;
+    // Runs a kind's own posting in place of postDocument(): a run that failed and was rolled
+    // back becomes the dialog's failure, with the skip message when documents were skipped.
+    ui::PostingOutcome runOwnPosting(const std::function<ui::PostingOutcome()>& run) const;
 
 private:
     db::Database& db_;

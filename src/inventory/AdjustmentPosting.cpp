@@ -13,9 +13,8 @@ QString adjustmentScopeCondition(AdjustmentScope scope)
 }
 
 AdjustmentPosting::AdjustmentPosting(db::Database& db, AdjustmentScope scope)
-    : db_(db), posting_(db, "IAdjust", "AdjustmentID", adjustmentScopeCondition(scope))
-{
-}
+    : PostingKind(db, "IAdjust", "AdjustmentID", adjustmentScopeCondition(scope))
+{}
 
 namespace {
 
@@ -262,11 +261,8 @@ TfrmInvAdjustmentsPost::TfrmInvAdjustmentsPost(db::Database& db, inventory::Adju
 // The dialog posts through the set form; postDocument() is the per-document form's work.
 ui::PostingOutcome TfrmInvAdjustmentsPost::post(const std::function<void()>& step)
 {
-    try {
-        return outcomeOf(inventory::AdjustmentPosting(database(), scope_).post(counted(), step));
-    } catch (const core::DocumentPostingFailed& e) {
-        throw ui::PostingFailure(e.what(), e.skipped() > 0 ? skipMessage : QString());
-    }
+    return runOwnPosting(
+        [&] { return outcomeOf(inventory::AdjustmentPosting(database(), scope_).post(counted(), step)); });
 }
 
 void TfrmInvAdjustmentsPost::postDocument(const core::CountedDocument& document)

@@ -31,11 +31,10 @@ enum class AdjustmentScope {
 // The fixed condition the scope adds to the unposted documents.
 QString adjustmentScopeCondition(AdjustmentScope scope);
 
-class AdjustmentPosting {
+class AdjustmentPosting : public core::PostingKind {
 public:
     explicit AdjustmentPosting(db::Database& db, AdjustmentScope scope = AdjustmentScope::All);
 
-    std::vector<core::CountedDocument> unposted() const { return posting_.unposted(); }
     // Claims and moves the stock of every counted document in one transaction, set-based (one
     // claim, one staging of all lines, the stock ledger's set form); throws
     // core::DocumentPostingFailed after rolling everything back. A document whose quantities or
@@ -49,10 +48,6 @@ public:
     // when its quantities or balances would not fit. The ledger lives for one run only: its
     // prepared statements must not outlast the connection.
     static void moveStock(db::Database& db, StockLedger& stock, const QVariant& adjustmentId);
-
-private:
-    db::Database& db_;
-    core::DocumentPosting posting_;
 };
 
 }  // namespace inventory

@@ -15,10 +15,5 @@ TfrmMfgReceiptsPost::TfrmMfgReceiptsPost(db::Database& db, QWidget* parent)
 
 ui::PostingOutcome TfrmMfgReceiptsPost::post(const std::function<void()>& step)
 {
-    try {
-        const manufacturing::ProductionReceiptPosting::Result r = posting_.post(counted(), step);
-        return {r.posted, r.message()};
-    } catch (const core::DocumentPostingFailed& e) {
-        throw ui::PostingFailure(e.what(), e.skipped() > 0 ? skipMessage : QString());
-    }
+    return runOwnPosting([&] { return outcomeOf(posting_.post(counted(), step)); });
 }

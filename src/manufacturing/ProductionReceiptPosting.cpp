@@ -229,26 +229,16 @@ QString ProductionReceiptPosting::skipMessage()
         "terakhir ditampilkan.");
 }
 
-QString ProductionReceiptPosting::Result::message() const
-{
-    QStringList parts;
-    if (skipped > 0) parts << skipMessage();
-    const QString refusedText = core::refusedMessage(refused);
-    if (!refusedText.isEmpty()) parts << refusedText;
-    return parts.join(QStringLiteral("\r\r"));
-}
-
 ProductionReceiptPosting::ProductionReceiptPosting(db::Database& db)
-    : db_(db), posting_(db, QStringLiteral("MReceipt"), QStringLiteral("ReceiptID"), {}, order())
+    : PostingKind(db, QStringLiteral("MReceipt"), QStringLiteral("ReceiptID"), {}, order())
 {}
 
 ProductionReceiptPosting::Result ProductionReceiptPosting::post(const std::vector<core::CountedDocument>& counted,
                                                                 const std::function<void()>& step)
 {
     ReceiptWork work(db_);
-    const core::DocumentPosting::Result r = posting_.post(
-        counted, [&](const core::CountedDocument& d) { work.post(d.key); }, step);
-    return {r.posted, r.skipped, r.refused};
+    return {posting_.post(
+        counted, [&](const core::CountedDocument& d) { work.post(d.key); }, step)};
 }
 
 }  // namespace manufacturing

@@ -31,7 +31,7 @@
 
 namespace manufacturing {
 
-class ProductionReceiptPosting {
+class ProductionReceiptPosting : public core::PostingKind {
 public:
     explicit ProductionReceiptPosting(db::Database& db);
 
@@ -39,23 +39,11 @@ public:
     // "Satu atau lebih transaksi penerimaan tidak dapat diposting …"
     static QString skipMessage();
 
-    // The unposted live receipts, in posting order.
-    std::vector<core::CountedDocument> unposted() const { return posting_.unposted(); }
-
-    struct Result {
-        int posted = 0;
-        int skipped = 0;  // changed, deleted or posted by another user meanwhile
-        std::vector<core::RefusedDocument> refused;
-        // The run's one message; empty when nothing was skipped or refused.
-        QString message() const;
-    };
+    // The skip message, then the refusals; empty when neither.
+    using Result = core::PostingResult<&skipMessage>;
     // Claims and posts the counted receipts in one transaction; `step` once per receipt.
     // Throws core::DocumentPostingFailed after rolling everything back.
     Result post(const std::vector<core::CountedDocument>& counted, const std::function<void()>& step = {});
-
-private:
-    db::Database& db_;
-    core::DocumentPosting posting_;
 };
 
 }  // namespace manufacturing

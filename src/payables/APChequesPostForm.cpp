@@ -15,10 +15,8 @@ TfrmAPChequesPost::TfrmAPChequesPost(db::Database& db, QWidget* parent)
 
 ui::PostingOutcome TfrmAPChequesPost::post(const std::function<void()>& step)
 {
-    try {
+    return runOwnPosting([&] {
         const payables::PaymentPosting::Result r = posting_.post(counted(), step);
-        return {r.posted, r.message()};
-    } catch (const core::DocumentPostingFailed& e) {
-        throw ui::PostingFailure(e.what(), e.skipped() > 0 ? skipMessage : QString());
-    }
+        return ui::PostingOutcome{r.posted, r.message()};
+    });
 }

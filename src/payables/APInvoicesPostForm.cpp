@@ -21,10 +21,8 @@ TfrmAPInvoicesPost::TfrmAPInvoicesPost(db::Database& db, std::unique_ptr<payable
 
 ui::PostingOutcome TfrmAPInvoicesPost::post(const std::function<void()>& step)
 {
-    try {
+    return runOwnPosting([&] {
         const payables::InvoicePosting::Result r = posting_->post(counted(), step);
-        return {r.posted, r.message()};
-    } catch (const core::DocumentPostingFailed& e) {
-        throw ui::PostingFailure(e.what(), e.skipped() > 0 ? skipMessage : QString());
-    }
+        return ui::PostingOutcome{r.posted, r.message()};
+    });
 }

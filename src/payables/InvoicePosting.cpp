@@ -73,11 +73,7 @@ public:
     {
         Invoice out;
         header_.bind(":id", key);
-        // Claimed a moment ago in this transaction: the row is there.
-        if (!header_.step()) {
-            header_.reset();
-            throw db::DbError(db::DbErrorKind::Deleted, "Invoice tidak ditemukan.");
-        }
+        core::stepClaimedRow(header_, "Invoice tidak ditemukan.");
         out.vendorId = header_.isNull(0) ? 0 : header_.getInt64(0);
         out.invoiceNo = header_.getText(1);
         out.amount = header_.isNull(2) ? db::Money() : header_.getMoney(2);
@@ -180,8 +176,7 @@ InvoicePosting::InvoicePosting(db::Database& db) : InvoicePosting(db, scope(), {
 
 InvoicePosting::InvoicePosting(db::Database& db, const QString& scope,
                                std::function<int64_t(db::Database&)> debitAccount)
-    : db_(db),
-      posting_(db, QStringLiteral("APInv"), QStringLiteral("APInvoiceID"), scope),
+    : PostingKind(db, QStringLiteral("APInv"), QStringLiteral("APInvoiceID"), scope),
       debitAccount_(std::move(debitAccount))
 {}
 
@@ -189,10 +184,9 @@ InvoicePosting::Result InvoicePosting::post(const std::vector<core::CountedDocum
                                             const std::function<void()>& step)
 {
     Result result;
-    try {
-        // The document posting's own transaction nests in this one, so the balances and the
-        // giving back below commit or roll back with the claims.
-        db::Transaction tx(db_);
+    // The claims and the kind's own writes share one transaction, so the balances and the
+    // giving back below commit or roll back with the claims.
+    posting_.runInOneTransaction([&] {
         // Asked before anything is written: without it the run stops here.
         const std::optional<int64_t> debit = debitAccount_ ? std::optional<int64_t>(debitAccount_(db_)) : std::nullopt;
         const QDate today = db::Clock::instance().today();
@@ -220,12 +214,7 @@ InvoicePosting::Result InvoicePosting::post(const std::vector<core::CountedDocum
         balances.write();
         // An invoice that cannot be posted goes back to how it was counted.
         for (const core::CountedDocument* d : givenBack) posting_.giveBack(*d);
-        tx.commit();
-    } catch (const core::DocumentPostingFailed&) {
-        throw;
-    } catch (const std::exception& e) {
-        throw core::DocumentPostingFailed(e.what(), result.skipped);
-    }
+    });
     return result;
 }
 

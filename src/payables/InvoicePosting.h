@@ -50,7 +50,7 @@ struct RefusedInvoice {
 // One paragraph per reason, in the order the reasons first came, naming the invoices by number.
 QString refusedInvoicesMessage(const std::vector<RefusedInvoice>& refused);
 
-class InvoicePosting {
+class InvoicePosting : public core::PostingKind {
 public:
     explicit InvoicePosting(db::Database& db);
 
@@ -58,9 +58,6 @@ public:
     static QString scope() { return QStringLiteral("IsBalance = 0"); }
     // "Satu atau lebih data hutang tidak bisa diposting …"
     static QString skipMessage();
-
-    // The unposted live invoices, by identifier.
-    std::vector<core::CountedDocument> unposted() const { return posting_.unposted(); }
 
     struct Result {
         int posted = 0;
@@ -80,8 +77,6 @@ protected:
     InvoicePosting(db::Database& db, const QString& scope, std::function<int64_t(db::Database&)> debitAccount);
 
 private:
-    db::Database& db_;
-    core::DocumentPosting posting_;
     std::function<int64_t(db::Database&)> debitAccount_;
 };
 

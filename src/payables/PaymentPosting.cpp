@@ -91,10 +91,7 @@ public:
     {
         WorkedPayment out;
         header_.bind(":id", key);
-        if (!header_.step()) {
-            header_.reset();
-            throw db::DbError(db::DbErrorKind::Deleted, "Pembayaran tidak ditemukan.");
-        }
+        core::stepClaimedRow(header_, "Pembayaran tidak ditemukan.");
         out.chequeNo = header_.getText(0);
         out.vendorId = header_.isNull(1) ? 0 : header_.getInt64(1);
         const int year = header_.isNull(2) ? 0 : header_.getInt(2);
@@ -225,15 +222,14 @@ QString PaymentPosting::Result::message() const
 }
 
 PaymentPosting::PaymentPosting(db::Database& db)
-    : db_(db), posting_(db, QStringLiteral("APCheq"), QStringLiteral("ChequeID"), scope())
+    : PostingKind(db, QStringLiteral("APCheq"), QStringLiteral("ChequeID"), scope())
 {}
 
 PaymentPosting::Result PaymentPosting::post(const std::vector<core::CountedDocument>& counted,
                                             const std::function<void()>& step)
 {
     Result result;
-    try {
-        db::Transaction tx(db_);
+    posting_.runInOneTransaction([&] {
         PaymentReader reader(db_);
         ledger::JVWriter writer(db_);
         VendorBalance balances(db_);
@@ -267,12 +263,7 @@ PaymentPosting::Result PaymentPosting::post(const std::vector<core::CountedDocum
         result.skipped = claimed.skipped;
         result.posted = claimed.posted - givenBack;
         balances.write();
-        tx.commit();
-    } catch (const core::DocumentPostingFailed&) {
-        throw;
-    } catch (const std::exception& e) {
-        throw core::DocumentPostingFailed(e.what(), result.skipped);
-    }
+    });
     return result;
 }
 

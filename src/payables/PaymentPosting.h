@@ -49,7 +49,7 @@ struct RefusedPayment {
 // One paragraph per reason, in the order the reasons first came, naming the payments by number.
 QString refusedPaymentsMessage(const std::vector<RefusedPayment>& refused);
 
-class PaymentPosting {
+class PaymentPosting : public core::PostingKind {
 public:
     explicit PaymentPosting(db::Database& db);
 
@@ -57,8 +57,6 @@ public:
     static QString scope() { return QStringLiteral("ChequeNo IS NOT NULL"); }
     // "Satu atau lebih bukti tidak terposting …"
     static QString skipMessage();
-
-    std::vector<core::CountedDocument> unposted() const { return posting_.unposted(); }
 
     struct Result {
         int posted = 0;
@@ -70,10 +68,6 @@ public:
     // Claims and applies the counted payments in one transaction; `step` once per payment.
     // Throws core::DocumentPostingFailed after rolling everything back.
     Result post(const std::vector<core::CountedDocument>& counted, const std::function<void()>& step = {});
-
-private:
-    db::Database& db_;
-    core::DocumentPosting posting_;
 };
 
 }  // namespace payables

@@ -17,11 +17,9 @@ TfrmInvReceiptsPost::TfrmInvReceiptsPost(db::Database& db, QWidget* parent)
 
 ui::PostingOutcome TfrmInvReceiptsPost::post(const std::function<void()>& step)
 {
-    try {
+    return runOwnPosting([&] {
         const purchasing::ReceiptPosting::Result r = posting_.post(counted(), step);
         if (r.posted > 0) purchasing::vendorItemsChanged();
-        return {r.posted, r.message()};
-    } catch (const core::DocumentPostingFailed& e) {
-        throw ui::PostingFailure(e.what(), e.skipped() > 0 ? skipMessage : QString());
-    }
+        return ui::PostingOutcome{r.posted, r.message()};
+    });
 }

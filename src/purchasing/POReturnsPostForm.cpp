@@ -15,10 +15,5 @@ TfrmPOReturnsPost::TfrmPOReturnsPost(db::Database& db, QWidget* parent)
 
 ui::PostingOutcome TfrmPOReturnsPost::post(const std::function<void()>& step)
 {
-    try {
-        const purchasing::ReturnPosting::Result r = posting_.post(counted(), step);
-        return {r.posted, r.message()};
-    } catch (const core::DocumentPostingFailed& e) {
-        throw ui::PostingFailure(e.what(), e.skipped() > 0 ? skipMessage : QString());
-    }
+    return runOwnPosting([&] { return outcomeOf(posting_.post(counted(), step)); });
 }

@@ -74,11 +74,7 @@ public:
     void post(const QVariant& receiptId)
     {
         header_.bind(":ReceiptID", receiptId);
-        // Claimed a moment ago in this transaction: the row is there.
-        if (!header_.step()) {
-            header_.reset();
-            throw db::DbError(db::DbErrorKind::Deleted, "Penerimaan tidak ditemukan.");
-        }
+        core::stepClaimedRow(header_, "Penerimaan tidak ditemukan.");
         const QString receiptNo = header_.getText(0);
         const int glYear = header_.isNull(1) ? 0 : header_.getInt(1);
         const int glPeriod = header_.isNull(2) ? 0 : header_.getInt(2);
@@ -197,23 +193,8 @@ QString ReceiptPosting::skipMessage()
         "terakhir ditampilkan.");
 }
 
-QString ReceiptPosting::Result::message() const
-{
-    QStringList parts;
-    if (skipped > 0) parts << skipMessage();
-    if (!refused.isEmpty()) {
-        QStringList names;
-        for (const QString& no : refused) names << QLatin1Char('\'') + no + QLatin1Char('\'');
-        parts << QStringLiteral(
-                     "Penerimaan berikut tidak diposting karena ada item supplier pada rinciannya yang tidak "
-                     "ditemukan: ") +
-                     names.join(QStringLiteral(", ")) + QLatin1Char('.');
-    }
-    return parts.join(QStringLiteral("\r\r"));
-}
-
 ReceiptPosting::ReceiptPosting(db::Database& db)
-    : db_(db), posting_(db, QStringLiteral("IReceipt"), QStringLiteral("ReceiptID"), {}, order())
+    : PostingKind(db, QStringLiteral("IReceipt"), QStringLiteral("ReceiptID"), {}, order())
 {}
 
 ReceiptPosting::Result ReceiptPosting::post(const std::vector<core::CountedDocument>& counted,
@@ -222,7 +203,7 @@ ReceiptPosting::Result ReceiptPosting::post(const std::vector<core::CountedDocum
     // Looked for before the run; a vendor item removed between this look and the claims
     // stops the run instead (ReceiptWork).
     const std::map<qint64, QString> withoutVendorItems = receiptsWithoutVendorItems(db_);
-    Result result;
+    std::vector<core::RefusedDocument> missing;
     std::vector<core::CountedDocument> postable;
     for (const core::CountedDocument& d : counted) {
         const auto refused = withoutVendorItems.find(d.key.toLongLong());
@@ -230,15 +211,16 @@ ReceiptPosting::Result ReceiptPosting::post(const std::vector<core::CountedDocum
             postable.push_back(d);
             continue;
         }
-        result.refused << refused->second;
+        missing.push_back({d.key, refused->second,
+                           QStringLiteral("Penerimaan berikut tidak diposting karena ada item supplier pada "
+                                          "rinciannya yang tidak ditemukan: ")});
         if (step) step();
     }
     inventory::StockLedger stock(db_);
     ReceiptWork work(db_, stock);
-    const core::DocumentPosting::Result claimed = posting_.post(
-        postable, [&](const core::CountedDocument& d) { work.post(d.key); }, step);
-    result.posted = claimed.posted;
-    result.skipped = claimed.skipped;
+    Result result{posting_.post(
+        postable, [&](const core::CountedDocument& d) { work.post(d.key); }, step)};
+    result.refused.insert(result.refused.begin(), missing.begin(), missing.end());
     return result;
 }
 

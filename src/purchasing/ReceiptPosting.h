@@ -23,7 +23,6 @@
 // vendor item removed while the run starts stops the run, naming the receipt.
 
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 #include <vector>
@@ -32,7 +31,7 @@
 
 namespace purchasing {
 
-class ReceiptPosting {
+class ReceiptPosting : public core::PostingKind {
 public:
     explicit ReceiptPosting(db::Database& db);
 
@@ -41,23 +40,11 @@ public:
     // "Satu atau lebih transaksi penerimaan tidak dapat diposting …"
     static QString skipMessage();
 
-    // The unposted live receipts, in posting order.
-    std::vector<core::CountedDocument> unposted() const { return posting_.unposted(); }
-
-    struct Result {
-        int posted = 0;
-        int skipped = 0;      // changed, deleted or posted by another user meanwhile
-        QStringList refused;  // the numbers of the receipts left unposted for a missing vendor item
-        // The run's one message: the skip message, then the refused receipts; empty when neither.
-        QString message() const;
-    };
+    // The skip message, then the refusals; empty when neither.
+    using Result = core::PostingResult<&skipMessage>;
     // Claims and posts the counted receipts in one transaction; `step` once per receipt.
     // Throws core::DocumentPostingFailed after rolling everything back.
     Result post(const std::vector<core::CountedDocument>& counted, const std::function<void()>& step = {});
-
-private:
-    db::Database& db_;
-    core::DocumentPosting posting_;
 };
 
 }  // namespace purchasing

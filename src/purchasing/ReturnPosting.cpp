@@ -87,10 +87,7 @@ public:
     {
         Return r;
         header_.bind(":id", key);
-        if (!header_.step()) {
-            header_.reset();
-            throw db::DbError(db::DbErrorKind::Deleted, "Retur tidak ditemukan.");
-        }
+        core::stepClaimedRow(header_, "Retur tidak ditemukan.");
         r.returnNo = header_.getText(0);
         r.glYear = header_.isNull(1) ? 0 : header_.getInt(1);
         r.glPeriod = header_.isNull(2) ? 0 : header_.getInt(2);
@@ -240,29 +237,23 @@ QString ReturnPosting::skipMessage()
         "terakhir ditampilkan.");
 }
 
-QString ReturnPosting::Result::message() const
-{
-    return payables::postingRunMessage(skipped, skipMessage(), core::refusedMessage(refused));
-}
-
 ReturnPosting::ReturnPosting(db::Database& db)
-    : db_(db), posting_(db, QStringLiteral("POReturn"), QStringLiteral("ReturnID"), {}, QStringLiteral("ReturnID"))
+    : PostingKind(db, QStringLiteral("POReturn"), QStringLiteral("ReturnID"), {}, QStringLiteral("ReturnID"))
 {}
 
 ReturnPosting::Result ReturnPosting::post(const std::vector<core::CountedDocument>& counted,
                                           const std::function<void()>& step)
 {
     Result result;
-    try {
-        // The claims' transaction nests in this one, so the balances commit or roll back with them.
-        db::Transaction tx(db_);
+    // The balances commit or roll back with the claims.
+    posting_.runInOneTransaction([&] {
         payables::InvoiceReduction invoices(db_);
         ReturnReader reader(db_, invoices);
         inventory::StockLedger stock(db_);
         ledger::JVWriter writer(db_);
         payables::VendorBalance balances(db_);
 
-        const core::DocumentPosting::Result claimed = posting_.post(
+        result = {posting_.post(
             counted,
             [&](const core::CountedDocument& d) {
                 const Return r = reader.read(d.key);
@@ -288,17 +279,9 @@ ReturnPosting::Result ReturnPosting::post(const std::vector<core::CountedDocumen
                                      l.account.SubAccount3ID, l.amount});
                 invoices.reduce(*r.invoice, r.amount, r.returnNo, lines);
             },
-            step);
-        result.posted = claimed.posted;
-        result.skipped = claimed.skipped;
-        result.refused = claimed.refused;
+            step)};
         balances.write();
-        tx.commit();
-    } catch (const core::DocumentPostingFailed&) {
-        throw;
-    } catch (const std::exception& e) {
-        throw core::DocumentPostingFailed(e.what(), result.skipped);
-    }
+    });
     return result;
 }
 

@@ -36,28 +36,16 @@ struct ReturnNumbers {
 // not the return is saved. Throws when another user holds the counter beyond the busy wait.
 ReturnNumbers takeReturnNumbers(db::Database& db);
 
-class ReturnPosting {
+class ReturnPosting : public core::PostingKind {
 public:
     explicit ReturnPosting(db::Database& db);
 
     static QString skipMessage();
 
-    // The unposted live returns, in posting order.
-    std::vector<core::CountedDocument> unposted() const { return posting_.unposted(); }
-
-    struct Result {
-        int posted = 0;
-        int skipped = 0;
-        std::vector<core::RefusedDocument> refused;
-        // The skip message, then the refused returns; empty when neither.
-        QString message() const;
-    };
+    // The skip message, then the refusals; empty when neither.
+    using Result = core::PostingResult<&skipMessage>;
     // Throws core::DocumentPostingFailed after rolling everything back.
     Result post(const std::vector<core::CountedDocument>& counted, const std::function<void()>& step = {});
-
-private:
-    db::Database& db_;
-    core::DocumentPosting posting_;
 };
 
 }  // namespace purchasing

@@ -15,9 +15,5 @@ TfrmARInvoiceBalancesPost::TfrmARInvoiceBalancesPost(db::Database& db, QWidget* 
 
 ui::PostingOutcome TfrmARInvoiceBalancesPost::post(const std::function<void()>& step)
 {
-    try {
-        return outcomeOf(posting_.post(counted(), step));
-    } catch (const core::DocumentPostingFailed& e) {
-        throw ui::PostingFailure(e.what(), e.skipped() > 0 ? skipMessage : QString());
-    }
+    return runOwnPosting([&] { return outcomeOf(posting_.post(counted(), step)); });
 }

@@ -15,12 +15,7 @@ TfrmARInvoicesPost::TfrmARInvoicesPost(db::Database& db, QWidget* parent)
 
 ui::PostingOutcome TfrmARInvoicesPost::post(const std::function<void()>& step)
 {
-    try {
-        const receivables::ReceivablesInvoicePosting::Result r = posting_.post(counted(), step);
-        return {r.posted, r.message()};
-    } catch (const core::DocumentPostingFailed& e) {
-        throw ui::PostingFailure(e.what(), e.skipped() > 0 ? skipMessage : QString());
-    }
+    return runOwnPosting([&] { return outcomeOf(posting_.post(counted(), step)); });
 }
 
 receivables::ReceivablesInvoicePosting::Result TfrmARInvoicesPost::PostingARInvoice(qint64 arInvoiceId)

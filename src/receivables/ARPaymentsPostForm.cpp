@@ -14,9 +14,5 @@ TfrmARPaymentsPost::TfrmARPaymentsPost(db::Database& db, QWidget* parent)
 
 ui::PostingOutcome TfrmARPaymentsPost::post(const std::function<void()>& step)
 {
-    try {
-        return outcomeOf(posting_.post(counted(), step));
-    } catch (const core::DocumentPostingFailed& e) {
-        throw ui::PostingFailure(e.what(), e.skipped() > 0 ? skipMessage : QString());
-    }
+    return runOwnPosting([&] { return outcomeOf(posting_.post(counted(), step)); });
 }

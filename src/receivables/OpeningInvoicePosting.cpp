@@ -58,11 +58,7 @@ public:
     Invoice read(const QVariant& key, int64_t salesAccount, const QDate& today)
     {
         read_.bind(":id", key);
-        // Claimed a moment ago in this transaction: the row is there.
-        if (!read_.step()) {
-            read_.reset();
-            throw db::DbError(db::DbErrorKind::Deleted, "Faktur tidak ditemukan.");
-        }
+        core::stepClaimedRow(read_, "Faktur tidak ditemukan.");
         Invoice out;
         out.customerId = read_.isNull(0) ? 0 : read_.getInt64(0);
         const QString number = read_.getText(1);
@@ -128,7 +124,7 @@ private:
 }  // namespace
 
 OpeningInvoicePosting::OpeningInvoicePosting(db::Database& db)
-    : db_(db), posting_(db, QStringLiteral("ARInv"), QStringLiteral("ARInvoiceID"), scope())
+    : PostingKind(db, QStringLiteral("ARInv"), QStringLiteral("ARInvoiceID"), scope())
 {}
 
 QString OpeningInvoicePosting::skipMessage()
@@ -149,10 +145,10 @@ int64_t OpeningInvoicePosting::salesAccount(db::Database& db)
 core::DocumentPosting::Result OpeningInvoicePosting::post(const std::vector<core::CountedDocument>& counted,
                                                           const std::function<void()>& step)
 {
-    try {
-        // The document posting's own transaction nests in this one, so the balances commit
-        // or roll back with the claims.
-        db::Transaction tx(db_);
+    // The claims and the kind's own writes share one transaction, so the balances commit
+    // or roll back with the claims.
+    core::DocumentPosting::Result result;
+    posting_.runInOneTransaction([&] {
         // Asked before anything is written: without it the run stops here.
         const int64_t sales = salesAccount(db_);
         const QDate today = db::Clock::instance().today();
@@ -160,7 +156,7 @@ core::DocumentPosting::Result OpeningInvoicePosting::post(const std::vector<core
         ledger::JVWriter writer(db_);
         CustomerBalance balances(db_);
         db::Statement stampRate(db_, "UPDATE ARInv SET ExchangeRate = :rate WHERE ARInvoiceID = :id");
-        const core::DocumentPosting::Result result = posting_.post(
+        result = posting_.post(
             counted,
             [&](const core::CountedDocument& d) {
                 const OpeningReader::Invoice invoice = reader.read(d.key, sales, today);
@@ -173,13 +169,8 @@ core::DocumentPosting::Result OpeningInvoicePosting::post(const std::vector<core
             step);
         // Once per customer, however many invoices the run posted for it.
         balances.write();
-        tx.commit();
-        return result;
-    } catch (const core::DocumentPostingFailed&) {
-        throw;
-    } catch (const std::exception& e) {
-        throw core::DocumentPostingFailed(e.what(), 0);
-    }
+    });
+    return result;
 }
 
 }  // namespace receivables

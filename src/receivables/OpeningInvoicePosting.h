@@ -23,7 +23,7 @@
 
 namespace receivables {
 
-class OpeningInvoicePosting {
+class OpeningInvoicePosting : public core::PostingKind {
 public:
     explicit OpeningInvoicePosting(db::Database& db);
 
@@ -35,17 +35,10 @@ public:
     // message for the user when the company has none (or it was deleted).
     static int64_t salesAccount(db::Database& db);
 
-    // The unposted live opening invoices, by identifier.
-    std::vector<core::CountedDocument> unposted() const { return posting_.unposted(); }
-
     // Posts the counted invoices; `step` once per invoice. Throws core::DocumentPostingFailed
     // after rolling everything back.
     core::DocumentPosting::Result post(const std::vector<core::CountedDocument>& counted,
                                        const std::function<void()>& step = {});
-
-private:
-    db::Database& db_;
-    core::DocumentPosting posting_;
 };
 
 }  // namespace receivables

@@ -73,10 +73,7 @@ public:
     void apply(const core::CountedDocument& d, CustomerBalance& balances)
     {
         header_.bind(":id", d.key);
-        if (!header_.step()) {
-            header_.reset();
-            throw db::DbError(db::DbErrorKind::Deleted, "Pembayaran tidak ditemukan.");
-        }
+        core::stepClaimedRow(header_, "Pembayaran tidak ditemukan.");
         const QString chequeNo = header_.getText(0);
         const std::optional<int64_t> customer = core::optionalId(header_, 1);
         const db::Money chequeAmount = moneyOf(header_, 2);
@@ -134,8 +131,8 @@ public:
                     w = {*writeOffAccount, {}, {}, {}, writeOff};
                 } else {
                     lines_.reset();
-                    throw core::DocumentRefused(chequeNo,
-                                                refusal("mata uang konsumennya tidak mempunyai akun penghapusan piutang"));
+                    throw core::DocumentRefused(
+                        chequeNo, refusal("mata uang konsumennya tidak mempunyai akun penghapusan piutang"));
                 }
                 const auto same = std::find_if(writeOffs.begin(), writeOffs.end(), [&](const WriteOff& o) {
                     return o.account == w.account && o.sub1 == w.sub1 && o.sub2 == w.sub2 && o.sub3 == w.sub3;
@@ -239,8 +236,7 @@ private:
 
 }  // namespace
 
-PaymentPosting::PaymentPosting(db::Database& db)
-    : db_(db), posting_(db, QStringLiteral("ARPmt"), QStringLiteral("PaymentID"))
+PaymentPosting::PaymentPosting(db::Database& db) : PostingKind(db, QStringLiteral("ARPmt"), QStringLiteral("PaymentID"))
 {}
 
 QString PaymentPosting::skipMessage()
@@ -248,29 +244,21 @@ QString PaymentPosting::skipMessage()
     return QStringLiteral("Satu atau lebih pembayaran tidak dapat diposting sejak terakhir kali data ditampilkan.");
 }
 
-QString PaymentPosting::message(const core::DocumentPosting::Result& result)
-{
-    return core::postingRunMessage(result.skipped, skipMessage(), core::refusedMessage(result.refused));
-}
+QString PaymentPosting::message(const core::DocumentPosting::Result& result) { return result.message(skipMessage()); }
 
 core::DocumentPosting::Result PaymentPosting::post(const std::vector<core::CountedDocument>& counted,
                                                    const std::function<void()>& step)
 {
-    try {
-        db::Transaction tx(db_);
+    core::DocumentPosting::Result result;
+    posting_.runInOneTransaction([&] {
         PaymentApplier applier(db_);
         CustomerBalance balances(db_);
-        const core::DocumentPosting::Result result = posting_.post(
+        result = posting_.post(
             counted, [&](const core::CountedDocument& d) { applier.apply(d, balances); }, step);
         // Once per customer, however many payments the run posted for it.
         balances.write();
-        tx.commit();
-        return result;
-    } catch (const core::DocumentPostingFailed&) {
-        throw;
-    } catch (const std::exception& e) {
-        throw core::DocumentPostingFailed(e.what(), 0);
-    }
+    });
+    return result;
 }
 
 core::DocumentPosting::Result PaymentPosting::postOne(qint64 paymentId)

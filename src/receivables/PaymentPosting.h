@@ -31,14 +31,12 @@
 
 namespace receivables {
 
-class PaymentPosting {
+class PaymentPosting : public core::PostingKind {
 public:
     explicit PaymentPosting(db::Database& db);
 
     // "Satu atau lebih pembayaran tidak dapat diposting …"
     static QString skipMessage();
-
-    std::vector<core::CountedDocument> unposted() const { return posting_.unposted(); }
 
     // Claims and applies the counted payments in one transaction; `step` once per payment.
     // Throws core::DocumentPostingFailed after rolling everything back.
@@ -52,10 +50,6 @@ public:
     // The run's one message: the skip message, then the payments left unposted by reason;
     // empty when neither.
     static QString message(const core::DocumentPosting::Result& result);
-
-private:
-    db::Database& db_;
-    core::DocumentPosting posting_;
 };
 
 }  // namespace receivables

@@ -75,11 +75,7 @@ public:
         Invoice inv;
         Sale sale;
         header_.bind(":id", key);
-        // Claimed a moment ago in this transaction: the row is there.
-        if (!header_.step()) {
-            header_.reset();
-            throw db::DbError(db::DbErrorKind::Deleted, "Faktur tidak ditemukan.");
-        }
+        core::stepClaimedRow(header_, "Faktur tidak ditemukan.");
         inv.invoiceNo = sale.number = header_.getText(0);
         inv.customerId = header_.isNull(1) ? 0 : header_.getInt64(1);
         inv.amount = sale.amount = header_.isNull(2) ? db::Money() : header_.getMoney(2);
@@ -137,7 +133,8 @@ public:
                                          -lineAmount(l.quantity, l.unitPrice, l.unitWgtGross).value_or(db::Money()));
                 } catch (const db::MoneyOverflow&) {
                     lines_.reset();
-                    throw core::DocumentRefused(no, reason(QStringLiteral("jumlahnya melebihi batas yang dapat diposting")));
+                    throw core::DocumentRefused(
+                        no, reason(QStringLiteral("jumlahnya melebihi batas yang dapat diposting")));
                 } catch (const TooManyTaxes&) {
                     lines_.reset();
                     throw core::DocumentRefused(no, reason(QStringLiteral("totalnya tidak sama dengan rinciannya")));
@@ -186,14 +183,8 @@ QString ReceivablesInvoicePosting::skipMessage()
         "ditampilkan.");
 }
 
-QString ReceivablesInvoicePosting::Result::message() const
-{
-    return core::postingRunMessage(skipped, skipMessage(), core::refusedMessage(refused));
-}
-
 ReceivablesInvoicePosting::ReceivablesInvoicePosting(db::Database& db)
-    : db_(db),
-      posting_(db, QStringLiteral("ARInv"), QStringLiteral("ARInvoiceID"), scope()),
+    : PostingKind(db, QStringLiteral("ARInv"), QStringLiteral("ARInvoiceID"), scope()),
       single_(db, QStringLiteral("ARInv"), QStringLiteral("ARInvoiceID"), singleScope())
 {}
 
@@ -220,9 +211,8 @@ ReceivablesInvoicePosting::Result ReceivablesInvoicePosting::run(core::DocumentP
                                                                  const std::function<void()>& step)
 {
     Result result;
-    try {
-        // The claims' transaction nests in this one, so the balances commit or roll back with them.
-        db::Transaction tx(db_);
+    // The balances and the staged stock commit or roll back with the claims.
+    posting.runInOneTransaction([&] {
         const QDate today = db::Clock::instance().today();
         inventory::StockLedger stock(db_);
         InvoiceReader reader(db_, stock);
@@ -241,7 +231,7 @@ ReceivablesInvoicePosting::Result ReceivablesInvoicePosting::run(core::DocumentP
         std::vector<QString> staged;  // the invoice numbers, by Doc
         std::vector<inventory::StockChange> shipped;
 
-        const core::DocumentPosting::Result claimed = posting.post(
+        result = {posting.post(
             counted,
             [&](const core::CountedDocument& d) {
                 const Invoice inv = reader.read(d.key, today);
@@ -271,7 +261,7 @@ ReceivablesInvoicePosting::Result ReceivablesInvoicePosting::run(core::DocumentP
                 }
                 staged.push_back(inv.invoiceNo);
             },
-            step);
+            step)};
         // Each invoice's stock was judged before it was written; what the run's invoices reach
         // together beyond the accepted range stops the run.
         const std::vector<int64_t> beyond = stock.postStaged(inventory::StockLink::ARInvoice);
@@ -284,17 +274,9 @@ ReceivablesInvoicePosting::Result ReceivablesInvoicePosting::run(core::DocumentP
         }
         // An invoice made from a shipment also takes its quantities off the shipped ones.
         for (const inventory::StockChange& c : shipped) stock.changeShipped(c.itemId, c.warehouseId, c.change);
-        result.posted = claimed.posted;
-        result.skipped = claimed.skipped;
-        result.refused = claimed.refused;
         // Once per customer, however many invoices the run posted for it.
         balances.write();
-        tx.commit();
-    } catch (const core::DocumentPostingFailed&) {
-        throw;
-    } catch (const std::exception& e) {
-        throw core::DocumentPostingFailed(e.what(), result.skipped);
-    }
+    });
     return result;
 }
 

@@ -39,7 +39,7 @@
 
 namespace receivables {
 
-class ReceivablesInvoicePosting {
+class ReceivablesInvoicePosting : public core::PostingKind {
 public:
     explicit ReceivablesInvoicePosting(db::Database& db);
 
@@ -50,16 +50,8 @@ public:
     // "Satu atau lebih faktur tidak dapat diposting …"
     static QString skipMessage();
 
-    // The printed, unposted live invoices, by identifier.
-    std::vector<core::CountedDocument> unposted() const { return posting_.unposted(); }
-
-    struct Result {
-        int posted = 0;
-        int skipped = 0;
-        std::vector<core::RefusedDocument> refused;
-        // The skip message, then the refused invoices; empty when neither.
-        QString message() const;
-    };
+    // The skip message, then the refusals; empty when neither.
+    using Result = core::PostingResult<&skipMessage>;
     // Claims, judges and posts the counted invoices in one transaction; `step` once per
     // invoice. Throws core::DocumentPostingFailed after rolling everything back.
     Result post(const std::vector<core::CountedDocument>& counted, const std::function<void()>& step = {});
@@ -73,8 +65,7 @@ private:
     Result run(core::DocumentPosting& posting, const std::vector<core::CountedDocument>& counted,
                const std::function<void()>& step);
 
-    db::Database& db_;
-    core::DocumentPosting posting_, single_;
+    core::DocumentPosting single_;
 };
 
 }  // namespace receivables

@@ -21,12 +21,7 @@ TfrmSOReturnsPost::TfrmSOReturnsPost(db::Database& db, QWidget* parent)
 
 ui::PostingOutcome TfrmSOReturnsPost::post(const std::function<void()>& step)
 {
-    try {
-        const sales::SalesReturnPosting::Result r = posting_.post(counted(), step);
-        return {r.posted, sales::SalesReturnPosting::message(r)};
-    } catch (const core::DocumentPostingFailed& e) {
-        throw ui::PostingFailure(e.what(), e.skipped() > 0 ? skipMessage : QString());
-    }
+    return runOwnPosting([&] { return outcomeOf(posting_.post(counted(), step)); });
 }
 
 namespace sales {

@@ -129,10 +129,7 @@ public:
     {
         Return r;
         header_.bind(":id", key).bind(":cashSale", CashSaleInvoiceNo);
-        if (!header_.step()) {
-            header_.reset();
-            throw db::DbError(db::DbErrorKind::Deleted, "Retur tidak ditemukan.");
-        }
+        core::stepClaimedRow(header_, "Retur tidak ditemukan.");
         r.returnNo = header_.getText(0);
         r.glYear = header_.isNull(1) ? 0 : header_.getInt(1);
         r.glPeriod = header_.isNull(2) ? 0 : header_.getInt(2);
@@ -429,22 +426,18 @@ QString SalesReturnPosting::missingReturnAccountMessage()
         "sebelum memposting retur penjualan.");
 }
 
-QString SalesReturnPosting::message(const Result& result)
-{
-    return core::postingRunMessage(result.skipped, skipMessage(), core::refusedMessage(result.refused));
-}
+QString SalesReturnPosting::message(const Result& result) { return result.message(skipMessage()); }
 
 SalesReturnPosting::SalesReturnPosting(db::Database& db)
-    : db_(db), posting_(db, QStringLiteral("SOReturn"), QStringLiteral("SOReturnID"), {}, QStringLiteral("SOReturnID"))
+    : PostingKind(db, QStringLiteral("SOReturn"), QStringLiteral("SOReturnID"), {}, QStringLiteral("SOReturnID"))
 {}
 
 SalesReturnPosting::Result SalesReturnPosting::post(const std::vector<core::CountedDocument>& counted,
                                                     const std::function<void()>& step)
 {
     Result result;
-    try {
-        // The claims' transaction nests in this one, so the balances commit or roll back with them.
-        db::Transaction tx(db_);
+    // The balances commit or roll back with the claims.
+    posting_.runInOneTransaction([&] {
         const int64_t returnAccount = salesReturnAccount(db_);
         core::ReturnedInvoice invoices(db_, ShipmentInvoice);
         ReturnReader reader(db_, returnAccount, invoices);
@@ -478,12 +471,7 @@ SalesReturnPosting::Result SalesReturnPosting::post(const std::vector<core::Coun
             },
             step);
         balances.write();
-        tx.commit();
-    } catch (const core::DocumentPostingFailed&) {
-        throw;
-    } catch (const std::exception& e) {
-        throw core::DocumentPostingFailed(e.what(), result.skipped);
-    }
+    });
     return result;
 }
 

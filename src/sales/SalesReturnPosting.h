@@ -34,25 +34,18 @@
 
 namespace sales {
 
-class SalesReturnPosting {
+class SalesReturnPosting : public core::PostingKind {
 public:
     explicit SalesReturnPosting(db::Database& db);
 
     static QString skipMessage();
     static QString missingReturnAccountMessage();
 
-    // The unposted live returns, in posting order.
-    std::vector<core::CountedDocument> unposted() const { return posting_.unposted(); }
-
     using Result = core::DocumentPosting::Result;
     // The skip message, then the refused returns; empty when neither.
     static QString message(const Result& result);
     // Throws core::DocumentPostingFailed after rolling everything back.
     Result post(const std::vector<core::CountedDocument>& counted, const std::function<void()>& step = {});
-
-private:
-    db::Database& db_;
-    core::DocumentPosting posting_;
 };
 
 }  // namespace sales

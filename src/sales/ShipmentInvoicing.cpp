@@ -36,7 +36,6 @@ std::optional<db::Money> optionalMoney(const db::Statement& st, int column)
     return st.isNull(column) ? std::nullopt : std::optional<db::Money>(st.getMoney(column));
 }
 
-
 struct ShipmentLine {
     QVariant seq;
     std::optional<double> quantity;
@@ -82,19 +81,20 @@ public:
           vouchers_(db),
           cashAccount_(cashSaleAccount(db)),
           invoiceCounter_(db),
-          header_(db,
-                  "SELECT S.OrderNo, S.OrderID, S.CustomerID, S.ShiptoID, S.WarehouseID, S.Description,"
-                  " S.ShippedDate, S.GLYear, S.GLPeriod, S.OrderAmount, S.ShippingCost,\n"
-                  "C.DiscPC, C.DiscDays, C.NetDays, C.COD, C.CurrencyID, CC.ExchangeRate,\n"
-                  "C.Tax1ID, C.Tax1ExemptionNo, T1.TaxCode, T1.Rate, C.Tax2ID, C.Tax2ExemptionNo, T2.TaxCode, T2.Rate,\n"
-                  "T1.TaxGLAccountID, T2.TaxGLAccountID, GX.GLAccountID\n"
-                  "FROM Shipment S\n"
-                  "INNER JOIN Customer C ON C.CustomerID = S.CustomerID\n"
-                  "LEFT OUTER JOIN Currency CC ON CC.CurrencyID = C.CurrencyID\n"
-                  "LEFT OUTER JOIN Tax T1 ON T1.TaxID = C.Tax1ID\n"
-                  "LEFT OUTER JOIN Tax T2 ON T2.TaxID = C.Tax2ID\n"
-                  "LEFT JOIN GLAccnt GX ON GX.GLAccountID = CC.GainLossExchangeGLAccntID AND GX.DeletedAt IS NULL\n"
-                  "WHERE S.ShipmentID = :ShipmentID"),
+          header_(
+              db,
+              "SELECT S.OrderNo, S.OrderID, S.CustomerID, S.ShiptoID, S.WarehouseID, S.Description,"
+              " S.ShippedDate, S.GLYear, S.GLPeriod, S.OrderAmount, S.ShippingCost,\n"
+              "C.DiscPC, C.DiscDays, C.NetDays, C.COD, C.CurrencyID, CC.ExchangeRate,\n"
+              "C.Tax1ID, C.Tax1ExemptionNo, T1.TaxCode, T1.Rate, C.Tax2ID, C.Tax2ExemptionNo, T2.TaxCode, T2.Rate,\n"
+              "T1.TaxGLAccountID, T2.TaxGLAccountID, GX.GLAccountID\n"
+              "FROM Shipment S\n"
+              "INNER JOIN Customer C ON C.CustomerID = S.CustomerID\n"
+              "LEFT OUTER JOIN Currency CC ON CC.CurrencyID = C.CurrencyID\n"
+              "LEFT OUTER JOIN Tax T1 ON T1.TaxID = C.Tax1ID\n"
+              "LEFT OUTER JOIN Tax T2 ON T2.TaxID = C.Tax2ID\n"
+              "LEFT JOIN GLAccnt GX ON GX.GLAccountID = CC.GainLossExchangeGLAccntID AND GX.DeletedAt IS NULL\n"
+              "WHERE S.ShipmentID = :ShipmentID"),
           lines_(db,
                  "SELECT S.Seq, S.QtyShipped, S.ItemID, S.UnitPrice, S.UnitCost, S.TaxCodes, S.ItemOvDesc,"
                  " S.WarehouseID, I.UnitWgtGross, IT.Inventory, S.QtyLot1, IT.CostingMethod, I.WgtAvgCost,"
@@ -399,7 +399,7 @@ std::optional<int64_t> cashSaleAccount(db::Database& db)
 }
 
 ShipmentInvoicing::ShipmentInvoicing(db::Database& db)
-    : db_(db), posting_(db, QStringLiteral("Shipment"), QStringLiteral("ShipmentID"), scope())
+    : PostingKind(db, QStringLiteral("Shipment"), QStringLiteral("ShipmentID"), scope())
 {}
 
 QString ShipmentInvoicing::scope()
@@ -414,10 +414,7 @@ QString ShipmentInvoicing::skipMessage()
         "terakhir ditampilkan");
 }
 
-QString ShipmentInvoicing::message(const Result& r)
-{
-    return core::postingRunMessage(r.skipped, skipMessage(), core::refusedMessage(r.refused));
-}
+QString ShipmentInvoicing::message(const Result& r) { return r.message(skipMessage()); }
 
 ShipmentInvoicing::Result ShipmentInvoicing::postAll(const std::vector<core::CountedDocument>& counted,
                                                      const std::function<void()>& step)
@@ -441,20 +438,15 @@ ShipmentInvoicing::Result ShipmentInvoicing::CreateInvoice(qint64 shipmentId)
 ShipmentInvoicing::Result ShipmentInvoicing::run(const std::vector<core::CountedDocument>& counted,
                                                  const std::function<void()>& step, bool postInvoices)
 {
-    try {
-        db::CheckpointAfterRun checkpoint(db_);
-        db::Transaction tx(db_);
+    db::CheckpointAfterRun checkpoint(db_);
+    Result r;
+    posting_.runInOneTransaction([&] {
         ShipmentWriter writer(db_, postInvoices);
-        core::DocumentPosting::Result r = posting_.post(
+        r = posting_.post(
             counted, [&writer](const core::CountedDocument& d) { writer.write(d); }, step);
-        tx.commit();
         r.refused.insert(r.refused.end(), writer.invoicesRefused_.begin(), writer.invoicesRefused_.end());
-        return r;
-    } catch (const core::DocumentPostingFailed&) {
-        throw;
-    } catch (const std::exception& e) {
-        throw core::DocumentPostingFailed(e.what(), 0);
-    }
+    });
+    return r;
 }
 
 void createInvoiceForShipment(db::Database& db, qint64 shipmentId, QWidget* parent)

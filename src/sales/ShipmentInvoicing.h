@@ -45,7 +45,7 @@ inline const QString CashSaleInvoiceNo = QStringLiteral("Cash");
 // The cash-sale account when it exists and is not deleted.
 std::optional<int64_t> cashSaleAccount(db::Database& db);
 
-class ShipmentInvoicing {
+class ShipmentInvoicing : public core::PostingKind {
 public:
     explicit ShipmentInvoicing(db::Database& db);
 
@@ -53,9 +53,6 @@ public:
     static QString scope();
     // "Satu atau lebih data pengiriman tidak dapat diposting …"
     static QString skipMessage();
-
-    // The unposted live shipments of existing customers, by identifier.
-    std::vector<core::CountedDocument> unposted() const { return posting_.unposted(); }
 
     using Result = core::DocumentPosting::Result;
     // The skip message, then the refused shipments; empty when neither.
@@ -78,11 +75,7 @@ public:
     Result CreateInvoice(qint64 shipmentId);
 
 private:
-    Result run(const std::vector<core::CountedDocument>& counted, const std::function<void()>& step,
-               bool postInvoices);
-
-    db::Database& db_;
-    core::DocumentPosting posting_;
+    Result run(const std::vector<core::CountedDocument>& counted, const std::function<void()>& step, bool postInvoices);
 };
 
 // The entry point of the windows that invoice one shipment (the shipment editor after a new

@@ -15,10 +15,5 @@ TfrmShipmentsPost::TfrmShipmentsPost(db::Database& db, QWidget* parent)
 
 ui::PostingOutcome TfrmShipmentsPost::post(const std::function<void()>& step)
 {
-    try {
-        const sales::ShipmentInvoicing::Result r = invoicing_.postAll(counted(), step);
-        return {r.posted, sales::ShipmentInvoicing::message(r)};
-    } catch (const core::DocumentPostingFailed& e) {
-        throw ui::PostingFailure(e.what(), e.skipped() > 0 ? skipMessage : QString());
-    }
+    return runOwnPosting([&] { return outcomeOf(invoicing_.postAll(counted(), step)); });
 }

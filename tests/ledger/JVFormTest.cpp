@@ -680,7 +680,12 @@ TEST_F(JVFormTest, ARefusedAmountReopensItsCellAndLosesNoKey)
     QTest::keyClick(grid, '1');
     QTest::keyClicks(QApplication::focusWidget(), "0.000.000");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QTest::qWait(10);  // the cell hands its value over from the event loop
+    // The cell hands its value over from the event loop: wait for it, however loaded the machine.
+    const auto refusedCellOpen = [&](size_t messages) {
+        auto* open = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        return prompter.messages.size() >= messages && open && grid->isAncestorOf(open);
+    };
+    (void)QTest::qWaitFor([&] { return refusedCellOpen(1); }, 5000);
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(prompter.lastText(),
               "'10.000.000' bukan jumlah uang yang sah untuk data 'Jumlah'.\nContoh: 1,500,000.00");
@@ -693,7 +698,7 @@ TEST_F(JVFormTest, ARefusedAmountReopensItsCellAndLosesNoKey)
 
     QTest::keyClicks(cell, "987");
     QTest::keyClick(cell, Qt::Key_Return);
-    QTest::qWait(10);
+    (void)QTest::qWaitFor([&] { return editor->lines()->asMoney("GLAmount") == db::Money::fromUnits(987); }, 5000);
     EXPECT_EQ(editor->lines()->asMoney("GLAmount"), db::Money::fromUnits(987));
     EXPECT_EQ(prompter.messages.size(), 1u);
 
@@ -705,7 +710,7 @@ TEST_F(JVFormTest, ARefusedAmountReopensItsCellAndLosesNoKey)
     auto* ok = editor->findChild<QPushButton*>("btnOK");
     ok->setFocus(Qt::MouseFocusReason);  // as the button's press does, before its click
     ok->click();
-    QTest::qWait(10);
+    (void)QTest::qWaitFor([&] { return refusedCellOpen(2); }, 5000);
     ASSERT_TRUE(editor);
     EXPECT_TRUE(editor->isVisible());
     EXPECT_EQ(prompter.messages.size(), 2u);
