@@ -8,7 +8,6 @@
 #include "ledger/JVWriter.h"
 #include "ledger/PeriodTest.h"
 #include "ledger/VoucherSums.h"
-#include "payables/PostingRefusals.h"
 #include "payables/VendorBalance.h"
 #include "platform/db/Clock.h"
 #include "platform/db/DbError.h"
@@ -16,6 +15,16 @@
 namespace payables {
 
 namespace {
+
+enum class InvoiceRefusal {
+    NoLines,
+    Unbalanced,
+    LineWithoutAccount,
+    NoPayablesAccount,
+    NoExchangeAccount,
+    Period,
+    OutOfRange,
+};
 
 QString reasonText(InvoiceRefusal r)
 {
@@ -80,8 +89,8 @@ public:
         const int year = header_.isNull(3) ? 0 : header_.getInt(3);
         const int period = header_.isNull(4) ? 0 : header_.getInt(4);
         const double rate = header_.isNull(5) ? 0.0 : header_.getDouble(5);
-        const std::optional<int64_t> payables = optionalId(header_, 6);
-        const std::optional<int64_t> exchange = optionalId(header_, 7);
+        const std::optional<int64_t> payables = core::optionalId(header_, 6);
+        const std::optional<int64_t> exchange = core::optionalId(header_, 7);
         header_.reset();
 
         ledger::JVDocument& jv = out.jv;
@@ -112,9 +121,9 @@ public:
                     ledger::JVLine line;
                     line.Seq = lines_.getInt(0);
                     line.GLAccountID = lines_.isNull(1) ? 0 : lines_.getInt64(1);
-                    line.SubAccount1ID = optionalId(lines_, 2);
-                    line.SubAccount2ID = optionalId(lines_, 3);
-                    line.SubAccount3ID = optionalId(lines_, 4);
+                    line.SubAccount1ID = core::optionalId(lines_, 2);
+                    line.SubAccount2ID = core::optionalId(lines_, 3);
+                    line.SubAccount3ID = core::optionalId(lines_, 4);
                     addLine(line, lines_.isNull(5) ? db::Money() : lines_.getMoney(5));
                 }
                 lines_.reset();
@@ -153,23 +162,11 @@ private:
 
 }  // namespace
 
-QString refusedInvoicesMessage(const std::vector<RefusedInvoice>& refused)
-{
-    PostingRefusals named;
-    for (const RefusedInvoice& r : refused) named.add(reasonText(r.reason), r.invoiceNo);
-    return named.message();
-}
-
 QString InvoicePosting::skipMessage()
 {
     return QStringLiteral(
         "Satu atau lebih data hutang tidak bisa diposting karena telah mengalami perubahan atau dihapus sejak "
         "terakhir data ditampilkan.");
-}
-
-QString InvoicePosting::Result::message() const
-{
-    return postingRunMessage(skipped, skipMessage(), refusedInvoicesMessage(refused));
 }
 
 InvoicePosting::InvoicePosting(db::Database& db) : InvoicePosting(db, scope(), {}) {}
@@ -184,8 +181,7 @@ InvoicePosting::Result InvoicePosting::post(const std::vector<core::CountedDocum
                                             const std::function<void()>& step)
 {
     Result result;
-    // The claims and the kind's own writes share one transaction, so the balances and the
-    // giving back below commit or roll back with the claims.
+    // The balances commit or roll back with the claims.
     posting_.runInOneTransaction([&] {
         // Asked before anything is written: without it the run stops here.
         const std::optional<int64_t> debit = debitAccount_ ? std::optional<int64_t>(debitAccount_(db_)) : std::nullopt;
@@ -193,27 +189,18 @@ InvoicePosting::Result InvoicePosting::post(const std::vector<core::CountedDocum
         InvoiceReader reader(db_, debit);
         ledger::JVWriter writer(db_);
         VendorBalance balances(db_);
-        std::vector<const core::CountedDocument*> givenBack;
 
-        const core::DocumentPosting::Result claimed = posting_.post(
+        result = {posting_.post(
             counted,
             [&](const core::CountedDocument& d) {
                 InvoiceReader::Invoice invoice = reader.read(d.key, today);
-                if (invoice.refusal) {
-                    result.refused.push_back({d.key, invoice.invoiceNo, *invoice.refusal});
-                    givenBack.push_back(&d);
-                    return;
-                }
+                // Judged before anything of it is written: it goes back to how it was counted.
+                if (invoice.refusal) throw core::DocumentRefused(invoice.invoiceNo, reasonText(*invoice.refusal));
                 balances.add(invoice.vendorId, invoice.amount);
                 writer.write(invoice.jv);
             },
-            step);
-        result.skipped = claimed.skipped;
-        result.posted = claimed.posted - int(givenBack.size());
-
+            step)};
         balances.write();
-        // An invoice that cannot be posted goes back to how it was counted.
-        for (const core::CountedDocument* d : givenBack) posting_.giveBack(*d);
     });
     return result;
 }

@@ -22,7 +22,6 @@
 // accepted range.
 
 #include <QString>
-#include <QVariant>
 
 #include <functional>
 #include <vector>
@@ -30,25 +29,6 @@
 #include "core/DocumentPosting.h"
 
 namespace payables {
-
-enum class InvoiceRefusal {
-    NoLines,
-    Unbalanced,
-    LineWithoutAccount,
-    NoPayablesAccount,
-    NoExchangeAccount,
-    Period,
-    OutOfRange,
-};
-
-struct RefusedInvoice {
-    QVariant key;
-    QString invoiceNo;
-    InvoiceRefusal reason;
-};
-
-// One paragraph per reason, in the order the reasons first came, naming the invoices by number.
-QString refusedInvoicesMessage(const std::vector<RefusedInvoice>& refused);
 
 class InvoicePosting : public core::PostingKind {
 public:
@@ -59,13 +39,8 @@ public:
     // "Satu atau lebih data hutang tidak bisa diposting …"
     static QString skipMessage();
 
-    struct Result {
-        int posted = 0;
-        int skipped = 0;                      // changed, deleted or posted by another user meanwhile
-        std::vector<RefusedInvoice> refused;  // given back and named
-        // The run's one message: the skip message, then the refusals; empty when neither.
-        QString message() const;
-    };
+    // The skip message, then the refusals; empty when neither.
+    using Result = core::PostingResult<&skipMessage>;
     // Claims, judges and posts the counted invoices in one transaction; `step` once per
     // invoice. Throws core::DocumentPostingFailed after rolling everything back.
     Result post(const std::vector<core::CountedDocument>& counted, const std::function<void()>& step = {});

@@ -8,13 +8,24 @@
 #include "core/ExchangeConversion.h"
 #include "ledger/JVWriter.h"
 #include "ledger/PeriodTest.h"
-#include "payables/PostingRefusals.h"
 #include "payables/VendorBalance.h"
 #include "platform/db/DbError.h"
 
 namespace payables {
 
 namespace {
+
+enum class PaymentRefusal {
+    InvoiceMissing,
+    Overpaid,
+    NoVendor,
+    NoPayablesAccount,
+    NoBankAccount,
+    NoDiscountAccount,
+    NoExchangeAccount,
+    Period,
+    OutOfRange,
+};
 
 QString reasonText(PaymentRefusal r)
 {
@@ -100,10 +111,10 @@ public:
         out.chequeAmount = moneyOf(header_, 5);
         out.isVoid = !header_.isNull(6) && header_.getInt(6) != 0;
         const core::ExchangeConversion conversion(header_.isNull(7) ? 0.0 : header_.getDouble(7));
-        const std::optional<int64_t> bank = optionalId(header_, 8);
-        const std::optional<int64_t> payables = optionalId(header_, 9);
-        const std::optional<int64_t> discountAccount = optionalId(header_, 10);
-        const std::optional<int64_t> exchange = optionalId(header_, 11);
+        const std::optional<int64_t> bank = core::optionalId(header_, 8);
+        const std::optional<int64_t> payables = core::optionalId(header_, 9);
+        const std::optional<int64_t> discountAccount = core::optionalId(header_, 10);
+        const std::optional<int64_t> exchange = core::optionalId(header_, 11);
         header_.reset();
 
         try {
@@ -202,23 +213,11 @@ private:
 
 }  // namespace
 
-QString refusedPaymentsMessage(const std::vector<RefusedPayment>& refused)
-{
-    PostingRefusals named;
-    for (const RefusedPayment& r : refused) named.add(reasonText(r.reason), r.chequeNo);
-    return named.message();
-}
-
 QString PaymentPosting::skipMessage()
 {
     return QStringLiteral(
         "Satu atau lebih bukti tidak terposting \r\nkarena mengalami perubahan atau telah dihapus sejak terakhir data "
         "ditampilkan.");
-}
-
-QString PaymentPosting::Result::message() const
-{
-    return postingRunMessage(skipped, skipMessage(), refusedPaymentsMessage(refused));
 }
 
 PaymentPosting::PaymentPosting(db::Database& db)
@@ -237,19 +236,13 @@ PaymentPosting::Result PaymentPosting::post(const std::vector<core::CountedDocum
                                    "UPDATE APInv SET PaidAmount = :PaidAmount, DiscountTaken = :DiscountTaken,"
                                    " Owing = :Owing\n"
                                    "WHERE APInvoiceID = :APInvoiceID");
-        int givenBack = 0;
 
-        const core::DocumentPosting::Result claimed = posting_.post(
+        result = {posting_.post(
             counted,
             [&](const core::CountedDocument& d) {
                 const WorkedPayment p = reader.read(d.key);
-                if (p.refusal) {
-                    result.refused.push_back({d.key, p.chequeNo, *p.refusal});
-                    // Back to how it was counted, at once: nothing else of it was written.
-                    posting_.giveBack(d);
-                    ++givenBack;
-                    return;
-                }
+                // Judged before anything of it is written: it goes back to how it was counted.
+                if (p.refusal) throw core::DocumentRefused(p.chequeNo, reasonText(*p.refusal));
                 for (const AppliedInvoice& inv : p.invoices)
                     applyInvoice.bind(":PaidAmount", inv.paid)
                         .bind(":DiscountTaken", inv.discountTaken)
@@ -259,9 +252,7 @@ PaymentPosting::Result PaymentPosting::post(const std::vector<core::CountedDocum
                 if (!p.isVoid) balances.add(p.vendorId, -(p.chequeAmount + p.discount));
                 if (p.jv) writer.write(*p.jv);
             },
-            step);
-        result.skipped = claimed.skipped;
-        result.posted = claimed.posted - givenBack;
+            step)};
         balances.write();
     });
     return result;

@@ -19,7 +19,6 @@
 // written then.
 
 #include <QString>
-#include <QVariant>
 
 #include <functional>
 #include <vector>
@@ -27,27 +26,6 @@
 #include "core/DocumentPosting.h"
 
 namespace payables {
-
-enum class PaymentRefusal {
-    InvoiceMissing,
-    Overpaid,
-    NoVendor,
-    NoPayablesAccount,
-    NoBankAccount,
-    NoDiscountAccount,
-    NoExchangeAccount,
-    Period,
-    OutOfRange,
-};
-
-struct RefusedPayment {
-    QVariant key;
-    QString chequeNo;
-    PaymentRefusal reason;
-};
-
-// One paragraph per reason, in the order the reasons first came, naming the payments by number.
-QString refusedPaymentsMessage(const std::vector<RefusedPayment>& refused);
 
 class PaymentPosting : public core::PostingKind {
 public:
@@ -58,13 +36,8 @@ public:
     // "Satu atau lebih bukti tidak terposting …"
     static QString skipMessage();
 
-    struct Result {
-        int posted = 0;
-        int skipped = 0;
-        std::vector<RefusedPayment> refused;
-        // The run's one message: the skip message, then the refusals; empty when neither.
-        QString message() const;
-    };
+    // The skip message, then the refusals; empty when neither.
+    using Result = core::PostingResult<&skipMessage>;
     // Claims and applies the counted payments in one transaction; `step` once per payment.
     // Throws core::DocumentPostingFailed after rolling everything back.
     Result post(const std::vector<core::CountedDocument>& counted, const std::function<void()>& step = {});

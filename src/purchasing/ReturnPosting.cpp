@@ -9,7 +9,6 @@
 #include "inventory/StockLedger.h"
 #include "ledger/JVWriter.h"
 #include "payables/InvoiceReduction.h"
-#include "payables/PostingRefusals.h"
 #include "payables/VendorBalance.h"
 #include "platform/db/DatasetField.h"
 #include "platform/db/DbError.h"
@@ -98,8 +97,8 @@ public:
         r.vendorId = header_.isNull(7) ? 0 : header_.getInt64(7);
         r.warehouseId = header_.isNull(8) ? 0 : header_.getInt(8);
         const core::ExchangeConversion conversion(header_.isNull(9) ? 0.0 : header_.getDouble(9));
-        const std::optional<int64_t> payablesAccount = payables::optionalId(header_, 10);
-        const std::optional<int64_t> exchangeAccount = payables::optionalId(header_, 11);
+        const std::optional<int64_t> payablesAccount = core::optionalId(header_, 10);
+        const std::optional<int64_t> exchangeAccount = core::optionalId(header_, 11);
         header_.reset();
 
         r.description = QStringLiteral("PO Return: ") + r.returnNo;
