@@ -44,14 +44,20 @@ core::DocumentPosting::Result TransferPosting::post(const std::vector<core::Coun
                                                     const std::function<void()>& step)
 {
     return posting_.post(
-        counted, [this](const core::CountedDocument& d) { writeVoucher(db_, d.key); }, step);
+        counted, [this](const core::CountedDocument& d) { writeVoucher(d.key); }, step);
 }
 
-ledger::WrittenJV TransferPosting::writeVoucher(db::Database& db, const QVariant& transferId)
+ledger::WrittenJV TransferPosting::writeVoucher(const QVariant& transferId)
 {
-    db::Statement read(db,
-                       "SELECT TransferNo, GLYear, GLPeriod, TransferDate, TransferAmount, FromBankID, ToBankID\n"
-                       "FROM BankTransfer WHERE TransferID = :id");
+    if (!read_) {
+        read_.emplace(db_,
+                      "SELECT TransferNo, GLYear, GLPeriod, TransferDate, TransferAmount, FromBankID, ToBankID\n"
+                      "FROM BankTransfer WHERE TransferID = :id");
+        bankAccount_.emplace(bankAccountRead(db_));
+        writer_.emplace(db_);
+    }
+    db::Statement& read = *read_;
+    read.reset();
     read.bind(":id", transferId);
     if (!read.step()) throw db::DbError(db::DbErrorKind::Deleted, transferKind().changedMessage().toStdString());
     ledger::JVDocument jv;
@@ -70,15 +76,15 @@ ledger::WrittenJV TransferPosting::writeVoucher(db::Database& db, const QVariant
     jv.links.BankInID = fromBank.toLongLong();
     jv.links.BankOutID = toBank.toLongLong();
     ledger::JVLine from, to;
-    from.GLAccountID = postingAccountOf(db, fromBank, FromBank, false);
+    from.GLAccountID = postingAccountOf(*bankAccount_, fromBank, FromBank, false);
     from.GLAmount = -amount;
     from.Seq = 1;
-    to.GLAccountID = postingAccountOf(db, toBank, ToBank, false);
+    to.GLAccountID = postingAccountOf(*bankAccount_, toBank, ToBank, false);
     to.GLAmount = amount;
     to.Seq = 2;
     jv.lines = {from, to};
     refuseWhatTheLedgerCannotTake(jv, transferKind(), number);
-    return ledger::JVWriter(db).write(jv);
+    return writer_->write(jv);
 }
 
 }  // namespace bank

@@ -9,6 +9,7 @@
 // Everything runs in one transaction.
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "bank/VoucherJournalPosting.h"
@@ -33,7 +34,12 @@ public:
                                        const std::function<void()>& step = {});
 
     // The journal voucher of one claimed transfer, inside the caller's transaction.
-    static ledger::WrittenJV writeVoucher(db::Database& db, const QVariant& transferId);
+    ledger::WrittenJV writeVoucher(const QVariant& transferId);
+
+private:
+    // Prepared on the first transfer and kept for the rest, as the bank vouchers' posting does.
+    std::optional<db::Statement> read_, bankAccount_;
+    std::optional<ledger::JVWriter> writer_;
 };
 
 }  // namespace bank

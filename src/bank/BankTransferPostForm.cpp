@@ -8,7 +8,4 @@ TfrmBankTransferPost::TfrmBankTransferPost(db::Database& db, QWidget* parent)
     recount();
 }
 
-void TfrmBankTransferPost::postDocument(const core::CountedDocument& document)
-{
-    bank::TransferPosting::writeVoucher(database(), document.key);
-}
+void TfrmBankTransferPost::postDocument(const core::CountedDocument& document) { posting_.writeVoucher(document.key); }

@@ -194,19 +194,33 @@ QString voucherLinesTotalsText(db::Money lines, db::Money amount)
              ui::formatMoney(amount - lines, ui::MoneyFormat));
 }
 
-int64_t postingAccountOf(db::Database& db, const QVariant& bankId, const QString& caption, bool refuseDeleted)
+db::Statement bankAccountRead(db::Database& db)
+{
+    return db::Statement(db,
+                         "SELECT B.BankName, B.DeletedAt, G.GLAccountID FROM Bank B\n"
+                         "LEFT JOIN GLAccnt G ON G.GLAccountID = B.BankGLAccountID AND G.DeletedAt IS NULL\n"
+                         "WHERE B.BankID = :id");
+}
+
+int64_t postingAccountOf(db::Statement& read, const QVariant& bankId, const QString& caption, bool refuseDeleted)
 {
     if (bankId.isNull()) throw ui::InputError(noBankMessage(caption));
-    db::Statement read(db,
-                       "SELECT B.BankName, B.DeletedAt, G.GLAccountID FROM Bank B\n"
-                       "LEFT JOIN GLAccnt G ON G.GLAccountID = B.BankGLAccountID AND G.DeletedAt IS NULL\n"
-                       "WHERE B.BankID = :id");
+    read.reset();
     read.bind(":id", bankId);
     if (!read.step()) throw ui::InputError(noBankMessage(caption));
     const QString bankName = read.getText(0);
-    if (refuseDeleted && !read.isNull(1)) throw ui::InputError(deletedBankMessage(bankName));
-    if (read.isNull(2)) throw ui::InputError(bankWithoutAccountMessage(bankName));
-    return read.getInt64(2);
+    const bool deleted = !read.isNull(1), noAccount = read.isNull(2);
+    const int64_t account = noAccount ? 0 : read.getInt64(2);
+    read.reset();
+    if (refuseDeleted && deleted) throw ui::InputError(deletedBankMessage(bankName));
+    if (noAccount) throw ui::InputError(bankWithoutAccountMessage(bankName));
+    return account;
+}
+
+int64_t postingAccountOf(db::Database& db, const QVariant& bankId, const QString& caption, bool refuseDeleted)
+{
+    db::Statement read = bankAccountRead(db);
+    return postingAccountOf(read, bankId, caption, refuseDeleted);
 }
 
 QString bankHasAccountCondition(const QString& bankColumn)

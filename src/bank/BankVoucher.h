@@ -49,14 +49,14 @@ struct VoucherKind {
     QString dateField;    // "BankInDate"
     QString amountField;  // "BankInAmount"
     CounterTable counter;
-    QString source;        // of the ledger line: "AR" / "AP" / "TR"
-    QString transType;     // "Chq" / "Pmt" / "Trx"
-    int sign;              // the line carries the amount times this (a transfer: both signs)
-    QString instanceName;  // "frmBankIn"
-    QString listWindow;    // "frmBankIns"
-    QString name;          // "Bank/Kas Masuk"
-    bool numberFirst;      // the number leads the tab order (receipt, transfer), else the period does
-    QString detailTable;   // "BankInDet": the lines an outside program may have given a voucher
+    QString source;               // of the ledger line: "AR" / "AP" / "TR"
+    QString transType;            // "Chq" / "Pmt" / "Trx"
+    int sign;                     // the line carries the amount times this (a transfer: both signs)
+    QString instanceName;         // "frmBankIn"
+    QString listWindow;           // "frmBankIns"
+    QString name;                 // "Bank/Kas Masuk"
+    bool numberFirst;             // the number leads the tab order (receipt, transfer), else the period does
+    QString detailTable;          // "BankInDet": the lines an outside program may have given a voucher
     QString journalSource;        // of the journal voucher its posting writes: "BR" / "BP"
     QString listNumberCaption;    // the list's number column: "No. Pemasukan"
     QString reportNumberCaption;  // the list report's: "No. Pemasukkan"
@@ -96,6 +96,9 @@ QString voucherLinesTotalsText(db::Money lines, db::Money amount);
 // posting asks here.
 int64_t postingAccountOf(db::Database& db, const QVariant& bankId, const QString& caption = QStringLiteral("Bank/Kas"),
                          bool refuseDeleted = true);
+// The same through `read`, a statement from bankAccountRead() that a posting run prepares once.
+db::Statement bankAccountRead(db::Database& db);
+int64_t postingAccountOf(db::Statement& read, const QVariant& bankId, const QString& caption, bool refuseDeleted);
 // The same as an SQL condition on the bank key in `bankColumn` (a fixed, qualified column such
 // as "BankIn.BankID"): the bank exists and has a live ledger account.
 QString bankHasAccountCondition(const QString& bankColumn);
