@@ -15,37 +15,82 @@
 
 namespace core {
 
-ui::FilterConditions partyDocumentConditions(const PartyKind& kind, int partyId, int currencyId, int posted)
+ui::FilterConditions partyDocumentConditions(const PartyKind& kind, int partyId, int currencyId, int posted,
+                                             const PartyDocumentFilterSetup& setup, int printed)
 {
     ui::FilterConditions c;
     if (partyId > 0)
-        c.add(QStringLiteral("(I.%1 = :f%1)").arg(kind.keyField), {{QStringLiteral("f") + kind.keyField, partyId}});
+        c.add(QStringLiteral("(%1.%2 = :f%2)").arg(setup.alias, kind.keyField),
+              {{QStringLiteral("f") + kind.keyField, partyId}});
     if (currencyId > 0)
-        c.add(QStringLiteral("(I.CurrencyID = :fCurrencyID)"), {{QStringLiteral("fCurrencyID"), currencyId}});
+        c.add(QStringLiteral("(%1 = :fCurrencyID)").arg(setup.currencyColumn),
+              {{QStringLiteral("fCurrencyID"), currencyId}});
+    if (!setup.printedColumn.isEmpty() && printed == 1)
+        c.add(QStringLiteral("(%1 IS NOT NULL)").arg(setup.printedColumn));
+    if (!setup.printedColumn.isEmpty() && printed == 0) c.add(QStringLiteral("(%1 IS NULL)").arg(setup.printedColumn));
     if (posted == 1) c.add(QStringLiteral("(Posted = 1)"));
     if (posted == 0) c.add(QStringLiteral("(Posted <> 1)"));
     return c;
 }
 
-PartyDocumentFilter::PartyDocumentFilter(PartyKind kind, QWidget* parent)
-    : ui::FilterDialog(parent), kind_(std::move(kind))
+namespace {
+
+// A "Ya / Tidak / Semua" choice named `name` ("radioPosted": radioPostedYes, …), "Semua" chosen.
+QGroupBox* yesNoAll(QWidget* parent, const char* name, const QString& caption, QRadioButton*& yes, QRadioButton*& no,
+                    QRadioButton*& all)
 {
-    partyCombo_ = ui::named(new QComboBox(choices), kind_.comboName);
-    cboCurrency = ui::named(new QComboBox(choices), "cboCurrency");
-    radioPosted = ui::named(new QGroupBox(QStringLiteral("Posting"), choices), "radioPosted");
-    radioPostedYes = ui::named(new QRadioButton(QStringLiteral("Ya"), radioPosted), "radioPostedYes");
-    radioPostedNo = ui::named(new QRadioButton(QStringLiteral("Tidak"), radioPosted), "radioPostedNo");
-    radioPostedAll = ui::named(new QRadioButton(QStringLiteral("Semua"), radioPosted), "radioPostedAll");
-    radioPostedAll->setChecked(true);
-    auto* radios = new QHBoxLayout(radioPosted);
-    for (QRadioButton* r : {radioPostedYes, radioPostedNo, radioPostedAll}) radios->addWidget(r);
+    auto* box = ui::named(new QGroupBox(caption, parent), name);
+    const QString base = QString::fromLatin1(name);
+    yes = new QRadioButton(QStringLiteral("Ya"), box);
+    no = new QRadioButton(QStringLiteral("Tidak"), box);
+    all = new QRadioButton(QStringLiteral("Semua"), box);
+    yes->setObjectName(base + QStringLiteral("Yes"));
+    no->setObjectName(base + QStringLiteral("No"));
+    all->setObjectName(base + QStringLiteral("All"));
+    all->setChecked(true);
+    auto* radios = new QHBoxLayout(box);
+    for (QRadioButton* r : {yes, no, all}) radios->addWidget(r);
+    return box;
+}
+
+int choiceOf(const QRadioButton* yes, const QRadioButton* no)
+{
+    return !yes ? -1 : yes->isChecked() ? 1 : no->isChecked() ? 0 : -1;
+}
+
+}  // namespace
+
+PartyDocumentFilter::PartyDocumentFilter(PartyKind kind, QWidget* parent)
+    : PartyDocumentFilter(std::move(kind), PartyDocumentFilterSetup{}, parent)
+{}
+
+PartyDocumentFilter::PartyDocumentFilter(PartyKind kind, PartyDocumentFilterSetup setup, QWidget* parent)
+    : ui::FilterDialog(parent), kind_(std::move(kind)), setup_(std::move(setup))
+{
+    // The boxes are made in the order the form shows them, which is also their tab order.
+    const auto makeParty = [&] { partyCombo_ = ui::named(new QComboBox(choices), kind_.comboName); };
+    const auto makeCurrency = [&] { cboCurrency = ui::named(new QComboBox(choices), "cboCurrency"); };
+    if (setup_.currencyFirst) {
+        makeCurrency();
+        makeParty();
+    } else {
+        makeParty();
+        makeCurrency();
+    }
+    if (!setup_.printedColumn.isEmpty())
+        radioPrinted = yesNoAll(choices, "radioPrinted", QStringLiteral("Tercetak"), radioPrintedYes, radioPrintedNo,
+                                radioPrintedAll);
+    radioPosted =
+        yesNoAll(choices, "radioPosted", QStringLiteral("Posting"), radioPostedYes, radioPostedNo, radioPostedAll);
     auto* form = new QFormLayout(choices);
     form->setContentsMargins(0, 0, 0, 0);
-    form->addRow(kind_.caption, partyCombo_);
+    if (!setup_.currencyFirst) form->addRow(kind_.caption, partyCombo_);
     form->addRow(QStringLiteral("Mata Uang:"), cboCurrency);
+    if (setup_.currencyFirst) form->addRow(kind_.caption, partyCombo_);
+    if (radioPrinted) form->addRow(radioPrinted);
     form->addRow(radioPosted);
     ui::reportFailures(this, [&] { fill(); });
-    resize(320, 170);
+    resize(320, setup_.height);
 }
 
 void PartyDocumentFilter::showPartyOnly()
@@ -76,10 +121,8 @@ void PartyDocumentFilter::setCurrencyID(int id) { ui::chooseKey(cboCurrency, id)
 
 ui::FilterConditions PartyDocumentFilter::conditions() const
 {
-    return partyDocumentConditions(kind_, partyId(), CurrencyID(),
-                                   radioPostedYes->isChecked()  ? 1
-                                   : radioPostedNo->isChecked() ? 0
-                                                                : -1);
+    return partyDocumentConditions(kind_, partyId(), CurrencyID(), choiceOf(radioPostedYes, radioPostedNo), setup_,
+                                   choiceOf(radioPrintedYes, radioPrintedNo));
 }
 
 PartyFindFields::PartyFindFields(PartyKind kind, QLineEdit* number, QComboBox* name)

@@ -38,20 +38,38 @@ struct PartyKind {
     const char* comboName;             // object name of the names box ("cboVendor")
 };
 
-// The list's conditions for these choices (0: not chosen; posted 1 "Ya", 0 "Tidak", -1
-// "Semua"), the party and the currency as bound parameters ("(I.VendorID = :fVendorID)").
-ui::FilterConditions partyDocumentConditions(const PartyKind& kind, int partyId, int currencyId, int posted);
+// Where a list's filter differs from the invoices' one: the columns its conditions name, a
+// "Tercetak" choice, the currency box shown first, the dialog's size.
+struct PartyDocumentFilterSetup {
+    QString alias = QStringLiteral("I");  // the documents' alias: "(I.VendorID = :fVendorID)"
+    QString currencyColumn = QStringLiteral("I.CurrencyID");
+    QString printedColumn;  // set once the document is printed ("ChequeNo"); empty = no such choice
+    bool currencyFirst = false;
+    int height = 170;
+};
 
-// The filter dialog: the party's names, the currencies and the posted state.
+// The list's conditions for these choices (0: not chosen; posted and printed 1 "Ya", 0
+// "Tidak", -1 "Semua"), the party and the currency as bound parameters ("(I.VendorID =
+// :fVendorID)").
+ui::FilterConditions partyDocumentConditions(const PartyKind& kind, int partyId, int currencyId, int posted,
+                                             const PartyDocumentFilterSetup& setup = {}, int printed = -1);
+
+// The filter dialog: the party's names, the currencies, the printed state where the setup has
+// one, and the posted state.
 class PartyDocumentFilter : public ui::FilterDialog {
     Q_OBJECT
 public:
     PartyDocumentFilter(PartyKind kind, QWidget* parent = nullptr);
+    PartyDocumentFilter(PartyKind kind, PartyDocumentFilterSetup setup, QWidget* parent = nullptr);
 
     int CurrencyID() const;
     void setCurrencyID(int id);
 
     QComboBox* cboCurrency;
+    QGroupBox* radioPrinted = nullptr;  // only with a printed column
+    QRadioButton* radioPrintedYes = nullptr;
+    QRadioButton* radioPrintedNo = nullptr;
+    QRadioButton* radioPrintedAll = nullptr;
     QGroupBox* radioPosted;
     QRadioButton* radioPostedYes;
     QRadioButton* radioPostedNo;
@@ -71,6 +89,7 @@ protected:
 private:
     void fill();
     PartyKind kind_;
+    PartyDocumentFilterSetup setup_;
 };
 
 class PartyFindFields {

@@ -43,17 +43,11 @@ ui::ListSettings countList()
 {
     ui::ListSettings s;
     s.title = QStringLiteral("Hitung Fisik");
-    s.sql = {QStringLiteral("SELECT C.*,"),
-             QStringLiteral("I.ItemNo, I.ItemDescription,"),
-             QStringLiteral("W.WarehouseName"),
-             QStringLiteral("FROM ICount C"),
-             QStringLiteral("LEFT OUTER JOIN Item I ON I.ItemID = C.ItemID"),
-             QStringLiteral("LEFT OUTER JOIN Warehse W ON W.WarehouseID = C.WarehouseID"),
-             Unfiltered,
-             QStringLiteral("ORDER BY C.ICountID")};
-    s.conditionLine = 7;
-    s.orderLine = 8;
-    s.defaultCondition = Unfiltered;
+    s.setQuery({QStringLiteral("SELECT C.*,"), QStringLiteral("I.ItemNo, I.ItemDescription,"),
+                QStringLiteral("W.WarehouseName"), QStringLiteral("FROM ICount C"),
+                QStringLiteral("LEFT OUTER JOIN Item I ON I.ItemID = C.ItemID"),
+                QStringLiteral("LEFT OUTER JOIN Warehse W ON W.WarehouseID = C.WarehouseID")},
+               Unfiltered, QStringLiteral("ORDER BY C.ICountID"));
     s.updateTable = QStringLiteral("ICount");
     s.keyField = QStringLiteral("ICountID");
     s.filterDialog = FilterName;

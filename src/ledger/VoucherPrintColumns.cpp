@@ -3,6 +3,8 @@
 #include "ledger/JournalTexts.h"
 #include "platform/db/Clock.h"
 #include "platform/db/Query.h"
+#include "platform/ui/DatasetModel.h"
+#include "platform/ui/ListWindow.h"
 
 namespace ledger {
 
@@ -64,6 +66,14 @@ void addPeriodField(db::Query& query)
             return periodText(int(r.asInt(QStringLiteral("GLPeriod"))), int(r.asInt(QStringLiteral("GLYear"))));
         },
         7);
+}
+
+int addPeriodColumn(ui::ListWindow& list, int width, Qt::Alignment alignment)
+{
+    addPeriodField(list.query());
+    const int column = list.addColumn(QStringLiteral("Periodppyyyy"), QStringLiteral("Periode"), width);
+    if (alignment) list.model()->column(column).alignment = alignment;
+    return column;
 }
 
 void addAgeField(db::Query& query, const QString& dateField)

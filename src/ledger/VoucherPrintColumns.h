@@ -11,6 +11,9 @@
 namespace db {
 class Query;
 }
+namespace ui {
+class ListWindow;
+}
 
 namespace ledger {
 
@@ -23,6 +26,8 @@ report::ListColumn accountNameWithSubsColumn(double width);
 
 // The list query's calculated `Periodppyyyy` (7 characters), from `GLPeriod` and `GLYear`.
 void addPeriodField(db::Query& query);
+// A list window's "Periode" column over that field, aligned so where given.
+int addPeriodColumn(ui::ListWindow& list, int width, Qt::Alignment alignment = {});
 // The document lists' calculated `Age`: the days from the row's `dateField` to today (empty
 // without a date).
 void addAgeField(db::Query& query, const QString& dateField);

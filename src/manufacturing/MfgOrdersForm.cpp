@@ -10,6 +10,7 @@
 #include "core/BS1Form.h"
 #include "core/ListPrint.h"
 #include "core/ListRegistration.h"
+#include "core/OrderColumns.h"
 #include "core/Security.h"
 #include "core/Session.h"
 #include "core/SharedRoutines.h"
@@ -31,26 +32,20 @@ namespace {
 const QString ListName = QStringLiteral("frmMfgOrders");
 const QString FilterName = QStringLiteral("frmMfgOrdersFilter");
 const QString FindName = QStringLiteral("frmMfgOrdersFind");
-const QString Outstanding = QStringLiteral("WHERE O.OrderStatus = 2");
 
 ui::ListSettings orderList()
 {
     ui::ListSettings s;
     s.title = QStringLiteral("Order Produksi");
-    s.sql = {QStringLiteral("SELECT O.*, I.ItemNo, I.ItemDescription"),
-             QStringLiteral("FROM MOrder O LEFT JOIN Item I ON I.ItemID = O.ItemID"), Outstanding,
-             QStringLiteral("ORDER BY O.OrderDate DESC, O.MfgOrderNo DESC")};
-    s.defaultCondition = Outstanding;
+    s.setQuery({QStringLiteral("SELECT O.*, I.ItemNo, I.ItemDescription"),
+                QStringLiteral("FROM MOrder O LEFT JOIN Item I ON I.ItemID = O.ItemID")},
+               {}, QStringLiteral("ORDER BY O.OrderDate DESC, O.MfgOrderNo DESC"));
+    s.setOrderViews(QStringLiteral("O.OrderStatus"));
     s.updateTable = QStringLiteral("MOrder");
     s.keyField = QStringLiteral("OrderID");
-    s.rowsShown = 12;
     s.filterDialog = FilterName;
     s.findDialog = FindName;
     s.hasPrint = true;
-    s.hasOutstanding = true;
-    s.hasWorkSheets = true;
-    s.outstandingView = ui::ListView::ofValue(QStringLiteral("O.OrderStatus"), 2);
-    s.workSheetsView = ui::ListView::ofValue(QStringLiteral("O.OrderStatus"), 1);
     s.deleteMode = ui::DeleteMode::Outright;
     s.deleteQuestion = QStringLiteral("Hapus order %1 dan detailnya?");
     s.deleteNumberField = QStringLiteral("MfgOrderNo");
@@ -76,25 +71,17 @@ void registerMfgOrderWindows()
 TfrmMfgOrders::TfrmMfgOrders(db::Database& db, QWidget* parent) : ui::ListWindow(db, orderList(), parent)
 {
     setObjectName(ListName);
-    db::Query& q = query();
-    q.declareField(QStringLiteral("OrderDate")).setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
-    q.declareField(QStringLiteral("RequestedReceiptDate")).setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
-    q.declareField(QStringLiteral("OrderStatus")).onGetText = [](const db::Record& r) {
-        return core::OrderStatusName(int(r.asInt(QStringLiteral("OrderStatus"))));
-    };
-    q.declareField(QStringLiteral("QtyOrdered")).setDisplayFormat(QStringLiteral("#,###,##0.####;(#,###,##0.####)"));
-    q.declareField(QStringLiteral("BillofMtlPrinted")).setDisplayFormat(QStringLiteral("Yes;No"));
-
-    addColumn(QStringLiteral("OrderDate"), QStringLiteral("Tanggal"), 85);
+    const QString date = QStringLiteral("dd/mm/yyyy");
+    addColumn(QStringLiteral("OrderDate"), QStringLiteral("Tanggal"), 85, date);
     addColumn(QStringLiteral("MfgOrderNo"), QStringLiteral("No. Order"), 70);
-    addColumn(QStringLiteral("RequestedReceiptDate"), QStringLiteral("Req. Selesai"), 85);
-    const int status = addColumn(QStringLiteral("OrderStatus"), QStringLiteral("Status"), 80);
-    model()->column(status).alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    addColumn(QStringLiteral("QtyOrdered"), QStringLiteral("Qty"), 70);
+    addColumn(QStringLiteral("RequestedReceiptDate"), QStringLiteral("Req. Selesai"), 85, date);
+    core::addOrderStatusColumn(*this, 80);
+    addColumn(QStringLiteral("QtyOrdered"), QStringLiteral("Qty"), 70,
+              QStringLiteral("#,###,##0.####;(#,###,##0.####)"));
     addColumn(QStringLiteral("ItemNo"), QStringLiteral("No. Item"), 80);
     addColumn(QStringLiteral("ItemDescription"), QStringLiteral("Deskripsi"), 200);
-    const int printed = addColumn(QStringLiteral("BillofMtlPrinted"), QStringLiteral("Cetak"), 45);
-    model()->column(printed).alignment = Qt::AlignCenter;
+    addColumn(QStringLiteral("BillofMtlPrinted"), QStringLiteral("Cetak"), 45, QStringLiteral("Yes;No"),
+              Qt::AlignCenter);
 
     mnuSortOrderDate = addSortEntry(QStringLiteral("mnuSortOrderDate"), QStringLiteral("Tanggal Order"),
                                     QStringLiteral("ORDER BY O.OrderDate DESC"), true);

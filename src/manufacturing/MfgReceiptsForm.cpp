@@ -31,31 +31,22 @@ namespace {
 const QString ListName = QString::fromLatin1(TfrmMfgReceipts::InstanceName);
 const QString FilterName = QString::fromLatin1(TfrmMfgReceiptsFilter::InstanceName);
 const QString FindName = QStringLiteral("frmMfgReceiptsFind");
-const QString Unfiltered = QStringLiteral("WHERE M.DeletedAt IS NULL");
 const QString ByDate = QStringLiteral("ORDER BY ReceiptDate DESC, ReceiptNo DESC");
 
 ui::ListSettings receiptList()
 {
     ui::ListSettings s;
     s.title = QStringLiteral("Penerimaan Produksi");
-    s.sql = {QStringLiteral("SELECT M.*, W.WarehouseName, I.ItemNo, I.ItemDescription "),
-             QStringLiteral("FROM MReceipt M"),
-             QStringLiteral("LEFT OUTER JOIN Warehse W ON W.WarehouseID = M.WarehouseID"),
-             QStringLiteral("LEFT JOIN Item I ON I.ItemID = M.ItemID"),
-             Unfiltered,
-             ByDate};
-    s.conditionLine = 5;
-    s.orderLine = 6;
-    s.defaultCondition = Unfiltered;
-    s.softDelete = QStringLiteral("M.DeletedAt IS NULL");
+    s.setLiveQuery(
+        {QStringLiteral("SELECT M.*, W.WarehouseName, I.ItemNo, I.ItemDescription "), QStringLiteral("FROM MReceipt M"),
+         QStringLiteral("LEFT OUTER JOIN Warehse W ON W.WarehouseID = M.WarehouseID"),
+         QStringLiteral("LEFT JOIN Item I ON I.ItemID = M.ItemID")},
+        QStringLiteral("M"), ByDate);
     s.updateTable = QStringLiteral("MReceipt");
     s.keyField = QStringLiteral("ReceiptID");
-    s.rowsShown = 12;
     s.filterDialog = FilterName;
     s.findDialog = FindName;
-    s.hasPrint = true;
-    s.hasPosting = true;
-    s.deleteMode = ui::DeleteMode::Soft;
+    s.hasPrint = s.hasPosting = true;
     s.editor = ui::madeWith<TfrmMfgReceipt>();
     s.postingDialog = ui::madeWith<TfrmMfgReceiptsPost>();
     s.print = core::listReport<TrptMfgReceipts>();
@@ -119,22 +110,16 @@ void showReceiptsOfOrder(const QString& mfgOrderNo)
 TfrmMfgReceipts::TfrmMfgReceipts(db::Database& db, QWidget* parent) : ui::ListWindow(db, receiptList(), parent)
 {
     setObjectName(ListName);
-    db::Query& q = query();
-    ledger::addPeriodField(q);
-    q.declareField(QStringLiteral("ReceiptDate")).setDisplayFormat(QStringLiteral("dd mmm yyyy"));
-    q.declareField(QStringLiteral("QtyReceived")).setDisplayFormat(QStringLiteral("#,###,##0.####;(#,###,##0.####)"));
-    q.declareField(QStringLiteral("Posted")).setDisplayFormat(QStringLiteral("True;False"));
-
-    addColumn(QStringLiteral("ReceiptDate"), QStringLiteral("Tanggal"), 85);
+    addColumn(QStringLiteral("ReceiptDate"), QStringLiteral("Tanggal"), 85, QStringLiteral("dd mmm yyyy"));
     addColumn(QStringLiteral("ReceiptNo"), QStringLiteral("No. Penerimaan"), 105);
     const int order = addColumn(QStringLiteral("MfgOrderNo"), QStringLiteral("No. Order"), 70);
-    addColumn(QStringLiteral("QtyReceived"), QStringLiteral("Qty"), 60);
+    addColumn(QStringLiteral("QtyReceived"), QStringLiteral("Qty"), 60,
+              QStringLiteral("#,###,##0.####;(#,###,##0.####)"));
     addColumn(QStringLiteral("ItemNo"), QStringLiteral("No. Item"), 80);
     addColumn(QStringLiteral("ItemDescription"), QStringLiteral("Deskripsi"), 200);
     addColumn(QStringLiteral("WarehouseName"), QStringLiteral("Gudang"), 110);
-    const int period = addColumn(QStringLiteral("Periodppyyyy"), QStringLiteral("Periode"), 55);
-    model()->column(period).alignment = Qt::AlignRight | Qt::AlignVCenter;
-    addColumn(QStringLiteral("Posted"), QStringLiteral("Posting"), 50);
+    ledger::addPeriodColumn(*this, 55, Qt::AlignRight | Qt::AlignVCenter);
+    addColumn(QStringLiteral("Posted"), QStringLiteral("Posting"), 50, QStringLiteral("True;False"));
     grid()->setColumnHidden(order, true);
 
     mnuSortDate = addSortEntry(QStringLiteral("mnuSortDate"), QStringLiteral("Tanggal"), ByDate, true);

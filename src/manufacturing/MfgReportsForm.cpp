@@ -18,7 +18,6 @@
 #include "platform/report/PreviewForm.h"
 #include "platform/ui/Binders.h"
 #include "platform/ui/Formats.h"
-#include "platform/ui/ScreenScale.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/WindowParts.h"
 #include "platform/ui/WindowRegistry.h"
@@ -36,15 +35,13 @@ void registerReportWindows()
 using ui::named;
 
 TfrmMfgReports::TfrmMfgReports(db::Database& db, QWidget* parent)
-    : core::ReportWizard(QStringLiteral("Pilih laporan"), parent),
-      manufacturing::StockItemChoices(PanelOptions, QStringLiteral("Tipe Item:")),
-      db_(db)
+    : manufacturing::StockReportWizard(
+          db, QStringLiteral("Pilih laporan"), QStringLiteral("Tipe Item:"), "frmMfgReports",
+          QStringLiteral("Laporan Produksi"),
+          {"Penerimaan Produksi", "Penerimaan Produksi Rinci", "Stok Item",
+           "Pemakaian Bahan & Sumber Daya per Penerimaan", "Pemakaian Bahan & Sumber Daya per Item"},
+          StockItems, parent)
 {
-    setUpPages("frmMfgReports", QStringLiteral("Laporan Produksi"),
-               {"Penerimaan Produksi", "Penerimaan Produksi Rinci", "Stok Item",
-                "Pemakaian Bahan & Sumber Daya per Penerimaan", "Pemakaian Bahan & Sumber Daya per Item"},
-               380, 150);
-    const ui::ScreenScale& scale = ui::ScreenScale::instance();
     lblDateFrom = named(new QLabel(QStringLiteral("Dari:"), PanelOptions), "lblDateFrom");
     auto* from = new ui::DateEdit(PanelOptions);
     DateFromBox = named(static_cast<QWidget*>(from), "DateFromBox");
@@ -60,7 +57,6 @@ TfrmMfgReports::TfrmMfgReports(db::Database& db, QWidget* parent)
     watchCombo(cboItemType);
     watchCombo(cboItem);
     setTabOrder(btnDateTo, chkBelowMin);
-    resize(scale.round(420), scale.round(280));
 
     FormShow();
 }
@@ -111,38 +107,19 @@ void TfrmMfgReports::showChoices(int row)
     (stock ? cboItemType : cboItem)->setFocus();
 }
 
-void TfrmMfgReports::preview()
+std::unique_ptr<report::Report> TfrmMfgReports::ownReport(int row, bool a4)
 {
-    cboItemType->hidePopup();
-    cboItem->hidePopup();
-    const bool a4 = TfrmBS1::quickReportA4();
-    std::unique_ptr<report::Report> print;
-    {
-        ui::WaitCursor wait;
-        const int row = lboReports->currentRow();
-        if (row == StockItems) {
-            print = std::make_unique<TrptQuantityAvailable>(db_, selection(), QStringLiteral("Dibawah stok min"), a4);
-        } else {
-            manufacturing::ProductionReceiptSelection selection;
-            selection.itemId = ItemID();
-            if (selection.itemId > 0) selection.itemText = cboItem->currentText();
-            const QString shown = QStringLiteral("dd mmm yy");
-            selection.dateFrom = DateFrom;
-            selection.dateFromText = ui::formatDate(DateFrom, shown);
-            selection.dateTo = DateTo;
-            selection.dateToText = ui::formatDate(DateTo, shown);
-            if (row == ProductionReceipts)
-                print = std::make_unique<TrptManufactureOrderStatus>(db_, selection, a4);
-            else if (row == ProductionReceiptUsage)
-                print = std::make_unique<TrptMtlResUsageByReceiptDetail>(db_, selection, a4);
-            else if (row == UsageByReceipt)
-                print = std::make_unique<TrptMtlResUsageByReceipt>(db_, selection, a4);
-            else if (row == UsageByItem)
-                print = std::make_unique<TrptMtlResUsageByItem>(db_, selection, a4);
-            else
-                return;
-        }
-    }
-    showReportPage();
-    TfrmPreview::preview(std::move(print));
+    manufacturing::ProductionReceiptSelection selection;
+    selection.itemId = ItemID();
+    if (selection.itemId > 0) selection.itemText = cboItem->currentText();
+    const QString shown = QStringLiteral("dd mmm yy");
+    selection.dateFrom = DateFrom;
+    selection.dateFromText = ui::formatDate(DateFrom, shown);
+    selection.dateTo = DateTo;
+    selection.dateToText = ui::formatDate(DateTo, shown);
+    if (row == ProductionReceipts) return std::make_unique<TrptManufactureOrderStatus>(db_, selection, a4);
+    if (row == ProductionReceiptUsage) return std::make_unique<TrptMtlResUsageByReceiptDetail>(db_, selection, a4);
+    if (row == UsageByReceipt) return std::make_unique<TrptMtlResUsageByReceipt>(db_, selection, a4);
+    if (row == UsageByItem) return std::make_unique<TrptMtlResUsageByItem>(db_, selection, a4);
+    return nullptr;
 }

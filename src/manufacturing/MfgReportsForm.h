@@ -6,8 +6,7 @@
 
 #include <QDate>
 
-#include "core/ReportWizard.h"
-#include "manufacturing/QuantityAvailableReport.h"
+#include "manufacturing/StockReportWizard.h"
 
 class QCheckBox;
 class QComboBox;
@@ -18,9 +17,7 @@ namespace db {
 class Database;
 }
 
-// The item type, item and below-minimum choices ("Stok Item") come from StockItemChoices; the
-// item serves every report.
-class TfrmMfgReports : public core::ReportWizard, public manufacturing::StockItemChoices {
+class TfrmMfgReports : public manufacturing::StockReportWizard {
     Q_OBJECT
 public:
     explicit TfrmMfgReports(db::Database& db, QWidget* parent = nullptr);
@@ -48,13 +45,11 @@ public:
 
 protected:
     void showChoices(int row) override;
-    void preview() override;
+    std::unique_ptr<report::Report> ownReport(int row, bool quickReportA4) override;
 
 private:
     // The item box offers the made items only, or every item; the choice stays when offered.
     void offerItems(bool madeOnly);
-
-    db::Database& db_;
 };
 
 namespace manufacturing {

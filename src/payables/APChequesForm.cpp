@@ -40,30 +40,28 @@ const QString ListName = QStringLiteral("frmAPCheques");
 const QString FilterName = QStringLiteral("frmAPChequesFilter");
 const QString FindName = QStringLiteral("frmAPChequesFind");
 const QString PrintName = QStringLiteral("frmAPChequesPrint");
-const QString LivePayments = QStringLiteral("C.DeletedAt IS NULL");
-const QString Outstanding = QStringLiteral("(Reconciled <> 1)");
 const QString ByDate = QStringLiteral("ORDER BY ChequeDate DESC, ChequeNo DESC");
+// A payment is printed once it has its cheque number; the currency is the vendor's.
+const core::PartyDocumentFilterSetup PaymentFilter{.alias = QStringLiteral("C"),
+                                                   .currencyColumn = QStringLiteral("V.CurrencyID"),
+                                                   .printedColumn = QStringLiteral("ChequeNo"),
+                                                   .currencyFirst = true,
+                                                   .height = 220};
 
 ui::ListSettings paymentList()
 {
     ui::ListSettings s;
     s.title = QStringLiteral("Pembayaran");
-    s.defaultCondition = QStringLiteral("WHERE Reconciled <> 1 AND C.DeletedAt IS NULL");
-    s.sql = {QStringLiteral("SELECT C.*, V.VendorNo, V.VendorName, V.Phone, V.Email "),
-             QStringLiteral("FROM APCheq C LEFT OUTER JOIN Vendor V ON V.VendorID = C.VendorID"), s.defaultCondition,
-             ByDate};
-    s.softDelete = LivePayments;
+    s.setLiveQuery({QStringLiteral("SELECT C.*, V.VendorNo, V.VendorName, V.Phone, V.Email "),
+                    QStringLiteral("FROM APCheq C LEFT OUTER JOIN Vendor V ON V.VendorID = C.VendorID")},
+                   QStringLiteral("C"), ByDate);
+    s.setLiveOutstanding(QStringLiteral("Reconciled <> 1"));
     s.updateTable = QStringLiteral("APCheq");
     s.keyField = QStringLiteral("ChequeID");
-    s.rowsShown = 12;
     s.leadingColumns = 8;
     s.filterDialog = FilterName;
     s.findDialog = FindName;
-    s.hasPrint = true;
-    s.hasPosting = true;
-    s.hasOutstanding = true;
-    s.outstandingView = {Outstanding, s.defaultCondition};
-    s.deleteMode = ui::DeleteMode::Soft;
+    s.hasPrint = s.hasPosting = true;
     s.editor = ui::madeWith<TfrmAPCheque>();
     s.postingDialog = ui::madeWith<TfrmAPChequesPost>();
     s.afterPosting = &ledger::offerJournalPosting;
@@ -77,15 +75,7 @@ namespace payables {
 
 ui::FilterConditions paymentFilterConditions(int vendorId, int currencyId, int printed, int posted)
 {
-    ui::FilterConditions c;
-    if (vendorId > 0) c.add(QStringLiteral("(C.VendorID = :fVendorID)"), {{QStringLiteral("fVendorID"), vendorId}});
-    if (currencyId > 0)
-        c.add(QStringLiteral("(V.CurrencyID = :fCurrencyID)"), {{QStringLiteral("fCurrencyID"), currencyId}});
-    if (printed == 1) c.add(QStringLiteral("(ChequeNo IS NOT NULL)"));
-    if (printed == 0) c.add(QStringLiteral("(ChequeNo IS NULL)"));
-    if (posted == 1) c.add(QStringLiteral("(Posted = 1)"));
-    if (posted == 0) c.add(QStringLiteral("(Posted <> 1)"));
-    return c;
+    return core::partyDocumentConditions(vendorParty(), vendorId, currencyId, posted, PaymentFilter, printed);
 }
 
 QWidget* openPayment(qint64 chequeId) { return core::openCompanyEditor<TfrmAPCheque>(chequeId); }
@@ -117,23 +107,15 @@ TfrmAPCheques::TfrmAPCheques(db::Database& db, QWidget* parent) : ui::ListWindow
     setObjectName(ListName);
     setWindowTitle(QStringLiteral("Pembayaran Hutang"));
 
-    db::Query& q = query();
-    ledger::addPeriodField(q);
-    q.declareField(QStringLiteral("ChequeDate")).setDisplayFormat(QStringLiteral("dd mmm yy"));
-    q.declareField(QStringLiteral("ChequeAmount")).setDisplayFormat(ui::MoneyFormat);
-    q.declareField(QStringLiteral("Posted")).setDisplayFormat(QStringLiteral("Yes;No"));
-    q.declareField(QStringLiteral("Reconciled")).setDisplayFormat(QStringLiteral("Yes;No"));
-
-    addColumn(QStringLiteral("ChequeDate"), QStringLiteral("Tanggal"), 72);
+    addColumn(QStringLiteral("ChequeDate"), QStringLiteral("Tanggal"), 72, QStringLiteral("dd mmm yy"));
     addColumn(QStringLiteral("ChequeNo"), QStringLiteral("No. Referensi"), 90);
-    addColumn(QStringLiteral("ChequeAmount"), QStringLiteral("Jumlah"), 95);
+    addColumn(QStringLiteral("ChequeAmount"), QStringLiteral("Jumlah"), 95, ui::MoneyFormat);
     addColumn(QStringLiteral("VendorNo"), QStringLiteral("No. Supplier"), 78);
     addColumn(QStringLiteral("VendorName"), QStringLiteral("Nama"), 170);
-    addColumn(QStringLiteral("Periodppyyyy"), QStringLiteral("Periode"), 55);
-    for (const auto& [field, caption] : {std::pair{"Posted", "Posting"}, std::pair{"Reconciled", "Penyesuaian"}}) {
-        const int column = addColumn(QString::fromLatin1(field), QString::fromLatin1(caption), 82);
-        model()->column(column).alignment = Qt::AlignCenter;
-    }
+    ledger::addPeriodColumn(*this, 55);
+    addColumn(QStringLiteral("Posted"), QStringLiteral("Posting"), 82, QStringLiteral("Yes;No"), Qt::AlignCenter);
+    addColumn(QStringLiteral("Reconciled"), QStringLiteral("Penyesuaian"), 82, QStringLiteral("Yes;No"),
+              Qt::AlignCenter);
 
     mnuSortDate = addSortEntry(QStringLiteral("mnuSortDate"), QStringLiteral("&Tanggal"), ByDate, true);
     mnuSortChequeno =
@@ -219,66 +201,11 @@ void TfrmAPCheques::mnuEMailClick() { core::mailRowParty(*this); }
 // ---------------------------------------------------------------------------------------
 // Filter
 
-TfrmAPChequesFilter::TfrmAPChequesFilter(QWidget* parent) : ui::FilterDialog(parent)
+TfrmAPChequesFilter::TfrmAPChequesFilter(QWidget* parent)
+    : core::PartyDocumentFilter(payables::vendorParty(), PaymentFilter, parent), cboVendor(partyCombo_)
 {
     setObjectName(FilterName);
     setWindowTitle(QStringLiteral("Filter Pembayaran Hutang"));
-    cboCurrency = ui::named(new QComboBox(choices), "cboCurrency");
-    cboVendor = ui::named(new QComboBox(choices), "cboVendor");
-    const auto group = [this](const char* name, const QString& caption, QRadioButton*& yes, QRadioButton*& no,
-                              QRadioButton*& all) {
-        auto* box = ui::named(new QGroupBox(caption, choices), name);
-        const QString base = QString::fromLatin1(name);
-        yes = new QRadioButton(QStringLiteral("Ya"), box);
-        no = new QRadioButton(QStringLiteral("Tidak"), box);
-        all = new QRadioButton(QStringLiteral("Semua"), box);
-        yes->setObjectName(base + QStringLiteral("Yes"));
-        no->setObjectName(base + QStringLiteral("No"));
-        all->setObjectName(base + QStringLiteral("All"));
-        all->setChecked(true);
-        auto* radios = new QHBoxLayout(box);
-        for (QRadioButton* r : {yes, no, all}) radios->addWidget(r);
-        return box;
-    };
-    QGroupBox* printed =
-        group("radioPrinted", QStringLiteral("Tercetak"), radioPrintedYes, radioPrintedNo, radioPrintedAll);
-    QGroupBox* posted = group("radioPosted", QStringLiteral("Posting"), radioPostedYes, radioPostedNo, radioPostedAll);
-    auto* form = new QFormLayout(choices);
-    form->setContentsMargins(0, 0, 0, 0);
-    form->addRow(QStringLiteral("Mata Uang:"), cboCurrency);
-    form->addRow(QStringLiteral("Supplier:"), cboVendor);
-    form->addRow(printed);
-    form->addRow(posted);
-    ui::reportFailures(this, [&] { fill(); });
-    resize(320, 220);
-}
-
-void TfrmAPChequesFilter::fill()
-{
-    ui::refillKeepingChoice(cboVendor, core::dmLookUps().tblVendor(), QStringLiteral("VendorID"),
-                            QStringLiteral("VendorName"));
-    ui::refillKeepingChoice(cboCurrency, core::dmLookUps().tblCurrency(), QStringLiteral("CurrencyID"),
-                            QStringLiteral("CurrencyName"));
-}
-
-void TfrmAPChequesFilter::showEvent(QShowEvent* event)
-{
-    ui::reportFailures(this, [&] { fill(); });
-    ui::FilterDialog::showEvent(event);
-}
-
-int TfrmAPChequesFilter::VendorID() const { return ui::chosenKey(cboVendor); }
-void TfrmAPChequesFilter::setVendorID(int id) { ui::chooseKey(cboVendor, id); }
-int TfrmAPChequesFilter::CurrencyID() const { return ui::chosenKey(cboCurrency); }
-void TfrmAPChequesFilter::setCurrencyID(int id) { ui::chooseKey(cboCurrency, id); }
-
-ui::FilterConditions TfrmAPChequesFilter::conditions() const
-{
-    const auto choice = [](const QRadioButton* yes, const QRadioButton* no) {
-        return yes->isChecked() ? 1 : no->isChecked() ? 0 : -1;
-    };
-    return payables::paymentFilterConditions(VendorID(), CurrencyID(), choice(radioPrintedYes, radioPrintedNo),
-                                             choice(radioPostedYes, radioPostedNo));
 }
 
 // ---------------------------------------------------------------------------------------

@@ -57,31 +57,15 @@ private:
 };
 
 // "Filter Pembayaran Hutang": currency, vendor, printed and posted state.
-class TfrmAPChequesFilter : public ui::FilterDialog {
+class TfrmAPChequesFilter : public core::PartyDocumentFilter {
     Q_OBJECT
 public:
     explicit TfrmAPChequesFilter(QWidget* parent = nullptr);
 
-    int VendorID() const;
-    void setVendorID(int id);
-    int CurrencyID() const;
-    void setCurrencyID(int id);
+    int VendorID() const { return partyId(); }
+    void setVendorID(int id) { setPartyId(id); }
 
-    QComboBox* cboCurrency;
     QComboBox* cboVendor;
-    QRadioButton* radioPrintedYes;
-    QRadioButton* radioPrintedNo;
-    QRadioButton* radioPrintedAll;
-    QRadioButton* radioPostedYes;
-    QRadioButton* radioPostedNo;
-    QRadioButton* radioPostedAll;
-
-protected:
-    ui::FilterConditions conditions() const override;
-    void showEvent(QShowEvent* event) override;
-
-private:
-    void fill();
 };
 
 // "Cari Bukti Pembayaran": a vendor (by number or name) and a payment number, within the rows

@@ -25,16 +25,14 @@ ui::ListSettings openingList()
 {
     ui::ListSettings s;
     s.title = QStringLiteral("Invoice Hutang (Outstanding)");
-    s.defaultCondition = Outstanding;
-    s.sql = {QStringLiteral("SELECT I.*, V.VendorNo, V.VendorName, V.Phone, V.Email "),
-             QStringLiteral("FROM APInv I LEFT OUTER JOIN Vendor V ON V.VendorID = I.VendorID"), Outstanding,
-             QStringLiteral("ORDER BY InvoiceDate DESC, InvoiceNo DESC")};
+    s.setQuery({QStringLiteral("SELECT I.*, V.VendorNo, V.VendorName, V.Phone, V.Email "),
+                QStringLiteral("FROM APInv I LEFT OUTER JOIN Vendor V ON V.VendorID = I.VendorID")},
+               Outstanding, QStringLiteral("ORDER BY InvoiceDate DESC, InvoiceNo DESC"));
     s.updateTable = QStringLiteral("APInv");
     s.keyField = QStringLiteral("APInvoiceID");
     s.rowsShown = 11;
     s.leadingColumns = 8;
-    s.hasPrint = true;
-    s.hasPosting = true;
+    s.hasPrint = s.hasPosting = true;
     s.deleteMode = ui::DeleteMode::Outright;
     s.editor = ui::madeWith<TfrmAPInvoiceBalance>();
     s.postingDialog = ui::madeWith<TfrmAPInvoiceBalancesPost>();

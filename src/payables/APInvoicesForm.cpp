@@ -40,30 +40,23 @@ namespace {
 const QString ListName = QStringLiteral("frmAPInvoices");
 const QString FilterName = QStringLiteral("frmAPInvoicesFilter");
 const QString FindName = QStringLiteral("frmAPInvoicesFind");
-const QString LiveInvoices = QStringLiteral("I.DeletedAt IS NULL");
-const QString Outstanding = QStringLiteral("(Owing <> 0)");
 const QString ByInvoiceDate = QStringLiteral("ORDER BY InvoiceDate DESC, InvoiceNo DESC");
 
 ui::ListSettings invoiceList()
 {
     ui::ListSettings s;
     s.title = QStringLiteral("Invoice Hutang");
-    s.defaultCondition = QStringLiteral("WHERE Owing <> 0 AND I.DeletedAt IS NULL");
-    s.sql = {QStringLiteral("SELECT I.*, V.VendorNo, V.VendorName, V.Phone, V.Email "),
-             QStringLiteral("FROM APInv I LEFT OUTER JOIN Vendor V ON V.VendorID = I.VendorID"), s.defaultCondition,
-             ByInvoiceDate};
-    s.softDelete = LiveInvoices;
+    s.setLiveQuery({QStringLiteral("SELECT I.*, V.VendorNo, V.VendorName, V.Phone, V.Email "),
+                    QStringLiteral("FROM APInv I LEFT OUTER JOIN Vendor V ON V.VendorID = I.VendorID")},
+                   QStringLiteral("I"), ByInvoiceDate);
+    s.setLiveOutstanding(QStringLiteral("Owing <> 0"));
     s.updateTable = QStringLiteral("APInv");
     s.keyField = QStringLiteral("APInvoiceID");
     s.rowsShown = 11;
     s.leadingColumns = 8;
     s.filterDialog = FilterName;
     s.findDialog = FindName;
-    s.hasPrint = true;
-    s.hasPosting = true;
-    s.hasOutstanding = true;
-    s.outstandingView = {Outstanding, s.defaultCondition};
-    s.deleteMode = ui::DeleteMode::Soft;
+    s.hasPrint = s.hasPosting = true;
     s.editor = ui::madeWith<TfrmAPInvoice>();
     s.postingDialog = ui::madeWith<TfrmAPInvoicesPost>();
     s.afterPosting = &ledger::offerJournalPosting;
@@ -133,26 +126,18 @@ TfrmAPInvoices::TfrmAPInvoices(db::Database& db, QWidget* parent) : TfrmAPInvoic
 TfrmAPInvoices::TfrmAPInvoices(db::Database& db, ui::ListSettings settings, QWidget* parent)
     : ui::ListWindow(db, std::move(settings), parent)
 {
-    db::Query& q = query();
-    ledger::addPeriodField(q);
-    ledger::addAgeField(q, QStringLiteral("InvoiceDate"));
-    q.declareField(QStringLiteral("InvoiceDate")).setDisplayFormat(QStringLiteral("dd mmm yy"));
-    q.declareField(QStringLiteral("DueDate")).setDisplayFormat(QStringLiteral("dd mmm yy"));
-    q.declareField(QStringLiteral("InvoiceAmount")).setDisplayFormat(ui::MoneyFormat);
-    q.declareField(QStringLiteral("Owing")).setDisplayFormat(ui::MoneyFormat);
-    q.declareField(QStringLiteral("Posted")).setDisplayFormat(QStringLiteral("Yes;No"));
-
-    addColumn(QStringLiteral("InvoiceDate"), QStringLiteral("Tanggal"), 72);
+    ledger::addAgeField(query(), QStringLiteral("InvoiceDate"));
+    const QString date = QStringLiteral("dd mmm yy");
+    addColumn(QStringLiteral("InvoiceDate"), QStringLiteral("Tanggal"), 72, date);
     addColumn(QStringLiteral("Age"), QStringLiteral("Umur"), 40);
     addColumn(QStringLiteral("VendorNo"), QStringLiteral("No. Supplier"), 78);
     addColumn(QStringLiteral("VendorName"), QStringLiteral("Nama"), 150);
     addColumn(QStringLiteral("InvoiceNo"), QStringLiteral("No. Invoice"), 75);
-    addColumn(QStringLiteral("InvoiceAmount"), QStringLiteral("Total"), 95);
-    addColumn(QStringLiteral("Owing"), QStringLiteral("Hutang"), 95);
-    addColumn(QStringLiteral("DueDate"), QStringLiteral("Termin"), 72);
-    addColumn(QStringLiteral("Periodppyyyy"), QStringLiteral("Periode"), 55);
-    const int posted = addColumn(QStringLiteral("Posted"), QStringLiteral("Post"), 40);
-    model()->column(posted).alignment = Qt::AlignCenter;
+    addColumn(QStringLiteral("InvoiceAmount"), QStringLiteral("Total"), 95, ui::MoneyFormat);
+    addColumn(QStringLiteral("Owing"), QStringLiteral("Hutang"), 95, ui::MoneyFormat);
+    addColumn(QStringLiteral("DueDate"), QStringLiteral("Termin"), 72, date);
+    ledger::addPeriodColumn(*this, 55);
+    addColumn(QStringLiteral("Posted"), QStringLiteral("Post"), 40, QStringLiteral("Yes;No"), Qt::AlignCenter);
     addColumn(QStringLiteral("Description"), QStringLiteral("Deskripsi"), 200);
 
     mnuSortInvoiceDate =

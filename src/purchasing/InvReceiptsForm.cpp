@@ -33,7 +33,6 @@ namespace {
 const QString ListName = QStringLiteral("frmInvReceipts");
 const QString FilterName = QStringLiteral("frmInvReceiptsFilter");
 const QString FindName = QStringLiteral("frmInvReceiptsFind");
-const QString Unfiltered = QStringLiteral("WHERE I.DeletedAt IS NULL");
 const QString ByDate = QStringLiteral("ORDER BY ReceiptDate DESC, ReceiptNo DESC");
 
 ui::ListSettings receiptList()
@@ -42,27 +41,19 @@ ui::ListSettings receiptList()
     s.title = QStringLiteral("Penerimaan Inventori");
     // The invoice made from a receipt is the one naming it; a receipt shows once even when a
     // deleted invoice names it too (the live one first).
-    s.sql = {
-        QStringLiteral("SELECT I.*, W.WarehouseName, V.VendorName, V.Phone, V.Email, AP.InvoiceNo "),
-        QStringLiteral("FROM IReceipt I"),
-        QStringLiteral("LEFT OUTER JOIN Warehse W ON W.WarehouseID = I.WarehouseID"),
-        QStringLiteral("LEFT OUTER JOIN Vendor V ON V.VendorID = I.VendorID LEFT JOIN APInv AP ON AP.APInvoiceID = "
-                       "(SELECT A.APInvoiceID FROM APInv A WHERE A.ReceiptID = I.ReceiptID "
-                       "ORDER BY A.DeletedAt IS NOT NULL, A.APInvoiceID LIMIT 1)"),
-        Unfiltered,
-        ByDate};
-    s.conditionLine = 5;
-    s.orderLine = 6;
-    s.defaultCondition = Unfiltered;
-    s.softDelete = QStringLiteral("I.DeletedAt IS NULL");
+    s.setLiveQuery(
+        {QStringLiteral("SELECT I.*, W.WarehouseName, V.VendorName, V.Phone, V.Email, AP.InvoiceNo "),
+         QStringLiteral("FROM IReceipt I"),
+         QStringLiteral("LEFT OUTER JOIN Warehse W ON W.WarehouseID = I.WarehouseID"),
+         QStringLiteral("LEFT OUTER JOIN Vendor V ON V.VendorID = I.VendorID LEFT JOIN APInv AP ON AP.APInvoiceID = "
+                        "(SELECT A.APInvoiceID FROM APInv A WHERE A.ReceiptID = I.ReceiptID "
+                        "ORDER BY A.DeletedAt IS NOT NULL, A.APInvoiceID LIMIT 1)")},
+        QStringLiteral("I"), ByDate);
     s.updateTable = QStringLiteral("IReceipt");
     s.keyField = QStringLiteral("ReceiptID");
-    s.rowsShown = 12;
     s.filterDialog = FilterName;
     s.findDialog = FindName;
-    s.hasPrint = true;
-    s.hasPosting = true;
-    s.deleteMode = ui::DeleteMode::Soft;
+    s.hasPrint = s.hasPosting = true;
     s.editor = ui::madeWith<TfrmInvReceipt>();
     s.postingDialog = ui::madeWith<TfrmInvReceiptsPost>();
     s.print = core::listReport<TrptInvReceipts>();
@@ -108,21 +99,14 @@ void registerReceiptsWindows()
 TfrmInvReceipts::TfrmInvReceipts(db::Database& db, QWidget* parent) : ui::ListWindow(db, receiptList(), parent)
 {
     setObjectName(ListName);
-    db::Query& q = query();
-    ledger::addPeriodField(q);
-    q.declareField(QStringLiteral("ReceiptDate")).setDisplayFormat(QStringLiteral("dd mmm yy"));
-    q.declareField(QStringLiteral("Printed")).setDisplayFormat(QStringLiteral("Ya;Tidak"));
-    q.declareField(QStringLiteral("Posted")).setDisplayFormat(QStringLiteral("Yes;No"));
-
-    addColumn(QStringLiteral("ReceiptDate"), QStringLiteral("Tanggal"), 75);
+    addColumn(QStringLiteral("ReceiptDate"), QStringLiteral("Tanggal"), 75, QStringLiteral("dd mmm yy"));
     addColumn(QStringLiteral("ReceiptNo"), QStringLiteral("No. Penerimaan"), 100);
     const int order = addColumn(QStringLiteral("PurchaseOrderNo"), QStringLiteral("PO"), 70);
     addColumn(QStringLiteral("VendorName"), QStringLiteral("Supplier"), 160);
     addColumn(QStringLiteral("WarehouseName"), QStringLiteral("Gudang"), 110);
-    const int period = addColumn(QStringLiteral("Periodppyyyy"), QStringLiteral("Periode"), 55);
-    model()->column(period).alignment = Qt::AlignRight | Qt::AlignVCenter;
-    addColumn(QStringLiteral("Printed"), QStringLiteral("Cetak"), 40);
-    addColumn(QStringLiteral("Posted"), QStringLiteral("Posting"), 45);
+    ledger::addPeriodColumn(*this, 55, Qt::AlignRight | Qt::AlignVCenter);
+    addColumn(QStringLiteral("Printed"), QStringLiteral("Cetak"), 40, QStringLiteral("Ya;Tidak"));
+    addColumn(QStringLiteral("Posted"), QStringLiteral("Posting"), 45, QStringLiteral("Yes;No"));
     addColumn(QStringLiteral("InvoiceNo"), QStringLiteral("No Invoice"), 80);
     grid()->setColumnHidden(order, true);
 

@@ -5,8 +5,7 @@
 // One wizard per company, not modal; after a preview it shows its list again with the
 // choices kept.
 
-#include "core/ReportWizard.h"
-#include "manufacturing/QuantityAvailableReport.h"
+#include "manufacturing/StockReportWizard.h"
 
 class QCheckBox;
 class QComboBox;
@@ -16,9 +15,7 @@ namespace db {
 class Database;
 }
 
-// The item type, item and below-minimum choices ("Stok Item") come from StockItemChoices; the
-// item serves every report.
-class TfrmPOReports : public core::ReportWizard, public manufacturing::StockItemChoices {
+class TfrmPOReports : public manufacturing::StockReportWizard {
     Q_OBJECT
 public:
     explicit TfrmPOReports(db::Database& db, QWidget* parent = nullptr);
@@ -33,10 +30,7 @@ public:
 
 protected:
     void showChoices(int row) override;
-    void preview() override;
-
-private:
-    db::Database& db_;
+    std::unique_ptr<report::Report> ownReport(int row, bool quickReportA4) override;
 };
 
 namespace purchasing {

@@ -26,31 +26,22 @@ namespace {
 const QString ListName = QStringLiteral("frmPOReturns");
 const QString FilterName = QStringLiteral("frmPOReturnsFilter");
 const QString FindName = QStringLiteral("frmPOReturnsFind");
-const QString Unfiltered = QStringLiteral("WHERE I.DeletedAt IS NULL");
 const QString ByDate = QStringLiteral("ORDER BY ReturnDate DESC, ReturnNo DESC");
 
 ui::ListSettings returnList()
 {
     ui::ListSettings s;
     s.title = QStringLiteral("Retur Pembelian");
-    s.sql = {QStringLiteral("SELECT I.*, W.WarehouseName, V.VendorName, V.Phone, V.Email "),
-             QStringLiteral("FROM POReturn I"),
-             QStringLiteral("LEFT OUTER JOIN Warehse W ON W.WarehouseID = I.WarehouseID"),
-             QStringLiteral("LEFT OUTER JOIN Vendor V ON V.VendorID = I.VendorID"),
-             Unfiltered,
-             ByDate};
-    s.conditionLine = 5;
-    s.orderLine = 6;
-    s.defaultCondition = Unfiltered;
-    s.softDelete = QStringLiteral("I.DeletedAt IS NULL");
+    s.setLiveQuery({QStringLiteral("SELECT I.*, W.WarehouseName, V.VendorName, V.Phone, V.Email "),
+                    QStringLiteral("FROM POReturn I"),
+                    QStringLiteral("LEFT OUTER JOIN Warehse W ON W.WarehouseID = I.WarehouseID"),
+                    QStringLiteral("LEFT OUTER JOIN Vendor V ON V.VendorID = I.VendorID")},
+                   QStringLiteral("I"), ByDate);
     s.updateTable = QStringLiteral("POReturn");
     s.keyField = QStringLiteral("ReturnID");
-    s.rowsShown = 12;
     s.filterDialog = FilterName;
     s.findDialog = FindName;
-    s.hasPrint = true;
-    s.hasPosting = true;
-    s.deleteMode = ui::DeleteMode::Soft;
+    s.hasPrint = s.hasPosting = true;
     s.editor = ui::madeWith<TfrmPOReturn>();
     s.postingDialog = ui::madeWith<TfrmPOReturnsPost>();
     s.print = core::listReport<TrptPOReturns>();
@@ -75,19 +66,13 @@ void registerPOReturnsWindows()
 TfrmPOReturns::TfrmPOReturns(db::Database& db, QWidget* parent) : ui::ListWindow(db, returnList(), parent)
 {
     setObjectName(ListName);
-    db::Query& q = query();
-    ledger::addPeriodField(q);
-    q.declareField(QStringLiteral("ReturnDate")).setDisplayFormat(QStringLiteral("dd mmm yy"));
-    q.declareField(QStringLiteral("Posted")).setDisplayFormat(QStringLiteral("Yes;No"));
-
-    addColumn(QStringLiteral("ReturnDate"), QStringLiteral("Tanggal"), 75);
+    addColumn(QStringLiteral("ReturnDate"), QStringLiteral("Tanggal"), 75, QStringLiteral("dd mmm yy"));
     addColumn(QStringLiteral("ReturnNo"), QStringLiteral("No. Retur"), 80);
     addColumn(QStringLiteral("ReceiptNo"), QStringLiteral("No. Penerimaan"), 100);
     addColumn(QStringLiteral("VendorName"), QStringLiteral("Supplier"), 160);
     addColumn(QStringLiteral("WarehouseName"), QStringLiteral("Gudang"), 110);
-    const int period = addColumn(QStringLiteral("Periodppyyyy"), QStringLiteral("Periode"), 55);
-    model()->column(period).alignment = Qt::AlignRight | Qt::AlignVCenter;
-    addColumn(QStringLiteral("Posted"), QStringLiteral("Posting"), 45);
+    ledger::addPeriodColumn(*this, 55, Qt::AlignRight | Qt::AlignVCenter);
+    addColumn(QStringLiteral("Posted"), QStringLiteral("Posting"), 45, QStringLiteral("Yes;No"));
 
     mnuSortDate = addSortEntry(QStringLiteral("mnuSortDate"), QStringLiteral("Tanggal"), ByDate, true);
     mnuSortReturnNo = addSortEntry(QStringLiteral("mnuSortReturnNo"), QStringLiteral("No. Receipt"),

@@ -11,6 +11,7 @@
 #include "core/ContactActions.h"
 #include "core/ListPrint.h"
 #include "core/ListRegistration.h"
+#include "core/OrderColumns.h"
 #include "core/Security.h"
 #include "core/Session.h"
 #include "core/SharedRoutines.h"
@@ -33,26 +34,20 @@ namespace {
 const QString ListName = QStringLiteral("frmPurchaseOrders");
 const QString FilterName = QStringLiteral("frmPurchaseOrdersFilter");
 const QString FindName = QStringLiteral("frmPurchaseOrdersFind");
-const QString Outstanding = QStringLiteral("WHERE OrderStatus = 2");
 
 ui::ListSettings orderList()
 {
     ui::ListSettings s;
     s.title = QStringLiteral("Order Pembelian");
-    s.sql = {QStringLiteral("SELECT O.*, V.VendorNo, V.VendorName, V.Phone, V.Email"),
-             QStringLiteral("FROM POrder O LEFT OUTER JOIN Vendor V ON V.VendorID = O.VendorID"), Outstanding,
-             QStringLiteral("ORDER BY OrderDate DESC, PurchaseOrderNo DESC")};
-    s.defaultCondition = Outstanding;
+    s.setQuery({QStringLiteral("SELECT O.*, V.VendorNo, V.VendorName, V.Phone, V.Email"),
+                QStringLiteral("FROM POrder O LEFT OUTER JOIN Vendor V ON V.VendorID = O.VendorID")},
+               {}, QStringLiteral("ORDER BY OrderDate DESC, PurchaseOrderNo DESC"));
+    s.setOrderViews(QStringLiteral("OrderStatus"));
     s.updateTable = QStringLiteral("POrder");
     s.keyField = QStringLiteral("OrderID");
-    s.rowsShown = 12;
     s.filterDialog = FilterName;
     s.findDialog = FindName;
     s.hasPrint = true;
-    s.hasOutstanding = true;
-    s.hasWorkSheets = true;
-    s.outstandingView = ui::ListView::ofValue(QStringLiteral("OrderStatus"), 2);
-    s.workSheetsView = ui::ListView::ofValue(QStringLiteral("OrderStatus"), 1);
     s.viewReportTitle = QStringLiteral("Purchase Orders");
     s.deleteMode = ui::DeleteMode::Outright;
     s.deleteQuestion = QStringLiteral("Hapus order %1 dan detailnya?");
@@ -96,25 +91,16 @@ void deletePurchaseOrder(db::Database& db, int64_t orderId)
 TfrmPurchaseOrders::TfrmPurchaseOrders(db::Database& db, QWidget* parent) : ui::ListWindow(db, orderList(), parent)
 {
     setObjectName(ListName);
-    db::Query& q = query();
-    q.declareField(QStringLiteral("OrderDate")).setDisplayFormat(QStringLiteral("dd mmm yy"));
-    q.declareField(QStringLiteral("RequestedReceiptDate")).setDisplayFormat(QStringLiteral("dd mmm yy"));
-    q.declareField(QStringLiteral("OrderStatus")).onGetText = [](const db::Record& r) {
-        return core::OrderStatusName(int(r.asInt(QStringLiteral("OrderStatus"))));
-    };
-    q.declareField(QStringLiteral("OrderAmount")).setDisplayFormat(QStringLiteral("#,###,##0.00#;(#,###,##0.00#)"));
-    q.declareField(QStringLiteral("Printed")).setDisplayFormat(QStringLiteral("Ya;Tidak"));
-
-    addColumn(QStringLiteral("OrderDate"), QStringLiteral("Tanggal"), 75);
+    const QString date = QStringLiteral("dd mmm yy");
+    addColumn(QStringLiteral("OrderDate"), QStringLiteral("Tanggal"), 75, date);
     addColumn(QStringLiteral("PurchaseOrderNo"), QStringLiteral("No. Order"), 70);
-    addColumn(QStringLiteral("RequestedReceiptDate"), QStringLiteral("Req Tgl Terima"), 100);
-    const int status = addColumn(QStringLiteral("OrderStatus"), QStringLiteral("Status"), 80);
-    model()->column(status).alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    addColumn(QStringLiteral("RequestedReceiptDate"), QStringLiteral("Req Tgl Terima"), 100, date);
+    core::addOrderStatusColumn(*this, 80);
     addColumn(QStringLiteral("VendorNo"), QStringLiteral("No. Supplier"), 80);
     addColumn(QStringLiteral("VendorName"), QStringLiteral("Nama"), 200);
-    addColumn(QStringLiteral("OrderAmount"), QStringLiteral("Total"), 100);
-    const int printed = addColumn(QStringLiteral("Printed"), QStringLiteral("Cetak"), 45);
-    model()->column(printed).alignment = Qt::AlignCenter;
+    addColumn(QStringLiteral("OrderAmount"), QStringLiteral("Total"), 100,
+              QStringLiteral("#,###,##0.00#;(#,###,##0.00#)"));
+    addColumn(QStringLiteral("Printed"), QStringLiteral("Cetak"), 45, QStringLiteral("Ya;Tidak"), Qt::AlignCenter);
 
     mnuSortOrderDate = addSortEntry(QStringLiteral("mnuSortOrderDate"), QStringLiteral("Tanggal Order"),
                                     QStringLiteral("ORDER BY OrderDate DESC, PurchaseOrderNo DESC"), true);

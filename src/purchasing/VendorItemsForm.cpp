@@ -38,7 +38,6 @@ namespace {
 const QString ListName = QStringLiteral("frmVendorItems");
 const QString FilterName = QStringLiteral("frmVendorItemsFilter");
 const QString FindName = QStringLiteral("frmVendorItemsFind");
-const QString Unfiltered = QStringLiteral("WHERE VI.DeletedAt IS NULL");
 const QString OrderVItemNo = QStringLiteral("ORDER BY VItemNo");
 const QString OrderDescription = QStringLiteral("ORDER BY VItemDescription");
 const QString OrderPreference = QStringLiteral("ORDER BY Preference");
@@ -49,20 +48,14 @@ ui::ListSettings vendorItemList()
     ui::ListSettings s;
     s.title = QStringLiteral("Item Supplier");
     s.filterMark = QStringLiteral("(Filter)");
-    s.sql = {QStringLiteral("SELECT VI.*, I.ItemNo, I.ItemDescription, V.VendorName, V.Phone, V.Email, C.ExchangeRate"),
-             QStringLiteral("FROM VendItem VI"),
-             QStringLiteral("LEFT OUTER JOIN Item I ON I.ItemID = VI.ItemID"),
-             QStringLiteral("LEFT OUTER JOIN Vendor V ON V.VendorID = VI.VendorID"),
-             QStringLiteral("LEFT OUTER JOIN Currency C ON C.CurrencyID = V.CurrencyID"),
-             Unfiltered,
-             OrderDescription};
-    s.conditionLine = 6;
-    s.orderLine = 7;
-    s.defaultCondition = Unfiltered;
-    s.softDelete = QStringLiteral("VI.DeletedAt IS NULL");
+    s.setLiveQuery(
+        {QStringLiteral("SELECT VI.*, I.ItemNo, I.ItemDescription, V.VendorName, V.Phone, V.Email, C.ExchangeRate"),
+         QStringLiteral("FROM VendItem VI"), QStringLiteral("LEFT OUTER JOIN Item I ON I.ItemID = VI.ItemID"),
+         QStringLiteral("LEFT OUTER JOIN Vendor V ON V.VendorID = VI.VendorID"),
+         QStringLiteral("LEFT OUTER JOIN Currency C ON C.CurrencyID = V.CurrencyID")},
+        QStringLiteral("VI"), OrderDescription);
     s.updateTable = QStringLiteral("VendItem");
     s.keyField = QStringLiteral("VItemID");
-    s.rowsShown = 12;
     s.clientWidthFixed = 10;
     s.leadingColumns = 6;
     s.filterDialog = FilterName;

@@ -30,10 +30,9 @@ ui::ListSettings openingList()
 {
     ui::ListSettings s;
     s.title = QStringLiteral("Invoice Piutang (Outstanding)");
-    s.defaultCondition = Outstanding;
-    s.sql = {QStringLiteral("SELECT I.*, C.CustomerNo, C.CustomerName, C.Phone, C.Email "),
-             QStringLiteral("FROM ARInv I LEFT OUTER JOIN Customer C ON C.CustomerID = I.CustomerID"), Outstanding,
-             QStringLiteral("ORDER BY InvoiceDate DESC, InvoiceNo DESC")};
+    s.setQuery({QStringLiteral("SELECT I.*, C.CustomerNo, C.CustomerName, C.Phone, C.Email "),
+                QStringLiteral("FROM ARInv I LEFT OUTER JOIN Customer C ON C.CustomerID = I.CustomerID")},
+               Outstanding, QStringLiteral("ORDER BY InvoiceDate DESC, InvoiceNo DESC"));
     s.updateTable = QStringLiteral("ARInv");
     s.keyField = QStringLiteral("ARInvoiceID");
     s.rowsShown = 11;

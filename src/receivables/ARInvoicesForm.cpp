@@ -39,20 +39,17 @@ const QString ListName = QStringLiteral("frmARInvoices");
 const QString FilterName = QStringLiteral("frmARInvoicesFilter");
 const QString FindName = QStringLiteral("frmARInvoicesFind");
 const QString PostName = QStringLiteral("frmARInvoicesPost");
-const QString LiveInvoices = QStringLiteral("I.DeletedAt IS NULL");
-const QString Outstanding = QStringLiteral("(Owing <> 0)");
 const QString ByDate = QStringLiteral("ORDER BY InvoiceDate DESC, InvoiceNo DESC");
 
 ui::ListSettings invoiceList()
 {
     ui::ListSettings s;
     s.title = QStringLiteral("Invoice Piutang");
-    s.defaultCondition = QStringLiteral("WHERE Owing <> 0 AND I.DeletedAt IS NULL");
-    s.sql = {QStringLiteral("SELECT I.*, C.CustomerNo, C.CustomerName, C.Phone, C.Email, S.ShipToName "),
-             QStringLiteral("FROM ARInv I LEFT OUTER JOIN Customer C ON C.CustomerID = I.CustomerID  LEFT JOIN ShipTo "
-                            "S ON S.ShipToID = I.ShipToID"),
-             s.defaultCondition, ByDate};
-    s.softDelete = LiveInvoices;
+    s.setLiveQuery({QStringLiteral("SELECT I.*, C.CustomerNo, C.CustomerName, C.Phone, C.Email, S.ShipToName "),
+                    QStringLiteral("FROM ARInv I LEFT OUTER JOIN Customer C ON C.CustomerID = I.CustomerID  LEFT "
+                                   "JOIN ShipTo S ON S.ShipToID = I.ShipToID")},
+                   QStringLiteral("I"), ByDate);
+    s.setLiveOutstanding(QStringLiteral("Owing <> 0"));
     s.updateTable = QStringLiteral("ARInv");
     s.keyField = QStringLiteral("ARInvoiceID");
     s.rowsShown = 11;
@@ -60,10 +57,7 @@ ui::ListSettings invoiceList()
     s.clientWidthFixed = 12;
     s.filterDialog = FilterName;
     s.findDialog = FindName;
-    s.hasOutstanding = true;
     s.hasPrint = true;
-    s.outstandingView = {Outstanding, s.defaultCondition};
-    s.deleteMode = ui::DeleteMode::Soft;
     s.deleteQuestion = QStringLiteral("Hapus invoice '%1'?");
     s.deleteNumberField = QStringLiteral("InvoiceNo");
     s.postingDialog = ui::madeWith<TfrmARInvoicesPost>();
@@ -116,25 +110,17 @@ void registerInvoiceWindows()
 TfrmARInvoices::TfrmARInvoices(db::Database& db, QWidget* parent) : ui::ListWindow(db, invoiceList(), parent)
 {
     setObjectName(ListName);
-    db::Query& q = query();
-    ledger::addPeriodField(q);
-    ledger::addAgeField(q, QStringLiteral("InvoiceDate"));
-    q.declareField(QStringLiteral("InvoiceDate")).setDisplayFormat(QStringLiteral("dd mmm yy"));
-    q.declareField(QStringLiteral("InvoiceAmount")).setDisplayFormat(ui::MoneyFormat);
-    q.declareField(QStringLiteral("Owing")).setDisplayFormat(ui::MoneyFormat);
-    q.declareField(QStringLiteral("Posted")).setDisplayFormat(QStringLiteral("Yes;No"));
-
-    addColumn(QStringLiteral("InvoiceDate"), QStringLiteral("Tanggal"), 72);
+    ledger::addAgeField(query(), QStringLiteral("InvoiceDate"));
+    addColumn(QStringLiteral("InvoiceDate"), QStringLiteral("Tanggal"), 72, QStringLiteral("dd mmm yy"));
     addColumn(QStringLiteral("Age"), QStringLiteral("Umur"), 40);
     addColumn(QStringLiteral("CustomerNo"), QStringLiteral("No. Konsumen"), 86);
     addColumn(QStringLiteral("CustomerName"), QStringLiteral("Nama"), 150);
     addColumn(QStringLiteral("ShipToName"), QStringLiteral("Pengiriman"), 120);
     addColumn(QStringLiteral("InvoiceNo"), QStringLiteral("No. Invoice"), 75);
-    addColumn(QStringLiteral("InvoiceAmount"), QStringLiteral("Jumlah"), 95);
-    addColumn(QStringLiteral("Owing"), QStringLiteral("Piutang"), 95);
-    addColumn(QStringLiteral("Periodppyyyy"), QStringLiteral("Periode"), 55);
-    const int posted = addColumn(QStringLiteral("Posted"), QStringLiteral("Posting"), 45);
-    model()->column(posted).alignment = Qt::AlignCenter;
+    addColumn(QStringLiteral("InvoiceAmount"), QStringLiteral("Jumlah"), 95, ui::MoneyFormat);
+    addColumn(QStringLiteral("Owing"), QStringLiteral("Piutang"), 95, ui::MoneyFormat);
+    ledger::addPeriodColumn(*this, 55);
+    addColumn(QStringLiteral("Posted"), QStringLiteral("Posting"), 45, QStringLiteral("Yes;No"), Qt::AlignCenter);
 
     mnuSortDate = addSortEntry(QStringLiteral("mnuSortDate"), QStringLiteral("Tanggal"), ByDate, true);
     mnuSortInvoiceNo = addSortEntry(QStringLiteral("mnuSortInvoiceNo"), QStringLiteral("No. Invoice"),

@@ -40,34 +40,32 @@ namespace {
 const QString ListName = QStringLiteral("frmARPayments");
 const QString FilterName = QStringLiteral("frmARPaymentsFilter");
 const QString FindName = QStringLiteral("frmARPaymentsFind");
-const QString LivePayments = QStringLiteral("A.DeletedAt IS NULL");
-const QString Outstanding = QStringLiteral("(Reconciled <> 1)");
 const QString ByDate = QStringLiteral("ORDER BY PaymentDate DESC, ChequeNo DESC");
 const QString Missing = QStringLiteral("Pembayaran tidak ditemukan.");
+// The payment has no currency of its own: the customer's is meant.
+const core::PartyDocumentFilterSetup PaymentFilter{.alias = QStringLiteral("A"),
+                                                   .currencyColumn = QStringLiteral("C.CurrencyID"),
+                                                   .printedColumn = {},
+                                                   .currencyFirst = true,
+                                                   .height = 180};
 
 ui::ListSettings paymentList()
 {
     ui::ListSettings s;
     s.title = QStringLiteral("Pembayaran");
-    s.defaultCondition = QStringLiteral("WHERE Reconciled <> 1 AND A.DeletedAt IS NULL");
-    s.sql = {QStringLiteral("SELECT A.*, C.CustomerNo, C.CustomerName, C.Phone, C.Email "),
-             QStringLiteral("FROM ARPmt A LEFT OUTER JOIN Customer C ON C.CustomerID = A.CustomerID"),
-             s.defaultCondition, ByDate};
-    s.softDelete = LivePayments;
+    s.setLiveQuery({QStringLiteral("SELECT A.*, C.CustomerNo, C.CustomerName, C.Phone, C.Email "),
+                    QStringLiteral("FROM ARPmt A LEFT OUTER JOIN Customer C ON C.CustomerID = A.CustomerID")},
+                   QStringLiteral("A"), ByDate);
+    s.setLiveOutstanding(QStringLiteral("Reconciled <> 1"));
     s.updateTable = QStringLiteral("ARPmt");
     s.keyField = QStringLiteral("PaymentID");
-    s.rowsShown = 12;
     s.filterDialog = FilterName;
     s.findDialog = FindName;
-    s.hasPosting = true;
-    s.outstandingView = {Outstanding, s.defaultCondition};
+    s.hasPrint = s.hasPosting = true;
     s.editor = ui::madeWith<TfrmARPayment>();
     s.postingDialog = ui::madeWith<TfrmARPaymentsPost>();
     s.afterPosting = &ledger::offerJournalPosting;
     s.print = core::listReport<TrptARPayments, core::ListReportTitle::Outstanding>();
-    s.hasOutstanding = true;
-    s.hasPrint = true;
-    s.deleteMode = ui::DeleteMode::Soft;
     return s;
 }
 
@@ -77,15 +75,7 @@ namespace receivables {
 
 ui::FilterConditions paymentFilterConditions(int customerId, int currencyId, int posted)
 {
-    ui::FilterConditions c;
-    if (customerId > 0)
-        c.add(QStringLiteral("(A.CustomerID = :fCustomerID)"), {{QStringLiteral("fCustomerID"), customerId}});
-    // The payment has no currency of its own: the customer's is meant.
-    if (currencyId > 0)
-        c.add(QStringLiteral("(C.CurrencyID = :fCurrencyID)"), {{QStringLiteral("fCurrencyID"), currencyId}});
-    if (posted == 1) c.add(QStringLiteral("(Posted = 1)"));
-    if (posted == 0) c.add(QStringLiteral("(Posted <> 1)"));
-    return c;
+    return core::partyDocumentConditions(customerParty(), customerId, currencyId, posted, PaymentFilter);
 }
 
 QWidget* openPayment(qint64 paymentId) { return core::openCompanyEditor<TfrmARPayment>(paymentId); }
@@ -129,20 +119,13 @@ TfrmARPayments::TfrmARPayments(db::Database& db, QWidget* parent) : ui::ListWind
     setObjectName(ListName);
     setWindowTitle(QStringLiteral("Pembayaran Piutang"));
 
-    db::Query& q = query();
-    ledger::addPeriodField(q);
-    q.declareField(QStringLiteral("PaymentDate")).setDisplayFormat(QStringLiteral("dd mmm yy"));
-    q.declareField(QStringLiteral("ChequeAmount")).setDisplayFormat(ui::MoneyFormat);
-    q.declareField(QStringLiteral("Reconciled")).setDisplayFormat(QStringLiteral("Yes;No"));
-
-    addColumn(QStringLiteral("PaymentDate"), QStringLiteral("Tanggal"), 72);
+    addColumn(QStringLiteral("PaymentDate"), QStringLiteral("Tanggal"), 72, QStringLiteral("dd mmm yy"));
     addColumn(QStringLiteral("ChequeNo"), QStringLiteral("No. Ref"), 80);
-    addColumn(QStringLiteral("ChequeAmount"), QStringLiteral("Jumlah"), 95);
+    addColumn(QStringLiteral("ChequeAmount"), QStringLiteral("Jumlah"), 95, ui::MoneyFormat);
     addColumn(QStringLiteral("CustomerNo"), QStringLiteral("No. Konsumen"), 82);
     addColumn(QStringLiteral("CustomerName"), QStringLiteral("Nama"), 170);
-    addColumn(QStringLiteral("Periodppyyyy"), QStringLiteral("Periode"), 55);
-    model()->column(addColumn(QStringLiteral("Reconciled"), QStringLiteral("Rekonsil"), 60)).alignment =
-        Qt::AlignCenter;
+    ledger::addPeriodColumn(*this, 55);
+    addColumn(QStringLiteral("Reconciled"), QStringLiteral("Rekonsil"), 60, QStringLiteral("Yes;No"), Qt::AlignCenter);
 
     mnuSortDate = addSortEntry(QStringLiteral("mnuSortDate"), QStringLiteral("Tanggal"), ByDate, true);
     mnuSortChequeno = addSortEntry(QStringLiteral("mnuSortChequeno"), QStringLiteral("No. Cheque"),
@@ -226,53 +209,11 @@ void TfrmARPayments::mnuTelpClick() { core::callRowParty(*this, receivables::cus
 // ---------------------------------------------------------------------------------------
 // Filter
 
-TfrmARPaymentsFilter::TfrmARPaymentsFilter(QWidget* parent) : ui::FilterDialog(parent)
+TfrmARPaymentsFilter::TfrmARPaymentsFilter(QWidget* parent)
+    : core::PartyDocumentFilter(receivables::customerParty(), PaymentFilter, parent), cboCustomer(partyCombo_)
 {
     setObjectName(FilterName);
     setWindowTitle(QStringLiteral("Filter Pembayaran Piutang"));
-    cboCurrency = ui::named(new QComboBox(choices), "cboCurrency");
-    cboCustomer = ui::named(new QComboBox(choices), "cboCustomer");
-    auto* posted = ui::named(new QGroupBox(QStringLiteral("Posting"), choices), "radioPosted");
-    radioPostedYes = ui::named(new QRadioButton(QStringLiteral("Ya"), posted), "radioPostedYes");
-    radioPostedNo = ui::named(new QRadioButton(QStringLiteral("Tidak"), posted), "radioPostedNo");
-    radioPostedAll = ui::named(new QRadioButton(QStringLiteral("Semua"), posted), "radioPostedAll");
-    radioPostedAll->setChecked(true);
-    auto* radios = new QHBoxLayout(posted);
-    for (QRadioButton* r : {radioPostedYes, radioPostedNo, radioPostedAll}) radios->addWidget(r);
-    auto* form = new QFormLayout(choices);
-    form->setContentsMargins(0, 0, 0, 0);
-    form->addRow(QStringLiteral("Mata Uang:"), cboCurrency);
-    form->addRow(QStringLiteral("Konsumen:"), cboCustomer);
-    form->addRow(posted);
-    ui::reportFailures(this, [&] { fill(); });
-    resize(320, 180);
-}
-
-void TfrmARPaymentsFilter::fill()
-{
-    ui::refillKeepingChoice(cboCustomer, core::dmLookUps().tblCustomer(), QStringLiteral("CustomerID"),
-                            QStringLiteral("CustomerName"));
-    ui::refillKeepingChoice(cboCurrency, core::dmLookUps().tblCurrency(), QStringLiteral("CurrencyID"),
-                            QStringLiteral("CurrencyName"));
-}
-
-void TfrmARPaymentsFilter::showEvent(QShowEvent* event)
-{
-    ui::reportFailures(this, [&] { fill(); });
-    ui::FilterDialog::showEvent(event);
-}
-
-int TfrmARPaymentsFilter::CustomerID() const { return ui::chosenKey(cboCustomer); }
-void TfrmARPaymentsFilter::setCustomerID(int id) { ui::chooseKey(cboCustomer, id); }
-int TfrmARPaymentsFilter::CurrencyID() const { return ui::chosenKey(cboCurrency); }
-void TfrmARPaymentsFilter::setCurrencyID(int id) { ui::chooseKey(cboCurrency, id); }
-
-ui::FilterConditions TfrmARPaymentsFilter::conditions() const
-{
-    return receivables::paymentFilterConditions(CustomerID(), CurrencyID(),
-                                                radioPostedYes->isChecked()  ? 1
-                                                : radioPostedNo->isChecked() ? 0
-                                                                             : -1);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -64,28 +64,15 @@ private:
 };
 
 // "Filter Pembayaran Piutang": currency, customer and posted state.
-class TfrmARPaymentsFilter : public ui::FilterDialog {
+class TfrmARPaymentsFilter : public core::PartyDocumentFilter {
     Q_OBJECT
 public:
     explicit TfrmARPaymentsFilter(QWidget* parent = nullptr);
 
-    int CustomerID() const;
-    void setCustomerID(int id);
-    int CurrencyID() const;
-    void setCurrencyID(int id);
+    int CustomerID() const { return partyId(); }
+    void setCustomerID(int id) { setPartyId(id); }
 
-    QComboBox* cboCurrency;
     QComboBox* cboCustomer;
-    QRadioButton* radioPostedYes;
-    QRadioButton* radioPostedNo;
-    QRadioButton* radioPostedAll;
-
-protected:
-    ui::FilterConditions conditions() const override;
-    void showEvent(QShowEvent* event) override;
-
-private:
-    void fill();
 };
 
 // "Cari Pembayaran": a customer (by number or name) and a reference, within the rows listed.

@@ -28,7 +28,6 @@ namespace {
 
 const QString ListName = QStringLiteral("frmSOReturns");
 const QString FilterName = QStringLiteral("frmSOReturnsFilter");
-const QString LiveReturns = QStringLiteral("S.DeletedAt IS NULL");
 // Not yet posted: the posting is what settles a return (with its invoice, when there is one).
 const QString Outstanding = QStringLiteral("(COALESCE(S.Posted, 0) = 0)");
 const QString ByDate = QStringLiteral("ORDER BY ReturnDate DESC, ShipmentNo DESC");
@@ -37,25 +36,18 @@ ui::ListSettings returnList()
 {
     ui::ListSettings s;
     s.title = QStringLiteral("Retur Jual");
-    s.defaultCondition = QStringLiteral("WHERE ") + LiveReturns;
-    s.sql = {QStringLiteral("SELECT S.*, W.WarehouseName, C.CustomerNo, C.CustomerName, C.Phone, C.Email "),
-             QStringLiteral("FROM SOReturn S"),
-             QStringLiteral("LEFT OUTER JOIN Warehse W ON W.WarehouseID = S.WarehouseID"),
-             QStringLiteral("LEFT OUTER JOIN Customer C ON C.CustomerID = S.CustomerID"),
-             s.defaultCondition,
-             ByDate};
-    s.conditionLine = 5;
-    s.orderLine = 6;
-    s.softDelete = LiveReturns;
+    s.setLiveQuery({QStringLiteral("SELECT S.*, W.WarehouseName, C.CustomerNo, C.CustomerName, C.Phone, C.Email "),
+                    QStringLiteral("FROM SOReturn S"),
+                    QStringLiteral("LEFT OUTER JOIN Warehse W ON W.WarehouseID = S.WarehouseID"),
+                    QStringLiteral("LEFT OUTER JOIN Customer C ON C.CustomerID = S.CustomerID")},
+                   QStringLiteral("S"), ByDate);
     s.updateTable = QStringLiteral("SOReturn");
     s.keyField = QStringLiteral("SOReturnID");
     s.rowsShown = 11;
     s.filterDialog = FilterName;
-    s.hasPrint = true;
-    s.hasPosting = true;
-    s.hasOutstanding = true;
+    s.hasPrint = s.hasPosting = s.hasOutstanding = true;
+    // The list opens with the live rows; the view adds its condition after them.
     s.outstandingView = {Outstanding, s.defaultCondition + QStringLiteral(" AND ") + Outstanding};
-    s.deleteMode = ui::DeleteMode::Soft;
     s.editor = ui::madeWith<TfrmSOReturn>();
     s.postingDialog = ui::madeWith<TfrmSOReturnsPost>();
     s.print = core::listReport<TrptSOReturns, core::ListReportTitle::Outstanding>();

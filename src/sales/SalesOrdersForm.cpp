@@ -34,17 +34,16 @@ namespace {
 const QString ListName = QStringLiteral("frmSalesOrders");
 const QString FilterName = QStringLiteral("frmSalesOrdersFilter");
 const QString FindName = QStringLiteral("frmSalesOrdersFind");
-const QString Outstanding = QStringLiteral("WHERE OrderStatus = 2");
 const QString AmountFormat = QStringLiteral("#,###,##0.00#;(#,###,##0.00#)");
 
 ui::ListSettings orderList()
 {
     ui::ListSettings s;
     s.title = QStringLiteral("Order Penjualan");
-    s.sql = {QStringLiteral("SELECT O.*, C.CustomerNo, C.CustomerName, C.Phone, C.Email"),
-             QStringLiteral("FROM SOrder O LEFT OUTER JOIN Customer C ON C.CustomerID = O.CustomerID"), Outstanding,
-             QStringLiteral("ORDER BY OrderDate DESC, OrderNo DESC")};
-    s.defaultCondition = Outstanding;
+    s.setQuery({QStringLiteral("SELECT O.*, C.CustomerNo, C.CustomerName, C.Phone, C.Email"),
+                QStringLiteral("FROM SOrder O LEFT OUTER JOIN Customer C ON C.CustomerID = O.CustomerID")},
+               {}, QStringLiteral("ORDER BY OrderDate DESC, OrderNo DESC"));
+    s.setOrderViews(QStringLiteral("O.OrderStatus"), QStringLiteral("OrderStatus"));
     s.updateTable = QStringLiteral("SOrder");
     s.keyField = QStringLiteral("OrderID");
     s.rowsShown = 11;
@@ -53,13 +52,9 @@ ui::ListSettings orderList()
     s.filterDialog = FilterName;
     s.findDialog = FindName;
     s.hasPrint = true;
-    s.hasOutstanding = true;
-    s.hasWorkSheets = true;
     s.workSheetsEntry = QStringLiteral("&Quotes");
     s.workSheetsMark = QStringLiteral("Quotes");
     s.workSheetsKey = Qt::Key_Q;
-    s.outstandingView = ui::ListView::ofValue(QStringLiteral("O.OrderStatus"), 2, QStringLiteral("OrderStatus"));
-    s.workSheetsView = ui::ListView::ofValue(QStringLiteral("O.OrderStatus"), 1, QStringLiteral("OrderStatus"));
     s.deleteMode = ui::DeleteMode::Outright;
     s.deleteQuestion = QStringLiteral("Hapus order %1 dan detailnya?");
     s.deleteNumberField = QStringLiteral("OrderNo");

@@ -36,7 +36,6 @@ namespace {
 
 const QString ListName = QStringLiteral("frmShipments");
 const QString FilterName = QStringLiteral("frmShipmentsFilter");
-const QString LiveShipments = QStringLiteral("S.DeletedAt IS NULL");
 const QString ByDate = QStringLiteral("ORDER BY ShippedDate DESC, OrderNo DESC");
 
 // Two aliases that differ only in case are one to SQLite: the carriers are "Ca". The driver's
@@ -46,30 +45,24 @@ ui::ListSettings shipmentList()
 {
     ui::ListSettings s;
     s.title = QStringLiteral("Pengiriman");
-    s.defaultCondition = QStringLiteral("WHERE ") + LiveShipments;
-    s.sql = {QStringLiteral("SELECT S.*, W.WarehouseName, C.CustomerNo, C.CustomerName, C.Phone, C.Email,"),
-             QStringLiteral("   Ca.CarrierName, Ca.Description as PlatNumber,"
-                            " NULLIF(TRIM(COALESCE(s1.FirstName, '') || ' ' || COALESCE(s1.LastName, '')), '')"
-                            " as Driver "),
-             QStringLiteral("FROM Shipment S"),
-             QStringLiteral("LEFT OUTER JOIN Warehse W ON W.WarehouseID = S.WarehouseID"),
-             QStringLiteral("LEFT OUTER JOIN Customer C ON C.CustomerID = S.CustomerID"),
-             QStringLiteral("LEFT JOIN Carrier Ca ON Ca.CarrierID = S.CarrierID"),
-             QStringLiteral("LEFT JOIN Salesman s1 ON s1.SalesmanID =  S.Salesman2ID"),
-             s.defaultCondition,
-             ByDate};
-    s.conditionLine = 8;
-    s.orderLine = 9;
-    s.softDelete = LiveShipments;
+    s.setLiveQuery({QStringLiteral("SELECT S.*, W.WarehouseName, C.CustomerNo, C.CustomerName, C.Phone, C.Email,"),
+                    QStringLiteral("   Ca.CarrierName, Ca.Description as PlatNumber,"
+                                   " NULLIF(TRIM(COALESCE(s1.FirstName, '') || ' ' || COALESCE(s1.LastName, '')), '')"
+                                   " as Driver "),
+                    QStringLiteral("FROM Shipment S"),
+                    QStringLiteral("LEFT OUTER JOIN Warehse W ON W.WarehouseID = S.WarehouseID"),
+                    QStringLiteral("LEFT OUTER JOIN Customer C ON C.CustomerID = S.CustomerID"),
+                    QStringLiteral("LEFT JOIN Carrier Ca ON Ca.CarrierID = S.CarrierID"),
+                    QStringLiteral("LEFT JOIN Salesman s1 ON s1.SalesmanID =  S.Salesman2ID")},
+                   QStringLiteral("S"), ByDate);
     s.updateTable = QStringLiteral("Shipment");
     s.keyField = QStringLiteral("ShipmentID");
     s.rowsShown = 11;
     s.filterDialog = FilterName;
-    s.hasPrint = true;
-    s.hasOutstanding = true;
+    s.hasPrint = s.hasOutstanding = true;
+    // The list opens with the live rows; the view is the shipments not yet invoiced.
     s.outstandingView = {QStringLiteral("(S.InvoiceNo IS NULL)"),
-                         QStringLiteral("WHERE InvoiceNo is null AND ") + LiveShipments};
-    s.deleteMode = ui::DeleteMode::Soft;
+                         QStringLiteral("WHERE InvoiceNo is null AND ") + s.softDelete};
     s.deleteQuestion = QStringLiteral("Hapus pengiriman order '%1'?");
     s.deleteNumberField = QStringLiteral("OrderNo");
     s.editor = ui::madeWith<TfrmShipment>();

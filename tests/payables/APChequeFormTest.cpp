@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -435,6 +436,39 @@ TEST_F(APChequesListTest, FilterFindAndThePrintedList)
     EXPECT_EQ(page.texts("Posted"), (QStringList{"False", "False", "True"}));
     EXPECT_EQ(page.texts("Reconciled"), (QStringList{"False", "False", "False"}));
     EXPECT_EQ(page.texts("totChequeAmount"), QStringList{"60.00"});
+}
+
+TEST_F(APChequesListTest, TheFilterDialogShowsTheCurrencyFirstAndFiltersByPrintedAndPosted)
+{
+    invoice({1});
+    payment({1, 10003, "2024-03-10", {{1, 10}}});
+    payment({2, 10004, "2024-03-11", {{1, 20}}, 1, false, nullptr});
+    payment({3, 10003, "2024-03-12", {{1, 30}}, 1, false, "100537"});
+    db().exec("UPDATE APCheq SET Posted = 1 WHERE ChequeID = 1");
+    TfrmAPCheques* l = list();
+    struct Case {
+        const char* printed;
+        const char* posted;
+        QStringList expected;
+    };
+    for (const Case& c :
+         {Case{"radioPrintedNo", "radioPostedAll", {""}}, Case{"radioPrintedYes", "radioPostedNo", {"100537"}},
+          Case{"radioPrintedAll", "radioPostedYes", {"C-1"}}}) {
+        SCOPED_TRACE(c.printed);
+        testing_support::ModalScript script;
+        script.then<TfrmAPChequesFilter>("frmAPChequesFilter", [&](TfrmAPChequesFilter& f) {
+            auto* form = qobject_cast<QFormLayout*>(f.cboCurrency->parentWidget()->layout());
+            ASSERT_NE(form, nullptr);
+            EXPECT_EQ(form->itemAt(0, QFormLayout::FieldRole)->widget(), f.cboCurrency);
+            EXPECT_EQ(form->itemAt(1, QFormLayout::FieldRole)->widget(), f.cboVendor);
+            f.findChild<QRadioButton*>(c.printed)->setChecked(true);
+            f.findChild<QRadioButton*>(c.posted)->setChecked(true);
+            f.btnOK->click();
+        });
+        l->findChild<QAction*>("mnuFilter")->trigger();
+        EXPECT_TRUE(script.done());
+        EXPECT_EQ(listed(l), c.expected);
+    }
 }
 
 TEST_F(APChequesListTest, PostingFromTheListOffersTheJournalPostingAndTheVendorListOpensItFiltered)

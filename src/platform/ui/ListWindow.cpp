@@ -44,6 +44,44 @@ ListView ListView::ofValue(const QString& column, int value, const QString& line
             QStringLiteral("WHERE %1 = %2").arg(lineColumn.isEmpty() ? column : lineColumn).arg(value)};
 }
 
+void ListSettings::setQuery(const QStringList& select, const QString& condition, const QString& order)
+{
+    sql = select;
+    sql << condition << order;
+    conditionLine = int(select.size()) + 1;
+    orderLine = conditionLine + 1;
+    defaultCondition = condition;
+}
+
+void ListSettings::setLiveQuery(const QStringList& select, const QString& alias, const QString& order)
+{
+    softDelete = alias + QStringLiteral(".DeletedAt IS NULL");
+    deleteMode = DeleteMode::Soft;
+    setQuery(select, QStringLiteral("WHERE ") + softDelete, order);
+}
+
+void ListSettings::setLiveOutstanding(const QString& condition)
+{
+    hasOutstanding = true;
+    outstandingView = {QLatin1Char('(') + condition + QLatin1Char(')'),
+                       QStringLiteral("WHERE ") + condition + QStringLiteral(" AND ") + softDelete};
+    setOpeningCondition(outstandingView.unfilteredLine);
+}
+
+void ListSettings::setOrderViews(const QString& column, const QString& lineColumn)
+{
+    hasOutstanding = hasWorkSheets = true;
+    outstandingView = ListView::ofValue(column, 2, lineColumn);
+    workSheetsView = ListView::ofValue(column, 1, lineColumn);
+    setOpeningCondition(outstandingView.unfilteredLine);
+}
+
+void ListSettings::setOpeningCondition(const QString& line)
+{
+    Q_ASSERT(conditionLine >= 1 && conditionLine <= sql.size());
+    defaultCondition = sql[conditionLine - 1] = line;
+}
+
 // ---------------------------------------------------------------------------------------
 
 ListWindow::ListWindow(db::Database& db, ListSettings settings, QWidget* parent)
@@ -201,6 +239,15 @@ void ListWindow::buildWindow()
 int ListWindow::addColumn(const QString& field, const QString& caption, int width)
 {
     return model_->addColumn(field, caption, width);
+}
+
+int ListWindow::addColumn(const QString& field, const QString& caption, int width, const QString& displayFormat,
+                          Qt::Alignment alignment)
+{
+    query_->declareField(field).setDisplayFormat(displayFormat);
+    const int column = model_->addColumn(field, caption, width);
+    if (alignment) model_->column(column).alignment = alignment;
+    return column;
 }
 
 QAction* ListWindow::addSortEntry(const QString& name, const QString& caption, const QString& orderLine, bool checked,

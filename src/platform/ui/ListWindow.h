@@ -126,6 +126,25 @@ struct ListSettings {
     // Export: the columns written and the proposed file name; no columns = no export entry.
     std::vector<ExportColumn> exportColumns;
     QString exportFileName;
+
+    // The list query from its parts: `select` (the SELECT, FROM and join lines), the condition
+    // line without a filter (also the default condition) and the order line; the line numbers
+    // follow from them.
+    void setQuery(const QStringList& select, const QString& condition, const QString& order);
+    // The same for a table whose deleted rows are marked: the list shows the live rows ("WHERE
+    // M.DeletedAt IS NULL" for `alias` M), a filter keeps that condition, Delete marks the row.
+    void setLiveQuery(const QStringList& select, const QString& alias, const QString& order);
+    // An Outstanding view of the live rows where `condition` holds ("Owing <> 0"), checked at
+    // start: "(Owing <> 0)" within a filter, "WHERE Owing <> 0 AND I.DeletedAt IS NULL" as the
+    // line the list opens with. After setLiveQuery.
+    void setLiveOutstanding(const QString& condition);
+    // An order list's views of the status `column`: Outstanding (2, checked at start, the line
+    // the list opens with) and Work Sheets (1); see ListView::ofValue for `lineColumn`. After
+    // setQuery.
+    void setOrderViews(const QString& column, const QString& lineColumn = {});
+
+private:
+    void setOpeningCondition(const QString& line);
 };
 
 // The maker of a window of class `Window` for ListSettings::editor and ::postingDialog.
@@ -146,6 +165,10 @@ public:
     QTableView* grid() const { return grid_; }
     DatasetModel* model() const { return model_; }
     int addColumn(const QString& field, const QString& caption, int width);
+    // The same, the field shown in `displayFormat` ("dd mmm yy", "Yes;No", a number's format)
+    // and, where given, aligned so.
+    int addColumn(const QString& field, const QString& caption, int width, const QString& displayFormat,
+                  Qt::Alignment alignment = {});
 
     // A sort entry of the "Urutkan" menu (or of a submenu of it); all entries form one radio
     // group. Choosing one replaces the order line when it differs.

@@ -395,6 +395,85 @@ TEST_F(ListWindowTest, SettingsGiveTheViewsTitlesDeleteQuestionPrintAndButtons)
     EXPECT_EQ(printed, 1);
 }
 
+TEST(ListSettingsParts, TheQueryAndItsViewsAreBuiltFromTheirParts)
+{
+    const QStringList select = {"SELECT J.*", "FROM JV J"};
+    const QString order = "ORDER BY J.JVNumber";
+    struct Case {
+        const char* name;
+        std::function<void(ui::ListSettings&)> set;
+        QString opening, outstanding, workSheets, softDelete;
+    };
+    const Case cases[] = {
+        {"query", [&](ui::ListSettings& s) { s.setQuery(select, "/* WHERE */", order); }, "/* WHERE */", "", "", ""},
+        {"live rows", [&](ui::ListSettings& s) { s.setLiveQuery(select, "J", order); }, "WHERE J.DeletedAt IS NULL", "",
+         "", "J.DeletedAt IS NULL"},
+        {"live outstanding",
+         [&](ui::ListSettings& s) {
+             s.setLiveQuery(select, "J", order);
+             s.setLiveOutstanding("Posted <> 1");
+         },
+         "WHERE Posted <> 1 AND J.DeletedAt IS NULL", "(Posted <> 1)", "", "J.DeletedAt IS NULL"},
+        {"order views",
+         [&](ui::ListSettings& s) {
+             s.setQuery(select, "", order);
+             s.setOrderViews("J.Status", "Status");
+         },
+         "WHERE Status = 2", "(J.Status = 2)", "(J.Status = 1)", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::ListSettings s;
+        s.deleteMode = ui::DeleteMode::Outright;
+        c.set(s);
+        EXPECT_EQ(s.sql, QStringList(select) << c.opening << order);
+        EXPECT_EQ(s.conditionLine, 3);
+        EXPECT_EQ(s.orderLine, 4);
+        EXPECT_EQ(s.defaultCondition, c.opening);
+        EXPECT_EQ(s.softDelete, c.softDelete);
+        EXPECT_EQ(s.hasOutstanding, !c.outstanding.isEmpty());
+        EXPECT_EQ(s.outstandingView.condition, c.outstanding);
+        EXPECT_EQ(s.outstandingView.unfilteredLine, c.outstanding.isEmpty() ? QString() : c.opening);
+        EXPECT_EQ(s.hasWorkSheets, !c.workSheets.isEmpty());
+        EXPECT_EQ(s.workSheetsView.condition, c.workSheets);
+        // Marked deletion goes with the live rows; other lists keep the mode they chose.
+        EXPECT_EQ(s.deleteMode, c.softDelete.isEmpty() ? ui::DeleteMode::Outright : ui::DeleteMode::Soft);
+    }
+}
+
+TEST_F(ListWindowTest, LiveOutstandingSettingsOpenFilterAndShowTheirFormattedColumns)
+{
+    ui::ListSettings s = journalListSettings();
+    s.setLiveQuery({"SELECT J.JVID, J.JVNumber, J.Source, J.Posted", "FROM JV J"}, "J", "ORDER BY J.JVNumber");
+    s.setLiveOutstanding("J.Posted <> 1");
+
+    class Formatted : public ui::ListWindow {
+    public:
+        Formatted(db::Database& db, ui::ListSettings s) : ui::ListWindow(db, std::move(s))
+        {
+            addColumn("JVNumber", "No. JV", 60);
+            posted = addColumn("Posted", "Posting", 45, "Ya;Tidak", Qt::AlignCenter);
+            openList();
+        }
+        int posted;
+    } list(*db, s);
+
+    EXPECT_EQ(list.query().condition(), "WHERE J.Posted <> 1 AND J.DeletedAt IS NULL");
+    ASSERT_TRUE(list.hasRow());
+    const QModelIndex cell = list.model()->index(0, list.posted);
+    EXPECT_EQ(cell.data().toString(), list.query().asBool("Posted") ? "Ya" : "Tidak");
+    EXPECT_EQ(Qt::Alignment(cell.data(Qt::TextAlignmentRole).toInt()), Qt::AlignCenter);
+
+    ui::FilterConditions conditions;
+    conditions.add("(J.Source = :fSource)", {{"fSource", "GL"}});
+    list.setFilterChecked(true);
+    list.applyFilter(conditions);
+    EXPECT_EQ(list.query().condition(), "WHERE (J.Source = :fSource) AND (J.Posted <> 1) AND (J.DeletedAt IS NULL)");
+    list.setOutstandingChecked(false);
+    list.applyFilter({});
+    EXPECT_EQ(list.query().condition(), "WHERE J.DeletedAt IS NULL");
+}
+
 TEST_F(ListWindowTest, PrintingNeedsADefaultPrinterFirst)
 {
     services::RecordingPrinterService printers;
