@@ -28,30 +28,22 @@ std::unique_ptr<db::Database> companyWithOpenings(const QString& path, int invoi
         " APDiscGLAccountID, ARDiscGLAccountID, DfltWriteOffGLAccountID, GainLossExchangeGLAccntID)"
         " VALUES (3, 'USD', 15000.5, 2, 2, 2, 2, 2, 3)");
     // Odd identifiers are opening invoices, even ones ordinary invoices.
-    db->prepare(
-          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :count)\n"
-          "INSERT INTO ARInv (ARInvoiceID, CustomerID, InvoiceNo, InvoiceDate, InvoiceAmount, Owing,"
-          " GLYear, GLPeriod, Posted, CurrencyID, IsBalance, UpdateNo, WarehouseID, Printed, SOInvoice)\n"
-          "SELECT i, 10000 + i % 200, 'S' || i, '2024-12-31', 1234567, 1234567,"
-          " 2024, 12, 0, 3, i % 2, 1, 1, 0, 0 FROM n")
-        .bind(":count", 2 * invoices)
-        .exec();
+    bench::insertSeries(
+        *db, 2 * invoices,
+        "INSERT INTO ARInv (ARInvoiceID, CustomerID, InvoiceNo, InvoiceDate, InvoiceAmount, Owing, GLYear, "
+        "GLPeriod, Posted, CurrencyID, IsBalance, UpdateNo, WarehouseID, Printed, SOInvoice)\n"
+        "SELECT i, 10000 + i % 200, 'S' || i, '2024-12-31', 1234567, 1234567, 2024, 12, 0, 3, i % 2, 1, 1, 0, 0 "
+        "FROM n");
     tx.commit();
     return db;
 }
 
-void BM_OpeningReceivablesPosting(benchmark::State& state)
-{
-    bench::measurePosting(state,
-                          {[](const QString& path, int documents, int) { return companyWithOpenings(path, documents); },
-                           bench::postAll<receivables::OpeningInvoicePosting>});
-}
+[[maybe_unused]] auto* const registered =
+    bench::registerPosting(
+        "BM_OpeningReceivablesPosting",
+        {[](const QString& path, int documents, int) { return companyWithOpenings(path, documents); },
+         bench::postAll<receivables::OpeningInvoicePosting>}) -> Args({2000, 0}) -> ArgNames({"invoices", "existing"});
 
 }  // namespace
-
-BENCHMARK(BM_OpeningReceivablesPosting)
-    ->Args({2000, 0})
-    ->ArgNames({"invoices", "existing"})
-    ->Apply(bench::postingSettings);
 
 BENCHMARK_MAIN();

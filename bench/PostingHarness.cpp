@@ -124,4 +124,10 @@ void postingSettings(benchmark::internal::Benchmark* b)
     b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 }
 
+benchmark::internal::Benchmark* registerPosting(const char* name, const PostingCase& c)
+{
+    return benchmark::RegisterBenchmark(name, [c](benchmark::State& state) { measurePosting(state, c); })
+        ->Apply(postingSettings);
+}
+
 }  // namespace bench

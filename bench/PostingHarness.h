@@ -55,4 +55,8 @@ inline auto emptyCompanyWith(void (*fill)(db::Database&, int))
 // (each runs two postings and two references; run the program again for a range).
 void postingSettings(benchmark::internal::Benchmark* b);
 
+// Registers the posting benchmark `name` over `c` with the posting settings; the caller gives its
+// sizes as Args ({documents, earlier rows}) and their ArgNames.
+benchmark::internal::Benchmark* registerPosting(const char* name, const PostingCase& c);
+
 }  // namespace bench
