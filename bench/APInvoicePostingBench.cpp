@@ -18,42 +18,39 @@ namespace {
 
 std::unique_ptr<db::Database> companyWithInvoices(const QString& path, int invoices, int earlierVouchers)
 {
-    auto db = bench::companyWithEarlierVouchers(path, earlierVouchers);
-    db::Transaction tx(*db);
-    db->exec(
-        "INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType) VALUES"
-        " (2, '2100', 'Hutang Dagang', 2), (3, '7100', 'Selisih Kurs', 4),"
-        " (10, '5100', 'Pembelian', 4), (11, '5200', 'Ongkos Angkut', 4), (12, '6100', 'Biaya Kantor', 4);"
-        "INSERT INTO Currency (CurrencyID, CurrencyName, ExchangeRate, APGLAccountID, ARGLAccountID,"
-        " APDiscGLAccountID, ARDiscGLAccountID, GainLossExchangeGLAccntID)"
-        " VALUES (3, 'USD', 15000.5, 2, 2, 2, 2, 3)");
-    bench::insertSeries(
-        *db, invoices,
-        "INSERT INTO APInv (APInvoiceID, VendorID, InvoiceNo, InvoiceDate, DueDate, InvoiceAmount, Owing, "
-        "GLYear, GLPeriod, Posted, CurrencyID, IsBalance, UpdateNo)\n"
-        "SELECT i, 10000 + i % 200, 'INV' || i, '2025-01-15', '2025-02-15', 1234567, 1234567, 2025, 1 + i % 12, 0, 3, "
-        "0, 1 "
-        "FROM n");
-    // Five lines adding up to 123.4567.
-    db->exec(
-        "INSERT INTO APInvDet (APInvoiceID, Seq, GLAccountID, SubAccount1ID, GLAmount)"
-        " SELECT APInvoiceID, 1, 10, NULL, 500000 FROM APInv;"
-        "INSERT INTO APInvDet (APInvoiceID, Seq, GLAccountID, SubAccount1ID, GLAmount)"
-        " SELECT APInvoiceID, 2, 10, NULL, 300000 FROM APInv;"
-        "INSERT INTO APInvDet (APInvoiceID, Seq, GLAccountID, SubAccount1ID, GLAmount)"
-        " SELECT APInvoiceID, 3, 11, NULL, 200000 FROM APInv;"
-        "INSERT INTO APInvDet (APInvoiceID, Seq, GLAccountID, SubAccount1ID, GLAmount)"
-        " SELECT APInvoiceID, 4, 12, NULL, 200000 FROM APInv;"
-        "INSERT INTO APInvDet (APInvoiceID, Seq, GLAccountID, SubAccount1ID, GLAmount)"
-        " SELECT APInvoiceID, 5, 12, NULL, 34567 FROM APInv");
-    tx.commit();
-    return db;
+    return bench::filled(bench::companyWithEarlierVouchers(path, earlierVouchers), [&](db::Database& db) {
+        db.exec(
+            "INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType) VALUES"
+            " (2, '2100', 'Hutang Dagang', 2), (3, '7100', 'Selisih Kurs', 4),"
+            " (10, '5100', 'Pembelian', 4), (11, '5200', 'Ongkos Angkut', 4), (12, '6100', 'Biaya Kantor', 4);"
+            "INSERT INTO Currency (CurrencyID, CurrencyName, ExchangeRate, APGLAccountID, ARGLAccountID,"
+            " APDiscGLAccountID, ARDiscGLAccountID, GainLossExchangeGLAccntID)"
+            " VALUES (3, 'USD', 15000.5, 2, 2, 2, 2, 3)");
+        bench::insertSeries(
+            db, invoices,
+            "INSERT INTO APInv (APInvoiceID, VendorID, InvoiceNo, InvoiceDate, DueDate, InvoiceAmount, Owing, "
+            "GLYear, GLPeriod, Posted, CurrencyID, IsBalance, UpdateNo)\n"
+            "SELECT i, 10000 + i % 200, 'INV' || i, '2025-01-15', '2025-02-15', 1234567, 1234567, 2025, 1 + i % 12, 0, "
+            "3, "
+            "0, 1 "
+            "FROM n");
+        // Five lines adding up to 123.4567.
+        db.exec(
+            "INSERT INTO APInvDet (APInvoiceID, Seq, GLAccountID, SubAccount1ID, GLAmount)"
+            " SELECT APInvoiceID, 1, 10, NULL, 500000 FROM APInv;"
+            "INSERT INTO APInvDet (APInvoiceID, Seq, GLAccountID, SubAccount1ID, GLAmount)"
+            " SELECT APInvoiceID, 2, 10, NULL, 300000 FROM APInv;"
+            "INSERT INTO APInvDet (APInvoiceID, Seq, GLAccountID, SubAccount1ID, GLAmount)"
+            " SELECT APInvoiceID, 3, 11, NULL, 200000 FROM APInv;"
+            "INSERT INTO APInvDet (APInvoiceID, Seq, GLAccountID, SubAccount1ID, GLAmount)"
+            " SELECT APInvoiceID, 4, 12, NULL, 200000 FROM APInv;"
+            "INSERT INTO APInvDet (APInvoiceID, Seq, GLAccountID, SubAccount1ID, GLAmount)"
+            " SELECT APInvoiceID, 5, 12, NULL, 34567 FROM APInv");
+    });
 }
 
-[[maybe_unused]] auto* const registered =
-    bench::registerPosting("BM_APInvoicePosting", {companyWithInvoices, bench::postAll<payables::InvoicePosting>})
-        -> Args({1000, 0}) -> Args({1000, 1000000}) -> ArgNames({"invoices", "earlier_vouchers"});
+[[maybe_unused]] const bool registered =
+    bench::registerPosting("BM_APInvoicePosting", {companyWithInvoices, bench::postAll<payables::InvoicePosting>},
+                           {{1000, 0}, {1000, 1000000}}, {"invoices", "earlier_vouchers"});
 
 }  // namespace
-
-BENCHMARK_MAIN();

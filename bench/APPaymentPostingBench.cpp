@@ -18,41 +18,38 @@ namespace {
 
 std::unique_ptr<db::Database> companyWithPayments(const QString& path, int payments)
 {
-    auto db = bench::emptyCompany(path);
-    db::Transaction tx(*db);
-    db->exec(
-        "INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType) VALUES (1, '1100', 'Bank', 1), (2, "
-        "'2100', 'Hutang Dagang', 2), (3, '7100', 'Diskon Pembelian', 4)");
-    bench::addBankAndVendors(*db);
-    bench::insertSeries(*db, payments * 3,
-                        "INSERT INTO APInv (APInvoiceID, VendorID, InvoiceNo, InvoiceDate, DueDate, DiscountDate, "
-                        "InvoiceAmount, PaidAmount, DiscountAmount, DiscountTaken, Owing, GLYear, GLPeriod, Posted, "
-                        "CurrencyID, IsBalance, UpdateNo)\n"
-                        "SELECT i, 10000 + ((i - 1) / 3) % 200, 'INV' || i, '2025-01-05', '2025-02-05', '2025-01-15', "
-                        "1000000, 0, 20000, 0, 1000000, 2025, 1, 1, 1, 0, 1 FROM n");
-    bench::insertSeries(
-        *db, payments,
-        "INSERT INTO APCheq (ChequeID, ChequeNo, VendorID, BankID, GLYear, GLPeriod, ChequeDate, "
-        "ChequeAmount, Reconciled, Posted, Void, PaidBy, UpdateNo)\n"
-        "SELECT i, 'C' || i, 10000 + (i - 1) % 200, 1, 2025, 1, '2025-01-10', 2940000, 0, 0, 0, -1, 1 FROM n");
-    // Each payment pays 98.00 on each of its three invoices.
-    db->exec(
-        "INSERT INTO APInvChq (APInvoiceID, ChequeID, Seq, PaymentAmount)"
-        " SELECT (ChequeID - 1) * 3 + 1, ChequeID, 1, 980000 FROM APCheq;"
-        "INSERT INTO APInvChq (APInvoiceID, ChequeID, Seq, PaymentAmount)"
-        " SELECT (ChequeID - 1) * 3 + 2, ChequeID, 2, 980000 FROM APCheq;"
-        "INSERT INTO APInvChq (APInvoiceID, ChequeID, Seq, PaymentAmount)"
-        " SELECT (ChequeID - 1) * 3 + 3, ChequeID, 3, 980000 FROM APCheq");
-    tx.commit();
-    return db;
+    return bench::filled(bench::emptyCompany(path), [&](db::Database& db) {
+        db.exec(
+            "INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType) VALUES (1, '1100', 'Bank', 1), (2, "
+            "'2100', 'Hutang Dagang', 2), (3, '7100', 'Diskon Pembelian', 4)");
+        bench::addBankAndVendors(db);
+        bench::insertSeries(
+            db, payments * 3,
+            "INSERT INTO APInv (APInvoiceID, VendorID, InvoiceNo, InvoiceDate, DueDate, DiscountDate, "
+            "InvoiceAmount, PaidAmount, DiscountAmount, DiscountTaken, Owing, GLYear, GLPeriod, Posted, "
+            "CurrencyID, IsBalance, UpdateNo)\n"
+            "SELECT i, 10000 + ((i - 1) / 3) % 200, 'INV' || i, '2025-01-05', '2025-02-05', '2025-01-15', "
+            "1000000, 0, 20000, 0, 1000000, 2025, 1, 1, 1, 0, 1 FROM n");
+        bench::insertSeries(
+            db, payments,
+            "INSERT INTO APCheq (ChequeID, ChequeNo, VendorID, BankID, GLYear, GLPeriod, ChequeDate, "
+            "ChequeAmount, Reconciled, Posted, Void, PaidBy, UpdateNo)\n"
+            "SELECT i, 'C' || i, 10000 + (i - 1) % 200, 1, 2025, 1, '2025-01-10', 2940000, 0, 0, 0, -1, 1 FROM n");
+        // Each payment pays 98.00 on each of its three invoices.
+        db.exec(
+            "INSERT INTO APInvChq (APInvoiceID, ChequeID, Seq, PaymentAmount)"
+            " SELECT (ChequeID - 1) * 3 + 1, ChequeID, 1, 980000 FROM APCheq;"
+            "INSERT INTO APInvChq (APInvoiceID, ChequeID, Seq, PaymentAmount)"
+            " SELECT (ChequeID - 1) * 3 + 2, ChequeID, 2, 980000 FROM APCheq;"
+            "INSERT INTO APInvChq (APInvoiceID, ChequeID, Seq, PaymentAmount)"
+            " SELECT (ChequeID - 1) * 3 + 3, ChequeID, 3, 980000 FROM APCheq");
+    });
 }
 
-[[maybe_unused]] auto* const registered =
-    bench::registerPosting(
-        "BM_APPaymentPosting",
-        {[](const QString& path, int documents, int) { return companyWithPayments(path, documents); },
-         bench::postAll<payables::PaymentPosting>}) -> Args({1000, 0}) -> ArgNames({"payments", "existing"});
+[[maybe_unused]] const bool registered = bench::registerPosting(
+    "BM_APPaymentPosting",
+    {[](const QString& path, int documents, int) { return companyWithPayments(path, documents); },
+     bench::postAll<payables::PaymentPosting>},
+    {{1000, 0}}, {"payments", "existing"});
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -57,15 +57,11 @@ void fillCompany(db::Database& db)
     db.exec("INSERT INTO ARInvCtl (NextInvoiceID, NextInvoiceNo) VALUES (2000000, 2000000)");
 }
 
-bench::OpenCompany& company()
-{
-    static bench::OpenCompany c(fillCompany);
-    return c;
-}
+db::Database& company() { return bench::openedCompany(fillCompany); }
 
 void BM_ARInvoiceEditorSave(benchmark::State& state)
 {
-    db::Database& db = company().db();
+    db::Database& db = company();
     const int lines = static_cast<int>(state.range(0));
     const int id = 1000000 + lines;
     bench::measureChangeAndSave<TfrmARInvoice>(
@@ -90,7 +86,7 @@ double threadCpuNs()
 // (`x_last_line`): a line costs the same at line 10 as at line 5,000 when it is near 1.
 void BM_ARInvoiceLinesTyped(benchmark::State& state)
 {
-    db::Database& db = company().db();
+    db::Database& db = company();
     const int count = static_cast<int>(state.range(0));
     constexpr int Sample = 20;
     double earlyNs = 0, lastNs = 0;

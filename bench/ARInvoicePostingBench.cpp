@@ -21,7 +21,6 @@ constexpr int Customers = 500;
 
 void writeInvoices(db::Database& db, int invoices)
 {
-    db::Transaction tx(db);
     db.exec(
         "INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType) VALUES"
         " (1, '1300', 'Piutang', 1), (2, '4100', 'Penjualan', 3), (3, '5100', 'HPP', 4),"
@@ -62,25 +61,18 @@ void writeInvoices(db::Database& db, int invoices)
         "t.bucket * 11 / 10, 2025, 1 + i % 12, 1, 0, 1, 'P', 10, 'P', t.bucket, CASE WHEN i % 3 = 0 THEN 2 "
         "ELSE 1 END, 0, 1 FROM n JOIN t ON t.id = n.i",
         {{":customers", Customers}});
-    tx.commit();
 }
 
-[[maybe_unused]] auto* const registered =
-    bench::registerPosting(
-        "BM_ARInvoicePosting",
-        {[](const QString& path, int invoices, int history) {
-             return bench::copyOfTemplate(QStringLiteral("ar-invoices-%1-%2").arg(invoices).arg(history), path,
-                                          [&](db::Database& built) {
-                                              writeInvoices(built, invoices);
-                                              if (history == 0) return;
-                                              db::Transaction tx(built);
-                                              bench::addStockHistory(built, history);
-                                              tx.commit();
-                                          });
-         },
-         bench::postAll<receivables::ReceivablesInvoicePosting>}) -> Args({2000, 0}) -> Args({2000, 1000000})
-        -> ArgNames({"invoices", "stock_history"});
+[[maybe_unused]] const bool registered = bench::registerPosting(
+    "BM_ARInvoicePosting",
+    {[](const QString& path, int invoices, int history) {
+         return bench::copyOfTemplate(QStringLiteral("ar-invoices-%1-%2").arg(invoices).arg(history), path,
+                                      [&](db::Database& built) {
+                                          writeInvoices(built, invoices);
+                                          if (history > 0) bench::addStockHistory(built, history);
+                                      });
+     },
+     bench::postAll<receivables::ReceivablesInvoicePosting>},
+    {{2000, 0}, {2000, 1000000}}, {"invoices", "stock_history"});
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -19,9 +19,8 @@ constexpr int LinesPerInvoice = 7;
 
 void fillCompany(db::Database& db)
 {
+    bench::addLetterhead(db);
     db.exec(
-        "INSERT INTO Company (CompanyNo, CompanyName, AddressLine1, Phone, FiscalYear, ApplicationVersion) "
-        "VALUES (1, 'Bench', 'Jl. Asia 5', '022-1', 2020, '2020.1');"
         "INSERT INTO Currency (CurrencyID, CurrencyName, ExchangeRate, APGLAccountID, ARGLAccountID, "
         "APDiscGLAccountID, ARDiscGLAccountID, DfltWriteOffGLAccountID, GainLossExchangeGLAccntID) VALUES (1, "
         "'Rupiah', 1, 1, 1, 1, 1, 1, 1);"
@@ -51,15 +50,11 @@ void fillCompany(db::Database& db)
         {{":lines", LinesPerInvoice}}, 0);
 }
 
-bench::OpenCompany& company()
-{
-    static bench::OpenCompany c(fillCompany);
-    return c;
-}
+db::Database& company() { return bench::openedCompany(fillCompany); }
 
 void BM_ARInvoiceBatchPrint(benchmark::State& state)
 {
-    db::Database& db = company().db();
+    db::Database& db = company();
     bench::measureBatchPrint(state, Invoices, [&] {
         receivables::InvoicePrintData data(db, 0);
         std::unique_ptr<report::Report> report = report::loadReportFile(QStringLiteral(ZUVO_INVOICE_REPORT));
@@ -79,7 +74,7 @@ public:
 
 void BM_ARInvoiceBatchMarkPrinted(benchmark::State& state)
 {
-    db::Database& db = company().db();
+    db::Database& db = company();
     for (auto _ : state) {
         state.PauseTiming();
         db.exec("UPDATE ARInv SET Printed = 0");

@@ -50,23 +50,19 @@ void fillCompany(db::Database& db)
     }
 }
 
-bench::OpenCompany& company()
-{
-    static bench::OpenCompany c(fillCompany);
-    return c;
-}
+db::Database& company() { return bench::openedCompany(fillCompany); }
 
 void BM_AdjustmentListOpen(benchmark::State& state)
 {
     bench::measureListOpen<TfrmInvAdjustments>(
-        state, company().db(), [](int rows) { return rows >= Adjustments; }, "the list lacks documents");
+        state, company(), [](int rows) { return rows >= Adjustments; }, "the list lacks documents");
 }
 
 void BM_AdjustmentEditorSave(benchmark::State& state)
 {
     const int lines = static_cast<int>(state.range(0));
     bench::measureChangeAndSave<TfrmInvAdjustment>(
-        state, company().db(), 1000000 + lines, lines, {.change = [](db::Query& line, int round) {
+        state, company(), 1000000 + lines, lines, {.change = [](db::Query& line, int round) {
             ui::setFieldText(line, QStringLiteral("Quantity"), QString::number(round));
         }});
 }

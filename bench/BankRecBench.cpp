@@ -70,5 +70,3 @@ void BM_BankRecReconcile(benchmark::State& state)
 BENCHMARK(BM_BankRecRefresh)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(BM_BankRecTickAll)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(BM_BankRecReconcile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
-
-BENCHMARK_MAIN();

@@ -22,17 +22,23 @@ std::unique_ptr<db::Database> emptyCompany(const QString& path)
     return db;
 }
 
-std::unique_ptr<db::Database> filledCompany(const QString& path, const std::function<void(db::Database&)>& fill)
+std::unique_ptr<db::Database> filled(std::unique_ptr<db::Database> db, const std::function<void(db::Database&)>& fill)
 {
-    auto db = emptyCompany(path);
     db::Transaction tx(*db);
     fill(*db);
     tx.commit();
     return db;
 }
 
+std::unique_ptr<db::Database> filledCompany(const QString& path, const std::function<void(db::Database&)>& fill)
+{
+    return filled(emptyCompany(path), fill);
+}
+
 void insertSeries(db::Database& db, int64_t count, const std::string& insert, Values values, int first)
 {
+    // A recursive series always yields its first number: none at all is no statement.
+    if (count <= 0) return;
     auto statement = db.prepare(
         "WITH RECURSIVE n(i) AS (SELECT :series_first UNION ALL SELECT i + 1 FROM n WHERE i < :series_last)\n" +
         insert);
@@ -89,6 +95,27 @@ void addBankAndVendors(db::Database& db)
                  "INSERT INTO Vendor (VendorID, VendorNo, VendorName, AddressLine1, City, CurrencyID, Suspended)\n"
                  "SELECT 10000 + i, 'V' || i, 'Vendor ' || i, 'Jl. Merdeka ' || i, 'Bandung', 1, 0 FROM n",
                  {}, 0);
+}
+
+void addLetterhead(db::Database& db)
+{
+    db.exec(
+        "INSERT INTO Company (CompanyNo, CompanyName, AddressLine1, Phone, FiscalYear, ApplicationVersion) "
+        "VALUES (1, 'Bench', 'Jl. Asia 5', '022-1', 2020, '2020.1')");
+}
+
+void addSalesTaxesAndPriceList(db::Database& db)
+{
+    db.exec(
+        "INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType) VALUES (1, '1100', 'Kas', 1),"
+        " (2, '2100', 'PPN', 2);"
+        "INSERT INTO ItemType (ItemTypeID, TypeName, Inventory, CostingMethod) VALUES (1, 'Barang', 1, 1);"
+        "INSERT INTO Tax (TaxID, TaxName, Rate, TaxCode, TaxDescription, TaxGLAccountID) VALUES"
+        " (1, 'PPN', 11, 'P', 'PPN', 2), (2, 'PPnBM', 20, 'N', 'PPnBM', 2);"
+        "INSERT INTO Currency (CurrencyID, CurrencyName, ExchangeRate, APGLAccountID, ARGLAccountID,"
+        " APDiscGLAccountID, ARDiscGLAccountID) VALUES (1, 'IDR', 1, 1, 1, 1, 1);"
+        "INSERT INTO PriceLst (PriceListID, PriceListName) VALUES (1, 'Umum');"
+        "INSERT INTO Carrier (CarrierID, CarrierName) VALUES (1, 'Truk')");
 }
 
 void addThreeCurrencies(db::Database& db)
@@ -177,6 +204,14 @@ OpenCompany::~OpenCompany()
 
 db::Database& OpenCompany::db() { return *core::Session::current().database(); }
 
+db::Database& openedCompany(void (*fill)(db::Database&))
+{
+    static std::map<void (*)(db::Database&), std::unique_ptr<OpenCompany>> opened;
+    std::unique_ptr<OpenCompany>& company = opened[fill];
+    if (!company) company = std::make_unique<OpenCompany>(fill);
+    return company->db();
+}
+
 void addLedgerHistory(db::Database& db, int lines)
 {
     insertSeries(db, lines,
@@ -207,10 +242,7 @@ std::unique_ptr<db::Database> copyOfTemplate(const QString& name, const QString&
     auto it = made.find(name);
     if (it == made.end()) {
         const QString file = folder.filePath(name + QStringLiteral(".abs"));
-        {
-            auto db = emptyCompany(file);
-            build(*db);
-        }  // closed: the log is checkpointed into the file
+        filledCompany(file, build);  // closed at once: the log is checkpointed into the file
         it = made.emplace(name, file).first;
     }
     QFile::copy(it->second, path);

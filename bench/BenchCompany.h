@@ -20,6 +20,9 @@ constexpr int LinesPerVoucher = 4;
 // A new company file with the full schema, every index included.
 std::unique_ptr<db::Database> emptyCompany(const QString& path);
 
+// `db` filled by `fill` in one transaction.
+std::unique_ptr<db::Database> filled(std::unique_ptr<db::Database> db, const std::function<void(db::Database&)>& fill);
+
 // A new company file filled by `fill` in one transaction.
 std::unique_ptr<db::Database> filledCompany(const QString& path, const std::function<void(db::Database&)>& fill);
 
@@ -78,6 +81,14 @@ void addVendorItemsInThreeUnits(db::Database& db, int items);
 // vendors 10000 … 10199 with their addresses, paid in it.
 void addBankAndVendors(db::Database& db);
 
+// The company row whose name, address and telephone head printed documents.
+void addLetterhead(db::Database& db);
+
+// What a sales document needs around it: the cash and tax accounts 1 and 2, the item type 1, the
+// taxes 1 (PPN, 11 %, code P) and 2 (PPnBM, 20 %, code N), the currency 1, the price list 1 and
+// the carrier 1.
+void addSalesTaxesAndPriceList(db::Database& db);
+
 // The currencies 1 (Rupiah, at 1), 2 (USD, at 15,000) and 3 (without a rate: 0), every account 1.
 void addThreeCurrencies(db::Database& db);
 
@@ -95,6 +106,10 @@ private:
     QTemporaryDir dir_;
 };
 
+// The company `fill` fills, made and opened as the program's company the first time it is asked
+// for, and kept open until the program ends.
+db::Database& openedCompany(void (*fill)(db::Database&));
+
 // `lines` more ledger history lines of the years, periods and accounts writeVouchers() writes
 // (2025, accounts 100 to 139, 500 and 510), written by one statement.
 void addLedgerHistory(db::Database& db, int lines);
@@ -103,7 +118,7 @@ void addLedgerHistory(db::Database& db, int lines);
 // written by one statement.
 void addStockHistory(db::Database& db, int lines);
 
-// A copy of the file `build` makes, made once per program run for each `name` and copied for
+// A copy of the file `build` makes in one transaction, made once per program run for each `name` and copied for
 // every call (a generated million rows takes long; a file copy does not); opened with the schema.
 std::unique_ptr<db::Database> copyOfTemplate(const QString& name, const QString& path,
                                              const std::function<void(db::Database&)>& build);

@@ -63,11 +63,7 @@ void fillCompany(db::Database& db)
                         {{":lines", LinesPerShipment}}, 0);
 }
 
-bench::OpenCompany& company()
-{
-    static bench::OpenCompany c(fillCompany);
-    return c;
-}
+db::Database& company() { return bench::openedCompany(fillCompany); }
 
 // The shipped report file in a folder standing in for the program's.
 struct ShippedReports {
@@ -84,7 +80,7 @@ struct ShippedReports {
 
 void BM_BillOfLadingFilePrint(benchmark::State& state)
 {
-    db::Database& db = company().db();
+    db::Database& db = company();
     ShippedReports reports;
     DroppingPrinter printer;
     report::PagePrinter::setInstance(&printer);
@@ -101,7 +97,7 @@ BENCHMARK(BM_BillOfLadingFilePrint)->Unit(benchmark::kMillisecond);
 
 void BM_BillsOfLadingBatch(benchmark::State& state)
 {
-    db::Database& db = company().db();
+    db::Database& db = company();
     bench::measureBatchPrint(state, Unprinted, [&] {
         TfrmBillsOfLadingPrint dialog(db);
         TrptBillOfLadingWQ report(db);

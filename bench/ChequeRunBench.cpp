@@ -15,28 +15,26 @@ constexpr int Payments = 2000;
 
 std::unique_ptr<db::Database> companyWithUnnumberedPayments(const QString& path, int payments)
 {
-    auto db = bench::emptyCompany(path);
-    db::Transaction tx(*db);
-    bench::addBankAndVendors(*db);
-    bench::insertSeries(
-        *db, payments * 3,
-        "INSERT INTO APInv (APInvoiceID, VendorID, InvoiceNo, InvoiceDate, InvoiceAmount, Owing, GLYear, "
-        "GLPeriod, Posted, CurrencyID, IsBalance, UpdateNo)\n"
-        "SELECT i, 10000 + ((i - 1) / 3) % 200, 'INV' || i, '2025-01-05', 1000000, 1000000, 2025, 1, 1, 1, 0, 1 "
-        "FROM n");
-    bench::insertSeries(
-        *db, payments,
-        "INSERT INTO APCheq (ChequeID, ChequeNo, VendorID, BankID, GLYear, GLPeriod, ChequeDate, "
-        "ChequeAmount, Reconciled, Posted, Void, PaidBy, UpdateNo)\n"
-        "SELECT i, NULL, 10000 + (i - 1) % 200, 1, 2025, 1, '2025-01-10', 12345678900, 0, 0, 0, -1, 1 FROM n");
-    for (int seq = 1; seq <= 3; ++seq)
-        db->prepare(
-              "INSERT INTO APInvChq (APInvoiceID, ChequeID, Seq, PaymentAmount)"
-              " SELECT (ChequeID - 1) * 3 + :seq, ChequeID, :seq, 4115226300 FROM APCheq")
-            .bind(":seq", seq)
-            .exec();
-    tx.commit();
-    return db;
+    return bench::filled(bench::emptyCompany(path), [&](db::Database& db) {
+        bench::addBankAndVendors(db);
+        bench::insertSeries(
+            db, payments * 3,
+            "INSERT INTO APInv (APInvoiceID, VendorID, InvoiceNo, InvoiceDate, InvoiceAmount, Owing, GLYear, "
+            "GLPeriod, Posted, CurrencyID, IsBalance, UpdateNo)\n"
+            "SELECT i, 10000 + ((i - 1) / 3) % 200, 'INV' || i, '2025-01-05', 1000000, 1000000, 2025, 1, 1, 1, 0, 1 "
+            "FROM n");
+        bench::insertSeries(
+            db, payments,
+            "INSERT INTO APCheq (ChequeID, ChequeNo, VendorID, BankID, GLYear, GLPeriod, ChequeDate, "
+            "ChequeAmount, Reconciled, Posted, Void, PaidBy, UpdateNo)\n"
+            "SELECT i, NULL, 10000 + (i - 1) % 200, 1, 2025, 1, '2025-01-10', 12345678900, 0, 0, 0, -1, 1 FROM n");
+        for (int seq = 1; seq <= 3; ++seq)
+            db.prepare(
+                  "INSERT INTO APInvChq (APInvoiceID, ChequeID, Seq, PaymentAmount)"
+                  " SELECT (ChequeID - 1) * 3 + :seq, ChequeID, :seq, 4115226300 FROM APCheq")
+                .bind(":seq", seq)
+                .exec();
+    });
 }
 
 void BM_ChequeRun(benchmark::State& state)

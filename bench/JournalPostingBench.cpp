@@ -16,14 +16,15 @@ namespace {
 using bench::LinesPerVoucher;
 using bench::writeVouchers;
 
-[[maybe_unused]] auto* const registered =
-    bench::registerPosting("BM_JournalPosting", {[](const QString& path, int vouchers, int existing) {
-                                                     auto db = bench::companyWithLedgerLines(path, existing);
-                                                     writeVouchers(*db, vouchers);
-                                                     return db;
-                                                 },
-                                                 bench::postAll<ledger::JournalPosting>}) -> Args({10000, 0})
-        -> Args({10000, 1000000}) -> ArgNames({"vouchers", "history"});
+[[maybe_unused]] const bool registered =
+    bench::registerPosting("BM_JournalPosting",
+                           {[](const QString& path, int vouchers, int existing) {
+                                auto db = bench::companyWithLedgerLines(path, existing);
+                                writeVouchers(*db, vouchers);
+                                return db;
+                            },
+                            bench::postAll<ledger::JournalPosting>},
+                           {{10000, 0}, {10000, 1000000}}, {"vouchers", "history"});
 
 void BM_JVWriter(benchmark::State& state)
 {
@@ -38,5 +39,3 @@ void BM_JVWriter(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_JVWriter)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-
-BENCHMARK_MAIN();

@@ -53,15 +53,11 @@ void fill(db::Database& db)
 }
 
 // The company file, made once and opened as the program's session.
-bench::OpenCompany& ledgerFile()
-{
-    static bench::OpenCompany ledger(fill);
-    return ledger;
-}
+db::Database& ledgerFile() { return bench::openedCompany(fill); }
 
 void BM_TrialBalance(benchmark::State& state)
 {
-    db::Database& db = ledgerFile().db();
+    db::Database& db = ledgerFile();
     bench::measureRender(state, [&] {
         TrptTrialBalance report(db, Period, 2024, true);
         return report.render().pageCount();
@@ -70,7 +66,7 @@ void BM_TrialBalance(benchmark::State& state)
 
 void BM_GeneralLedger(benchmark::State& state)
 {
-    db::Database& db = ledgerFile().db();
+    db::Database& db = ledgerFile();
     bench::measureRender(state, [&] {
         TrptGeneralLedger report(db, Period, 2024, true);
         return report.render().pageCount();
@@ -79,7 +75,7 @@ void BM_GeneralLedger(benchmark::State& state)
 
 void BM_GeneralLedgerFirstPage(benchmark::State& state)
 {
-    db::Database& db = ledgerFile().db();
+    db::Database& db = ledgerFile();
     bench::measureFirstPage(state, [&] {
         TrptGeneralLedger report(db, Period, 2024, true);
         return report.layOut()->page(0) != nullptr;

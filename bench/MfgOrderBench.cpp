@@ -54,21 +54,17 @@ void fill(db::Database& db)
     db.exec("INSERT INTO ItemCtl (NextMfgOrderID, NextMfgOrderNo) VALUES (200001, 200001)");
 }
 
-bench::OpenCompany& company()
-{
-    static bench::OpenCompany c(fill);
-    return c;
-}
+db::Database& company() { return bench::openedCompany(fill); }
 
 void BM_MfgOrderListOpen(benchmark::State& state)
 {
     bench::measureListOpen<TfrmMfgOrders>(
-        state, company().db(), [](int rows) { return rows >= Orders / 4; }, "the list lacks orders");
+        state, company(), [](int rows) { return rows >= Orders / 4; }, "the list lacks orders");
 }
 
 void BM_MfgOrderExplodeAndSave(benchmark::State& state)
 {
-    db::Database& db = company().db();
+    db::Database& db = company();
     const int item = state.range(0) == 10 ? 1 : state.range(0) == 100 ? 2 : 3;
     for (auto _ : state) {
         auto* editor = new TfrmMfgOrder(db);

@@ -18,31 +18,28 @@ namespace {
 
 std::unique_ptr<db::Database> companyWithOpenings(const QString& path, int invoices, int earlierVouchers)
 {
-    auto db = bench::companyWithEarlierVouchers(path, earlierVouchers);
-    db::Transaction tx(*db);
-    db->exec(
-        "INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType) VALUES"
-        " (2, '2100', 'Hutang Dagang', 2), (3, '7100', 'Selisih Kurs', 4), (10, '1400', 'Persediaan', 1);"
-        "UPDATE Company SET DfltInventoryGLAccountID = 10;"
-        "INSERT INTO Company (DfltInventoryGLAccountID) SELECT 10 WHERE NOT EXISTS (SELECT 1 FROM Company);"
-        "INSERT INTO Currency (CurrencyID, CurrencyName, ExchangeRate, APGLAccountID, ARGLAccountID,"
-        " APDiscGLAccountID, ARDiscGLAccountID, GainLossExchangeGLAccntID)"
-        " VALUES (3, 'USD', 15000.5, 2, 2, 2, 2, 3)");
-    // Odd identifiers are opening invoices, even ones ordinary invoices.
-    bench::insertSeries(
-        *db, 2 * invoices,
-        "INSERT INTO APInv (APInvoiceID, VendorID, InvoiceNo, InvoiceDate, DueDate, InvoiceAmount, Owing, "
-        "GLYear, GLPeriod, Posted, CurrencyID, IsBalance, UpdateNo)\n"
-        "SELECT i, 10000 + i % 200, 'S' || i, '2024-12-31', '2025-01-30', 1234567, 1234567, 2024, 12, 0, 3, i % 2, 1 "
-        "FROM n");
-    tx.commit();
-    return db;
+    return bench::filled(bench::companyWithEarlierVouchers(path, earlierVouchers), [&](db::Database& db) {
+        db.exec(
+            "INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType) VALUES"
+            " (2, '2100', 'Hutang Dagang', 2), (3, '7100', 'Selisih Kurs', 4), (10, '1400', 'Persediaan', 1);"
+            "UPDATE Company SET DfltInventoryGLAccountID = 10;"
+            "INSERT INTO Company (DfltInventoryGLAccountID) SELECT 10 WHERE NOT EXISTS (SELECT 1 FROM Company);"
+            "INSERT INTO Currency (CurrencyID, CurrencyName, ExchangeRate, APGLAccountID, ARGLAccountID,"
+            " APDiscGLAccountID, ARDiscGLAccountID, GainLossExchangeGLAccntID)"
+            " VALUES (3, 'USD', 15000.5, 2, 2, 2, 2, 3)");
+        // Odd identifiers are opening invoices, even ones ordinary invoices.
+        bench::insertSeries(
+            db, 2 * invoices,
+            "INSERT INTO APInv (APInvoiceID, VendorID, InvoiceNo, InvoiceDate, DueDate, InvoiceAmount, Owing, "
+            "GLYear, GLPeriod, Posted, CurrencyID, IsBalance, UpdateNo)\n"
+            "SELECT i, 10000 + i % 200, 'S' || i, '2024-12-31', '2025-01-30', 1234567, 1234567, 2024, 12, 0, 3, i % 2, "
+            "1 "
+            "FROM n");
+    });
 }
 
-[[maybe_unused]] auto* const registered =
-    bench::registerPosting("BM_OpeningPayablesPosting", {companyWithOpenings, bench::postAll<payables::OpeningPosting>})
-        -> Args({1000, 0}) -> Args({1000, 1000000}) -> ArgNames({"invoices", "earlier_vouchers"});
+[[maybe_unused]] const bool registered =
+    bench::registerPosting("BM_OpeningPayablesPosting", {companyWithOpenings, bench::postAll<payables::OpeningPosting>},
+                           {{1000, 0}, {1000, 1000000}}, {"invoices", "earlier_vouchers"});
 
 }  // namespace
-
-BENCHMARK_MAIN();

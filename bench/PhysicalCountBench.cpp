@@ -71,5 +71,3 @@ void BM_ApplyVariances(benchmark::State& state)
 
 BENCHMARK(BM_StartCount)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_ApplyVariances)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-
-BENCHMARK_MAIN();

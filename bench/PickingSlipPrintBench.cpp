@@ -17,10 +17,8 @@ constexpr int LinesPerOrder = 10;
 
 void fillCompany(db::Database& db)
 {
-    db.exec(
-        "INSERT INTO Company (CompanyNo, CompanyName, AddressLine1, Phone, FiscalYear, ApplicationVersion) "
-        "VALUES (1, 'Bench', 'Jl. Asia 5', '022-1', 2020, '2020.1');"
-        "INSERT INTO Carrier (CarrierID, CarrierName) VALUES (1, 'Truk')");
+    bench::addLetterhead(db);
+    db.exec("INSERT INTO Carrier (CarrierID, CarrierName) VALUES (1, 'Truk')");
     bench::insertSeries(
         db, 100,
         "INSERT INTO Customer (CustomerID, CustomerNo, CustomerName, AddressLine1, City, Country, "
@@ -44,11 +42,7 @@ void fillCompany(db::Database& db)
         {{":lines", LinesPerOrder}}, 0);
 }
 
-bench::OpenCompany& company()
-{
-    static bench::OpenCompany c(fillCompany);
-    return c;
-}
+db::Database& company() { return bench::openedCompany(fillCompany); }
 
 // The dialog's own selection and marking, without its buttons and questions.
 class BatchPrint : public TfrmPickingSlipsPrint {
@@ -62,7 +56,7 @@ public:
 
 void BM_PickingSlipBatchPrint(benchmark::State& state)
 {
-    db::Database& db = company().db();
+    db::Database& db = company();
     bench::measureBatchPrint(state, Orders, [&] {
         BatchPrint dialog(db, 0);
         TrptPickingSlip report(db, 0);

@@ -63,5 +63,3 @@ BENCHMARK(BM_PriceCopy<false>)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(5);
-
-BENCHMARK_MAIN();

@@ -19,7 +19,6 @@ constexpr int Materials = 1000;
 
 void writeReceipts(db::Database& db, int receipts)
 {
-    db::Transaction tx(db);
     db.exec(
         "INSERT INTO ItemType (ItemTypeID, TypeName, Inventory, CostingMethod) VALUES (1, 'Barang', 1, 1);"
         "INSERT INTO Warehse (WarehouseID, WarehouseName) VALUES (1, 'Pusat'), (2, 'Cabang');"
@@ -55,14 +54,11 @@ void writeReceipts(db::Database& db, int receipts)
                         "INSERT INTO MRecRes (ReceiptID, Seq, ResourceID, HoursUsed, Task)\n"
                         "SELECT 1 + i / 3, 1 + i % 3, 1 + i % 3, 0.5 + i % 4, 'Kerja' FROM n",
                         {}, 0);
-    tx.commit();
 }
 
-[[maybe_unused]] auto* const registered =
-    bench::registerPosting("BM_ProductionReceiptPosting", {bench::emptyCompanyWith(writeReceipts),
-                                                           bench::postAll<manufacturing::ProductionReceiptPosting>})
-        -> Args({1000, 0}) -> ArgNames({"receipts", "existing"});
+[[maybe_unused]] const bool registered = bench::registerPosting(
+    "BM_ProductionReceiptPosting",
+    {bench::emptyCompanyWith(writeReceipts), bench::postAll<manufacturing::ProductionReceiptPosting>}, {{1000, 0}},
+    {"receipts", "existing"});
 
 }  // namespace
-
-BENCHMARK_MAIN();

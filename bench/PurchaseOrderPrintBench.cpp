@@ -16,9 +16,8 @@ constexpr int LinesPerOrder = 10;
 
 void fillCompany(db::Database& db)
 {
+    bench::addLetterhead(db);
     db.exec(
-        "INSERT INTO Company (CompanyNo, CompanyName, AddressLine1, Phone, FiscalYear, ApplicationVersion) "
-        "VALUES (1, 'Bench', 'Jl. Asia 5', '022-1', 2020, '2020.1');"
         "INSERT INTO Currency (CurrencyID, CurrencyName, ExchangeRate, APGLAccountID, ARGLAccountID, "
         "APDiscGLAccountID, ARDiscGLAccountID, DfltWriteOffGLAccountID, GainLossExchangeGLAccntID) VALUES (1, "
         "'Rupiah', 1, 1, 1, 1, 1, 1, 1);"
@@ -45,15 +44,11 @@ void fillCompany(db::Database& db)
                         {{":lines", LinesPerOrder}}, 0);
 }
 
-bench::OpenCompany& company()
-{
-    static bench::OpenCompany c(fillCompany);
-    return c;
-}
+db::Database& company() { return bench::openedCompany(fillCompany); }
 
 void BM_PurchaseOrderBatchPrint(benchmark::State& state)
 {
-    db::Database& db = company().db();
+    db::Database& db = company();
     bench::measureBatchPrint(state, Orders, [&] {
         TfrmPurchaseOrdersPrint dialog(db, 0);
         TrptPurchaseOrder report(db, 0);

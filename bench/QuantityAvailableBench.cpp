@@ -65,11 +65,7 @@ void fill(db::Database& db)
                         {{":per", LinesPerOrder}, {":items", Items}}, 0);
 }
 
-db::Database& ordersFile()
-{
-    static bench::OpenCompany file(fill);
-    return file.db();
-}
+db::Database& ordersFile() { return bench::openedCompany(fill); }
 
 // Every item (argument 0) or the items below their minimum only (1).
 manufacturing::QuantityAvailableSelection selectionOf(const benchmark::State& state)

@@ -19,7 +19,6 @@ constexpr int Items = 2000;
 
 void writeReceipts(db::Database& db, int receipts)
 {
-    db::Transaction tx(db);
     db.exec(
         "INSERT INTO Currency (CurrencyID, CurrencyName, ExchangeRate, APGLAccountID, APDiscGLAccountID, "
         "ARGLAccountID, ARDiscGLAccountID) VALUES (1, 'Rupiah', 1, 1, 1, 1, 1), (2, 'USD', 15000, 1, 1, 1, 1);"
@@ -42,14 +41,10 @@ void writeReceipts(db::Database& db, int receipts)
         "SELECT 1 + i / :per, 1 + i % :per, ((1 + i / :per) % 3) * :items + 1 + (i * 7) % :items, 1 + i % 9, "
         "110000 + (i % 4) * 5000 FROM n",
         {{":per", LinesPerReceipt}, {":items", Items}}, 0);
-    tx.commit();
 }
 
-[[maybe_unused]] auto* const registered =
-    bench::registerPosting("BM_ReceiptPosting",
-                           {bench::emptyCompanyWith(writeReceipts), bench::postAll<purchasing::ReceiptPosting>})
-        -> Args({2000, 0}) -> ArgNames({"receipts", "existing"});
+[[maybe_unused]] const bool registered = bench::registerPosting(
+    "BM_ReceiptPosting", {bench::emptyCompanyWith(writeReceipts), bench::postAll<purchasing::ReceiptPosting>},
+    {{2000, 0}}, {"receipts", "existing"});
 
 }  // namespace
-
-BENCHMARK_MAIN();

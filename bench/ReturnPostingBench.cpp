@@ -19,7 +19,6 @@ constexpr int Items = 2000;
 
 void writeReturns(db::Database& db, int returns)
 {
-    db::Transaction tx(db);
     db.exec(
         "INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType) VALUES (1, '1100', "
         "'Persediaan', 1), (2, '2100', 'Hutang', 2), (3, '7100', 'Selisih kurs', 4);"
@@ -51,14 +50,10 @@ void writeReturns(db::Database& db, int returns)
         "SELECT 1 + i / :per, 1 + i % :per, ((1 + i / :per) % 3) * :items + 1 + (i * 7) % :items, 1 + i % 3, "
         "33350 + (i % 4) * 5000 FROM n",
         {{":per", LinesPerReturn}, {":items", Items}}, 0);
-    tx.commit();
 }
 
-[[maybe_unused]] auto* const registered =
-    bench::registerPosting("BM_ReturnPosting",
-                           {bench::emptyCompanyWith(writeReturns), bench::postAll<purchasing::ReturnPosting>})
-        -> Args({1000, 0}) -> ArgNames({"returns", "existing"});
+[[maybe_unused]] const bool registered = bench::registerPosting(
+    "BM_ReturnPosting", {bench::emptyCompanyWith(writeReturns), bench::postAll<purchasing::ReturnPosting>}, {{1000, 0}},
+    {"returns", "existing"});
 
 }  // namespace
-
-BENCHMARK_MAIN();

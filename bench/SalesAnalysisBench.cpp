@@ -53,11 +53,7 @@ void fill(db::Database& db)
         {{":per", LinesPerInvoice}, {":items", Items}}, 0);
 }
 
-db::Database& salesFile()
-{
-    static bench::OpenCompany file(fill);
-    return file.db();
-}
+db::Database& salesFile() { return bench::openedCompany(fill); }
 
 void BM_AnalysisByCustTypeItem(benchmark::State& state)
 {

@@ -45,11 +45,7 @@ void fill(db::Database& db)
         {{":per", LinesPerInvoice}, {":items", Items}}, 0);
 }
 
-db::Database& historyFile()
-{
-    static bench::OpenCompany file(fill);
-    return file.db();
-}
+db::Database& historyFile() { return bench::openedCompany(fill); }
 
 void BM_OpenSalesHistory(benchmark::State& state)
 {

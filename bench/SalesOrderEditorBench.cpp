@@ -24,16 +24,8 @@ void fillCompany(db::Database& db)
     db.exec(
         "INSERT INTO Company (CompanyNo, CompanyName, FiscalYear, ApplicationVersion) VALUES (1, 'Bench', 2020,"
         " '2020.1');"
-        "INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType) VALUES (1, '1100', 'Kas', 1),"
-        " (2, '2100', 'PPN', 2);"
-        "INSERT INTO Warehse (WarehouseID, WarehouseName) VALUES (1, 'Pusat');"
-        "INSERT INTO ItemType (ItemTypeID, TypeName, Inventory, CostingMethod) VALUES (1, 'Barang', 1, 1);"
-        "INSERT INTO Tax (TaxID, TaxName, Rate, TaxCode, TaxDescription, TaxGLAccountID) VALUES"
-        " (1, 'PPN', 11, 'P', 'PPN', 2), (2, 'PPnBM', 20, 'N', 'PPnBM', 2);"
-        "INSERT INTO Currency (CurrencyID, CurrencyName, ExchangeRate, APGLAccountID, ARGLAccountID,"
-        " APDiscGLAccountID, ARDiscGLAccountID) VALUES (1, 'IDR', 1, 1, 1, 1, 1);"
-        "INSERT INTO PriceLst (PriceListID, PriceListName) VALUES (1, 'Umum');"
-        "INSERT INTO Carrier (CarrierID, CarrierName) VALUES (1, 'Truk')");
+        "INSERT INTO Warehse (WarehouseID, WarehouseName) VALUES (1, 'Pusat')");
+    bench::addSalesTaxesAndPriceList(db);
     bench::insertSeries(
         db, Items,
         "INSERT INTO Item (ItemID, ItemNo, ItemDescription, ItemTypeID, SalesGLAccountID, Sold, "
@@ -80,15 +72,11 @@ void fillCompany(db::Database& db)
     db.exec("INSERT INTO ARInvCtl (NextOrderID, NextOrderNo) VALUES (2000000, 10001)");
 }
 
-bench::OpenCompany& company()
-{
-    static bench::OpenCompany c(fillCompany);
-    return c;
-}
+db::Database& company() { return bench::openedCompany(fillCompany); }
 
 TfrmSalesOrder* openBigOrder(benchmark::State& state)
 {
-    return bench::shownEditor<TfrmSalesOrder>(state, company().db(), BigOrder);
+    return bench::shownEditor<TfrmSalesOrder>(state, company(), BigOrder);
 }
 
 void changeQuantity(db::Query& line, int round) { line.setValue(QStringLiteral("QtyOrdered"), 10 + round % 50); }
@@ -121,8 +109,7 @@ void BM_SalesOrderLineChange(benchmark::State& state)
 
 void BM_SalesOrderChangeAndSave(benchmark::State& state)
 {
-    bench::measureChangeAndSave<TfrmSalesOrder>(state, company().db(), BigOrder, BigOrderLines,
-                                                {.change = changeQuantity});
+    bench::measureChangeAndSave<TfrmSalesOrder>(state, company(), BigOrder, BigOrderLines, {.change = changeQuantity});
 }
 
 }  // namespace

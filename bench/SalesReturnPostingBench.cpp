@@ -20,7 +20,6 @@ constexpr int Items = 2000;
 
 void writeReturns(db::Database& db, int returns)
 {
-    db::Transaction tx(db);
     db.exec(
         "INSERT INTO Company (CompanyNo, CompanyName, FiscalYear, DfltSalesReturnGLAccountID, DfltCOGSGLAccountID,"
         " DfltInventoryGLAccountID) VALUES ('1', 'Bench', 2024, 3, 4, 1);"
@@ -71,14 +70,10 @@ void writeReturns(db::Database& db, int returns)
         "SELECT 1 + i / :per, 1 + i % :per, 1 + i / :per, 1 + (i * 7) % :items, 1 + i % 3, 33350 + (i % 4) * "
         "5000 FROM n",
         {{":per", LinesPerReturn}, {":items", Items}}, 0);
-    tx.commit();
 }
 
-[[maybe_unused]] auto* const registered =
-    bench::registerPosting("BM_SalesReturnPosting",
-                           {bench::emptyCompanyWith(writeReturns), bench::postAll<sales::SalesReturnPosting>})
-        -> Args({1000, 0}) -> ArgNames({"returns", "existing"});
+[[maybe_unused]] const bool registered = bench::registerPosting(
+    "BM_SalesReturnPosting", {bench::emptyCompanyWith(writeReturns), bench::postAll<sales::SalesReturnPosting>},
+    {{1000, 0}}, {"returns", "existing"});
 
 }  // namespace
-
-BENCHMARK_MAIN();

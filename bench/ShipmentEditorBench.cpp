@@ -21,16 +21,8 @@ void fillCompany(db::Database& db)
     db.exec(
         "INSERT INTO Company (CompanyNo, CompanyName, FiscalYear, ApplicationVersion, AutoCreateInvoice)"
         " VALUES (1, 'Bench', 2020, '2020.1', 0);"
-        "INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType) VALUES (1, '1100', 'Kas', 1),"
-        " (2, '2100', 'PPN', 2);"
-        "INSERT INTO Warehse (WarehouseID, WarehouseName) VALUES (1, 'Pusat'), (2, 'Cabang');"
-        "INSERT INTO ItemType (ItemTypeID, TypeName, Inventory, CostingMethod) VALUES (1, 'Barang', 1, 1);"
-        "INSERT INTO Tax (TaxID, TaxName, Rate, TaxCode, TaxDescription, TaxGLAccountID) VALUES"
-        " (1, 'PPN', 11, 'P', 'PPN', 2), (2, 'PPnBM', 20, 'N', 'PPnBM', 2);"
-        "INSERT INTO Currency (CurrencyID, CurrencyName, ExchangeRate, APGLAccountID, ARGLAccountID,"
-        " APDiscGLAccountID, ARDiscGLAccountID) VALUES (1, 'IDR', 1, 1, 1, 1, 1);"
-        "INSERT INTO PriceLst (PriceListID, PriceListName) VALUES (1, 'Umum');"
-        "INSERT INTO Carrier (CarrierID, CarrierName) VALUES (1, 'Truk')");
+        "INSERT INTO Warehse (WarehouseID, WarehouseName) VALUES (1, 'Pusat'), (2, 'Cabang')");
+    bench::addSalesTaxesAndPriceList(db);
     bench::insertSeries(
         db, Items,
         "INSERT INTO Item (ItemID, ItemNo, ItemDescription, ItemTypeID, SalesGLAccountID, Sold, "
@@ -78,23 +70,19 @@ void fillCompany(db::Database& db)
     db.exec("INSERT INTO ARInvCtl (NextShipmentID, NextShipmentNo) VALUES (2000000, 1)");
 }
 
-bench::OpenCompany& company()
-{
-    static bench::OpenCompany c(fillCompany);
-    return c;
-}
+db::Database& company() { return bench::openedCompany(fillCompany); }
 
 void BM_ShipmentEditorSave(benchmark::State& state)
 {
     const int lines = static_cast<int>(state.range(0));
     bench::measureChangeAndSave<TfrmShipment>(
-        state, company().db(), 1000000 + lines, lines,
+        state, company(), 1000000 + lines, lines,
         {.change = [](db::Query& line, int round) { line.setValue(QStringLiteral("QtyShipped"), 10 + round % 50); }});
 }
 
 void BM_NewShipmentOfTwentyLines(benchmark::State& state)
 {
-    db::Database& db = company().db();
+    db::Database& db = company();
     int round = 0;
     for (auto _ : state) {
         auto* editor = new TfrmShipment(db);

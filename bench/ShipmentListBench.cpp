@@ -42,16 +42,12 @@ void fillCompany(db::Database& db)
         {{":customers", Customers}, {":carriers", Carriers}});
 }
 
-bench::OpenCompany& company()
-{
-    static bench::OpenCompany c(fillCompany);
-    return c;
-}
+db::Database& company() { return bench::openedCompany(fillCompany); }
 
 // Creating the list opens it: every live shipment, newest first, with the first screen shown.
 void BM_ShipmentListCreate(benchmark::State& state)
 {
-    db::Database& db = company().db();
+    db::Database& db = company();
     for (auto _ : state) {
         TfrmShipments list(db);
         list.show();
@@ -64,7 +60,7 @@ enum Form { Plain, PlainOutstanding, ByCustomer, ByCarrierOutstanding, ByNumber 
 
 void BM_ShipmentListFilter(benchmark::State& state)
 {
-    db::Database& db = company().db();
+    db::Database& db = company();
     TfrmShipments list(db);
     list.show();
     const auto form = static_cast<Form>(state.range(0));

@@ -43,12 +43,11 @@ std::unique_ptr<db::Database> company(const QString& path, int existing, int adj
     return db;
 }
 
-[[maybe_unused]] auto* const registered =
-    bench::registerPosting("BM_AdjustmentPosting", {[](const QString& path, int adjustments, int existing) {
-                                                        return company(path, existing, adjustments);
-                                                    },
-                                                    bench::postAll<inventory::AdjustmentPosting>}) -> Args({1000, 0})
-        -> Args({1000, 1000000}) -> ArgNames({"adjustments", "stock_history"});
+[[maybe_unused]] const bool registered = bench::registerPosting(
+    "BM_AdjustmentPosting",
+    {[](const QString& path, int adjustments, int existing) { return company(path, existing, adjustments); },
+     bench::postAll<inventory::AdjustmentPosting>},
+    {{1000, 0}, {1000, 1000000}}, {"adjustments", "stock_history"});
 
 void BM_AdjustmentPerLine(benchmark::State& state)
 {
@@ -93,5 +92,3 @@ void BM_AdjustmentPerLine(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_AdjustmentPerLine)->Args({10000, 0})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-
-BENCHMARK_MAIN();

@@ -42,16 +42,12 @@ void fillCompany(db::Database& db)
         {{":vendors", Vendors}, {":items", Items}});
 }
 
-bench::OpenCompany& company()
-{
-    static bench::OpenCompany c(fillCompany);
-    return c;
-}
+db::Database& company() { return bench::openedCompany(fillCompany); }
 
 void BM_VendorItemListOpen(benchmark::State& state)
 {
     bench::measureListOpen<TfrmVendorItems>(
-        state, company().db(), [](int rows) { return rows >= VendorItems * 99 / 100; }, "the list lacks rows");
+        state, company(), [](int rows) { return rows >= VendorItems * 99 / 100; }, "the list lacks rows");
 }
 
 // The picker shown for one vendor and closed at once, as a receipt line opens it.
