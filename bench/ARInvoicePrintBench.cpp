@@ -20,10 +20,8 @@ constexpr int LinesPerInvoice = 7;
 void fillCompany(db::Database& db)
 {
     bench::addLetterhead(db);
+    bench::addCurrencies(db, 1);
     db.exec(
-        "INSERT INTO Currency (CurrencyID, CurrencyName, ExchangeRate, APGLAccountID, ARGLAccountID, "
-        "APDiscGLAccountID, ARDiscGLAccountID, DfltWriteOffGLAccountID, GainLossExchangeGLAccntID) VALUES (1, "
-        "'Rupiah', 1, 1, 1, 1, 1, 1, 1);"
         "INSERT INTO Tax (TaxID, TaxName, Rate, TaxCode, TaxDescription, TaxGLAccountID) VALUES (1, 'PPN', 11, "
         "'P', 'PPN', 1)");
     bench::insertSeries(

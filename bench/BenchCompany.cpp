@@ -118,12 +118,15 @@ void addSalesTaxesAndPriceList(db::Database& db)
         "INSERT INTO Carrier (CarrierID, CarrierName) VALUES (1, 'Truk')");
 }
 
-void addThreeCurrencies(db::Database& db)
+void addCurrencies(db::Database& db, int count)
 {
-    db.exec(
-        "INSERT INTO Currency (CurrencyID, CurrencyName, ExchangeRate, APGLAccountID, ARGLAccountID, "
-        "APDiscGLAccountID, ARDiscGLAccountID, DfltWriteOffGLAccountID, GainLossExchangeGLAccntID) VALUES (1, "
-        "'Rupiah', 1, 1, 1, 1, 1, 1, 1), (2, 'USD', 15000, 1, 1, 1, 1, 1, 1), (3, 'Tanpa Kurs', 0, 1, 1, 1, 1, 1, 1)");
+    db.prepare(
+          "INSERT INTO Currency (CurrencyID, CurrencyName, ExchangeRate, APGLAccountID, ARGLAccountID, "
+          "APDiscGLAccountID, ARDiscGLAccountID, DfltWriteOffGLAccountID, GainLossExchangeGLAccntID) "
+          "SELECT * FROM (VALUES (1, 'Rupiah', 1, 1, 1, 1, 1, 1, 1), (2, 'USD', 15000, 1, 1, 1, 1, 1, 1),"
+          " (3, 'Tanpa Kurs', 0, 1, 1, 1, 1, 1, 1)) WHERE column1 <= :count")
+        .bind(":count", count)
+        .exec();
 }
 
 void writeVouchers(db::Database& db, int vouchers)

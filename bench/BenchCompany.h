@@ -89,8 +89,9 @@ void addLetterhead(db::Database& db);
 // the carrier 1.
 void addSalesTaxesAndPriceList(db::Database& db);
 
-// The currencies 1 (Rupiah, at 1), 2 (USD, at 15,000) and 3 (without a rate: 0), every account 1.
-void addThreeCurrencies(db::Database& db);
+// The first `count` of the currencies 1 (Rupiah, at 1), 2 (USD, at 15,000) and 3 (without a
+// rate: 0), every account 1.
+void addCurrencies(db::Database& db, int count = 3);
 
 // A company file in a temporary folder, filled by `fill` in one transaction and then opened as
 // the program's company for the run; its windows, lookups and connection go with it.

@@ -15,7 +15,7 @@ constexpr int Invoices = 100000;
 
 void fill(db::Database& db)
 {
-    bench::addThreeCurrencies(db);
+    bench::addCurrencies(db);
     bench::insertSeries(db, Vendors,
                         "INSERT INTO Vendor (VendorID, VendorNo, VendorName, CurrencyID, Phone)\n"
                         "SELECT i, printf('V%05d', i), 'Supplier nomor ' || i, 1 + i % 3, '021-' || i FROM n");

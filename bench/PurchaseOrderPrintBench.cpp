@@ -17,11 +17,8 @@ constexpr int LinesPerOrder = 10;
 void fillCompany(db::Database& db)
 {
     bench::addLetterhead(db);
-    db.exec(
-        "INSERT INTO Currency (CurrencyID, CurrencyName, ExchangeRate, APGLAccountID, ARGLAccountID, "
-        "APDiscGLAccountID, ARDiscGLAccountID, DfltWriteOffGLAccountID, GainLossExchangeGLAccntID) VALUES (1, "
-        "'Rupiah', 1, 1, 1, 1, 1, 1, 1);"
-        "INSERT INTO Warehse (WarehouseID, WarehouseName, WHAddressLine1) VALUES (1, 'Pusat', 'Jl. Gudang 9')");
+    bench::addCurrencies(db, 1);
+    db.exec("INSERT INTO Warehse (WarehouseID, WarehouseName, WHAddressLine1) VALUES (1, 'Pusat', 'Jl. Gudang 9')");
     bench::insertSeries(db, 100,
                         "INSERT INTO Vendor (VendorID, VendorNo, VendorName, AddressLine1, City, Country, CurrencyID, "
                         "DiscPC, DiscDays, NetDays, Suspended)\n"

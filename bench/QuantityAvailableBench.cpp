@@ -65,6 +65,7 @@ void fill(db::Database& db)
                         {{":per", LinesPerOrder}, {":items", Items}}, 0);
 }
 
+// Made on first use, which each benchmark asks for before its timing starts.
 db::Database& ordersFile() { return bench::openedCompany(fill); }
 
 // Every item (argument 0) or the items below their minimum only (1).
@@ -77,18 +78,20 @@ manufacturing::QuantityAvailableSelection selectionOf(const benchmark::State& st
 
 void BM_Projection(benchmark::State& state)
 {
+    db::Database& db = ordersFile();
     const auto selection = selectionOf(state);
     size_t items = 0;
-    for (auto _ : state) items = manufacturing::projectQuantityAvailable(ordersFile(), selection).size();
+    for (auto _ : state) items = manufacturing::projectQuantityAvailable(db, selection).size();
     state.counters["items"] = double(items);
     bench::perSecond(state, "lines/s", 2.0 * Orders * LinesPerOrder);
 }
 
 void BM_Render(benchmark::State& state)
 {
+    db::Database& db = ordersFile();
     const auto selection = selectionOf(state);
     bench::measureRender(state, [&] {
-        TrptQuantityAvailable report(ordersFile(), selection, QStringLiteral("Dibawah stok min"), true);
+        TrptQuantityAvailable report(db, selection, QStringLiteral("Dibawah stok min"), true);
         return report.render().pageCount();
     });
     bench::perSecond(state, "lines/s", 2.0 * Orders * LinesPerOrder);
@@ -96,9 +99,10 @@ void BM_Render(benchmark::State& state)
 
 void BM_FirstPage(benchmark::State& state)
 {
+    db::Database& db = ordersFile();
     const auto selection = selectionOf(state);
     bench::measureFirstPage(state, [&] {
-        TrptQuantityAvailable report(ordersFile(), selection, QStringLiteral("Dibawah stok min"), true);
+        TrptQuantityAvailable report(db, selection, QStringLiteral("Dibawah stok min"), true);
         return report.layOut()->page(0) != nullptr;
     });
 }

@@ -17,7 +17,7 @@ constexpr int Invoices = 100000;
 
 void fill(db::Database& db)
 {
-    bench::addThreeCurrencies(db);
+    bench::addCurrencies(db);
     bench::insertSeries(
         db, Customers,
         "INSERT INTO Customer (CustomerID, CustomerNo, CustomerName, CurrencyID, Phone, AddressLine1, City, "
@@ -33,6 +33,7 @@ void fill(db::Database& db)
         {{":customers", Customers}});
 }
 
+// Made on first use, which each benchmark asks for before its timing starts.
 db::Database& receivablesFile()
 {
     static bench::CompanyFile file(fill);
@@ -48,8 +49,9 @@ template <class Layout> void asOfYearEnd(Layout& report, db::Money minOwing = {}
 
 template <class Layout> void renderAged(benchmark::State& state, db::Money minOwing)
 {
+    db::Database& db = receivablesFile();
     const int pages = bench::measureRender(state, [&] {
-        Layout report(receivablesFile(), true);
+        Layout report(db, true);
         asOfYearEnd(report, minOwing);
         return report.render().pageCount();
     });
@@ -66,8 +68,9 @@ void BM_AgedTrialBalanceMinimum(benchmark::State& state)
 
 void BM_AgedTrialBalanceFirstPage(benchmark::State& state)
 {
-    bench::measureFirstPage(state, [] {
-        TrptAgedTrialBalance report(receivablesFile(), true);
+    db::Database& db = receivablesFile();
+    bench::measureFirstPage(state, [&] {
+        TrptAgedTrialBalance report(db, true);
         asOfYearEnd(report);
         return report.layOut()->page(0) != nullptr;
     });
@@ -75,8 +78,9 @@ void BM_AgedTrialBalanceFirstPage(benchmark::State& state)
 
 void BM_ARStatements(benchmark::State& state)
 {
-    const int pages = bench::measureRender(state, [] {
-        TrptARStatements report(receivablesFile(), true);
+    db::Database& db = receivablesFile();
+    const int pages = bench::measureRender(state, [&] {
+        TrptARStatements report(db, true);
         report.setAsOfDate(QDate(2024, 12, 31));
         report.setSelection(receivables::customerSelection());
         return report.render().pageCount();

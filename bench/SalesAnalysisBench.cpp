@@ -53,12 +53,14 @@ void fill(db::Database& db)
         {{":per", LinesPerInvoice}, {":items", Items}}, 0);
 }
 
+// Made on first use, which each benchmark asks for before its timing starts.
 db::Database& salesFile() { return bench::openedCompany(fill); }
 
 void BM_AnalysisByCustTypeItem(benchmark::State& state)
 {
-    bench::measureRender(state, [] {
-        TrptSalesByCustTypeItem report(salesFile(), 6, 2024, {}, true);
+    db::Database& db = salesFile();
+    bench::measureRender(state, [&] {
+        TrptSalesByCustTypeItem report(db, 6, 2024, {}, true);
         return report.render().pageCount();
     });
     bench::perSecond(state, "lines/s", Invoices * LinesPerInvoice / 2.0);
@@ -66,16 +68,18 @@ void BM_AnalysisByCustTypeItem(benchmark::State& state)
 
 void BM_AnalysisFirstPage(benchmark::State& state)
 {
-    bench::measureFirstPage(state, [] {
-        TrptSalesByCustTypeItem report(salesFile(), 6, 2024, {}, true);
+    db::Database& db = salesFile();
+    bench::measureFirstPage(state, [&] {
+        TrptSalesByCustTypeItem report(db, 6, 2024, {}, true);
         return report.layOut()->page(0) != nullptr;
     });
 }
 
 void BM_InvoiceRegister(benchmark::State& state)
 {
-    bench::measureRender(state, [] {
-        TrptSalesInvoiceRegister report(salesFile(), 6, 2024, true);
+    db::Database& db = salesFile();
+    bench::measureRender(state, [&] {
+        TrptSalesInvoiceRegister report(db, 6, 2024, true);
         return report.render().pageCount();
     });
 }

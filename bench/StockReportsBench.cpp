@@ -39,6 +39,7 @@ void fillStock(db::Database& db)
                         {{":per", RowsPerItem}}, 0);
 }
 
+// Made on first use, which each benchmark asks for before its timing starts.
 db::Database& stockFile()
 {
     static bench::CompanyFile file(fillStock);
@@ -75,8 +76,9 @@ void BM_ValueByTypeItemWhse(benchmark::State& state)
 
 void renderLayout(benchmark::State& state, TrptPerpetual::Layout layout)
 {
+    db::Database& db = stockFile();
     bench::measureRender(state, [&] {
-        TrptPerpetual report(stockFile(), layout, true);
+        TrptPerpetual report(db, layout, true);
         report.GLYear = 2024;
         report.GLPeriod = 6;
         report.setPeriodCaption(QStringLiteral("Periode: 06/2024"));
