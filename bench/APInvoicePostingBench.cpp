@@ -18,54 +18,39 @@ namespace {
 
 std::unique_ptr<db::Database> companyWithInvoices(const QString& path, int invoices, int earlierVouchers)
 {
-    auto db = earlierVouchers > 0 ? bench::companyWithJournalList(path, earlierVouchers) : bench::emptyCompany(path);
-    db::Transaction tx(*db);
-    if (earlierVouchers > 0)
-        db->prepare("INSERT INTO JVCtl (NextJVID, NextJVNumber) VALUES (:id, 1001)")
-            .bind(":id", earlierVouchers + 1)
-            .exec();
-    db->exec(
-        "INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType) VALUES"
-        " (2, '2100', 'Hutang Dagang', 2), (3, '7100', 'Selisih Kurs', 4),"
-        " (10, '5100', 'Pembelian', 4), (11, '5200', 'Ongkos Angkut', 4), (12, '6100', 'Biaya Kantor', 4);"
-        "INSERT INTO Currency (CurrencyID, CurrencyName, ExchangeRate, APGLAccountID, ARGLAccountID,"
-        " APDiscGLAccountID, ARDiscGLAccountID, GainLossExchangeGLAccntID)"
-        " VALUES (3, 'USD', 15000.5, 2, 2, 2, 2, 3)");
-    db->prepare(
-          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :count)\n"
-          "INSERT INTO APInv (APInvoiceID, VendorID, InvoiceNo, InvoiceDate, DueDate, InvoiceAmount, Owing,"
-          " GLYear, GLPeriod, Posted, CurrencyID, IsBalance, UpdateNo)\n"
-          "SELECT i, 10000 + i % 200, 'INV' || i, '2025-01-15', '2025-02-15', 1234567, 1234567,"
-          " 2025, 1 + i % 12, 0, 3, 0, 1 FROM n")
-        .bind(":count", invoices)
-        .exec();
-    // Five lines adding up to 123.4567.
-    db->exec(
-        "INSERT INTO APInvDet (APInvoiceID, Seq, GLAccountID, SubAccount1ID, GLAmount)"
-        " SELECT APInvoiceID, 1, 10, NULL, 500000 FROM APInv;"
-        "INSERT INTO APInvDet (APInvoiceID, Seq, GLAccountID, SubAccount1ID, GLAmount)"
-        " SELECT APInvoiceID, 2, 10, NULL, 300000 FROM APInv;"
-        "INSERT INTO APInvDet (APInvoiceID, Seq, GLAccountID, SubAccount1ID, GLAmount)"
-        " SELECT APInvoiceID, 3, 11, NULL, 200000 FROM APInv;"
-        "INSERT INTO APInvDet (APInvoiceID, Seq, GLAccountID, SubAccount1ID, GLAmount)"
-        " SELECT APInvoiceID, 4, 12, NULL, 200000 FROM APInv;"
-        "INSERT INTO APInvDet (APInvoiceID, Seq, GLAccountID, SubAccount1ID, GLAmount)"
-        " SELECT APInvoiceID, 5, 12, NULL, 34567 FROM APInv");
-    tx.commit();
-    return db;
+    return bench::filled(bench::companyWithEarlierVouchers(path, earlierVouchers), [&](db::Database& db) {
+        db.exec(
+            "INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType) VALUES"
+            " (2, '2100', 'Hutang Dagang', 2), (3, '7100', 'Selisih Kurs', 4),"
+            " (10, '5100', 'Pembelian', 4), (11, '5200', 'Ongkos Angkut', 4), (12, '6100', 'Biaya Kantor', 4);"
+            "INSERT INTO Currency (CurrencyID, CurrencyName, ExchangeRate, APGLAccountID, ARGLAccountID,"
+            " APDiscGLAccountID, ARDiscGLAccountID, GainLossExchangeGLAccntID)"
+            " VALUES (3, 'USD', 15000.5, 2, 2, 2, 2, 3)");
+        bench::insertSeries(
+            db, invoices,
+            "INSERT INTO APInv (APInvoiceID, VendorID, InvoiceNo, InvoiceDate, DueDate, InvoiceAmount, Owing, "
+            "GLYear, GLPeriod, Posted, CurrencyID, IsBalance, UpdateNo)\n"
+            "SELECT i, 10000 + i % 200, 'INV' || i, '2025-01-15', '2025-02-15', 1234567, 1234567, 2025, 1 + i % 12, 0, "
+            "3, "
+            "0, 1 "
+            "FROM n");
+        // Five lines adding up to 123.4567.
+        db.exec(
+            "INSERT INTO APInvDet (APInvoiceID, Seq, GLAccountID, SubAccount1ID, GLAmount)"
+            " SELECT APInvoiceID, 1, 10, NULL, 500000 FROM APInv;"
+            "INSERT INTO APInvDet (APInvoiceID, Seq, GLAccountID, SubAccount1ID, GLAmount)"
+            " SELECT APInvoiceID, 2, 10, NULL, 300000 FROM APInv;"
+            "INSERT INTO APInvDet (APInvoiceID, Seq, GLAccountID, SubAccount1ID, GLAmount)"
+            " SELECT APInvoiceID, 3, 11, NULL, 200000 FROM APInv;"
+            "INSERT INTO APInvDet (APInvoiceID, Seq, GLAccountID, SubAccount1ID, GLAmount)"
+            " SELECT APInvoiceID, 4, 12, NULL, 200000 FROM APInv;"
+            "INSERT INTO APInvDet (APInvoiceID, Seq, GLAccountID, SubAccount1ID, GLAmount)"
+            " SELECT APInvoiceID, 5, 12, NULL, 34567 FROM APInv");
+    });
 }
 
-void BM_APInvoicePosting(benchmark::State& state)
-{
-    bench::measurePosting(state, {companyWithInvoices, bench::postAll<payables::InvoicePosting>});
-}
+[[maybe_unused]] const bool registered =
+    bench::registerPosting("BM_APInvoicePosting", {companyWithInvoices, bench::postAll<payables::InvoicePosting>},
+                           {{1000, 0}, {1000, 1000000}}, {"invoices", "earlier_vouchers"});
 
 }  // namespace
-
-BENCHMARK(BM_APInvoicePosting)
-    ->Args({1000, 0})
-    ->Args({1000, 1000000})
-    ->ArgNames({"invoices", "earlier_vouchers"})
-    ->Apply(bench::postingSettings);
-
-BENCHMARK_MAIN();

@@ -21,7 +21,6 @@ constexpr int Customers = 500;
 
 void writeInvoices(db::Database& db, int invoices)
 {
-    db::Transaction tx(db);
     db.exec(
         "INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType) VALUES"
         " (1, '1300', 'Piutang', 1), (2, '4100', 'Penjualan', 3), (3, '5100', 'HPP', 4),"
@@ -35,65 +34,45 @@ void writeInvoices(db::Database& db, int invoices)
         "INSERT INTO ItemType (ItemTypeID, TypeName, Inventory, CostingMethod) VALUES (1, 'Barang', 1, 1), (2, 'Jasa',"
         " 0, 1);"
         "INSERT INTO Warehse (WarehouseID, WarehouseName) VALUES (1, 'Pusat'), (2, 'Cabang')");
-    db.prepare(
-          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :items)\n"
-          "INSERT INTO Item (ItemID, ItemNo, ItemDescription, ItemTypeID, SalesGLAccountID, COGSGLAccountID,"
-          " InventoryGLAccountID, WgtAvgCost)\n"
-          "SELECT i, 'I-' || i, 'Barang ' || i, CASE WHEN i % 5 < 3 THEN 1 ELSE 2 END, 2, 3, 4, 60000 + (i % 7) * 10000"
-          " FROM n")
-        .bind(":items", Items)
-        .exec();
-    db.prepare(
-          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :customers)\n"
-          "INSERT INTO Customer (CustomerID, CustomerNo, CustomerName) SELECT i, 'C-' || i, 'Konsumen ' || i FROM n")
-        .bind(":customers", Customers)
-        .exec();
-    db.prepare(
-          "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < :last)\n"
-          "INSERT INTO ARInvDet (ARInvoiceID, Seq, ItemID, Quantity, UnitPrice, TaxCodes)\n"
-          "SELECT 1 + i / :per, 1 + i % :per, 1 + (i * 7) % :items, 1 + i % 3, 1000000 * (1 + i % 4), 'P' FROM n")
-        .bind(":last", invoices * LinesPerInvoice - 1)
-        .bind(":per", LinesPerInvoice)
-        .bind(":items", Items)
-        .exec();
-    db.prepare(
-          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :count),\n"
-          "t(id, bucket) AS (SELECT ARInvoiceID, CAST(SUM(Quantity * UnitPrice) AS INT) FROM ARInvDet"
-          " GROUP BY ARInvoiceID)\n"
-          "INSERT INTO ARInv (ARInvoiceID, CustomerID, InvoiceNo, WarehouseID, InvoiceDate, InvoiceAmount, Owing,"
-          " GLYear, GLPeriod, Printed, Posted, Tax1ID, Tax1Code, Tax1Rate, TaxableAmtCode1, TaxableAmount1,"
-          " CurrencyID, IsBalance, UpdateNo)\n"
-          "SELECT i, 1 + i % :customers, CAST(10000 + i AS TEXT), 1 + i % 2, '2025-01-15', t.bucket * 11 / 10,"
-          " t.bucket * 11 / 10, 2025, 1 + i % 12, 1, 0, 1, 'P', 10, 'P', t.bucket, CASE WHEN i % 3 = 0 THEN 2 ELSE 1"
-          " END, 0, 1 FROM n JOIN t ON t.id = n.i")
-        .bind(":count", invoices)
-        .bind(":customers", Customers)
-        .exec();
-    tx.commit();
+    bench::insertSeries(
+        db, Items,
+        "INSERT INTO Item (ItemID, ItemNo, ItemDescription, ItemTypeID, SalesGLAccountID, COGSGLAccountID, "
+        "InventoryGLAccountID, WgtAvgCost)\n"
+        "SELECT i, 'I-' || i, 'Barang ' || i, CASE WHEN i % 5 < 3 THEN 1 ELSE 2 END, 2, 3, 4, 60000 + (i % 7) * "
+        "10000 FROM n");
+    bench::insertSeries(
+        db, Customers,
+        "INSERT INTO Customer (CustomerID, CustomerNo, CustomerName) SELECT i, 'C-' || i, 'Konsumen ' || i "
+        "FROM n");
+    bench::insertSeries(
+        db, invoices * LinesPerInvoice,
+        "INSERT INTO ARInvDet (ARInvoiceID, Seq, ItemID, Quantity, UnitPrice, TaxCodes)\n"
+        "SELECT 1 + i / :per, 1 + i % :per, 1 + (i * 7) % :items, 1 + i % 3, 1000000 * (1 + i % 4), 'P' FROM n",
+        {{":per", LinesPerInvoice}, {":items", Items}}, 0);
+    bench::insertSeries(
+        db, invoices,
+        ",\n"
+        "t(id, bucket) AS (SELECT ARInvoiceID, CAST(SUM(Quantity * UnitPrice) AS INT) FROM ARInvDet GROUP BY "
+        "ARInvoiceID)\n"
+        "INSERT INTO ARInv (ARInvoiceID, CustomerID, InvoiceNo, WarehouseID, InvoiceDate, InvoiceAmount, "
+        "Owing, GLYear, GLPeriod, Printed, Posted, Tax1ID, Tax1Code, Tax1Rate, TaxableAmtCode1, "
+        "TaxableAmount1, CurrencyID, IsBalance, UpdateNo)\n"
+        "SELECT i, 1 + i % :customers, CAST(10000 + i AS TEXT), 1 + i % 2, '2025-01-15', t.bucket * 11 / 10, "
+        "t.bucket * 11 / 10, 2025, 1 + i % 12, 1, 0, 1, 'P', 10, 'P', t.bucket, CASE WHEN i % 3 = 0 THEN 2 "
+        "ELSE 1 END, 0, 1 FROM n JOIN t ON t.id = n.i",
+        {{":customers", Customers}});
 }
 
-void BM_ARInvoicePosting(benchmark::State& state)
-{
-    bench::measurePosting(state, {[](const QString& path, int invoices, int history) {
-                                      return bench::copyOfTemplate(
-                                          QStringLiteral("ar-invoices-%1-%2").arg(invoices).arg(history), path,
-                                          [&](db::Database& built) {
-                                              writeInvoices(built, invoices);
-                                              if (history == 0) return;
-                                              db::Transaction tx(built);
-                                              bench::addStockHistory(built, history);
-                                              tx.commit();
-                                          });
-                                  },
-                                  bench::postAll<receivables::ReceivablesInvoicePosting>});
-}
+[[maybe_unused]] const bool registered = bench::registerPosting(
+    "BM_ARInvoicePosting",
+    {[](const QString& path, int invoices, int history) {
+         return bench::copyOfTemplate(QStringLiteral("ar-invoices-%1-%2").arg(invoices).arg(history), path,
+                                      [&](db::Database& built) {
+                                          writeInvoices(built, invoices);
+                                          if (history > 0) bench::addStockHistory(built, history);
+                                      });
+     },
+     bench::postAll<receivables::ReceivablesInvoicePosting>},
+    {{2000, 0}, {2000, 1000000}}, {"invoices", "stock_history"});
 
 }  // namespace
-
-BENCHMARK(BM_ARInvoicePosting)
-    ->Args({2000, 0})
-    ->Args({2000, 1000000})
-    ->ArgNames({"invoices", "stock_history"})
-    ->Apply(bench::postingSettings);
-
-BENCHMARK_MAIN();

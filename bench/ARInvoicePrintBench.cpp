@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchCompany.h"
+#include "ReportHarness.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportFile.h"
 #include "receivables/ARInvoicesPrintForm.h"
@@ -18,58 +19,47 @@ constexpr int LinesPerInvoice = 7;
 
 void fillCompany(db::Database& db)
 {
+    bench::addLetterhead(db);
+    bench::addCurrencies(db, 1);
     db.exec(
-        "INSERT INTO Company (CompanyNo, CompanyName, AddressLine1, Phone, FiscalYear, ApplicationVersion)"
-        " VALUES (1, 'Bench', 'Jl. Asia 5', '022-1', 2020, '2020.1');"
-        "INSERT INTO Currency (CurrencyID, CurrencyName, ExchangeRate, APGLAccountID, ARGLAccountID, APDiscGLAccountID,"
-        " ARDiscGLAccountID, DfltWriteOffGLAccountID, GainLossExchangeGLAccntID) VALUES (1, 'Rupiah', 1, 1, 1, 1, 1, "
-        "1, 1);"
-        "INSERT INTO Tax (TaxID, TaxName, Rate, TaxCode, TaxDescription, TaxGLAccountID) VALUES (1, 'PPN', 11, 'P', "
-        "'PPN', 1);"
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100)\n"
+        "INSERT INTO Tax (TaxID, TaxName, Rate, TaxCode, TaxDescription, TaxGLAccountID) VALUES (1, 'PPN', 11, "
+        "'P', 'PPN', 1)");
+    bench::insertSeries(
+        db, 100,
         "INSERT INTO Customer (CustomerID, CustomerNo, CustomerName, AddressLine1, City, Country)\n"
-        "SELECT i, printf('C%03d', i), 'Konsumen nomor ' || i, 'Jl. Merdeka ' || i, 'Bandung', 'Indonesia' FROM n;"
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000)\n"
-        "INSERT INTO Item (ItemID, ItemNo, ItemDescription, ItemTypeID, SalesGLAccountID, COGSGLAccountID,"
-        " InventoryGLAccountID, UnitWgtGross)\n"
+        "SELECT i, printf('C%03d', i), 'Konsumen nomor ' || i, 'Jl. Merdeka ' || i, 'Bandung', 'Indonesia' "
+        "FROM n");
+    bench::insertSeries(
+        db, 1000,
+        "INSERT INTO Item (ItemID, ItemNo, ItemDescription, ItemTypeID, SalesGLAccountID, COGSGLAccountID, "
+        "InventoryGLAccountID, UnitWgtGross)\n"
         "SELECT i, printf('I-%05d', i), 'Barang nomor ' || i, 1, 1, 1, 1, 50 FROM n");
-    db.prepare(
-          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :count)\n"
-          "INSERT INTO ARInv (ARInvoiceID, CustomerID, InvoiceNo, InvoiceDate, InvoiceAmount, Owing, GLYear,"
-          " GLPeriod, Printed, Posted, Tax1ID, Tax1Code, Tax1Rate, TaxableAmtCode1, TaxableAmount1, CurrencyID,"
-          " IsBalance, UpdateNo, NetDays)\n"
-          "SELECT i, 1 + i % 100, printf('%06d', 10000 + i), '2025-01-10', 11100000000, 11100000000, 2025, 1, 0,"
-          " 0, 1, 'P', 11, 'P', 10000000000, 1, 0, 1, 30 FROM n")
-        .bind(":count", Invoices)
-        .exec();
-    db.prepare(
-          "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < :count - 1)\n"
-          "INSERT INTO ARInvDet (ARInvoiceID, Seq, ItemID, Quantity, UnitPrice, TaxCodes)\n"
-          "SELECT 1 + i / :lines, 1 + i % :lines, 1 + i % 1000, 500 * (1 + i % 7), 1250000000, 'P' FROM n")
-        .bind(":count", Invoices * LinesPerInvoice)
-        .bind(":lines", LinesPerInvoice)
-        .exec();
+    bench::insertSeries(
+        db, Invoices,
+        "INSERT INTO ARInv (ARInvoiceID, CustomerID, InvoiceNo, InvoiceDate, InvoiceAmount, Owing, GLYear, "
+        "GLPeriod, Printed, Posted, Tax1ID, Tax1Code, Tax1Rate, TaxableAmtCode1, TaxableAmount1, CurrencyID, "
+        "IsBalance, UpdateNo, NetDays)\n"
+        "SELECT i, 1 + i % 100, printf('%06d', 10000 + i), '2025-01-10', 11100000000, 11100000000, 2025, 1, 0, 0, 1, "
+        "'P', 11, 'P', 10000000000, 1, 0, 1, 30 FROM n");
+    bench::insertSeries(
+        db, Invoices * LinesPerInvoice,
+        "INSERT INTO ARInvDet (ARInvoiceID, Seq, ItemID, Quantity, UnitPrice, TaxCodes)\n"
+        "SELECT 1 + i / :lines, 1 + i % :lines, 1 + i % 1000, 500 * (1 + i % 7), 1250000000, 'P' FROM n",
+        {{":lines", LinesPerInvoice}}, 0);
 }
 
-bench::OpenCompany& company()
-{
-    static bench::OpenCompany c(fillCompany);
-    return c;
-}
+db::Database& company() { return bench::openedCompany(fillCompany); }
 
 void BM_ARInvoiceBatchPrint(benchmark::State& state)
 {
-    db::Database& db = company().db();
-    for (auto _ : state) {
+    db::Database& db = company();
+    bench::measureBatchPrint(state, Invoices, [&] {
         receivables::InvoicePrintData data(db, 0);
-        if (data.invoiceIds().size() != Invoices) state.SkipWithError("the batch lacks invoices");
         std::unique_ptr<report::Report> report = report::loadReportFile(QStringLiteral(ZUVO_INVOICE_REPORT));
         report->setDataSource(QStringLiteral("fdbInvoice"), &data.invoices());
         report->onGetValue = [&data](const QString& name, QVariant& value) { data.answer(name, value); };
-        const report::Document document = report->render();
-        if (document.pages.size() != size_t(Invoices)) state.SkipWithError("an invoice lacks its page");
-    }
-    state.SetItemsProcessed(state.iterations() * Invoices);
+        return bench::batchLacks(data.invoiceIds().size(), report->render().pages.size(), Invoices, true);
+    });
 }
 BENCHMARK(BM_ARInvoiceBatchPrint)->Unit(benchmark::kMillisecond);
 
@@ -82,7 +72,7 @@ public:
 
 void BM_ARInvoiceBatchMarkPrinted(benchmark::State& state)
 {
-    db::Database& db = company().db();
+    db::Database& db = company();
     for (auto _ : state) {
         state.PauseTiming();
         db.exec("UPDATE ARInv SET Printed = 0");

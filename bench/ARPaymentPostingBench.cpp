@@ -18,70 +18,57 @@ namespace {
 
 std::unique_ptr<db::Database> companyWithPayments(const QString& path, int payments, int historyRows)
 {
-    auto db = bench::emptyCompany(path);
-    db::Transaction tx(*db);
-    db->exec(
-        "INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType) VALUES"
-        " (1, '1100', 'Bank', 1), (2, '1300', 'Piutang', 1), (3, '4200', 'Diskon', 3), (4, '6900', 'Penghapusan', 4),"
-        " (5, '7100', 'Selisih kurs', 4);"
-        "INSERT INTO Currency (CurrencyID, CurrencyName, ExchangeRate, APGLAccountID, ARGLAccountID, APDiscGLAccountID,"
-        " ARDiscGLAccountID, DfltWriteOffGLAccountID, GainLossExchangeGLAccntID) VALUES (1, 'Rupiah', 1, 2, 2, 3, 3, 4,"
-        " 5);"
-        "INSERT INTO Bank (BankID, BankName, BankGLAccountID, CurrencyID) VALUES (1, 'BCA', 1, 1)");
-    db->exec(
-        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 199)\n"
-        "INSERT INTO Customer (CustomerID, CustomerNo, CustomerName, CurrencyID, Suspended)\n"
-        "SELECT 10000 + i, 'C' || i, 'Konsumen ' || i, 1, 0 FROM n");
-    // Payment i pays (i % 3) + 1 invoices, numbered 3 (i - 1) + 1 onwards.
-    db->prepare(
-          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :count)\n"
-          "INSERT INTO ARInv (ARInvoiceID, CustomerID, InvoiceNo, InvoiceDate, InvoiceAmount, PaidAmount,"
-          " DiscTakenAmount, WriteOffAmount, Owing, GLYear, GLPeriod, Posted, CurrencyID, IsBalance, UpdateNo)\n"
-          "SELECT i, 10000 + ((i - 1) / 3) % 200, 'INV' || i, '2025-01-05', 1000000, 0, 0, 0, 1000000, 2025, 1,"
-          " 1, 1, 0, 1 FROM n")
-        .bind(":count", payments * 3)
-        .exec();
-    db->prepare(
-          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :count)\n"
-          "INSERT INTO ARPmt (PaymentID, ChequeNo, CustomerID, BankID, GLYear, GLPeriod, PaymentDate, ChequeAmount,"
-          " Reconciled, Posted, UpdateNo)\n"
-          "SELECT i, 'R' || i, 10000 + (i - 1) % 200, 1, 2025, 1, '2025-01-10', (i % 3 + 1) * 900000, 0, 0, 1"
-          " FROM n")
-        .bind(":count", payments)
-        .exec();
-    // Each line pays 90.00, grants 5.00 discount and writes off 5.00.
-    for (int seq = 1; seq <= 3; ++seq)
-        db->prepare(
-              "INSERT INTO ARInvPmt (ARInvoiceID, PaymentID, Seq, PaymentAmount, DiscTakenAmount, WriteOffAmount,"
-              " WriteOffGLAccountID)\n"
-              "SELECT (PaymentID - 1) * 3 + :seq, PaymentID, :seq, 900000, 50000, 50000, 4 FROM ARPmt"
-              " WHERE PaymentID % 3 + 1 >= :seq")
-            .bind(":seq", seq)
-            .exec();
-    if (historyRows > 0)
-        db->prepare(
-              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :count)\n"
-              "INSERT INTO GLHist (GLAccountID, GLYear, GLPeriod, Source, TransType, JVNumber, TransDate, Amount,"
-              " TransDescription, JVID, Reconciled, Reconciling)\n"
-              "SELECT 1 + i % 2, 2024, 1 + i % 12, 'GL', 'Trx', 1001 + i, '2024-01-01', 10000, 'Lama', i, 0, 0"
-              " FROM n")
-            .bind(":count", historyRows)
-            .exec();
-    tx.commit();
-    return db;
+    return bench::filled(bench::emptyCompany(path), [&](db::Database& db) {
+        db.exec(
+            "INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType) VALUES"
+            " (1, '1100', 'Bank', 1), (2, '1300', 'Piutang', 1), (3, '4200', 'Diskon', 3), (4, '6900', 'Penghapusan', "
+            "4),"
+            " (5, '7100', 'Selisih kurs', 4);"
+            "INSERT INTO Currency (CurrencyID, CurrencyName, ExchangeRate, APGLAccountID, ARGLAccountID, "
+            "APDiscGLAccountID,"
+            " ARDiscGLAccountID, DfltWriteOffGLAccountID, GainLossExchangeGLAccntID) VALUES (1, 'Rupiah', 1, 2, 2, 3, "
+            "3, 4,"
+            " 5);"
+            "INSERT INTO Bank (BankID, BankName, BankGLAccountID, CurrencyID) VALUES (1, 'BCA', 1, 1)");
+        bench::insertSeries(db, 200,
+                            "INSERT INTO Customer (CustomerID, CustomerNo, CustomerName, CurrencyID, Suspended)\n"
+                            "SELECT 10000 + i, 'C' || i, 'Konsumen ' || i, 1, 0 FROM n",
+                            {}, 0);
+        // Payment i pays (i % 3) + 1 invoices, numbered 3 (i - 1) + 1 onwards.
+        bench::insertSeries(
+            db, payments * 3,
+            "INSERT INTO ARInv (ARInvoiceID, CustomerID, InvoiceNo, InvoiceDate, InvoiceAmount, PaidAmount, "
+            "DiscTakenAmount, WriteOffAmount, Owing, GLYear, GLPeriod, Posted, CurrencyID, IsBalance, UpdateNo)\n"
+            "SELECT i, 10000 + ((i - 1) / 3) % 200, 'INV' || i, '2025-01-05', 1000000, 0, 0, 0, 1000000, 2025, 1, 1, "
+            "1, 0, "
+            "1 "
+            "FROM n");
+        bench::insertSeries(
+            db, payments,
+            "INSERT INTO ARPmt (PaymentID, ChequeNo, CustomerID, BankID, GLYear, GLPeriod, PaymentDate, "
+            "ChequeAmount, Reconciled, Posted, UpdateNo)\n"
+            "SELECT i, 'R' || i, 10000 + (i - 1) % 200, 1, 2025, 1, '2025-01-10', (i % 3 + 1) * 900000, 0, 0, 1 "
+            "FROM n");
+        // Each line pays 90.00, grants 5.00 discount and writes off 5.00.
+        for (int seq = 1; seq <= 3; ++seq)
+            db.prepare(
+                  "INSERT INTO ARInvPmt (ARInvoiceID, PaymentID, Seq, PaymentAmount, DiscTakenAmount, WriteOffAmount,"
+                  " WriteOffGLAccountID)\n"
+                  "SELECT (PaymentID - 1) * 3 + :seq, PaymentID, :seq, 900000, 50000, 50000, 4 FROM ARPmt"
+                  " WHERE PaymentID % 3 + 1 >= :seq")
+                .bind(":seq", seq)
+                .exec();
+        bench::insertSeries(
+            db, historyRows,
+            "INSERT INTO GLHist (GLAccountID, GLYear, GLPeriod, Source, TransType, JVNumber, TransDate, Amount, "
+            "TransDescription, JVID, Reconciled, Reconciling)\n"
+            "SELECT 1 + i % 2, 2024, 1 + i % 12, 'GL', 'Trx', 1001 + i, '2024-01-01', 10000, 'Lama', i, 0, 0 "
+            "FROM n");
+    });
 }
 
-void BM_ARPaymentPosting(benchmark::State& state)
-{
-    bench::measurePosting(state, {companyWithPayments, bench::postAll<receivables::PaymentPosting>});
-}
+[[maybe_unused]] const bool registered =
+    bench::registerPosting("BM_ARPaymentPosting", {companyWithPayments, bench::postAll<receivables::PaymentPosting>},
+                           {{2000, 0}, {2000, 1000000}}, {"payments", "history"});
 
 }  // namespace
-
-BENCHMARK(BM_ARPaymentPosting)
-    ->Args({2000, 0})
-    ->Args({2000, 1000000})
-    ->ArgNames({"payments", "history"})
-    ->Apply(bench::postingSettings);
-
-BENCHMARK_MAIN();

@@ -12,7 +12,8 @@ namespace {
 void BM_BankBookRebuild(benchmark::State& state)
 {
     QTemporaryDir dir;
-    auto db = bench::companyWithLedgerHistory(dir.filePath(QStringLiteral("bench.abs")), static_cast<int>(state.range(0)));
+    auto db =
+        bench::companyWithLedgerHistory(dir.filePath(QStringLiteral("bench.abs")), static_cast<int>(state.range(0)));
     // The lines name no vendor or customer, so the description is the line's own.
     bank::BankBook book(*db, [](const QString&, qint64, qint64, const QString& description) { return description; });
     for (auto _ : state) {
@@ -25,5 +26,3 @@ void BM_BankBookRebuild(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_BankBookRebuild)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
-
-BENCHMARK_MAIN();

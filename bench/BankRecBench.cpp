@@ -15,15 +15,13 @@ constexpr int Lines = 20000;
 std::unique_ptr<db::Database> companyWithBankLines(const QString& path)
 {
     auto db = bench::emptyCompany(path);
-    db->prepare(
-          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :count)\n"
-          "INSERT INTO GLHist (GLAccountID, GLYear, GLPeriod, Source, TransType, JVNumber, TransDate, Amount,"
-          " TransDescription, Reconciled, Reconciling)\n"
-          "SELECT :account, 2024, 1 + i % 12, 'GL', 'JV', i, date('2024-01-01', '+' || (i % 365) || ' days'),"
-          " i * 100, 'Baris ' || i, 0, 0 FROM n")
-        .bind(":count", Lines)
-        .bind(":account", bench::BankAccount)
-        .exec();
+    bench::insertSeries(
+        *db, Lines,
+        "INSERT INTO GLHist (GLAccountID, GLYear, GLPeriod, Source, TransType, JVNumber, TransDate, Amount, "
+        "TransDescription, Reconciled, Reconciling)\n"
+        "SELECT :account, 2024, 1 + i % 12, 'GL', 'JV', i, date('2024-01-01', '+' || (i % 365) || ' days'), i * "
+        "100, 'Baris ' || i, 0, 0 FROM n",
+        {{":account", bench::BankAccount}});
     return db;
 }
 
@@ -72,5 +70,3 @@ void BM_BankRecReconcile(benchmark::State& state)
 BENCHMARK(BM_BankRecRefresh)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(BM_BankRecTickAll)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(BM_BankRecReconcile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
-
-BENCHMARK_MAIN();

@@ -15,41 +15,32 @@ namespace {
 
 std::unique_ptr<db::Database> companyWithReceipts(const QString& path, int receipts)
 {
-    auto db = bench::emptyCompany(path);
-    db::Transaction tx(*db);
-    db->exec(
-        "INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType) VALUES"
-        " (2, '1200', 'Bank', 1), (10, '4100', 'Penjualan', 3), (11, '4200', 'Pendapatan Lain', 3);"
-        "INSERT INTO Bank (BankID, BankName, CurrencyID, BankGLAccountID) VALUES (1, 'Bank BCA', 1, 2)");
-    db->prepare(
-          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :count)\n"
-          "INSERT INTO BankIn (BankInID, BankInNo, GLYear, GLPeriod, BankInDate, BankID, Description, BankInAmount,"
-          " Posted, UpdateNo)\n"
-          "SELECT i, CAST(1000 + i AS TEXT), 2025, 1 + i % 12, '2025-01-15', 1, 'Setoran ' || i, 15000000, 0, 1"
-          " FROM n")
-        .bind(":count", receipts)
-        .exec();
-    db->exec(
-        "INSERT INTO BankInDet (BankInID, Seq, GLAccountID, SubAccount1ID, GLAmount)"
-        " SELECT BankInID, 1, 10, NULL, 10000000 FROM BankIn;"
-        "INSERT INTO BankInDet (BankInID, Seq, GLAccountID, SubAccount1ID, GLAmount)"
-        " SELECT BankInID, 2, 11, NULL, 5000000 FROM BankIn");
-    tx.commit();
-    return db;
+    return bench::filled(bench::emptyCompany(path), [&](db::Database& db) {
+        db.exec(
+            "INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType) VALUES"
+            " (2, '1200', 'Bank', 1), (10, '4100', 'Penjualan', 3), (11, '4200', 'Pendapatan Lain', 3);"
+            "INSERT INTO Bank (BankID, BankName, CurrencyID, BankGLAccountID) VALUES (1, 'Bank BCA', 1, 2)");
+        bench::insertSeries(
+            db, receipts,
+            "INSERT INTO BankIn (BankInID, BankInNo, GLYear, GLPeriod, BankInDate, BankID, Description, "
+            "BankInAmount, Posted, UpdateNo)\n"
+            "SELECT i, CAST(1000 + i AS TEXT), 2025, 1 + i % 12, '2025-01-15', 1, 'Setoran ' || i, 15000000, 0, 1 "
+            "FROM n");
+        db.exec(
+            "INSERT INTO BankInDet (BankInID, Seq, GLAccountID, SubAccount1ID, GLAmount)"
+            " SELECT BankInID, 1, 10, NULL, 10000000 FROM BankIn;"
+            "INSERT INTO BankInDet (BankInID, Seq, GLAccountID, SubAccount1ID, GLAmount)"
+            " SELECT BankInID, 2, 11, NULL, 5000000 FROM BankIn");
+    });
 }
 
-void BM_BankReceiptPosting(benchmark::State& state)
-{
-    bench::measurePosting(state,
-                          {[](const QString& path, int documents, int) { return companyWithReceipts(path, documents); },
-                           [](db::Database& db) {
-                               bank::VoucherJournalPosting posting(db, bank::receiptKind());
-                               return posting.post(posting.unposted()).posted;
-                           }});
-}
+[[maybe_unused]] const bool registered = bench::registerPosting(
+    "BM_BankReceiptPosting",
+    {[](const QString& path, int documents, int) { return companyWithReceipts(path, documents); },
+     [](db::Database& db) {
+         bank::VoucherJournalPosting posting(db, bank::receiptKind());
+         return posting.post(posting.unposted()).posted;
+     }},
+    {{2000, 0}}, {"receipts", "existing"});
 
 }  // namespace
-
-BENCHMARK(BM_BankReceiptPosting)->Args({2000, 0})->ArgNames({"receipts", "existing"})->Apply(bench::postingSettings);
-
-BENCHMARK_MAIN();

@@ -22,6 +22,113 @@ std::unique_ptr<db::Database> emptyCompany(const QString& path)
     return db;
 }
 
+std::unique_ptr<db::Database> filled(std::unique_ptr<db::Database> db, const std::function<void(db::Database&)>& fill)
+{
+    db::Transaction tx(*db);
+    fill(*db);
+    tx.commit();
+    return db;
+}
+
+std::unique_ptr<db::Database> filledCompany(const QString& path, const std::function<void(db::Database&)>& fill)
+{
+    return filled(emptyCompany(path), fill);
+}
+
+void insertSeries(db::Database& db, int64_t count, const std::string& insert, Values values, int first)
+{
+    // A recursive series always yields its first number: none at all is no statement.
+    if (count <= 0) return;
+    auto statement = db.prepare(
+        "WITH RECURSIVE n(i) AS (SELECT :series_first UNION ALL SELECT i + 1 FROM n WHERE i < :series_last)\n" +
+        insert);
+    statement.bind(":series_first", int64_t(first)).bind(":series_last", int64_t(first) + count - 1);
+    for (const auto& [name, value] : values) statement.bind(name, value);
+    statement.exec();
+}
+
+CompanyFile::CompanyFile(const std::function<void(db::Database&)>& fill)
+    : db_(filledCompany(dir_.filePath(QStringLiteral("bench.abs")), fill))
+{}
+
+db::Database& companyOfSize(int size, const std::function<std::unique_ptr<db::Database>(const QString& path)>& make)
+{
+    struct File {
+        QTemporaryDir dir;
+        std::unique_ptr<db::Database> db;
+    };
+    static std::map<int, File> files;
+    File& f = files[size];
+    if (!f.db) f.db = make(f.dir.filePath(QStringLiteral("bench.abs")));
+    return *f.db;
+}
+
+std::unique_ptr<db::Database> companyWithEarlierVouchers(const QString& path, int earlierVouchers)
+{
+    if (earlierVouchers == 0) return emptyCompany(path);
+    auto db = companyWithJournalList(path, earlierVouchers);
+    db->prepare("INSERT INTO JVCtl (NextJVID, NextJVNumber) VALUES (:id, 1001)")
+        .bind(":id", earlierVouchers + 1)
+        .exec();
+    return db;
+}
+
+void addVendorItemsInThreeUnits(db::Database& db, int items)
+{
+    db.exec(
+        "INSERT INTO Vendor (VendorID, VendorNo, VendorName, CurrencyID) VALUES (1, 'V-1', 'Lokal', 1), (2, "
+        "'V-2', 'Impor', 2), (3, 'V-3', 'Grosir', 1)");
+    insertSeries(db, 3 * items,
+                 "INSERT INTO VendItem (VItemID, VItemNo, VItemDescription, VCost, VendorID, ItemID, QtyPerVItem)\n"
+                 "SELECT i + 1, 'VI-' || (i + 1), 'Barang', 120000, 1 + i / :items, 1 + i % :items, CASE i / :items "
+                 "WHEN 0 THEN 1 WHEN 1 THEN 6 ELSE 12 END FROM n",
+                 {{":items", items}}, 0);
+}
+
+void addBankAndVendors(db::Database& db)
+{
+    db.exec(
+        "INSERT INTO Currency (CurrencyID, CurrencyName, ExchangeRate, APGLAccountID, ARGLAccountID, "
+        "APDiscGLAccountID, ARDiscGLAccountID, GainLossExchangeGLAccntID) VALUES (1, 'Rupiah', 1, 2, 2, 3, 3, 3);"
+        "INSERT INTO Bank (BankID, BankName, BankGLAccountID, CurrencyID) VALUES (1, 'BCA', 1, 1)");
+    insertSeries(db, 200,
+                 "INSERT INTO Vendor (VendorID, VendorNo, VendorName, AddressLine1, City, CurrencyID, Suspended)\n"
+                 "SELECT 10000 + i, 'V' || i, 'Vendor ' || i, 'Jl. Merdeka ' || i, 'Bandung', 1, 0 FROM n",
+                 {}, 0);
+}
+
+void addLetterhead(db::Database& db)
+{
+    db.exec(
+        "INSERT INTO Company (CompanyNo, CompanyName, AddressLine1, Phone, FiscalYear, ApplicationVersion) "
+        "VALUES (1, 'Bench', 'Jl. Asia 5', '022-1', 2020, '2020.1')");
+}
+
+void addSalesTaxesAndPriceList(db::Database& db)
+{
+    db.exec(
+        "INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType) VALUES (1, '1100', 'Kas', 1),"
+        " (2, '2100', 'PPN', 2);"
+        "INSERT INTO ItemType (ItemTypeID, TypeName, Inventory, CostingMethod) VALUES (1, 'Barang', 1, 1);"
+        "INSERT INTO Tax (TaxID, TaxName, Rate, TaxCode, TaxDescription, TaxGLAccountID) VALUES"
+        " (1, 'PPN', 11, 'P', 'PPN', 2), (2, 'PPnBM', 20, 'N', 'PPnBM', 2);"
+        "INSERT INTO Currency (CurrencyID, CurrencyName, ExchangeRate, APGLAccountID, ARGLAccountID,"
+        " APDiscGLAccountID, ARDiscGLAccountID) VALUES (1, 'IDR', 1, 1, 1, 1, 1);"
+        "INSERT INTO PriceLst (PriceListID, PriceListName) VALUES (1, 'Umum');"
+        "INSERT INTO Carrier (CarrierID, CarrierName) VALUES (1, 'Truk')");
+}
+
+void addCurrencies(db::Database& db, int count)
+{
+    db.prepare(
+          "INSERT INTO Currency (CurrencyID, CurrencyName, ExchangeRate, APGLAccountID, ARGLAccountID, "
+          "APDiscGLAccountID, ARDiscGLAccountID, DfltWriteOffGLAccountID, GainLossExchangeGLAccntID) "
+          "SELECT * FROM (VALUES (1, 'Rupiah', 1, 1, 1, 1, 1, 1, 1), (2, 'USD', 15000, 1, 1, 1, 1, 1, 1),"
+          " (3, 'Tanpa Kurs', 0, 1, 1, 1, 1, 1, 1)) WHERE column1 <= :count")
+        .bind(":count", count)
+        .exec();
+}
+
 void writeVouchers(db::Database& db, int vouchers)
 {
     db::Transaction tx(db);
@@ -59,45 +166,35 @@ std::unique_ptr<db::Database> companyWithVouchers(const QString& path, int vouch
 
 std::unique_ptr<db::Database> companyWithJournalList(const QString& path, int vouchers)
 {
-    auto db = db::Database::create(path.toStdString());
-    core::TDatabaseStructure(*db).CreateDatabase();
-    const std::string n = std::to_string(vouchers);
-    const std::string perYear = std::to_string(std::max(1, vouchers / 10));
-    db->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + n +
-             ")\n"
-             "INSERT INTO JV (JVID, GLYear, GLPeriod, JVNumber, Source, TransType, TransDate, TransDescription, "
-             "JVAmount, Posted, UpdateNo)\n"
-             "SELECT i, 2015 + (i - 1) / " + perYear + ", 1 + (i - 1) % 12, 1000 + i, 'GL', 'Inv', "
-             "printf('%04d-%02d-%02d', 2015 + (i - 1) / " + perYear + ", 1 + (i - 1) % 12, 1 + i % 28), "
-             "'Penjualan tunai nomor ' || i, (i % 9973) * 10000, i % 2, 0 FROM n");
+    auto db = emptyCompany(path);
+    insertSeries(*db, vouchers,
+                 "INSERT INTO JV (JVID, GLYear, GLPeriod, JVNumber, Source, TransType, TransDate, TransDescription, "
+                 "JVAmount, Posted, UpdateNo)\n"
+                 "SELECT i, 2015 + (i - 1) / :per_year, 1 + (i - 1) % 12, 1000 + i, 'GL', 'Inv', "
+                 "printf('%04d-%02d-%02d', 2015 + (i - 1) / :per_year, 1 + (i - 1) % 12, 1 + i % 28), 'Penjualan "
+                 "tunai nomor ' || i, (i % 9973) * 10000, i % 2, 0 FROM n",
+                 {{":per_year", std::max(1, vouchers / 10)}});
     return db;
 }
 
 std::unique_ptr<db::Database> companyWithLedgerHistory(const QString& path, int lines)
 {
-    auto db = db::Database::create(path.toStdString());
-    core::TDatabaseStructure(*db).CreateDatabase();
-    const std::string n = std::to_string(lines);
-    db->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + n +
-             ")\n"
-             "INSERT INTO GLHist (GLAccountID, GLYear, GLPeriod, JVNumber, Source, TransDate, Amount, "
-             "TransDescription, VendorID, CustomerID)\n"
-             "SELECT CASE WHEN i % 5 = 0 THEN " + std::to_string(BankAccount) + " ELSE 10 + i % 40 END, "
-             "2015 + (i - 1) * 10 / " + n + ", 1 + i % 12, i, CASE i % 3 WHEN 0 THEN 'AR' WHEN 1 THEN 'AP' ELSE 'GL' END, "
-             "printf('%04d-%02d-%02d', 2015 + (i - 1) * 10 / " + n + ", 1 + i % 12, 1 + i % 28), "
-             "((i % 9973) - 4000) * 10000, 'Mutasi nomor ' || i, 0, 0 FROM n");
+    auto db = emptyCompany(path);
+    insertSeries(
+        *db, lines,
+        "INSERT INTO GLHist (GLAccountID, GLYear, GLPeriod, JVNumber, Source, TransDate, Amount, "
+        "TransDescription, VendorID, CustomerID)\n"
+        "SELECT CASE WHEN i % 5 = 0 THEN :bank ELSE 10 + i % 40 END, 2015 + (i - 1) * 10 / :lines, 1 + i % 12, i, "
+        "CASE i % 3 WHEN 0 THEN 'AR' WHEN 1 THEN 'AP' ELSE 'GL' END, printf('%04d-%02d-%02d', 2015 + (i - 1) * 10 / "
+        ":lines, 1 + i % 12, 1 + i % 28), ((i % 9973) - 4000) * 10000, 'Mutasi nomor ' || i, 0, 0 FROM n",
+        {{":bank", BankAccount}, {":lines", lines}});
     return db;
 }
 
 OpenCompany::OpenCompany(const std::function<void(db::Database&)>& fill)
 {
     const QString path = dir_.filePath(QStringLiteral("bench.abs"));
-    {
-        auto db = emptyCompany(path);
-        db::Transaction tx(*db);
-        fill(*db);
-        tx.commit();
-    }
+    filledCompany(path, fill);
     if (!core::Session::current().connectTo(path, nullptr)) throw std::runtime_error("cannot open");
 }
 
@@ -110,31 +207,34 @@ OpenCompany::~OpenCompany()
 
 db::Database& OpenCompany::db() { return *core::Session::current().database(); }
 
+db::Database& openedCompany(void (*fill)(db::Database&))
+{
+    static std::map<void (*)(db::Database&), std::unique_ptr<OpenCompany>> opened;
+    std::unique_ptr<OpenCompany>& company = opened[fill];
+    if (!company) company = std::make_unique<OpenCompany>(fill);
+    return company->db();
+}
+
 void addLedgerHistory(db::Database& db, int lines)
 {
-    db.prepare(
-          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :lines)\n"
-          "INSERT INTO GLHist (GLAccountID, GLYear, GLPeriod, Source, TransType, JVNumber, TransDate, Amount, "
-          "TransDescription, VendorID, APInvoiceID, JVID, Reconciled, Reconciling)\n"
-          "SELECT CASE i % 4 WHEN 0 THEN 100 + i % 40 WHEN 1 THEN 101 + i % 40 WHEN 2 THEN 500 ELSE 510 END, "
-          "2025, 1 + i % 12, 'AP', 'Inv', 1001 + i / 4, printf('2025-%02d-%02d', 1 + i % 12, 1 + i % 28), "
-          "((i % 977) + 1000) * 100 * IIF(i % 4 < 2, 1, -1), 'AP Invoice lama ' || i, 10000 + i % 300, i, "
-          "1000000 + i / 4, 0, 0 FROM n")
-        .bind(":lines", lines)
-        .exec();
+    insertSeries(db, lines,
+                 "INSERT INTO GLHist (GLAccountID, GLYear, GLPeriod, Source, TransType, JVNumber, TransDate, Amount, "
+                 "TransDescription, VendorID, APInvoiceID, JVID, Reconciled, Reconciling)\n"
+                 "SELECT CASE i % 4 WHEN 0 THEN 100 + i % 40 WHEN 1 THEN 101 + i % 40 WHEN 2 THEN 500 ELSE 510 END, "
+                 "2025, 1 + i % 12, 'AP', 'Inv', 1001 + i / 4, printf('2025-%02d-%02d', 1 + i % 12, 1 + i % 28), ((i % "
+                 "977) + 1000) * 100 * IIF(i % 4 < 2, 1, -1), 'AP Invoice lama ' || i, 10000 + i % 300, i, 1000000 + i "
+                 "/ 4, 0, 0 "
+                 "FROM n");
 }
 
 void addStockHistory(db::Database& db, int lines)
 {
-    db.prepare(
-          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :lines)\n"
-          "INSERT INTO IHist (ItemID, WarehouseID, GLYear, GLPeriod, TransType, TransDate, Quantity, "
-          "TransDescription, AdjustmentID)\n"
-          "SELECT 1 + (i * 7) % 1000, 1 + i % 3, 2023 + i % 2, 1 + i % 12, 1, "
-          "printf('%04d-%02d-15', 2023 + i % 2, 1 + i % 12), (i % 9) - 4 + 0.25, 'Penyesuaian lama ' || i, "
-          "1000000 + i / 10 FROM n")
-        .bind(":lines", lines)
-        .exec();
+    insertSeries(db, lines,
+                 "INSERT INTO IHist (ItemID, WarehouseID, GLYear, GLPeriod, TransType, TransDate, Quantity, "
+                 "TransDescription, AdjustmentID)\n"
+                 "SELECT 1 + (i * 7) % 1000, 1 + i % 3, 2023 + i % 2, 1 + i % 12, 1, printf('%04d-%02d-15', 2023 + i % "
+                 "2, 1 + i % "
+                 "12), (i % 9) - 4 + 0.25, 'Penyesuaian lama ' || i, 1000000 + i / 10 FROM n");
 }
 
 std::unique_ptr<db::Database> copyOfTemplate(const QString& name, const QString& path,
@@ -145,10 +245,7 @@ std::unique_ptr<db::Database> copyOfTemplate(const QString& name, const QString&
     auto it = made.find(name);
     if (it == made.end()) {
         const QString file = folder.filePath(name + QStringLiteral(".abs"));
-        {
-            auto db = emptyCompany(file);
-            build(*db);
-        }  // closed: the log is checkpointed into the file
+        filledCompany(file, build);  // closed at once: the log is checkpointed into the file
         it = made.emplace(name, file).first;
     }
     QFile::copy(it->second, path);

@@ -4,8 +4,12 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "platform/db/Database.h"
 
@@ -15,6 +19,20 @@ constexpr int LinesPerVoucher = 4;
 
 // A new company file with the full schema, every index included.
 std::unique_ptr<db::Database> emptyCompany(const QString& path);
+
+// `db` filled by `fill` in one transaction.
+std::unique_ptr<db::Database> filled(std::unique_ptr<db::Database> db, const std::function<void(db::Database&)>& fill);
+
+// A new company file filled by `fill` in one transaction.
+std::unique_ptr<db::Database> filledCompany(const QString& path, const std::function<void(db::Database&)>& fill);
+
+// The named whole numbers a generating statement binds.
+using Values = std::initializer_list<std::pair<const char*, int64_t>>;
+
+// Runs `insert` (an INSERT … SELECT … FROM n; or `, t AS (…) INSERT …` to add common tables) over
+// the series n(i) of `count` whole numbers from `first` on, with `values` bound: the one way the
+// benchmarks generate their rows.
+void insertSeries(db::Database& db, int64_t count, const std::string& insert, Values values = {}, int first = 1);
 
 // Writes `vouchers` unposted four-line vouchers spread over 12 periods and 40 accounts
 // through the voucher writer, in one transaction.
@@ -33,6 +51,48 @@ std::unique_ptr<db::Database> companyWithJournalList(const QString& path, int vo
 constexpr int BankAccount = 2;
 std::unique_ptr<db::Database> companyWithLedgerHistory(const QString& path, int lines);
 
+// A company file in a temporary folder of its own, filled by `fill` in one transaction; not opened
+// as the program's company.
+class CompanyFile {
+public:
+    explicit CompanyFile(const std::function<void(db::Database&)>& fill);
+    CompanyFile(const CompanyFile&) = delete;
+    CompanyFile& operator=(const CompanyFile&) = delete;
+    db::Database& db() { return *db_; }
+
+private:
+    QTemporaryDir dir_;
+    std::unique_ptr<db::Database> db_;
+};
+
+// The company file `make` makes (at the path it is given) for `size`, made once per program run.
+db::Database& companyOfSize(int size, const std::function<std::unique_ptr<db::Database>(const QString& path)>& make);
+
+// A company file holding `earlierVouchers` journal vouchers of earlier years as
+// companyWithJournalList() writes them and the voucher counter past them, or an empty one.
+std::unique_ptr<db::Database> companyWithEarlierVouchers(const QString& path, int earlierVouchers);
+
+// Three vendors (1 and 3 paid in currency 1, 2 in currency 2) each selling every one of `items`
+// items: vendor v sells item i as vendor item (v - 1) × items + i, in units of 1, 6 and 12 stock
+// units.
+void addVendorItemsInThreeUnits(db::Database& db, int items);
+
+// The bank 1 (account 1) in currency 1 (payables account 2, discounts and exchange 3) and 200
+// vendors 10000 … 10199 with their addresses, paid in it.
+void addBankAndVendors(db::Database& db);
+
+// The company row whose name, address and telephone head printed documents.
+void addLetterhead(db::Database& db);
+
+// What a sales document needs around it: the cash and tax accounts 1 and 2, the item type 1, the
+// taxes 1 (PPN, 11 %, code P) and 2 (PPnBM, 20 %, code N), the currency 1, the price list 1 and
+// the carrier 1.
+void addSalesTaxesAndPriceList(db::Database& db);
+
+// The first `count` of the currencies 1 (Rupiah, at 1), 2 (USD, at 15,000) and 3 (without a
+// rate: 0), every account 1.
+void addCurrencies(db::Database& db, int count = 3);
+
 // A company file in a temporary folder, filled by `fill` in one transaction and then opened as
 // the program's company for the run; its windows, lookups and connection go with it.
 class OpenCompany {
@@ -47,6 +107,10 @@ private:
     QTemporaryDir dir_;
 };
 
+// The company `fill` fills, made and opened as the program's company the first time it is asked
+// for, and kept open until the program ends.
+db::Database& openedCompany(void (*fill)(db::Database&));
+
 // `lines` more ledger history lines of the years, periods and accounts writeVouchers() writes
 // (2025, accounts 100 to 139, 500 and 510), written by one statement.
 void addLedgerHistory(db::Database& db, int lines);
@@ -55,7 +119,7 @@ void addLedgerHistory(db::Database& db, int lines);
 // written by one statement.
 void addStockHistory(db::Database& db, int lines);
 
-// A copy of the file `build` makes, made once per program run for each `name` and copied for
+// A copy of the file `build` makes in one transaction, made once per program run for each `name` and copied for
 // every call (a generated million rows takes long; a file copy does not); opened with the schema.
 std::unique_ptr<db::Database> copyOfTemplate(const QString& name, const QString& path,
                                              const std::function<void(db::Database&)>& build);

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "BenchCompany.h"
+#include "ReportHarness.h"
 #include "platform/report/PagePrinter.h"
 #include "platform/services/AppPaths.h"
 #include "sales/BillOfLading.h"
@@ -35,40 +36,34 @@ public:
 void fillCompany(db::Database& db)
 {
     db.exec(
-        "INSERT INTO Company (CompanyNo, CompanyName, AddressLine1, AddressLine2, AddressLine3, Phone, FiscalYear,"
-        " ApplicationVersion) VALUES (1, 'Bench', 'Jl. Asia 5', 'Bandung', 'Jawa Barat', '022-1', 2020, '2020.1');"
+        "INSERT INTO Company (CompanyNo, CompanyName, AddressLine1, AddressLine2, AddressLine3, Phone, "
+        "FiscalYear, ApplicationVersion) VALUES (1, 'Bench', 'Jl. Asia 5', 'Bandung', 'Jawa Barat', '022-1', "
+        "2020, '2020.1');"
         "INSERT INTO Warehse (WarehouseID, WarehouseName) VALUES (1, 'Pusat');"
         "INSERT INTO ItemType (ItemTypeID, TypeName, Inventory, CostingMethod) VALUES (1, 'Barang', 1, 1);"
         "INSERT INTO Carrier (CarrierID, CarrierName, Description) VALUES (1, 'Truk', 'D 1234 AB');"
-        "INSERT INTO Salesman (SalesmanID, FirstName, LastName) VALUES (1, 'Andi', 'Wijaya'), (2, 'Budi', 'Santoso');"
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000)\n"
-        "INSERT INTO Item (ItemID, ItemNo, ItemDescription, ItemTypeID, SalesGLAccountID, Sold, UnitWgtGross)\n"
-        "SELECT i, printf('%05d', i), 'Barang nomor ' || i, 1, 0, 1, 25 FROM n;"
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500)\n"
-        "INSERT INTO Customer (CustomerID, CustomerNo, CustomerName, AddressLine1, City)\n"
-        "SELECT i, printf('C%04d', i), 'Toko nomor ' || i, 'Jl. Pasar ' || i, 'Bogor' FROM n");
-    db.prepare(
-          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :count)\n"
-          "INSERT INTO Shipment (ShipmentID, OrderNo, CustomerID, ShippedDate, WarehouseID, CarrierID, Salesman1ID,"
-          " Salesman2ID, Posted, BillOfLadingPrinted, UpdateNo)\n"
-          "SELECT i, printf('%08d', i), 1 + i % 500, '2024-03-05', 1, 1, 1, 2, 0, i > :unprinted, 1 FROM n")
-        .bind(":count", Shipments)
-        .bind(":unprinted", Unprinted)
-        .exec();
-    db.prepare(
-          "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < :count - 1)\n"
-          "INSERT INTO ShipDet (ShipmentID, Seq, ItemID, QtyShipped, QtyLot1, Notes)\n"
-          "SELECT 1 + i / :lines, 1 + i % :lines, 1 + i % 2000, 250, 10, 'baik' FROM n")
-        .bind(":count", Shipments * LinesPerShipment)
-        .bind(":lines", LinesPerShipment)
-        .exec();
+        "INSERT INTO Salesman (SalesmanID, FirstName, LastName) VALUES (1, 'Andi', 'Wijaya'), (2, 'Budi', "
+        "'Santoso')");
+    bench::insertSeries(db, 2000,
+                        "INSERT INTO Item (ItemID, ItemNo, ItemDescription, ItemTypeID, SalesGLAccountID, Sold, "
+                        "UnitWgtGross)\n"
+                        "SELECT i, printf('%05d', i), 'Barang nomor ' || i, 1, 0, 1, 25 FROM n");
+    bench::insertSeries(db, 500,
+                        "INSERT INTO Customer (CustomerID, CustomerNo, CustomerName, AddressLine1, City)\n"
+                        "SELECT i, printf('C%04d', i), 'Toko nomor ' || i, 'Jl. Pasar ' || i, 'Bogor' FROM n");
+    bench::insertSeries(
+        db, Shipments,
+        "INSERT INTO Shipment (ShipmentID, OrderNo, CustomerID, ShippedDate, WarehouseID, CarrierID, "
+        "Salesman1ID, Salesman2ID, Posted, BillOfLadingPrinted, UpdateNo)\n"
+        "SELECT i, printf('%08d', i), 1 + i % 500, '2024-03-05', 1, 1, 1, 2, 0, i > :unprinted, 1 FROM n",
+        {{":unprinted", Unprinted}});
+    bench::insertSeries(db, Shipments * LinesPerShipment,
+                        "INSERT INTO ShipDet (ShipmentID, Seq, ItemID, QtyShipped, QtyLot1, Notes)\n"
+                        "SELECT 1 + i / :lines, 1 + i % :lines, 1 + i % 2000, 250, 10, 'baik' FROM n",
+                        {{":lines", LinesPerShipment}}, 0);
 }
 
-bench::OpenCompany& company()
-{
-    static bench::OpenCompany c(fillCompany);
-    return c;
-}
+db::Database& company() { return bench::openedCompany(fillCompany); }
 
 // The shipped report file in a folder standing in for the program's.
 struct ShippedReports {
@@ -85,7 +80,7 @@ struct ShippedReports {
 
 void BM_BillOfLadingFilePrint(benchmark::State& state)
 {
-    db::Database& db = company().db();
+    db::Database& db = company();
     ShippedReports reports;
     DroppingPrinter printer;
     report::PagePrinter::setInstance(&printer);
@@ -102,15 +97,12 @@ BENCHMARK(BM_BillOfLadingFilePrint)->Unit(benchmark::kMillisecond);
 
 void BM_BillsOfLadingBatch(benchmark::State& state)
 {
-    db::Database& db = company().db();
-    for (auto _ : state) {
+    db::Database& db = company();
+    bench::measureBatchPrint(state, Unprinted, [&] {
         TfrmBillsOfLadingPrint dialog(db);
-        if (dialog.recordCount() != Unprinted) state.SkipWithError("the batch lacks shipments");
         TrptBillOfLadingWQ report(db);
-        const report::Document document = report.render();
-        if (document.pages.size() < size_t(Unprinted)) state.SkipWithError("a shipment lacks its page");
-    }
-    state.SetItemsProcessed(state.iterations() * Unprinted);
+        return bench::batchLacks(dialog.recordCount(), report.render().pages.size(), Unprinted);
+    });
 }
 BENCHMARK(BM_BillsOfLadingBatch)->Unit(benchmark::kMillisecond);
 

@@ -6,9 +6,8 @@
 // every index included.
 #include <benchmark/benchmark.h>
 
-#include <QTemporaryDir>
-
 #include "BenchCompany.h"
+#include "Harness.h"
 #include "PostingHarness.h"
 #include "ledger/JournalPosting.h"
 
@@ -17,42 +16,26 @@ namespace {
 using bench::LinesPerVoucher;
 using bench::writeVouchers;
 
-void BM_JournalPosting(benchmark::State& state)
-{
-    bench::measurePosting(state, {[](const QString& path, int vouchers, int existing) {
-                                      auto db = bench::companyWithLedgerLines(path, existing);
-                                      writeVouchers(*db, vouchers);
-                                      return db;
-                                  },
-                                  bench::postAll<ledger::JournalPosting>});
-}
+[[maybe_unused]] const bool registered =
+    bench::registerPosting("BM_JournalPosting",
+                           {[](const QString& path, int vouchers, int existing) {
+                                auto db = bench::companyWithLedgerLines(path, existing);
+                                writeVouchers(*db, vouchers);
+                                return db;
+                            },
+                            bench::postAll<ledger::JournalPosting>},
+                           {{10000, 0}, {10000, 1000000}}, {"vouchers", "history"});
 
 void BM_JVWriter(benchmark::State& state)
 {
     const int vouchers = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        QTemporaryDir dir;
-        auto db = bench::emptyCompany(dir.filePath(QStringLiteral("bench.abs")));
-        state.ResumeTiming();
-
-        writeVouchers(*db, vouchers);
-
-        state.PauseTiming();
-        db.reset();
-        state.ResumeTiming();
-    }
-    state.counters["lines/s"] = benchmark::Counter(double(vouchers) * LinesPerVoucher * double(state.iterations()),
-                                                   benchmark::Counter::kIsRate);
+    bench::measureOnNewFile(state, bench::emptyCompany, [&](db::Database& db) -> const char* {
+        writeVouchers(db, vouchers);
+        return nullptr;
+    });
+    bench::perSecond(state, "lines/s", double(vouchers) * LinesPerVoucher);
 }
 
 }  // namespace
 
-BENCHMARK(BM_JournalPosting)
-    ->Args({10000, 0})
-    ->Args({10000, 1000000})
-    ->ArgNames({"vouchers", "history"})
-    ->Apply(bench::postingSettings);
 BENCHMARK(BM_JVWriter)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-
-BENCHMARK_MAIN();

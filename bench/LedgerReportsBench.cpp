@@ -4,10 +4,8 @@
 // accounts.
 #include <benchmark/benchmark.h>
 
-#include <QTemporaryDir>
-
-#include "core/DatabaseStructure.h"
-#include "core/Session.h"
+#include "BenchCompany.h"
+#include "ReportHarness.h"
 #include "ledger/GeneralLedgerReport.h"
 #include "ledger/TrialBalanceReport.h"
 
@@ -20,92 +18,68 @@ constexpr int Period = 6;
 std::string periodSums(const char* table)
 {
     std::string sql;
-    for (int p = 1; p <= 12; ++p)
-        sql += ", SUM(CASE WHEN GLPeriod = " + std::to_string(p) + " THEN Amount END)";
+    for (int p = 1; p <= 12; ++p) sql += ", SUM(CASE WHEN GLPeriod = " + std::to_string(p) + " THEN Amount END)";
     return std::string("INSERT INTO ") + table +
            " (GLAccountID, GLYear, ActualBudget, OpeningBal, Amount1, Amount2, Amount3, Amount4, Amount5, Amount6, "
            "Amount7, Amount8, Amount9, Amount10, Amount11, Amount12) SELECT GLAccountID, 2024, 'A', 0" +
            sql + " FROM GLHist GROUP BY GLAccountID";
 }
 
-// The company file, made once and opened as the program's session.
-class Ledger {
-public:
-    Ledger()
-    {
-        const QString path = dir_.filePath(QStringLiteral("bench.abs"));
-        {
-            auto db = db::Database::create(path.toStdString());
-            core::TDatabaseStructure(*db).CreateDatabase();
-            db::Transaction tx(*db);
-            db->exec("INSERT INTO Company (CompanyNo, CompanyName, FiscalYear, ApplicationVersion) "
-                     "VALUES (1, 'Bench', 2024, '2020.1')");
-            db->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-                     std::to_string(Accounts) +
-                     ") INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType) "
-                     "SELECT i, printf('%05d', i), 'Akun nomor ' || i, 1 + i % 5 FROM n");
-            db->exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 299) "
-                     "INSERT INTO Vendor (VendorID, VendorNo, VendorName) "
-                     "SELECT 10000 + i, printf('V%04d', i), 'Pemasok ' || i FROM n");
-            db->exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-                     std::to_string(HistoryLines - 1) +
-                     ") INSERT INTO GLHist (GLAccountID, GLYear, GLPeriod, Source, TransType, JVNumber, TransDate, "
-                     "Amount, TransDescription, VendorID) "
-                     "SELECT 1 + i % " + std::to_string(Accounts) + ", 2024, 1 + (i / " + std::to_string(Accounts) +
-                     ") % 12, CASE WHEN i % 10 = 0 THEN 'AP' ELSE 'GL' END, 'JV', 1000 + i / 4, "
-                     "printf('2024-%02d-%02d', 1 + (i / " + std::to_string(Accounts) + ") % 12, 1 + i % 28), "
-                     "(i % 997) * 10000 - 4980000, 'Baris buku besar ' || i, 10000 + i % 300 FROM n");
-            db->exec(periodSums("GLActual"));
-            std::string budget = periodSums("GLBudget");
-            budget.replace(budget.find("'A'"), 3, "'B'");
-            db->exec(budget + " HAVING GLAccountID % 2 = 0");
-            tx.commit();
-        }
-        if (!core::Session::current().connectTo(path, nullptr)) throw std::runtime_error("cannot open");
-    }
-    ~Ledger() { core::Session::current().disconnect(); }
-    db::Database& db() { return *core::Session::current().database(); }
-
-private:
-    QTemporaryDir dir_;
-};
-
-Ledger& ledgerFile()
+void fill(db::Database& db)
 {
-    static Ledger ledger;
-    return ledger;
+    db.exec(
+        "INSERT INTO Company (CompanyNo, CompanyName, FiscalYear, ApplicationVersion) "
+        "VALUES (1, 'Bench', 2024, '2020.1')");
+    bench::insertSeries(
+        db, Accounts,
+        "INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType) SELECT i, printf('%05d', i), "
+        "'Akun nomor ' || i, 1 + i % 5 FROM n");
+    bench::insertSeries(
+        db, 300,
+        "INSERT INTO Vendor (VendorID, VendorNo, VendorName) SELECT 10000 + i, printf('V%04d', i), 'Pemasok ' || i "
+        "FROM n",
+        {}, 0);
+    bench::insertSeries(
+        db, HistoryLines,
+        "INSERT INTO GLHist (GLAccountID, GLYear, GLPeriod, Source, TransType, JVNumber, TransDate, Amount, "
+        "TransDescription, VendorID) SELECT 1 + i % :accounts, 2024, 1 + (i / :accounts) % 12, CASE WHEN i % 10 = 0 "
+        "THEN 'AP' ELSE 'GL' END, 'JV', 1000 + i / 4, printf('2024-%02d-%02d', 1 + (i / :accounts) % 12, 1 + i % "
+        "28), (i % 997) * 10000 - 4980000, 'Baris buku besar ' || i, 10000 + i % 300 FROM n",
+        {{":accounts", Accounts}}, 0);
+    db.exec(periodSums("GLActual"));
+    std::string budget = periodSums("GLBudget");
+    budget.replace(budget.find("'A'"), 3, "'B'");
+    db.exec(budget + " HAVING GLAccountID % 2 = 0");
 }
+
+// The company file, made once and opened as the program's session.
+db::Database& ledgerFile() { return bench::openedCompany(fill); }
 
 void BM_TrialBalance(benchmark::State& state)
 {
-    db::Database& db = ledgerFile().db();
-    int pages = 0;
-    for (auto _ : state) {
+    db::Database& db = ledgerFile();
+    bench::measureRender(state, [&] {
         TrptTrialBalance report(db, Period, 2024, true);
-        pages = report.render().pageCount();
-    }
-    state.counters["pages"] = pages;
+        return report.render().pageCount();
+    });
 }
 
 void BM_GeneralLedger(benchmark::State& state)
 {
-    db::Database& db = ledgerFile().db();
-    int pages = 0;
-    for (auto _ : state) {
+    db::Database& db = ledgerFile();
+    bench::measureRender(state, [&] {
         TrptGeneralLedger report(db, Period, 2024, true);
-        pages = report.render().pageCount();
-    }
-    state.counters["pages"] = pages;
+        return report.render().pageCount();
+    });
 }
 
-// What the preview waits for before it shows: the query and the first page laid out.
 void BM_GeneralLedgerFirstPage(benchmark::State& state)
 {
-    db::Database& db = ledgerFile().db();
-    for (auto _ : state) {
+    db::Database& db = ledgerFile();
+    bench::measureFirstPage(state, [&] {
         TrptGeneralLedger report(db, Period, 2024, true);
-        if (!report.layOut()->page(0)) state.SkipWithError("no first page");
-    }
+        return report.layOut()->page(0) != nullptr;
+    });
 }
 
 }  // namespace

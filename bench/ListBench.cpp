@@ -5,18 +5,16 @@
 
 #include <QAction>
 #include <QScrollBar>
-#include <QTableView>
-#include <QTemporaryDir>
 
 #include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <functional>
-#include <map>
 #include <memory>
 
 #include "BenchCompany.h"
+#include "WindowHarness.h"
 #include "ledger/JVsForm.h"
 #include "platform/db/Database.h"
 
@@ -39,31 +37,14 @@ double settledResidentMB()
     return residentMB();
 }
 
-struct Company {
-    QTemporaryDir dir;
-    std::unique_ptr<db::Database> db;
-};
-
 // The company file of each size, made once.
 db::Database& company(int vouchers)
 {
-    static std::map<int, std::unique_ptr<Company>> files;
-    std::unique_ptr<Company>& c = files[vouchers];
-    if (!c) {
-        c = std::make_unique<Company>();
-        c->db = bench::companyWithJournalList(c->dir.filePath(QStringLiteral("bench.abs")), vouchers);
-    }
-    return *c->db;
+    return bench::companyOfSize(
+        vouchers, [vouchers](const QString& path) { return bench::companyWithJournalList(path, vouchers); });
 }
 
-// An open list as the user sees it: shown, its first rows drawn.
-std::unique_ptr<TfrmJVs> openList(db::Database& db)
-{
-    auto list = std::make_unique<TfrmJVs>(db);
-    list->show();
-    list->grid()->viewport()->grab();
-    return list;
-}
+std::unique_ptr<TfrmJVs> openList(db::Database& db) { return bench::shownList<TfrmJVs>(db); }
 
 // Times `step` over the list (and its opening when `timeOpening`), after an untimed `prepare`;
 // records the most resident memory held above the program without the list.

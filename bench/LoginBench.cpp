@@ -42,13 +42,21 @@ void login(benchmark::State& state, const QString& user, const QString& password
         if (accounts.LoginUser(user, password) != expected) state.SkipWithError("unexpected login result");
 }
 
-void BM_LoginUnknownUser(benchmark::State& state) { login(state, QStringLiteral("nobody"), QStringLiteral("salah123"), false); }
-void BM_LoginWrongPassword(benchmark::State& state) { login(state, QStringLiteral("user7"), QStringLiteral("salah123"), false); }
-void BM_LoginRightPassword(benchmark::State& state) { login(state, QStringLiteral("user7"), QStringLiteral("sandi7rahasia"), true); }
+void BM_LoginUnknownUser(benchmark::State& state)
+{
+    login(state, QStringLiteral("nobody"), QStringLiteral("salah123"), false);
+}
+void BM_LoginWrongPassword(benchmark::State& state)
+{
+    login(state, QStringLiteral("user7"), QStringLiteral("salah123"), false);
+}
+void BM_LoginRightPassword(benchmark::State& state)
+{
+    login(state, QStringLiteral("user7"), QStringLiteral("sandi7rahasia"), true);
+}
 
 }  // namespace
 
 BENCHMARK(BM_LoginUnknownUser)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(5);
 BENCHMARK(BM_LoginWrongPassword)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(5);
 BENCHMARK(BM_LoginRightPassword)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(5);
-BENCHMARK_MAIN();

@@ -18,44 +18,28 @@ namespace {
 
 std::unique_ptr<db::Database> companyWithOpenings(const QString& path, int invoices, int earlierVouchers)
 {
-    auto db = earlierVouchers > 0 ? bench::companyWithJournalList(path, earlierVouchers) : bench::emptyCompany(path);
-    db::Transaction tx(*db);
-    if (earlierVouchers > 0)
-        db->prepare("INSERT INTO JVCtl (NextJVID, NextJVNumber) VALUES (:id, 1001)")
-            .bind(":id", earlierVouchers + 1)
-            .exec();
-    db->exec(
-        "INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType) VALUES"
-        " (2, '2100', 'Hutang Dagang', 2), (3, '7100', 'Selisih Kurs', 4), (10, '1400', 'Persediaan', 1);"
-        "UPDATE Company SET DfltInventoryGLAccountID = 10;"
-        "INSERT INTO Company (DfltInventoryGLAccountID) SELECT 10 WHERE NOT EXISTS (SELECT 1 FROM Company);"
-        "INSERT INTO Currency (CurrencyID, CurrencyName, ExchangeRate, APGLAccountID, ARGLAccountID,"
-        " APDiscGLAccountID, ARDiscGLAccountID, GainLossExchangeGLAccntID)"
-        " VALUES (3, 'USD', 15000.5, 2, 2, 2, 2, 3)");
-    // Odd identifiers are opening invoices, even ones ordinary invoices.
-    db->prepare(
-          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :count)\n"
-          "INSERT INTO APInv (APInvoiceID, VendorID, InvoiceNo, InvoiceDate, DueDate, InvoiceAmount, Owing,"
-          " GLYear, GLPeriod, Posted, CurrencyID, IsBalance, UpdateNo)\n"
-          "SELECT i, 10000 + i % 200, 'S' || i, '2024-12-31', '2025-01-30', 1234567, 1234567,"
-          " 2024, 12, 0, 3, i % 2, 1 FROM n")
-        .bind(":count", 2 * invoices)
-        .exec();
-    tx.commit();
-    return db;
+    return bench::filled(bench::companyWithEarlierVouchers(path, earlierVouchers), [&](db::Database& db) {
+        db.exec(
+            "INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType) VALUES"
+            " (2, '2100', 'Hutang Dagang', 2), (3, '7100', 'Selisih Kurs', 4), (10, '1400', 'Persediaan', 1);"
+            "UPDATE Company SET DfltInventoryGLAccountID = 10;"
+            "INSERT INTO Company (DfltInventoryGLAccountID) SELECT 10 WHERE NOT EXISTS (SELECT 1 FROM Company);"
+            "INSERT INTO Currency (CurrencyID, CurrencyName, ExchangeRate, APGLAccountID, ARGLAccountID,"
+            " APDiscGLAccountID, ARDiscGLAccountID, GainLossExchangeGLAccntID)"
+            " VALUES (3, 'USD', 15000.5, 2, 2, 2, 2, 3)");
+        // Odd identifiers are opening invoices, even ones ordinary invoices.
+        bench::insertSeries(
+            db, 2 * invoices,
+            "INSERT INTO APInv (APInvoiceID, VendorID, InvoiceNo, InvoiceDate, DueDate, InvoiceAmount, Owing, "
+            "GLYear, GLPeriod, Posted, CurrencyID, IsBalance, UpdateNo)\n"
+            "SELECT i, 10000 + i % 200, 'S' || i, '2024-12-31', '2025-01-30', 1234567, 1234567, 2024, 12, 0, 3, i % 2, "
+            "1 "
+            "FROM n");
+    });
 }
 
-void BM_OpeningPayablesPosting(benchmark::State& state)
-{
-    bench::measurePosting(state, {companyWithOpenings, bench::postAll<payables::OpeningPosting>});
-}
+[[maybe_unused]] const bool registered =
+    bench::registerPosting("BM_OpeningPayablesPosting", {companyWithOpenings, bench::postAll<payables::OpeningPosting>},
+                           {{1000, 0}, {1000, 1000000}}, {"invoices", "earlier_vouchers"});
 
 }  // namespace
-
-BENCHMARK(BM_OpeningPayablesPosting)
-    ->Args({1000, 0})
-    ->Args({1000, 1000000})
-    ->ArgNames({"invoices", "earlier_vouchers"})
-    ->Apply(bench::postingSettings);
-
-BENCHMARK_MAIN();

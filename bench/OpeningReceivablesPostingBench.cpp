@@ -17,41 +17,29 @@ namespace {
 
 std::unique_ptr<db::Database> companyWithOpenings(const QString& path, int invoices)
 {
-    auto db = bench::emptyCompany(path);
-    db::Transaction tx(*db);
-    db->exec(
-        "INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType) VALUES"
-        " (2, '1300', 'Piutang Dagang', 1), (3, '7100', 'Selisih Kurs', 4), (10, '4100', 'Penjualan', 3);"
-        "UPDATE Company SET DfltSalesGLAccountID = 10;"
-        "INSERT INTO Company (DfltSalesGLAccountID) SELECT 10 WHERE NOT EXISTS (SELECT 1 FROM Company);"
-        "INSERT INTO Currency (CurrencyID, CurrencyName, ExchangeRate, APGLAccountID, ARGLAccountID,"
-        " APDiscGLAccountID, ARDiscGLAccountID, DfltWriteOffGLAccountID, GainLossExchangeGLAccntID)"
-        " VALUES (3, 'USD', 15000.5, 2, 2, 2, 2, 2, 3)");
-    // Odd identifiers are opening invoices, even ones ordinary invoices.
-    db->prepare(
-          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :count)\n"
-          "INSERT INTO ARInv (ARInvoiceID, CustomerID, InvoiceNo, InvoiceDate, InvoiceAmount, Owing,"
-          " GLYear, GLPeriod, Posted, CurrencyID, IsBalance, UpdateNo, WarehouseID, Printed, SOInvoice)\n"
-          "SELECT i, 10000 + i % 200, 'S' || i, '2024-12-31', 1234567, 1234567,"
-          " 2024, 12, 0, 3, i % 2, 1, 1, 0, 0 FROM n")
-        .bind(":count", 2 * invoices)
-        .exec();
-    tx.commit();
-    return db;
+    return bench::filled(bench::emptyCompany(path), [&](db::Database& db) {
+        db.exec(
+            "INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType) VALUES"
+            " (2, '1300', 'Piutang Dagang', 1), (3, '7100', 'Selisih Kurs', 4), (10, '4100', 'Penjualan', 3);"
+            "UPDATE Company SET DfltSalesGLAccountID = 10;"
+            "INSERT INTO Company (DfltSalesGLAccountID) SELECT 10 WHERE NOT EXISTS (SELECT 1 FROM Company);"
+            "INSERT INTO Currency (CurrencyID, CurrencyName, ExchangeRate, APGLAccountID, ARGLAccountID,"
+            " APDiscGLAccountID, ARDiscGLAccountID, DfltWriteOffGLAccountID, GainLossExchangeGLAccntID)"
+            " VALUES (3, 'USD', 15000.5, 2, 2, 2, 2, 2, 3)");
+        // Odd identifiers are opening invoices, even ones ordinary invoices.
+        bench::insertSeries(
+            db, 2 * invoices,
+            "INSERT INTO ARInv (ARInvoiceID, CustomerID, InvoiceNo, InvoiceDate, InvoiceAmount, Owing, GLYear, "
+            "GLPeriod, Posted, CurrencyID, IsBalance, UpdateNo, WarehouseID, Printed, SOInvoice)\n"
+            "SELECT i, 10000 + i % 200, 'S' || i, '2024-12-31', 1234567, 1234567, 2024, 12, 0, 3, i % 2, 1, 1, 0, 0 "
+            "FROM n");
+    });
 }
 
-void BM_OpeningReceivablesPosting(benchmark::State& state)
-{
-    bench::measurePosting(state,
-                          {[](const QString& path, int documents, int) { return companyWithOpenings(path, documents); },
-                           bench::postAll<receivables::OpeningInvoicePosting>});
-}
+[[maybe_unused]] const bool registered = bench::registerPosting(
+    "BM_OpeningReceivablesPosting",
+    {[](const QString& path, int documents, int) { return companyWithOpenings(path, documents); },
+     bench::postAll<receivables::OpeningInvoicePosting>},
+    {{2000, 0}}, {"invoices", "existing"});
 
 }  // namespace
-
-BENCHMARK(BM_OpeningReceivablesPosting)
-    ->Args({2000, 0})
-    ->ArgNames({"invoices", "existing"})
-    ->Apply(bench::postingSettings);
-
-BENCHMARK_MAIN();

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchCompany.h"
+#include "ReportHarness.h"
 #include "sales/SalesOrderDocuments.h"
 #include "sales/SalesOrdersPrintForm.h"
 
@@ -16,40 +17,32 @@ constexpr int LinesPerOrder = 10;
 
 void fillCompany(db::Database& db)
 {
-    db.exec(
-        "INSERT INTO Company (CompanyNo, CompanyName, AddressLine1, Phone, FiscalYear, ApplicationVersion)"
-        " VALUES (1, 'Bench', 'Jl. Asia 5', '022-1', 2020, '2020.1');"
-        "INSERT INTO Carrier (CarrierID, CarrierName) VALUES (1, 'Truk');"
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100)\n"
-        "INSERT INTO Customer (CustomerID, CustomerNo, CustomerName, AddressLine1, City, Country, AllowBackorders,"
-        " Suspended)\n"
-        "SELECT i, printf('C%03d', i), 'Toko nomor ' || i, 'Jl. Merdeka ' || i, 'Bandung', 'Indonesia', i % 2, 0"
-        " FROM n;"
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000)\n"
-        "INSERT INTO Item (ItemID, ItemNo, ItemDescription, UnitWgtGross, Backorderable, Sold, SalesGLAccountID)\n"
-        "SELECT i, printf('I-%05d', i), 'Barang ' || i, i % 50, i % 3 = 0, 1, 1 FROM n");
-    db.prepare(
-          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :count)\n"
-          "INSERT INTO SOrder (OrderID, OrderNo, OrderDate, RequestedShipDate, CustomerID, CarrierID,"
-          " FrtPaymentMethod, OrderStatus, PkSlipPrinted, NumberOfShipments, UpdateNo, OrderAmount)\n"
-          "SELECT i, 10000 + i, '2025-01-10', '2025-01-12', 1 + i % 100, 1, 1 + i % 4, 2, 0, i % 5 = 0, 1,"
-          " 1000000000 FROM n")
-        .bind(":count", Orders)
-        .exec();
-    db.prepare(
-          "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < :count - 1)\n"
-          "INSERT INTO SOrdDet (OrderID, Seq, ItemID, QtyOrdered, QtyShipped, UnitPrice, Completed)\n"
-          "SELECT 1 + i / :lines, 1 + i % :lines, 1 + i % 1000, 1 + i % 7, i % 3, 125000, i % 11 = 0 FROM n")
-        .bind(":count", Orders * LinesPerOrder)
-        .bind(":lines", LinesPerOrder)
-        .exec();
+    bench::addLetterhead(db);
+    db.exec("INSERT INTO Carrier (CarrierID, CarrierName) VALUES (1, 'Truk')");
+    bench::insertSeries(
+        db, 100,
+        "INSERT INTO Customer (CustomerID, CustomerNo, CustomerName, AddressLine1, City, Country, "
+        "AllowBackorders, Suspended)\n"
+        "SELECT i, printf('C%03d', i), 'Toko nomor ' || i, 'Jl. Merdeka ' || i, 'Bandung', 'Indonesia', i % 2, 0 "
+        "FROM n");
+    bench::insertSeries(db, 1000,
+                        "INSERT INTO Item (ItemID, ItemNo, ItemDescription, UnitWgtGross, Backorderable, Sold, "
+                        "SalesGLAccountID)\n"
+                        "SELECT i, printf('I-%05d', i), 'Barang ' || i, i % 50, i % 3 = 0, 1, 1 FROM n");
+    bench::insertSeries(
+        db, Orders,
+        "INSERT INTO SOrder (OrderID, OrderNo, OrderDate, RequestedShipDate, CustomerID, CarrierID, "
+        "FrtPaymentMethod, OrderStatus, PkSlipPrinted, NumberOfShipments, UpdateNo, OrderAmount)\n"
+        "SELECT i, 10000 + i, '2025-01-10', '2025-01-12', 1 + i % 100, 1, 1 + i % 4, 2, 0, i % 5 = 0, 1, "
+        "1000000000 FROM n");
+    bench::insertSeries(
+        db, Orders * LinesPerOrder,
+        "INSERT INTO SOrdDet (OrderID, Seq, ItemID, QtyOrdered, QtyShipped, UnitPrice, Completed)\n"
+        "SELECT 1 + i / :lines, 1 + i % :lines, 1 + i % 1000, 1 + i % 7, i % 3, 125000, i % 11 = 0 FROM n",
+        {{":lines", LinesPerOrder}}, 0);
 }
 
-bench::OpenCompany& company()
-{
-    static bench::OpenCompany c(fillCompany);
-    return c;
-}
+db::Database& company() { return bench::openedCompany(fillCompany); }
 
 // The dialog's own selection and marking, without its buttons and questions.
 class BatchPrint : public TfrmPickingSlipsPrint {
@@ -63,19 +56,17 @@ public:
 
 void BM_PickingSlipBatchPrint(benchmark::State& state)
 {
-    db::Database& db = company().db();
-    for (auto _ : state) {
+    db::Database& db = company();
+    bench::measureBatchPrint(state, Orders, [&] {
         BatchPrint dialog(db, 0);
-        if (dialog.recordCount() != Orders) state.SkipWithError("the batch lacks orders");
         TrptPickingSlip report(db, 0);
-        const report::Document document = report.render();
-        if (document.pages.size() < size_t(Orders)) state.SkipWithError("an order lacks its page");
-        if (!dialog.mark()) state.SkipWithError("an order was not marked");
+        const char* lack = bench::batchLacks(dialog.recordCount(), report.render().pages.size(), Orders);
+        if (!dialog.mark()) lack = "an order was not marked";
         state.PauseTiming();
         db.exec("UPDATE SOrder SET PkSlipPrinted = 0");
         state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * Orders);
+        return lack;
+    });
 }
 BENCHMARK(BM_PickingSlipBatchPrint)->Unit(benchmark::kMillisecond);
 

@@ -124,4 +124,13 @@ void postingSettings(benchmark::internal::Benchmark* b)
     b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 }
 
+bool registerPosting(const char* name, const PostingCase& c, const std::vector<std::vector<int64_t>>& sizes,
+                     const std::vector<std::string>& argNames)
+{
+    auto* b = benchmark::RegisterBenchmark(name, [c](benchmark::State& state) { measurePosting(state, c); });
+    for (const auto& size : sizes) b->Args(size);
+    b->ArgNames(argNames)->Apply(postingSettings);
+    return true;
+}
+
 }  // namespace bench

@@ -13,8 +13,11 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "BenchCompany.h"
 #include "platform/db/Database.h"
@@ -41,18 +44,22 @@ template <class Posting> int postAll(db::Database& db)
     return posting.post(posting.unposted()).posted;
 }
 
-// A company file made by `fill` (documents) in a new empty company.
+// A company file made by `fill` (documents) in a new empty company, in one transaction.
 inline auto emptyCompanyWith(void (*fill)(db::Database&, int))
 {
     return [fill](const QString& path, int documents, int) {
-        auto db = emptyCompany(path);
-        fill(*db, documents);
-        return db;
+        return filledCompany(path, [&](db::Database& db) { fill(db, documents); });
     };
 }
 
 // The settings every posting benchmark registers with: milliseconds, real time, one iteration
 // (each runs two postings and two references; run the program again for a range).
 void postingSettings(benchmark::internal::Benchmark* b);
+
+// Registers the posting benchmark `name` over `c` with the posting settings, run at each of
+// `sizes` ({documents, earlier rows}) named by `argNames`. Returns true, for a registration at
+// namespace scope.
+bool registerPosting(const char* name, const PostingCase& c, const std::vector<std::vector<int64_t>>& sizes,
+                     const std::vector<std::string>& argNames);
 
 }  // namespace bench

@@ -14,12 +14,9 @@ namespace {
 void writeItemsWithPrices(db::Database& db, int items)
 {
     db::Transaction tx(db);
-    db.prepare(
-          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :count)\n"
-          "INSERT INTO Item (ItemID, ItemNo, ItemDescription, ItemTypeID, SalesGLAccountID, Sold)\n"
-          "SELECT i, printf('%06d', i), 'Barang ' || i, 1 + i % 5, 0, 1 FROM n")
-        .bind(":count", items)
-        .exec();
+    bench::insertSeries(db, items,
+                        "INSERT INTO Item (ItemID, ItemNo, ItemDescription, ItemTypeID, SalesGLAccountID, Sold)\n"
+                        "SELECT i, printf('%06d', i), 'Barang ' || i, 1 + i % 5, 0, 1 FROM n");
     db.exec("INSERT INTO PriceLst (PriceListID, PriceListName) VALUES (1, 'Umum'), (2, 'Grosir')");
     // Prices from 0.0001 to about 1,000,000 with every fourth decimal in use.
     db.exec(
@@ -66,5 +63,3 @@ BENCHMARK(BM_PriceCopy<false>)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(5);
-
-BENCHMARK_MAIN();

@@ -19,70 +19,46 @@ constexpr int Materials = 1000;
 
 void writeReceipts(db::Database& db, int receipts)
 {
-    db::Transaction tx(db);
     db.exec(
         "INSERT INTO ItemType (ItemTypeID, TypeName, Inventory, CostingMethod) VALUES (1, 'Barang', 1, 1);"
         "INSERT INTO Warehse (WarehouseID, WarehouseName) VALUES (1, 'Pusat'), (2, 'Cabang');"
         "INSERT INTO Resource (ResourceID, ResourceName, StandardCostHr, GLAccountID) VALUES"
         " (1, 'Mixer', 250000, 1), (2, 'Oven', 500000, 1), (3, 'Operator', 150000, 1)");
     // Items 1 … 100 are made, 101 … 1,100 their materials.
-    db.prepare(
-          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :items)\n"
-          "INSERT INTO Item (ItemID, ItemNo, ItemDescription, ItemTypeID, SalesGLAccountID, InventoryGLAccountID,"
-          " WgtAvgCost, Manufactured)\n"
-          "SELECT i, 'I-' || i, 'Barang ' || i, 1, 1, 1, 10000 * (i % 50 + 1), i <= :products FROM n")
-        .bind(":items", Products + Materials)
-        .bind(":products", Products)
-        .exec();
-    db.prepare(
-          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :count)\n"
-          "INSERT INTO MOrder (OrderID, MfgOrderNo, ItemID, OrderStatus)\n"
-          "SELECT i, 'MO-' || i, 1 + i % :products, 2 FROM n")
-        .bind(":count", receipts / 2)
-        .bind(":products", Products)
-        .exec();
-    db.prepare(
-          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :count)\n"
-          "INSERT INTO MReceipt (ReceiptID, ReceiptNo, GLYear, GLPeriod, ReceiptDate, OrderID, ItemID, WarehouseID,"
-          " MtlWarehouseID, QtyReceived, QtyMixing, Posted)\n"
-          "SELECT i, CAST(1000 + i AS TEXT), 2024, 1 + i % 12, date('2024-01-01', '+' || (i % 360) || ' days'),"
-          " CASE WHEN i % 2 = 0 THEN i / 2 END, 1 + i % :products, 1 + i % 2, 2 - i % 2, 2, 100 + i % 7, 0 FROM n")
-        .bind(":count", receipts)
-        .bind(":products", Products)
-        .exec();
+    bench::insertSeries(db, Products + Materials,
+                        "INSERT INTO Item (ItemID, ItemNo, ItemDescription, ItemTypeID, SalesGLAccountID, "
+                        "InventoryGLAccountID, WgtAvgCost, Manufactured)\n"
+                        "SELECT i, 'I-' || i, 'Barang ' || i, 1, 1, 1, 10000 * (i % 50 + 1), i <= :products FROM n",
+                        {{":products", Products}});
+    bench::insertSeries(db, receipts / 2,
+                        "INSERT INTO MOrder (OrderID, MfgOrderNo, ItemID, OrderStatus)\n"
+                        "SELECT i, 'MO-' || i, 1 + i % :products, 2 FROM n",
+                        {{":products", Products}});
+    bench::insertSeries(
+        db, receipts,
+        "INSERT INTO MReceipt (ReceiptID, ReceiptNo, GLYear, GLPeriod, ReceiptDate, OrderID, ItemID, "
+        "WarehouseID, MtlWarehouseID, QtyReceived, QtyMixing, Posted)\n"
+        "SELECT i, CAST(1000 + i AS TEXT), 2024, 1 + i % 12, date('2024-01-01', '+' || (i % 360) || ' "
+        "days'), CASE WHEN i % 2 = 0 THEN i / 2 END, 1 + i % :products, 1 + i % 2, 2 - i % 2, 2, 100 + i % 7, 0 "
+        "FROM n",
+        {{":products", Products}});
     for (const auto& [table, first, lines] : {std::tuple{"MRecMtl", 0, 7}, std::tuple{"MRecMtl2", 7, 3}})
-        db.prepare(std::string("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < :last)\n"
-                               "INSERT INTO ") +
-                   table +
-                   " (ReceiptID, Seq, MaterialItemID, WarehouseID, QtyUsed, UnitCost, UnitPrice)\n"
-                   "SELECT 1 + i / :per, 1 + :first + i % :per, :products + 1 + (i * 7) % :materials, 1 + i % 2,"
-                   " 1 + i % 9, 25000, 25000 * (1 + i % 9) FROM n")
-            .bind(":last", receipts * lines - 1)
-            .bind(":per", lines)
-            .bind(":first", first)
-            .bind(":products", Products)
-            .bind(":materials", Materials)
-            .exec();
-    db.prepare(
-          "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < :last)\n"
-          "INSERT INTO MRecRes (ReceiptID, Seq, ResourceID, HoursUsed, Task)\n"
-          "SELECT 1 + i / 3, 1 + i % 3, 1 + i % 3, 0.5 + i % 4, 'Kerja' FROM n")
-        .bind(":last", receipts * 3 - 1)
-        .exec();
-    tx.commit();
+        bench::insertSeries(
+            db, receipts * lines,
+            std::string("INSERT INTO ") + table +
+                " (ReceiptID, Seq, MaterialItemID, WarehouseID, QtyUsed, UnitCost, UnitPrice)\n"
+                "SELECT 1 + i / :per, 1 + :first + i % :per, :products + 1 + (i * 7) % :materials, 1 + i % 2,"
+                " 1 + i % 9, 25000, 25000 * (1 + i % 9) FROM n",
+            {{":per", lines}, {":first", first}, {":products", Products}, {":materials", Materials}}, 0);
+    bench::insertSeries(db, receipts * 3,
+                        "INSERT INTO MRecRes (ReceiptID, Seq, ResourceID, HoursUsed, Task)\n"
+                        "SELECT 1 + i / 3, 1 + i % 3, 1 + i % 3, 0.5 + i % 4, 'Kerja' FROM n",
+                        {}, 0);
 }
 
-void BM_ProductionReceiptPosting(benchmark::State& state)
-{
-    bench::measurePosting(
-        state, {bench::emptyCompanyWith(writeReceipts), bench::postAll<manufacturing::ProductionReceiptPosting>});
-}
+[[maybe_unused]] const bool registered = bench::registerPosting(
+    "BM_ProductionReceiptPosting",
+    {bench::emptyCompanyWith(writeReceipts), bench::postAll<manufacturing::ProductionReceiptPosting>}, {{1000, 0}},
+    {"receipts", "existing"});
 
 }  // namespace
-
-BENCHMARK(BM_ProductionReceiptPosting)
-    ->Args({1000, 0})
-    ->ArgNames({"receipts", "existing"})
-    ->Apply(bench::postingSettings);
-
-BENCHMARK_MAIN();

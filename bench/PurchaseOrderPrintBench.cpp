@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchCompany.h"
+#include "ReportHarness.h"
 #include "purchasing/PurchaseOrderReport.h"
 #include "purchasing/PurchaseOrdersPrintForm.h"
 
@@ -15,54 +16,41 @@ constexpr int LinesPerOrder = 10;
 
 void fillCompany(db::Database& db)
 {
-    db.exec(
-        "INSERT INTO Company (CompanyNo, CompanyName, AddressLine1, Phone, FiscalYear, ApplicationVersion)"
-        " VALUES (1, 'Bench', 'Jl. Asia 5', '022-1', 2020, '2020.1');"
-        "INSERT INTO Currency (CurrencyID, CurrencyName, ExchangeRate, APGLAccountID, ARGLAccountID, APDiscGLAccountID,"
-        " ARDiscGLAccountID, DfltWriteOffGLAccountID, GainLossExchangeGLAccntID) VALUES (1, 'Rupiah', 1, 1, 1, 1, 1, "
-        "1, 1);"
-        "INSERT INTO Warehse (WarehouseID, WarehouseName, WHAddressLine1) VALUES (1, 'Pusat', 'Jl. Gudang 9');"
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100)\n"
-        "INSERT INTO Vendor (VendorID, VendorNo, VendorName, AddressLine1, City, Country, CurrencyID, DiscPC,"
-        " DiscDays, NetDays, Suspended)\n"
-        "SELECT i, printf('V%03d', i), 'Supplier nomor ' || i, 'Jl. Merdeka ' || i, 'Bandung', 'Indonesia', 1, 2,"
-        " 10, 30, 0 FROM n;"
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000)\n"
-        "INSERT INTO VendItem (VItemID, VItemNo, VItemDescription, VCost, VendorID, ItemID, QtyPerVItem, Suspended)\n"
+    bench::addLetterhead(db);
+    bench::addCurrencies(db, 1);
+    db.exec("INSERT INTO Warehse (WarehouseID, WarehouseName, WHAddressLine1) VALUES (1, 'Pusat', 'Jl. Gudang 9')");
+    bench::insertSeries(db, 100,
+                        "INSERT INTO Vendor (VendorID, VendorNo, VendorName, AddressLine1, City, Country, CurrencyID, "
+                        "DiscPC, DiscDays, NetDays, Suspended)\n"
+                        "SELECT i, printf('V%03d', i), 'Supplier nomor ' || i, 'Jl. Merdeka ' || i, 'Bandung', "
+                        "'Indonesia', 1, 2, 10, 30, 0 "
+                        "FROM n");
+    bench::insertSeries(
+        db, 1000,
+        "INSERT INTO VendItem (VItemID, VItemNo, VItemDescription, VCost, VendorID, ItemID, QtyPerVItem, "
+        "Suspended)\n"
         "SELECT i, printf('S-%05d', i), 'Barang supplier ' || i, (i % 97) * 10000, 1 + i % 100, i, 1, 0 FROM n");
-    db.prepare(
-          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :count)\n"
-          "INSERT INTO POrder (OrderID, PurchaseOrderNo, OrderDate, VendorID, WarehouseID, FrtPaymentMethod,"
-          " OrderStatus, Printed, NumberOfReceipts, UpdateNo, OrderAmount)\n"
-          "SELECT i, 10000 + i, '2025-01-10', 1 + i % 100, 1, 1 + i % 4, 2, 0, 0, 1, 1000000000 FROM n")
-        .bind(":count", Orders)
-        .exec();
-    db.prepare(
-          "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < :count - 1)\n"
-          "INSERT INTO POrdDet (OrderID, Seq, VItemID, QtyOrdered, UnitCost)\n"
-          "SELECT 1 + i / :lines, 1 + i % :lines, 1 + i % 1000, 1 + i % 7, 125000 FROM n")
-        .bind(":count", Orders * LinesPerOrder)
-        .bind(":lines", LinesPerOrder)
-        .exec();
+    bench::insertSeries(
+        db, Orders,
+        "INSERT INTO POrder (OrderID, PurchaseOrderNo, OrderDate, VendorID, WarehouseID, FrtPaymentMethod, "
+        "OrderStatus, Printed, NumberOfReceipts, UpdateNo, OrderAmount)\n"
+        "SELECT i, 10000 + i, '2025-01-10', 1 + i % 100, 1, 1 + i % 4, 2, 0, 0, 1, 1000000000 FROM n");
+    bench::insertSeries(db, Orders * LinesPerOrder,
+                        "INSERT INTO POrdDet (OrderID, Seq, VItemID, QtyOrdered, UnitCost)\n"
+                        "SELECT 1 + i / :lines, 1 + i % :lines, 1 + i % 1000, 1 + i % 7, 125000 FROM n",
+                        {{":lines", LinesPerOrder}}, 0);
 }
 
-bench::OpenCompany& company()
-{
-    static bench::OpenCompany c(fillCompany);
-    return c;
-}
+db::Database& company() { return bench::openedCompany(fillCompany); }
 
 void BM_PurchaseOrderBatchPrint(benchmark::State& state)
 {
-    db::Database& db = company().db();
-    for (auto _ : state) {
+    db::Database& db = company();
+    bench::measureBatchPrint(state, Orders, [&] {
         TfrmPurchaseOrdersPrint dialog(db, 0);
-        if (dialog.recordCount() != Orders) state.SkipWithError("the batch lacks orders");
         TrptPurchaseOrder report(db, 0);
-        const report::Document document = report.render();
-        if (document.pages.size() < size_t(Orders)) state.SkipWithError("an order lacks its page");
-    }
-    state.SetItemsProcessed(state.iterations() * Orders);
+        return bench::batchLacks(dialog.recordCount(), report.render().pages.size(), Orders);
+    });
 }
 BENCHMARK(BM_PurchaseOrderBatchPrint)->Unit(benchmark::kMillisecond);
 

@@ -19,66 +19,41 @@ constexpr int Items = 2000;
 
 void writeReturns(db::Database& db, int returns)
 {
-    db::Transaction tx(db);
     db.exec(
-        "INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType) VALUES"
-        " (1, '1100', 'Persediaan', 1), (2, '2100', 'Hutang', 2), (3, '7100', 'Selisih kurs', 4);"
-        "INSERT INTO Currency (CurrencyID, CurrencyName, ExchangeRate, APGLAccountID, APDiscGLAccountID, ARGLAccountID,"
-        " ARDiscGLAccountID, GainLossExchangeGLAccntID)"
-        " VALUES (1, 'Rupiah', 1, 2, 2, 2, 2, 3), (2, 'USD', 15000, 2, 2, 2, 2, 3);"
-        "INSERT INTO Vendor (VendorID, VendorNo, VendorName, CurrencyID) VALUES"
-        " (1, 'V-1', 'Lokal', 1), (2, 'V-2', 'Impor', 2), (3, 'V-3', 'Grosir', 1);"
-        "INSERT INTO VBalance (VendorID, Balance) VALUES (1, 0), (2, 0);"
+        "INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType) VALUES (1, '1100', "
+        "'Persediaan', 1), (2, '2100', 'Hutang', 2), (3, '7100', 'Selisih kurs', 4);"
+        "INSERT INTO Currency (CurrencyID, CurrencyName, ExchangeRate, APGLAccountID, APDiscGLAccountID, "
+        "ARGLAccountID, ARDiscGLAccountID, GainLossExchangeGLAccntID) VALUES (1, 'Rupiah', 1, 2, 2, 2, 2, 3), (2, "
+        "'USD', 15000, 2, 2, 2, 2, 3);"
         "INSERT INTO Warehse (WarehouseID, WarehouseName) VALUES (1, 'Pusat'), (2, 'Cabang')");
-    db.prepare(
-          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :items)\n"
-          "INSERT INTO Item (ItemID, ItemNo, ItemDescription, SalesGLAccountID, InventoryGLAccountID)\n"
-          "SELECT i, 'I-' || i, 'Barang ' || i, 1, 1 FROM n")
-        .bind(":items", Items)
-        .exec();
-    db.prepare(
-          "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < :last)\n"
-          "INSERT INTO VendItem (VItemID, VItemNo, VItemDescription, VCost, VendorID, ItemID, QtyPerVItem)\n"
-          "SELECT i + 1, 'VI-' || (i + 1), 'Barang', 120000, 1 + i / :items, 1 + i % :items,"
-          " CASE i / :items WHEN 0 THEN 1 WHEN 1 THEN 6 ELSE 12 END FROM n")
-        .bind(":last", 3 * Items - 1)
-        .bind(":items", Items)
-        .exec();
+    bench::insertSeries(db, Items,
+                        "INSERT INTO Item (ItemID, ItemNo, ItemDescription, SalesGLAccountID, InventoryGLAccountID)\n"
+                        "SELECT i, 'I-' || i, 'Barang ' || i, 1, 1 FROM n");
+    bench::addVendorItemsInThreeUnits(db, Items);
+    db.exec("INSERT INTO VBalance (VendorID, Balance) VALUES (1, 0), (2, 0)");
     // Receipt i has invoice i when i is even: posted, nothing paid.
-    db.prepare(
-          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :count)\n"
-          "INSERT INTO APInv (APInvoiceID, InvoiceNo, VendorID, InvoiceAmount, PaidAmount, Owing, Description, Posted,"
-          " ReceiptID, UpdateNo)\n"
-          "SELECT i, 'INV-' || i, 1 + i % 3, 1000000000, 0, 1000000000, 'Pembelian', 1, i, 1 FROM n WHERE i % 2 = 0")
-        .bind(":count", returns)
-        .exec();
-    db.prepare(
-          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :count)\n"
-          "INSERT INTO POReturn (ReturnID, ReturnNo, GLYear, GLPeriod, ReturnDate, ReceiptID, ReceiptNo,"
-          " PurchaseOrderNo, VendorID, WarehouseID, Posted, UpdateNo)\n"
-          "SELECT i, CAST(1000 + i AS TEXT), 2024, 1 + i % 12, date('2024-01-01', '+' || (i % 360) || ' days'), i,"
-          " CAST(5000 + i AS TEXT), CASE WHEN i % 5 = 0 THEN 'PO-' || i END, 1 + i % 3, 1 + i % 2, 0, 1 FROM n")
-        .bind(":count", returns)
-        .exec();
-    db.prepare(
-          "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < :last)\n"
-          "INSERT INTO PORetDet (ReturnID, Seq, VItemID, QtyReturn, UnitCost)\n"
-          "SELECT 1 + i / :per, 1 + i % :per, ((1 + i / :per) % 3) * :items + 1 + (i * 7) % :items,"
-          " 1 + i % 3, 33350 + (i % 4) * 5000 FROM n")
-        .bind(":last", returns * LinesPerReturn - 1)
-        .bind(":per", LinesPerReturn)
-        .bind(":items", Items)
-        .exec();
-    tx.commit();
+    bench::insertSeries(
+        db, returns,
+        "INSERT INTO APInv (APInvoiceID, InvoiceNo, VendorID, InvoiceAmount, PaidAmount, Owing, Description, "
+        "Posted, ReceiptID, UpdateNo)\n"
+        "SELECT i, 'INV-' || i, 1 + i % 3, 1000000000, 0, 1000000000, 'Pembelian', 1, i, 1 FROM n WHERE i % 2 = 0");
+    bench::insertSeries(
+        db, returns,
+        "INSERT INTO POReturn (ReturnID, ReturnNo, GLYear, GLPeriod, ReturnDate, ReceiptID, ReceiptNo, "
+        "PurchaseOrderNo, VendorID, WarehouseID, Posted, UpdateNo)\n"
+        "SELECT i, CAST(1000 + i AS TEXT), 2024, 1 + i % 12, date('2024-01-01', '+' || (i % 360) || ' "
+        "days'), i, CAST(5000 + i AS TEXT), CASE WHEN i % 5 = 0 THEN 'PO-' || i END, 1 + i % 3, 1 + i % 2, 0, 1 "
+        "FROM n");
+    bench::insertSeries(
+        db, returns * LinesPerReturn,
+        "INSERT INTO PORetDet (ReturnID, Seq, VItemID, QtyReturn, UnitCost)\n"
+        "SELECT 1 + i / :per, 1 + i % :per, ((1 + i / :per) % 3) * :items + 1 + (i * 7) % :items, 1 + i % 3, "
+        "33350 + (i % 4) * 5000 FROM n",
+        {{":per", LinesPerReturn}, {":items", Items}}, 0);
 }
 
-void BM_ReturnPosting(benchmark::State& state)
-{
-    bench::measurePosting(state, {bench::emptyCompanyWith(writeReturns), bench::postAll<purchasing::ReturnPosting>});
-}
+[[maybe_unused]] const bool registered = bench::registerPosting(
+    "BM_ReturnPosting", {bench::emptyCompanyWith(writeReturns), bench::postAll<purchasing::ReturnPosting>}, {{1000, 0}},
+    {"returns", "existing"});
 
 }  // namespace
-
-BENCHMARK(BM_ReturnPosting)->Args({1000, 0})->ArgNames({"returns", "existing"})->Apply(bench::postingSettings);
-
-BENCHMARK_MAIN();

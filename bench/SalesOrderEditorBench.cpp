@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchCompany.h"
+#include "WindowHarness.h"
 #include "sales/SalesOrderForm.h"
 
 namespace {
@@ -23,50 +24,32 @@ void fillCompany(db::Database& db)
     db.exec(
         "INSERT INTO Company (CompanyNo, CompanyName, FiscalYear, ApplicationVersion) VALUES (1, 'Bench', 2020,"
         " '2020.1');"
-        "INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType) VALUES (1, '1100', 'Kas', 1),"
-        " (2, '2100', 'PPN', 2);"
-        "INSERT INTO Warehse (WarehouseID, WarehouseName) VALUES (1, 'Pusat');"
-        "INSERT INTO ItemType (ItemTypeID, TypeName, Inventory, CostingMethod) VALUES (1, 'Barang', 1, 1);"
-        "INSERT INTO Tax (TaxID, TaxName, Rate, TaxCode, TaxDescription, TaxGLAccountID) VALUES"
-        " (1, 'PPN', 11, 'P', 'PPN', 2), (2, 'PPnBM', 20, 'N', 'PPnBM', 2);"
-        "INSERT INTO Currency (CurrencyID, CurrencyName, ExchangeRate, APGLAccountID, ARGLAccountID,"
-        " APDiscGLAccountID, ARDiscGLAccountID) VALUES (1, 'IDR', 1, 1, 1, 1, 1);"
-        "INSERT INTO PriceLst (PriceListID, PriceListName) VALUES (1, 'Umum');"
-        "INSERT INTO Carrier (CarrierID, CarrierName) VALUES (1, 'Truk')");
-    db.prepare(
-          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :count)\n"
-          "INSERT INTO Item (ItemID, ItemNo, ItemDescription, ItemTypeID, SalesGLAccountID, Sold, Backorderable,"
-          " TaxCodes, WgtAvgCost)\n"
-          "SELECT i, printf('%05d', i), 'Barang nomor ' || i, 1, 0, 1, 1, CASE i % 4 WHEN 0 THEN 'PN' ELSE 'P' END,"
-          " 5000 * 10000 FROM n")
-        .bind(":count", Items)
-        .exec();
+        "INSERT INTO Warehse (WarehouseID, WarehouseName) VALUES (1, 'Pusat')");
+    bench::addSalesTaxesAndPriceList(db);
+    bench::insertSeries(
+        db, Items,
+        "INSERT INTO Item (ItemID, ItemNo, ItemDescription, ItemTypeID, SalesGLAccountID, Sold, "
+        "Backorderable, TaxCodes, WgtAvgCost)\n"
+        "SELECT i, printf('%05d', i), 'Barang nomor ' || i, 1, 0, 1, 1, CASE i % 4 WHEN 0 THEN 'PN' ELSE 'P' "
+        "END, 5000 * 10000 FROM n");
     db.exec("INSERT INTO Price (PriceListID, ItemID, UnitPrice) SELECT 1, ItemID, 1000 * ItemID FROM Item");
-    db.prepare(
-          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :count)\n"
-          "INSERT INTO Customer (CustomerID, CustomerNo, CustomerName, CurrencyID, PriceListID, Tax1ID, Tax2ID,"
-          " AllowBackorders)\n"
-          "SELECT i, printf('C%04d', i), 'Toko nomor ' || i, 1, 1, 1, 2, 1 FROM n")
-        .bind(":count", Customers)
-        .exec();
-    db.prepare(
-          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :count)\n"
-          "INSERT INTO SOrder (OrderID, OrderNo, OrderDate, RequestedShipDate, CustomerID, FrtPaymentMethod,"
-          " OrderStatus, PkSlipPrinted, Tax1ID, Tax1Code, Tax1Rate, Tax2ID, Tax2Code, Tax2Rate, UpdateNo)\n"
-          "SELECT i, CAST(10000 + i AS TEXT), printf('%04d-%02d-15', 2020 + i / 5000, 1 + i % 12),"
-          " printf('%04d-%02d-20', 2020 + i / 5000, 1 + i % 12), 1 + i % :customers, 1, 2, 0, 1, 'P', 11, 2,"
-          " 'N', 20, 0 FROM n")
-        .bind(":count", Orders)
-        .bind(":customers", Customers)
-        .exec();
-    db.prepare(
-          "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < :last)\n"
-          "INSERT INTO SOrdDet (OrderID, Seq, ItemID, QtyOrdered, QtyShipped, Completed, UnitPrice, TaxCodes)\n"
-          "SELECT 1 + i / :per, 1 + i % :per, 1 + (i * 7) % :items, 10 + i % 90, 0, 0, 1000 * 10000, 'P' FROM n")
-        .bind(":last", Orders * LinesPerOrder - 1)
-        .bind(":per", LinesPerOrder)
-        .bind(":items", Items)
-        .exec();
+    bench::insertSeries(db, Customers,
+                        "INSERT INTO Customer (CustomerID, CustomerNo, CustomerName, CurrencyID, PriceListID, Tax1ID, "
+                        "Tax2ID, AllowBackorders)\n"
+                        "SELECT i, printf('C%04d', i), 'Toko nomor ' || i, 1, 1, 1, 2, 1 FROM n");
+    bench::insertSeries(
+        db, Orders,
+        "INSERT INTO SOrder (OrderID, OrderNo, OrderDate, RequestedShipDate, CustomerID, FrtPaymentMethod, "
+        "OrderStatus, PkSlipPrinted, Tax1ID, Tax1Code, Tax1Rate, Tax2ID, Tax2Code, Tax2Rate, UpdateNo)\n"
+        "SELECT i, CAST(10000 + i AS TEXT), printf('%04d-%02d-15', 2020 + i / 5000, 1 + i % 12), "
+        "printf('%04d-%02d-20', 2020 + i / 5000, 1 + i % 12), 1 + i % :customers, 1, 2, 0, 1, 'P', 11, 2, "
+        "'N', 20, 0 FROM n",
+        {{":customers", Customers}});
+    bench::insertSeries(
+        db, Orders * LinesPerOrder,
+        "INSERT INTO SOrdDet (OrderID, Seq, ItemID, QtyOrdered, QtyShipped, Completed, UnitPrice, TaxCodes)\n"
+        "SELECT 1 + i / :per, 1 + i % :per, 1 + (i * 7) % :items, 10 + i % 90, 0, 0, 1000 * 10000, 'P' FROM n",
+        {{":per", LinesPerOrder}, {":items", Items}}, 0);
     // The order the editor opens: shipped in part by a posted shipment, every line still owed.
     db.prepare(
           "INSERT INTO SOrder (OrderID, OrderNo, OrderDate, RequestedShipDate, CustomerID, FrtPaymentMethod,"
@@ -74,15 +57,12 @@ void fillCompany(db::Database& db)
           " UpdateNo) VALUES (:id, 'BESAR', '2024-06-15', '2024-06-20', 1, 1, 2, 0, 1, 'P', 11, 2, 'N', 20, 1, 0)")
         .bind(":id", BigOrder)
         .exec();
-    db.prepare(
-          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :count)\n"
-          "INSERT INTO SOrdDet (OrderID, Seq, ItemID, QtyOrdered, QtyShipped, Completed, UnitPrice, TaxCodes)\n"
-          "SELECT :id, i, 1 + i % :items, 10 + i % 7, 3, 0, 1250 * 10000, CASE i % 4 WHEN 0 THEN 'PN' ELSE 'P' END"
-          " FROM n")
-        .bind(":count", BigOrderLines)
-        .bind(":id", BigOrder)
-        .bind(":items", Items)
-        .exec();
+    bench::insertSeries(
+        db, BigOrderLines,
+        "INSERT INTO SOrdDet (OrderID, Seq, ItemID, QtyOrdered, QtyShipped, Completed, UnitPrice, TaxCodes)\n"
+        "SELECT :id, i, 1 + i % :items, 10 + i % 7, 3, 0, 1250 * 10000, CASE i % 4 WHEN 0 THEN 'PN' ELSE 'P' END "
+        "FROM n",
+        {{":id", BigOrder}, {":items", Items}});
     db.prepare(
           "INSERT INTO Shipment (ShipmentID, OrderNo, OrderID, CustomerID, ShippedDate, WarehouseID, CarrierID,"
           " GLPeriod, GLYear, Posted, BillOfLadingPrinted) VALUES (1, '00162024', :id, 1, '2024-06-16', 1, 1, 6,"
@@ -92,28 +72,14 @@ void fillCompany(db::Database& db)
     db.exec("INSERT INTO ARInvCtl (NextOrderID, NextOrderNo) VALUES (2000000, 10001)");
 }
 
-bench::OpenCompany& company()
-{
-    static bench::OpenCompany c(fillCompany);
-    return c;
-}
+db::Database& company() { return bench::openedCompany(fillCompany); }
 
 TfrmSalesOrder* openBigOrder(benchmark::State& state)
 {
-    auto* editor = new TfrmSalesOrder(company().db());
-    if (!editor->openRecord(BigOrder)) state.SkipWithError("no order");
-    editor->show();
-    return editor;
+    return bench::shownEditor<TfrmSalesOrder>(state, company(), BigOrder);
 }
 
-void changeFirstLine(TfrmSalesOrder& editor, int round)
-{
-    db::Query& lines = *editor.lines();
-    lines.first();
-    lines.edit();
-    lines.setValue(QStringLiteral("QtyOrdered"), 10 + round % 50);
-    lines.post();
-}
+void changeQuantity(db::Query& line, int round) { line.setValue(QStringLiteral("QtyOrdered"), 10 + round % 50); }
 
 void BM_SalesOrderOpen(benchmark::State& state)
 {
@@ -134,7 +100,8 @@ void BM_SalesOrderLineChange(benchmark::State& state)
 {
     TfrmSalesOrder* editor = openBigOrder(state);
     int round = 0;
-    for (auto _ : state) changeFirstLine(*editor, ++round);
+    for (auto _ : state)
+        bench::changeFirstLine(*editor->lines(), [&](db::Query& line) { changeQuantity(line, ++round); });
     editor->buffer().cancel();
     delete editor;
     state.counters["lines"] = BigOrderLines;
@@ -142,14 +109,7 @@ void BM_SalesOrderLineChange(benchmark::State& state)
 
 void BM_SalesOrderChangeAndSave(benchmark::State& state)
 {
-    int round = 0;
-    for (auto _ : state) {
-        TfrmSalesOrder* editor = openBigOrder(state);
-        changeFirstLine(*editor, ++round);
-        if (!editor->save()) state.SkipWithError("the save failed");
-        delete editor;
-    }
-    state.counters["lines"] = BigOrderLines;
+    bench::measureChangeAndSave<TfrmSalesOrder>(state, company(), BigOrder, BigOrderLines, {.change = changeQuantity});
 }
 
 }  // namespace

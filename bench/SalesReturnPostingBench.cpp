@@ -20,7 +20,6 @@ constexpr int Items = 2000;
 
 void writeReturns(db::Database& db, int returns)
 {
-    db::Transaction tx(db);
     db.exec(
         "INSERT INTO Company (CompanyNo, CompanyName, FiscalYear, DfltSalesReturnGLAccountID, DfltCOGSGLAccountID,"
         " DfltInventoryGLAccountID) VALUES ('1', 'Bench', 2024, 3, 4, 1);"
@@ -35,68 +34,46 @@ void writeReturns(db::Database& db, int returns)
         "INSERT INTO ItemType (ItemTypeID, TypeName, Inventory, CostingMethod) VALUES (1, 'Barang', 1, 1),"
         " (2, 'Jasa', 0, 1);"
         "INSERT INTO Warehse (WarehouseID, WarehouseName) VALUES (1, 'Pusat'), (2, 'Cabang')");
-    db.prepare(
-          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :items)\n"
-          "INSERT INTO Item (ItemID, ItemNo, ItemDescription, ItemTypeID, SalesGLAccountID, UnitWgtGross, "
-          "COGSGLAccountID,"
-          " InventoryGLAccountID)\n"
-          "SELECT i, 'I-' || i, 'Barang ' || i, CASE WHEN i % 3 = 0 THEN 2 ELSE 1 END, 3,"
-          " CASE WHEN i % 3 = 1 THEN 25 END, CASE WHEN i % 2 = 0 THEN 4 END, CASE WHEN i % 2 = 0 THEN 1 END FROM n")
-        .bind(":items", Items)
-        .exec();
-    db.prepare(
-          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :items)\n"
-          "INSERT INTO IBalance (ItemID, WarehouseID, QtyOnHand) SELECT i, 2, 100 FROM n WHERE i % 2 = 0")
-        .bind(":items", Items)
-        .exec();
-    db.prepare(
-          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :count)\n"
-          "INSERT INTO Shipment (ShipmentID, OrderNo, CustomerID, Posted) SELECT i, 'S' || i, 1 + i % 3, 1 FROM n")
-        .bind(":count", returns)
-        .exec();
+    bench::insertSeries(
+        db, Items,
+        "INSERT INTO Item (ItemID, ItemNo, ItemDescription, ItemTypeID, SalesGLAccountID, UnitWgtGross, "
+        "COGSGLAccountID, InventoryGLAccountID)\n"
+        "SELECT i, 'I-' || i, 'Barang ' || i, CASE WHEN i % 3 = 0 THEN 2 ELSE 1 END, 3, CASE WHEN i % 3 = 1 "
+        "THEN 25 END, CASE WHEN i % 2 = 0 THEN 4 END, CASE WHEN i % 2 = 0 THEN 1 END FROM n");
+    bench::insertSeries(
+        db, Items, "INSERT INTO IBalance (ItemID, WarehouseID, QtyOnHand) SELECT i, 2, 100 FROM n WHERE i % 2 = 0");
+    bench::insertSeries(
+        db, returns,
+        "INSERT INTO Shipment (ShipmentID, OrderNo, CustomerID, Posted) SELECT i, 'S' || i, 1 + i % 3, 1 "
+        "FROM n");
     // Shipment i has invoice i when i % 4 is not 3; with its voucher when i is even.
-    db.prepare(
-          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :count)\n"
-          "INSERT INTO ARInv (ARInvoiceID, InvoiceNo, CustomerID, InvoiceAmount, PaidAmount, Owing, Description,"
-          " Posted, ShipmentID, UpdateNo)\n"
-          "SELECT i, 'INV-' || i, 1 + i % 3, 1000000000, 0, 1000000000, 'Penjualan', i % 2 = 0, i, 1 FROM n"
-          " WHERE i % 4 <> 3")
-        .bind(":count", returns)
-        .exec();
-    db.prepare(
-          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :count)\n"
-          "INSERT INTO JV (JVID, JVNumber, Source, TransType, ARInvoiceID, Posted) SELECT 100000 + i, 100000 + i,"
-          " 'AR', 'Inv', i, 1 FROM n WHERE i % 2 = 0")
-        .bind(":count", returns)
-        .exec();
+    bench::insertSeries(
+        db, returns,
+        "INSERT INTO ARInv (ARInvoiceID, InvoiceNo, CustomerID, InvoiceAmount, PaidAmount, Owing, "
+        "Description, Posted, ShipmentID, UpdateNo)\n"
+        "SELECT i, 'INV-' || i, 1 + i % 3, 1000000000, 0, 1000000000, 'Penjualan', i % 2 = 0, i, 1 FROM n "
+        "WHERE i % 4 <> 3");
+    bench::insertSeries(
+        db, returns,
+        "INSERT INTO JV (JVID, JVNumber, Source, TransType, ARInvoiceID, Posted) SELECT 100000 + i, 100000 + i, "
+        "'AR', 'Inv', i, 1 FROM n WHERE i % 2 = 0");
     db.exec("INSERT INTO JVCtl (NextJVID, NextJVNumber) VALUES (1, 1001)");
-    db.prepare(
-          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :count)\n"
-          "INSERT INTO SOReturn (SOReturnID, ReturnNo, ShipmentID, ShipmentNo, CustomerID, ReturnDate, WarehouseID,"
-          " GLYear, GLPeriod, Posted, UpdateNo, ReturnAmount)\n"
-          "SELECT i, CAST(10000 + i AS TEXT), i, 'S' || i, 1 + i % 3, date('2024-01-01', '+' || (i % 360) || ' days'),"
-          " 1 + i % 2, 2024, 1 + i % 12, 0, 1, 2000000 FROM n")
-        .bind(":count", returns)
-        .exec();
-    db.prepare(
-          "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < :last)\n"
-          "INSERT INTO SORetDet (SOReturnID, Seq, ShipmentID, ItemID, QtyReturn, UnitPrice)\n"
-          "SELECT 1 + i / :per, 1 + i % :per, 1 + i / :per, 1 + (i * 7) % :items, 1 + i % 3,"
-          " 33350 + (i % 4) * 5000 FROM n")
-        .bind(":last", returns * LinesPerReturn - 1)
-        .bind(":per", LinesPerReturn)
-        .bind(":items", Items)
-        .exec();
-    tx.commit();
+    bench::insertSeries(
+        db, returns,
+        "INSERT INTO SOReturn (SOReturnID, ReturnNo, ShipmentID, ShipmentNo, CustomerID, ReturnDate, "
+        "WarehouseID, GLYear, GLPeriod, Posted, UpdateNo, ReturnAmount)\n"
+        "SELECT i, CAST(10000 + i AS TEXT), i, 'S' || i, 1 + i % 3, date('2024-01-01', '+' || (i % 360) || ' "
+        "days'), 1 + i % 2, 2024, 1 + i % 12, 0, 1, 2000000 FROM n");
+    bench::insertSeries(
+        db, returns * LinesPerReturn,
+        "INSERT INTO SORetDet (SOReturnID, Seq, ShipmentID, ItemID, QtyReturn, UnitPrice)\n"
+        "SELECT 1 + i / :per, 1 + i % :per, 1 + i / :per, 1 + (i * 7) % :items, 1 + i % 3, 33350 + (i % 4) * "
+        "5000 FROM n",
+        {{":per", LinesPerReturn}, {":items", Items}}, 0);
 }
 
-void BM_SalesReturnPosting(benchmark::State& state)
-{
-    bench::measurePosting(state, {bench::emptyCompanyWith(writeReturns), bench::postAll<sales::SalesReturnPosting>});
-}
+[[maybe_unused]] const bool registered = bench::registerPosting(
+    "BM_SalesReturnPosting", {bench::emptyCompanyWith(writeReturns), bench::postAll<sales::SalesReturnPosting>},
+    {{1000, 0}}, {"returns", "existing"});
 
 }  // namespace
-
-BENCHMARK(BM_SalesReturnPosting)->Args({1000, 0})->ArgNames({"returns", "existing"})->Apply(bench::postingSettings);
-
-BENCHMARK_MAIN();

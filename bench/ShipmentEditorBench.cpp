@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchCompany.h"
+#include "WindowHarness.h"
 #include "sales/ShipmentForm.h"
 
 namespace {
@@ -20,52 +21,35 @@ void fillCompany(db::Database& db)
     db.exec(
         "INSERT INTO Company (CompanyNo, CompanyName, FiscalYear, ApplicationVersion, AutoCreateInvoice)"
         " VALUES (1, 'Bench', 2020, '2020.1', 0);"
-        "INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType) VALUES (1, '1100', 'Kas', 1),"
-        " (2, '2100', 'PPN', 2);"
-        "INSERT INTO Warehse (WarehouseID, WarehouseName) VALUES (1, 'Pusat'), (2, 'Cabang');"
-        "INSERT INTO ItemType (ItemTypeID, TypeName, Inventory, CostingMethod) VALUES (1, 'Barang', 1, 1);"
-        "INSERT INTO Tax (TaxID, TaxName, Rate, TaxCode, TaxDescription, TaxGLAccountID) VALUES"
-        " (1, 'PPN', 11, 'P', 'PPN', 2), (2, 'PPnBM', 20, 'N', 'PPnBM', 2);"
-        "INSERT INTO Currency (CurrencyID, CurrencyName, ExchangeRate, APGLAccountID, ARGLAccountID,"
-        " APDiscGLAccountID, ARDiscGLAccountID) VALUES (1, 'IDR', 1, 1, 1, 1, 1);"
-        "INSERT INTO PriceLst (PriceListID, PriceListName) VALUES (1, 'Umum');"
-        "INSERT INTO Carrier (CarrierID, CarrierName) VALUES (1, 'Truk')");
-    db.prepare(
-          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :count)\n"
-          "INSERT INTO Item (ItemID, ItemNo, ItemDescription, ItemTypeID, SalesGLAccountID, Sold, UnitWgtGross,"
-          " TaxCodes, WgtAvgCost)\n"
-          "SELECT i, printf('%05d', i), 'Barang nomor ' || i, 1, 0, 1, 25 * (i % 3), CASE i % 4 WHEN 0 THEN 'PN'"
-          " ELSE 'P' END, 5000 * 10000 FROM n")
-        .bind(":count", Items)
-        .exec();
+        "INSERT INTO Warehse (WarehouseID, WarehouseName) VALUES (1, 'Pusat'), (2, 'Cabang')");
+    bench::addSalesTaxesAndPriceList(db);
+    bench::insertSeries(
+        db, Items,
+        "INSERT INTO Item (ItemID, ItemNo, ItemDescription, ItemTypeID, SalesGLAccountID, Sold, "
+        "UnitWgtGross, TaxCodes, WgtAvgCost)\n"
+        "SELECT i, printf('%05d', i), 'Barang nomor ' || i, 1, 0, 1, 25 * (i % 3), CASE i % 4 WHEN 0 THEN "
+        "'PN' ELSE 'P' END, 5000 * 10000 FROM n");
     db.exec(
         "INSERT INTO Price (PriceListID, ItemID, UnitPrice) SELECT 1, ItemID, 1000 * ItemID FROM Item;"
         "INSERT INTO IBalance (ItemID, WarehouseID, QtyOnHand) SELECT ItemID, 1 + ItemID % 2, 100 FROM Item");
-    db.prepare(
-          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :count)\n"
-          "INSERT INTO Customer (CustomerID, CustomerNo, CustomerName, CurrencyID, PriceListID, Tax1ID, Tax2ID)\n"
-          "SELECT i, printf('C%04d', i), 'Toko nomor ' || i, 1, 1, 1, 2 FROM n")
-        .bind(":count", Customers)
-        .exec();
-    db.prepare(
-          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :count)\n"
-          "INSERT INTO Shipment (ShipmentID, OrderNo, CustomerID, ShippedDate, WarehouseID, CarrierID, GLPeriod,"
-          " GLYear, Posted, BillOfLadingPrinted, UpdateNo, Tax1ID, Tax1Code, Tax1Rate, Tax2ID, Tax2Code,"
-          " Tax2Rate)\n"
-          "SELECT i, printf('%03d%d%d', i % 1000, 1 + i % 12, 2020 + i / 10000), 1 + i % :customers,"
-          " printf('%04d-%02d-15', 2020 + i / 10000, 1 + i % 12), 1, 1, 1 + i % 12, 2020 + i / 10000, i % 2, 0,"
-          " 1, 1, 'P', 11, 2, 'N', 20 FROM n")
-        .bind(":count", Shipments)
-        .bind(":customers", Customers)
-        .exec();
-    db.prepare(
-          "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < :last)\n"
-          "INSERT INTO ShipDet (ShipmentID, Seq, ItemID, QtyShipped, UnitPrice, TaxCodes)\n"
-          "SELECT 1 + i / :per, 1 + i % :per, 1 + (i * 7) % :items, 10 + i % 90, 1000 * 10000, 'P' FROM n")
-        .bind(":last", Shipments * LinesPerShipment - 1)
-        .bind(":per", LinesPerShipment)
-        .bind(":items", Items)
-        .exec();
+    bench::insertSeries(db, Customers,
+                        "INSERT INTO Customer (CustomerID, CustomerNo, CustomerName, CurrencyID, PriceListID, Tax1ID, "
+                        "Tax2ID)\n"
+                        "SELECT i, printf('C%04d', i), 'Toko nomor ' || i, 1, 1, 1, 2 FROM n");
+    bench::insertSeries(
+        db, Shipments,
+        "INSERT INTO Shipment (ShipmentID, OrderNo, CustomerID, ShippedDate, WarehouseID, CarrierID, "
+        "GLPeriod, GLYear, Posted, BillOfLadingPrinted, UpdateNo, Tax1ID, Tax1Code, Tax1Rate, Tax2ID, "
+        "Tax2Code, Tax2Rate)\n"
+        "SELECT i, printf('%03d%d%d', i % 1000, 1 + i % 12, 2020 + i / 10000), 1 + i % :customers, "
+        "printf('%04d-%02d-15', 2020 + i / 10000, 1 + i % 12), 1, 1, 1 + i % 12, 2020 + i / 10000, i % 2, 0, 1, 1, "
+        "'P', 11, 2, 'N', 20 FROM n",
+        {{":customers", Customers}});
+    bench::insertSeries(
+        db, Shipments * LinesPerShipment,
+        "INSERT INTO ShipDet (ShipmentID, Seq, ItemID, QtyShipped, UnitPrice, TaxCodes)\n"
+        "SELECT 1 + i / :per, 1 + i % :per, 1 + (i * 7) % :items, 10 + i % 90, 1000 * 10000, 'P' FROM n",
+        {{":per", LinesPerShipment}, {":items", Items}}, 0);
     // The shipments the editor opens: one per size, unposted.
     for (const int lines : {100, 1000, 5000}) {
         const int id = 1000000 + lines;
@@ -76,48 +60,29 @@ void fillCompany(db::Database& db)
               " 'N', 20)")
             .bind(":id", id)
             .exec();
-        db.prepare(
-              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :count)\n"
-              "INSERT INTO ShipDet (ShipmentID, Seq, ItemID, QtyShipped, UnitPrice, TaxCodes)\n"
-              "SELECT :id, i, 1 + i % :items, 5 + i % 7, 1250 * 10000, CASE i % 4 WHEN 0 THEN 'PN' ELSE 'P' END"
-              " FROM n")
-            .bind(":count", lines)
-            .bind(":id", id)
-            .bind(":items", Items)
-            .exec();
+        bench::insertSeries(
+            db, lines,
+            "INSERT INTO ShipDet (ShipmentID, Seq, ItemID, QtyShipped, UnitPrice, TaxCodes)\n"
+            "SELECT :id, i, 1 + i % :items, 5 + i % 7, 1250 * 10000, CASE i % 4 WHEN 0 THEN 'PN' ELSE 'P' END "
+            "FROM n",
+            {{":id", id}, {":items", Items}});
     }
     db.exec("INSERT INTO ARInvCtl (NextShipmentID, NextShipmentNo) VALUES (2000000, 1)");
 }
 
-bench::OpenCompany& company()
-{
-    static bench::OpenCompany c(fillCompany);
-    return c;
-}
+db::Database& company() { return bench::openedCompany(fillCompany); }
 
 void BM_ShipmentEditorSave(benchmark::State& state)
 {
-    db::Database& db = company().db();
-    const int id = 1000000 + static_cast<int>(state.range(0));
-    int round = 0;
-    for (auto _ : state) {
-        auto* editor = new TfrmShipment(db);
-        if (!editor->openRecord(id)) state.SkipWithError("no shipment");
-        editor->show();
-        db::Query& lines = *editor->lines();
-        lines.first();
-        lines.edit();
-        lines.setValue(QStringLiteral("QtyShipped"), 10 + ++round % 50);
-        lines.post();
-        if (!editor->save()) state.SkipWithError("the save failed");
-        delete editor;
-    }
-    state.counters["lines"] = double(state.range(0));
+    const int lines = static_cast<int>(state.range(0));
+    bench::measureChangeAndSave<TfrmShipment>(
+        state, company(), 1000000 + lines, lines,
+        {.change = [](db::Query& line, int round) { line.setValue(QStringLiteral("QtyShipped"), 10 + round % 50); }});
 }
 
 void BM_NewShipmentOfTwentyLines(benchmark::State& state)
 {
-    db::Database& db = company().db();
+    db::Database& db = company();
     int round = 0;
     for (auto _ : state) {
         auto* editor = new TfrmShipment(db);

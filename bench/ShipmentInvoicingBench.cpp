@@ -15,66 +15,57 @@ namespace {
 
 std::unique_ptr<db::Database> companyWithShipments(const QString& path, int shipments, int earlier)
 {
-    auto db = bench::emptyCompany(path);
-    db::Transaction tx(*db);
-    db->exec(
-        "INSERT INTO ItemType (ItemTypeID, TypeName, Inventory, CostingMethod) VALUES (1, 'Barang', 1, 1),"
-        " (2, 'Jasa', 0, 1);"
-        "INSERT INTO Tax (TaxID, TaxName, Rate, TaxCode, TaxDescription, TaxGLAccountID) VALUES (1, 'PPN', 11, 'P', "
-        "'PPN', 3);"
-        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 499)\n"
-        "INSERT INTO Customer (CustomerID, CustomerNo, CustomerName, Tax1ID) SELECT 10000 + i, 'C' || i, 'Toko ' || i,"
-        " 1 FROM n;"
-        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 99)\n"
-        "INSERT INTO Item (ItemID, ItemNo, ItemDescription, ItemTypeID, UnitWgtGross, Sold, SalesGLAccountID)"
-        " SELECT 20000 + i, 'I' || i,"
-        " 'Barang ' || i, 1 + (i % 5 = 4), 50 * (i % 2), 1, 4 FROM n;");
-    db->prepare(
-          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :count)\n"
-          "INSERT INTO Shipment (ShipmentID, OrderNo, CustomerID, ShippedDate, WarehouseID, CarrierID, GLPeriod, "
-          "GLYear,"
-          " Posted, BillOfLadingPrinted, UpdateNo, OrderAmount, ShippingCost, InvoiceNo)\n"
-          "SELECT i, printf('%08d', i), 10000 + i % 500, '2025-01-15', 1, 1, 1 + i % 12, 2025, i <= :earlier, 0, 1,"
-          " 1234567, 50000, CASE WHEN i <= :earlier THEN i END FROM n")
-        .bind(":count", shipments + earlier)
-        .bind(":earlier", earlier)
-        .exec();
-    db->prepare(
-          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :count),\n"
-          "s(seq) AS (VALUES (1), (2), (3), (4), (5))\n"
-          "INSERT INTO ShipDet (ShipmentID, Seq, ItemID, QtyShipped, UnitPrice, UnitCost, TaxCodes, WarehouseID)\n"
-          "SELECT i, seq, 20000 + (i * 5 + seq) % 100, CASE seq WHEN 5 THEN 0 ELSE 25 * seq END, 1000000, 700000,"
-          " 'P', 1 FROM n, s")
-        .bind(":count", shipments + earlier)
-        .exec();
-    db->prepare(
-          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :earlier)\n"
-          "INSERT INTO ARInv (ARInvoiceID, CustomerID, InvoiceNo, InvoiceDate, InvoiceAmount, Owing, GLYear, GLPeriod,"
-          " Printed, Posted, SOInvoice, ShipmentID, IsBalance, UpdateNo)\n"
-          "SELECT i, 10000 + i % 500, i, '2025-01-15', 1234567, 1234567, 2025, 1 + i % 12, 1, 1, 1, i, 0, 1 FROM n")
-        .bind(":earlier", earlier)
-        .exec();
-    db->prepare("INSERT INTO ARInvCtl (NextInvoiceID, NextInvoiceNo) VALUES (:next, :next)")
-        .bind(":next", earlier + 1)
-        .exec();
-    tx.commit();
-    return db;
+    return bench::filled(bench::emptyCompany(path), [&](db::Database& db) {
+        db.exec(
+            "INSERT INTO ItemType (ItemTypeID, TypeName, Inventory, CostingMethod) VALUES (1, 'Barang', 1, 1), (2, "
+            "'Jasa', 0, 1);"
+            "INSERT INTO Tax (TaxID, TaxName, Rate, TaxCode, TaxDescription, TaxGLAccountID) VALUES (1, 'PPN', 11, "
+            "'P', 'PPN', 3)");
+        bench::insertSeries(
+            db, 500,
+            "INSERT INTO Customer (CustomerID, CustomerNo, CustomerName, Tax1ID) SELECT 10000 + i, 'C' || i, "
+            "'Toko ' || i, 1 FROM n",
+            {}, 0);
+        bench::insertSeries(
+            db, 100,
+            "INSERT INTO Item (ItemID, ItemNo, ItemDescription, ItemTypeID, UnitWgtGross, Sold, "
+            "SalesGLAccountID) SELECT 20000 + i, 'I' || i, 'Barang ' || i, 1 + (i % 5 = 4), 50 * (i % 2), 1, 4 "
+            "FROM n",
+            {}, 0);
+        bench::insertSeries(
+            db, shipments + earlier,
+            "INSERT INTO Shipment (ShipmentID, OrderNo, CustomerID, ShippedDate, WarehouseID, CarrierID, "
+            "GLPeriod, GLYear, Posted, BillOfLadingPrinted, UpdateNo, OrderAmount, ShippingCost, InvoiceNo)\n"
+            "SELECT i, printf('%08d', i), 10000 + i % 500, '2025-01-15', 1, 1, 1 + i % 12, 2025, i <= :earlier, 0, 1, "
+            "1234567, 50000, CASE WHEN i <= :earlier THEN i END FROM n",
+            {{":earlier", earlier}});
+        bench::insertSeries(
+            db, shipments + earlier,
+            ",\n"
+            "s(seq) AS (VALUES (1), (2), (3), (4), (5))\n"
+            "INSERT INTO ShipDet (ShipmentID, Seq, ItemID, QtyShipped, UnitPrice, UnitCost, TaxCodes, "
+            "WarehouseID)\n"
+            "SELECT i, seq, 20000 + (i * 5 + seq) % 100, CASE seq WHEN 5 THEN 0 ELSE 25 * seq END, 1000000, "
+            "700000, 'P', 1 FROM n, s");
+        bench::insertSeries(
+            db, earlier,
+            "INSERT INTO ARInv (ARInvoiceID, CustomerID, InvoiceNo, InvoiceDate, InvoiceAmount, Owing, GLYear, "
+            "GLPeriod, Printed, Posted, SOInvoice, ShipmentID, IsBalance, UpdateNo)\n"
+            "SELECT i, 10000 + i % 500, i, '2025-01-15', 1234567, 1234567, 2025, 1 + i % 12, 1, 1, 1, i, 0, 1 "
+            "FROM n");
+        db.prepare("INSERT INTO ARInvCtl (NextInvoiceID, NextInvoiceNo) VALUES (:next, :next)")
+            .bind(":next", earlier + 1)
+            .exec();
+    });
 }
 
-void BM_ShipmentInvoicing(benchmark::State& state)
-{
-    bench::measurePosting(state, {companyWithShipments, [](db::Database& db) {
-                                      sales::ShipmentInvoicing invoicing(db);
-                                      return invoicing.postAll(invoicing.unposted()).posted;
-                                  }});
-}
+[[maybe_unused]] const bool registered =
+    bench::registerPosting("BM_ShipmentInvoicing",
+                           {companyWithShipments,
+                            [](db::Database& db) {
+                                sales::ShipmentInvoicing invoicing(db);
+                                return invoicing.postAll(invoicing.unposted()).posted;
+                            }},
+                           {{1000, 0}, {1000, 200000}}, {"shipments", "earlier"});
 
 }  // namespace
-
-BENCHMARK(BM_ShipmentInvoicing)
-    ->Args({1000, 0})
-    ->Args({1000, 200000})
-    ->ArgNames({"shipments", "earlier"})
-    ->Apply(bench::postingSettings);
-
-BENCHMARK_MAIN();

@@ -23,41 +23,31 @@ void fillCompany(db::Database& db)
         " VALUES (1, 'Bench', 2020, '2020.1', 0);"
         "INSERT INTO Warehse (WarehouseID, WarehouseName) VALUES (1, 'Pusat'), (2, 'Cabang');"
         "INSERT INTO Salesman (SalesmanID, FirstName, LastName) VALUES (1, 'Andi', 'Wijaya'), (2, NULL, 'Budi')");
-    db.prepare(
-          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :count)\n"
-          "INSERT INTO Carrier (CarrierID, CarrierName, Description) SELECT i, 'Kurir ' || i, 'B ' || i FROM n")
-        .bind(":count", Carriers)
-        .exec();
-    db.prepare(
-          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :count)\n"
-          "INSERT INTO Customer (CustomerID, CustomerNo, CustomerName, Phone, Email)\n"
-          "SELECT i, printf('C%04d', i), 'Toko nomor ' || i, '021-' || i, 'toko' || i || '@contoh.id' FROM n")
-        .bind(":count", Customers)
-        .exec();
-    db.prepare(
-          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :count)\n"
-          "INSERT INTO Shipment (ShipmentID, OrderNo, CustomerID, ShippedDate, WarehouseID, CarrierID, Salesman2ID,"
-          " GLPeriod, GLYear, InvoiceNo, Posted, BillOfLadingPrinted, UpdateNo, DeletedAt)\n"
-          "SELECT i, printf('%03d%d%d', i % 1000, 1 + i % 12, 2015 + i / 20000), 1 + i % :customers,"
-          " printf('%04d-%02d-%02d', 2015 + i / 20000, 1 + i % 12, 1 + i % 28), 1 + i % 2, 1 + i % :carriers,"
-          " 1 + i % 3, 1 + i % 12, 2015 + i / 20000, CASE WHEN i % 2 = 0 THEN printf('%06d', i) END, i % 2 = 0,"
-          " 0, 1, CASE WHEN i % 10 = 0 THEN '2024-01-01 08:00:00' END FROM n")
-        .bind(":count", Shipments)
-        .bind(":customers", Customers)
-        .bind(":carriers", Carriers)
-        .exec();
+    bench::insertSeries(
+        db, Carriers,
+        "INSERT INTO Carrier (CarrierID, CarrierName, Description) SELECT i, 'Kurir ' || i, 'B ' || i FROM n");
+    bench::insertSeries(
+        db, Customers,
+        "INSERT INTO Customer (CustomerID, CustomerNo, CustomerName, Phone, Email)\n"
+        "SELECT i, printf('C%04d', i), 'Toko nomor ' || i, '021-' || i, 'toko' || i || '@contoh.id' FROM n");
+    bench::insertSeries(
+        db, Shipments,
+        "INSERT INTO Shipment (ShipmentID, OrderNo, CustomerID, ShippedDate, WarehouseID, CarrierID, "
+        "Salesman2ID, GLPeriod, GLYear, InvoiceNo, Posted, BillOfLadingPrinted, UpdateNo, DeletedAt)\n"
+        "SELECT i, printf('%03d%d%d', i % 1000, 1 + i % 12, 2015 + i / 20000), 1 + i % :customers, "
+        "printf('%04d-%02d-%02d', 2015 + i / 20000, 1 + i % 12, 1 + i % 28), 1 + i % 2, 1 + i % :carriers, 1 + i % 3, "
+        "1 + i % 12, "
+        "2015 + i / 20000, CASE WHEN i % 2 = 0 THEN printf('%06d', i) END, i % 2 = 0, 0, 1, CASE WHEN i % 10 = 0 "
+        "THEN '2024-01-01 08:00:00' END FROM n",
+        {{":customers", Customers}, {":carriers", Carriers}});
 }
 
-bench::OpenCompany& company()
-{
-    static bench::OpenCompany c(fillCompany);
-    return c;
-}
+db::Database& company() { return bench::openedCompany(fillCompany); }
 
 // Creating the list opens it: every live shipment, newest first, with the first screen shown.
 void BM_ShipmentListCreate(benchmark::State& state)
 {
-    db::Database& db = company().db();
+    db::Database& db = company();
     for (auto _ : state) {
         TfrmShipments list(db);
         list.show();
@@ -70,7 +60,7 @@ enum Form { Plain, PlainOutstanding, ByCustomer, ByCarrierOutstanding, ByNumber 
 
 void BM_ShipmentListFilter(benchmark::State& state)
 {
-    db::Database& db = company().db();
+    db::Database& db = company();
     TfrmShipments list(db);
     list.show();
     const auto form = static_cast<Form>(state.range(0));

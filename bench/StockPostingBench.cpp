@@ -23,21 +23,16 @@ constexpr int LinesPerAdjustment = 10;
 void writeAdjustments(db::Database& db, int adjustments)
 {
     db::Transaction tx(db);
-    db.prepare(
-          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :count)\n"
-          "INSERT INTO IAdjust (AdjustmentID, GLYear, GLPeriod, AdjDate, AdjDescription, WarehouseID,"
-          " FromWarehouseID, Posted, UpdateNo, IsBalance)\n"
-          "SELECT i, 2024, 1 + i % 12, '2024-01-15', 'Penyesuaian ' || i, 1 + i % 3,"
-          " CASE WHEN i % 10 = 0 THEN 1 + (i + 1) % 3 ELSE 0 END, 0, 0, 0 FROM n")
-        .bind(":count", adjustments)
-        .exec();
-    db.prepare(
-          "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < :last)\n"
-          "INSERT INTO IAdjDet (AdjustmentID, Seq, ItemID, Quantity)\n"
-          "SELECT 1 + i / :per, 1 + i % :per, 1 + (i * 7) % 1000, (i % 9) - 4 + 0.25 FROM n")
-        .bind(":last", adjustments * LinesPerAdjustment - 1)
-        .bind(":per", LinesPerAdjustment)
-        .exec();
+    bench::insertSeries(db, adjustments,
+                        "INSERT INTO IAdjust (AdjustmentID, GLYear, GLPeriod, AdjDate, AdjDescription, WarehouseID, "
+                        "FromWarehouseID, Posted, UpdateNo, IsBalance)\n"
+                        "SELECT i, 2024, 1 + i % 12, '2024-01-15', 'Penyesuaian ' || i, 1 + i % 3, CASE WHEN i % 10 = "
+                        "0 THEN 1 + (i + 1) % 3 "
+                        "ELSE 0 END, 0, 0, 0 FROM n");
+    bench::insertSeries(db, adjustments * LinesPerAdjustment,
+                        "INSERT INTO IAdjDet (AdjustmentID, Seq, ItemID, Quantity)\n"
+                        "SELECT 1 + i / :per, 1 + i % :per, 1 + (i * 7) % 1000, (i % 9) - 4 + 0.25 FROM n",
+                        {{":per", LinesPerAdjustment}}, 0);
     tx.commit();
 }
 
@@ -48,12 +43,11 @@ std::unique_ptr<db::Database> company(const QString& path, int existing, int adj
     return db;
 }
 
-void BM_AdjustmentPosting(benchmark::State& state)
-{
-    bench::measurePosting(
-        state, {[](const QString& path, int adjustments, int existing) { return company(path, existing, adjustments); },
-                bench::postAll<inventory::AdjustmentPosting>});
-}
+[[maybe_unused]] const bool registered = bench::registerPosting(
+    "BM_AdjustmentPosting",
+    {[](const QString& path, int adjustments, int existing) { return company(path, existing, adjustments); },
+     bench::postAll<inventory::AdjustmentPosting>},
+    {{1000, 0}, {1000, 1000000}}, {"adjustments", "stock_history"});
 
 void BM_AdjustmentPerLine(benchmark::State& state)
 {
@@ -97,11 +91,4 @@ void BM_AdjustmentPerLine(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_AdjustmentPosting)
-    ->Args({1000, 0})
-    ->Args({1000, 1000000})
-    ->ArgNames({"adjustments", "stock_history"})
-    ->Apply(bench::postingSettings);
 BENCHMARK(BM_AdjustmentPerLine)->Args({10000, 0})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-
-BENCHMARK_MAIN();

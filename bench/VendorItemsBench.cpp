@@ -5,10 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QTableView>
 #include <QTimer>
 
 #include "BenchCompany.h"
+#include "WindowHarness.h"
 #include "purchasing/VendorItemSearchForm.h"
 #include "purchasing/VendorItemsForm.h"
 
@@ -26,46 +26,28 @@ void fillCompany(db::Database& db)
         "INSERT INTO Currency (CurrencyID, CurrencyName, ExchangeRate, APGLAccountID, ARGLAccountID,"
         " APDiscGLAccountID, ARDiscGLAccountID, DfltWriteOffGLAccountID, GainLossExchangeGLAccntID)"
         " VALUES (1, 'Rupiah', 1, 1, 1, 1, 1, 1, 1), (2, 'USD', 15000, 1, 1, 1, 1, 1, 1)");
-    db.prepare(
-          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :count)\n"
-          "INSERT INTO Vendor (VendorID, VendorNo, VendorName, CurrencyID, Suspended)\n"
-          "SELECT i, printf('V%04d', i), 'Supplier nomor ' || i, 1 + i % 2, 0 FROM n")
-        .bind(":count", Vendors)
-        .exec();
-    db.prepare(
-          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :count)\n"
-          "INSERT INTO Item (ItemID, ItemNo, ItemDescription, ItemTypeID, SalesGLAccountID, Purchased)\n"
-          "SELECT i, printf('%05d', i), 'Barang nomor ' || i, 1, 0, 1 FROM n")
-        .bind(":count", Items)
-        .exec();
-    db.prepare(
-          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :count)\n"
-          "INSERT INTO VendItem (VItemID, VItemNo, VItemDescription, VCost, VCostDate, VendorID, ItemID,"
-          " QtyPerVItem, Preference, Suspended, DeletedAt)\n"
-          "SELECT i, printf('S-%06d', i), 'Barang supplier ' || i, (i % 997) * 10000, '2024-01-15',"
-          " 1 + i % :vendors, 1 + (i * 7) % :items, 1 + i % 12, 1 + i % 5, i % 50 = 0,"
-          " CASE WHEN i % 100 = 0 THEN '2024-02-01 08:00:00' END FROM n")
-        .bind(":count", VendorItems)
-        .bind(":vendors", Vendors)
-        .bind(":items", Items)
-        .exec();
+    bench::insertSeries(db, Vendors,
+                        "INSERT INTO Vendor (VendorID, VendorNo, VendorName, CurrencyID, Suspended)\n"
+                        "SELECT i, printf('V%04d', i), 'Supplier nomor ' || i, 1 + i % 2, 0 FROM n");
+    bench::insertSeries(db, Items,
+                        "INSERT INTO Item (ItemID, ItemNo, ItemDescription, ItemTypeID, SalesGLAccountID, Purchased)\n"
+                        "SELECT i, printf('%05d', i), 'Barang nomor ' || i, 1, 0, 1 FROM n");
+    bench::insertSeries(
+        db, VendorItems,
+        "INSERT INTO VendItem (VItemID, VItemNo, VItemDescription, VCost, VCostDate, VendorID, ItemID, "
+        "QtyPerVItem, Preference, Suspended, DeletedAt)\n"
+        "SELECT i, printf('S-%06d', i), 'Barang supplier ' || i, (i % 997) * 10000, '2024-01-15', 1 + i % "
+        ":vendors, 1 + (i * 7) % :items, 1 + i % 12, 1 + i % 5, i % 50 = 0, CASE WHEN i % 100 = 0 THEN "
+        "'2024-02-01 08:00:00' END FROM n",
+        {{":vendors", Vendors}, {":items", Items}});
 }
 
-bench::OpenCompany& company()
-{
-    static bench::OpenCompany c(fillCompany);
-    return c;
-}
+db::Database& company() { return bench::openedCompany(fillCompany); }
 
 void BM_VendorItemListOpen(benchmark::State& state)
 {
-    db::Database& db = company().db();
-    for (auto _ : state) {
-        TfrmVendorItems list(db);
-        list.show();
-        list.grid()->viewport()->grab();
-        if (list.query().recordCount() < VendorItems * 99 / 100) state.SkipWithError("the list lacks rows");
-    }
+    bench::measureListOpen<TfrmVendorItems>(
+        state, company(), [](int rows) { return rows >= VendorItems * 99 / 100; }, "the list lacks rows");
 }
 
 // The picker shown for one vendor and closed at once, as a receipt line opens it.
@@ -96,12 +78,3 @@ void BM_VendorItemPickForVendor(benchmark::State& state)
 
 BENCHMARK(BM_VendorItemListOpen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_VendorItemPickForVendor)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
