@@ -201,9 +201,7 @@ void TfrmMfgReceipt::buildHeader()
     connect(memoComments, &QPlainTextEdit::textChanged, this, &TfrmMfgReceipt::showCommentsLeft);
     memoComments->installEventFilter(this);
 
-    lblPosted = ui::named(new QLabel(QStringLiteral("POSTED"), panel), "lblPosted");
-    lblPosted->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-    lblPosted->hide();
+    lblPosted = addPostedMark();
 
     auto* grid = new QGridLayout(panel);
     const auto label = [panel](const char* text) { return new QLabel(QString::fromLatin1(text), panel); };
