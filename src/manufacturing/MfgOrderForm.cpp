@@ -86,7 +86,7 @@ TfrmMfgOrder::TfrmMfgOrder(db::Database& db, QWidget* parent)
     buildRules();
     header().onNewRecord += [this](db::Dataset& ds) { newOrder(ds); };
     followHeader([this] { showState(); });
-    showFirstOnShow(pageControl, tabMaterial, editMfgOrderNo);
+    whenShown([this] { showState(); }, pageControl, tabMaterial, editMfgOrderNo);
     fitToGrid(grdMaterials, 620, 460);
 }
 

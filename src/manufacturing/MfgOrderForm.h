@@ -80,7 +80,7 @@ private:
     bool frozen() const;
     void itemChosen();
     void explode();
-    void showState() override;
+    void showState();
     void showItemNo();
     void newResourceLine();
     void deleteResourceLine();

@@ -98,7 +98,7 @@ TfrmMfgReceipt::TfrmMfgReceipt(db::Database& db, QWidget* parent)
     buildRules();
     header().onNewRecord += [this](db::Dataset& ds) { newReceipt(ds); };
     followHeader([this] { showState(); });
-    showFirstOnShow(pageControl, tabFormula, editReceiptNo);
+    whenShown([this] { showState(); }, pageControl, tabFormula, editReceiptNo);
     fitToGrid(grdFormula, 720, 560);
 }
 

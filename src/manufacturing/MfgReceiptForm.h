@@ -107,7 +107,7 @@ private:
     Cost cost() const;
     void showTotal();
     void showCostSplit(const Cost& cost);
-    void showState() override;
+    void showState();
     void showCommentsLeft();
 
     db::Query* materials_ = nullptr;

@@ -2,8 +2,6 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QShowEvent>
-#include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
 
@@ -64,26 +62,10 @@ void ProductionEditor::addMaterialLookups(db::Query& lines)
                          QStringLiteral("ItemDescription"), 40);
 }
 
-void ProductionEditor::showFirstOnShow(QTabWidget* pages, QWidget* page, QWidget* control)
-{
-    pages_ = pages;
-    firstPage_ = page;
-    firstControl_ = control;
-}
-
 void ProductionEditor::fitToGrid(QTableView* grid, int minimumWidth, int height)
 {
     const ui::ScreenScale& scale = ui::ScreenScale::instance();
     resize(std::max(scale.listClientWidth(scale.scaleColumns(grid), 16) + 40, minimumWidth), height);
-}
-
-void ProductionEditor::showEvent(QShowEvent* event)
-{
-    core::DocumentEditor::showEvent(event);
-    if (event->spontaneous()) return;
-    showState();
-    if (pages_) pages_->setCurrentWidget(firstPage_);
-    if (firstControl_) firstControl_->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace manufacturing

@@ -10,7 +10,7 @@
 //   editItemNo = ...; itemBox_ = new ManufacturedItemBox(editItemNo, header(), items(), …);
 //   cboItem = addItemCombo(editItemNo); btnItems = addItemsButton();
 //   addMaterialLookups(lines);                   // each grid of materials
-//   showFirstOnShow(pageControl, firstPage, numberBox);
+//   whenShown([this] { showState(); }, pageControl, firstPage, numberBox);
 //   fitToGrid(grid, minimumWidth, height);
 
 #include "core/DocumentEditor.h"
@@ -19,7 +19,6 @@
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
-class QTabWidget;
 class QTableView;
 class QToolButton;
 
@@ -49,21 +48,12 @@ protected:
     // A material line's item number and description, read from items().
     void addMaterialLookups(db::Query& lines);
 
-    // Each time the window is shown (not on a restore), the state shown again, the page
-    // control on `page` and the focus on `control`.
-    void showFirstOnShow(QTabWidget* pages, QWidget* page, QWidget* control);
-    virtual void showState() = 0;
     // The window as wide as `grid`'s columns (at least `minimumWidth`) and `height` high.
     void fitToGrid(QTableView* grid, int minimumWidth, int height);
-
-    void showEvent(QShowEvent* event) override;
 
 private:
     db::Query tblItem_;
     db::Query manufacturedItems_;  // the item drop-down's list
-    QTabWidget* pages_ = nullptr;
-    QWidget* firstPage_ = nullptr;
-    QWidget* firstControl_ = nullptr;
 };
 
 }  // namespace manufacturing
