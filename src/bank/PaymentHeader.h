@@ -65,6 +65,9 @@ struct PaymentKind {
     // The picker under the number box: the chosen partner, nothing on Cancel.
     std::function<std::optional<qint64>(QWidget* box, qint64 current, QChar key)> pickPartner;
     std::function<bool()> hasLines;  // lines that tie the payment to its partner
+    // The refusals of a header saved incomplete: no partner, a bank in another currency, no
+    // date, no year, no period.
+    QString partnerRequired, currencyMismatch, dateRequired, yearRequired, periodRequired;
 };
 
 class PaymentHeader : public QObject {
@@ -76,6 +79,7 @@ public:
     // beyond are free.
     int layOut(QWidget* underAddress = nullptr);
     QGridLayout* grid() const { return grid_; }
+    const PaymentKind& kind() const { return kind_; }
 
     // The header's values at a new record: identifier, reference, date, period, marks.
     void newPayment(db::Dataset& header);

@@ -1,5 +1,7 @@
 #include "core/DocumentEditor.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QShowEvent>
 #include <QTableView>
 
@@ -8,6 +10,7 @@
 #include "core/TwoDigitYearBinder.h"
 #include "platform/ui/Binders.h"
 #include "platform/ui/DatasetModel.h"
+#include "platform/ui/WindowParts.h"
 
 namespace core {
 
@@ -63,6 +66,38 @@ void DocumentEditor::bindPeriod(QLineEdit* periodEdit, QLineEdit* yearEdit, cons
                            yearMessage.isEmpty() ? QStringLiteral("Periode tidak sesuai...\rMasukkan 2 digit tahun")
                                                  : yearMessage);
     setFieldControl(QStringLiteral("GLYear"), yearEdit);
+}
+
+QLineEdit* DocumentEditor::addNumberEdit(const char* name, int maxLength)
+{
+    auto* edit = ui::named(new QLineEdit(headerPanel()), name);
+    edit->setMaxLength(maxLength);
+    edit->setMaximumWidth(110);
+    return edit;
+}
+
+ui::DateEdit* DocumentEditor::addDateEdit(const char* name)
+{
+    auto* edit = ui::named(new ui::DateEdit(headerPanel()), name);
+    edit->setMinimumWidth(120);
+    return edit;
+}
+
+void DocumentEditor::addPeriodEdits(QLineEdit*& periodEdit, QLineEdit*& yearEdit)
+{
+    periodEdit = ui::named(new QLineEdit(headerPanel()), "editGLPeriod");
+    periodEdit->setMaxLength(2);
+    periodEdit->setMaximumWidth(40);
+    yearEdit = ui::named(new QLineEdit(headerPanel()), "editGLYear");
+    yearEdit->setMaximumWidth(60);
+}
+
+QLabel* DocumentEditor::addPostedMark()
+{
+    auto* mark = ui::named(new QLabel(QStringLiteral("POSTED"), headerPanel()), "lblPosted");
+    mark->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    mark->hide();
+    return mark;
 }
 
 void DocumentEditor::confirmPeriod(const QString& message, QWidget* periodEdit)

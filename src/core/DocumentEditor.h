@@ -10,6 +10,9 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/RecordEditor.h"
 
+class QLabel;
+class QLineEdit;
+
 namespace core {
 
 class DocumentEditor : public ui::RecordEditor {
@@ -26,6 +29,14 @@ public:
     // checks name them "Period" and "Year of Period"), the year typed as its last two digits;
     // a year outside 0 to 99 is refused with `yearMessage` (the window's own, when it has one).
     void bindPeriod(QLineEdit* periodEdit, QLineEdit* yearEdit, const QString& yearMessage = {});
+
+    // The header's usual controls, made on the header panel under their object names (laid
+    // out and bound by the editor): a document's number box of `maxLength` characters, a date
+    // box, the period's two narrow boxes, and the red "POSTED" mark, hidden until shown.
+    QLineEdit* addNumberEdit(const char* name, int maxLength = 10);
+    ui::DateEdit* addDateEdit(const char* name);
+    void addPeriodEdits(QLineEdit*& periodEdit, QLineEdit*& yearEdit);
+    QLabel* addPostedMark();
 
     // The period test's verdict on the header (the decision is the company's period rule, with
     // Pass, Warn and Refuse and a message): a refusal is shown with the focus on the period

@@ -95,14 +95,8 @@ void TfrmInvAdjustment::buildHeader()
     editAdjDescription = ui::named(new QLineEdit(panel), "editAdjDescription");
     editAdjDate = ui::named(new ui::DateEdit(panel), "editAdjDate");
     editAdjDate->setMinimumWidth(120);
-    editGLPeriod = ui::named(new QLineEdit(panel), "editGLPeriod");
-    editGLPeriod->setMaxLength(2);
-    editGLPeriod->setMaximumWidth(40);
-    editGLYear = ui::named(new QLineEdit(panel), "editGLYear");
-    editGLYear->setMaximumWidth(60);
-    lblPosted = ui::named(new QLabel(QStringLiteral("POSTED"), panel), "lblPosted");
-    lblPosted->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-    lblPosted->hide();
+    addPeriodEdits(editGLPeriod, editGLYear);
+    lblPosted = addPostedMark();
 
     auto* grid = new QGridLayout(panel);
     int row = 0;

@@ -11,7 +11,6 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -113,6 +112,7 @@ TfrmItem::TfrmItem(db::Database& db)
         if (!w->isWindow() && (w->focusPolicy() & Qt::TabFocus) && !qobject_cast<QPlainTextEdit*>(w) &&
             !qobject_cast<QTableView*>(w))
             core::InstallEnterAsTab(w);
+    whenShown([this] { showTitle(); }, pageControl, tabData, editItemNo);
     for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
     resize(560, 380);
     ui::ScreenScale::instance().scaleClientSize(this);
@@ -511,15 +511,6 @@ void TfrmItem::showFormulaTotal()
 void TfrmItem::showTitle()
 {
     setWindowTitle(captionFor(editItemDescription->text(), QStringLiteral("Item Baru")));
-}
-
-void TfrmItem::showEvent(QShowEvent* event)
-{
-    ui::RecordEditor::showEvent(event);
-    if (event->spontaneous()) return;
-    showTitle();
-    pageControl->setCurrentWidget(tabData);
-    editItemNo->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmItem::btnItemTypeClick()

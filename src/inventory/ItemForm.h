@@ -105,7 +105,6 @@ protected:
     void headerBeforePost() override;
     void lineBeforePost(db::Dataset& lines) override;
     void afterSave(bool inserted) override;
-    void showEvent(QShowEvent* event) override;
     bool lineKeyTyped(int column, QChar key) override;
     bool lineDoubleClick(int column) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,5 +1,6 @@
 #include "manufacturing/MfgOrderCommands.h"
 
+#include "manufacturing/ProductionNumbers.h"
 #include "platform/db/Database.h"
 #include "platform/db/RowWriter.h"
 #include "platform/ui/Messages.h"
@@ -11,13 +12,8 @@ const QString OrderWithReceiptsMessage =
 
 MfgOrderNumbers takeMfgOrderNumbers(db::Database& db)
 {
-    db::Transaction tx(db);
-    MfgOrderNumbers taken;
-    taken.orderId = db::takeCounter(db, "ItemCtl", "NextMfgOrderID", [](int64_t v) { return v <= 0 ? 1 : v; });
-    taken.mfgOrderNo =
-        QString::number(db::takeCounter(db, "ItemCtl", "NextMfgOrderNo", db::restartOutside(10001, 10000000)));
-    tx.commit();
-    return taken;
+    const ProductionNumbers taken = takeProductionNumbers(db, "NextMfgOrderID", "NextMfgOrderNo", 10001);
+    return {taken.id, taken.number};
 }
 
 void deleteMfgOrder(db::Database& db, int64_t orderId)

@@ -13,12 +13,12 @@ class Database;
 namespace manufacturing {
 
 struct MfgOrderNumbers {
-    int64_t orderId = 0;  // from NextMfgOrderID; 0 (or empty) there starts at 1
-    QString mfgOrderNo;   // from NextMfgOrderNo, 10001 up to 10,000,000, then 10001 again
+    int64_t orderId = 0;
+    QString mfgOrderNo;
 };
 
-// Both numbers in one short transaction; they stay used whether or not the order is saved.
-// Throws when another user holds the counter beyond the busy wait.
+// The identifier from NextMfgOrderID and the number from NextMfgOrderNo, from 10001 (see
+// takeProductionNumbers).
 MfgOrderNumbers takeMfgOrderNumbers(db::Database& db);
 
 // The refusal of deleting an order that production receipts name.

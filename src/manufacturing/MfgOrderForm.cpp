@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QShowEvent>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -31,7 +30,6 @@
 #include "platform/ui/MemoBinder.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/PickButtonDelegate.h"
-#include "platform/ui/ScreenScale.h"
 #include "platform/ui/WindowParts.h"
 
 namespace {
@@ -78,24 +76,18 @@ const std::vector<std::pair<QString, QVariant>>& statusItems()
 }  // namespace
 
 TfrmMfgOrder::TfrmMfgOrder(db::Database& db, QWidget* parent)
-    : core::DocumentEditor(db, editorSettings(), parent),
-      tblItem_(db, {QStringLiteral("SELECT ItemID, ItemNo, ItemDescription, QtyProducedPerBatch, Suspended"),
-                    QStringLiteral("FROM Item")}),
-      manufacturedItems_(db, {QStringLiteral("SELECT ItemID, ItemNo, ItemDescription"), QStringLiteral("FROM Item"),
-                              QStringLiteral("WHERE Manufactured = 1 AND DeletedAt IS NULL"),
-                              QStringLiteral("ORDER BY ItemDescription")})
+    : manufacturing::ProductionEditor(
+          db, editorSettings(), parent,
+          QStringLiteral("SELECT ItemID, ItemNo, ItemDescription, QtyProducedPerBatch, Suspended"))
 {
     setWindowTitle(QStringLiteral("Order Produksi"));
-    tblItem_.open();
-    manufacturedItems_.open();
     buildHeader();
     buildLines();
     buildRules();
     header().onNewRecord += [this](db::Dataset& ds) { newOrder(ds); };
     followHeader([this] { showState(); });
-
-    const ui::ScreenScale& scale = ui::ScreenScale::instance();
-    resize(std::max(scale.listClientWidth(scale.scaleColumns(grdMaterials), 16) + 40, 620), 460);
+    whenShown([this] { showState(); }, pageControl, tabMaterial, editMfgOrderNo);
+    fitToGrid(grdMaterials, 620, 460);
 }
 
 void TfrmMfgOrder::buildHeader()
@@ -119,13 +111,8 @@ void TfrmMfgOrder::buildHeader()
     editItemNo = ui::named(new QLineEdit(panel), "editItemNo");
     ui::fitTextWidth(editItemNo, QStringLiteral("0000000000"));
     setFieldControl(ItemID, editItemNo);
-    cboItem = ui::named(new QComboBox(panel), "cboItem");
-    cboItem->setMinimumContentsLength(24);
-    bindCombo(cboItem, ItemID, manufacturedItems_, ItemID, QStringLiteral("ItemDescription"));
-    setFieldControl(ItemID, editItemNo);
-    btnItems = ui::named(new QToolButton(panel), "btnItems");
-    btnItems->setText(QStringLiteral("..."));
-    btnItems->setFocusPolicy(Qt::NoFocus);
+    cboItem = addItemCombo(editItemNo);
+    btnItems = addItemsButton();
     connect(btnItems, &QToolButton::clicked, this, [this] {
         const qint64 item = header().isActive() ? header().asInt(ItemID) : 0;
         inventory::openItemsAt(item > 0 ? std::optional<qint64>(item) : std::nullopt);
@@ -136,7 +123,7 @@ void TfrmMfgOrder::buildHeader()
     editOrderDate = ui::named(new ui::DateEdit(panel), "editOrderDate");
     editOrderDate->setMinimumWidth(140);
     bindDate(editOrderDate, QStringLiteral("OrderDate"), QStringLiteral("Tanggal Order"));
-    itemBox_ = new manufacturing::ManufacturedItemBox(editItemNo, h, tblItem_, editOrderDate->lineEdit());
+    itemBox_ = new manufacturing::ManufacturedItemBox(editItemNo, h, items(), editOrderDate->lineEdit());
     editRequestedReceiptDate = ui::named(new ui::DateEdit(panel), "editRequestedReceiptDate");
     editRequestedReceiptDate->setMinimumWidth(140);
     bindDate(editRequestedReceiptDate, QStringLiteral("RequestedReceiptDate"),
@@ -193,10 +180,7 @@ void TfrmMfgOrder::buildLines()
 {
     db::Query& m = addLines(linesSql("MOrdMtl"), OrderID, QStringLiteral("Seq"));
     resources_ = &addLines(linesSql("MOrdRes"), OrderID);
-    m.addLookupField(QStringLiteral("MaterialNo"), db::ColType::String, MaterialItemID, tblItem_, ItemID,
-                     QStringLiteral("ItemNo"), 35);
-    m.addLookupField(QStringLiteral("MaterialDescription"), db::ColType::String, MaterialItemID, tblItem_, ItemID,
-                     QStringLiteral("ItemDescription"), 40);
+    addMaterialLookups(m);
     m.declareField(QtyOrdered).setDisplayFormat(QtyFormat);
     resources_->declareField(ResourceID).onGetText = [](const db::Record& r) {
         return inventory::resourceName(r.value(ResourceID));
@@ -276,10 +260,9 @@ void TfrmMfgOrder::buildRules()
         if (db::sameValue(f.value(), item)) return;
         refuseFrozen(QStringLiteral("Item tidak bisa diubah... \r") + ReceiptsMade, editItemNo);
         if (item.isNull() || db::variantToInt(item) == 0) return;
-        if (tblItem_.findRow(ItemID, {item}) < 0) tblItem_.refresh();
-        const int row = tblItem_.findRow(ItemID, {item});
+        const int row = itemRow(item);
         if (row < 0) throw ui::InputError(QStringLiteral("Item tidak ditemukan."), editItemNo);
-        const db::Record r = tblItem_.record(row);
+        const db::Record r = items().record(row);
         if (r.asBool(QStringLiteral("Suspended")))
             throw ui::InputError(QStringLiteral("Item '") + r.asString(QStringLiteral("ItemNo")) +
                                      QStringLiteral(": ") + r.asString(QStringLiteral("ItemDescription")) +
@@ -333,8 +316,8 @@ void TfrmMfgOrder::itemChosen()
 {
     db::Query& h = header();
     const qint64 item = h.asInt(ItemID);
-    const int row = item ? tblItem_.findRow(ItemID, {item}) : -1;
-    h.setValue(Batch, row >= 0 ? tblItem_.record(row).value(Batch) : QVariant());
+    const int row = item ? items().findRow(ItemID, {item}) : -1;
+    h.setValue(Batch, row >= 0 ? items().record(row).value(Batch) : QVariant());
     bill_ = item ? inventory::readBill(h.database(), item) : inventory::BillOfMaterials{};
     showItemNo();
 }
@@ -452,15 +435,6 @@ void TfrmMfgOrder::showState()
     editQtyOrdered->setVisible(h.asInt(ItemID) != 0);
 }
 
-void TfrmMfgOrder::showEvent(QShowEvent* event)
-{
-    core::DocumentEditor::showEvent(event);
-    if (event->spontaneous()) return;
-    showState();
-    pageControl->setCurrentWidget(tabMaterial);
-    editMfgOrderNo->setFocus(Qt::OtherFocusReason);
-}
-
 // ---------------------------------------------------------------------------------------
 // The item box and the material cells' picker
 
@@ -477,7 +451,7 @@ void TfrmMfgOrder::pickMaterial(int column, QChar typed)
         pick.allowFilter = true;
         pick.passedKey = typed;
         if (!inventory::pickItemIntoLine(grdMaterials, l, column, MaterialItemID, pick)) return;
-        if (l.isNull(QStringLiteral("MaterialNo"))) tblItem_.refresh();
+        if (l.isNull(QStringLiteral("MaterialNo"))) items().refresh();
         if (!typed.isNull()) grdMaterials->setCurrentIndex(linesModel()->index(l.currentRow(), MaterialQtyColumn));
     });
 }
@@ -527,7 +501,7 @@ void TfrmMfgOrder::keyPressEvent(QKeyEvent* event)
         grdResources->setCurrentIndex(grdResources->model()->index(0, TaskColumn));
         return;
     }
-    core::DocumentEditor::keyPressEvent(event);
+    manufacturing::ProductionEditor::keyPressEvent(event);
 }
 
 void TfrmMfgOrder::newResourceLine()
@@ -580,5 +554,5 @@ bool TfrmMfgOrder::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    return core::DocumentEditor::eventFilter(watched, event);
+    return manufacturing::ProductionEditor::eventFilter(watched, event);
 }

@@ -16,28 +16,13 @@
 //   w->openNew();   // or: if (!w->openRecord(orderId)) ... (delete w)
 //   w->show();
 
-#include "core/DocumentEditor.h"
 #include "inventory/BillOfMaterials.h"
-#include "platform/db/Query.h"
+#include "manufacturing/ProductionEditor.h"
 
 class QCheckBox;
-class QComboBox;
-class QLineEdit;
 class QMenu;
-class QPlainTextEdit;
-class QTabWidget;
-class QTableView;
-class QToolButton;
 
-namespace ui {
-class DateEdit;
-class DatasetModel;
-}  // namespace ui
-namespace manufacturing {
-class ManufacturedItemBox;
-}
-
-class TfrmMfgOrder : public core::DocumentEditor {
+class TfrmMfgOrder : public manufacturing::ProductionEditor {
     Q_OBJECT
 public:
     explicit TfrmMfgOrder(db::Database& db, QWidget* parent = nullptr);
@@ -82,7 +67,6 @@ protected:
     bool lineClicked(const QModelIndex& cell) override;
     // Enter goes through the line's columns and from the last back to the first of the same line.
     void enterInGrid() override;
-    void showEvent(QShowEvent* event) override;
     // Page Down goes to the grid of the page shown.
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -102,8 +86,6 @@ private:
     void deleteResourceLine();
 
     db::Query* resources_ = nullptr;
-    db::Query tblItem_;            // every item, deleted ones too: old orders keep showing theirs
-    db::Query manufacturedItems_;  // the item box's list
     inventory::BillOfMaterials bill_;
     bool exploding_ = false;
     QMenu* popupResources_ = nullptr;

@@ -1,5 +1,6 @@
 #include "manufacturing/MfgReceiptCommands.h"
 
+#include "manufacturing/ProductionNumbers.h"
 #include "platform/db/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -25,13 +26,8 @@ bool countReceipt(db::Database& db, int64_t orderId, int delta)
 
 MfgReceiptNumbers takeMfgReceiptNumbers(db::Database& db)
 {
-    db::Transaction tx(db);
-    MfgReceiptNumbers taken;
-    taken.receiptId = db::takeCounter(db, "ItemCtl", "NextMfgReceiptID", [](int64_t v) { return v <= 0 ? 1 : v; });
-    taken.receiptNo =
-        QString::number(db::takeCounter(db, "ItemCtl", "NextMfgReceiptNo", db::restartOutside(1001, 10000000)));
-    tx.commit();
-    return taken;
+    const ProductionNumbers taken = takeProductionNumbers(db, "NextMfgReceiptID", "NextMfgReceiptNo", 1001);
+    return {taken.id, taken.number};
 }
 
 OrderForReceipt orderForReceipt(db::Database& db, int64_t orderId)

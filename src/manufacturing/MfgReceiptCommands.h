@@ -18,12 +18,12 @@ class Database;
 namespace manufacturing {
 
 struct MfgReceiptNumbers {
-    int64_t receiptId = 0;  // from NextMfgReceiptID; 0 (or empty) there starts at 1
-    QString receiptNo;      // from NextMfgReceiptNo, 1001 up to 10,000,000, then 1001 again
+    int64_t receiptId = 0;
+    QString receiptNo;
 };
 
-// Both numbers in one short transaction; they stay used whether or not the receipt is saved.
-// Throws when another user holds the counter beyond the busy wait.
+// The identifier from NextMfgReceiptID and the number from NextMfgReceiptNo, from 1001 (see
+// takeProductionNumbers).
 MfgReceiptNumbers takeMfgReceiptNumbers(db::Database& db);
 
 // A production order a receipt names (0: none).

@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QShowEvent>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -31,7 +30,6 @@
 #include "platform/ui/LookupCellDelegate.h"
 #include "platform/ui/MemoBinder.h"
 #include "platform/ui/Messages.h"
-#include "platform/ui/ScreenScale.h"
 #include "platform/ui/WindowParts.h"
 
 namespace {
@@ -89,26 +87,19 @@ QString warehouseName(const QVariant& id)
 }  // namespace
 
 TfrmMfgReceipt::TfrmMfgReceipt(db::Database& db, QWidget* parent)
-    : core::DocumentEditor(db, editorSettings(), parent),
-      tblItem_(db, {QStringLiteral("SELECT ItemID, ItemNo, ItemDescription, QtyProducedPerBatch, MtlResPerBatch, "
-                                   "Manufactured, DeletedAt"),
-                    QStringLiteral("FROM Item")}),
-      manufacturedItems_(db, {QStringLiteral("SELECT ItemID, ItemNo, ItemDescription"), QStringLiteral("FROM Item"),
-                              QStringLiteral("WHERE Manufactured = 1 AND DeletedAt IS NULL"),
-                              QStringLiteral("ORDER BY ItemDescription")})
+    : manufacturing::ProductionEditor(db, editorSettings(), parent,
+                                      QStringLiteral("SELECT ItemID, ItemNo, ItemDescription, QtyProducedPerBatch, "
+                                                     "MtlResPerBatch, Manufactured, DeletedAt"))
 {
     setWindowTitle(QStringLiteral("Penerimaan Produksi"));
-    tblItem_.open();
-    manufacturedItems_.open();
     core::dmLookUps().tblWarehse();
     buildHeader();
     buildLines();
     buildRules();
     header().onNewRecord += [this](db::Dataset& ds) { newReceipt(ds); };
     followHeader([this] { showState(); });
-
-    const ui::ScreenScale& scale = ui::ScreenScale::instance();
-    resize(std::max(scale.listClientWidth(scale.scaleColumns(grdFormula), 16) + 40, 720), 560);
+    whenShown([this] { showState(); }, pageControl, tabFormula, editReceiptNo);
+    fitToGrid(grdFormula, 720, 560);
 }
 
 void TfrmMfgReceipt::buildHeader()
@@ -150,14 +141,9 @@ void TfrmMfgReceipt::buildHeader()
     editItemNo = ui::named(new QLineEdit(panel), "editItemNo");
     editItemNo->setMaxLength(20);
     ui::fitTextWidth(editItemNo, QStringLiteral("00000000000000"));
-    itemBox_ = new manufacturing::ManufacturedItemBox(editItemNo, h, tblItem_);
-    cboItem = ui::named(new QComboBox(panel), "cboItem");
-    cboItem->setMinimumContentsLength(24);
-    bindCombo(cboItem, ItemID, manufacturedItems_, ItemID, QStringLiteral("ItemDescription"));
-    setFieldControl(ItemID, editItemNo);
-    btnItems = ui::named(new QToolButton(panel), "btnItems");
-    btnItems->setText(QStringLiteral("..."));
-    btnItems->setFocusPolicy(Qt::NoFocus);
+    itemBox_ = new manufacturing::ManufacturedItemBox(editItemNo, h, items());
+    cboItem = addItemCombo(editItemNo);
+    btnItems = addItemsButton();
     connect(btnItems, &QToolButton::clicked, this, [this] { pickReceiptItem(QChar()); });
 
     editReceiptDate = ui::named(new ui::DateEdit(panel), "editReceiptDate");
@@ -201,9 +187,7 @@ void TfrmMfgReceipt::buildHeader()
     connect(memoComments, &QPlainTextEdit::textChanged, this, &TfrmMfgReceipt::showCommentsLeft);
     memoComments->installEventFilter(this);
 
-    lblPosted = ui::named(new QLabel(QStringLiteral("POSTED"), panel), "lblPosted");
-    lblPosted->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-    lblPosted->hide();
+    lblPosted = addPostedMark();
 
     auto* grid = new QGridLayout(panel);
     const auto label = [panel](const char* text) { return new QLabel(QString::fromLatin1(text), panel); };
@@ -270,10 +254,7 @@ void TfrmMfgReceipt::buildHeader()
 QTableView* TfrmMfgReceipt::buildMaterialGrid(db::Query& l, QWidget* page, const char* name, const QString& qtyCaption,
                                               const QString& priceField)
 {
-    l.addLookupField(QStringLiteral("MaterialNo"), db::ColType::String, MaterialItemID, tblItem_, ItemID,
-                     QStringLiteral("ItemNo"), 35);
-    l.addLookupField(QStringLiteral("MaterialDescription"), db::ColType::String, MaterialItemID, tblItem_, ItemID,
-                     QStringLiteral("ItemDescription"), 40);
+    addMaterialLookups(l);
     l.declareField(QStringLiteral("QtyUsed")).setDisplayFormat(QtyFormat);
     l.declareField(priceField).setDisplayFormat(PriceFormat);
     l.declareField(WarehouseID).onGetText = [](const db::Record& r) { return warehouseName(r.value(WarehouseID)); };
@@ -372,9 +353,8 @@ void TfrmMfgReceipt::buildRules()
     db::Query& h = header();
     h.declareField(ItemID).onValidate += [this](db::Field& f, const QVariant& item) {
         if (db::sameValue(f.value(), item) || item.isNull() || db::variantToInt(item) == 0) return;
-        if (tblItem_.findRow(ItemID, {item}) < 0) tblItem_.refresh();
-        const int row = tblItem_.findRow(ItemID, {item});
-        if (row < 0 || !tblItem_.record(row).asBool(QStringLiteral("Manufactured")))
+        const int row = itemRow(item);
+        if (row < 0 || !items().record(row).asBool(QStringLiteral("Manufactured")))
             throw ui::InputError(QStringLiteral("Item tidak ditemukan."), editItemNo);
     };
     h.declareField(ItemID).onChange += [this](db::Field&) {
@@ -409,10 +389,10 @@ void TfrmMfgReceipt::itemChosen()
 {
     db::Query& h = header();
     const qint64 item = h.asInt(ItemID);
-    const int row = item ? tblItem_.findRow(ItemID, {item}) : -1;
-    h.setValue(PerBatch, row >= 0 ? tblItem_.record(row).value(PerBatch) : QVariant());
+    const int row = item ? items().findRow(ItemID, {item}) : -1;
+    h.setValue(PerBatch, row >= 0 ? items().record(row).value(PerBatch) : QVariant());
     h.setValue(QStringLiteral("MtlResPerBatch"),
-               row >= 0 ? tblItem_.record(row).value(QStringLiteral("MtlResPerBatch")) : QVariant());
+               row >= 0 ? items().record(row).value(QStringLiteral("MtlResPerBatch")) : QVariant());
     bill_ = item ? inventory::readBill(h.database(), item) : inventory::BillOfMaterials{};
     itemBox_->showItemNo();
 }
@@ -564,7 +544,7 @@ void TfrmMfgReceipt::afterSave(bool inserted)
 {
     OrderIDOriginal = header().asInt(OrderID);
     orderNoOriginal_ = header().asString(MfgOrderNo);
-    core::DocumentEditor::afterSave(inserted);
+    manufacturing::ProductionEditor::afterSave(inserted);
 }
 
 QString TfrmMfgReceipt::postedMessage() const
@@ -619,15 +599,6 @@ void TfrmMfgReceipt::showState()
     if (!calculating_) showCostSplit(cost());
 }
 
-void TfrmMfgReceipt::showEvent(QShowEvent* event)
-{
-    core::DocumentEditor::showEvent(event);
-    if (event->spontaneous()) return;
-    showState();
-    pageControl->setCurrentWidget(tabFormula);
-    editReceiptNo->setFocus(Qt::OtherFocusReason);
-}
-
 // ---------------------------------------------------------------------------------------
 // Choosing the item and the order
 
@@ -669,7 +640,7 @@ void TfrmMfgReceipt::keyPressEvent(QKeyEvent* event)
         }
         return;
     }
-    core::DocumentEditor::keyPressEvent(event);
+    manufacturing::ProductionEditor::keyPressEvent(event);
 }
 
 bool TfrmMfgReceipt::eventFilter(QObject* watched, QEvent* event)
@@ -710,5 +681,5 @@ bool TfrmMfgReceipt::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == memoComments && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         showCommentsLeft();
-    return core::DocumentEditor::eventFilter(watched, event);
+    return manufacturing::ProductionEditor::eventFilter(watched, event);
 }

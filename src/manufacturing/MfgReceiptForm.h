@@ -18,28 +18,13 @@
 //   w->openNew();   // or: if (!w->openRecord(receiptId)) ... (delete w)
 //   w->show();
 
-#include "core/DocumentEditor.h"
 #include "inventory/BillOfMaterials.h"
+#include "manufacturing/ProductionEditor.h"
 #include "platform/db/Money.h"
-#include "platform/db/Query.h"
 
-class QComboBox;
 class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QTabWidget;
-class QTableView;
-class QToolButton;
 
-namespace ui {
-class DateEdit;
-class DatasetModel;
-}  // namespace ui
-namespace manufacturing {
-class ManufacturedItemBox;
-}
-
-class TfrmMfgReceipt : public core::DocumentEditor {
+class TfrmMfgReceipt : public manufacturing::ProductionEditor {
     Q_OBJECT
 public:
     static constexpr const char* InstanceName = "frmMfgReceipt";
@@ -101,7 +86,6 @@ protected:
     void documentWritten() override;
     void afterSave(bool inserted) override;
     QString postedMessage() const override;
-    void showEvent(QShowEvent* event) override;
     // Page Down goes to the grid of the page shown.
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -128,8 +112,6 @@ private:
 
     db::Query* materials_ = nullptr;
     db::Query* resources_ = nullptr;
-    db::Query tblItem_;            // every item, deleted ones too: old receipts keep showing theirs
-    db::Query manufacturedItems_;  // the item box's list
     inventory::BillOfMaterials bill_;
     QString orderNoOriginal_;
     bool calculating_ = false;

@@ -13,7 +13,6 @@
 #include "bank/PaymentHeader.h"
 #include "core/LookUpsData.h"
 #include "core/SharedRoutines.h"
-#include "ledger/PeriodTest.h"
 #include "payables/InvoiceRules.h"
 #include "payables/PaymentRules.h"
 #include "payables/VendorSearchForm.h"
@@ -29,7 +28,6 @@ namespace {
 const QString AmountFormat = QStringLiteral("#,###,##0.00#;(#,###,##0.00#)");
 const QString Failure = QStringLiteral("Tidak dapat menambah atau menghapus kwitansi...");
 const QString Escape = QStringLiteral("\rLakukan perubahan atau tekan Esc untuk membatalkan");
-constexpr int InvoiceColumn = 0;
 constexpr int PaymentColumn = 6;
 
 ui::EditorSettings paymentSettings()
@@ -46,19 +44,12 @@ ui::EditorSettings paymentSettings()
 
 }  // namespace
 
-TfrmAPCheque::TfrmAPCheque(db::Database& db, QWidget* parent) : core::DocumentEditor(db, paymentSettings(), parent)
+TfrmAPCheque::TfrmAPCheque(db::Database& db, QWidget* parent) : bank::PaymentEditor(db, paymentSettings(), parent)
 {
     setWindowTitle(QStringLiteral("Pembayaran Hutang"));
-    invoices_ =
-        std::make_unique<db::Query>(db, QStringList{QStringLiteral("SELECT *"), QStringLiteral("FROM APInv"),
-                                                    QStringLiteral("WHERE VendorID = :VendorID AND DeletedAt IS NULL"),
-                                                    QStringLiteral("ORDER BY InvoiceNo")});
-    invoices_->setParam(QStringLiteral("VendorID"), QVariant());
-    invoices_->open();
     buildHeader();
     buildLines();
-    followHeader([this] { showState(); }, HeaderChanges::ResetAndValues);
-    widenToLines();
+    followPayment();
 }
 
 void TfrmAPCheque::buildHeader()
@@ -92,22 +83,20 @@ void TfrmAPCheque::buildHeader()
         return payables::pickVendorForEdit(box, pick);
     };
     kind.hasLines = [this] { return hasInvoiceLines(); };
-    header_ = new bank::PaymentHeader(*this, kind);
-    header_->setInvoices(invoices_.get());
-    editVendorNo = header_->editPartnerNo;
-    cboVendor = header_->cboPartner;
-    btnVendor = header_->btnPartner;
-    editChequeNo = header_->editChequeNo;
-    cboBank = header_->cboBank;
-    btnBank = header_->btnBank;
-    editChequeAmount = header_->editChequeAmount;
+    kind.partnerRequired = QStringLiteral("Data 'Supplier' harus diisi");
+    kind.currencyMismatch = QStringLiteral("Bank harus sama dengan mata uang supplier");
+    kind.dateRequired = QStringLiteral("Data 'Tanggal' harus diisi");
+    kind.yearRequired = QStringLiteral("Data 'Periode Tahun' harus diisi");
+    kind.periodRequired = QStringLiteral("Data 'Periode' harus diisi");
+    bank::PaymentHeader& payment =
+        buildPaymentHeader(kind, {QStringLiteral("SELECT *"), QStringLiteral("FROM APInv"),
+                                  QStringLiteral("WHERE VendorID = :VendorID AND DeletedAt IS NULL"),
+                                  QStringLiteral("ORDER BY InvoiceNo")});
+    editVendorNo = payment.editPartnerNo;
+    cboVendor = payment.cboPartner;
+    btnVendor = payment.btnPartner;
+    editChequeDate = payment.editDate;
     editChequeAmount->installEventFilter(this);
-    editChequeDate = header_->editDate;
-    editGLPeriod = header_->editGLPeriod;
-    editGLYear = header_->editGLYear;
-    txtAddress = header_->txtAddress;
-    lblPosted = header_->lblPosted;
-    lblReconciled = header_->lblReconciled;
 
     QWidget* panel = headerPanel();
     // Void payments are not entered here: the box stays hidden and its value false.
@@ -128,14 +117,14 @@ void TfrmAPCheque::buildHeader()
             header().setValue(QStringLiteral("ChequeNo"), QVariant());
     };
     header().onNewRecord += [this](db::Dataset& ds) {
-        header_->newPayment(ds);
+        paymentHeader().newPayment(ds);
         ds.setValue(QStringLiteral("Void"), false);
         ds.setValue(QStringLiteral("PaidBy"), int(ByTransfer));
     };
-    const int amountRow = header_->layOut(txtTerms);
-    header_->grid()->addWidget(new QLabel(QStringLiteral("Pembayaran:"), panel), amountRow, 2);
-    header_->grid()->addWidget(cboPaidBy, amountRow, 3);
-    header_->grid()->addWidget(chkVoid, amountRow, 4);
+    const int amountRow = payment.layOut(txtTerms);
+    payment.grid()->addWidget(new QLabel(QStringLiteral("Pembayaran:"), panel), amountRow, 2);
+    payment.grid()->addWidget(cboPaidBy, amountRow, 3);
+    payment.grid()->addWidget(chkVoid, amountRow, 4);
 }
 
 bool TfrmAPCheque::paidByCheque() const
@@ -149,7 +138,7 @@ QString TfrmAPCheque::proposedReference() const
 {
     const db::Query& h = header();
     const qint64 id = h.asInt(QStringLiteral("ChequeID"));
-    const QVariant vendorNo = header_->partnerValue(h.value(QStringLiteral("VendorID")), "VendorNo");
+    const QVariant vendorNo = paymentHeader().partnerValue(h.value(QStringLiteral("VendorID")), "VendorNo");
     return vendorNo.isNull() ? core::EncodeCounter(int(id)) : core::proposedChequeNo(vendorNo.toString(), id);
 }
 
@@ -166,18 +155,14 @@ void TfrmAPCheque::paidByChanged()
 
 void TfrmAPCheque::buildLines()
 {
-    db::Query& l = addLines({QStringLiteral("SELECT *"), QStringLiteral("FROM APInvChq"),
-                             QStringLiteral("WHERE ChequeID = :ChequeID"), QStringLiteral("ORDER BY Seq")},
-                            QStringLiteral("ChequeID"), QStringLiteral("Seq"));
-    const auto lookup = [&](const char* name, db::ColType type) {
-        return &l.addLookupField(QString::fromLatin1(name), type, QStringLiteral("APInvoiceID"), *invoices_,
-                                 QStringLiteral("APInvoiceID"), QString::fromLatin1(name));
-    };
-    lookup("InvoiceNo", db::ColType::String);
+    db::Query& l = addInvoiceLines({QStringLiteral("SELECT *"), QStringLiteral("FROM APInvChq"),
+                                    QStringLiteral("WHERE ChequeID = :ChequeID"), QStringLiteral("ORDER BY Seq")},
+                                   QStringLiteral("ChequeID"), QStringLiteral("Seq"), QStringLiteral("APInvoiceID"));
+    lookupInvoice("InvoiceNo", db::ColType::String);
     for (const char* date : {"InvoiceDate", "DueDate"})
-        lookup(date, db::ColType::Date)->setDisplayFormat(QStringLiteral("dd mmm yy"));
+        lookupInvoice(date, db::ColType::Date).setDisplayFormat(QStringLiteral("dd mmm yy"));
     for (const char* amount : {"InvoiceAmount", "Owing", "DiscountAmount"})
-        lookup(amount, db::ColType::Currency)->setDisplayFormat(AmountFormat);
+        lookupInvoice(amount, db::ColType::Currency).setDisplayFormat(AmountFormat);
     l.declareField(QStringLiteral("PaymentAmount"))
         .setDisplayLabel(QStringLiteral("Bayar"))
         .setDisplayFormat(AmountFormat)
@@ -190,14 +175,8 @@ void TfrmAPCheque::buildLines()
         if (!invoice) throw ui::InputError(QStringLiteral("Faktur tidak ditemukan"), linesGrid());
         const QString named = QStringLiteral("Faktur '") + invoice->invoiceNo + QStringLiteral("'");
         if (!invoice->posted) throw ui::InputError(named + QStringLiteral(" belum diposting"), linesGrid());
-        const db::Query& lines = *this->lines();
-        for (int row = 0; row < lines.recordCount(); ++row)
-            if (row != lines.currentRow() && lines.record(row).value(QStringLiteral("APInvoiceID")) == value)
-                throw ui::InputError(named + QStringLiteral(" sudah dimasukkan"), linesGrid());
+        if (invoiceOnOtherLine(value)) throw ui::InputError(named + QStringLiteral(" sudah dimasukkan"), linesGrid());
     };
-    l.afterPost += [this](db::Dataset&) { showTotal(); };
-    l.afterDelete += [this](db::Dataset&) { showTotal(); };
-    l.afterOpen += [this](db::Dataset&) { showTotal(); };
 
     linesModel()->addColumn(QStringLiteral("InvoiceNo"), QStringLiteral("No. Invoice"), 80);
     linesModel()->addColumn(QStringLiteral("InvoiceDate"), QStringLiteral("Tanggal"), 72);
@@ -244,8 +223,8 @@ QList<QPair<qint64, QString>> TfrmAPCheque::offeredInvoices() const
     QList<QPair<qint64, QString>> out;
     const QVariant current =
         lines() && lines()->currentRow() >= 0 ? lines()->value(QStringLiteral("APInvoiceID")) : QVariant();
-    for (int row = 0; row < invoices_->recordCount(); ++row) {
-        const db::Record r = invoices_->record(row);
+    for (int row = 0; row < invoices().recordCount(); ++row) {
+        const db::Record r = invoices().record(row);
         const QVariant id = r.value(QStringLiteral("APInvoiceID"));
         if (!r.asMoney(QStringLiteral("Owing")).isZero() || id == current)
             out.append({id.toLongLong(), r.asString(QStringLiteral("InvoiceNo"))});
@@ -255,41 +234,13 @@ QList<QPair<qint64, QString>> TfrmAPCheque::offeredInvoices() const
 
 void TfrmAPCheque::chooseInvoice(qint64 apInvoiceId)
 {
-    db::Query& l = *lines();
-    header().edit();
-    if (!l.isEditing()) {
-        if (l.currentRow() < 0)
-            l.append();
-        else
-            l.edit();
-    }
-    l.setValue(QStringLiteral("APInvoiceID"), apInvoiceId);
+    db::Query& l = editInvoiceLine(apInvoiceId);
     const std::optional<payables::PayableInvoice> invoice = payables::payableInvoice(header().database(), apInvoiceId);
     if (!invoice) return;
     const db::Money limit =
         payables::paymentLimit(header().database(), *invoice, header().asDate(QStringLiteral("ChequeDate")),
                                header().asInt(QStringLiteral("ChequeID")));
     l.setValue(QStringLiteral("PaymentAmount"), limit);
-}
-
-void TfrmAPCheque::pickInvoice()
-{
-    if (!lines()) return;
-    header_->pickInvoice(linesGrid(), offeredInvoices(), [this](qint64 id) { chooseInvoice(id); });
-}
-
-bool TfrmAPCheque::lineKeyTyped(int column, QChar)
-{
-    if (column != InvoiceColumn) return false;
-    pickInvoice();
-    return true;
-}
-
-bool TfrmAPCheque::lineDoubleClick(int column)
-{
-    if (column != InvoiceColumn) return false;
-    pickInvoice();
-    return true;
 }
 
 void TfrmAPCheque::enterInGrid()
@@ -333,21 +284,11 @@ void TfrmAPCheque::lineBeforePost(db::Dataset& line)
 void TfrmAPCheque::headerBeforePost()
 {
     db::Query& h = header();
-    db::Database& db = h.database();
     if (h.isNull(QStringLiteral("BankID"))) ui::refuseAt(cboBank, QStringLiteral("Data 'Bank' harus diisi"));
     // Written on every save: a payment stored before the method was chosen keeps "none".
     if (h.isNull(QStringLiteral("PaidBy"))) h.setValue(QStringLiteral("PaidBy"), -1);
     if (isPosted()) return;
-    if (h.isNull(QStringLiteral("VendorID"))) ui::refuseAt(editVendorNo, QStringLiteral("Data 'Supplier' harus diisi"));
-    if (!header_->currenciesMatch()) ui::refuseAt(cboBank, QStringLiteral("Bank harus sama dengan mata uang supplier"));
-    if (h.isNull(QStringLiteral("ChequeDate")))
-        ui::refuseAt(editChequeDate, QStringLiteral("Data 'Tanggal' harus diisi"));
-    if (h.isNull(QStringLiteral("GLYear")))
-        ui::refuseAt(editGLYear, QStringLiteral("Data 'Periode Tahun' harus diisi"));
-    if (h.isNull(QStringLiteral("GLPeriod"))) ui::refuseAt(editGLPeriod, QStringLiteral("Data 'Periode' harus diisi"));
-    PeriodTest(ledger::checkCompanyPeriod(db, int(h.asInt(QStringLiteral("GLYear"))),
-                                          int(h.asInt(QStringLiteral("GLPeriod")))),
-               editGLPeriod);
+    refuseIncompleteHeader();
     // The total is the lines' sum as they stand now.
     const QVariant total = linesTotal();
     if (total.isNull()) ui::refuseAt(linesGrid(), QStringLiteral("Tidak ada data faktur yang dimasukkan"));
@@ -387,7 +328,7 @@ void TfrmAPCheque::showState()
     else
         setWindowTitle(number.isEmpty() ? QStringLiteral("Kwitansi (Tidak Dicetak)")
                                         : QStringLiteral("Kwitansi ") + number);
-    header_->showState();
+    paymentHeader().showState();
     // A cheque's number comes from the cheque run, not from the keyboard.
     h.field(QStringLiteral("ChequeNo")).setReadOnly(paidByCheque());
     if (paidByCheque()) editChequeNo->setReadOnly(true);
@@ -400,7 +341,7 @@ void TfrmAPCheque::showState()
     showTotal();
 }
 
-void TfrmAPCheque::pickVendor(QChar key) { header_->pickPartner(key); }
+void TfrmAPCheque::pickVendor(QChar key) { paymentHeader().pickPartner(key); }
 
 bool TfrmAPCheque::eventFilter(QObject* watched, QEvent* event)
 {
@@ -414,6 +355,5 @@ bool TfrmAPCheque::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    if (header_ && header_->keyOrClick(watched, event)) return true;
-    return core::DocumentEditor::eventFilter(watched, event);
+    return bank::PaymentEditor::eventFilter(watched, event);
 }

@@ -19,7 +19,7 @@
 //   if (!w->openRecord(id)) ...    // a stored one (false: not found; delete w)
 //   w->show();
 
-#include "core/DocumentEditor.h"
+#include "bank/PaymentEditor.h"
 #include "platform/db/Money.h"
 
 class QCheckBox;
@@ -31,11 +31,8 @@ class QToolButton;
 namespace ui {
 class DateEdit;
 }
-namespace bank {
-class PaymentHeader;
-}
 
-class TfrmAPCheque : public core::DocumentEditor {
+class TfrmAPCheque : public bank::PaymentEditor {
     Q_OBJECT
 public:
     static constexpr const char* InstanceName = "frmAPCheque";
@@ -49,26 +46,17 @@ public:
     QVariant linesTotal() const;
     // The current line pays `apInvoiceId` (checked: posted, not on another line), with the
     // payment proposed. Throws ui::InputError when refused.
-    void chooseInvoice(qint64 apInvoiceId);
+    void chooseInvoice(qint64 apInvoiceId) override;
     // The vendor's invoices a line may pay: owing something, or the current line's.
-    QList<QPair<qint64, QString>> offeredInvoices() const;
+    QList<QPair<qint64, QString>> offeredInvoices() const override;
 
     QLineEdit* editVendorNo;
     QComboBox* cboVendor;
     QToolButton* btnVendor;
-    QLineEdit* editChequeNo;
-    QComboBox* cboBank;
-    QToolButton* btnBank;
-    QLineEdit* editChequeAmount;
     ui::DateEdit* editChequeDate;
-    QLineEdit* editGLPeriod;
-    QLineEdit* editGLYear;
     QComboBox* cboPaidBy;
     QCheckBox* chkVoid;
-    QLabel* txtAddress;
     QLabel* txtTerms;
-    QLabel* lblPosted;
-    QLabel* lblReconciled;
 
     void pickVendor(QChar key = {});
 
@@ -76,8 +64,6 @@ protected:
     void headerBeforePost() override;
     void lineBeforePost(db::Dataset& lines) override;
     QString postedMessage() const override;
-    bool lineKeyTyped(int column, QChar key) override;
-    bool lineDoubleClick(int column) override;
     // Enter goes from any column straight to "Bayar", and from there to the next line.
     void enterInGrid() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -85,9 +71,8 @@ protected:
 private:
     void buildHeader();
     void buildLines();
-    void showState();
-    void showTotal();
-    void pickInvoice();
+    void showState() override;
+    void showTotal() override;
     bool hasInvoiceLines() const;
     bool paidByCheque() const;
     // A cheque's number is left to the cheque run; any other payment keeps a reference.
@@ -96,7 +81,4 @@ private:
     // The refusal of a line paying `payment` on the invoice (empty when accepted), against
     // what is still to pay on it by the payment's date.
     QString lineRefusal(qint64 apInvoiceId, db::Money payment, int& column) const;
-
-    std::unique_ptr<db::Query> invoices_;
-    bank::PaymentHeader* header_ = nullptr;
 };

@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -111,6 +110,12 @@ TfrmVContact::TfrmVContact(db::Database& db)
 
     // Enter moves on, except in the notes.
     core::InstallEnterAsTab(this);
+    whenShown(
+        [this] {
+            showTitle();
+            showButtons();
+        },
+        pageControl, tabData, editFirstName);
     for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
     resize(420, 330);
     ui::ScreenScale::instance().scaleClientSize(this);
@@ -132,16 +137,6 @@ void TfrmVContact::showButtons()
 {
     for (const auto& [dial, phone] : dialButtons_) dial->setEnabled(!phone->text().isEmpty());
     btnEMail->setEnabled(!editEMail->text().isEmpty());
-}
-
-void TfrmVContact::showEvent(QShowEvent* event)
-{
-    ui::RecordEditor::showEvent(event);
-    if (event->spontaneous()) return;
-    showTitle();
-    showButtons();
-    pageControl->setCurrentWidget(tabData);
-    editFirstName->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmVContact::headerBeforePost()

@@ -38,7 +38,6 @@ public:
 protected:
     void headerBeforePost() override;
     void afterSave(bool inserted) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     QString fullName() const;

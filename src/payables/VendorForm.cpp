@@ -11,7 +11,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -115,6 +114,12 @@ TfrmVendor::TfrmVendor(db::Database& db)
 
     // Enter moves on, except in the notes and the contacts grid.
     core::InstallEnterAsTab(this);
+    whenShown(
+        [this] {
+            showTitle();
+            showButtons();
+        },
+        pageControl, tabData, editVendorNo);
     for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
     resize(580, 360);
     ui::ScreenScale::instance().scaleClientSize(this);
@@ -360,16 +365,6 @@ void TfrmVendor::showButtons()
     btnDial->setEnabled(!editPhone->text().isEmpty());
     btnEMail->setEnabled(!editEMail->text().isEmpty());
     btnWebPage->setEnabled(!editWebPage->text().isEmpty());
-}
-
-void TfrmVendor::showEvent(QShowEvent* event)
-{
-    ui::RecordEditor::showEvent(event);
-    if (event->spontaneous()) return;
-    showTitle();
-    showButtons();
-    pageControl->setCurrentWidget(tabData);
-    editVendorNo->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmVendor::pageChanged()

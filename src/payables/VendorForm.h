@@ -95,7 +95,6 @@ public slots:
 protected:
     void headerBeforePost() override;
     void afterSave(bool inserted) override;
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -63,10 +63,6 @@ TfrmInvReceipt::TfrmInvReceipt(db::Database& db, QWidget* parent)
     : purchasing::PurchaseDocumentEditor(db, receiptSettings(), parent)
 {
     setWindowTitle(QStringLiteral("Penerimaan Persediaan"));
-    core::TdmLookUps& lookups = core::dmLookUps();
-    lookups.tblVendor();
-    lookups.tblWarehse();
-    lookups.tblCarrier();
     buildHeader();
     buildLines();
     followHeader([this] { showState(); });
@@ -76,28 +72,17 @@ TfrmInvReceipt::TfrmInvReceipt(db::Database& db, QWidget* parent)
 void TfrmInvReceipt::buildHeader()
 {
     QWidget* panel = headerPanel();
-    editReceiptNo = ui::named(new QLineEdit(panel), "editReceiptNo");
-    editReceiptNo->setMaxLength(10);
-    editReceiptNo->setMaximumWidth(110);
-    editReceiptDate = ui::named(new ui::DateEdit(panel), "editReceiptDate");
-    editReceiptDate->setMinimumWidth(120);
-    editGLPeriod = ui::named(new QLineEdit(panel), "editGLPeriod");
-    editGLPeriod->setMaxLength(2);
-    editGLPeriod->setMaximumWidth(40);
-    editGLYear = ui::named(new QLineEdit(panel), "editGLYear");
-    editGLYear->setMaximumWidth(60);
-    editPO = ui::named(new QLineEdit(panel), "editPO");
-    editPO->setMaxLength(10);
-    editPO->setMaximumWidth(110);
+    editReceiptNo = addNumberEdit("editReceiptNo");
+    editReceiptDate = addDateEdit("editReceiptDate");
+    addPeriodEdits(editGLPeriod, editGLYear);
+    editPO = addNumberEdit("editPO");
     btnPO = ui::named(new QToolButton(panel), "btnPO");
     btnPO->setText(QStringLiteral("..."));
     btnPO->setFocusPolicy(Qt::NoFocus);
     editVendorFeesByCost = ui::named(new QLineEdit(panel), "editVendorFeesByCost");
     editVendorFeesByCost->setAlignment(Qt::AlignRight);
     editVendorFeesByCost->setMaximumWidth(140);
-    lblPosted = ui::named(new QLabel(QStringLiteral("POSTED"), panel), "lblPosted");
-    lblPosted->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-    lblPosted->hide();
+    lblPosted = addPostedMark();
 
     db::Query& h = header();
     h.declareField(QStringLiteral("ReceiptNo")).setDisplayLabel(QStringLiteral("No. Penerimaan")).setRequired(true);

@@ -32,17 +32,6 @@
 #include "platform/db/Query.h"
 #include "purchasing/PurchaseDocumentEditor.h"
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QToolButton;
-
-namespace ui {
-class DateEdit;
-class MasterNumberBox;
-}  // namespace ui
-
 class TfrmInvReceipt : public purchasing::PurchaseDocumentEditor {
     Q_OBJECT
 public:

@@ -95,31 +95,22 @@ void TfrmPOReturn::buildHeader()
     btnPurchaseOrderNo = ui::named(new QToolButton(panel), "btnPurchaseOrderNo");
     btnPurchaseOrderNo->setText(QStringLiteral("..."));
     btnPurchaseOrderNo->setFocusPolicy(Qt::NoFocus);
-    editReturnNo = ui::named(new QLineEdit(panel), "editReturnNo");
-    editReturnNo->setMaxLength(10);
-    editReturnNo->setMaximumWidth(110);
+    editReturnNo = addNumberEdit("editReturnNo");
     editVendorNo = shownBox(panel, "editVendorNo", 90);
     editVendorNo->setMaximumWidth(110);
     editVendorName = shownBox(panel, "editVendorName", 220);
     txtAddress = ui::named(new QLabel(panel), "txtAddress");
     txtAddress->hide();
     editWarehouse = shownBox(panel, "editWarehouse", 180);
-    editReturnDate = ui::named(new ui::DateEdit(panel), "editReturnDate");
-    editReturnDate->setMinimumWidth(120);
-    editGLPeriod = ui::named(new QLineEdit(panel), "editGLPeriod");
-    editGLPeriod->setMaxLength(2);
-    editGLPeriod->setMaximumWidth(40);
-    editGLYear = ui::named(new QLineEdit(panel), "editGLYear");
-    editGLYear->setMaximumWidth(60);
+    editReturnDate = addDateEdit("editReturnDate");
+    addPeriodEdits(editGLPeriod, editGLYear);
     editReturnAmount = shownBox(panel, "editReturnAmount", 110);
     editReturnAmount->setAlignment(Qt::AlignRight);
     editReturnAmount->setMaximumWidth(140);
     memoComments = ui::named(new QPlainTextEdit(panel), "memoComments");
     memoComments->setTabChangesFocus(true);
     memoComments->setMaximumHeight(memoComments->fontMetrics().lineSpacing() * 3 + 10);
-    lblPosted = ui::named(new QLabel(QStringLiteral("POSTED"), panel), "lblPosted");
-    lblPosted->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-    lblPosted->hide();
+    lblPosted = addPostedMark();
 
     db::Query& h = header();
     h.declareField(QStringLiteral("ReturnDate"))

@@ -21,16 +21,6 @@
 #include "platform/db/Query.h"
 #include "purchasing/PurchaseDocumentEditor.h"
 
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QToolButton;
-
-namespace ui {
-class DateEdit;
-class MasterNumberBox;
-}  // namespace ui
-
 class TfrmPOReturn : public purchasing::PurchaseDocumentEditor {
     Q_OBJECT
 public:

@@ -65,10 +65,6 @@ TfrmPurchaseOrder::TfrmPurchaseOrder(db::Database& db, QWidget* parent)
     : purchasing::PurchaseDocumentEditor(db, orderSettings(), parent)
 {
     setWindowTitle(QStringLiteral("Order Pembelian"));
-    core::TdmLookUps& lookups = core::dmLookUps();
-    lookups.tblVendor();
-    lookups.tblWarehse();
-    lookups.tblCarrier();
     buildHeader();
     buildLines();
     followHeader([this] { showState(); });
@@ -78,19 +74,13 @@ TfrmPurchaseOrder::TfrmPurchaseOrder(db::Database& db, QWidget* parent)
 void TfrmPurchaseOrder::buildHeader()
 {
     QWidget* panel = headerPanel();
-    editOrderNo = ui::named(new QLineEdit(panel), "editOrderNo");
-    editOrderNo->setMaxLength(10);
-    editOrderNo->setMaximumWidth(110);
-    editOrderDate = ui::named(new ui::DateEdit(panel), "editOrderDate");
-    editOrderDate->setMinimumWidth(120);
-    editRequestedReceiptDate = ui::named(new ui::DateEdit(panel), "editRequestedReceiptDate");
-    editRequestedReceiptDate->setMinimumWidth(120);
+    editOrderNo = addNumberEdit("editOrderNo");
+    editOrderDate = addDateEdit("editOrderDate");
+    editRequestedReceiptDate = addDateEdit("editRequestedReceiptDate");
     cboOrderStatus = ui::named(new QComboBox(panel), "cboOrderStatus");
     cboOrderStatus->setMinimumContentsLength(12);
     chkPrinted = ui::named(new QCheckBox(QStringLiteral("Cetak"), panel), "chkPrinted");
-    editOrderedBy = ui::named(new QLineEdit(panel), "editOrderedBy");
-    editOrderedBy->setMaxLength(10);
-    editOrderedBy->setMaximumWidth(110);
+    editOrderedBy = addNumberEdit("editOrderedBy");
 
     db::Query& h = header();
     h.declareField(QStringLiteral("PurchaseOrderNo")).setDisplayLabel(QStringLiteral("No. Order")).setRequired(true);

@@ -29,16 +29,6 @@
 #include "purchasing/PurchaseDocumentEditor.h"
 
 class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QToolButton;
-
-namespace ui {
-class DateEdit;
-class MasterNumberBox;
-}  // namespace ui
 
 class TfrmPurchaseOrder : public purchasing::PurchaseDocumentEditor {
     Q_OBJECT

@@ -89,15 +89,9 @@ TfrmARInvoiceBalance::TfrmARInvoiceBalance(db::Database& db, QWidget* parent)
     editOwing = amountEdit(panel, "editOwing");
     readOnly(editPaidAmount);
     readOnly(editOwing);
-    editGLPeriod = ui::named(new QLineEdit(panel), "editGLPeriod");
-    editGLPeriod->setMaxLength(2);
-    editGLPeriod->setMaximumWidth(40);
-    editGLYear = ui::named(new QLineEdit(panel), "editGLYear");
-    editGLYear->setMaximumWidth(60);
+    addPeriodEdits(editGLPeriod, editGLYear);
     chkPrinted = ui::named(new QCheckBox(QStringLiteral("Cetak"), panel), "chkPrinted");
-    lblPosted = ui::named(new QLabel(QStringLiteral("POSTED"), panel), "lblPosted");
-    lblPosted->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-    lblPosted->hide();
+    lblPosted = addPostedMark();
 
     db::Query& h = header();
     h.declareField(QStringLiteral("InvoiceNo")).setDisplayLabel(QStringLiteral("No. Invoice")).setRequired(true);

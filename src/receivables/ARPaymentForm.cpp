@@ -11,7 +11,6 @@
 
 #include "bank/PaymentHeader.h"
 #include "ledger/AccountLineColumns.h"
-#include "ledger/PeriodTest.h"
 #include "platform/ui/Binders.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Formats.h"
@@ -27,7 +26,6 @@ namespace {
 const QString Failure = QStringLiteral("Tidak dapat menambah atau mengubah pembayaran...");
 const QString Escape = QStringLiteral("\rLakukan perubahan atau tekan Esc untuk membatalkan");
 const QString PlainAmount = QStringLiteral("#,###,##0.00#");
-constexpr int InvoiceColumn = 0;
 constexpr int PaymentColumn = 3;
 constexpr int DiscountColumn = 4;
 constexpr int WriteOffColumn = 5;
@@ -77,19 +75,12 @@ void postSavedPayment(db::Database& db, qint64 paymentId, QWidget* parent)
 
 }  // namespace receivables
 
-TfrmARPayment::TfrmARPayment(db::Database& db, QWidget* parent) : core::DocumentEditor(db, paymentSettings(), parent)
+TfrmARPayment::TfrmARPayment(db::Database& db, QWidget* parent) : bank::PaymentEditor(db, paymentSettings(), parent)
 {
     setWindowTitle(QStringLiteral("Pembayaran"));
-    // Every invoice of the customer: a line keeps showing its invoice whatever became of it.
-    invoices_ = std::make_unique<db::Query>(
-        db, QStringList{QStringLiteral("SELECT *"), QStringLiteral("FROM ARInv"),
-                        QStringLiteral("WHERE CustomerID = :CustomerID"), QStringLiteral("ORDER BY InvoiceNo")});
-    invoices_->setParam(QStringLiteral("CustomerID"), QVariant());
-    invoices_->open();
     buildHeader();
     buildLines();
-    followHeader([this] { showState(); }, HeaderChanges::ResetAndValues);
-    widenToLines();
+    followPayment();
 }
 
 void TfrmARPayment::buildHeader()
@@ -121,42 +112,36 @@ void TfrmARPayment::buildHeader()
         return receivables::pickCustomer(box, pick);
     };
     kind.hasLines = [this] { return hasLines(); };
-    header_ = new bank::PaymentHeader(*this, kind);
-    header_->setInvoices(invoices_.get());
-    editCustomerNo = header_->editPartnerNo;
-    cboCustomer = header_->cboPartner;
+    kind.partnerRequired = QStringLiteral("Data 'Konsumen' harus diisi");
+    kind.currencyMismatch = QStringLiteral("Bank harus sama dengan mata uang konsumen");
+    kind.dateRequired = QStringLiteral("Data 'Tanggal Cheque' harus diisi");
+    kind.yearRequired = QStringLiteral("Data 'Periode' harus diisi");
+    kind.periodRequired = QStringLiteral("Data 'Periode' harus diisi");
+    // Every invoice of the customer: a line keeps showing its invoice whatever became of it.
+    bank::PaymentHeader& payment = buildPaymentHeader(
+        kind, {QStringLiteral("SELECT *"), QStringLiteral("FROM ARInv"),
+               QStringLiteral("WHERE CustomerID = :CustomerID"), QStringLiteral("ORDER BY InvoiceNo")});
+    editCustomerNo = payment.editPartnerNo;
+    cboCustomer = payment.cboPartner;
     cboCustomer->installEventFilter(this);
-    btnCustomer = header_->btnPartner;
-    txtAddress = header_->txtAddress;
-    editChequeNo = header_->editChequeNo;
-    cboBank = header_->cboBank;
-    btnBank = header_->btnBank;
-    editPaymentDate = header_->editDate;
-    editGLPeriod = header_->editGLPeriod;
-    editGLYear = header_->editGLYear;
-    editChequeAmount = header_->editChequeAmount;
-    lblPosted = header_->lblPosted;
-    lblReconciled = header_->lblReconciled;
+    btnCustomer = payment.btnPartner;
+    editPaymentDate = payment.editDate;
     header().declareField(QStringLiteral("ChequeNo")).setDisplayLabel(QStringLiteral("Cheque no.")).setRequired(true);
-    header().onNewRecord += [this](db::Dataset& ds) { header_->newPayment(ds); };
-    header_->layOut();
+    header().onNewRecord += [this](db::Dataset& ds) { paymentHeader().newPayment(ds); };
+    payment.layOut();
 }
 
 void TfrmARPayment::buildLines()
 {
-    db::Query& l = addLines({QStringLiteral("SELECT *"), QStringLiteral("FROM ARInvPmt"),
-                             QStringLiteral("WHERE PaymentID = :PaymentID"), QStringLiteral("ORDER BY Seq")},
-                            QStringLiteral("PaymentID"), QStringLiteral("Seq"));
-    const auto lookup = [&](const char* name, db::ColType type) {
-        return &l.addLookupField(QString::fromLatin1(name), type, QStringLiteral("ARInvoiceID"), *invoices_,
-                                 QStringLiteral("ARInvoiceID"), QString::fromLatin1(name));
-    };
-    lookup("InvoiceNo", db::ColType::String);
-    lookup("InvoiceDate", db::ColType::Date)->setDisplayFormat(QStringLiteral("dd mmm yy"));
+    db::Query& l = addInvoiceLines({QStringLiteral("SELECT *"), QStringLiteral("FROM ARInvPmt"),
+                                    QStringLiteral("WHERE PaymentID = :PaymentID"), QStringLiteral("ORDER BY Seq")},
+                                   QStringLiteral("PaymentID"), QStringLiteral("Seq"), QStringLiteral("ARInvoiceID"));
+    lookupInvoice("InvoiceNo", db::ColType::String);
+    lookupInvoice("InvoiceDate", db::ColType::Date).setDisplayFormat(QStringLiteral("dd mmm yy"));
     for (const char* amount : {"Owing", "InvoiceAmount"})
-        lookup(amount, db::ColType::Currency)->setDisplayFormat(ui::MoneyFormat);
-    lookup("DiscPC", db::ColType::Float);
-    lookup("DiscDays", db::ColType::SmallInt);
+        lookupInvoice(amount, db::ColType::Currency).setDisplayFormat(ui::MoneyFormat);
+    lookupInvoice("DiscPC", db::ColType::Float);
+    lookupInvoice("DiscDays", db::ColType::SmallInt);
     const auto discountOf = [](const db::Record& r) {
         return receivables::earlyDiscount(r.asMoney(QStringLiteral("InvoiceAmount")),
                                           r.asDouble(QStringLiteral("DiscPC")), r.asDate(QStringLiteral("InvoiceDate")),
@@ -183,10 +168,8 @@ void TfrmARPayment::buildLines()
         if (!st.isNull(2)) throw ui::InputError(named + QStringLiteral(" sudah dihapus"), linesGrid());
         if (st.isNull(1) || st.getInt(1) == 0)
             throw ui::InputError(named + QStringLiteral(" belum diposting"), linesGrid());
-        const db::Query& lines = *this->lines();
-        for (int row = 0; row < lines.recordCount(); ++row)
-            if (row != lines.currentRow() && lines.record(row).value(QStringLiteral("ARInvoiceID")) == value)
-                throw ui::InputError(named + QStringLiteral(" sudah dilakukan pembayaran"), linesGrid());
+        if (invoiceOnOtherLine(value))
+            throw ui::InputError(named + QStringLiteral(" sudah dilakukan pembayaran"), linesGrid());
     };
     l.declareField(QStringLiteral("WriteOffAmount")).onChange += [this](db::Field&) { writeOffChanged(); };
     // A line names one of the customer's invoices: there is none to choose before the customer.
@@ -194,9 +177,6 @@ void TfrmARPayment::buildLines()
         if (header().isNull(QStringLiteral("CustomerID")))
             ui::refuseAt(editCustomerNo, QStringLiteral("Data 'Konsumen' harus diisi"));
     };
-    l.afterPost += [this](db::Dataset&) { showTotal(); };
-    l.afterDelete += [this](db::Dataset&) { showTotal(); };
-    l.afterOpen += [this](db::Dataset&) { showTotal(); };
 
     ui::DatasetModel& m = *linesModel();
     m.addColumn(QStringLiteral("InvoiceNo"), QStringLiteral("No. Invoice"), 80);
@@ -271,8 +251,8 @@ QList<QPair<qint64, QString>> TfrmARPayment::offeredInvoices() const
     QList<QPair<qint64, QString>> out;
     const QVariant current =
         lines() && lines()->currentRow() >= 0 ? lines()->value(QStringLiteral("ARInvoiceID")) : QVariant();
-    for (int row = 0; row < invoices_->recordCount(); ++row) {
-        const db::Record r = invoices_->record(row);
+    for (int row = 0; row < invoices().recordCount(); ++row) {
+        const db::Record r = invoices().record(row);
         const QVariant id = r.value(QStringLiteral("ARInvoiceID"));
         if (!r.isNull(QStringLiteral("DeletedAt")) && id != current) continue;
         if (!mnuOutstanding->isChecked() || !r.asMoney(QStringLiteral("Owing")).isZero() || id == current)
@@ -283,15 +263,7 @@ QList<QPair<qint64, QString>> TfrmARPayment::offeredInvoices() const
 
 void TfrmARPayment::chooseInvoice(qint64 arInvoiceId)
 {
-    db::Query& l = *lines();
-    header().edit();
-    if (!l.isEditing()) {
-        if (l.currentRow() < 0)
-            l.append();
-        else
-            l.edit();
-    }
-    l.setValue(QStringLiteral("ARInvoiceID"), arInvoiceId);
+    editInvoiceLine(arInvoiceId);
     applyChoice(receivables::PayChoice::DiscountIfEligible);
 }
 
@@ -337,28 +309,14 @@ void TfrmARPayment::writeOffChanged()
         l.setValue(QStringLiteral("WriteOffGLAccountID"), qint64(st.getInt64(0)));
 }
 
-void TfrmARPayment::pickInvoice()
-{
-    if (!lines()) return;
-    header_->pickInvoice(linesGrid(), offeredInvoices(), [this](qint64 id) { chooseInvoice(id); });
-}
-
 bool TfrmARPayment::lineKeyTyped(int column, QChar key)
 {
-    if (column == InvoiceColumn) {
-        pickInvoice();
-        return true;
-    }
-    return accounts_->keyTyped(column, key);
+    return bank::PaymentEditor::lineKeyTyped(column, key) || accounts_->keyTyped(column, key);
 }
 
 bool TfrmARPayment::lineDoubleClick(int column)
 {
-    if (column == InvoiceColumn) {
-        pickInvoice();
-        return true;
-    }
-    return accounts_->doubleClick(column);
+    return bank::PaymentEditor::lineDoubleClick(column) || accounts_->doubleClick(column);
 }
 
 bool TfrmARPayment::lineClicked(const QModelIndex& cell) { return accounts_->clicked(cell); }
@@ -429,19 +387,9 @@ void TfrmARPayment::lineBeforePost(db::Dataset& line)
 void TfrmARPayment::headerBeforePost()
 {
     db::Query& h = header();
-    db::Database& db = h.database();
     if (h.isNull(QStringLiteral("BankID"))) ui::refuseAt(cboBank, QStringLiteral("Data 'Bank' harus dipilih"));
     if (isPosted()) return;
-    if (h.isNull(QStringLiteral("CustomerID")))
-        ui::refuseAt(editCustomerNo, QStringLiteral("Data 'Konsumen' harus diisi"));
-    if (!header_->currenciesMatch()) ui::refuseAt(cboBank, QStringLiteral("Bank harus sama dengan mata uang konsumen"));
-    if (h.isNull(QStringLiteral("PaymentDate")))
-        ui::refuseAt(editPaymentDate, QStringLiteral("Data 'Tanggal Cheque' harus diisi"));
-    if (h.isNull(QStringLiteral("GLYear"))) ui::refuseAt(editGLYear, QStringLiteral("Data 'Periode' harus diisi"));
-    if (h.isNull(QStringLiteral("GLPeriod"))) ui::refuseAt(editGLPeriod, QStringLiteral("Data 'Periode' harus diisi"));
-    PeriodTest(ledger::checkCompanyPeriod(db, int(h.asInt(QStringLiteral("GLYear"))),
-                                          int(h.asInt(QStringLiteral("GLPeriod")))),
-               editGLPeriod);
+    refuseIncompleteHeader();
     if (!hasLines()) ui::refuseAt(linesGrid(), QStringLiteral("Tidak ada faktur yang dimasukkan"));
     // The payment's amount is always the sum of its lines as they stand now.
     h.setValue(QStringLiteral("ChequeAmount"), linesTotal());
@@ -451,7 +399,7 @@ void TfrmARPayment::afterSave(bool inserted)
 {
     // A new payment is posted as soon as it is saved; an edited one waits for the list's posting.
     if (inserted) receivables::postSavedPayment(header().database(), header().asInt(QStringLiteral("PaymentID")), this);
-    core::DocumentEditor::afterSave(inserted);
+    bank::PaymentEditor::afterSave(inserted);
 }
 
 QString TfrmARPayment::postedMessage() const
@@ -468,11 +416,11 @@ void TfrmARPayment::showState()
     const QString number = h.asString(QStringLiteral("ChequeNo"));
     setWindowTitle(isNewDocument() && number.isEmpty() ? QStringLiteral("Pembayaran Baru")
                                                        : QStringLiteral("Pembayaran ") + number);
-    header_->showState();
+    paymentHeader().showState();
     showTotal();
 }
 
-void TfrmARPayment::pickCustomer(QChar key) { header_->pickPartner(key); }
+void TfrmARPayment::pickCustomer(QChar key) { paymentHeader().pickPartner(key); }
 
 bool TfrmARPayment::eventFilter(QObject* watched, QEvent* event)
 {
@@ -488,7 +436,7 @@ bool TfrmARPayment::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         if (watched == editCustomerNo && key->key() == Qt::Key_Escape) {
-            header_->showPartnerNo();
+            paymentHeader().showPartnerNo();
             return true;
         }
         if (watched == editCustomerNo && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
@@ -502,6 +450,5 @@ bool TfrmARPayment::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    if (header_ && header_->keyOrClick(watched, event)) return true;
-    return core::DocumentEditor::eventFilter(watched, event);
+    return bank::PaymentEditor::eventFilter(watched, event);
 }

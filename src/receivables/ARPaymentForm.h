@@ -18,7 +18,7 @@
 //   if (!w->openRecord(id)) ...    // a stored one (false: not found; delete w)
 //   w->show();
 
-#include "core/DocumentEditor.h"
+#include "bank/PaymentEditor.h"
 #include "platform/db/Money.h"
 #include "receivables/PaymentRules.h"
 
@@ -34,9 +34,6 @@ class DateEdit;
 namespace ledger {
 class AccountLineColumns;
 }
-namespace bank {
-class PaymentHeader;
-}
 
 namespace receivables {
 
@@ -46,7 +43,7 @@ void postSavedPayment(db::Database& db, qint64 paymentId, QWidget* parent);
 
 }  // namespace receivables
 
-class TfrmARPayment : public core::DocumentEditor {
+class TfrmARPayment : public bank::PaymentEditor {
     Q_OBJECT
 public:
     static constexpr const char* InstanceName = "frmARPayment";
@@ -57,26 +54,17 @@ public:
     db::Money linesTotal() const;
     // The current line (a new one when there is none) pays `arInvoiceId`, with the amounts
     // "Pay + discount if eligible" proposes. Throws ui::InputError when refused.
-    void chooseInvoice(qint64 arInvoiceId);
+    void chooseInvoice(qint64 arInvoiceId) override;
     // The customer's invoices a line may choose from: with "Outstanding" ticked those owing
     // something, and the current line's; never a deleted one.
-    QList<QPair<qint64, QString>> offeredInvoices() const;
+    QList<QPair<qint64, QString>> offeredInvoices() const override;
     // The popup's amount choices, applied to the current line.
     void applyChoice(receivables::PayChoice choice);
 
     QLineEdit* editCustomerNo;
     QComboBox* cboCustomer;
     QToolButton* btnCustomer;
-    QLabel* txtAddress;
-    QLineEdit* editChequeNo;
-    QComboBox* cboBank;
-    QToolButton* btnBank;
     ui::DateEdit* editPaymentDate;
-    QLineEdit* editGLPeriod;
-    QLineEdit* editGLYear;
-    QLineEdit* editChequeAmount;
-    QLabel* lblPosted;
-    QLabel* lblReconciled;
     QAction* mnuOutstanding;
 
     void pickCustomer(QChar key = {});
@@ -96,14 +84,11 @@ protected:
 private:
     void buildHeader();
     void buildLines();
-    void showState();
-    void showTotal();
-    void pickInvoice();
+    void showState() override;
+    void showTotal() override;
     void writeOffChanged();
     bool hasLines() const;
     db::Money lineOwing(const db::Dataset& line) const;
 
-    std::unique_ptr<db::Query> invoices_;
     ledger::AccountLineColumns* accounts_ = nullptr;
-    bank::PaymentHeader* header_ = nullptr;
 };

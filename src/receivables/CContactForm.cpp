@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -46,6 +45,7 @@ TfrmCContact::TfrmCContact(db::Database& db)
 
     for (QWidget* w : findChildren<QWidget*>())
         if (!w->isWindow() && (w->focusPolicy() & Qt::TabFocus) && w != memoNotes) core::InstallEnterAsTab(w);
+    whenShown([this] { showTitle(); }, pageControl, tabGeneral, editFirstName);
     for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
     resize(400, 360);
     ui::ScreenScale::instance().scaleClientSize(this);
@@ -56,15 +56,6 @@ void TfrmCContact::showTitle()
     const QString name = core::TdmLookUps::fullName(editFirstName->text(), editLastName->text());
     setWindowTitle(isNewDocument() && name.isEmpty() ? "New Contact at " + strCustomerName
                                                      : name + " at " + strCustomerName);
-}
-
-void TfrmCContact::showEvent(QShowEvent* event)
-{
-    ui::RecordEditor::showEvent(event);
-    if (event->spontaneous()) return;
-    showTitle();
-    pageControl->setCurrentWidget(tabGeneral);
-    editFirstName->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmCContact::headerBeforePost()

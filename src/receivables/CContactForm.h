@@ -25,7 +25,6 @@ public:
 
 protected:
     void headerBeforePost() override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void showTitle();

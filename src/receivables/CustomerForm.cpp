@@ -12,7 +12,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -393,6 +392,10 @@ TfrmCustomer::TfrmCustomer(db::Database& db)
         if (!w->isWindow() && (w->focusPolicy() & Qt::TabFocus) && !qobject_cast<QPlainTextEdit*>(w) &&
             !qobject_cast<QTableView*>(w))
             core::InstallEnterAsTab(w);
+    whenShown([this] {
+        showTitle();
+        showButtons();
+    });
     for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
     resize(480, 430);
     ui::ScreenScale::instance().scaleClientSize(this);
@@ -434,14 +437,6 @@ void TfrmCustomer::showButtons()
 {
     btnEMail->setEnabled(!editEMail->text().trimmed().isEmpty());
     btnWebPage->setEnabled(!editWebPage->text().trimmed().isEmpty());
-}
-
-void TfrmCustomer::showEvent(QShowEvent* event)
-{
-    ui::RecordEditor::showEvent(event);
-    if (event->spontaneous()) return;
-    showTitle();
-    showButtons();
 }
 
 void TfrmCustomer::refuseOnPage(QWidget* page, QWidget* control, const QString& message)

@@ -123,7 +123,6 @@ public slots:
 protected:
     void headerBeforePost() override;
     void afterSave(bool inserted) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     db::Query& children(Child child) const { return child == Child::Contact ? *contacts_ : *shipto_; }

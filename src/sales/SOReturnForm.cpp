@@ -79,9 +79,7 @@ void TfrmSOReturn::buildHeader()
     editGLPeriod->setMaximumWidth(40);
     editGLYear = ui::named(new QLineEdit(panel), "editGLYear");
     editGLYear->setMaximumWidth(40);
-    lblPosted = ui::named(new QLabel(QStringLiteral("POSTED"), panel), "lblPosted");
-    lblPosted->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-    lblPosted->hide();
+    lblPosted = addPostedMark();
     editCustomerNo = ui::named(new QLineEdit(panel), "editCustomerNo");
     editCustomerNo->setMaximumWidth(110);
     cboCustomer = ui::named(new QComboBox(panel), "cboCustomer");

@@ -89,9 +89,7 @@ void TfrmShipment::buildHeader()
     editOrderNo->setMaximumWidth(110);
     editShippedDate = ui::named(new ui::DateEdit(panel), "editShippedDate");
     editShippedDate->setMinimumWidth(120);
-    lblPosted = ui::named(new QLabel(QStringLiteral("POSTED"), panel), "lblPosted");
-    lblPosted->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-    lblPosted->hide();
+    lblPosted = addPostedMark();
     editCustomerNo = ui::named(new QLineEdit(panel), "editCustomerNo");
     editCustomerNo->setMaxLength(10);
     editCustomerNo->setMinimumWidth(90);

@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStyledItemDelegate>
+#include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -813,10 +814,19 @@ void RecordEditor::leftGrid(QTableView* grid, db::Query* ds)
     grid->setCurrentIndex(grid->model()->index(ds->currentRow(), 0));
 }
 
+void RecordEditor::whenShown(std::function<void()> show, QTabWidget* pages, QWidget* page, QWidget* control)
+{
+    shown_ = {std::move(show), pages, page, control};
+}
+
 void RecordEditor::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!event->spontaneous()) sizer_->firstShow();
+    if (event->spontaneous()) return;
+    sizer_->firstShow();
+    if (shown_.show) shown_.show();
+    if (shown_.pages && shown_.page) shown_.pages->setCurrentWidget(shown_.page);
+    if (shown_.control) shown_.control->setFocus(Qt::OtherFocusReason);
 }
 
 void RecordEditor::widenToLines()

@@ -47,6 +47,7 @@ class QComboBox;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QTabWidget;
 class QTableView;
 
 namespace ui {
@@ -228,6 +229,11 @@ protected:
     // key field where the key has several).
     virtual void afterSave(bool inserted);
 
+    // Each time the window is shown (not when restored): `show` runs (caption, buttons), then
+    // `pages` turns to `page` and `control` takes the focus; each may be left out.
+    void whenShown(std::function<void()> show, QTabWidget* pages = nullptr, QWidget* page = nullptr,
+                   QWidget* control = nullptr);
+
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -263,6 +269,12 @@ private:
     std::unique_ptr<db::DocumentBuffer> buffer_;
     std::map<QString, QPointer<QWidget>> controls_;   // by field name in lower case
     GridRowsSizer* sizer_;
+    struct Shown {
+        std::function<void()> show;
+        QTabWidget* pages = nullptr;
+        QWidget* page = nullptr;
+        QWidget* control = nullptr;
+    } shown_;
     qint64 readUpdateNo_ = 0;
     bool newDocument_ = false;
     bool closing_ = false;
