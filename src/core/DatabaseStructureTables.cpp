@@ -946,6 +946,8 @@ TableDef tableIRecDet()
         {
             {"IRecDetPK", {"ReceiptID", "Seq"}, IxPrimary | IxUnique},
             {"VItemID", {"VItemID"}, IxNone},
+            // As the shipment lines: what an order line received is read by this key.
+            {"OrderIDSeq", {"OrderID", "Seq"}, IxNone},
         }};
 }
 
@@ -1683,6 +1685,8 @@ TableDef tableShipDet()
         {
             {"ShipDetPK", {"ShipmentID", "Seq"}, IxPrimary | IxUnique},
             {"WarehouseID", {"WarehouseID"}, IxNone},
+            // A shipment line carries its order line's key: what an order line shipped is read by it.
+            {"OrderIDSeq", {"OrderID", "Seq"}, IxNone},
             {"LotID", {"LotID"}, IxNone},
         }};
 }

@@ -56,7 +56,7 @@ TEST(CompanySchema, HoldsEveryTableColumnAndIndex)
     EXPECT_EQ(s.tables().size(), 94u);
     EXPECT_EQ(columns, 1190);
     EXPECT_EQ(currency, 114);
-    EXPECT_EQ(indexes, 362);
+    EXPECT_EQ(indexes, 364);
     EXPECT_EQ(autoinc, 9);
     EXPECT_EQ(s.tables().front().name, "APCheq");
     EXPECT_EQ(s.tables()[59].name, "Resource");   // right after MRecRes
@@ -64,6 +64,23 @@ TEST(CompanySchema, HoldsEveryTableColumnAndIndex)
     EXPECT_EQ(s.table("Shipment")->columns.back().name, "Salesman2ID");
     EXPECT_EQ(s.table("VendType")->columns.back().name, "DeletedAt");
     EXPECT_EQ(s.table("BankOut")->indexes[1].columns[2], "BankOutNo");
+}
+
+// What an order line has shipped or received is summed from the document lines that carry its
+// key, once per order line in the availability projection: a scan of every line there made that
+// report several times slower on a year of orders.
+TEST(CreateDatabase, DocumentLinesAreFoundByTheirOrderLine)
+{
+    TempDir dir;
+    auto d = testing_support::newCompanyFile(dir.file("Baru.abs"));
+    for (const char* table : {"ShipDet", "IRecDet"}) {
+        SCOPED_TRACE(table);
+        auto plan =
+            d->prepare(std::string("EXPLAIN QUERY PLAN SELECT * FROM ") + table + " WHERE OrderID = 1 AND Seq = 2");
+        ASSERT_TRUE(plan.step());
+        const QString detail = plan.getText(3);
+        EXPECT_TRUE(detail.contains(QStringLiteral("(OrderID=? AND Seq=?)"))) << detail.toStdString();
+    }
 }
 
 TEST(CreateDatabase, ANewFileHoldsExactlyTheSchemaAndNoRows)
