@@ -39,6 +39,15 @@ DocumentEditor::~DocumentEditor()
     if (follower_) header().removeListener(follower_.get());
 }
 
+void DocumentEditor::buildEditor(const QString& title)
+{
+    setWindowTitle(title);
+    buildHeader();
+    buildLines();
+    buildRules();
+    followHeader([this] { showState(); });
+}
+
 void DocumentEditor::followHeader(std::function<void()> show, HeaderChanges changes)
 {
     if (follower_) header().removeListener(follower_.get());

@@ -58,6 +58,16 @@ protected:
     // caption, marks and enabled controls follow.
     void followHeader(std::function<void()> show, HeaderChanges changes = HeaderChanges::All);
 
+    // The one building order of a document editor, called from its constructor once its own
+    // members are made: the title, the header's controls, the lines' grid, the rules between
+    // them, then showState() following the header.
+    void buildEditor(const QString& title);
+    // The steps buildEditor() takes, each the editor's own.
+    virtual void buildHeader() {}
+    virtual void buildLines() {}
+    virtual void buildRules() {}
+    virtual void showState() {}
+
     // A line stored without its master (`field`, the item): leaving through "&Batal" drops it
     // without a word; otherwise the grid's `column` of the line gets the focus and `message`
     // refuses it. Called from lineBeforePost().

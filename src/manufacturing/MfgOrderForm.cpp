@@ -80,12 +80,7 @@ TfrmMfgOrder::TfrmMfgOrder(db::Database& db, QWidget* parent)
           db, editorSettings(), parent,
           QStringLiteral("SELECT ItemID, ItemNo, ItemDescription, QtyProducedPerBatch, Suspended"))
 {
-    setWindowTitle(QStringLiteral("Order Produksi"));
-    buildHeader();
-    buildLines();
-    buildRules();
-    header().onNewRecord += [this](db::Dataset& ds) { newOrder(ds); };
-    followHeader([this] { showState(); });
+    buildEditor(QStringLiteral("Order Produksi"));
     whenShown([this] { showState(); }, pageControl, tabMaterial, editMfgOrderNo);
     fitToGrid(grdMaterials, 620, 460);
 }
@@ -310,6 +305,7 @@ void TfrmMfgOrder::buildRules()
         bill_ = ds.isEmpty() || ds.asInt(ItemID) == 0 ? inventory::BillOfMaterials{}
                                                       : inventory::readBill(ds.database(), ds.asInt(ItemID));
     };
+    h.onNewRecord += [this](db::Dataset& ds) { newOrder(ds); };
 }
 
 void TfrmMfgOrder::itemChosen()

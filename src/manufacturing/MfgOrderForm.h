@@ -72,15 +72,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildHeader();
-    void buildLines();
-    void buildRules();
+    void buildHeader() override;
+    void buildLines() override;
+    void buildRules() override;
     void newOrder(db::Dataset& header);
     // Receipts name the order: its item, number and line set stay as they are.
     bool frozen() const;
     void itemChosen();
     void explode();
-    void showState();
+    void showState() override;
     void showItemNo();
     void newResourceLine();
     void deleteResourceLine();

@@ -91,13 +91,8 @@ TfrmMfgReceipt::TfrmMfgReceipt(db::Database& db, QWidget* parent)
                                       QStringLiteral("SELECT ItemID, ItemNo, ItemDescription, QtyProducedPerBatch, "
                                                      "MtlResPerBatch, Manufactured, DeletedAt"))
 {
-    setWindowTitle(QStringLiteral("Penerimaan Produksi"));
     core::dmLookUps().tblWarehse();
-    buildHeader();
-    buildLines();
-    buildRules();
-    header().onNewRecord += [this](db::Dataset& ds) { newReceipt(ds); };
-    followHeader([this] { showState(); });
+    buildEditor(QStringLiteral("Penerimaan Produksi"));
     whenShown([this] { showState(); }, pageControl, tabFormula, editReceiptNo);
     fitToGrid(grdFormula, 720, 560);
 }
@@ -383,6 +378,7 @@ void TfrmMfgReceipt::buildRules()
         OrderIDOriginal = ds.isEmpty() ? 0 : ds.asInt(OrderID);
         orderNoOriginal_ = ds.isEmpty() ? QString() : ds.asString(MfgOrderNo);
     };
+    h.onNewRecord += [this](db::Dataset& ds) { newReceipt(ds); };
 }
 
 void TfrmMfgReceipt::itemChosen()

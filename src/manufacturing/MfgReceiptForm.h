@@ -91,11 +91,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildHeader();
-    void buildLines();
+    void buildHeader() override;
+    void buildLines() override;
     QTableView* buildMaterialGrid(db::Query& lines, QWidget* page, const char* name, const QString& qtyCaption,
                                   const QString& priceField);
-    void buildRules();
+    void buildRules() override;
     void newReceipt(db::Dataset& header);
     void itemChosen();
     void calculate();
@@ -107,7 +107,7 @@ private:
     Cost cost() const;
     void showTotal();
     void showCostSplit(const Cost& cost);
-    void showState();
+    void showState() override;
     void showCommentsLeft();
 
     db::Query* materials_ = nullptr;

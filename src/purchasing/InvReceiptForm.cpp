@@ -62,10 +62,7 @@ QString vendorSuspended(const QString& number)
 TfrmInvReceipt::TfrmInvReceipt(db::Database& db, QWidget* parent)
     : purchasing::PurchaseDocumentEditor(db, receiptSettings(), parent)
 {
-    setWindowTitle(QStringLiteral("Penerimaan Persediaan"));
-    buildHeader();
-    buildLines();
-    followHeader([this] { showState(); });
+    buildEditor(QStringLiteral("Penerimaan Persediaan"));
     widenToLines();
 }
 

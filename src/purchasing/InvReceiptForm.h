@@ -65,10 +65,10 @@ protected:
     void documentWritten() override;
 
 private:
-    void buildHeader();
-    void buildLines();
+    void buildHeader() override;
+    void buildLines() override;
     void newReceipt(db::Dataset& header);
-    void showState();
+    void showState() override;
     // OrderAmount from the lines in memory (empty without lines); false when it is beyond the
     // amounts accepted.
     bool updateTotal();

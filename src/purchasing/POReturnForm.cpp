@@ -80,10 +80,7 @@ TfrmPOReturn::TfrmPOReturn(db::Database& db, QWidget* parent)
       vendorItems_(db, {QStringLiteral("SELECT VI.VItemID, VI.VItemNo, I.ItemDescription"),
                         QStringLiteral("FROM VendItem VI"), QStringLiteral("LEFT JOIN Item I ON I.ItemID = VI.ItemID")})
 {
-    setWindowTitle(QStringLiteral("Retur Pembelian"));
-    buildHeader();
-    buildLines();
-    followHeader([this] { showState(); });
+    buildEditor(QStringLiteral("Retur Pembelian"));
     widenToLines();
 }
 

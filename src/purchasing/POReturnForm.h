@@ -58,12 +58,12 @@ protected:
     bool mayPick() override;
 
 private:
-    void buildHeader();
-    void buildLines();
+    void buildHeader() override;
+    void buildLines() override;
     void newReturn(db::Dataset& header);
     void receiptChanged(db::Dataset& header);
     void openReceiptLines();
-    void showState();
+    void showState() override;
     bool updateTotal();
 
     db::Query qryReceiptLines_;

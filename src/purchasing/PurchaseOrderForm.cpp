@@ -64,10 +64,7 @@ std::vector<std::pair<QString, QVariant>> statusEntries()
 TfrmPurchaseOrder::TfrmPurchaseOrder(db::Database& db, QWidget* parent)
     : purchasing::PurchaseDocumentEditor(db, orderSettings(), parent)
 {
-    setWindowTitle(QStringLiteral("Order Pembelian"));
-    buildHeader();
-    buildLines();
-    followHeader([this] { showState(); });
+    buildEditor(QStringLiteral("Order Pembelian"));
     widenToLines();
 }
 

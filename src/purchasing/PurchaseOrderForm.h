@@ -69,10 +69,10 @@ protected:
     void enterInGrid() override;
 
 private:
-    void buildHeader();
-    void buildLines();
+    void buildHeader() override;
+    void buildLines() override;
     void newOrder(db::Dataset& header);
-    void showState();
+    void showState() override;
     bool updateTotal();
     bool hasReceipts() const;
     // Refuses with `message` while receipts were made against the order.

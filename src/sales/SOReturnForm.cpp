@@ -57,10 +57,7 @@ QVariant shipmentCustomer(db::Database& db, const QVariant& shipmentId)
 
 TfrmSOReturn::TfrmSOReturn(db::Database& db, QWidget* parent) : sales::SalesDocumentEditor(db, returnSettings(), parent)
 {
-    setWindowTitle(QStringLiteral("Retur Baru"));
-    buildHeader();
-    buildLines();
-    followHeader([this] { showState(); });
+    buildEditor(QStringLiteral("Retur Baru"));
     widenToLines();
 }
 

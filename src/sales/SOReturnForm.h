@@ -68,11 +68,11 @@ protected:
     void figuresChanged() override;
 
 private:
-    void buildHeader();
-    void buildLines();
+    void buildHeader() override;
+    void buildLines() override;
     void newReturn(db::Dataset& header);
     void shipmentChanged(db::Dataset& header);
-    void showState();
+    void showState() override;
     sales::SalesFigures figures() const;
 
     QComboBox* cboShipto_;  // the customer's delivery address, kept but not shown

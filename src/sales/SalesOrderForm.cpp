@@ -68,10 +68,7 @@ void registerSalesOrderWindows()
 TfrmSalesOrder::TfrmSalesOrder(db::Database& db, QWidget* parent)
     : sales::SalesDocumentEditor(db, orderSettings(), parent)
 {
-    setWindowTitle(QStringLiteral("Order Penjualan"));
-    buildHeader();
-    buildLines();
-    followHeader([this] { showState(); });
+    buildEditor(QStringLiteral("Order Penjualan"));
     widenToLines();
 }
 

@@ -106,14 +106,14 @@ protected:
     void figuresChanged() override;
 
 private:
-    void buildHeader();
-    void buildLines();
+    void buildHeader() override;
+    void buildLines() override;
     void newOrder(db::Dataset& header);
     void itemChanged(db::Dataset& lines);
     int numberOfShipments() const;
     // Sets the line's `Completed` (toggles it without a value).
     void setCompleted(std::optional<bool> completed);
-    void showState();
+    void showState() override;
 
     bool hasPostedShipment_ = false;  // read once per order opened
     bool copy_ = false;               // opened as a copy: so captioned until saved

@@ -72,11 +72,8 @@ ShipmentFollowUp& shipmentFollowUp()
 TfrmShipment::TfrmShipment(db::Database& db, QWidget* parent)
     : sales::SalesDocumentEditor(db, shipmentSettings(), parent)
 {
-    setWindowTitle(QStringLiteral("Pengiriman"));
     core::dmLookUps().tblSalesman();
-    buildHeader();
-    buildLines();
-    followHeader([this] { showState(); });
+    buildEditor(QStringLiteral("Pengiriman"));
     widenToLines();
 }
 

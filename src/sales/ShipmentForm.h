@@ -126,13 +126,13 @@ protected:
     void documentWritten() override;
 
 private:
-    void buildHeader();
-    void buildLines();
+    void buildHeader() override;
+    void buildLines() override;
     void newShipment(db::Dataset& header);
     void itemChanged(db::Dataset& lines);
     // The bill of lading and the invoice of a new shipment; false when the window stays open.
     bool ProcessNewShipment();
-    void showState();
+    void showState() override;
     // The sales order link: a new order is checked before it is taken, then brings its
     // customer, delivery address and lines still to ship.
     void orderChanging(const QVariant& orderId);
