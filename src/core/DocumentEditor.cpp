@@ -14,6 +14,17 @@
 
 namespace core {
 
+ui::EditorSettings documentEditorSettings(const QString& instanceName, const QString& table, const QString& keyField,
+                                          const QString& listWindow, const QString& duplicate, const QString& failure,
+                                          int rowsShown)
+{
+    ui::EditorSettings s = ui::tableEditorSettings(instanceName, table, keyField, listWindow, duplicate);
+    s.messages.changed = failure + QStringLiteral("\rData telah diubah atau dihapus sejak data terakhir ditampilkan");
+    s.messages.prefix = failure;
+    s.rowsShown = rowsShown;
+    return s;
+}
+
 class DocumentEditor::HeaderFollower : public db::DatasetListener {
 public:
     HeaderFollower(std::function<void()> show, HeaderChanges changes) : show_(std::move(show)), changes_(changes) {}

@@ -15,6 +15,13 @@ class QLineEdit;
 
 namespace core {
 
+// The settings of a document editor over one row of `table` (ui::tableEditorSettings): every
+// save refusal leads with `failure` ("Tidak dapat menambah atau mengubah order..."), a row
+// another user changed or deleted meanwhile says so after it; `rowsShown` grid lines at first.
+ui::EditorSettings documentEditorSettings(const QString& instanceName, const QString& table, const QString& keyField,
+                                          const QString& listWindow, const QString& duplicate, const QString& failure,
+                                          int rowsShown);
+
 class DocumentEditor : public ui::RecordEditor {
     Q_OBJECT
 public:

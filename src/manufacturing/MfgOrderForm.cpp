@@ -48,14 +48,9 @@ const QString ReceiptsMade = QStringLiteral("Penerimaan item telah dilakukan");
 
 ui::EditorSettings editorSettings()
 {
-    ui::EditorSettings s =
-        ui::tableEditorSettings(QStringLiteral("frmMfgOrder"), QStringLiteral("MOrder"), OrderID,
-                                QStringLiteral("frmMfgOrders"), QStringLiteral("No. Order harus unik."));
-    s.messages.changed = QStringLiteral(
-        "Tidak dapat menambah atau mengubah order...\rData telah diubah atau dihapus sejak data terakhir ditampilkan");
-    s.messages.prefix = QStringLiteral("Tidak dapat menambah atau mengubah order...");
-    s.rowsShown = 5;
-    return s;
+    return core::documentEditorSettings(QStringLiteral("frmMfgOrder"), QStringLiteral("MOrder"), OrderID,
+                                        QStringLiteral("frmMfgOrders"), QStringLiteral("No. Order harus unik."),
+                                        QStringLiteral("Tidak dapat menambah atau mengubah order..."), 5);
 }
 
 QStringList linesSql(const char* table)

@@ -58,15 +58,10 @@ const QString PostedLines = QStringLiteral("Detail order tidak bisa ditambah... 
 
 ui::EditorSettings editorSettings()
 {
-    ui::EditorSettings s = ui::tableEditorSettings(
-        QString::fromLatin1(TfrmMfgReceipt::InstanceName), QStringLiteral("MReceipt"), ReceiptID,
-        QStringLiteral("frmMfgReceipts"), QStringLiteral("No. Penerimaan harus unik"));
-    s.messages.changed = QStringLiteral(
-        "Tidak bisa menambah atau mengubah penerimaan...\rData telah diubah atau dihapus sejak data terakhir "
-        "ditampilkan");
-    s.messages.prefix = QStringLiteral("Tidak bisa menambah atau mengubah penerimaan...");
-    s.rowsShown = 9;
-    return s;
+    return core::documentEditorSettings(QString::fromLatin1(TfrmMfgReceipt::InstanceName), QStringLiteral("MReceipt"),
+                                        ReceiptID, QStringLiteral("frmMfgReceipts"),
+                                        QStringLiteral("No. Penerimaan harus unik"),
+                                        QStringLiteral("Tidak bisa menambah atau mengubah penerimaan..."), 9);
 }
 
 QStringList linesSql(const char* table)

@@ -42,12 +42,9 @@ const QString Failure = QStringLiteral("Tidak bisa menambah atau mengubah peneri
 
 ui::EditorSettings receiptSettings()
 {
-    ui::EditorSettings s = ui::tableEditorSettings(
+    ui::EditorSettings s = core::documentEditorSettings(
         QString::fromLatin1(TfrmInvReceipt::InstanceName), QStringLiteral("IReceipt"), QStringLiteral("ReceiptID"),
-        QStringLiteral("frmInvReceipts"), QStringLiteral("No. Penerimaan harus unik"));
-    s.messages.changed = Failure + QStringLiteral("\rData telah diubah atau dihapus sejak data terakhir ditampilkan");
-    s.messages.prefix = Failure;
-    s.rowsShown = 9;
+        QStringLiteral("frmInvReceipts"), QStringLiteral("No. Penerimaan harus unik"), Failure, 9);
     s.firstLineColumn = TfrmInvReceipt::QtyColumn;
     return s;
 }

@@ -41,12 +41,9 @@ const QString ReceiptsMade = QStringLiteral("\rPenerimaan item telah dilakukan")
 
 ui::EditorSettings orderSettings()
 {
-    ui::EditorSettings s = ui::tableEditorSettings(
+    ui::EditorSettings s = core::documentEditorSettings(
         QString::fromLatin1(TfrmPurchaseOrder::InstanceName), QStringLiteral("POrder"), QStringLiteral("OrderID"),
-        QStringLiteral("frmPurchaseOrders"), QStringLiteral("No. Order harus unik."));
-    s.messages.changed = Failure + QStringLiteral("\rData telah diubah atau dihapus sejak data terakhir ditampilkan");
-    s.messages.prefix = Failure;
-    s.rowsShown = 5;
+        QStringLiteral("frmPurchaseOrders"), QStringLiteral("No. Order harus unik."), Failure, 5);
     s.firstLineColumn = TfrmPurchaseOrder::QtyColumn;
     return s;
 }
