@@ -119,7 +119,7 @@ void TfrmInvReceipt::buildHeader()
     h.onNewRecord += [this](db::Dataset& ds) { newReceipt(ds); };
 
     auto* grid = new QGridLayout(panel);
-    const auto caption = [panel](const char* text) { return new QLabel(QString::fromLatin1(text), panel); };
+    const auto caption = [panel](const char* text) { return ui::captionLabel(panel, text); };
     const auto line = [](std::initializer_list<QWidget*> widgets, bool stretch = true) {
         auto* l = new QHBoxLayout;
         for (QWidget* w : widgets) l->addWidget(w);

@@ -139,27 +139,21 @@ void TfrmPOReturn::buildHeader()
     setFieldControl(QStringLiteral("Comments"), memoComments);
 
     auto* grid = new QGridLayout(panel);
-    const auto caption = [panel](const char* text) { return new QLabel(QString::fromLatin1(text), panel); };
-    const auto line = [](std::initializer_list<QWidget*> widgets) {
-        auto* l = new QHBoxLayout;
-        for (QWidget* w : widgets) l->addWidget(w);
-        l->addStretch(1);
-        return l;
-    };
+    const auto caption = [panel](const char* text) { return ui::captionLabel(panel, text); };
     grid->addWidget(caption("No. Penerimaan:"), 0, 0);
-    grid->addLayout(line({editReceiptNo, btnPurchaseOrderNo}), 0, 1);
+    grid->addLayout(ui::controlRow({editReceiptNo, btnPurchaseOrderNo}), 0, 1);
     grid->addWidget(caption("No. Retur:"), 0, 2);
     grid->addWidget(editReturnNo, 0, 3);
     grid->addWidget(lblPosted, 0, 4, Qt::AlignRight);
     grid->addWidget(caption("Supplier:"), 1, 0);
-    grid->addLayout(line({editVendorNo, editVendorName}), 1, 1);
+    grid->addLayout(ui::controlRow({editVendorNo, editVendorName}), 1, 1);
     grid->addWidget(caption("Tanggal:"), 1, 2);
-    grid->addLayout(line({editReturnDate}), 1, 3);
+    grid->addLayout(ui::controlRow({editReturnDate}), 1, 3);
     grid->addWidget(txtAddress, 2, 1);
     grid->addWidget(caption("Periode:"), 2, 2);
-    grid->addLayout(line({editGLPeriod, editGLYear}), 2, 3);
+    grid->addLayout(ui::controlRow({editGLPeriod, editGLYear}), 2, 3);
     grid->addWidget(caption("Gudang:"), 3, 0);
-    grid->addLayout(line({editWarehouse}), 3, 1);
+    grid->addLayout(ui::controlRow({editWarehouse}), 3, 1);
     grid->addWidget(caption("Total:"), 3, 2);
     grid->addWidget(editReturnAmount, 3, 3);
     grid->addWidget(caption("Keterangan:"), 4, 0, Qt::AlignTop);

@@ -139,30 +139,24 @@ void TfrmPurchaseOrder::buildHeader()
     h.onNewRecord += [this](db::Dataset& ds) { newOrder(ds); };
 
     auto* grid = new QGridLayout(panel);
-    const auto caption = [panel](const char* text) { return new QLabel(QString::fromLatin1(text), panel); };
-    const auto line = [](std::initializer_list<QWidget*> widgets) {
-        auto* l = new QHBoxLayout;
-        for (QWidget* w : widgets) l->addWidget(w);
-        l->addStretch(1);
-        return l;
-    };
+    const auto caption = [panel](const char* text) { return ui::captionLabel(panel, text); };
     grid->addWidget(caption("No Order:"), 0, 0);
     grid->addWidget(editOrderNo, 0, 1);
     grid->addWidget(caption("Tanggal:"), 0, 2);
-    grid->addLayout(line({editOrderDate}), 0, 3);
+    grid->addLayout(ui::controlRow({editOrderDate}), 0, 3);
     grid->addWidget(caption("Supplier:"), 1, 0);
-    grid->addLayout(line({editVendorNo, cboVendor, btnVendor}), 1, 1);
+    grid->addLayout(ui::controlRow({editVendorNo, cboVendor, btnVendor}), 1, 1);
     grid->addWidget(caption("Terima Tgl:"), 1, 2);
-    grid->addLayout(line({editRequestedReceiptDate}), 1, 3);
+    grid->addLayout(ui::controlRow({editRequestedReceiptDate}), 1, 3);
     grid->addWidget(txtAddress, 2, 1);
     grid->addWidget(caption("Status:"), 2, 2);
-    grid->addLayout(line({cboOrderStatus, chkPrinted}), 2, 3);
+    grid->addLayout(ui::controlRow({cboOrderStatus, chkPrinted}), 2, 3);
     grid->addWidget(caption("Gudang:"), 3, 0);
-    grid->addLayout(line({cboWarehouse}), 3, 1);
+    grid->addLayout(ui::controlRow({cboWarehouse}), 3, 1);
     grid->addWidget(caption("Kurir:"), 3, 2);
-    grid->addLayout(line({cboCarrier}), 3, 3);
+    grid->addLayout(ui::controlRow({cboCarrier}), 3, 3);
     grid->addWidget(caption("Ongkos Kirim:"), 4, 0);
-    grid->addLayout(line({cboFrtPaymentMethod}), 4, 1);
+    grid->addLayout(ui::controlRow({cboFrtPaymentMethod}), 4, 1);
     grid->addWidget(caption("Diorder oleh:"), 4, 2);
     grid->addWidget(editOrderedBy, 4, 3);
     grid->addWidget(caption("Keterangan:"), 5, 0, Qt::AlignTop);
