@@ -142,10 +142,7 @@ void TfrmMfgReceipt::buildHeader()
     editExpiryDate = ui::named(new ui::DateEdit(panel), "editExpiryDate");
     editExpiryDate->setMinimumWidth(140);
     bindDate(editExpiryDate, QStringLiteral("ExpiryDate"), QStringLiteral("Tgl Kadaluarsa"));
-    editGLPeriod = ui::named(new QLineEdit(panel), "editGLPeriod");
-    ui::fitTextWidth(editGLPeriod, QStringLiteral("000"));
-    editGLYear = ui::named(new QLineEdit(panel), "editGLYear");
-    ui::fitTextWidth(editGLYear, QStringLiteral("00000"));
+    addPeriodEdits(editGLPeriod, editGLYear);
     bindPeriod(editGLPeriod, editGLYear);
 
     cboWarehouse = ui::named(new QComboBox(panel), "cboWarehouse");
