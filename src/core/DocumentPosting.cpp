@@ -188,17 +188,6 @@ void DocumentPosting::runInOneTransaction(const std::function<void()>& run)
     }
 }
 
-void DocumentPosting::giveBack(const CountedDocument& claimed)
-{
-    std::string sets = "Posted = 0";
-    for (size_t i = 0; i < guardColumns_.size(); ++i)
-        sets += ", " + sqlName(guardColumns_[i]) + " = :g" + std::to_string(i);
-    db::Statement st(
-        db_, "UPDATE " + sqlName(table_) + " SET " + sets + "\nWHERE " + sqlName(key_) + " = :key AND Posted = 1");
-    bindGuard(st, claimed);
-    st.exec();
-}
-
 CountedDocument DocumentPosting::read(const QVariant& key) const
 {
     std::string columns;

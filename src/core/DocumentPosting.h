@@ -105,11 +105,6 @@ public:
     // skipped before it.
     void runInOneTransaction(const std::function<void()>& run);
 
-    // Inside a run's transaction: a document just claimed that the kind's work refused goes
-    // back to how it was counted (unposted, its guard columns as read), so an editor that read
-    // it before can still save it.
-    void giveBack(const CountedDocument& claimed);
-
     // Takes one posted document back out, in one transaction: the guarded update clears its
     // posted flag (still posted, not deleted, as `read`) and raises `UpdateNo`, so an editor
     // that read it before cannot save over it either; then `work` undoes the kind's effects.
