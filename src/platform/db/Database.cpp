@@ -1,5 +1,6 @@
 #include "platform/db/Database.h"
 #include "platform/db/JoinedWrites.h"
+#include "platform/db/StagedRows.h"
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
@@ -359,6 +360,7 @@ std::unique_ptr<Database> Database::connect(const std::string& path, int flags)
     }
     std::unique_ptr<Database> db(new Database(std::move(conn), path));
     sqlite3_extended_result_codes(db->handle(), 1);
+    StagedRows::registerOn(db->handle());
     return db;
 }
 

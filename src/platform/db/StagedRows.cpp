@@ -1,0 +1,225 @@
+#include "platform/db/StagedRows.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+#include <limits>
+#include <new>
+#include <stdexcept>
+#include <string>
+
+#include "platform/db/DbError.h"
+
+namespace db {
+
+namespace {
+
+// The pointer type SQLite checks on both sides of the binding.
+constexpr const char* PointerType = "db::StagedRows";
+
+// Every column the table can have, then the hidden argument.
+std::string tableDeclaration()
+{
+    std::string sql = "CREATE TABLE x(";
+    for (int i = 0; i < StagedRows::MaxColumns; ++i) sql += "c" + std::to_string(i) + ", ";
+    return sql + "rows HIDDEN)";
+}
+
+struct Cursor {
+    sqlite3_vtab_cursor base;
+    const StagedRows* rows = nullptr;
+    size_t at = 0;
+};
+
+int connect(sqlite3* db, void*, int, const char* const*, sqlite3_vtab** table, char**)
+{
+    const int rc = sqlite3_declare_vtab(db, tableDeclaration().c_str());
+    if (rc != SQLITE_OK) return rc;
+    auto* t = static_cast<sqlite3_vtab*>(sqlite3_malloc(sizeof(sqlite3_vtab)));
+    if (!t) return SQLITE_NOMEM;
+    std::memset(t, 0, sizeof(*t));
+    *table = t;
+    return SQLITE_OK;
+}
+
+int disconnect(sqlite3_vtab* table)
+{
+    sqlite3_free(table);
+    return SQLITE_OK;
+}
+
+// The rows argument is required: without it the plan is refused rather than reading nothing.
+int bestIndex(sqlite3_vtab*, sqlite3_index_info* info)
+{
+    for (int i = 0; i < info->nConstraint; ++i) {
+        const auto& c = info->aConstraint[i];
+        if (c.iColumn != StagedRows::MaxColumns || c.op != SQLITE_INDEX_CONSTRAINT_EQ) continue;
+        if (!c.usable) return SQLITE_CONSTRAINT;
+        info->aConstraintUsage[i].argvIndex = 1;
+        info->aConstraintUsage[i].omit = 1;
+        info->estimatedCost = 1;
+        // Read in staging order: an ORDER BY rowid needs no sort.
+        if (info->nOrderBy == 1 && info->aOrderBy[0].iColumn == -1 && !info->aOrderBy[0].desc)
+            info->orderByConsumed = 1;
+        return SQLITE_OK;
+    }
+    return SQLITE_CONSTRAINT;
+}
+
+int open(sqlite3_vtab*, sqlite3_vtab_cursor** cursor)
+{
+    auto* c = new (std::nothrow) Cursor();
+    if (!c) return SQLITE_NOMEM;
+    *cursor = &c->base;
+    return SQLITE_OK;
+}
+
+int close(sqlite3_vtab_cursor* cursor)
+{
+    delete reinterpret_cast<Cursor*>(cursor);
+    return SQLITE_OK;
+}
+
+int filter(sqlite3_vtab_cursor* cursor, int, const char*, int argc, sqlite3_value** argv)
+{
+    auto* c = reinterpret_cast<Cursor*>(cursor);
+    c->rows = argc > 0 ? static_cast<const StagedRows*>(sqlite3_value_pointer(argv[0], PointerType)) : nullptr;
+    c->at = 0;
+    return SQLITE_OK;
+}
+
+int next(sqlite3_vtab_cursor* cursor)
+{
+    ++reinterpret_cast<Cursor*>(cursor)->at;
+    return SQLITE_OK;
+}
+
+int eof(sqlite3_vtab_cursor* cursor)
+{
+    const auto* c = reinterpret_cast<Cursor*>(cursor);
+    return !c->rows || c->at >= c->rows->rows();
+}
+
+int column(sqlite3_vtab_cursor* cursor, sqlite3_context* context, int i)
+{
+    const auto* c = reinterpret_cast<Cursor*>(cursor);
+    if (i >= c->rows->columns()) {
+        sqlite3_result_null(context);
+        return SQLITE_OK;
+    }
+    const StagedRows::Value& v = c->rows->at(c->at, i);
+    switch (v.kind) {
+        case StagedRows::Value::Null:
+            sqlite3_result_null(context);
+            break;
+        case StagedRows::Value::Integer:
+            sqlite3_result_int64(context, v.integer);
+            break;
+        case StagedRows::Value::Real:
+            sqlite3_result_double(context, v.real);
+            break;
+        case StagedRows::Value::Text:
+            sqlite3_result_text(context, c->rows->text(v), static_cast<int>(v.size), SQLITE_TRANSIENT);
+            break;
+    }
+    return SQLITE_OK;
+}
+
+int rowid(sqlite3_vtab_cursor* cursor, sqlite3_int64* id)
+{
+    *id = static_cast<sqlite3_int64>(reinterpret_cast<Cursor*>(cursor)->at);
+    return SQLITE_OK;
+}
+
+sqlite3_module makeModule()
+{
+    sqlite3_module m{};
+    m.xConnect = connect;  // eponymous only: no xCreate, so no CREATE VIRTUAL TABLE of it
+    m.xBestIndex = bestIndex;
+    m.xDisconnect = disconnect;
+    m.xOpen = open;
+    m.xClose = close;
+    m.xFilter = filter;
+    m.xNext = next;
+    m.xEof = eof;
+    m.xColumn = column;
+    m.xRowid = rowid;
+    return m;
+}
+
+const sqlite3_module Module = makeModule();
+
+}  // namespace
+
+StagedRows::StagedRows(int columns) : columns_(columns)
+{
+    if (columns < 1 || columns > MaxColumns) throw std::invalid_argument("StagedRows: column count out of range");
+}
+
+StagedRows& StagedRows::add(std::nullptr_t)
+{
+    values_.push_back({});
+    return *this;
+}
+
+StagedRows& StagedRows::add(int64_t v)
+{
+    Value value;
+    value.kind = Value::Integer;
+    value.integer = v;
+    values_.push_back(value);
+    return *this;
+}
+
+StagedRows& StagedRows::add(double v)
+{
+    Value value;
+    value.kind = Value::Real;
+    value.real = v;
+    values_.push_back(value);
+    return *this;
+}
+
+// Empty text is stored as NULL, as Statement::bind stores it.
+StagedRows& StagedRows::add(const QString& v)
+{
+    if (v.isEmpty()) return add(nullptr);
+    const QByteArray u = v.toUtf8();
+    if (qsizetype(text_.size()) + u.size() > qsizetype(std::numeric_limits<uint32_t>::max()))
+        throw std::length_error("StagedRows: text beyond its store");
+    Value value;
+    value.kind = Value::Text;
+    value.offset = static_cast<uint32_t>(text_.size());
+    value.size = static_cast<uint32_t>(u.size());
+    text_.append(u);
+    values_.push_back(value);
+    return *this;
+}
+
+StagedRows& StagedRows::add(const QDate& v) { return add(dateToText(v)); }
+
+void StagedRows::clear()
+{
+    values_.clear();
+    text_.clear();
+}
+
+void StagedRows::bindTo(Statement& st, const char* name) const
+{
+    if (values_.size() % static_cast<size_t>(columns_) != 0)
+        throw std::logic_error("StagedRows: the last row is not complete");
+    std::string n;
+    if (name[0] != ':') n.push_back(':');
+    n.append(name);
+    const int i = sqlite3_bind_parameter_index(st.handle(), n.c_str());
+    if (i == 0) throw DbError(DbErrorKind::Other, "Parameter " + n + " tidak ada dalam perintah SQL: " + st.sql());
+    sqlite3_bind_pointer(st.handle(), i, const_cast<StagedRows*>(this), PointerType, nullptr);
+}
+
+void StagedRows::registerOn(sqlite3* connection)
+{
+    if (sqlite3_create_module(connection, "staged_rows", &Module, nullptr) != SQLITE_OK)
+        throw DbError(DbErrorKind::Other, std::string("staged_rows: ") + sqlite3_errmsg(connection));
+}
+
+}  // namespace db

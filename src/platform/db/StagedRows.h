@@ -1,0 +1,70 @@
+#pragma once
+// Rows built in memory and read by one statement as a table, for the set-based writes of a
+// run: `INSERT INTO JVDet (…) SELECT c0, c1, … FROM staged_rows(:lines)`, or
+// `UPDATE ARInv SET … FROM staged_rows(:invoices) s WHERE …`. One statement over the staged
+// rows costs about what a bare INSERT … SELECT does; a statement stepped once per row costs two
+// to three times as much (each step opens every index of the table again).
+//
+// The table's columns are c0, c1, … in the order each row's values were added (at most
+// MaxColumns), its rowid the row's place from 0: `ORDER BY s.rowid` keeps the staging order.
+// The rows reach the statement only through bindTo(), SQLite's typed pointer binding, so no
+// SQL text can name memory; a statement without them reads no rows.
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/db/Database.h"
+
+namespace db {
+
+class StagedRows {
+public:
+    static constexpr int MaxColumns = 32;
+
+    explicit StagedRows(int columns);
+
+    // The next value of the row being built; a row is complete after `columns` values.
+    StagedRows& add(std::nullptr_t);
+    StagedRows& add(int v) { return add(static_cast<int64_t>(v)); }
+    StagedRows& add(int64_t v);
+    StagedRows& add(bool v) { return add(static_cast<int64_t>(v ? 1 : 0)); }
+    StagedRows& add(double v);
+    StagedRows& add(Money v) { return add(v.raw()); }
+    StagedRows& add(const QString& v);
+    StagedRows& add(const QDate& v);  // as bind() stores a date; NULL when invalid
+    StagedRows& add(const std::optional<int64_t>& v) { return v ? add(*v) : add(nullptr); }
+
+    int columns() const { return columns_; }
+    size_t rows() const { return values_.size() / static_cast<size_t>(columns_); }
+    bool empty() const { return values_.empty(); }
+    void clear();
+
+    // Binds the rows to `name`, the argument of `staged_rows(name)` in `st`. The rows must
+    // outlive the statement's run and stay unchanged during it.
+    void bindTo(Statement& st, const char* name) const;
+
+    // Makes `staged_rows` known to the connection; Database::connect() does it for every one.
+    static void registerOn(sqlite3* connection);
+
+    // For the table's cursor.
+    struct Value {
+        enum Kind : uint8_t { Null, Integer, Real, Text } kind = Null;
+        int64_t integer = 0;
+        double real = 0;
+        uint32_t offset = 0, size = 0;  // text, in text_
+    };
+    const Value& at(size_t row, int column) const { return values_[row * size_t(columns_) + size_t(column)]; }
+    const char* text(const Value& v) const { return text_.constData() + v.offset; }
+
+private:
+    int columns_;
+    std::vector<Value> values_;
+    QByteArray text_;
+};
+
+}  // namespace db
