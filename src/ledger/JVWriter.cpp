@@ -3,6 +3,7 @@
 #include "ledger/PeriodTest.h"
 #include "ledger/VoucherSums.h"
 #include "platform/db/RowWriter.h"
+#include "platform/db/StagedRows.h"
 
 namespace ledger {
 
@@ -17,6 +18,26 @@ void bindOptional(db::Statement& st, const char* name, const std::optional<int64
 // Numbers outside this range start again at the bottom of it.
 constexpr int64_t FirstNumber = 1001;
 constexpr int64_t LastNumber = 10000000;
+
+int64_t numberInRange(int64_t number) { return number < FirstNumber || number > LastNumber ? FirstNumber : number; }
+
+// What write() refuses, as the error it throws.
+void throwIfRefused(const JVDocument& jv)
+{
+    if (const auto refused = JVWriter::refusal(jv))
+        throw db::DbError(
+            db::DbErrorKind::Other,
+            (*refused == SkipReason::PeriodOutOfRange ? periodRangeMessage() : voucherOverflowMessage()).toStdString());
+}
+
+int lineSeq(const JVLine& line, int position) { return line.Seq != 0 ? line.Seq : position; }
+
+const char* const HeaderColumns =
+    "JVID, JVNumber, GLYear, GLPeriod, Source, TransType, TransDate, TransDescription, VendorID, APInvoiceID, "
+    "ChequeID, CustomerID, ARInvoiceID, PaymentID, AdjustmentID, APReturnID, ARReturnID, BankID, BankInID, "
+    "BankOutID, JVAmount, Posted, AutoReverse";
+constexpr int StagedHeaderColumns = 21;  // all but the two constant flags
+const char* const LineColumns = "JVID, Seq, GLAccountID, SubAccount1ID, SubAccount2ID, SubAccount3ID, GLAmount";
 
 }  // namespace
 
@@ -34,7 +55,7 @@ WrittenJV JVCounter::next()
     taken.JVID = exists_ ? read_.getInt64(0) : 0;
     taken.JVNumber = exists_ ? read_.getInt64(1) : 0;
     read_.reset();
-    if (taken.JVNumber < FirstNumber || taken.JVNumber > LastNumber) taken.JVNumber = FirstNumber;
+    taken.JVNumber = numberInRange(taken.JVNumber);
     return taken;
 }
 
@@ -59,17 +80,15 @@ JVWriter::JVWriter(db::Database& db)
     : db_(db),
       counter_(db),
       insertHeader_(db,
-                    "INSERT INTO JV\n"
-                    "(JVID, JVNumber, GLYear, GLPeriod, Source, TransType, TransDate, TransDescription, VendorID, "
-                    "APInvoiceID, ChequeID, CustomerID, ARInvoiceID, PaymentID, AdjustmentID, APReturnID, ARReturnID, "
-                    "BankID, BankInID, BankOutID, JVAmount, Posted, AutoReverse)\n"
-                    "VALUES (:JVID, :JVNumber, :GLYear, :GLPeriod, :Source, :TransType, :TransDate, :TransDescription, "
+                    std::string("INSERT INTO JV (") + HeaderColumns +
+                        ")\n"
+                        "VALUES (:JVID, :JVNumber, :GLYear, :GLPeriod, :Source, :TransType, :TransDate, :TransDescription, "
                     ":VendorID, :APInvoiceID, :ChequeID, :CustomerID, :ARInvoiceID, :PaymentID, :AdjustmentID, "
                     ":APReturnID, :ARReturnID, :BankID, :BankInID, :BankOutID, :JVAmount, 0, 0)"),
       insertLine_(db,
-                  "INSERT INTO JVDet\n"
-                  "(JVID, Seq, GLAccountID, SubAccount1ID, SubAccount2ID, SubAccount3ID, GLAmount)\n"
-                  "VALUES (:JVID, :Seq, :GLAccountID, :SubAccount1ID, :SubAccount2ID, :SubAccount3ID, :GLAmount)")
+                  std::string("INSERT INTO JVDet (") + LineColumns +
+                      ")\n"
+                      "VALUES (:JVID, :Seq, :GLAccountID, :SubAccount1ID, :SubAccount2ID, :SubAccount3ID, :GLAmount)")
 {
 }
 
@@ -84,10 +103,7 @@ std::optional<SkipReason> JVWriter::refusal(const JVDocument& jv)
 
 WrittenJV JVWriter::write(const JVDocument& jv)
 {
-    if (const auto refused = refusal(jv))
-        throw db::DbError(
-            db::DbErrorKind::Other,
-            (*refused == SkipReason::PeriodOutOfRange ? periodRangeMessage() : voucherOverflowMessage()).toStdString());
+    throwIfRefused(jv);
     VoucherSums sums;
     for (const JVLine& line : jv.lines) sums.add(line.GLAmount);
 
@@ -129,7 +145,7 @@ WrittenJV JVWriter::write(const JVDocument& jv)
     for (const JVLine& line : jv.lines) {
         ++position;
         insertLine_.bind(":JVID", id)
-            .bind(":Seq", line.Seq != 0 ? line.Seq : position)
+            .bind(":Seq", lineSeq(line, position))
             .bind(":GLAccountID", line.GLAccountID)
             .bind(":GLAmount", line.GLAmount);
         bindOptional(insertLine_, ":SubAccount1ID", line.SubAccount1ID);
@@ -140,6 +156,76 @@ WrittenJV JVWriter::write(const JVDocument& jv)
 
     tx.commit();
     return taken;
+}
+
+void JVWriter::stage(JVDocument jv)
+{
+    throwIfRefused(jv);
+    staged_.push_back(std::move(jv));
+}
+
+void JVWriter::writeStaged()
+{
+    if (staged_.empty()) return;
+    std::vector<JVDocument> vouchers;
+    vouchers.swap(staged_);
+    db::Transaction tx(db_);
+    WrittenJV taken = counter_.next();
+    db::StagedRows headers(StagedHeaderColumns), lines(7);
+    for (size_t k = 0; k < vouchers.size(); ++k) {
+        if (k > 0) {
+            ++taken.JVID;
+            taken.JVNumber = numberInRange(taken.JVNumber + 1);
+        }
+        const JVDocument& jv = vouchers[k];
+        VoucherSums sums;
+        for (const JVLine& line : jv.lines) sums.add(line.GLAmount);
+        const JVLinks& l = jv.links;
+        headers.add(taken.JVID)
+            .add(taken.JVNumber)
+            .add(jv.GLYear)
+            .add(jv.GLPeriod)
+            .add(jv.Source)
+            .add(jv.TransType)
+            .add(jv.TransDate)
+            .add(jv.TransDescription);
+        for (const auto* link : {&l.VendorID, &l.APInvoiceID, &l.ChequeID, &l.CustomerID, &l.ARInvoiceID,
+                                 &l.PaymentID, &l.AdjustmentID, &l.APReturnID, &l.ARReturnID, &l.BankID, &l.BankInID,
+                                 &l.BankOutID})
+            headers.add(*link);
+        headers.add(sums.debits());
+        int position = 0;
+        for (const JVLine& line : jv.lines)
+            lines.add(taken.JVID)
+                .add(lineSeq(line, ++position))
+                .add(line.GLAccountID)
+                .add(line.SubAccount1ID)
+                .add(line.SubAccount2ID)
+                .add(line.SubAccount3ID)
+                .add(line.GLAmount);
+    }
+    if (!insertStagedHeaders_) {
+        std::string columns;
+        for (int i = 0; i < StagedHeaderColumns; ++i) columns += "c" + std::to_string(i) + ", ";
+        insertStagedHeaders_.emplace(db_, std::string("INSERT INTO JV (") + HeaderColumns + ")\nSELECT " + columns +
+                                              "0, 0 FROM staged_rows(:rows) ORDER BY rowid");
+        insertStagedLines_.emplace(db_, std::string("INSERT INTO JVDet (") + LineColumns +
+                                            ")\nSELECT c0, c1, c2, c3, c4, c5, c6 FROM staged_rows(:rows) ORDER BY rowid");
+    }
+    headers.bindTo(*insertStagedHeaders_, ":rows");
+    try {
+        insertStagedHeaders_->exec();
+    } catch (const db::DbError& e) {
+        // The statement left nothing behind; one by one, each collision is stepped past.
+        if (e.kind() != db::DbErrorKind::Duplicate) throw;
+        for (const JVDocument& jv : vouchers) write(jv);
+        tx.commit();
+        return;
+    }
+    lines.bindTo(*insertStagedLines_, ":rows");
+    insertStagedLines_->exec();
+    counter_.advancePast(taken);
+    tx.commit();
 }
 
 }  // namespace ledger

@@ -82,10 +82,22 @@ public:
     // document unposted and name it rather than fail its whole run.
     static std::optional<SkipReason> refusal(const JVDocument& jv);
 
+    // The set form, for a run of many vouchers. stage() judges a voucher as write() does and
+    // keeps it; writeStaged() writes every staged voucher in staging order, numbered from
+    // `JVCtl` as write() would number them one after the other, with one statement for the
+    // headers and one for the lines, and advances the counter once. The rows are write()'s to
+    // the identifier and number. Should a number run into a voucher already there, the staged
+    // vouchers are written one by one through write(), which steps past it.
+    void stage(JVDocument jv);
+    void writeStaged();
+    size_t staged() const { return staged_.size(); }
+
 private:
     db::Database& db_;
     JVCounter counter_;
     db::Statement insertHeader_, insertLine_;
+    std::optional<db::Statement> insertStagedHeaders_, insertStagedLines_;
+    std::vector<JVDocument> staged_;
 };
 
 }  // namespace ledger

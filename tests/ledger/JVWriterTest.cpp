@@ -250,3 +250,91 @@ TEST_F(JVWriterTest, RefusesVouchersWhoseSumsLeaveTheAcceptedRange)
                   0);
     }
 }
+
+namespace {
+
+// Every voucher row, header and lines, with its identifier and number, and the counter.
+QStringList writtenRows(db::Database& db)
+{
+    QStringList rows;
+    for (const char* sql :
+         {"SELECT * FROM JV ORDER BY JVID", "SELECT * FROM JVDet ORDER BY JVID, Seq", "SELECT * FROM JVCtl"}) {
+        auto st = db.prepare(sql);
+        while (st.step()) {
+            QStringList values;
+            for (int i = 0; i < st.columnCount(); ++i)
+                values << (st.isNull(i) ? QStringLiteral("NULL") : st.getValue(i).toString());
+            rows << values.join(QLatin1Char('|'));
+        }
+    }
+    return rows;
+}
+
+}  // namespace
+
+// The set form writes what writing the vouchers one after the other writes, to the identifier and
+// number: from an empty counter, across the end of the number range, and stepping past a number
+// or an identifier another user took.
+TEST_F(JVWriterTest, StagedVouchersAreWrittenAsOneByOneWouldWriteThem)
+{
+    struct Case {
+        const char* name;
+        std::optional<int64_t> nextId, nextNumber;
+        std::optional<std::pair<int64_t, int64_t>> taken;  // a voucher already there (id, number)
+    };
+    const Case cases[] = {
+        {"empty counter", {}, {}, {}},
+        {"across the range's end", 500, 9'999'998, {}},
+        {"a number taken", 40, 2000, std::pair<int64_t, int64_t>{900, 2002}},
+        {"an identifier taken", 40, 2000, std::pair<int64_t, int64_t>{42, 77}},
+    };
+    const auto vouchers = [] {
+        std::vector<JVDocument> all;
+        for (int i = 0; i < 5; ++i) {
+            JVDocument jv = invoiceVoucher();
+            jv.TransDescription = QStringLiteral("Voucher %1").arg(i);
+            jv.links.APInvoiceID = 100 + i;
+            if (i == 1) jv.links = {};
+            if (i == 2) jv.lines[1].Seq = 9;
+            if (i == 3) jv.TransDate = QDate();
+            all.push_back(jv);
+        }
+        return all;
+    }();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList byForm[2];
+        for (int staged = 0; staged < 2; ++staged) {
+            testing_support::TempDir other;
+            auto file = testing_support::newCompanyFile(other.file("c.abs"));
+            std::swap(file, db);
+            if (c.nextId || c.nextNumber) setCounter(c.nextId, c.nextNumber);
+            if (c.taken) seedVoucher(c.taken->first, c.taken->second);
+            {
+                db::Transaction tx(*db);
+                JVWriter writer(*db);
+                for (const JVDocument& jv : vouchers) {
+                    if (staged) writer.stage(jv);
+                    else writer.write(jv);
+                }
+                EXPECT_EQ(writer.staged(), staged ? vouchers.size() : 0u);
+                writer.writeStaged();
+                EXPECT_EQ(writer.staged(), 0u);
+                tx.commit();
+            }
+            byForm[staged] = writtenRows(*db);
+            std::swap(file, db);
+        }
+        EXPECT_EQ(byForm[1], byForm[0]);
+        EXPECT_EQ(byForm[0].size(), 5 + 15 + 1 + (c.taken ? 1 : 0));
+    }
+}
+
+TEST_F(JVWriterTest, StagingRefusesWhatWritingRefuses)
+{
+    JVWriter writer(*db);
+    JVDocument outside = invoiceVoucher();
+    outside.GLPeriod = 13;
+    EXPECT_THROW(writer.stage(outside), DbError);
+    EXPECT_EQ(writer.staged(), 0u);
+}
