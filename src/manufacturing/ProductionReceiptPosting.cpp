@@ -168,7 +168,7 @@ public:
         }
 
         // Checked: now it is written.
-        writer_.write(jv);
+        writer_.stage(jv);
         const inventory::StockDocument usage{.glYear = glYear,
                                              .glPeriod = glPeriod,
                                              .type = inventory::StockMove::Usage,
@@ -192,6 +192,9 @@ public:
         stock_.changeOnHand(productId, warehouseId, produced);
         if (onOrder) completeOrder_.bind(":OrderID", orderId).exec();
     }
+
+    // The run's vouchers, in the order their receipts posted.
+    void writeVouchers() { writer_.writeStaged(); }
 
 private:
     static core::DocumentRefused tooLarge(const QString& receiptNo)
@@ -236,9 +239,14 @@ ProductionReceiptPosting::ProductionReceiptPosting(db::Database& db)
 ProductionReceiptPosting::Result ProductionReceiptPosting::post(const std::vector<core::CountedDocument>& counted,
                                                                 const std::function<void()>& step)
 {
-    ReceiptWork work(db_);
-    return {posting_.post(
-        counted, [&](const core::CountedDocument& d) { work.post(d.key); }, step)};
+    Result result;
+    posting_.runInOneTransaction([&] {
+        ReceiptWork work(db_);
+        result = {posting_.post(
+            counted, [&](const core::CountedDocument& d) { work.post(d.key); }, step)};
+        work.writeVouchers();
+    });
+    return result;
 }
 
 }  // namespace manufacturing

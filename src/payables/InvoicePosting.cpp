@@ -197,9 +197,10 @@ InvoicePosting::Result InvoicePosting::post(const std::vector<core::CountedDocum
                 // Judged before anything of it is written: it goes back to how it was counted.
                 if (invoice.refusal) throw core::DocumentRefused(invoice.invoiceNo, reasonText(*invoice.refusal));
                 balances.add(invoice.vendorId, invoice.amount);
-                writer.write(invoice.jv);
+                writer.stage(invoice.jv);
             },
             step)};
+        writer.writeStaged();
         balances.write();
     });
     return result;

@@ -250,9 +250,10 @@ PaymentPosting::Result PaymentPosting::post(const std::vector<core::CountedDocum
                         .bind(":APInvoiceID", inv.id)
                         .exec();
                 if (!p.isVoid) balances.add(p.vendorId, -(p.chequeAmount + p.discount));
-                if (p.jv) writer.write(*p.jv);
+                if (p.jv) writer.stage(*p.jv);
             },
             step)};
+        writer.writeStaged();
         balances.write();
     });
     return result;

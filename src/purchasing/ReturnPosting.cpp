@@ -269,7 +269,7 @@ ReturnPosting::Result ReturnPosting::post(const std::vector<core::CountedDocumen
                     stock.changeOnHand(l.itemId, r.warehouseId,
                                        l.quantity ? inventory::Quantity(-*l.quantity) : inventory::Quantity());
                 }
-                if (r.jv) writer.write(*r.jv);
+                if (r.jv) writer.stage(*r.jv);
                 if (!r.invoice || r.amount.isZero()) return;
                 if (r.invoice->posted) balances.add(r.vendorId, -r.amount);
                 std::vector<payables::InvoiceReduction::Line> lines;
@@ -279,6 +279,7 @@ ReturnPosting::Result ReturnPosting::post(const std::vector<core::CountedDocumen
                 invoices.reduce(*r.invoice, r.amount, r.returnNo, lines);
             },
             step)};
+        writer.writeStaged();
         balances.write();
     });
     return result;

@@ -164,9 +164,10 @@ core::DocumentPosting::Result OpeningInvoicePosting::post(const std::vector<core
                 stampRate.bind(":id", d.key);
                 stampRate.exec();
                 balances.add(invoice.customerId, invoice.amount);
-                writer.write(invoice.jv);
+                writer.stage(invoice.jv);
             },
             step);
+        writer.writeStaged();
         // Once per customer, however many invoices the run posted for it.
         balances.write();
     });

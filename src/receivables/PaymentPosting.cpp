@@ -165,8 +165,11 @@ public:
                 .bind(":ARInvoiceID", inv.id)
                 .exec();
         balances.add(*customer, -settled);
-        if (jv) vouchers_.write(*jv);
+        if (jv) vouchers_.stage(*jv);
     }
+
+    // The run's vouchers, in the order their payments posted.
+    void writeVouchers() { vouchers_.writeStaged(); }
 
 private:
     struct Accounts {
@@ -255,6 +258,7 @@ core::DocumentPosting::Result PaymentPosting::post(const std::vector<core::Count
         CustomerBalance balances(db_);
         result = posting_.post(
             counted, [&](const core::CountedDocument& d) { applier.apply(d, balances); }, step);
+        applier.writeVouchers();
         // Once per customer, however many payments the run posted for it.
         balances.write();
     });

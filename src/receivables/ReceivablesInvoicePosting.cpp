@@ -237,7 +237,7 @@ ReceivablesInvoicePosting::Result ReceivablesInvoicePosting::run(core::DocumentP
                 const Invoice inv = reader.read(d.key, today);
                 rate.bind(":ExchangeRate", inv.rate).bind(":id", d.key).exec();
                 balances.add(inv.customerId, inv.amount);
-                writer.write(inv.jv);
+                writer.stage(inv.jv);
                 if (inv.stocked.empty()) return;
                 const QString description = (QStringLiteral("AR Invoice: ") + inv.invoiceNo).left(50);
                 for (const SoldStock& l : inv.stocked) {
@@ -262,6 +262,7 @@ ReceivablesInvoicePosting::Result ReceivablesInvoicePosting::run(core::DocumentP
                 staged.push_back(inv.invoiceNo);
             },
             step)};
+        writer.writeStaged();
         // Each invoice's stock was judged before it was written; what the run's invoices reach
         // together beyond the accepted range stops the run.
         const std::vector<int64_t> beyond = stock.postStaged(inventory::StockLink::ARInvoice);

@@ -451,7 +451,7 @@ SalesReturnPosting::Result SalesReturnPosting::post(const std::vector<core::Coun
             [&](const core::CountedDocument& d) {
                 const Return r = reader.read(d.key);
                 reader.store(d.key, r);
-                writer.write(r.jv);
+                writer.stage(r.jv);
                 const inventory::StockDocument moved{.glYear = r.glYear,
                                                      .glPeriod = r.glPeriod,
                                                      .type = inventory::StockMove::Return,
@@ -470,6 +470,7 @@ SalesReturnPosting::Result SalesReturnPosting::post(const std::vector<core::Coun
                 invoices.reduce(*r.invoice, r.amount, r.returnNo);
             },
             step);
+        writer.writeStaged();
         balances.write();
     });
     return result;

@@ -264,7 +264,7 @@ private:
         if (!s.customerId.isNull()) jv.links.CustomerID = s.customerId.toLongLong();
         const std::vector<receivables::SoldStock> sold = booking_.book(sale, jv);
 
-        vouchers_.write(jv);
+        vouchers_.stage(jv);
         const inventory::StockDocument moved{.glYear = s.glYear,
                                              .glPeriod = s.glPeriod,
                                              .type = inventory::StockMove::Sale,
@@ -363,6 +363,8 @@ private:
         // Where the company posts invoices at once, the new invoice is posted whole (voucher, stock,
         // balance) in this transaction; one it cannot post stays unposted and is named.
         if (postInvoices_) {
+            // The invoice's voucher follows the cash sales' before it, as they were numbered.
+            writeVouchers();
             const receivables::ReceivablesInvoicePosting::Result r =
                 receivables::ReceivablesInvoicePosting(db_).postOne(taken.id);
             invoicesRefused_.insert(invoicesRefused_.end(), r.refused.begin(), r.refused.end());
@@ -377,6 +379,9 @@ private:
 public:
     // The invoices made by the run that their posting left unposted.
     std::vector<core::RefusedDocument> invoicesRefused_;
+
+    // The cash sales' vouchers staged so far, in their shipments' order.
+    void writeVouchers() { vouchers_.writeStaged(); }
 
 private:
     db::Database& db_;
@@ -444,6 +449,7 @@ ShipmentInvoicing::Result ShipmentInvoicing::run(const std::vector<core::Counted
         ShipmentWriter writer(db_, postInvoices);
         r = posting_.post(
             counted, [&writer](const core::CountedDocument& d) { writer.write(d); }, step);
+        writer.writeVouchers();
         r.refused.insert(r.refused.end(), writer.invoicesRefused_.begin(), writer.invoicesRefused_.end());
     });
     return r;
