@@ -88,7 +88,9 @@ JVWriter::JVWriter(db::Database& db)
       insertLine_(db,
                   std::string("INSERT INTO JVDet (") + LineColumns +
                       ")\n"
-                      "VALUES (:JVID, :Seq, :GLAccountID, :SubAccount1ID, :SubAccount2ID, :SubAccount3ID, :GLAmount)")
+                      "VALUES (:JVID, :Seq, :GLAccountID, :SubAccount1ID, :SubAccount2ID, :SubAccount3ID, :GLAmount)"),
+      stagedHeaders_(StagedHeaderColumns),
+      stagedLines_(7)
 {
 }
 
@@ -162,16 +164,19 @@ void JVWriter::stage(JVDocument jv)
 {
     throwIfRefused(jv);
     staged_.push_back(std::move(jv));
+    if (staged_.size() >= StagedChunk) writeStaged();
 }
 
 void JVWriter::writeStaged()
 {
     if (staged_.empty()) return;
-    std::vector<JVDocument> vouchers;
-    vouchers.swap(staged_);
     db::Transaction tx(db_);
     WrittenJV taken = counter_.next();
-    db::StagedRows headers(StagedHeaderColumns), lines(7);
+    db::StagedRows& headers = stagedHeaders_;
+    db::StagedRows& lines = stagedLines_;
+    headers.clear();
+    lines.clear();
+    const std::vector<JVDocument>& vouchers = staged_;
     for (size_t k = 0; k < vouchers.size(); ++k) {
         if (k > 0) {
             ++taken.JVID;
@@ -206,7 +211,7 @@ void JVWriter::writeStaged()
     }
     if (!insertStagedHeaders_) {
         std::string columns;
-        for (int i = 0; i < StagedHeaderColumns; ++i) columns += "c" + std::to_string(i) + ", ";
+        for (int i = 0; i < StagedHeaderColumns; ++i) columns.append("c").append(std::to_string(i)).append(", ");
         insertStagedHeaders_.emplace(db_, std::string("INSERT INTO JV (") + HeaderColumns + ")\nSELECT " + columns +
                                               "0, 0 FROM staged_rows(:rows) ORDER BY rowid");
         insertStagedLines_.emplace(db_, std::string("INSERT INTO JVDet (") + LineColumns +
@@ -220,12 +225,14 @@ void JVWriter::writeStaged()
         if (e.kind() != db::DbErrorKind::Duplicate) throw;
         for (const JVDocument& jv : vouchers) write(jv);
         tx.commit();
+        staged_.clear();
         return;
     }
     lines.bindTo(*insertStagedLines_, ":rows");
     insertStagedLines_->exec();
     counter_.advancePast(taken);
     tx.commit();
+    staged_.clear();
 }
 
 }  // namespace ledger

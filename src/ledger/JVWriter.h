@@ -11,6 +11,7 @@
 
 #include "ledger/JournalPosting.h"
 #include "platform/db/Database.h"
+#include "platform/db/StagedRows.h"
 
 namespace ledger {
 
@@ -87,7 +88,10 @@ public:
     // `JVCtl` as write() would number them one after the other, with one statement for the
     // headers and one for the lines, and advances the counter once. The rows are write()'s to
     // the identifier and number. Should a number run into a voucher already there, the staged
-    // vouchers are written one by one through write(), which steps past it.
+    // vouchers are written one by one through write(), which steps past it. stage() writes
+    // every StagedChunk vouchers itself, so a long run stays in the same few pages of memory;
+    // nothing else may take voucher numbers while vouchers are staged.
+    static constexpr size_t StagedChunk = 256;
     void stage(JVDocument jv);
     void writeStaged();
     size_t staged() const { return staged_.size(); }
@@ -98,6 +102,7 @@ private:
     db::Statement insertHeader_, insertLine_;
     std::optional<db::Statement> insertStagedHeaders_, insertStagedLines_;
     std::vector<JVDocument> staged_;
+    db::StagedRows stagedHeaders_, stagedLines_;
 };
 
 }  // namespace ledger

@@ -185,11 +185,11 @@ StagedRows& StagedRows::add(const QString& v)
 {
     if (v.isEmpty()) return add(nullptr);
     const QByteArray u = v.toUtf8();
-    if (qsizetype(text_.size()) + u.size() > qsizetype(std::numeric_limits<uint32_t>::max()))
+    if (u.size() > qsizetype(std::numeric_limits<uint32_t>::max()))
         throw std::length_error("StagedRows: text beyond its store");
     Value value;
     value.kind = Value::Text;
-    value.offset = static_cast<uint32_t>(text_.size());
+    value.integer = text_.size();
     value.size = static_cast<uint32_t>(u.size());
     text_.append(u);
     values_.push_back(value);
@@ -201,7 +201,7 @@ StagedRows& StagedRows::add(const QDate& v) { return add(dateToText(v)); }
 void StagedRows::clear()
 {
     values_.clear();
-    text_.clear();
+    text_.resize(0);
 }
 
 void StagedRows::bindTo(Statement& st, const char* name) const

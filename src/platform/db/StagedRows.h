@@ -42,6 +42,7 @@ public:
     int columns() const { return columns_; }
     size_t rows() const { return values_.size() / static_cast<size_t>(columns_); }
     bool empty() const { return values_.empty(); }
+    // Empties the rows and keeps their memory, for the next chunk of a run.
     void clear();
 
     // Binds the rows to `name`, the argument of `staged_rows(name)` in `st`. The rows must
@@ -53,13 +54,15 @@ public:
 
     // For the table's cursor.
     struct Value {
-        enum Kind : uint8_t { Null, Integer, Real, Text } kind = Null;
-        int64_t integer = 0;
-        double real = 0;
-        uint32_t offset = 0, size = 0;  // text, in text_
+        enum Kind : uint32_t { Null, Integer, Real, Text } kind = Null;
+        uint32_t size = 0;  // text: its length, its offset in text_ in `integer`
+        union {
+            int64_t integer = 0;
+            double real;
+        };
     };
     const Value& at(size_t row, int column) const { return values_[row * size_t(columns_) + size_t(column)]; }
-    const char* text(const Value& v) const { return text_.constData() + v.offset; }
+    const char* text(const Value& v) const { return text_.constData() + v.integer; }
 
 private:
     int columns_;
