@@ -2,7 +2,9 @@
 
 #include "platform/db/JoinedWrites.h"
 #include "platform/db/Schema.h"
+#include "platform/db/StagedRows.h"
 
+#include <QSet>
 #include <QStringList>
 
 #include <optional>
@@ -114,6 +116,30 @@ std::string DocumentPosting::claimSql(bool posting) const
     return sql;
 }
 
+// The claim of every counted document in one statement, where the guard is `UpdateNo`: the
+// same guarded update as claimSql(), joined with the counted documents staged in memory.
+// Which ones it took, by their place in `counted`; a document counted twice is taken by its
+// first place, as claiming them one after the other would.
+std::optional<std::vector<bool>> DocumentPosting::claimAll(const std::vector<CountedDocument>& counted) const
+{
+    if (!raisesUpdateNo()) return std::nullopt;
+    db::StagedRows documents(2);
+    for (const CountedDocument& d : counted)
+        documents.add(d.key).add(d.guard.empty() ? QVariant() : d.guard.front().second);
+    db::Statement claim(db_, "UPDATE " + sqlName(table_) +
+                                 " SET Posted = 1, UpdateNo = COALESCE(UpdateNo,0)+1\n"
+                                 "FROM staged_rows(:documents) c\nWHERE " +
+                                 sqlName(table_) + "." + sqlName(key_) + " = c.c0 AND " + sqlName(table_) +
+                                 ".Posted = 0 AND " + sqlName(table_) + ".DeletedAt IS NULL AND " + sqlName(table_) +
+                                 ".UpdateNo IS c.c1\nRETURNING " + sqlName(key_));
+    documents.bindTo(claim, ":documents");
+    QSet<QString> taken;
+    while (claim.step()) taken.insert(claim.getValue(0).toString());
+    std::vector<bool> claimed(counted.size(), false);
+    for (size_t i = 0; i < counted.size(); ++i) claimed[i] = taken.remove(counted[i].key.toString());
+    return claimed;
+}
+
 bool DocumentPosting::raisesUpdateNo() const { return !guardColumns_.empty() && guardColumns_.front() == "UpdateNo"; }
 
 // A refused document goes back to what it was when counted: nothing else of it changed since
@@ -147,9 +173,10 @@ DocumentPosting::Result DocumentPosting::post(const std::vector<CountedDocument>
         db::Transaction tx(db_);
         db::Statement claim(db_, claimSql(true));
         std::optional<db::Statement> giveBack;
-        for (const CountedDocument& d : counted) {
-            bindGuard(claim, d);
-            if (claim.exec() == 0) {
+        const std::optional<std::vector<bool>> claimed = claimAll(counted);
+        for (size_t i = 0; i < counted.size(); ++i) {
+            const CountedDocument& d = counted[i];
+            if (claimed ? !(*claimed)[i] : (bindGuard(claim, d), claim.exec() == 0)) {
                 ++result.skipped;
             } else {
                 try {

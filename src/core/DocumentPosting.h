@@ -117,6 +117,7 @@ public:
 
 private:
     std::string claimSql(bool posting) const;
+    std::optional<std::vector<bool>> claimAll(const std::vector<CountedDocument>& counted) const;
     std::string giveBackSql() const;
     bool raisesUpdateNo() const;
     void bindGuard(db::Statement& st, const CountedDocument& d) const;

@@ -100,6 +100,29 @@ TEST_F(DocumentPostingTest, DocumentsChangedOrDeletedMeanwhileAreSkippedAndRepor
     EXPECT_EQ(dialog.ProgressBar1->value(), 3);
 }
 
+// The run claims every counted document at once: one counted twice is still posted once, and
+// one its work refuses goes back as it was counted while the others stay posted.
+TEST_F(DocumentPostingTest, ADocumentCountedTwiceIsPostedOnceAndARefusedOneGoesBackAsCounted)
+{
+    core::DocumentPosting posting(*db, "IAdjust", "AdjustmentID");
+    std::vector<core::CountedDocument> counted = posting.unposted();
+    ASSERT_EQ(counted.size(), 3u);
+    counted.push_back(counted[0]);
+    std::vector<int> worked;
+    const auto r = posting.post(counted, [&](const core::CountedDocument& d) {
+        worked.push_back(d.key.toInt());
+        if (d.key.toInt() == 2) throw core::DocumentRefused("Dua", "Penyesuaian berikut tidak diposting: ");
+    });
+    EXPECT_EQ(worked, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(r.posted, 2);
+    EXPECT_EQ(r.skipped, 1);
+    ASSERT_EQ(r.refused.size(), 1u);
+    EXPECT_EQ(postedIds(), "1,3,5");
+    EXPECT_EQ(scalar("SELECT UpdateNo FROM IAdjust WHERE AdjustmentID = 2"), 3);
+    EXPECT_EQ(scalar("SELECT UpdateNo FROM IAdjust WHERE AdjustmentID = 1"), 1);
+    EXPECT_EQ(scalar("SELECT UpdateNo FROM IAdjust WHERE AdjustmentID = 3"), 1);
+}
+
 TEST_F(DocumentPostingTest, AFailureRollsBackTheWholeRunAndStillReportsTheSkipped)
 {
     TestAdjustmentsPost dialog(*db);

@@ -1,6 +1,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/JoinedWrites.h"
 #include "platform/db/StagedRows.h"
+#include "platform/db/StoredValue.h"
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
@@ -126,13 +127,26 @@ Statement& Statement::bind(const char* name, const QByteArray& v)
     return *this;
 }
 
-Statement& Statement::bind(const char* name, const QVariant& v)
+StoredValue storedValue(const QVariant& v)
 {
-    if (!v.isValid() || v.isNull()) return bind(name, nullptr);
-    if (v.canConvert<Money>() && v.userType() == qMetaTypeId<Money>()) return bind(name, v.value<Money>());
+    StoredValue s;
+    if (!v.isValid() || v.isNull()) return s;
+    const auto integer = [&s](int64_t i) {
+        s.kind = StoredValue::Integer;
+        s.integer = i;
+        return s;
+    };
+    const auto text = [&s](const QString& t) {
+        if (!t.isEmpty()) {
+            s.kind = StoredValue::Text;
+            s.text = t;
+        }
+        return s;
+    };
+    if (v.canConvert<Money>() && v.userType() == qMetaTypeId<Money>()) return integer(v.value<Money>().raw());
     switch (v.typeId()) {
         case QMetaType::Bool:
-            return bind(name, v.toBool());
+            return integer(v.toBool() ? 1 : 0);
         case QMetaType::Int:
         case QMetaType::UInt:
         case QMetaType::Long:
@@ -140,19 +154,41 @@ Statement& Statement::bind(const char* name, const QVariant& v)
         case QMetaType::Short:
         case QMetaType::UShort:
         case QMetaType::ULongLong:
-            return bind(name, static_cast<int64_t>(v.toLongLong()));
+            return integer(static_cast<int64_t>(v.toLongLong()));
         case QMetaType::Double:
         case QMetaType::Float:
-            return bind(name, v.toDouble());
+            s.kind = StoredValue::Real;
+            s.real = v.toDouble();
+            return s;
         case QMetaType::QDate:
-            return bind(name, v.toDate());
+            return text(dateToText(v.toDate()));
         case QMetaType::QDateTime:
-            return bind(name, v.toDateTime());
+            return text(dateTimeToText(v.toDateTime()));
         case QMetaType::QByteArray:
-            return bind(name, v.toByteArray());
+            s.blob = v.toByteArray();
+            if (!s.blob.isNull()) s.kind = StoredValue::Blob;
+            return s;
         default:
-            return bind(name, v.toString());
+            return text(v.toString());
     }
+}
+
+Statement& Statement::bind(const char* name, const QVariant& v)
+{
+    const StoredValue s = storedValue(v);
+    switch (s.kind) {
+        case StoredValue::Null:
+            return bind(name, nullptr);
+        case StoredValue::Integer:
+            return bind(name, s.integer);
+        case StoredValue::Real:
+            return bind(name, s.real);
+        case StoredValue::Text:
+            return bind(name, s.text);
+        case StoredValue::Blob:
+            return bind(name, s.blob);
+    }
+    return *this;
 }
 
 void Statement::clearBindings() { sqlite3_clear_bindings(st_); }

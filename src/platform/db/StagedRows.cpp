@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/db/DbError.h"
+#include "platform/db/StoredValue.h"
 
 namespace db {
 
@@ -21,7 +22,7 @@ constexpr const char* PointerType = "db::StagedRows";
 std::string tableDeclaration()
 {
     std::string sql = "CREATE TABLE x(";
-    for (int i = 0; i < StagedRows::MaxColumns; ++i) sql += "c" + std::to_string(i) + ", ";
+    for (int i = 0; i < StagedRows::MaxColumns; ++i) sql.append("c").append(std::to_string(i)).append(", ");
     return sql + "rows HIDDEN)";
 }
 
@@ -197,6 +198,19 @@ StagedRows& StagedRows::add(const QString& v)
 }
 
 StagedRows& StagedRows::add(const QDate& v) { return add(dateToText(v)); }
+
+StagedRows& StagedRows::add(const QVariant& v)
+{
+    const StoredValue s = storedValue(v);
+    switch (s.kind) {
+    case StoredValue::Null: return add(nullptr);
+    case StoredValue::Integer: return add(s.integer);
+    case StoredValue::Real: return add(s.real);
+    case StoredValue::Text: return add(s.text);
+    case StoredValue::Blob: break;
+    }
+    throw std::invalid_argument("StagedRows: no blobs are staged");
+}
 
 void StagedRows::clear()
 {

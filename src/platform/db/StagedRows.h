@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QString>
+#include <QVariant>
 
 #include <cstdint>
 #include <optional>
@@ -38,6 +39,8 @@ public:
     StagedRows& add(const QString& v);
     StagedRows& add(const QDate& v);  // as bind() stores a date; NULL when invalid
     StagedRows& add(const std::optional<int64_t>& v) { return v ? add(*v) : add(nullptr); }
+    // As Statement::bind stores the value; a byte array is refused (no blobs are staged).
+    StagedRows& add(const QVariant& v);
 
     int columns() const { return columns_; }
     size_t rows() const { return values_.size() / static_cast<size_t>(columns_); }
