@@ -10,6 +10,7 @@
 #include "ledger/PeriodTest.h"
 #include "payables/VendorBalance.h"
 #include "platform/db/DbError.h"
+#include "platform/db/StagedUpdate.h"
 
 namespace payables {
 
@@ -88,15 +89,25 @@ public:
                   "LEFT JOIN GLAccnt GD ON GD.GLAccountID = Cu.APDiscGLAccountID AND GD.DeletedAt IS NULL\n"
                   "LEFT JOIN GLAccnt GX ON GX.GLAccountID = Cu.GainLossExchangeGLAccntID AND GX.DeletedAt IS NULL\n"
                   "WHERE C.ChequeID = :id"),
-          // Each invoice read as it stands now: an earlier payment of the run may have paid it.
+          // Each invoice as stored; an earlier payment of the run may have paid it since (invoices_).
           lines_(db,
                  "SELECT L.APInvoiceID, L.PaymentAmount, I.APInvoiceID, I.DiscountDate, I.InvoiceAmount,\n"
                  "I.PaidAmount, I.DiscountAmount, I.DiscountTaken, I.Owing\n"
                  "FROM APInvChq L\n"
                  "LEFT JOIN APInv I ON I.APInvoiceID = L.APInvoiceID\n"
                  "WHERE L.ChequeID = :id\n"
-                 "ORDER BY L.Seq")
+                 "ORDER BY L.Seq"),
+          invoices_(db, "APInv", "APInvoiceID", {"PaidAmount", "DiscountTaken", "Owing"})
     {}
+
+    // The invoices a posted payment applies to, as it leaves them.
+    void apply(const WorkedPayment& p)
+    {
+        for (const AppliedInvoice& inv : p.invoices)
+            invoices_.set(inv.id, {inv.paid.raw(), inv.discountTaken ? 1 : 0, inv.owing.raw()});
+    }
+    // The invoices as the run left them, once each.
+    void writeInvoices() { invoices_.write(); }
 
     WorkedPayment read(const QVariant& key)
     {
@@ -130,8 +141,11 @@ public:
                 const QDate discountDate = lines_.isNull(3) ? QDate() : lines_.getDate(3);
                 const db::Money amount = moneyOf(lines_, 4);
                 const db::Money discount = moneyOf(lines_, 6);
-                inv.discountTaken = !lines_.isNull(7) && lines_.getInt(7) != 0;
-                inv.paid = moneyOf(lines_, 5) + payment;
+                // As the run has left it so far, else as stored.
+                const std::vector<int64_t>* now = invoices_.find(inv.id);
+                const db::Money owingBefore = now ? db::Money::fromRaw((*now)[2]) : moneyOf(lines_, 8);
+                inv.discountTaken = now ? (*now)[1] != 0 : !lines_.isNull(7) && lines_.getInt(7) != 0;
+                inv.paid = (now ? db::Money::fromRaw((*now)[0]) : moneyOf(lines_, 5)) + payment;
                 // An empty discount date is the earliest date: no discount.
                 if (!inv.discountTaken && !discount.isZero() && date.isValid() && discountDate.isValid() &&
                     date <= discountDate) {
@@ -148,7 +162,7 @@ public:
                 // would take the invoice past nothing owed.
                 const db::Money zero;
                 const auto pastZero = [&](db::Money owing) { return amount >= zero ? -owing : owing; };
-                if (pastZero(inv.owing) > zero && pastZero(inv.owing) > pastZero(moneyOf(lines_, 8))) {
+                if (pastZero(inv.owing) > zero && pastZero(inv.owing) > pastZero(owingBefore)) {
                     out.refusal = PaymentRefusal::Overpaid;
                     break;
                 }
@@ -209,6 +223,7 @@ public:
 
 private:
     db::Statement header_, lines_;
+    db::StagedUpdate invoices_;
 };
 
 }  // namespace
@@ -232,10 +247,6 @@ PaymentPosting::Result PaymentPosting::post(const std::vector<core::CountedDocum
         PaymentReader reader(db_);
         ledger::JVWriter writer(db_);
         VendorBalance balances(db_);
-        db::Statement applyInvoice(db_,
-                                   "UPDATE APInv SET PaidAmount = :PaidAmount, DiscountTaken = :DiscountTaken,"
-                                   " Owing = :Owing\n"
-                                   "WHERE APInvoiceID = :APInvoiceID");
 
         result = {posting_.post(
             counted,
@@ -243,17 +254,13 @@ PaymentPosting::Result PaymentPosting::post(const std::vector<core::CountedDocum
                 const WorkedPayment p = reader.read(d.key);
                 // Judged before anything of it is written: it goes back to how it was counted.
                 if (p.refusal) throw core::DocumentRefused(p.chequeNo, reasonText(*p.refusal));
-                for (const AppliedInvoice& inv : p.invoices)
-                    applyInvoice.bind(":PaidAmount", inv.paid)
-                        .bind(":DiscountTaken", inv.discountTaken)
-                        .bind(":Owing", inv.owing)
-                        .bind(":APInvoiceID", inv.id)
-                        .exec();
+                reader.apply(p);
                 if (!p.isVoid) balances.add(p.vendorId, -(p.chequeAmount + p.discount));
                 if (p.jv) writer.stage(*p.jv);
             },
             step)};
         writer.writeStaged();
+        reader.writeInvoices();
         balances.write();
     });
     return result;

@@ -10,6 +10,7 @@
 #include "ledger/JVWriter.h"
 #include "ledger/PeriodTest.h"
 #include "platform/db/DbError.h"
+#include "platform/db/StagedUpdate.h"
 #include "receivables/CustomerBalance.h"
 
 namespace receivables {
@@ -53,7 +54,7 @@ public:
                   "LEFT JOIN GLAccnt GW ON GW.GLAccountID = Cu.DfltWriteOffGLAccountID AND GW.DeletedAt IS NULL\n"
                   "LEFT JOIN GLAccnt GX ON GX.GLAccountID = Cu.GainLossExchangeGLAccntID AND GX.DeletedAt IS NULL\n"
                   "WHERE P.PaymentID = :id"),
-          // Each invoice as it stands now: an earlier payment of the run may have paid it.
+          // Each invoice as stored; an earlier payment of the run may have paid it since (invoices_).
           lines_(db,
                  "SELECT I.ARInvoiceID, I.InvoiceAmount, I.PaidAmount, I.DiscTakenAmount, I.WriteOffAmount,\n"
                  "L.PaymentAmount, L.DiscTakenAmount, L.WriteOffAmount, L.WriteOffGLAccountID, GW.GLAccountID,\n"
@@ -63,10 +64,7 @@ public:
                  "LEFT JOIN GLAccnt GW ON GW.GLAccountID = L.WriteOffGLAccountID AND GW.DeletedAt IS NULL\n"
                  "WHERE L.PaymentID = :id\n"
                  "ORDER BY L.Seq"),
-          applyInvoice_(db,
-                        "UPDATE ARInv SET PaidAmount = :PaidAmount, DiscTakenAmount = :DiscTakenAmount,"
-                        " WriteOffAmount = :WriteOffAmount, Owing = :Owing\n"
-                        "WHERE ARInvoiceID = :ARInvoiceID"),
+          invoices_(db, "ARInv", "ARInvoiceID", {"PaidAmount", "DiscTakenAmount", "WriteOffAmount", "Owing"}),
           vouchers_(db)
     {}
 
@@ -107,9 +105,14 @@ public:
                 inv.id = lines_.getInt64(0);
                 const db::Money payment = moneyOf(lines_, 5), lineDiscount = moneyOf(lines_, 6),
                                 writeOff = moneyOf(lines_, 7);
-                inv.paid = moneyOf(lines_, 2) + payment;
-                inv.discount = moneyOf(lines_, 3) + lineDiscount;
-                inv.writeOff = moneyOf(lines_, 4) + writeOff;
+                // As the run has left it so far, else as stored.
+                const std::vector<int64_t>* now = invoices_.find(inv.id);
+                const auto before = [&](size_t column, int stored) {
+                    return now ? db::Money::fromRaw((*now)[column]) : moneyOf(lines_, stored);
+                };
+                inv.paid = before(0, 2) + payment;
+                inv.discount = before(1, 3) + lineDiscount;
+                inv.writeOff = before(2, 4) + writeOff;
                 inv.owing = moneyOf(lines_, 1) - inv.paid - inv.discount - inv.writeOff;
                 paid += payment;
                 discount += lineDiscount;
@@ -158,18 +161,17 @@ public:
                     conversion, {bank, receivable, discountAccount, exchange});
 
         for (const AppliedInvoice& inv : invoices)
-            applyInvoice_.bind(":PaidAmount", inv.paid)
-                .bind(":DiscTakenAmount", inv.discount)
-                .bind(":WriteOffAmount", inv.writeOff)
-                .bind(":Owing", inv.owing)
-                .bind(":ARInvoiceID", inv.id)
-                .exec();
+            invoices_.set(inv.id, {inv.paid.raw(), inv.discount.raw(), inv.writeOff.raw(), inv.owing.raw()});
         balances.add(*customer, -settled);
         if (jv) vouchers_.stage(*jv);
     }
 
-    // The run's vouchers, in the order their payments posted.
-    void writeVouchers() { vouchers_.writeStaged(); }
+    // The run's vouchers, in the order their payments posted, and the invoices as it left them.
+    void finish()
+    {
+        vouchers_.writeStaged();
+        invoices_.write();
+    }
 
 private:
     struct Accounts {
@@ -233,7 +235,8 @@ private:
         return jv;
     }
 
-    db::Statement header_, lines_, applyInvoice_;
+    db::Statement header_, lines_;
+    db::StagedUpdate invoices_;
     ledger::JVWriter vouchers_;
 };
 
@@ -258,7 +261,7 @@ core::DocumentPosting::Result PaymentPosting::post(const std::vector<core::Count
         CustomerBalance balances(db_);
         result = posting_.post(
             counted, [&](const core::CountedDocument& d) { applier.apply(d, balances); }, step);
-        applier.writeVouchers();
+        applier.finish();
         // Once per customer, however many payments the run posted for it.
         balances.write();
     });

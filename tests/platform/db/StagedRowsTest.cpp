@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/db/StagedRows.h"
+#include "platform/db/StagedUpdate.h"
 #include "support/TestSupport.h"
 
 using db::Database;
@@ -107,4 +108,27 @@ TEST(StagedRows, RefusesAnIncompleteRowAndTooManyColumns)
     EXPECT_THROW(rows.bindTo(read, ":rows"), std::logic_error);
     EXPECT_THROW(StagedRows(StagedRows::MaxColumns + 1), std::invalid_argument);
     EXPECT_THROW(StagedRows(0), std::invalid_argument);
+}
+
+// A row changed twice by a run is read back with its newest values and written once with them.
+TEST(StagedUpdate, TheNewestValuesOfEachRowAreReadBackAndWrittenOnce)
+{
+    TempDir dir;
+    auto db = fileWithT(dir);
+    db->exec("INSERT INTO T (id, n, r) VALUES (1, 10, 1.5), (2, 20, 2.5), (3, 30, 3.5)");
+    db::StagedUpdate changes(*db, "T", "id", {"n", "r"});
+    EXPECT_EQ(changes.find(1), nullptr);
+    changes.set(3, {31, 0});
+    changes.set(1, {11, 1});
+    changes.set(3, {32, 7});
+    ASSERT_NE(changes.find(3), nullptr);
+    EXPECT_EQ(*changes.find(3), (std::vector<int64_t>{32, 7}));
+    EXPECT_THROW(changes.set(2, {1}), std::invalid_argument);
+    EXPECT_EQ(changes.write(), 2);
+    EXPECT_EQ(changes.find(3), nullptr);
+    auto read = db->prepare("SELECT group_concat(n || ':' || r, ' ') FROM (SELECT n, r FROM T ORDER BY id)");
+    ASSERT_TRUE(read.step());
+    EXPECT_EQ(read.getText(0), QStringLiteral("11:1.0 20:2.5 32:7.0"));
+    read.reset();
+    EXPECT_EQ(changes.write(), 0);
 }
