@@ -126,18 +126,24 @@ std::optional<std::vector<bool>> DocumentPosting::claimAll(const std::vector<Cou
     db::StagedRows documents(2);
     for (const CountedDocument& d : counted)
         documents.add(d.key).add(d.guard.empty() ? QVariant() : d.guard.front().second);
-    db::Statement claim(db_, "UPDATE " + sqlName(table_) +
-                                 " SET Posted = 1, UpdateNo = COALESCE(UpdateNo,0)+1\n"
-                                 "FROM staged_rows(:documents) c\nWHERE " +
-                                 sqlName(table_) + "." + sqlName(key_) + " = c.c0 AND " + sqlName(table_) +
-                                 ".Posted = 0 AND " + sqlName(table_) + ".DeletedAt IS NULL AND " + sqlName(table_) +
-                                 ".UpdateNo IS c.c1\nRETURNING " + sqlName(key_));
+    db::Statement claim(db_, claimAllSql());
     documents.bindTo(claim, ":documents");
     QSet<QString> taken;
     while (claim.step()) taken.insert(claim.getValue(0).toString());
     std::vector<bool> claimed(counted.size(), false);
     for (size_t i = 0; i < counted.size(); ++i) claimed[i] = taken.remove(counted[i].key.toString());
     return claimed;
+}
+
+// The counted documents drive the claim, each finding its row by the key: the other conditions
+// are kept off their indexes (unary +), or the planner would scan the table's unposted rows and
+// read every counted document again for each of them.
+std::string DocumentPosting::claimAllSql() const
+{
+    const std::string t = sqlName(table_);
+    return "UPDATE " + t + " SET Posted = 1, UpdateNo = COALESCE(UpdateNo,0)+1\nFROM staged_rows(:documents) c\nWHERE " +
+           t + "." + sqlName(key_) + " = c.c0 AND +" + t + ".Posted = 0 AND +" + t + ".DeletedAt IS NULL AND +" + t +
+           ".UpdateNo IS c.c1\nRETURNING " + sqlName(key_);
 }
 
 bool DocumentPosting::raisesUpdateNo() const { return !guardColumns_.empty() && guardColumns_.front() == "UpdateNo"; }

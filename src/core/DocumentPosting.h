@@ -115,6 +115,9 @@ public:
     // The document as it stands now (key and guard), for unpost().
     CountedDocument read(const QVariant& key) const;
 
+    // The one statement that claims every counted document of a table with `UpdateNo`.
+    std::string claimAllSql() const;
+
 private:
     std::string claimSql(bool posting) const;
     std::optional<std::vector<bool>> claimAll(const std::vector<CountedDocument>& counted) const;

@@ -123,6 +123,23 @@ TEST_F(DocumentPostingTest, ADocumentCountedTwiceIsPostedOnceAndARefusedOneGoesB
     EXPECT_EQ(scalar("SELECT UpdateNo FROM IAdjust WHERE AdjustmentID = 3"), 1);
 }
 
+// The counted documents are read once, each finding its row by the key: a plan that scans them
+// again for every unposted row of the table makes a long run quadratic.
+TEST_F(DocumentPostingTest, TheClaimReadsTheCountedDocumentsOnceAndFindsEachRowByItsKey)
+{
+    for (const auto& [table, key] : {std::pair{"IAdjust", "AdjustmentID"}, std::pair{"ARPmt", "PaymentID"},
+                                     std::pair{"ARInv", "ARInvoiceID"}, std::pair{"APCheq", "ChequeID"}}) {
+        core::DocumentPosting posting(*db, table, key);
+        auto plan = db->prepare("EXPLAIN QUERY PLAN " + posting.claimAllSql());
+        QStringList steps;
+        while (plan.step()) steps << plan.getText(3);
+        SCOPED_TRACE(steps.join(QStringLiteral(" / ")).toStdString());
+        ASSERT_EQ(steps.size(), 2);
+        EXPECT_TRUE(steps[0].startsWith(QStringLiteral("SCAN c VIRTUAL TABLE")));
+        EXPECT_TRUE(steps[1].startsWith(QStringLiteral("SEARCH ")));
+    }
+}
+
 TEST_F(DocumentPostingTest, AFailureRollsBackTheWholeRunAndStillReportsTheSkipped)
 {
     TestAdjustmentsPost dialog(*db);

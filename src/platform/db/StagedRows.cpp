@@ -58,7 +58,11 @@ int bestIndex(sqlite3_vtab*, sqlite3_index_info* info)
         if (!c.usable) return SQLITE_CONSTRAINT;
         info->aConstraintUsage[i].argvIndex = 1;
         info->aConstraintUsage[i].omit = 1;
-        info->estimatedCost = 1;
+        // The rows are only known when the statement runs: said to be many, so the planner
+        // reads them once, in the outer loop, and finds each one's row by its table's index,
+        // never scanning them again for every row of the table they are joined with.
+        info->estimatedRows = 1'000'000;
+        info->estimatedCost = 1'000'000;
         // Read in staging order: an ORDER BY rowid needs no sort.
         if (info->nOrderBy == 1 && info->aOrderBy[0].iColumn == -1 && !info->aOrderBy[0].desc)
             info->orderByConsumed = 1;
