@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 namespace db {
@@ -69,8 +70,25 @@ struct ItemAvailability {
 };
 
 // The items of inventory types (not deleted) that the selection keeps, by type name and item
-// number. With `belowMinOnly` only the items whose projection falls below their minimum at
-// some point are kept.
+// number, read one item at a time: a report shows its first items before the rest are
+// projected. With `belowMinOnly` only the items whose projection falls below their minimum at
+// some point are kept. Reading throws db::DbError.
+class QuantityAvailableProjection {
+public:
+    QuantityAvailableProjection(db::Database& db, const QuantityAvailableSelection& selection);
+    ~QuantityAvailableProjection();
+    QuantityAvailableProjection(const QuantityAvailableProjection&) = delete;
+    QuantityAvailableProjection& operator=(const QuantityAvailableProjection&) = delete;
+
+    // The next item kept; false after the last, when the read ends.
+    bool next(ItemAvailability& item);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d_;
+};
+
+// Every item of the projection at once.
 std::vector<ItemAvailability> projectQuantityAvailable(db::Database& db, const QuantityAvailableSelection& selection);
 
 }  // namespace manufacturing

@@ -4,7 +4,7 @@
 #include <QComboBox>
 #include <QLabel>
 
-#include "platform/report/DataSource.h"
+#include "platform/report/StreamedSources.h"
 #include "platform/report/ListReport.h"
 #include "platform/ui/WindowParts.h"
 
@@ -33,13 +33,26 @@ const Column BalanceCol{"Stok Akhir", 522, 76, true};
 const Column NameCol{"Kons/Supp", 604, 86, false};
 const QRectF MarkAt{694, 0, 24, Line};
 
-// One row per item (its header) and one per line that changes its stock.
-std::unique_ptr<report::MemoryDataSource> rowsOf(const std::vector<ItemAvailability>& items)
-{
-    auto rows = std::make_unique<report::MemoryDataSource>(QStringList{
-        "ItemTypeID", "TypeName", "ItemID", "ItemNo", "ItemDescription", "MinimumQty", "StartBalance", "StartMark",
-        "LinesPrinted", "IsLine", "RequestedDate", "OrderNo", "Qty", "Balance", "Name", "Mark"});
-    for (const ItemAvailability& item : items) {
+// One row per item (its header) and one per line that changes its stock, projected item by
+// item as the pages need them.
+class ItemRows : public report::ChunkedDataSource {
+public:
+    ItemRows(db::Database& db, QuantityAvailableSelection selection) : db_(db), selection_(std::move(selection)) {}
+
+protected:
+    void start(report::MemoryDataSource& rows) override
+    {
+        rows.setFields({"ItemTypeID", "TypeName", "ItemID", "ItemNo", "ItemDescription", "MinimumQty",
+                        "StartBalance", "StartMark", "LinesPrinted", "IsLine", "RequestedDate", "OrderNo", "Qty",
+                        "Balance", "Name", "Mark"});
+        projection_.reset();   // the read before ends first
+        projection_ = std::make_unique<QuantityAvailableProjection>(db_, selection_);
+    }
+
+    bool more(report::MemoryDataSource& rows) override
+    {
+        ItemAvailability item;
+        if (!projection_->next(item)) return false;
         const QVariantList head{item.itemTypeId,
                                 item.typeName,
                                 item.itemId,
@@ -49,13 +62,18 @@ std::unique_ptr<report::MemoryDataSource> rowsOf(const std::vector<ItemAvailabil
                                 item.startBalance,
                                 item.startsBelowMinimum() ? Mark : QString(),
                                 static_cast<int>(item.lines.size())};
-        rows->addRow(head + QVariantList{false, QVariant(), QString(), QVariant(), QVariant(), QString(), QString()});
+        rows.addRow(head + QVariantList{false, QVariant(), QString(), QVariant(), QVariant(), QString(), QString()});
         for (const AvailabilityLine& line : item.lines)
-            rows->addRow(head + QVariantList{true, line.requestedDate, line.orderNo, line.quantity, line.balance,
-                                             line.name, line.belowMinimum ? Mark : QString()});
+            rows.addRow(head + QVariantList{true, line.requestedDate, line.orderNo, line.quantity, line.balance,
+                                            line.name, line.belowMinimum ? Mark : QString()});
+        return true;
     }
-    return rows;
-}
+
+private:
+    db::Database& db_;
+    QuantityAvailableSelection selection_;
+    std::unique_ptr<QuantityAvailableProjection> projection_;
+};
 
 }  // namespace
 
@@ -64,7 +82,7 @@ TrptQuantityAvailable::TrptQuantityAvailable(db::Database& db, const QuantityAva
 {
     title = QStringLiteral("Quantity Available");
     page.switchToA4(quickReportA4);
-    addDataSource(QStringLiteral("rows"), rowsOf(projectQuantityAvailable(db, selection)));
+    addDataSource(QStringLiteral("rows"), std::make_unique<ItemRows>(db, selection));
     master().source = QStringLiteral("rows");
 
     report::Band& titleBand = setBand(report::BandKind::Title, 2 * Line + 10);

@@ -6,7 +6,7 @@
 #include "core/LookUpsData.h"
 #include "platform/db/DatasetField.h"
 #include "platform/db/Money.h"
-#include "platform/report/DataSource.h"
+#include "platform/report/StreamedSources.h"
 #include "receivables/LineAmount.h"
 #include "receivables/TaxBuckets.h"
 
@@ -23,45 +23,58 @@ const QString TypeAndCustomer = QStringLiteral(
 const QString CustomerAndCusType = QStringLiteral(
     "LEFT OUTER JOIN Customer C on I.CustomerID = C.CustomerID\n"
     "LEFT OUTER JOIN CusType T ON C.CustomerTypeID = T.CustomerTypeID\n");
+const QString CusTypeOfCustomer = QStringLiteral("LEFT OUTER JOIN CusType T ON C.CustomerTypeID = T.CustomerTypeID\n");
 // Every analysis reads these; the lot weight values the line.
 const QString LineColumns = QStringLiteral(
     "SELECT D.Quantity, D.ItemID, D.UnitPrice, It.UnitWgtGross, I.GLYear, I.GLPeriod, I.CustomerID, I.ExchangeRate, "
     "It.ItemTypeID, C.SalesmanID");
 
+// An analysis whose rows are ordered by customer first (`keyOrder`, over the customer's
+// invoices with `keyJoins`) is read customer by customer: each customer's lines are found by
+// the invoices' customer index and sorted alone, so the first page needs only the first
+// customers' lines. The other analyses are read from one sorted statement.
 struct AnalysisQuery {
     QString columns, joins, order;
+    QString keyJoins, keyOrder;
 };
 
 AnalysisQuery analysisQuery(SalesReport report)
 {
     switch (report) {
         case SalesReport::ByType:
-            return {QStringLiteral(", T.TypeName"), TypeAndCustomer, QStringLiteral("ORDER BY T.TypeName")};
+            return {QStringLiteral(", T.TypeName"), TypeAndCustomer, QStringLiteral("ORDER BY T.TypeName"), {}, {}};
         case SalesReport::ByTypeItem:
             return {QStringLiteral(", It.ItemNo, It.ItemDescription, T.TypeName"), TypeAndCustomer,
-                    QStringLiteral("ORDER BY T.TypeName, It.ItemNo")};
+                    QStringLiteral("ORDER BY T.TypeName, It.ItemNo"), {}, {}};
         case SalesReport::ByTypeItemCust:
             return {QStringLiteral(", It.ItemNo, It.ItemDescription, T.TypeName, C.CustomerNo, C.CustomerName"),
-                    TypeAndCustomer, QStringLiteral("ORDER BY T.TypeName, It.ItemNo, C.CustomerName, I.CustomerID")};
+                    TypeAndCustomer, QStringLiteral("ORDER BY T.TypeName, It.ItemNo, C.CustomerName, I.CustomerID"), {}, {}};
         case SalesReport::ByCustomer:
             return {QStringLiteral(", C.CustomerNo, C.CustomerName"), TypeAndCustomer,
-                    QStringLiteral("ORDER BY C.CustomerName, I.CustomerID")};
+                    QStringLiteral("ORDER BY C.CustomerName, I.CustomerID"), {},
+                    QStringLiteral("C.CustomerName, I.CustomerID")};
         case SalesReport::ByCustTypeItem:
             return {
                 QStringLiteral(", It.ItemNo, It.ItemDescription, T.TypeName, C.CustomerNo, C.CustomerName, C.Phone"),
-                TypeAndCustomer, QStringLiteral("ORDER BY C.CustomerName, I.CustomerID, T.TypeName, It.ItemNo")};
+                TypeAndCustomer, QStringLiteral("ORDER BY C.CustomerName, I.CustomerID, T.TypeName, It.ItemNo"),
+                {}, QStringLiteral("C.CustomerName, I.CustomerID")};
         case SalesReport::BySalesman:
             return {QStringLiteral(", S.FirstName, S.LastName, "
                                    "UPPER(COALESCE(S.FirstName, '') || COALESCE(S.LastName, '')) UpperFullName"),
                     QStringLiteral("LEFT OUTER JOIN Customer C on I.CustomerID = C.CustomerID\n"
                                    "LEFT OUTER JOIN Salesman S ON C.SalesmanID = S.SalesmanID\n"),
-                    QStringLiteral("ORDER BY UpperFullName")};
+                    QStringLiteral("ORDER BY UpperFullName"),
+                    QStringLiteral("LEFT OUTER JOIN Salesman S ON C.SalesmanID = S.SalesmanID\n"),
+                    QStringLiteral("UPPER(COALESCE(S.FirstName, '') || COALESCE(S.LastName, '')), C.SalesmanID, "
+                                   "I.CustomerID")};
         case SalesReport::ByCusType:
             return {QStringLiteral(", C.CustomerTypeID, T.TypeName"), CustomerAndCusType,
-                    QStringLiteral("ORDER BY T.TypeName")};
+                    QStringLiteral("ORDER BY T.TypeName"), CusTypeOfCustomer,
+                    QStringLiteral("T.TypeName, C.CustomerTypeID, I.CustomerID")};
         case SalesReport::ByCusTypeCustomer:
             return {QStringLiteral(", C.CustomerName, C.CustomerNo, C.CustomerTypeID, T.TypeName"), CustomerAndCusType,
-                    QStringLiteral("ORDER BY T.TypeName, C.CustomerName, I.CustomerID")};
+                    QStringLiteral("ORDER BY T.TypeName, C.CustomerName, I.CustomerID"), CusTypeOfCustomer,
+                    QStringLiteral("T.TypeName, C.CustomerName, I.CustomerID")};
         case SalesReport::InvoiceRegister:
             break;
     }
@@ -179,7 +192,9 @@ SalesAnalysisQuery::SalesAnalysisQuery(SalesReport report, int period, int year,
             addPart(part.upper ? selection_ : selection2_, QString::fromLatin1(part.caption) + part.choice.text);
 }
 
-QString SalesAnalysisQuery::sql() const
+QString SalesAnalysisQuery::sql() const { return statement(false); }
+
+QString SalesAnalysisQuery::statement(bool perCustomer) const
 {
     if (report_ == SalesReport::InvoiceRegister)
         return QStringLiteral(
@@ -190,13 +205,33 @@ QString SalesAnalysisQuery::sql() const
             "WHERE I.DeletedAt IS NULL AND (I.Posted = 1) AND (I.GLYear = :GLYear) AND (I.GLPeriod = :GLPeriod)\n"
             "ORDER BY I.InvoiceNo");
     const AnalysisQuery q = analysisQuery(report_);
-    QString where = QStringLiteral(
-        "WHERE I.DeletedAt IS NULL AND (I.Posted = 1) AND (I.GLYear = :GLYear) AND (I.GLPeriod <= :GLPeriod)");
+    // Customer by customer the invoices are found by their customer: the other conditions
+    // (+) leave SQLite no other index to start from.
+    QString where = perCustomer ? QStringLiteral(
+                                      "WHERE I.DeletedAt IS NULL AND (+I.Posted = 1) AND (+I.GLYear = :GLYear) AND "
+                                      "(+I.GLPeriod <= :GLPeriod) AND (I.CustomerID IS :KeyCustomerID)")
+                                : QStringLiteral(
+                                      "WHERE I.DeletedAt IS NULL AND (I.Posted = 1) AND (I.GLYear = :GLYear) AND "
+                                      "(I.GLPeriod <= :GLPeriod)");
     if (choices_.salesman.id > 0) where += QStringLiteral(" AND (C.SalesmanID = :SalesmanID)");
     if (choices_.customer.id > 0) where += QStringLiteral(" AND (I.CustomerID = :CustomerID)");
     if (choices_.itemType.id > 0) where += QStringLiteral(" AND (It.ItemTypeID = :ItemTypeID)");
     if (choices_.item.id > 0) where += QStringLiteral(" AND (D.ItemID = :ItemID)");
     return LineColumns + q.columns + QLatin1Char('\n') + LinesFrom + q.joins + where + QLatin1Char('\n') + q.order;
+}
+
+QString SalesAnalysisQuery::customerKeys() const
+{
+    const AnalysisQuery q = analysisQuery(report_);
+    if (q.keyOrder.isEmpty()) return {};
+    QString where = QStringLiteral(
+        "WHERE I.DeletedAt IS NULL AND (I.Posted = 1) AND (I.GLYear = :GLYear) AND (I.GLPeriod <= :GLPeriod)");
+    if (choices_.salesman.id > 0) where += QStringLiteral(" AND (C.SalesmanID = :SalesmanID)");
+    if (choices_.customer.id > 0) where += QStringLiteral(" AND (I.CustomerID = :CustomerID)");
+    // A customer's columns are one per group: SQLite orders by them as they are.
+    return QStringLiteral("SELECT I.CustomerID AS KeyCustomerID\n"
+                          "FROM ARInv I LEFT OUTER JOIN Customer C ON I.CustomerID = C.CustomerID\n") +
+           q.keyJoins + where + QStringLiteral("\nGROUP BY I.CustomerID\nORDER BY ") + q.keyOrder;
 }
 
 QVariantMap SalesAnalysisQuery::parameters() const
@@ -211,10 +246,10 @@ QVariantMap SalesAnalysisQuery::parameters() const
 
 std::unique_ptr<report::DataSource> SalesAnalysisQuery::rows(db::Database& db) const
 {
-    auto rows = std::make_unique<report::SqlDataSource>(db, sql());
+    const QString keys = customerKeys();
+    auto rows = std::make_unique<report::SqlStreamSource>(db, statement(!keys.isEmpty()), keys);
     const QVariantMap params = parameters();
     for (auto it = params.begin(); it != params.end(); ++it) rows->setParameter(it.key(), it.value());
-    rows->open();
     if (report_ == SalesReport::InvoiceRegister)
         return std::make_unique<report::CalculatedDataSource>(
             std::move(rows),

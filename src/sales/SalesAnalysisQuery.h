@@ -74,10 +74,16 @@ public:
 
     // The rows with their calculated fields: `Domestic`, `DomesticP`, `QuantityP` (and
     // `FullName`, `CustomerNamePhone`) of the analyses; `Tax1Amount`, `Tax2Amount`, `Subtotal`
-    // and `SubDomestic` of the register. Reading throws db::DbError.
+    // and `SubDomestic` of the register. The rows are read as the report walks them. Reading
+    // throws db::DbError.
     std::unique_ptr<report::DataSource> rows(db::Database& db) const;
 
 private:
+    // The whole statement, or the statement of one customer's lines (:KeyCustomerID).
+    QString statement(bool perCustomer) const;
+    // The customers in the analysis's order, for the analyses ordered by customer first; "" for the others.
+    QString customerKeys() const;
+
     SalesReport report_;
     int period_, year_;
     SalesChoices choices_;

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include "manufacturing/ManufacturingFixture.h"
 #include "manufacturing/QuantityAvailable.h"
 #include "manufacturing/QuantityAvailableReport.h"
+#include "platform/report/ReportTestSupport.h"
 
 namespace {
 
@@ -184,3 +187,37 @@ TEST_F(QuantityAvailableTest, OpenQuantitiesAreWhatThePostedReceiptsAndShipments
 }
 
 }  // namespace
+
+// The report projects its items as its pages need them: the first page shows while the rest
+// are still to be read, and the whole run is the same report, each item in its place.
+TEST_F(QuantityAvailableTest, TheFirstPageShowsBeforeTheLaterItemsAreProjected)
+{
+    db().exec(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 150)\n"
+        "INSERT INTO Item (ItemID, ItemNo, ItemDescription, ItemTypeID, SalesGLAccountID, MinimumQty)"
+        " SELECT 20000 + i, printf('Z%03d', i), 'Barang ' || i, 1, 0, 1 FROM n;"
+        "INSERT INTO SOrder (OrderID, OrderNo, RequestedShipDate, CustomerID, OrderStatus) VALUES"
+        " (6, 'SO-6', '2024-06-01', 1, 2);"
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 150)\n"
+        "INSERT INTO SOrdDet (OrderID, Seq, ItemID, QtyOrdered, QtyShipped, Completed)"
+        " SELECT 6, i, 20000 + i, i, 0, 0 FROM n");
+    const report::Document whole = TrptQuantityAvailable(db(), {}, "Dibawah stok min", false).render();
+    ASSERT_GT(whole.pageCount(), 3);
+    const QStringList items = texts(whole, "ItemNo");
+    ASSERT_EQ(items.size(), 155);
+    EXPECT_EQ(items.mid(4, 2), (QStringList{"1006", "Z001"}));
+    EXPECT_EQ(items.back(), "Z150");
+    EXPECT_EQ(texts(whole, "Balance").back(), "-150");
+
+    TrptQuantityAvailable report(db(), {}, "Dibawah stok min", false);
+    const std::unique_ptr<report::PageLayout> layout = report.layOut();
+    ASSERT_NE(layout->page(0), nullptr);
+    auto readOpen = [&] {
+        for (sqlite3_stmt* st = sqlite3_next_stmt(db().handle(), nullptr); st; st = sqlite3_next_stmt(db().handle(), st))
+            if (sqlite3_stmt_busy(st)) return true;
+        return false;
+    };
+    EXPECT_TRUE(readOpen());
+    report_test::expectSameDocument(layout->document(), whole);
+    EXPECT_FALSE(readOpen());
+}

@@ -15,6 +15,7 @@
 #include "core/LookUpsData.h"
 #include "core/ModuleOpener.h"
 #include "core/Session.h"
+#include "platform/report/DataSource.h"
 #include "platform/report/PreviewForm.h"
 #include "platform/ui/WindowParts.h"
 #include "platform/ui/WindowRegistry.h"
@@ -199,6 +200,58 @@ TEST_F(SalesAnalysisTest, ATotalLineStandsOnlyAfterTwoInnerLinesAndTheTypeNameOn
     EXPECT_EQ(texts(none, "totDomestic"), QStringList{"0.00"});
     EXPECT_EQ(texts(none, "lblTotal"), QStringList{"Total:"});
     EXPECT_EQ(none.pages.size(), 1u);
+}
+
+// The analyses ordered by customer first read their lines customer by customer: the same lines
+// and the same groups in the same order as the one statement sorted whole, the lines of an
+// invoice whose customer is gone or missing first, as that statement sorts them.
+TEST_F(SalesAnalysisTest, CustomerByCustomerTheLinesMakeTheGroupsOfTheWholeStatement)
+{
+    db().exec(
+        "INSERT INTO ARInv (ARInvoiceID, InvoiceNo, CustomerID, InvoiceDate, InvoiceAmount, GLPeriod, GLYear, Posted,"
+        " ExchangeRate) VALUES (10, '1010', 99999, '2024-03-09', 0, 3, 2024, 1, 1),"
+        " (11, '1011', NULL, '2024-03-09', 0, 2, 2024, 1, 1);"
+        "INSERT INTO ARInvDet (ARInvoiceID, Seq, ItemID, Quantity, UnitPrice) VALUES"
+        " (10, 1, 10001, 3, 1000 * 10000), (11, 1, 10000, 1, 1000 * 10000), (11, 2, 10001, 2, 1000 * 10000)");
+    // Each line as "customer|item|quantity"; the groups (the values of the layout's group keys)
+    // in the order their lines come.
+    auto read = [](SalesReport report, report::DataSource& rows, QStringList& lines, QStringList& groups) {
+        for (rows.first(); !rows.eof(); rows.next()) {
+            lines << rows.value("CustomerID").toString() + '|' + rows.value("ItemID").toString() + '|' +
+                         rows.value("Quantity").toString();
+            QString group;
+            for (const sales::AnalysisGroup& g : sales::analysisLayout(report).groups)
+                group += rows.value(g.key).toString() + (rows.value(g.key).isNull() ? "-" : "") + '|';
+            if (groups.isEmpty() || groups.back() != group) groups << group;
+        }
+    };
+    const SalesChoices all;
+    const SalesChoices bySalesman{{1, "Andi Wijaya"}, {}, {}, {}};
+    for (SalesReport report : {SalesReport::ByCustomer, SalesReport::ByCustTypeItem, SalesReport::BySalesman,
+                               SalesReport::ByCusType, SalesReport::ByCusTypeCustomer}) {
+        for (const SalesChoices* choices : {&all, &bySalesman}) {
+            SCOPED_TRACE(sales::analysisLayout(report).title.toStdString());
+            const SalesAnalysisQuery query(report, 3, 2024, *choices);
+            report::SqlDataSource whole(db(), query.sql());
+            const QVariantMap parameters = query.parameters();
+            for (auto it = parameters.begin(); it != parameters.end(); ++it) whole.setParameter(it.key(), it.value());
+            QStringList expectedLines, lines, expectedGroups, groups;
+            read(report, whole, expectedLines, expectedGroups);
+            const std::unique_ptr<report::DataSource> streamed = query.rows(db());
+            read(report, *streamed, lines, groups);
+            EXPECT_EQ(groups, expectedGroups);
+            // Within a group the order is the statement's own; the same lines all told.
+            expectedLines.sort();
+            lines.sort();
+            EXPECT_EQ(lines, expectedLines);
+            // By salesman offers no salesman to choose.
+            EXPECT_EQ(lines.size(), choices == &all || report == SalesReport::BySalesman ? 10 : 4);
+        }
+    }
+    // Without a customer the invoices come first.
+    const std::unique_ptr<report::DataSource> byCustomer = SalesAnalysisQuery(SalesReport::ByCustomer, 3, 2024).rows(db());
+    byCustomer->first();
+    EXPECT_TRUE(byCustomer->value("CustomerID").isNull());
 }
 
 TEST_F(SalesAnalysisTest, TheRegisterListsOnePeriodsInvoicesAndTotalsTheirTaxesPerTaxAndRate)

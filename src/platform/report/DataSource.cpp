@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Schema.h"
+#include "platform/report/SqlRows.h"
 
 namespace report {
 
@@ -52,7 +53,7 @@ SqlDataSource::SqlDataSource(db::Database& db, QString sql) : db_(db), sql_(std:
 
 void SqlDataSource::setParameter(const QString& name, const QVariant& value)
 {
-    const std::string key = (name.startsWith(u':') ? name : u':' + name).toStdString();
+    const std::string key = detail::parameterKey(name);
     for (auto& p : params_) {
         if (p.first == key) { p.second = value; open_ = false; return; }
     }
@@ -60,9 +61,9 @@ void SqlDataSource::setParameter(const QString& name, const QVariant& value)
     open_ = false;
 }
 
-namespace {
+namespace detail {
 
-enum class Conv { None, Money, Date, DateTime, Bool };
+namespace {
 
 Conv conversionOf(const db::Database& db, const db::Statement& st, int col, const QStringList& money,
                   const QStringList& dates)
@@ -86,34 +87,51 @@ Conv conversionOf(const db::Database& db, const db::Statement& st, int col, cons
 
 }  // namespace
 
+SqlColumns sqlColumns(const db::Database& db, const db::Statement& st, const QStringList& moneyFields,
+                      const QStringList& dateFields)
+{
+    SqlColumns columns;
+    for (int i = 0; i < st.columnCount(); ++i) {
+        columns.names << QString::fromStdString(st.columnName(i));
+        columns.conv.push_back(conversionOf(db, st, i, moneyFields, dateFields));
+    }
+    return columns;
+}
+
+QVariantList sqlRow(const db::Statement& st, const SqlColumns& columns)
+{
+    QVariantList row;
+    row.reserve(columns.names.size());
+    for (int i = 0; i < columns.names.size(); ++i) {
+        if (st.isNull(i)) { row.append(QVariant()); continue; }
+        switch (columns.conv[i]) {
+        case Conv::Money: row.append(QVariant::fromValue(st.getMoney(i))); break;
+        case Conv::Date: row.append(st.getDate(i)); break;
+        case Conv::DateTime: row.append(st.getDateTime(i)); break;
+        case Conv::Bool: row.append(st.getBool(i)); break;
+        case Conv::None: row.append(st.getValue(i)); break;
+        }
+    }
+    return row;
+}
+
+void bindNamed(db::Statement& st, const std::vector<std::pair<std::string, QVariant>>& params)
+{
+    for (const auto& p : params)
+        if (st.hasParameter(p.first.c_str())) st.bind(p.first.c_str(), p.second);
+}
+
+std::string parameterKey(const QString& name) { return (name.startsWith(u':') ? name : u':' + name).toStdString(); }
+
+}  // namespace detail
+
 void SqlDataSource::open()
 {
     db::Statement st = db_.prepare(sql_.toStdString());
-    for (const auto& p : params_) {
-        if (st.hasParameter(p.first.c_str())) st.bind(p.first.c_str(), p.second);
-    }
-    QStringList names;
-    std::vector<Conv> conv;
-    for (int i = 0; i < st.columnCount(); ++i) {
-        names << QString::fromStdString(st.columnName(i));
-        conv.push_back(conversionOf(db_, st, i, moneyFields_, dateFields_));
-    }
-    setFields(names);
-    while (st.step()) {
-        QVariantList row;
-        row.reserve(names.size());
-        for (int i = 0; i < names.size(); ++i) {
-            if (st.isNull(i)) { row.append(QVariant()); continue; }
-            switch (conv[i]) {
-            case Conv::Money: row.append(QVariant::fromValue(st.getMoney(i))); break;
-            case Conv::Date: row.append(st.getDate(i)); break;
-            case Conv::DateTime: row.append(st.getDateTime(i)); break;
-            case Conv::Bool: row.append(st.getBool(i)); break;
-            case Conv::None: row.append(st.getValue(i)); break;
-            }
-        }
-        addRow(std::move(row));
-    }
+    detail::bindNamed(st, params_);
+    const detail::SqlColumns columns = detail::sqlColumns(db_, st, moneyFields_, dateFields_);
+    setFields(columns.names);
+    while (st.step()) addRow(detail::sqlRow(st, columns));
     st.reset();
     open_ = true;
     MemoryDataSource::first();

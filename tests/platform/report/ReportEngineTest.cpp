@@ -365,33 +365,6 @@ TEST(ReportEngine, UnknownFieldIsAClearError)
     }
 }
 
-namespace {
-
-// Every item of both documents, compared field by field.
-void expectSameDocument(const Document& a, const Document& b)
-{
-    EXPECT_EQ(a.title, b.title);
-    EXPECT_EQ(a.pageSize, b.pageSize);
-    ASSERT_EQ(a.pageCount(), b.pageCount());
-    for (int p = 0; p < a.pageCount(); ++p) {
-        SCOPED_TRACE(p + 1);
-        const Page& pa = a.pages[p];
-        const Page& pb = b.pages[p];
-        EXPECT_EQ(pa.number, pb.number);
-        ASSERT_EQ(pa.items.size(), pb.items.size());
-        for (size_t i = 0; i < pa.items.size(); ++i) {
-            const PageItem& x = pa.items[i];
-            const PageItem& y = pb.items[i];
-            EXPECT_TRUE(x.kind == y.kind && x.name == y.name && x.band == y.band && x.rect == y.rect &&
-                        x.text == y.text && x.value == y.value && x.format == y.format && x.font == y.font &&
-                        x.align == y.align)
-                << x.name.toStdString() << " " << x.text.toStdString() << " / " << y.text.toStdString();
-        }
-    }
-}
-
-}  // namespace
-
 TEST(ReportEngine, PagesLaidOutAsTheyAreAskedForAreThePagesOfTheWholeRun)
 {
     SeparatorsGuard separators(english());

@@ -2,6 +2,8 @@
 // Helpers of the report tests: money values, fixed separators, and reading texts back from
 // rendered pages.
 
+#include <gtest/gtest.h>
+
 #include <QStringList>
 #include <QVariant>
 
@@ -44,6 +46,29 @@ inline QStringList textsInOrder(const report::Document& doc, const QStringList& 
 inline QStringList textsOf(const report::Document& doc, const QString& name)
 {
     return textsInOrder(doc, {name});
+}
+
+// Every item of both documents, compared field by field.
+inline void expectSameDocument(const report::Document& a, const report::Document& b)
+{
+    EXPECT_EQ(a.title, b.title);
+    EXPECT_EQ(a.pageSize, b.pageSize);
+    ASSERT_EQ(a.pageCount(), b.pageCount());
+    for (int p = 0; p < a.pageCount(); ++p) {
+        SCOPED_TRACE(p + 1);
+        const report::Page& pa = a.pages[p];
+        const report::Page& pb = b.pages[p];
+        EXPECT_EQ(pa.number, pb.number);
+        ASSERT_EQ(pa.items.size(), pb.items.size());
+        for (size_t i = 0; i < pa.items.size(); ++i) {
+            const report::PageItem& x = pa.items[i];
+            const report::PageItem& y = pb.items[i];
+            EXPECT_TRUE(x.kind == y.kind && x.name == y.name && x.band == y.band && x.rect == y.rect &&
+                        x.text == y.text && x.value == y.value && x.format == y.format && x.font == y.font &&
+                        x.align == y.align)
+                << x.name.toStdString() << " " << x.text.toStdString() << " / " << y.text.toStdString();
+        }
+    }
 }
 
 }  // namespace report_test

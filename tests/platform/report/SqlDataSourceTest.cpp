@@ -1,11 +1,13 @@
 // Reports over SQL: typed values from the schema, parameters, and a sub-detail re-read per
-// master row, as the general ledger report reads its history lines.
+// master row, as the general ledger report reads its history lines; rows streamed as the
+// pages need them, whole or group by group.
 
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
 
 #include "platform/report/Report.h"
+#include "platform/report/StreamedSources.h"
 #include "support/TestSupport.h"
 #include "platform/report/ReportTestSupport.h"
 
@@ -99,4 +101,112 @@ TEST_F(LedgerFile, CalculatedFieldsFollowTheRowsAndNamesMatchInAnyCase)
     EXPECT_EQ(src.fieldIndex("twice"), 2);
     EXPECT_EQ(src.fieldIndex("Nothing"), -1);
     EXPECT_FALSE(src.value("Twice").isValid());  // past the last row
+}
+
+namespace {
+
+// 240 lines of five customers (and of none) over many pages, the report the same whichever
+// source reads them: a line each, a total per customer and a grand total.
+struct CustomerLines : LedgerFile {
+    void SetUp() override
+    {
+        LedgerFile::SetUp();
+        db->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 240)\n"
+                 "INSERT INTO GLHist (GLAccountID, GLYear, GLPeriod, Source, TransType, JVNumber, TransDate, Amount, "
+                 "CustomerID) SELECT 1100, 2024, 3, 'AR', 'Inv', i, '2024-03-01', i * 10001, "
+                 "CASE WHEN i % 6 = 0 THEN NULL ELSE 10 + i % 6 END FROM n");
+    }
+
+    static void layOut(Report& r, DataSource& lines)
+    {
+        r.title = "Piutang";
+        r.page.paper = Paper::A5;
+        r.setDataSource("lines", &lines);
+        r.master().source = "lines";
+        r.setBand(BandKind::PageFooter, 16).pageNumber("Hal %1 dari %2", {0, 0, 200, 16}, "pageNo");
+        r.master().detail().height = 16;
+        r.master().detail().field("JVNumber", {0, 0, 60, 16}, {}, "jv");
+        r.master().detail().field("Amount", {60, 0, 100, 16}, "#,##0.00##", "amount");
+        Group& customers = r.master().addGroup("CustomerID");
+        customers.setHeader(16).field("CustomerID", {0, 0, 100, 16}, {}, "customer");
+        Band& footer = customers.setFooter(16);
+        footer.computed("customerTotal", [](const Context& c) { return c.sum("customer"); }, {60, 0, 100, 16},
+                        "#,##0.00##");
+        r.addSum("customer", "Amount", r.master(), &footer);
+        r.setBand(BandKind::Summary, 16)
+            .computed("total", [](const Context& c) { return c.sum("all"); }, {60, 0, 100, 16}, "#,##0.00##");
+        r.addSum("all", "Amount", r.master());
+    }
+
+    // Whether a statement of the connection is in the middle of its rows.
+    bool readOpen() const
+    {
+        for (sqlite3_stmt* st = sqlite3_next_stmt(db->handle(), nullptr); st; st = sqlite3_next_stmt(db->handle(), st))
+            if (sqlite3_stmt_busy(st)) return true;
+        return false;
+    }
+};
+
+const char* const AllLines =
+    "SELECT CustomerID, JVNumber, Amount FROM GLHist WHERE Source = :Source ORDER BY CustomerID, JVNumber";
+
+}  // namespace
+
+TEST_F(CustomerLines, StreamedRowsMakeTheSamePagesAsRowsReadAtOnce)
+{
+    SeparatorsGuard separators(english());
+    SqlDataSource whole(*db, AllLines);
+    whole.setParameter("Source", "AR");
+    Report expected;
+    layOut(expected, whole);
+    const Document expectedDoc = expected.render();
+    ASSERT_GT(expectedDoc.pageCount(), 5);
+    EXPECT_EQ(textsOf(expectedDoc, "total").back(), "28,922.892");
+
+    SqlStreamSource streamed(*db, AllLines);
+    streamed.setParameter("Source", "AR");
+    // Group by group: the customers (none first, as the whole statement sorts them) and the lines of each.
+    SqlStreamSource perCustomer(
+        *db,
+        "SELECT CustomerID, JVNumber, Amount FROM GLHist WHERE Source = :Source AND CustomerID IS :KeyCustomerID "
+        "ORDER BY JVNumber",
+        "SELECT DISTINCT CustomerID AS KeyCustomerID FROM GLHist ORDER BY CustomerID");
+    perCustomer.setParameter("Source", "AR");
+    for (SqlStreamSource* source : {&streamed, &perCustomer}) {
+        SCOPED_TRACE(source == &streamed ? "streamed" : "per customer");
+        Report r;
+        layOut(r, *source);
+        const std::unique_ptr<PageLayout> layout = r.layOut();
+        ASSERT_NE(layout->page(0), nullptr);
+        // The first page is there while the rest of the rows are still to be read.
+        EXPECT_TRUE(readOpen());
+        expectSameDocument(layout->document(), expectedDoc);
+        EXPECT_FALSE(readOpen());
+        // Run again, the report reads its rows again.
+        expectSameDocument(r.render(), expectedDoc);
+        EXPECT_FALSE(readOpen());
+    }
+}
+
+TEST_F(CustomerLines, AStreamStandsOnItsFirstRowUntilMovedAndClosingEndsTheRead)
+{
+    SqlStreamSource src(*db, "SELECT JVNumber, Amount, TransDate FROM GLHist WHERE Source = :Source ORDER BY JVNumber");
+    src.setParameter(":Source", "AR");
+    src.first();
+    src.first();   // asked again before moving: the same first row, not a new read
+    ASSERT_FALSE(src.eof());
+    EXPECT_EQ(src.value("JVNumber").toInt(), 1);
+    EXPECT_EQ(src.value("amount").value<db::Money>(), db::Money::fromRaw(10001));
+    EXPECT_EQ(src.value("TransDate").toDate(), QDate(2024, 3, 1));
+    for (int i = 0; i < 99; ++i) src.next();
+    EXPECT_EQ(src.value("JVNumber").toInt(), 100);
+    EXPECT_TRUE(readOpen());
+    src.close();
+    EXPECT_FALSE(readOpen());
+    src.setParameter("Source", "GL");   // the three ledger lines
+    QList<int> numbers;
+    for (src.first(); !src.eof(); src.next()) numbers << src.value("JVNumber").toInt();
+    EXPECT_EQ(numbers, (QList<int>{1, 2, 3}));
+    EXPECT_FALSE(src.value("JVNumber").isValid());
+    EXPECT_FALSE(readOpen());
 }
