@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <new>
 #include <optional>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 
 #ifdef __linux__
 #include <sys/mman.h>
@@ -127,13 +130,13 @@ struct Dataset::Window {
     std::vector<qint64, ZeroedAllocator<qint64>> intKeys;
     std::vector<QVariant> keyValues;   // otherwise keys.size() values per row
     // Read by block: the statement without its ORDER BY, the order (the key fields last, so
-    // no two rows tie), the columns a key read selects (the keys', then the order's), which
-    // rows' keys are read (empty: all), and the order values of rows at the edges of reads.
+    // no two rows tie), which rows' keys are read (empty: all), and the order values of rows
+    // at the edges of reads.
     QString base;
     std::vector<Term> order;
-    std::vector<int> readColumns;
     std::vector<unsigned char, ZeroedAllocator<unsigned char>> known;
     QHash<QString, std::vector<QVariant>> edges;
+    std::vector<QVariant> wanted;   // before a refresh: the key of the row to come back to
     // Integer keys close together: row = dense[key - denseBase] (-1: none); else the hashes.
     qint64 denseBase = 0;
     std::vector<int> dense;
@@ -178,6 +181,13 @@ struct Dataset::Window {
     void readBlock(Dataset& ds, int row);
     // A key not read yet: its row from the count of rows before it in the file.
     int placeFromFile(Dataset& ds, const std::vector<QVariant>& key);
+    // The expression that counts the rows before a row of these order values, in one pass
+    // over the rows (the conditions on their own would send SQLite through an index and the
+    // table by turns); empty when none can be.
+    QString countBefore(const std::vector<QVariant>& values, std::vector<QVariant>& binds) const;
+    // Puts a key read from the file at its row; -1 when another key was read there (the file
+    // changed since the list opened).
+    int place(int row, const std::vector<QVariant>& key, const std::vector<QVariant>& values);
 };
 
 class Dataset::MasterFollower : public DatasetListener {
@@ -551,6 +561,11 @@ void Dataset::load(bool keepPosition)
 
     const bool wasActive = isActive();
     discardRows();
+    if (windowed_ && !keyValues.isEmpty()) {
+        // A long list counts the rows before this one as it counts its rows.
+        window_ = std::make_unique<Window>();
+        window_->wanted.assign(keyValues.begin(), keyValues.end());
+    }
     try {
         buildFields(st);
         if (!readKeys(text)) rows_ = readRows(st);
@@ -1197,6 +1212,8 @@ bool Dataset::Window::takeOrder(const QString& text, const std::vector<Field*>& 
 // by page: the caller then reads them all.
 bool Dataset::readKeys(const QString& text)
 {
+    std::vector<QVariant> wanted;
+    if (window_) wanted = std::exchange(window_, nullptr)->wanted;
     if (!windowed_ || filter_ || cached_) return false;
     auto w = std::make_unique<Window>();
     for (const QString& name : keyFields()) {
@@ -1226,11 +1243,23 @@ bool Dataset::readKeys(const QString& text)
         for (const auto& r : first)
             if (w->intKey && r[0].isNull()) return false;
         int n = static_cast<int>(first.size());
+        std::optional<std::vector<QVariant>> wantedOrder;
+        qint64 position = 0;
         if (n > block) {
-            // A long list: its count now, its other keys as its rows are asked for.
-            Statement count(*db_, ("SELECT COUNT(*) FROM (\n" + w->base + "\n)").toStdString());
+            // A long list: its count now (and the row a refresh comes back to), its other keys
+            // as its rows are asked for.
+            if (wanted.size() == k) wantedOrder = w->orderValuesInFile(*this, wanted);
+            std::vector<QVariant> binds;
+            const QString before = wantedOrder ? w->countBefore(*wantedOrder, binds) : QString();
+            Statement count(*db_, ("SELECT COUNT(*)" + (before.isEmpty() ? QString() : ", " + before) + " FROM (\n" +
+                                   w->base + "\n)")
+                                      .toStdString());
             bindParams(count);
-            if (count.step()) n = std::max(n, static_cast<int>(count.getInt64(0)));
+            for (size_t i = 0; i < binds.size(); ++i) bindRaw(count, ownParam(i), binds[i]);
+            if (count.step()) {
+                n = std::max(n, static_cast<int>(count.getInt64(0)));
+                if (!before.isEmpty()) position = count.getInt64(1);
+            }
             count.reset();
             w->known.resize(static_cast<size_t>(n));   // zero: not read
             if (w->intKey) w->intKeys.resize(static_cast<size_t>(n));
@@ -1249,6 +1278,7 @@ bool Dataset::readKeys(const QString& text)
             }
         }
         if (!unique || (!w->byBlock() && !w->buildMap())) return false;
+        if (wantedOrder) w->place(static_cast<int>(std::clamp<qint64>(position, 0, n - 1)), wanted, *wantedOrder);
         assignLarge(view_, static_cast<size_t>(n), static_cast<RowData*>(nullptr));
         window_ = std::move(w);
         return true;
@@ -1482,27 +1512,34 @@ int Dataset::Window::placeFromFile(Dataset& ds, const std::vector<QVariant>& key
     const std::optional<std::vector<QVariant>> values = orderValuesInFile(ds, key);
     if (!values) return -1;
     std::vector<QVariant> binds;
-    const QStringList before = after(*values, true, binds);
+    const QString before = countBefore(*values, binds);
     qint64 count = 0;
     if (!before.isEmpty()) {
-        // One pass over the rows: the conditions on their own would send SQLite through an
-        // index and the table by turns.
-        Statement st(*ds.db_, ("SELECT COALESCE(SUM(CASE WHEN (" + before.join(QStringLiteral(") OR (")) +
-                               ") THEN 1 ELSE 0 END), 0) FROM (\n" + base + "\n)")
-                                  .toStdString());
+        Statement st(*ds.db_, ("SELECT " + before + " FROM (\n" + base + "\n)").toStdString());
         bindNamed(st, params);
         for (size_t i = 0; i < binds.size(); ++i) bindRaw(st, ownParam(i), binds[i]);
         if (st.step()) count = st.getInt64(0);
         st.reset();
     }
-    const size_t row = static_cast<size_t>(std::clamp<qint64>(count, 0, static_cast<qint64>(known.size()) - 1));
-    // Another row read there: the file changed since the list opened.
-    if (known[row]) return -1;
+    return place(static_cast<int>(std::clamp<qint64>(count, 0, static_cast<qint64>(known.size()) - 1)), key, *values);
+}
+
+QString Dataset::Window::countBefore(const std::vector<QVariant>& values, std::vector<QVariant>& binds) const
+{
+    const QStringList before = after(values, true, binds);
+    if (before.isEmpty()) return {};
+    return QStringLiteral("COALESCE(SUM(CASE WHEN (") + before.join(QStringLiteral(") OR (")) +
+           QStringLiteral(") THEN 1 ELSE 0 END), 0)");
+}
+
+int Dataset::Window::place(int row, const std::vector<QVariant>& key, const std::vector<QVariant>& values)
+{
+    if (known[static_cast<size_t>(row)]) return keyTextOf(keyOf(static_cast<size_t>(row))) == keyTextOf(key) ? row : -1;
     std::vector<QVariant> keyAndOrder = key;
-    keyAndOrder.insert(keyAndOrder.end(), values->begin(), values->end());
-    setKey(row, keyAndOrder);
-    edges.insert(keyTextOf(key), *values);
-    return static_cast<int>(row);
+    keyAndOrder.insert(keyAndOrder.end(), values.begin(), values.end());
+    setKey(static_cast<size_t>(row), keyAndOrder);
+    edges.insert(keyTextOf(key), values);
+    return row;
 }
 
 QVariant Dataset::Window::keyValue(size_t row, size_t key) const

@@ -286,7 +286,7 @@ TEST_F(WindowedDatasetTest, EditingWorksOnTheCurrentRowAndARowGoneSinceTheOpenSh
 }
 
 // A long list opens on its count and its first rows: reading every key would hand over
-// a row per voucher. Its end and its middle are read from where they are, not through it.
+// a row per voucher. Its end and its middle hand over the rows around them only.
 TEST_F(WindowedDatasetTest, OpeningALongListReadsItsFirstRowsNotEveryKey)
 {
     db->exec("WITH RECURSIVE n(i) AS (SELECT 2000 UNION ALL SELECT i + 1 FROM n WHERE i < 11999)\n"
