@@ -135,6 +135,8 @@ struct Dataset::Window {
     QString base;
     std::vector<Term> order;
     std::vector<unsigned char, ZeroedAllocator<unsigned char>> known;
+    std::vector<int> knownInBlock;   // rows read per block, so a search skips unread blocks whole
+    bool blockCountsValid = false;   // false once rows were added or removed
     QHash<QString, std::vector<QVariant>> edges;
     std::vector<QVariant> wanted;   // before a refresh: the key of the row to come back to
     // Integer keys close together: row = dense[key - denseBase] (-1: none); else the hashes.
@@ -164,6 +166,8 @@ struct Dataset::Window {
     // What the rows are read from: the statement, without its ORDER BY when it has the order.
     const QString& source() const { return base.isEmpty() ? statement : base; }
     bool isKnown(size_t row) const { return known.empty() || known[row]; }
+    // The nearest row read from `from` on, going by `step` (-1 or 1); -1 or the count when none.
+    int nearestKnown(int from, int step);
     QString orderSql(bool reversed) const;
     // Conditions (ORed) on the rows after `at` in the order (before it when reversed), each
     // usable with an index, with the values they bind.
@@ -1262,6 +1266,8 @@ bool Dataset::readKeys(const QString& text)
             }
             count.reset();
             w->known.resize(static_cast<size_t>(n));   // zero: not read
+            w->knownInBlock.assign(static_cast<size_t>((n + block - 1) / block), 0);
+            w->blockCountsValid = true;
             if (w->intKey) w->intKeys.resize(static_cast<size_t>(n));
             else w->keyValues.resize(static_cast<size_t>(n) * k);
             w->noteEdges(first);
@@ -1412,8 +1418,29 @@ bool Dataset::Window::setKey(size_t row, const std::vector<QVariant>& values)
     if (intKey) intKeys[row] = values.empty() || values[0].isNull() ? kNoKey : variantToInt(values[0]);
     else
         for (size_t c = 0; c < k; ++c) keyValues[row * k + c] = values.empty() ? QVariant() : values[c];
-    known[row] = 1;
+    if (!known[row]) {
+        known[row] = 1;
+        if (blockCountsValid) ++knownInBlock[row / BlockRows];
+    }
     return !mapValid || mapKey(row);
+}
+
+int Dataset::Window::nearestKnown(int from, int step)
+{
+    const int n = static_cast<int>(known.size());
+    if (!blockCountsValid) {
+        knownInBlock.assign(static_cast<size_t>((n + BlockRows - 1) / BlockRows), 0);
+        for (int r = 0; r < n; ++r)
+            if (known[static_cast<size_t>(r)]) ++knownInBlock[static_cast<size_t>(r / BlockRows)];
+        blockCountsValid = true;
+    }
+    for (int r = from; r >= 0 && r < n;) {
+        const int block = r / BlockRows;
+        if (knownInBlock[static_cast<size_t>(block)] == 0) r = step < 0 ? block * BlockRows - 1 : (block + 1) * BlockRows;
+        else if (known[static_cast<size_t>(r)]) return r;
+        else r += step;
+    }
+    return step < 0 ? -1 : n;
 }
 
 std::optional<std::vector<QVariant>> Dataset::Window::orderValuesInFile(Dataset& ds, const std::vector<QVariant>& key) const
@@ -1469,21 +1496,15 @@ void Dataset::Window::readBlock(Dataset& ds, int row)
     // start or the end of the list, whichever is nearer: rows between are skipped.
     std::vector<QVariant> below, above;
     int belowRow = -1, aboveRow = n;
-    for (int r = lo - 1, tries = 0; r >= 0 && tries < 4; --r)
-        if (known[static_cast<size_t>(r)]) {
-            if (orderValuesOf(ds, static_cast<size_t>(r), below)) {
-                belowRow = r;
-                break;
-            }
-            ++tries;
+    for (int r = nearestKnown(lo - 1, -1), tries = 0; r >= 0 && tries < 4; r = nearestKnown(r - 1, -1), ++tries)
+        if (orderValuesOf(ds, static_cast<size_t>(r), below)) {
+            belowRow = r;
+            break;
         }
-    for (int r = hi, tries = 0; r < n && tries < 4; ++r)
-        if (known[static_cast<size_t>(r)]) {
-            if (orderValuesOf(ds, static_cast<size_t>(r), above)) {
-                aboveRow = r;
-                break;
-            }
-            ++tries;
+    for (int r = nearestKnown(hi, 1), tries = 0; r < n && tries < 4; r = nearestKnown(r + 1, 1), ++tries)
+        if (orderValuesOf(ds, static_cast<size_t>(r), above)) {
+            aboveRow = r;
+            break;
         }
     const bool forward = lo - belowRow - 1 <= aboveRow - hi;
     const std::vector<std::vector<QVariant>> rows =
@@ -1760,7 +1781,10 @@ void Dataset::evictRows(int begin, int end)
 void Dataset::windowRowInserted(int row)
 {
     Window& w = *window_;
-    if (w.byBlock()) w.known.insert(w.known.begin() + row, 1);
+    if (w.byBlock()) {
+        w.known.insert(w.known.begin() + row, 1);
+        w.blockCountsValid = false;
+    }
     if (w.intKey) w.intKeys.insert(w.intKeys.begin() + row, kNoKey);
     else w.keyValues.insert(w.keyValues.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(row) * w.keys.size()),
                             w.keys.size(), QVariant());
@@ -1770,7 +1794,10 @@ void Dataset::windowRowInserted(int row)
 void Dataset::windowRowRemoved(int row)
 {
     Window& w = *window_;
-    if (w.byBlock()) w.known.erase(w.known.begin() + row);
+    if (w.byBlock()) {
+        w.known.erase(w.known.begin() + row);
+        w.blockCountsValid = false;
+    }
     if (w.intKey) {
         w.intKeys.erase(w.intKeys.begin() + row);
     } else {
