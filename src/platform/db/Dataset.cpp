@@ -4,10 +4,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <new>
 #include <optional>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 #include "platform/db/Diagnostics.h"
 #include "platform/db/RowWriter.h"
@@ -50,16 +57,88 @@ static QString quoted(const QString& name)
     return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
+// Memory for the arrays a list holds an entry of per row: handed out zeroed and untouched,
+// and an element made without a value is left as it is, so the system provides a page only
+// when something is first written to it (a million rows of which a screenful was read cost
+// next to nothing).
+template <typename T>
+struct ZeroedAllocator {
+    using value_type = T;
+    ZeroedAllocator() = default;
+    template <typename U>
+    ZeroedAllocator(const ZeroedAllocator<U>&) noexcept {}
+    T* allocate(size_t n)
+    {
+        void* p = std::calloc(n, sizeof(T));
+        if (!p) throw std::bad_alloc();
+        return static_cast<T*>(p);
+    }
+    void deallocate(T* p, size_t) noexcept { std::free(p); }
+    template <typename U>
+    void construct(U* p) noexcept
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... A>
+    void construct(U* p, A&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<A>(args)...);
+    }
+    friend bool operator==(const ZeroedAllocator&, const ZeroedAllocator&) { return true; }
+};
+
+// Fills `v` with n copies of `value`. A long list's entries are asked for in huge pages where
+// the system gives them on request: a million rows' entries then come in a few page faults,
+// not in thousands.
+template <typename T>
+static void assignLarge(std::vector<T>& v, size_t n, const T& value)
+{
+    if (v.capacity() < n) {
+        v = std::vector<T>();
+        v.reserve(n);
+#ifdef __linux__
+        constexpr uintptr_t huge = uintptr_t(2) << 20;
+        const uintptr_t at = reinterpret_cast<uintptr_t>(v.data());
+        const uintptr_t begin = (at + huge - 1) & ~(huge - 1);
+        const uintptr_t end = (at + n * sizeof(T)) & ~(huge - 1);
+        if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#endif
+    }
+    v.assign(n, value);
+}
+
 // The open rows of a windowed dataset: their keys in order, the map from key to row, the
-// page reads' statement and the pages held, most recent last.
+// page reads' statement and the pages held, most recent last. A statement that ends in an
+// ORDER BY on its result's columns has its keys read block by block as rows are asked for,
+// each block from a neighbour whose order values are known (a keyset read), so opening a
+// long list reads its count and its first block only; any other statement has every key
+// read when it opens.
 struct Dataset::Window {
+    // A term of the list's order: a column of the result, its collation and direction.
+    struct Term {
+        int column;
+        QString collate;
+        bool desc;
+    };
+    static constexpr int BlockRows = 4 * PageRows;   // keys read at once
+
     QString statement;                 // as it was opened: every page is read with the same text
     QHash<QString, QVariant> params;   // and the same parameters
     QStringList columns;               // the result's columns as the statements around it name them
     std::vector<Field*> keys;
     bool intKey = false;               // one integer key: held as numbers
-    std::vector<qint64> intKeys;
+    std::vector<qint64, ZeroedAllocator<qint64>> intKeys;
     std::vector<QVariant> keyValues;   // otherwise keys.size() values per row
+    // Read by block: the statement without its ORDER BY, the order (the key fields last, so
+    // no two rows tie), which rows' keys are read (empty: all), and the order values of rows
+    // at the edges of reads.
+    QString base;
+    std::vector<Term> order;
+    std::vector<unsigned char, ZeroedAllocator<unsigned char>> known;
+    std::vector<int> knownInBlock;   // rows read per block, so a search skips unread blocks whole
+    bool blockCountsValid = false;   // false once rows were added or removed
+    QHash<QString, std::vector<QVariant>> edges;
+    std::vector<QVariant> wanted;   // before a refresh: the key of the row to come back to
     // Integer keys close together: row = dense[key - denseBase] (-1: none); else the hashes.
     qint64 denseBase = 0;
     std::vector<int> dense;
@@ -76,7 +155,43 @@ struct Dataset::Window {
     std::vector<QVariant> keyOf(size_t row) const;
     // Builds the map, the first row of a key winning; false when a key names several rows.
     bool buildMap();
-    int rowOf(const std::vector<QVariant>& key);
+    int rowOf(Dataset& ds, const std::vector<QVariant>& key);
+
+    // Reading by block.
+    // The list's order from the statement's ORDER BY when every term is a column of the
+    // result, the key fields added last; false otherwise.
+    bool takeOrder(const QString& text, const std::vector<Field*>& fields);
+    void noteEdges(const std::vector<std::vector<QVariant>>& rows);
+    bool byBlock() const { return !known.empty(); }
+    // What the rows are read from: the statement, without its ORDER BY when it has the order.
+    const QString& source() const { return base.isEmpty() ? statement : base; }
+    bool isKnown(size_t row) const { return known.empty() || known[row]; }
+    // The nearest row read from `from` on, going by `step` (-1 or 1); -1 or the count when none.
+    int nearestKnown(int from, int step);
+    QString orderSql(bool reversed) const;
+    // Conditions (ORed) on the rows after `at` in the order (before it when reversed), each
+    // usable with an index, with the values they bind.
+    QStringList after(const std::vector<QVariant>& at, bool reversed, std::vector<QVariant>& binds) const;
+    // Up to `limit` rows' keys and order values after `at` (from the first row without it),
+    // skipping `offset` rows, in the order or reversed.
+    std::vector<std::vector<QVariant>> readRuns(Dataset& ds, const std::vector<QVariant>* at, bool reversed,
+                                                int offset, int limit) const;
+    // False when an earlier row holds the key.
+    bool setKey(size_t row, const std::vector<QVariant>& values);
+    bool mapKey(size_t row);
+    bool orderValuesOf(Dataset& ds, size_t row, std::vector<QVariant>& values);
+    std::optional<std::vector<QVariant>> orderValuesInFile(Dataset& ds, const std::vector<QVariant>& key) const;
+    // Reads the keys of the unread rows around `row` within its block.
+    void readBlock(Dataset& ds, int row);
+    // A key not read yet: its row from the count of rows before it in the file.
+    int placeFromFile(Dataset& ds, const std::vector<QVariant>& key);
+    // The expression that counts the rows before a row of these order values, in one pass
+    // over the rows (the conditions on their own would send SQLite through an index and the
+    // table by turns); empty when none can be.
+    QString countBefore(const std::vector<QVariant>& values, std::vector<QVariant>& binds) const;
+    // Puts a key read from the file at its row; -1 when another key was read there (the file
+    // changed since the list opened).
+    int place(int row, const std::vector<QVariant>& key, const std::vector<QVariant>& values);
 };
 
 class Dataset::MasterFollower : public DatasetListener {
@@ -450,6 +565,11 @@ void Dataset::load(bool keepPosition)
 
     const bool wasActive = isActive();
     discardRows();
+    if (windowed_ && !keyValues.isEmpty()) {
+        // A long list counts the rows before this one as it counts its rows.
+        window_ = std::make_unique<Window>();
+        window_->wanted.assign(keyValues.begin(), keyValues.end());
+    }
     try {
         buildFields(st);
         if (!readKeys(text)) rows_ = readRows(st);
@@ -674,8 +794,10 @@ void Dataset::forEachRow(const std::function<void(const Record&)>& visit) const
         for (int row = 0; row < recordCount(); ++row) visit(record(row));
         return;
     }
-    Statement st(*db_, window_->statement.toStdString());
-    bindNamed(st, window_->params);
+    const Window& w = *window_;
+    Statement st(*db_, (w.base.isEmpty() ? w.statement
+                                         : "SELECT * FROM (\n" + w.base + "\n) " + w.orderSql(false)).toStdString());
+    bindNamed(st, w.params);
     const std::vector<unsigned char> conv = conversions();
     while (st.step()) {
         const std::unique_ptr<RowData> r = readRow(st, conv);
@@ -901,10 +1023,201 @@ static QString keyTextOf(const std::vector<QVariant>& key)
     return text;
 }
 
-// Reads the keys of the statement's rows in its order. False when the rows cannot be read
+namespace {
+
+// A token of a statement's text at its outer level: a word or a name in quotes (without
+// them), or one character; a bracketed part stands as one "(", a string as one "'".
+struct SqlToken {
+    qsizetype begin = 0;
+    QString word;
+    bool quoted = false;
+    QChar symbol;
+    bool isKeyword(const char* keyword) const
+    {
+        return !quoted && word.compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0;
+    }
+};
+
+bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); }
+
+std::vector<SqlToken> outerTokens(const QString& text)
+{
+    std::vector<SqlToken> out;
+    const qsizetype n = text.size();
+    int depth = 0;
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = text[i];
+        if (c.isSpace()) {
+            ++i;
+            continue;
+        }
+        if (c == QLatin1Char('-') && i + 1 < n && text[i + 1] == QLatin1Char('-')) {
+            while (i < n && text[i] != QLatin1Char('\n')) ++i;
+            continue;
+        }
+        if (c == QLatin1Char('/') && i + 1 < n && text[i + 1] == QLatin1Char('*')) {
+            const qsizetype e = text.indexOf(QStringLiteral("*/"), i + 2);
+            i = e < 0 ? n : e + 2;
+            continue;
+        }
+        SqlToken t;
+        t.begin = i;
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('[')) {
+            const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+            ++i;
+            while (i < n) {
+                if (text[i] == close) {
+                    if (close != QLatin1Char(']') && i + 1 < n && text[i + 1] == close) {
+                        t.word += close;
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                t.word += text[i++];
+            }
+            if (c == QLatin1Char('\'')) {
+                t.word.clear();
+                t.symbol = c;
+            } else {
+                t.quoted = true;
+            }
+        } else if (isWordChar(c)) {
+            while (i < n && isWordChar(text[i])) t.word += text[i++];
+        } else {
+            t.symbol = c;
+            ++i;
+            if (c == QLatin1Char('(')) {
+                if (depth++ > 0) continue;
+            } else if (c == QLatin1Char(')')) {
+                --depth;
+                continue;
+            }
+        }
+        if (depth == 0 || (t.symbol == QLatin1Char('(') && depth == 1)) out.push_back(std::move(t));
+    }
+    return out;
+}
+
+// The statement's closing ORDER BY: where it begins and its terms' tokens; nothing when it
+// has none or anything but terms follows it (LIMIT, OFFSET).
+struct OuterOrder {
+    qsizetype begin = -1;
+    std::vector<std::vector<SqlToken>> terms;
+};
+
+std::optional<OuterOrder> outerOrderBy(const QString& text)
+{
+    std::vector<SqlToken> tokens = outerTokens(text);
+    if (!tokens.empty() && tokens.back().symbol == QLatin1Char(';')) tokens.pop_back();
+    size_t at = tokens.size();
+    for (size_t i = tokens.size(); i-- > 1;)
+        if (tokens[i - 1].isKeyword("ORDER") && tokens[i].isKeyword("BY")) {
+            at = i - 1;
+            break;
+        }
+    if (at == tokens.size()) return std::nullopt;
+    OuterOrder order;
+    order.begin = tokens[at].begin;
+    order.terms.emplace_back();
+    for (size_t i = at + 2; i < tokens.size(); ++i) {
+        const SqlToken& t = tokens[i];
+        if (t.isKeyword("LIMIT") || t.isKeyword("OFFSET")) return std::nullopt;
+        if (t.symbol == QLatin1Char(',')) order.terms.emplace_back();
+        else order.terms.back().push_back(t);
+    }
+    for (const auto& term : order.terms)
+        if (term.empty()) return std::nullopt;
+    return order;
+}
+
+bool isPlainName(const QString& s)
+{
+    if (s.isEmpty() || s[0].isDigit()) return false;
+    return std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() < 128 && isWordChar(c); });
+}
+
+// Binds a value read raw from the file as it was read (an empty text stays a text).
+void bindRaw(Statement& st, const std::string& name, const QVariant& v)
+{
+    sqlite3_stmt* h = st.handle();
+    const int i = sqlite3_bind_parameter_index(h, name.c_str());
+    if (i <= 0) return;
+    switch (v.typeId()) {
+    case QMetaType::LongLong: sqlite3_bind_int64(h, i, v.toLongLong()); break;
+    case QMetaType::Double: sqlite3_bind_double(h, i, v.toDouble()); break;
+    case QMetaType::QString: {
+        const QByteArray u = v.toString().toUtf8();
+        sqlite3_bind_text(h, i, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        sqlite3_bind_blob(h, i, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    default: sqlite3_bind_null(h, i); break;
+    }
+}
+
+}  // namespace
+
+bool Dataset::Window::takeOrder(const QString& text, const std::vector<Field*>& fields)
+{
+    const std::optional<OuterOrder> parsed = outerOrderBy(text);
+    if (!parsed) return false;
+    std::vector<Term> terms;
+    for (const std::vector<SqlToken>& t : parsed->terms) {
+        size_t i = 0;
+        QString qualifier;
+        if (t.size() >= 3 && t[1].symbol == QLatin1Char('.')) {
+            qualifier = t[0].word;
+            i = 2;
+        }
+        const QString name = t[i].word;
+        if (name.isEmpty()) return false;
+        ++i;
+        Term term{-1, {}, false};
+        if (i + 1 < t.size() && t[i].isKeyword("COLLATE")) {
+            if (!isPlainName(t[i + 1].word)) return false;
+            term.collate = t[i + 1].word;
+            i += 2;
+        }
+        if (i < t.size() && (t[i].isKeyword("ASC") || t[i].isKeyword("DESC"))) term.desc = t[i++].isKeyword("DESC");
+        if (i != t.size()) return false;
+        // One column of the result by that name (of that origin when qualified).
+        int byName = 0, byOrigin = 0;
+        for (const Field* f : fields) {
+            if (f->originColumn().size() && QString::fromStdString(f->originColumn()).compare(name, Qt::CaseInsensitive) == 0)
+                ++byOrigin;
+            if (f->name().compare(name, Qt::CaseInsensitive) != 0) continue;
+            if (!qualifier.isEmpty() &&
+                QString::fromStdString(f->originColumn()).compare(name, Qt::CaseInsensitive) != 0)
+                return false;
+            if (f->kind_ != FieldKind::Data) return false;
+            term.column = f->dataIndex_;
+            ++byName;
+        }
+        if (byName != 1 || term.column < 0 || (!qualifier.isEmpty() && byOrigin != 1)) return false;
+        terms.push_back(term);
+    }
+    for (const Field* k : keys)
+        if (std::none_of(terms.begin(), terms.end(), [&](const Term& t) { return t.column == k->dataIndex_; }))
+            terms.push_back({k->dataIndex_, {}, false});
+    order = std::move(terms);
+    base = text.left(parsed->begin);
+    return true;
+}
+
+// Reads the keys of the statement's rows in its order: all of them, or by block when the
+// order allows it and the list is longer than a block. False when the rows cannot be read
 // by page: the caller then reads them all.
 bool Dataset::readKeys(const QString& text)
 {
+    std::vector<QVariant> wanted;
+    if (window_) wanted = std::exchange(window_, nullptr)->wanted;
     if (!windowed_ || filter_ || cached_) return false;
     auto w = std::make_unique<Window>();
     for (const QString& name : keyFields()) {
@@ -924,12 +1237,63 @@ bool Dataset::readKeys(const QString& text)
     } catch (const DbError&) {
         return false;   // a statement that cannot stand inside another one is read whole
     }
+    const std::vector<unsigned char> conv = conversions();
+    w->intKey = w->keys.size() == 1 && conv[static_cast<size_t>(w->keys[0]->dataIndex_)] == Int;
+
+    if (w->takeOrder(text, fields_)) {
+        const int block = Window::BlockRows;
+        const std::vector<std::vector<QVariant>> first = w->readRuns(*this, nullptr, false, 0, block + 1);
+        const size_t k = w->keys.size();
+        for (const auto& r : first)
+            if (w->intKey && r[0].isNull()) return false;
+        int n = static_cast<int>(first.size());
+        std::optional<std::vector<QVariant>> wantedOrder;
+        qint64 position = 0;
+        if (n > block) {
+            // A long list: its count now (and the row a refresh comes back to), its other keys
+            // as its rows are asked for.
+            if (wanted.size() == k) wantedOrder = w->orderValuesInFile(*this, wanted);
+            std::vector<QVariant> binds;
+            const QString before = wantedOrder ? w->countBefore(*wantedOrder, binds) : QString();
+            Statement count(*db_, ("SELECT COUNT(*)" + (before.isEmpty() ? QString() : ", " + before) + " FROM (\n" +
+                                   w->base + "\n)")
+                                      .toStdString());
+            bindParams(count);
+            for (size_t i = 0; i < binds.size(); ++i) bindRaw(count, ownParam(i), binds[i]);
+            if (count.step()) {
+                n = std::max(n, static_cast<int>(count.getInt64(0)));
+                if (!before.isEmpty()) position = count.getInt64(1);
+            }
+            count.reset();
+            w->known.resize(static_cast<size_t>(n));   // zero: not read
+            w->knownInBlock.assign(static_cast<size_t>((n + block - 1) / block), 0);
+            w->blockCountsValid = true;
+            if (w->intKey) w->intKeys.resize(static_cast<size_t>(n));
+            else w->keyValues.resize(static_cast<size_t>(n) * k);
+            w->noteEdges(first);
+        }
+        bool unique = true;
+        w->mapValid = w->byBlock();   // the map grows with the keys read
+        for (size_t row = 0; row < first.size(); ++row) {
+            if (w->byBlock()) {
+                unique = w->setKey(row, first[row]) && unique;
+            } else if (w->intKey) {
+                w->intKeys.push_back(variantToInt(first[row][0]));
+            } else {
+                for (size_t c = 0; c < k; ++c) w->keyValues.push_back(first[row][c]);
+            }
+        }
+        if (!unique || (!w->byBlock() && !w->buildMap())) return false;
+        if (wantedOrder) w->place(static_cast<int>(std::clamp<qint64>(position, 0, n - 1)), wanted, *wantedOrder);
+        assignLarge(view_, static_cast<size_t>(n), static_cast<RowData*>(nullptr));
+        window_ = std::move(w);
+        return true;
+    }
+
     QStringList keyColumns;
     for (const Field* f : w->keys) keyColumns << w->column(f);
-    const std::vector<unsigned char> conv = conversions();
     std::vector<unsigned char> keyConv;
     for (const Field* f : w->keys) keyConv.push_back(conv[static_cast<size_t>(f->dataIndex_)]);
-    w->intKey = keyConv.size() == 1 && keyConv[0] == Int;
 
     Statement st(*db_, ("SELECT " + keyColumns.join(QStringLiteral(", ")) + " FROM (\n" + text + "\n)").toStdString());
     bindParams(st);
@@ -948,9 +1312,255 @@ bool Dataset::readKeys(const QString& text)
     // A key held by two rows cannot name a row.
     if (!w->buildMap()) return false;
     const size_t n = w->keyCount();
-    view_.assign(n, nullptr);
+    assignLarge(view_, n, static_cast<RowData*>(nullptr));
     window_ = std::move(w);
     return true;
+}
+
+QString Dataset::Window::orderSql(bool reversed) const
+{
+    QStringList terms;
+    for (const Term& t : order) {
+        QString term = quoted(columns[t.column]);
+        if (!t.collate.isEmpty()) term += QStringLiteral(" COLLATE ") + t.collate;
+        if (t.desc != reversed) term += QStringLiteral(" DESC");
+        terms << term;
+    }
+    return QStringLiteral("ORDER BY ") + terms.join(QStringLiteral(", "));
+}
+
+// Row by row in the order, a row comes after `at` when it holds the same values up to a
+// term and then a later one there; NULL sorts first, so it comes after every value in a
+// descending term and after none in an ascending one.
+QStringList Dataset::Window::after(const std::vector<QVariant>& at, bool reversed, std::vector<QVariant>& binds) const
+{
+    QStringList arms;
+    QString same;
+    for (size_t i = 0; i < order.size(); ++i) {
+        const Term& t = order[i];
+        QString col = quoted(columns[t.column]);
+        if (!t.collate.isEmpty()) col += QStringLiteral(" COLLATE ") + t.collate;
+        const QVariant& v = at[i];
+        QString param;
+        if (!v.isNull()) {
+            param = QString::fromStdString(ownParam(binds.size()));
+            binds.push_back(v);
+        }
+        if (t.desc == reversed) {   // ascending here
+            arms << same + col + (v.isNull() ? QStringLiteral(" IS NOT NULL") : QStringLiteral(" > ") + param);
+        } else if (!v.isNull()) {
+            arms << same + col + QStringLiteral(" < ") + param << same + col + QStringLiteral(" IS NULL");
+        }
+        same += col + (v.isNull() ? QStringLiteral(" IS NULL") : QStringLiteral(" = ") + param) + QStringLiteral(" AND ");
+    }
+    return arms;
+}
+
+std::vector<std::vector<QVariant>> Dataset::Window::readRuns(Dataset& ds, const std::vector<QVariant>* at,
+                                                             bool reversed, int offset, int limit) const
+{
+    std::vector<std::vector<QVariant>> rows;
+    if (limit <= 0) return rows;
+    // The keys as k0.., the order's values as o0..: one name each, whatever the columns repeat.
+    QStringList select;
+    for (size_t c = 0; c < keys.size(); ++c) select << column(keys[c]) + QStringLiteral(" AS _wk") + QString::number(c);
+    for (size_t i = 0; i < order.size(); ++i)
+        select << quoted(columns[order[i].column]) + QStringLiteral(" AS _wo") + QString::number(i);
+    const QString from = QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) + QStringLiteral(" FROM (\n") +
+                         base + QStringLiteral("\n)");
+    const QString tail = QStringLiteral(" LIMIT %1 OFFSET %2").arg(limit).arg(offset);
+    std::vector<QVariant> binds;
+    QString sql;
+    if (!at) {
+        sql = from + QLatin1Char(' ') + orderSql(reversed) + tail;
+    } else {
+        const QStringList arms = after(*at, reversed, binds);
+        if (arms.isEmpty()) return rows;
+        if (arms.size() == 1) {
+            sql = from + QStringLiteral(" WHERE ") + arms[0] + QLatin1Char(' ') + orderSql(reversed) + tail;
+        } else {
+            // Each part reads its rows by an index where there is one; the first of all win.
+            QStringList parts;
+            for (const QString& arm : arms)
+                parts << QStringLiteral("SELECT * FROM (") + from + QStringLiteral(" WHERE ") + arm + QLatin1Char(' ') +
+                             orderSql(reversed) + QStringLiteral(" LIMIT %1)").arg(limit + offset);
+            QStringList terms;
+            for (size_t i = 0; i < order.size(); ++i) {
+                QString term = QStringLiteral("_wo") + QString::number(i);
+                if (!order[i].collate.isEmpty()) term += QStringLiteral(" COLLATE ") + order[i].collate;
+                if (order[i].desc != reversed) term += QStringLiteral(" DESC");
+                terms << term;
+            }
+            sql = QStringLiteral("SELECT * FROM (") + parts.join(QStringLiteral(" UNION ALL ")) +
+                  QStringLiteral(") ORDER BY ") + terms.join(QStringLiteral(", ")) + tail;
+        }
+    }
+    Statement st(*ds.db_, sql.toStdString());
+    bindNamed(st, params);
+    for (size_t i = 0; i < binds.size(); ++i) bindRaw(st, ownParam(i), binds[i]);
+    const std::vector<unsigned char> conv = ds.conversions();
+    std::vector<unsigned char> keyConv;
+    for (const Field* f : keys) keyConv.push_back(conv[static_cast<size_t>(f->dataIndex_)]);
+    while (st.step()) {
+        std::unique_ptr<RowData> r = ds.readRow(st, keyConv);
+        std::vector<QVariant> row = std::move(r->values);
+        for (size_t i = 0; i < order.size(); ++i) row.push_back(st.getValue(static_cast<int>(keys.size() + i)));
+        rows.push_back(std::move(row));
+    }
+    st.reset();   // the read ends here
+    return rows;
+}
+
+// The row's key from a read's keys and order values (a placeholder when empty).
+bool Dataset::Window::setKey(size_t row, const std::vector<QVariant>& values)
+{
+    const size_t k = keys.size();
+    if (intKey) intKeys[row] = values.empty() || values[0].isNull() ? kNoKey : variantToInt(values[0]);
+    else
+        for (size_t c = 0; c < k; ++c) keyValues[row * k + c] = values.empty() ? QVariant() : values[c];
+    if (!known[row]) {
+        known[row] = 1;
+        if (blockCountsValid) ++knownInBlock[row / BlockRows];
+    }
+    return !mapValid || mapKey(row);
+}
+
+int Dataset::Window::nearestKnown(int from, int step)
+{
+    const int n = static_cast<int>(known.size());
+    if (!blockCountsValid) {
+        knownInBlock.assign(static_cast<size_t>((n + BlockRows - 1) / BlockRows), 0);
+        for (int r = 0; r < n; ++r)
+            if (known[static_cast<size_t>(r)]) ++knownInBlock[static_cast<size_t>(r / BlockRows)];
+        blockCountsValid = true;
+    }
+    for (int r = from; r >= 0 && r < n;) {
+        const int block = r / BlockRows;
+        if (knownInBlock[static_cast<size_t>(block)] == 0) r = step < 0 ? block * BlockRows - 1 : (block + 1) * BlockRows;
+        else if (known[static_cast<size_t>(r)]) return r;
+        else r += step;
+    }
+    return step < 0 ? -1 : n;
+}
+
+std::optional<std::vector<QVariant>> Dataset::Window::orderValuesInFile(Dataset& ds, const std::vector<QVariant>& key) const
+{
+    QStringList select, where;
+    for (size_t i = 0; i < order.size(); ++i) select << quoted(columns[order[i].column]);
+    for (size_t c = 0; c < keys.size(); ++c) {
+        if (key[c].isNull()) return std::nullopt;
+        where << column(keys[c]) + QStringLiteral(" = ") + QString::fromStdString(ownParam(c));
+    }
+    Statement st(*ds.db_, ("SELECT " + select.join(QStringLiteral(", ")) + " FROM (\n" + base + "\n) WHERE " +
+                           where.join(QStringLiteral(" AND ")) + " LIMIT 1")
+                              .toStdString());
+    bindNamed(st, params);
+    for (size_t c = 0; c < keys.size(); ++c) st.bind(ownParam(c).c_str(), key[c]);
+    std::optional<std::vector<QVariant>> values;
+    if (st.step()) {
+        values.emplace();
+        for (size_t i = 0; i < order.size(); ++i) values->push_back(st.getValue(static_cast<int>(i)));
+    }
+    st.reset();
+    return values;
+}
+
+bool Dataset::Window::orderValuesOf(Dataset& ds, size_t row, std::vector<QVariant>& values)
+{
+    if (!isKnown(row)) return false;
+    const std::vector<QVariant> key = keyOf(row);
+    if (std::any_of(key.begin(), key.end(), [](const QVariant& v) { return v.isNull(); })) return false;
+    const QString text = keyTextOf(key);
+    const auto it = edges.constFind(text);
+    if (it != edges.cend()) {
+        values = *it;
+        return true;
+    }
+    std::optional<std::vector<QVariant>> found = orderValuesInFile(ds, key);
+    if (!found) return false;
+    values = *found;
+    edges.insert(text, std::move(*found));
+    return true;
+}
+
+void Dataset::Window::readBlock(Dataset& ds, int row)
+{
+    const int n = static_cast<int>(known.size());
+    const int blockBegin = row / BlockRows * BlockRows;
+    const int blockEnd = std::min(n, blockBegin + BlockRows);
+    int lo = row, hi = row + 1;
+    while (lo > blockBegin && !known[static_cast<size_t>(lo - 1)]) --lo;
+    while (hi < blockEnd && !known[static_cast<size_t>(hi)]) ++hi;
+
+    // From the nearest row read on either side whose order values are known, else from the
+    // start or the end of the list, whichever is nearer: rows between are skipped.
+    std::vector<QVariant> below, above;
+    int belowRow = -1, aboveRow = n;
+    for (int r = nearestKnown(lo - 1, -1), tries = 0; r >= 0 && tries < 4; r = nearestKnown(r - 1, -1), ++tries)
+        if (orderValuesOf(ds, static_cast<size_t>(r), below)) {
+            belowRow = r;
+            break;
+        }
+    for (int r = nearestKnown(hi, 1), tries = 0; r < n && tries < 4; r = nearestKnown(r + 1, 1), ++tries)
+        if (orderValuesOf(ds, static_cast<size_t>(r), above)) {
+            aboveRow = r;
+            break;
+        }
+    const bool forward = lo - belowRow - 1 <= aboveRow - hi;
+    const std::vector<std::vector<QVariant>> rows =
+        forward ? readRuns(ds, belowRow >= 0 ? &below : nullptr, false, lo - belowRow - 1, hi - lo)
+                : readRuns(ds, aboveRow < n ? &above : nullptr, true, aboveRow - hi, hi - lo);
+    // Rows another user deleted since the count leave places without a key.
+    for (int i = 0; i < hi - lo; ++i) {
+        const size_t at = static_cast<size_t>(forward ? lo + i : hi - 1 - i);
+        setKey(at, static_cast<size_t>(i) < rows.size() ? rows[static_cast<size_t>(i)] : std::vector<QVariant>());
+    }
+    noteEdges(rows);
+}
+
+// The order values of a read's first and last rows: where the next reads start from.
+void Dataset::Window::noteEdges(const std::vector<std::vector<QVariant>>& rows)
+{
+    if (rows.empty()) return;
+    const auto k = static_cast<std::ptrdiff_t>(keys.size());
+    for (const std::vector<QVariant>* edge : {&rows.front(), &rows.back()})
+        edges.insert(keyTextOf(std::vector<QVariant>(edge->begin(), edge->begin() + k)),
+                     std::vector<QVariant>(edge->begin() + k, edge->end()));
+}
+
+int Dataset::Window::placeFromFile(Dataset& ds, const std::vector<QVariant>& key)
+{
+    const std::optional<std::vector<QVariant>> values = orderValuesInFile(ds, key);
+    if (!values) return -1;
+    std::vector<QVariant> binds;
+    const QString before = countBefore(*values, binds);
+    qint64 count = 0;
+    if (!before.isEmpty()) {
+        Statement st(*ds.db_, ("SELECT " + before + " FROM (\n" + base + "\n)").toStdString());
+        bindNamed(st, params);
+        for (size_t i = 0; i < binds.size(); ++i) bindRaw(st, ownParam(i), binds[i]);
+        if (st.step()) count = st.getInt64(0);
+        st.reset();
+    }
+    return place(static_cast<int>(std::clamp<qint64>(count, 0, static_cast<qint64>(known.size()) - 1)), key, *values);
+}
+
+QString Dataset::Window::countBefore(const std::vector<QVariant>& values, std::vector<QVariant>& binds) const
+{
+    const QStringList before = after(values, true, binds);
+    if (before.isEmpty()) return {};
+    return QStringLiteral("COALESCE(SUM(CASE WHEN (") + before.join(QStringLiteral(") OR (")) +
+           QStringLiteral(") THEN 1 ELSE 0 END), 0)");
+}
+
+int Dataset::Window::place(int row, const std::vector<QVariant>& key, const std::vector<QVariant>& values)
+{
+    if (known[static_cast<size_t>(row)]) return keyTextOf(keyOf(static_cast<size_t>(row))) == keyTextOf(key) ? row : -1;
+    std::vector<QVariant> keyAndOrder = key;
+    keyAndOrder.insert(keyAndOrder.end(), values.begin(), values.end());
+    setKey(static_cast<size_t>(row), keyAndOrder);
+    edges.insert(keyTextOf(key), values);
+    return row;
 }
 
 QVariant Dataset::Window::keyValue(size_t row, size_t key) const
@@ -974,7 +1584,11 @@ bool Dataset::Window::buildMap()
     rowOfInt.clear();
     rowOfText.clear();
     bool unique = true;
-    if (intKey) {
+    if (byBlock() || !intKey) {
+        // Read by block, the rows read so far, by hash.
+        for (size_t i = 0; i < n; ++i)
+            if (isKnown(i) && !mapKey(i)) unique = false;
+    } else {
         qint64 lo = std::numeric_limits<qint64>::max(), hi = std::numeric_limits<qint64>::min();
         for (const qint64 k : intKeys)
             if (k != kNoKey) {
@@ -1002,36 +1616,59 @@ bool Dataset::Window::buildMap()
                 rowOfInt.insert(k, static_cast<int>(i));
             }
         }
-    } else {
-        rowOfText.reserve(static_cast<qsizetype>(n));
-        for (size_t i = 0; i < n; ++i) {
-            const QString text = keyTextOf(keyOf(i));
-            if (rowOfText.contains(text)) unique = false;
-            else rowOfText.insert(text, static_cast<int>(i));
-        }
     }
     mapValid = true;
     return unique;
 }
 
-int Dataset::Window::rowOf(const std::vector<QVariant>& key)
+// Maps a row's key; false when an earlier row holds it (the earlier row keeps it).
+bool Dataset::Window::mapKey(size_t row)
+{
+    const auto r = static_cast<int>(row);
+    if (intKey) {
+        const qint64 k = intKeys[row];
+        if (k == kNoKey) return true;
+        const auto it = rowOfInt.find(k);
+        if (it == rowOfInt.end()) rowOfInt.insert(k, r);
+        else if (*it > r) *it = r;
+        return it == rowOfInt.end();
+    }
+    const std::vector<QVariant> key = keyOf(row);
+    if (std::all_of(key.begin(), key.end(), [](const QVariant& v) { return v.isNull(); })) return true;
+    const QString text = keyTextOf(key);
+    const auto it = rowOfText.find(text);
+    if (it == rowOfText.end()) rowOfText.insert(text, r);
+    else if (*it > r) *it = r;
+    return it == rowOfText.end();
+}
+
+// The row of a key; read by block, a key not read yet is looked for in the file.
+int Dataset::Window::rowOf(Dataset& ds, const std::vector<QVariant>& key)
 {
     if (!mapValid) buildMap();
-    if (!intKey) return rowOfText.value(keyTextOf(key), -1);
-    if (key[0].isNull()) return -1;
-    const qint64 k = variantToInt(key[0]);
-    if (dense.empty() && rowOfInt.isEmpty()) return -1;
-    if (!dense.empty()) {
-        if (k < denseBase || static_cast<quint64>(k - denseBase) >= dense.size()) return -1;
-        return dense[static_cast<size_t>(k - denseBase)];
+    int row = -1;
+    if (!intKey) {
+        row = rowOfText.value(keyTextOf(key), -1);
+    } else if (!key[0].isNull()) {
+        const qint64 k = variantToInt(key[0]);
+        if (!dense.empty()) {
+            if (k >= denseBase && static_cast<quint64>(k - denseBase) < dense.size())
+                row = dense[static_cast<size_t>(k - denseBase)];
+        } else {
+            row = rowOfInt.value(k, -1);
+        }
     }
-    return rowOfInt.value(k, -1);
+    if (row >= 0 || !byBlock()) return row;
+    return placeFromFile(ds, key);
 }
 
 QVariant Dataset::keyValue(int row, size_t key) const { return window_->keyValue(static_cast<size_t>(row), key); }
 
 // The row holding the key (values in the order of the key fields); -1 when none does.
-int Dataset::rowOfKey(const std::vector<QVariant>& key) const { return window_->rowOf(key); }
+int Dataset::rowOfKey(const std::vector<QVariant>& key) const
+{
+    return window_->rowOf(const_cast<Dataset&>(*this), key);
+}
 
 Dataset::RowData* Dataset::rowAt(int row) const
 {
@@ -1049,6 +1686,9 @@ void Dataset::fetchPage(int page)
     Window& w = *window_;
     const int begin = page * PageRows;
     const int end = std::min(recordCount(), begin + PageRows);
+    if (w.byBlock())
+        for (int i = begin; i < end; ++i)
+            if (!w.isKnown(static_cast<size_t>(i))) w.readBlock(*this, i);
     std::vector<int> missing;
     for (int i = begin; i < end; ++i)
         if (!view_[static_cast<size_t>(i)]) missing.push_back(i);
@@ -1071,7 +1711,7 @@ void Dataset::fetchPage(int page)
         }
         where = rows.join(QStringLiteral(" OR "));
     }
-    Statement st(*db_, ("SELECT * FROM (\n" + w.statement + "\n) WHERE " + where).toStdString());
+    Statement st(*db_, ("SELECT * FROM (\n" + w.source() + "\n) WHERE " + where).toStdString());
     bindNamed(st, w.params);
     QHash<QString, int> wanted;
     for (size_t j = 0; j < missing.size(); ++j) {
@@ -1141,6 +1781,10 @@ void Dataset::evictRows(int begin, int end)
 void Dataset::windowRowInserted(int row)
 {
     Window& w = *window_;
+    if (w.byBlock()) {
+        w.known.insert(w.known.begin() + row, 1);
+        w.blockCountsValid = false;
+    }
     if (w.intKey) w.intKeys.insert(w.intKeys.begin() + row, kNoKey);
     else w.keyValues.insert(w.keyValues.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(row) * w.keys.size()),
                             w.keys.size(), QVariant());
@@ -1150,6 +1794,10 @@ void Dataset::windowRowInserted(int row)
 void Dataset::windowRowRemoved(int row)
 {
     Window& w = *window_;
+    if (w.byBlock()) {
+        w.known.erase(w.known.begin() + row);
+        w.blockCountsValid = false;
+    }
     if (w.intKey) {
         w.intKeys.erase(w.intKeys.begin() + row);
     } else {
@@ -1199,8 +1847,9 @@ int Dataset::findInWindow(const std::vector<Field*>& fields, const QVariantList&
         conditions << w.column(f) + QStringLiteral(" IS ") + QString::fromStdString(ownParam(values.size()));
         values.push_back(wanted[static_cast<qsizetype>(i)]);
     }
-    QString sql = QStringLiteral("SELECT * FROM (\n") + w.statement + QStringLiteral("\n)");
+    QString sql = QStringLiteral("SELECT * FROM (\n") + w.source() + QStringLiteral("\n)");
     if (!conditions.isEmpty()) sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    if (!w.base.isEmpty()) sql += QLatin1Char(' ') + w.orderSql(false);
     Statement st(*db_, sql.toStdString());
     for (size_t i = 0; i < values.size(); ++i) st.bind(ownParam(i).c_str(), values[i]);
     bindNamed(st, w.params);

@@ -2,8 +2,8 @@
 // Datasets: the rows of one statement held in memory, with a current row, the states
 // Browse/Edit/Insert and the hooks the windows hang their rules on. Opening runs the
 // statement, reads every row and ends the read at once, so no open read holds a snapshot
-// of the file. A windowed dataset (the lists) reads only its rows' keys when it opens and
-// fetches the rows by page as they are asked for; every read ends at once there too. Changes are written one row at a time with the optimistic guard of
+// of the file. A windowed dataset (the lists) reads its rows' keys by block and fetches the
+// rows by page as they are asked for; every read ends at once there too. Changes are written one row at a time with the optimistic guard of
 // RowWriter (another user's change gives -4, a deletion -6, a duplicate -8), or, with
 // cached updates, kept in memory until applyUpdates() writes them inside the caller's
 // transaction (document editors, see DocumentBuffer).
@@ -132,13 +132,13 @@ public:
     bool canModify() const;
 
     // ---- windowed reading (lists of any length)
-    // Opening reads only the key fields' values of the statement's rows (same condition and
-    // order); a row's values are fetched with its page when the row is first asked for, and a
-    // few pages stay in memory. Locate on the key fields uses a key → row map, other finds ask
-    // the file. Without usable keys (none, or not one row each), with a predicate filter or
-    // with cached updates the dataset reads every row as before. Takes effect at the next
-    // open or refresh. A Record of another row than the current one is valid until the next
-    // row is asked for.
+    // Opening reads the count and the first block of the key fields' values (an ORDER BY on
+    // result columns, the keys breaking ties; else every key); a row's page comes when asked
+    // for, and a few pages stay in memory. Locate on the key fields uses a key → row map and
+    // the file, other finds ask the file. Without usable keys (none, or not one row each),
+    // with a predicate filter or with cached updates the dataset reads every row as before.
+    // Takes effect at the next open or refresh. A Record of another row than the current one
+    // is valid until the next row is asked for.
     void setWindowed(bool windowed) { windowed_ = windowed; }
     bool windowed() const { return windowed_; }
     // True while the open rows are read by page.

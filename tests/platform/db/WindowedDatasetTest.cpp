@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <map>
+#include <set>
+
 #include "platform/db/Query.h"
 #include "platform/db/DatasetFixture.h"
 
@@ -271,14 +274,148 @@ TEST_F(WindowedDatasetTest, EditingWorksOnTheCurrentRowAndARowGoneSinceTheOpenSh
     paged->post();   // the guard matches the number kept in memory
     EXPECT_EQ(scalar("SELECT UpdateNo FROM JV WHERE JVID = 900"), 2);
 
+    // A row whose key was read before another user deleted it.
     auto fresh = list(true);
+    const int gone = fresh->findRow("JVID", {qlonglong(1010)});
     auto other = otherUser();
     other->exec("DELETE FROM JV WHERE JVID = 1010");
     paged = std::move(fresh);
-    const int gone = paged->findRow("JVID", {qlonglong(1010)});
     ASSERT_GE(gone, 0);
     EXPECT_EQ(paged->record(gone).asInt("JVID"), 1010);
     EXPECT_TRUE(paged->record(gone).isNull("TransDescription"));
+}
+
+// A long list opens on its count and its first rows: reading every key would hand over
+// a row per voucher. Its end and its middle hand over the rows around them only.
+TEST_F(WindowedDatasetTest, OpeningALongListReadsItsFirstRowsNotEveryKey)
+{
+    db->exec("WITH RECURSIVE n(i) AS (SELECT 2000 UNION ALL SELECT i + 1 FROM n WHERE i < 11999)\n"
+             "INSERT INTO JV (JVID, GLYear, GLPeriod, JVNumber, Source, TransType, Posted, UpdateNo)\n"
+             "SELECT i, 2025, 1 + i % 12, 9000 + i, 'GL', 'JV', 0, 0 FROM n");
+    int rows = 0;
+    sqlite3_trace_v2(
+        db->handle(), SQLITE_TRACE_ROW,
+        [](unsigned, void* counter, void*, void*) {
+            ++*static_cast<int*>(counter);
+            return 0;
+        },
+        &rows);
+    auto paged = list(true);
+    const int n = paged->recordCount();
+    ASSERT_GT(n, 10000);
+    ASSERT_TRUE(paged->readsByPage());
+    EXPECT_LT(rows, n / 20) << "opening";
+    for (int row : {n - 1, n / 2}) {
+        rows = 0;
+        paged->setRecNo(row + 1);
+        EXPECT_LT(rows, n / 20) << "row " << row;
+    }
+    sqlite3_trace_v2(db->handle(), 0, nullptr, nullptr);
+    auto full = list(false);
+    EXPECT_EQ(paged->recordCount(), full->recordCount());
+    for (int row : {n - 1, n / 2, 0}) EXPECT_EQ(rowText(*paged, row), rowText(*full, row)) << "row " << row;
+}
+
+// Whatever the order (descending, ascending, mixed, without case, with empty values and
+// ties), the rows asked for in any sequence are the full read's, across every page and
+// block boundary; an order with ties keeps every row once, in order.
+TEST_F(WindowedDatasetTest, EveryOrderReadsAsTheFullReadWhereverTheRowsAreAskedFor)
+{
+    // Empty periods and descriptions, descriptions that differ only in case, and many ties.
+    db->exec("UPDATE JV SET GLPeriod = NULL WHERE JVID % 11 = 0;"
+             "UPDATE JV SET TransDescription = CASE WHEN JVID % 5 = 0 THEN NULL WHEN JVID % 3 = 0 THEN 'SAMA'"
+             " WHEN JVID % 3 = 1 THEN 'sama ' || (JVID % 4) ELSE 'Sama' END");
+    const QStringList orders = {
+        "ORDER BY J.GLPeriod DESC, J.JVNumber",
+        "ORDER BY J.GLPeriod, J.JVNumber DESC",
+        "ORDER BY TransDescription COLLATE NOCASE DESC, GLPeriod, JVID DESC",
+        "ORDER BY \"TransDescription\", J.GLPeriod DESC, JVID",
+        "ORDER BY GLPeriod DESC",   // ties: the key orders them
+    };
+    for (const QString& order : orders) {
+        SCOPED_TRACE(order.toStdString());
+        QStringList sql = listSql();
+        sql.last() = order;
+        db::Query full(*db, sql);
+        full.setKeyFields("JVID");
+        full.open();
+        auto paged = keyedByJVID(sql);
+        ASSERT_TRUE(paged->readsByPage());
+        const int n = full.recordCount();
+        ASSERT_EQ(paged->recordCount(), n);
+        const bool total = order.contains("JVID") || order.contains("JVNumber");
+        const int page = db::Dataset::PageRows;
+        // Jumps first (the end, the middle, both sides of page and block edges), then all.
+        std::vector<int> asked = {n - 1, 0, n / 2, 4 * page, 4 * page - 1, page, page - 1, n - 4 * page,
+                                  n - 4 * page - 1, n / 2 + 1, n / 2 - 1, 1, n - 2};
+        for (int row = 0; row < n; ++row) asked.push_back(row);
+        for (int row : asked) {
+            if (total) {
+                ASSERT_EQ(paged->record(row).asInt("JVID"), full.record(row).asInt("JVID")) << "row " << row;
+            } else {
+                ASSERT_FALSE(paged->record(row).isNull("JVID")) << "row " << row;
+            }
+        }
+        if (!total) {
+            std::set<qint64> keys;
+            for (int row = 0; row < n; ++row) {
+                keys.insert(paged->record(row).asInt("JVID"));
+                if (row > 0 && !paged->record(row).isNull("GLPeriod")) {
+                    ASSERT_GE(paged->record(row - 1).asInt("GLPeriod"), paged->record(row).asInt("GLPeriod"));
+                }
+            }
+            EXPECT_EQ(keys.size(), size_t(n));
+        }
+        EXPECT_TRUE(noReadOpen());
+    }
+}
+
+// Another user adds and removes rows after the list opened: reading on, every row shows
+// once and in the list's order, the count holds until the refresh, and the refresh shows
+// the file as it is and keeps the current row, however far down.
+TEST_F(WindowedDatasetTest, ReadingOnAfterAnotherUserAddedAndRemovedRows)
+{
+    auto paged = list(true);
+    const int n = paged->recordCount();
+    ASSERT_GT(n, 4 * db::Dataset::PageRows);
+    paged->record(0);
+    auto other = otherUser();
+    // Gone from beyond the first rows, and new ones in between.
+    other->exec("UPDATE JV SET DeletedAt = '2024-03-01 09:00:00' WHERE JVID IN (400, 401, 650, 1001);"
+                "DELETE FROM JV WHERE JVID = 800;"
+                "INSERT INTO JV (JVID, GLYear, GLPeriod, JVNumber, Source, TransType, JVAmount, Posted, UpdateNo)"
+                " SELECT 3000 + i, 2024, 1 + i % 4, 7000 + i, 'GL', 'JV', 0, 0, 0 FROM"
+                " (SELECT 1 AS i UNION ALL SELECT 2 UNION ALL SELECT 3)");
+    auto after = list(false);
+    std::map<qint64, int> position;
+    for (int row = 0; row < after->recordCount(); ++row) position[after->record(row).asInt("JVID")] = row;
+    std::set<qint64> seen;
+    int last = -1;
+    for (int row = 0; row < n; ++row) {
+        const db::Record r = paged->record(row);
+        if (r.isNull("JVID")) continue;   // a place left by a row gone
+        const qint64 key = r.asInt("JVID");
+        ASSERT_TRUE(seen.insert(key).second) << "row " << row << " shows " << key << " again";
+        ASSERT_TRUE(position.contains(key)) << "row " << row << " shows " << key << ", deleted";
+        ASSERT_GT(position[key], last) << "row " << row;
+        last = position[key];
+    }
+    EXPECT_EQ(paged->recordCount(), n);
+
+    paged->refresh();
+    ASSERT_EQ(paged->recordCount(), after->recordCount());
+    for (int row = 0; row < after->recordCount(); row += 7) ASSERT_EQ(rowText(*paged, row), rowText(*after, row));
+
+    // Far down the list: rows added above it move it, the refresh follows it there.
+    paged->setRecNo(paged->recordCount() - 5);
+    const qint64 current = paged->asInt("JVID");
+    other->exec("INSERT INTO JV (JVID, GLYear, GLPeriod, JVNumber, Source, TransType, JVAmount, Posted, UpdateNo)"
+                " SELECT 4000 + i, 2024, 4, 100 + i, 'GL', 'JV', 0, 0, 0 FROM"
+                " (SELECT 1 AS i UNION ALL SELECT 2)");
+    paged->refresh();
+    EXPECT_EQ(paged->asInt("JVID"), current);
+    EXPECT_EQ(paged->currentRow(), list(false)->findRow("JVID", {current}));
+    EXPECT_TRUE(noReadOpen());
 }
 
 TEST_F(WindowedDatasetTest, WithoutOneRowPerKeyOrWithAFilterEveryRowIsRead)
