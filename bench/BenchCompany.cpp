@@ -207,10 +207,23 @@ OpenCompany::~OpenCompany()
 
 db::Database& OpenCompany::db() { return *core::Session::current().database(); }
 
-db::Database& openedCompany(void (*fill)(db::Database&))
+namespace {
+
+// Closed by closeOpenedCompanies() while the application still stands: its windows and the
+// session cannot be taken down after it.
+std::map<void (*)(db::Database&), std::unique_ptr<OpenCompany>>& openedCompanies()
 {
     static std::map<void (*)(db::Database&), std::unique_ptr<OpenCompany>> opened;
-    std::unique_ptr<OpenCompany>& company = opened[fill];
+    return opened;
+}
+
+}  // namespace
+
+void closeOpenedCompanies() { openedCompanies().clear(); }
+
+db::Database& openedCompany(void (*fill)(db::Database&))
+{
+    std::unique_ptr<OpenCompany>& company = openedCompanies()[fill];
     if (!company) company = std::make_unique<OpenCompany>(fill);
     return company->db();
 }

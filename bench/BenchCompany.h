@@ -110,6 +110,9 @@ private:
 // The company `fill` fills, made and opened as the program's company the first time it is asked
 // for, and kept open until the program ends.
 db::Database& openedCompany(void (*fill)(db::Database&));
+// Closes them, their windows and folders; the application's main does it before the
+// application goes.
+void closeOpenedCompanies();
 
 // `lines` more ledger history lines of the years, periods and accounts writeVouchers() writes
 // (2025, accounts 100 to 139, 500 and 510), written by one statement.
