@@ -54,20 +54,7 @@ public:
                   "LEFT JOIN Tax T1 ON T1.TaxID = I.Tax1ID\n"
                   "LEFT JOIN Tax T2 ON T2.TaxID = I.Tax2ID\n"
                   "WHERE I.ARInvoiceID = :id"),
-          // A line made from a shipment line as it was shipped is priced by the lots stored there.
-          lines_(db,
-                 "SELECT D.Seq, D.ItemID, D.Quantity, D.UnitPrice, IT.UnitWgtGross, IT.WgtAvgCost, IT.StandardCost,\n"
-                 "T.Inventory, T.CostingMethod, D.WarehouseID, SD.QtyLot1, D.TaxCodes, D.UnitCost,\n"
-                 "EXISTS (SELECT 1 FROM ARInvDet R WHERE R.ARInvoiceID = D.ARInvoiceID AND R.ItemID = D.ItemID"
-                 " AND R.Quantity < 0)\n"
-                 "FROM ARInvDet D\n"
-                 "JOIN ARInv I ON I.ARInvoiceID = D.ARInvoiceID\n"
-                 "LEFT JOIN Item IT ON IT.ItemID = D.ItemID\n"
-                 "LEFT JOIN ItemType T ON T.ItemTypeID = IT.ItemTypeID\n"
-                 "LEFT JOIN ShipDet SD ON I.SOInvoice = 1 AND SD.ShipmentID = I.ShipmentID AND SD.Seq = D.Seq\n"
-                 " AND SD.ItemID = D.ItemID AND SD.QtyShipped = D.Quantity\n"
-                 "WHERE D.ARInvoiceID = :id\n"
-                 "ORDER BY D.Seq")
+          lines_(db, ReceivablesInvoicePosting::linesSql())
     {}
 
     Invoice read(const QVariant& key, const QDate& today)
@@ -181,6 +168,25 @@ QString ReceivablesInvoicePosting::skipMessage()
     return QStringLiteral(
         "Satu atau lebih faktur tidak dapat diposting karena data telah diubah atau dihapus sejak data terakhir "
         "ditampilkan.");
+}
+
+// A line made from a shipment line as it was shipped is priced by the lots stored there. The
+// invoice's returned lines are looked for among its own lines (unary + keeps the item's index
+// off: through it every line ever sold of the item was read, for every line posted).
+const char* ReceivablesInvoicePosting::linesSql()
+{
+    return "SELECT D.Seq, D.ItemID, D.Quantity, D.UnitPrice, IT.UnitWgtGross, IT.WgtAvgCost, IT.StandardCost,\n"
+           "T.Inventory, T.CostingMethod, D.WarehouseID, SD.QtyLot1, D.TaxCodes, D.UnitCost,\n"
+           "EXISTS (SELECT 1 FROM ARInvDet R WHERE R.ARInvoiceID = D.ARInvoiceID AND +R.ItemID = D.ItemID"
+           " AND R.Quantity < 0)\n"
+           "FROM ARInvDet D\n"
+           "JOIN ARInv I ON I.ARInvoiceID = D.ARInvoiceID\n"
+           "LEFT JOIN Item IT ON IT.ItemID = D.ItemID\n"
+           "LEFT JOIN ItemType T ON T.ItemTypeID = IT.ItemTypeID\n"
+           "LEFT JOIN ShipDet SD ON I.SOInvoice = 1 AND SD.ShipmentID = I.ShipmentID AND SD.Seq = D.Seq\n"
+           " AND SD.ItemID = D.ItemID AND SD.QtyShipped = D.Quantity\n"
+           "WHERE D.ARInvoiceID = :id\n"
+           "ORDER BY D.Seq";
 }
 
 ReceivablesInvoicePosting::ReceivablesInvoicePosting(db::Database& db)

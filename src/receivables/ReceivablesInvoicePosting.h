@@ -61,6 +61,9 @@ public:
     // nothing is done and the result is empty; refused: it stays unposted and is named.
     Result postOne(qint64 invoiceId);
 
+    // The statement that reads an invoice's lines (":id"), for its plan's test.
+    static const char* linesSql();
+
 private:
     Result run(core::DocumentPosting& posting, const std::vector<core::CountedDocument>& counted,
                const std::function<void()>& step);

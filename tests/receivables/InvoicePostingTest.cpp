@@ -327,3 +327,16 @@ TEST_F(InvoicePostingTest, TwoProgramsPostingAtOnceNeverPostAnInvoiceTwice)
 }
 
 }  // namespace
+
+// Each invoice's lines, and the returned ones among them, are found by the invoice's own key:
+// found through the item, every line ever sold of it was read for every line posted, and a
+// posting grew with the years of sales in the file.
+TEST_F(InvoicePostingTest, AnInvoicesLinesAreFoundByTheInvoiceNotByTheirItems)
+{
+    auto plan = db().prepare(std::string("EXPLAIN QUERY PLAN ") + receivables::ReceivablesInvoicePosting::linesSql());
+    QStringList searches;
+    while (plan.step())
+        if (plan.getText(3).contains(QStringLiteral("ARInvDet"))) searches << plan.getText(3);
+    ASSERT_EQ(searches.size(), 2);
+    for (const QString& s : searches) EXPECT_TRUE(s.contains(QStringLiteral("(ARInvoiceID=?)"))) << s.toStdString();
+}
