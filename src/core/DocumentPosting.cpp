@@ -177,12 +177,12 @@ DocumentPosting::Result DocumentPosting::post(const std::vector<CountedDocument>
         // document is refused before it writes.
         db::JoinedWrites joined(db_);
         db::Transaction tx(db_);
-        db::Statement claim(db_, claimSql(true));
-        std::optional<db::Statement> giveBack;
+        std::optional<db::Statement> claim, giveBack;
         const std::optional<std::vector<bool>> claimed = claimAll(counted);
+        if (!claimed) claim.emplace(db_, claimSql(true));
         for (size_t i = 0; i < counted.size(); ++i) {
             const CountedDocument& d = counted[i];
-            if (claimed ? !(*claimed)[i] : (bindGuard(claim, d), claim.exec() == 0)) {
+            if (claimed ? !(*claimed)[i] : (bindGuard(*claim, d), claim->exec() == 0)) {
                 ++result.skipped;
             } else {
                 try {

@@ -176,13 +176,12 @@ void JVWriter::writeStaged()
     db::StagedRows& lines = stagedLines_;
     headers.clear();
     lines.clear();
-    const std::vector<JVDocument>& vouchers = staged_;
-    for (size_t k = 0; k < vouchers.size(); ++k) {
+    for (size_t k = 0; k < staged_.size(); ++k) {
         if (k > 0) {
             ++taken.JVID;
             taken.JVNumber = numberInRange(taken.JVNumber + 1);
         }
-        const JVDocument& jv = vouchers[k];
+        const JVDocument& jv = staged_[k];
         VoucherSums sums;
         for (const JVLine& line : jv.lines) sums.add(line.GLAmount);
         const JVLinks& l = jv.links;
@@ -223,7 +222,7 @@ void JVWriter::writeStaged()
     } catch (const db::DbError& e) {
         // The statement left nothing behind; one by one, each collision is stepped past.
         if (e.kind() != db::DbErrorKind::Duplicate) throw;
-        for (const JVDocument& jv : vouchers) write(jv);
+        for (const JVDocument& jv : staged_) write(jv);
         tx.commit();
         staged_.clear();
         return;

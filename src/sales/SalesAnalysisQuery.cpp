@@ -17,13 +17,12 @@ namespace {
 const QString LinesFrom = QStringLiteral(
     "FROM ARInvDet D LEFT OUTER JOIN ARInv I ON D.ARInvoiceID = I.ARInvoiceID\n"
     "LEFT OUTER JOIN Item It on D.ItemID = It.ItemID\n");
-const QString TypeAndCustomer = QStringLiteral(
-    "LEFT OUTER JOIN ItemType T ON It.ItemTypeID = T.ItemTypeID\n"
-    "LEFT OUTER JOIN Customer C on I.CustomerID = C.CustomerID\n");
-const QString CustomerAndCusType = QStringLiteral(
-    "LEFT OUTER JOIN Customer C on I.CustomerID = C.CustomerID\n"
-    "LEFT OUTER JOIN CusType T ON C.CustomerTypeID = T.CustomerTypeID\n");
+const QString CustomerOfInvoice = QStringLiteral("LEFT OUTER JOIN Customer C on I.CustomerID = C.CustomerID\n");
 const QString CusTypeOfCustomer = QStringLiteral("LEFT OUTER JOIN CusType T ON C.CustomerTypeID = T.CustomerTypeID\n");
+const QString SalesmanOfCustomer = QStringLiteral("LEFT OUTER JOIN Salesman S ON C.SalesmanID = S.SalesmanID\n");
+const QString CustomerAndCusType = CustomerOfInvoice + CusTypeOfCustomer;
+const QString TypeAndCustomer =
+    QStringLiteral("LEFT OUTER JOIN ItemType T ON It.ItemTypeID = T.ItemTypeID\n") + CustomerOfInvoice;
 // Every analysis reads these; the lot weight values the line.
 const QString LineColumns = QStringLiteral(
     "SELECT D.Quantity, D.ItemID, D.UnitPrice, It.UnitWgtGross, I.GLYear, I.GLPeriod, I.CustomerID, I.ExchangeRate, "
@@ -61,10 +60,7 @@ AnalysisQuery analysisQuery(SalesReport report)
         case SalesReport::BySalesman:
             return {QStringLiteral(", S.FirstName, S.LastName, "
                                    "UPPER(COALESCE(S.FirstName, '') || COALESCE(S.LastName, '')) UpperFullName"),
-                    QStringLiteral("LEFT OUTER JOIN Customer C on I.CustomerID = C.CustomerID\n"
-                                   "LEFT OUTER JOIN Salesman S ON C.SalesmanID = S.SalesmanID\n"),
-                    QStringLiteral("ORDER BY UpperFullName"),
-                    QStringLiteral("LEFT OUTER JOIN Salesman S ON C.SalesmanID = S.SalesmanID\n"),
+                    CustomerOfInvoice + SalesmanOfCustomer, QStringLiteral("ORDER BY UpperFullName"), SalesmanOfCustomer,
                     QStringLiteral("UPPER(COALESCE(S.FirstName, '') || COALESCE(S.LastName, '')), C.SalesmanID, "
                                    "I.CustomerID")};
         case SalesReport::ByCusType:
@@ -207,14 +203,8 @@ QString SalesAnalysisQuery::statement(bool perCustomer) const
     const AnalysisQuery q = analysisQuery(report_);
     // Customer by customer the invoices are found by their customer: the other conditions
     // (+) leave SQLite no other index to start from.
-    QString where = perCustomer ? QStringLiteral(
-                                      "WHERE I.DeletedAt IS NULL AND (+I.Posted = 1) AND (+I.GLYear = :GLYear) AND "
-                                      "(+I.GLPeriod <= :GLPeriod) AND (I.CustomerID IS :KeyCustomerID)")
-                                : QStringLiteral(
-                                      "WHERE I.DeletedAt IS NULL AND (I.Posted = 1) AND (I.GLYear = :GLYear) AND "
-                                      "(I.GLPeriod <= :GLPeriod)");
-    if (choices_.salesman.id > 0) where += QStringLiteral(" AND (C.SalesmanID = :SalesmanID)");
-    if (choices_.customer.id > 0) where += QStringLiteral(" AND (I.CustomerID = :CustomerID)");
+    QString where = invoiceConditions(perCustomer);
+    if (perCustomer) where += QStringLiteral(" AND (I.CustomerID IS :KeyCustomerID)");
     if (choices_.itemType.id > 0) where += QStringLiteral(" AND (It.ItemTypeID = :ItemTypeID)");
     if (choices_.item.id > 0) where += QStringLiteral(" AND (D.ItemID = :ItemID)");
     return LineColumns + q.columns + QLatin1Char('\n') + LinesFrom + q.joins + where + QLatin1Char('\n') + q.order;
@@ -224,14 +214,20 @@ QString SalesAnalysisQuery::customerKeys() const
 {
     const AnalysisQuery q = analysisQuery(report_);
     if (q.keyOrder.isEmpty()) return {};
-    QString where = QStringLiteral(
-        "WHERE I.DeletedAt IS NULL AND (I.Posted = 1) AND (I.GLYear = :GLYear) AND (I.GLPeriod <= :GLPeriod)");
+    // A customer's columns are one per group: SQLite orders by them as they are.
+    return QStringLiteral("SELECT I.CustomerID AS KeyCustomerID\nFROM ARInv I ") + CustomerOfInvoice + q.keyJoins +
+           invoiceConditions(false) + QStringLiteral("\nGROUP BY I.CustomerID\nORDER BY ") + q.keyOrder;
+}
+
+QString SalesAnalysisQuery::invoiceConditions(bool offTheirIndexes) const
+{
+    const QString plus = offTheirIndexes ? QStringLiteral("+") : QString();
+    QString where = QStringLiteral("WHERE I.DeletedAt IS NULL AND (%1I.Posted = 1) AND (%1I.GLYear = :GLYear) AND "
+                                   "(%1I.GLPeriod <= :GLPeriod)")
+                        .arg(plus);
     if (choices_.salesman.id > 0) where += QStringLiteral(" AND (C.SalesmanID = :SalesmanID)");
     if (choices_.customer.id > 0) where += QStringLiteral(" AND (I.CustomerID = :CustomerID)");
-    // A customer's columns are one per group: SQLite orders by them as they are.
-    return QStringLiteral("SELECT I.CustomerID AS KeyCustomerID\n"
-                          "FROM ARInv I LEFT OUTER JOIN Customer C ON I.CustomerID = C.CustomerID\n") +
-           q.keyJoins + where + QStringLiteral("\nGROUP BY I.CustomerID\nORDER BY ") + q.keyOrder;
+    return where;
 }
 
 QVariantMap SalesAnalysisQuery::parameters() const

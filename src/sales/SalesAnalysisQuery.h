@@ -83,6 +83,9 @@ private:
     QString statement(bool perCustomer) const;
     // The customers in the analysis's order, for the analyses ordered by customer first; "" for the others.
     QString customerKeys() const;
+    // The invoices read: posted, of the year up to the period, of the chosen salesman and
+    // customer; with `offTheirIndexes` the invoice's own conditions take no index (+).
+    QString invoiceConditions(bool offTheirIndexes) const;
 
     SalesReport report_;
     int period_, year_;

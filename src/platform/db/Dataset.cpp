@@ -121,6 +121,11 @@ struct Dataset::Window {
         bool desc;
     };
     static constexpr int BlockRows = 4 * PageRows;   // keys read at once
+    // An order term's expression as the order compares it: with its collation.
+    static QString collated(const QString& expression, const Term& t);
+    // "ORDER BY" the order's terms, each named by `name` (its place in the order), in the
+    // order or reversed.
+    static QString orderBy(const std::vector<Term>& order, bool reversed, const std::function<QString(size_t)>& name);
 
     QString statement;                 // as it was opened: every page is read with the same text
     QHash<QString, QVariant> params;   // and the same parameters
@@ -1317,16 +1322,23 @@ bool Dataset::readKeys(const QString& text)
     return true;
 }
 
-QString Dataset::Window::orderSql(bool reversed) const
+QString Dataset::Window::collated(const QString& expression, const Term& t)
+{
+    return t.collate.isEmpty() ? expression : expression + QStringLiteral(" COLLATE ") + t.collate;
+}
+
+QString Dataset::Window::orderBy(const std::vector<Term>& order, bool reversed,
+                                 const std::function<QString(size_t)>& name)
 {
     QStringList terms;
-    for (const Term& t : order) {
-        QString term = quoted(columns[t.column]);
-        if (!t.collate.isEmpty()) term += QStringLiteral(" COLLATE ") + t.collate;
-        if (t.desc != reversed) term += QStringLiteral(" DESC");
-        terms << term;
-    }
+    for (size_t i = 0; i < order.size(); ++i)
+        terms << collated(name(i), order[i]) + (order[i].desc != reversed ? QStringLiteral(" DESC") : QString());
     return QStringLiteral("ORDER BY ") + terms.join(QStringLiteral(", "));
+}
+
+QString Dataset::Window::orderSql(bool reversed) const
+{
+    return orderBy(order, reversed, [this](size_t i) { return quoted(columns[order[i].column]); });
 }
 
 // Row by row in the order, a row comes after `at` when it holds the same values up to a
@@ -1338,8 +1350,7 @@ QStringList Dataset::Window::after(const std::vector<QVariant>& at, bool reverse
     QString same;
     for (size_t i = 0; i < order.size(); ++i) {
         const Term& t = order[i];
-        QString col = quoted(columns[t.column]);
-        if (!t.collate.isEmpty()) col += QStringLiteral(" COLLATE ") + t.collate;
+        const QString col = collated(quoted(columns[t.column]), t);
         const QVariant& v = at[i];
         QString param;
         if (!v.isNull()) {
@@ -1384,15 +1395,8 @@ std::vector<std::vector<QVariant>> Dataset::Window::readRuns(Dataset& ds, const 
             for (const QString& arm : arms)
                 parts << QStringLiteral("SELECT * FROM (") + from + QStringLiteral(" WHERE ") + arm + QLatin1Char(' ') +
                              orderSql(reversed) + QStringLiteral(" LIMIT %1)").arg(limit + offset);
-            QStringList terms;
-            for (size_t i = 0; i < order.size(); ++i) {
-                QString term = QStringLiteral("_wo") + QString::number(i);
-                if (!order[i].collate.isEmpty()) term += QStringLiteral(" COLLATE ") + order[i].collate;
-                if (order[i].desc != reversed) term += QStringLiteral(" DESC");
-                terms << term;
-            }
-            sql = QStringLiteral("SELECT * FROM (") + parts.join(QStringLiteral(" UNION ALL ")) +
-                  QStringLiteral(") ORDER BY ") + terms.join(QStringLiteral(", ")) + tail;
+            sql = QStringLiteral("SELECT * FROM (") + parts.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") ") +
+                  orderBy(order, reversed, [](size_t i) { return QStringLiteral("_wo") + QString::number(i); }) + tail;
         }
     }
     Statement st(*ds.db_, sql.toStdString());

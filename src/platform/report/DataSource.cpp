@@ -53,11 +53,7 @@ SqlDataSource::SqlDataSource(db::Database& db, QString sql) : db_(db), sql_(std:
 
 void SqlDataSource::setParameter(const QString& name, const QVariant& value)
 {
-    const std::string key = detail::parameterKey(name);
-    for (auto& p : params_) {
-        if (p.first == key) { p.second = value; open_ = false; return; }
-    }
-    params_.emplace_back(key, value);
+    detail::setParameter(params_, name, value);
     open_ = false;
 }
 
@@ -122,6 +118,15 @@ void bindNamed(db::Statement& st, const std::vector<std::pair<std::string, QVari
 }
 
 std::string parameterKey(const QString& name) { return (name.startsWith(u':') ? name : u':' + name).toStdString(); }
+
+void setParameter(std::vector<std::pair<std::string, QVariant>>& params, const QString& name, const QVariant& value)
+{
+    const std::string key = parameterKey(name);
+    for (auto& p : params) {
+        if (p.first == key) { p.second = value; return; }
+    }
+    params.emplace_back(key, value);
+}
 
 }  // namespace detail
 

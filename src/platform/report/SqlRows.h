@@ -32,5 +32,7 @@ QVariantList sqlRow(const db::Statement& st, const SqlColumns& columns);
 void bindNamed(db::Statement& st, const std::vector<std::pair<std::string, QVariant>>& params);
 // A parameter's key: the name with its ':'.
 std::string parameterKey(const QString& name);
+// Sets the parameter `name` (with or without ':') in `params`, adding it when new.
+void setParameter(std::vector<std::pair<std::string, QVariant>>& params, const QString& name, const QVariant& value);
 
 }  // namespace report::detail

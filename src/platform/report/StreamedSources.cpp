@@ -34,12 +34,8 @@ SqlStreamSource::SqlStreamSource(db::Database& db, QString sql, QString keySql)
 
 void SqlStreamSource::setParameter(const QString& name, const QVariant& value)
 {
-    const std::string key = detail::parameterKey(name);
+    detail::setParameter(params_, name, value);
     restart();
-    for (auto& p : params_) {
-        if (p.first == key) { p.second = value; return; }
-    }
-    params_.emplace_back(key, value);
 }
 
 void SqlStreamSource::close()
