@@ -10,23 +10,16 @@
 #include "ledger/JournalPosting.h"
 #include "ledger/LedgerFixture.h"
 #include "ledger/PerVoucherPosting.h"
+#include "support/TestSupport.h"
 
 using ledger::CountedJV;
 using ledger::JournalPosting;
 
 namespace {
 
-// Every row of `table` in `order`, each value quoted with its storage class.
 std::vector<std::string> dump(db::Database& db, const std::string& table, const std::string& order)
 {
-    QStringList columns{QStringLiteral("quote(rowid)")};
-    auto info = db.prepare("SELECT name FROM pragma_table_info('" + table + "')");
-    while (info.step()) columns << QStringLiteral("quote(\"%1\")").arg(info.getText(0));
-    auto st = db.prepare("SELECT " + columns.join(QStringLiteral(" || '|' || ")).toStdString() + " FROM " + table +
-                         " ORDER BY " + order);
-    std::vector<std::string> out;
-    while (st.step()) out.push_back(st.getText(0).toStdString());
-    return out;
+    return testing_support::tableRows(db, table, order);
 }
 
 struct Snapshot {

@@ -1,5 +1,7 @@
 #include "support/TestSupport.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDialog>
 #include <QCoreApplication>
@@ -66,6 +68,23 @@ QStringList rowsAsText(db::Database& db, std::initializer_list<const char*> stat
             out << cells.join('|');
         }
     }
+    return out;
+}
+
+std::vector<std::string> tableRows(db::Database& db, const std::string& table, const std::string& order,
+                                   const std::vector<std::string>& ignored)
+{
+    QStringList columns;
+    auto info = db.prepare("SELECT name FROM pragma_table_info('" + table + "')");
+    while (info.step()) {
+        const std::string name = info.getText(0).toStdString();
+        if (std::find(ignored.begin(), ignored.end(), name) == ignored.end())
+            columns << QStringLiteral("quote(\"%1\")").arg(QString::fromStdString(name));
+    }
+    auto st = db.prepare("SELECT " + columns.join(QStringLiteral(" || '|' || ")).toStdString() + " FROM " + table +
+                         " ORDER BY " + order);
+    std::vector<std::string> out;
+    while (st.step()) out.push_back(st.getText(0).toStdString());
     return out;
 }
 

@@ -49,6 +49,12 @@ std::unique_ptr<db::Database> openCompanyFile(const std::string& path);
 // statement: what a test compares before and after a window worked, to see what it wrote.
 QStringList rowsAsText(db::Database& db, std::initializer_list<const char*> statements);
 
+// Every row of `table` in `order`, each value quoted with its storage class and the columns
+// named in `ignored` left out: what an equivalence test compares between two files posted two
+// ways (the identifiers a run hands out can be left out where only the rows must agree).
+std::vector<std::string> tableRows(db::Database& db, const std::string& table, const std::string& order,
+                                   const std::vector<std::string>& ignored = {});
+
 // One field of every row of a dataset as text, in the dataset's order.
 QStringList datasetColumn(const db::Dataset& ds, const QString& field);
 
