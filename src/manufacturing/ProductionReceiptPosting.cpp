@@ -193,8 +193,12 @@ public:
         if (onOrder) completeOrder_.bind(":OrderID", orderId).exec();
     }
 
-    // The run's vouchers, in the order their receipts posted.
-    void writeVouchers() { writer_.writeStaged(); }
+    // The run's vouchers, in the order their receipts posted, and its stock history.
+    void writeStaged()
+    {
+        writer_.writeStaged();
+        stock_.writeHistory();
+    }
 
 private:
     static core::DocumentRefused tooLarge(const QString& receiptNo)
@@ -244,7 +248,7 @@ ProductionReceiptPosting::Result ProductionReceiptPosting::post(const std::vecto
         ReceiptWork work(db_);
         result = {posting_.post(
             counted, [&](const core::CountedDocument& d) { work.post(d.key); }, step)};
-        work.writeVouchers();
+        work.writeStaged();
     });
     return result;
 }

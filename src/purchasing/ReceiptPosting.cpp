@@ -216,10 +216,15 @@ ReceiptPosting::Result ReceiptPosting::post(const std::vector<core::CountedDocum
                                           "rinciannya yang tidak ditemukan: ")});
         if (step) step();
     }
-    inventory::StockLedger stock(db_);
-    ReceiptWork work(db_, stock);
-    Result result{posting_.post(
-        postable, [&](const core::CountedDocument& d) { work.post(d.key); }, step)};
+    Result result;
+    // The staged stock history commits or rolls back with the claims.
+    posting_.runInOneTransaction([&] {
+        inventory::StockLedger stock(db_);
+        ReceiptWork work(db_, stock);
+        result = {posting_.post(
+            postable, [&](const core::CountedDocument& d) { work.post(d.key); }, step)};
+        stock.writeHistory();
+    });
     result.refused.insert(result.refused.begin(), missing.begin(), missing.end());
     return result;
 }

@@ -280,6 +280,7 @@ ReturnPosting::Result ReturnPosting::post(const std::vector<core::CountedDocumen
             },
             step)};
         writer.writeStaged();
+        stock.writeHistory();
         balances.write();
     });
     return result;

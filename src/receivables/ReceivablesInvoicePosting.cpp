@@ -6,6 +6,7 @@
 #include "ledger/JVWriter.h"
 #include "platform/db/Clock.h"
 #include "platform/db/DbError.h"
+#include "platform/db/StagedRows.h"
 #include "receivables/CustomerBalance.h"
 #include "receivables/LineAmount.h"
 #include "receivables/SaleBooking.h"
@@ -224,16 +225,29 @@ ReceivablesInvoicePosting::Result ReceivablesInvoicePosting::run(core::DocumentP
         InvoiceReader reader(db_, stock);
         ledger::JVWriter writer(db_);
         CustomerBalance balances(db_);
-        db::Statement rate(db_, "UPDATE ARInv SET ExchangeRate = :ExchangeRate WHERE ARInvoiceID = :id");
-        db::Statement unitCost(db_, "UPDATE ARInvDet SET UnitCost = :UnitCost WHERE ARInvoiceID = :id AND Seq = :Seq");
+        // What each invoice writes beside its voucher, staged in memory and written by one
+        // statement per chunk: its rate, its lines' unit costs and its stock lines.
+        db::StagedRows rates(2), unitCosts(3), stockLines(12);
+        db::Statement rate(db_,
+                           "UPDATE ARInv SET ExchangeRate = s.c1 FROM staged_rows(:rows) s\n"
+                           "WHERE ARInv.ARInvoiceID = s.c0");
+        db::Statement unitCost(db_,
+                               "UPDATE ARInvDet SET UnitCost = s.c2 FROM staged_rows(:rows) s\n"
+                               "WHERE ARInvDet.ARInvoiceID = s.c0 AND ARInvDet.Seq = s.c1");
         // The stock of every posted invoice goes in at the end, as one set (see inventory::StockStaged).
         stock.stageBegin();
         db::Statement stage(
             db_,
             "INSERT INTO temp.StockStaged (Doc, Pass, LineNo, LineTie, ItemID, WarehouseID, GLYear,"
             " GLPeriod, TransType, TransDate, Quantity, UnitCost, TransDescription, LinkID, Change)\n"
-            "VALUES (:Doc, 0, :Seq, 0, :ItemID, :WarehouseID, :GLYear, :GLPeriod, :TransType, :TransDate,"
-            " :Quantity, :UnitCost, :TransDescription, :LinkID, -:Quantity)");
+            "SELECT c0, 0, c1, 0, c2, c3, c4, c5, c6, c7, c8, c9, c10, c11, -c8 FROM staged_rows(:rows) ORDER BY rowid");
+        const auto write = [](db::StagedRows& rows, db::Statement& st, size_t atLeast) {
+            if (rows.empty() || rows.rows() < atLeast) return;
+            rows.bindTo(st, ":rows");
+            st.exec();
+            rows.clear();
+        };
+        constexpr size_t Chunk = 4096;
         std::vector<QString> staged;  // the invoice numbers, by Doc
         std::vector<inventory::StockChange> shipped;
 
@@ -241,33 +255,33 @@ ReceivablesInvoicePosting::Result ReceivablesInvoicePosting::run(core::DocumentP
             counted,
             [&](const core::CountedDocument& d) {
                 const Invoice inv = reader.read(d.key, today);
-                rate.bind(":ExchangeRate", inv.rate).bind(":id", d.key).exec();
+                rates.add(d.key).add(inv.rate);
+                write(rates, rate, Chunk);
                 balances.add(inv.customerId, inv.amount);
                 writer.stage(inv.jv);
                 if (inv.stocked.empty()) return;
                 const QString description = (QStringLiteral("AR Invoice: ") + inv.invoiceNo).left(50);
                 for (const SoldStock& l : inv.stocked) {
-                    unitCost.bind(":UnitCost", l.unitCost).bind(":id", d.key).bind(":Seq", l.seq).exec();
-                    stage.bind(":Doc", int64_t(staged.size())).bind(":Seq", l.seq).bind(":ItemID", l.itemId);
-                    stage.bind(":WarehouseID", l.warehouseId).bind(":GLYear", inv.glYear);
-                    stage.bind(":GLPeriod", inv.glPeriod).bind(":TransType", int(inventory::StockMove::Sale));
-                    if (inv.date.isValid())
-                        stage.bind(":TransDate", inv.date);
-                    else
-                        stage.bind(":TransDate", nullptr);
+                    unitCosts.add(d.key).add(l.seq).add(l.unitCost);
+                    stockLines.add(int64_t(staged.size())).add(l.seq).add(l.itemId).add(l.warehouseId);
+                    stockLines.add(inv.glYear).add(inv.glPeriod).add(int(inventory::StockMove::Sale)).add(inv.date);
                     if (l.quantity)
-                        stage.bind(":Quantity", *l.quantity);
+                        stockLines.add(*l.quantity);
                     else
-                        stage.bind(":Quantity", nullptr);
-                    stage.bind(":UnitCost", l.unitCost).bind(":TransDescription", description);
-                    stage.bind(":LinkID", d.key).exec();
+                        stockLines.add(nullptr);
+                    stockLines.add(l.unitCost).add(description).add(d.key);
                     if (inv.fromShipment)
                         shipped.push_back({l.itemId, l.warehouseId,
                                            l.quantity ? inventory::Quantity(-*l.quantity) : inventory::Quantity()});
                 }
                 staged.push_back(inv.invoiceNo);
+                write(unitCosts, unitCost, Chunk);
+                write(stockLines, stage, Chunk);
             },
             step)};
+        write(rates, rate, 1);
+        write(unitCosts, unitCost, 1);
+        write(stockLines, stage, 1);
         writer.writeStaged();
         // Each invoice's stock was judged before it was written; what the run's invoices reach
         // together beyond the accepted range stops the run.

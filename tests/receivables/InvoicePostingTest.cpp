@@ -145,6 +145,7 @@ TEST_F(InvoicePostingTest, TheStockOfARunMatchesTheLineByLineForm)
         perLine.addHistory(row);
         perLine.takeOffInvoiced(l.item, l.warehouse, l.quantity, l.fromShipment ? l.quantity : 0.0);
     }
+    perLine.writeHistory();
     for (const char* sql :
          {"SELECT ItemID, WarehouseID, printf('%.17g', QtyOnHand), printf('%.17g', QtyShippedNotYetUpd) FROM IBalance"
           " ORDER BY rowid",
