@@ -33,7 +33,8 @@ struct Invoice {
     ledger::JVDocument jv;
 };
 
-// A claimed invoice and its lines as read with its chunk.
+// A claimed invoice and its lines as read with its chunk: the invoice and its sale as far as
+// the header gives them.
 struct InvoiceRead {
     struct Line {
         int seq = 0, itemId = 0, costingMethod = 0, warehouseId = 0;
@@ -43,15 +44,10 @@ struct InvoiceRead {
         bool stocked = false, returnedItem = false;
         QString taxCodes;
     };
-    QString invoiceNo, tax1Code, tax2Code;
-    int64_t customerId = 0;
-    db::Money amount, shipping, returned;
-    int glYear = 0, glPeriod = 0, warehouseId = 0;
-    QDate date;
-    bool fromShipment = false, hasCurrency = false;
-    double tax1Rate = 0, tax2Rate = 0, rate = 0;
-    TaxBuckets buckets;
-    std::optional<int64_t> receivable, exchange, tax1Account, tax2Account;
+    Invoice invoice;
+    Sale sale;
+    db::Money returned;  // by the returns posted against it (see sales::SalesReturnPosting)
+    bool hasCurrency = false;
     std::vector<Line> lines;
 };
 
@@ -89,28 +85,8 @@ public:
         const InvoiceRead* in = invoices_.find(d);
         if (!in) throw db::DbError(db::DbErrorKind::Deleted, "Faktur tidak ditemukan.");
         const QVariant& key = d.key;
-        Invoice inv;
-        Sale sale;
-        inv.invoiceNo = sale.number = in->invoiceNo;
-        inv.customerId = in->customerId;
-        inv.amount = sale.amount = in->amount;
-        inv.glYear = in->glYear;
-        inv.glPeriod = in->glPeriod;
-        sale.warehouseId = in->warehouseId;
-        inv.date = in->date;
-        inv.fromShipment = in->fromShipment;
-        sale.shipping = in->shipping;
-        sale.tax1Code = in->tax1Code;
-        sale.tax2Code = in->tax2Code;
-        sale.tax1Rate = in->tax1Rate;
-        sale.tax2Rate = in->tax2Rate;
-        sale.buckets = in->buckets;
-        inv.rate = sale.rate = in->rate;
-        sale.receivable = in->receivable;
-        sale.exchange = in->exchange;
-        sale.tax1Account = in->tax1Account;
-        sale.tax2Account = in->tax2Account;
-        // The returns posted against the invoice (see sales::SalesReturnPosting).
+        Invoice inv = in->invoice;
+        Sale sale = in->sale;
         const db::Money returned = in->returned;
 
         const QString& no = inv.invoiceNo;
@@ -178,29 +154,31 @@ private:
     {
         Invoices::each(header_, keys, [&](const db::Statement& h) {
             InvoiceRead& in = into[h.getInt64(0)];
-            in.invoiceNo = h.getText(1);
-            in.customerId = h.isNull(2) ? 0 : h.getInt64(2);
-            in.amount = h.isNull(3) ? db::Money() : h.getMoney(3);
-            in.glYear = h.isNull(4) ? 0 : h.getInt(4);
-            in.glPeriod = h.isNull(5) ? 0 : h.getInt(5);
-            in.warehouseId = h.isNull(6) ? 0 : h.getInt(6);
-            in.date = h.isNull(7) ? QDate() : h.getDate(7);
-            in.fromShipment = !h.isNull(8) && h.getBool(8);
-            in.shipping = h.isNull(9) ? db::Money() : h.getMoney(9);
-            in.tax1Code = h.getText(10);
-            in.tax1Rate = h.isNull(11) ? 0.0 : h.getDouble(11);
-            in.tax2Code = h.getText(12);
-            in.tax2Rate = h.isNull(13) ? 0.0 : h.getDouble(13);
+            Invoice& inv = in.invoice;
+            Sale& sale = in.sale;
+            inv.invoiceNo = sale.number = h.getText(1);
+            inv.customerId = h.isNull(2) ? 0 : h.getInt64(2);
+            inv.amount = sale.amount = h.isNull(3) ? db::Money() : h.getMoney(3);
+            inv.glYear = h.isNull(4) ? 0 : h.getInt(4);
+            inv.glPeriod = h.isNull(5) ? 0 : h.getInt(5);
+            sale.warehouseId = h.isNull(6) ? 0 : h.getInt(6);
+            inv.date = h.isNull(7) ? QDate() : h.getDate(7);
+            inv.fromShipment = !h.isNull(8) && h.getBool(8);
+            sale.shipping = h.isNull(9) ? db::Money() : h.getMoney(9);
+            sale.tax1Code = h.getText(10);
+            sale.tax1Rate = h.isNull(11) ? 0.0 : h.getDouble(11);
+            sale.tax2Code = h.getText(12);
+            sale.tax2Rate = h.isNull(13) ? 0.0 : h.getDouble(13);
             for (int b = 0; b < 3; ++b) {
-                in.buckets.buckets[size_t(b)].letter = h.getText(14 + 2 * b);
-                in.buckets.buckets[size_t(b)].amount = h.isNull(15 + 2 * b) ? db::Money() : h.getMoney(15 + 2 * b);
+                sale.buckets.buckets[size_t(b)].letter = h.getText(14 + 2 * b);
+                sale.buckets.buckets[size_t(b)].amount = h.isNull(15 + 2 * b) ? db::Money() : h.getMoney(15 + 2 * b);
             }
             in.hasCurrency = !h.isNull(20);
-            in.rate = h.isNull(21) ? 0.0 : h.getDouble(21);
-            in.receivable = core::optionalId(h, 22);
-            in.exchange = core::optionalId(h, 23);
-            in.tax1Account = core::optionalId(h, 24);
-            in.tax2Account = core::optionalId(h, 25);
+            inv.rate = sale.rate = h.isNull(21) ? 0.0 : h.getDouble(21);
+            sale.receivable = core::optionalId(h, 22);
+            sale.exchange = core::optionalId(h, 23);
+            sale.tax1Account = core::optionalId(h, 24);
+            sale.tax2Account = core::optionalId(h, 25);
             in.returned = h.isNull(26) ? db::Money() : h.getMoney(26);
         });
         Invoices::eachLine(lines_, keys, into, [](InvoiceRead& in, const db::Statement& r) {
