@@ -125,6 +125,7 @@ std::optional<std::vector<bool>> DocumentPosting::claimAll(const std::vector<Cou
 {
     if (!raisesUpdateNo()) return std::nullopt;
     db::StagedRows documents(2);
+    documents.reserve(counted.size());
     for (const CountedDocument& d : counted)
         documents.add(d.key).add(d.guard.empty() ? QVariant() : d.guard.front().second);
     db::Statement claim(db_, claimAllSql());

@@ -199,6 +199,7 @@ core::DocumentPosting::Result OpeningInvoicePosting::post(const std::vector<core
         CustomerBalance balances(db_);
         // Each posted invoice's rate, stamped by one statement at the end.
         db::StagedRows rates(2);
+        rates.reserve(counted.size());
         result = posting_.post(
             counted,
             [&](const core::CountedDocument& d) {
