@@ -60,18 +60,48 @@ InvoiceCounter::InvoiceCounter(db::Database& db)
       update_(db, "UPDATE ARInvCtl SET NextInvoiceID = :NextInvoiceID, NextInvoiceNo = :NextInvoiceNo")
 {}
 
-DocumentNumbers InvoiceCounter::write(const std::function<void(const DocumentNumbers&)>& insert)
+InvoiceCounter::Stored InvoiceCounter::read()
 {
-    const bool exists = read_.step();
-    int64_t id = exists && !read_.isNull(0) ? read_.getInt64(0) : 0;
-    int64_t number = InvoiceNumberRestart(exists && !read_.isNull(1) ? read_.getInt64(1) : 0);
+    Stored s;
+    s.exists = read_.step();
+    s.id = s.exists && !read_.isNull(0) ? read_.getInt64(0) : 0;
+    s.number = InvoiceNumberRestart(s.exists && !read_.isNull(1) ? read_.getInt64(1) : 0);
     read_.reset();
-    db::insertNumbered(id, number, "ARInvPK", MaxRetries, [&insert](int64_t i, int64_t n) {
-        insert({i, QString::number(n)});
-    });
+    return s;
+}
+
+void InvoiceCounter::store(bool exists, int64_t id, int64_t number)
+{
     db::Statement& store = exists ? update_ : insert_;
     store.bind(":NextInvoiceID", id + 1).bind(":NextInvoiceNo", number + 1).exec();
-    return {id, QString::number(number)};
 }
+
+DocumentNumbers InvoiceCounter::write(const std::function<void(const DocumentNumbers&)>& insert)
+{
+    Stored s = read();
+    db::insertNumbered(s.id, s.number, "ARInvPK", MaxRetries, [&insert](int64_t i, int64_t n) {
+        insert({i, QString::number(n)});
+    });
+    store(s.exists, s.id, s.number);
+    return {s.id, QString::number(s.number)};
+}
+
+std::vector<DocumentNumbers> InvoiceCounter::next(size_t count)
+{
+    std::vector<DocumentNumbers> out;
+    out.reserve(count);
+    Stored s = read();
+    for (size_t k = 0; k < count; ++k) {
+        // What write() reads back after storing the one before.
+        if (k > 0) {
+            ++s.id;
+            s.number = InvoiceNumberRestart(s.number + 1);
+        }
+        out.push_back({s.id, QString::number(s.number)});
+    }
+    return out;
+}
+
+void InvoiceCounter::storePast(const DocumentNumbers& last) { store(read().exists, last.id, last.number.toLongLong()); }
 
 }  // namespace receivables

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "platform/db/Database.h"
 
@@ -45,7 +46,21 @@ public:
     // Runs `insert` with the numbers to try until it succeeds; returns the numbers written.
     DocumentNumbers write(const std::function<void(const DocumentNumbers&)>& insert);
 
+    // The set form, for a run's chunk of invoices written by one statement: the numbers
+    // `count` invoices take when written one after the other through write() and nothing is
+    // in their way (the counter is not changed), then storePast() the last of them once they
+    // are written. Where one runs into an invoice already there, write() each instead.
+    std::vector<DocumentNumbers> next(size_t count);
+    void storePast(const DocumentNumbers& last);
+
 private:
+    struct Stored {
+        bool exists = false;
+        int64_t id = 0, number = 0;  // the next invoice's, its number after the restart rule
+    };
+    Stored read();
+    void store(bool exists, int64_t id, int64_t number);
+
     db::Statement read_, insert_, update_;
 };
 

@@ -1,13 +1,16 @@
 #include "sales/ShipmentInvoicing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
+#include "core/ReadAhead.h"
 #include "core/Session.h"
 #include "inventory/StockLedger.h"
 #include "ledger/JVWriter.h"
 #include "ledger/PeriodTest.h"
 #include "platform/db/Money.h"
+#include "platform/db/StagedRows.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WaitCursor.h"
 #include "receivables/InvoiceCustomer.h"
@@ -70,149 +73,172 @@ struct Shipment {
     std::vector<ShipmentLine> lines;
 };
 
-// Makes one claimed shipment into its invoice or cash sale, with statements prepared once per run.
-class ShipmentWriter {
+// Invoices are written a chunk at a time, so a long run keeps to the same memory.
+constexpr size_t WriteChunk = 512;
+
+// The claimed shipments and their lines, read ahead a chunk at a time (core::ReadAhead) by one
+// statement for the headers and one for the lines, driven from the counted keys. Nothing a run
+// writes changes what another shipment of it reads.
+class ShipmentReader {
 public:
-    ShipmentWriter(db::Database& db, bool postInvoices)
-        : db_(db),
-          postInvoices_(postInvoices),
-          stock_(db),
-          booking_(db, stock_, reason),
-          vouchers_(db),
-          cashAccount_(cashSaleAccount(db)),
-          invoiceCounter_(db),
-          header_(
+    ShipmentReader(db::Database& db, const std::vector<core::CountedDocument>& counted)
+        : header_(
               db,
-              "SELECT S.OrderNo, S.OrderID, S.CustomerID, S.ShiptoID, S.WarehouseID, S.Description,"
+              "SELECT k.c0, S.OrderNo, S.OrderID, S.CustomerID, S.ShiptoID, S.WarehouseID, S.Description,"
               " S.ShippedDate, S.GLYear, S.GLPeriod, S.OrderAmount, S.ShippingCost,\n"
               "C.DiscPC, C.DiscDays, C.NetDays, C.COD, C.CurrencyID, CC.ExchangeRate,\n"
               "C.Tax1ID, C.Tax1ExemptionNo, T1.TaxCode, T1.Rate, C.Tax2ID, C.Tax2ExemptionNo, T2.TaxCode, T2.Rate,\n"
               "T1.TaxGLAccountID, T2.TaxGLAccountID, GX.GLAccountID\n"
-              "FROM Shipment S\n"
+              "FROM staged_rows(:documents) k\n"
+              "INNER JOIN Shipment S ON S.ShipmentID = k.c0\n"
               "INNER JOIN Customer C ON C.CustomerID = S.CustomerID\n"
               "LEFT OUTER JOIN Currency CC ON CC.CurrencyID = C.CurrencyID\n"
               "LEFT OUTER JOIN Tax T1 ON T1.TaxID = C.Tax1ID\n"
               "LEFT OUTER JOIN Tax T2 ON T2.TaxID = C.Tax2ID\n"
               "LEFT JOIN GLAccnt GX ON GX.GLAccountID = CC.GainLossExchangeGLAccntID AND GX.DeletedAt IS NULL\n"
-              "WHERE S.ShipmentID = :ShipmentID"),
+              "ORDER BY k.rowid"),
           lines_(db,
-                 "SELECT S.Seq, S.QtyShipped, S.ItemID, S.UnitPrice, S.UnitCost, S.TaxCodes, S.ItemOvDesc,"
+                 "SELECT k.c0, S.Seq, S.QtyShipped, S.ItemID, S.UnitPrice, S.UnitCost, S.TaxCodes, S.ItemOvDesc,"
                  " S.WarehouseID, I.UnitWgtGross, IT.Inventory, S.QtyLot1, IT.CostingMethod, I.WgtAvgCost,"
                  " I.StandardCost\n"
-                 "FROM ShipDet S\n"
+                 "FROM staged_rows(:documents) k\n"
+                 "INNER JOIN ShipDet S ON S.ShipmentID = k.c0\n"
                  "LEFT OUTER JOIN Item I ON I.ItemID = S.ItemID\n"
                  "LEFT OUTER JOIN ItemType IT ON IT.ItemTypeID = I.ItemTypeID\n"
-                 "WHERE S.ShipmentID = :ShipmentID\n"
-                 "ORDER BY S.Seq"),
-          insertInvoice_(db,
-                         "INSERT INTO ARInv\n"
-                         "(ARInvoiceID, InvoiceNo, CustomerID, ShiptoID, WarehouseID, Description, InvoiceDate,"
-                         " InvoiceAmount, Owing, DiscPC, DiscDays, NetDays, COD, PurchaseOrderNo, GLPeriod, GLYear,"
-                         " Printed, Posted, SOInvoice, CurrencyID, ExchangeRate, Tax1ID, Tax2ID, Tax1Code, Tax2Code,"
-                         " Tax1Rate, Tax2Rate, ShipmentID, IsBalance)\n"
-                         "VALUES (:ARInvoiceID, :InvoiceNo, :CustomerID, :ShiptoID, :WarehouseID, :Description,"
-                         " :InvoiceDate, 0, 0, :DiscPC, :DiscDays, :NetDays, :COD, :PurchaseOrderNo, :GLPeriod,"
-                         " :GLYear, 0, 0, 1, :CurrencyID, :ExchangeRate, :Tax1ID, :Tax2ID, :Tax1Code, :Tax2Code,"
-                         " :Tax1Rate, :Tax2Rate, :ShipmentID, 0)"),
-          finishInvoice_(db,
-                         "UPDATE ARInv\n"
-                         "SET InvoiceAmount = :InvoiceAmount,\n"
-                         "Owing = :Owing,\n"
-                         "TaxableAmount1 = :TaxableAmount1,\n"
-                         "TaxableAmount2 = :TaxableAmount2,\n"
-                         "TaxableAmount3 = :TaxableAmount3,\n"
-                         "TaxableAmtCode1 = :TaxableAmtCode1,\n"
-                         "TaxableAmtCode2 = :TaxableAmtCode2,\n"
-                         "TaxableAmtCode3 = :TaxableAmtCode3,\n"
-                         "Posted=0,\n"
-                         "Printed=1,\n"
-                         "ShippingCost=:ShippingCost\n"
-                         "WHERE ARInvoiceID =:ARInvoiceID"),
-          insertLine_(db,
-                      "INSERT INTO ARInvDet\n"
-                      "(ARInvoiceID, Seq, Quantity, ItemID, UnitPrice, UnitCost, TaxCodes, ItemOvDesc, WarehouseID)\n"
-                      "VALUES (:ARInvoiceID, :Seq, :Quantity, :ItemID, :UnitPrice, :UnitCost, :TaxCodes,:ItemOvDesc,"
-                      " :WarehouseID)"),
-          invoiceNo_(db,
-                     "UPDATE Shipment\n"
-                     "SET InvoiceNo = :InvoiceNo\n"
-                     "WHERE ShipmentID = :ShipmentID")
+                 "ORDER BY k.rowid, S.Seq"),
+          shipments_(counted, [this](const db::StagedRows& keys, auto& into) { read(keys, into); })
+    {}
+
+    // The shipment of `d`; nothing when no customer of it is found. The run may take what it
+    // returns.
+    Shipment* find(const core::CountedDocument& d) { return shipments_.find(d); }
+
+private:
+    using Shipments = core::ReadAhead<Shipment>;
+
+    void read(const db::StagedRows& keys, std::unordered_map<int64_t, Shipment>& into)
+    {
+        Shipments::each(header_, keys, [&](const db::Statement& h) {
+            Shipment& s = into[h.getInt64(0)];
+            s.orderNo = h.getText(1);
+            s.orderId = valueOf(h, 2);
+            s.customerId = valueOf(h, 3);
+            s.shiptoId = valueOf(h, 4);
+            s.warehouseId = valueOf(h, 5);
+            s.description = valueOf(h, 6);
+            s.shippedDate = h.getDate(7);
+            s.glYear = h.getInt(8);
+            s.glPeriod = h.getInt(9);
+            s.orderAmount = moneyOf(h, 10);
+            s.shippingCost = moneyOf(h, 11);
+            s.discPC = valueOf(h, 12);
+            s.discDays = valueOf(h, 13);
+            s.netDays = valueOf(h, 14);
+            s.cod = !h.isNull(15) && h.getBool(15);
+            s.currencyId = valueOf(h, 16);
+            s.exchangeRate = valueOf(h, 17);
+            s.tax1Id = receivables::taxUnlessExempt(valueOf(h, 18), h.getText(19));
+            if (!s.tax1Id.isNull()) {
+                s.tax1Code = valueOf(h, 20);
+                s.tax1Rate = valueOf(h, 21);
+            }
+            s.tax2Id = receivables::taxUnlessExempt(valueOf(h, 22), h.getText(23));
+            if (!s.tax2Id.isNull()) {
+                s.tax2Code = valueOf(h, 24);
+                s.tax2Rate = valueOf(h, 25);
+            }
+            s.tax1Account = core::optionalId(h, 26);
+            s.tax2Account = core::optionalId(h, 27);
+            s.exchangeAccount = core::optionalId(h, 28);
+        });
+        Shipments::eachLine(lines_, keys, into, [](Shipment& s, const db::Statement& r) {
+            ShipmentLine& l = s.lines.emplace_back();
+            l.seq = valueOf(r, 1);
+            if (!r.isNull(2)) l.quantity = r.getDouble(2);
+            l.itemId = valueOf(r, 3);
+            l.unitPrice = valueOf(r, 4);
+            l.unitCost = valueOf(r, 5);
+            l.taxCodes = valueOf(r, 6);
+            l.itemOvDesc = valueOf(r, 7);
+            l.warehouseId = valueOf(r, 8);
+            l.unitWgtGross = r.isNull(9) ? 0.0 : r.getDouble(9);
+            l.stocked = !r.isNull(10) && r.getBool(10);
+            if (!r.isNull(11)) l.lots = r.getDouble(11);
+            l.itemCost = receivables::itemUnitCost(r.isNull(12) ? 0 : r.getInt(12), optionalMoney(r, 13),
+                                                   optionalMoney(r, 14));
+        });
+    }
+
+    db::Statement header_, lines_;
+    Shipments shipments_;
+};
+
+// An invoice worked out and waiting for its chunk's write.
+struct StagedInvoice {
+    QVariant shipmentId;
+    Shipment shipment;
+    receivables::InvoiceTotals totals;
+};
+
+// Makes the claimed shipments into their invoices or cash sales, with statements prepared once
+// per run: the invoices' headers and lines, and the invoice numbers on the shipments, are
+// written a chunk at a time, numbered from the counter as one after the other.
+class ShipmentWriter {
+public:
+    ShipmentWriter(db::Database& db, const std::vector<core::CountedDocument>& counted, bool postInvoices)
+        : db_(db),
+          postInvoices_(postInvoices),
+          reader_(db, counted),
+          stock_(db),
+          booking_(db, stock_, reason),
+          vouchers_(db),
+          cashAccount_(cashSaleAccount(db)),
+          invoiceCounter_(db),
+          insertInvoices_(db,
+                          "INSERT INTO ARInv\n"
+                          "(ARInvoiceID, InvoiceNo, CustomerID, ShiptoID, WarehouseID, Description, InvoiceDate,"
+                          " InvoiceAmount, Owing, DiscPC, DiscDays, NetDays, COD, PurchaseOrderNo, GLPeriod, GLYear,"
+                          " Printed, Posted, SOInvoice, CurrencyID, ExchangeRate, Tax1ID, Tax2ID, Tax1Code, Tax2Code,"
+                          " Tax1Rate, Tax2Rate, ShipmentID, IsBalance, TaxableAmount1, TaxableAmount2, TaxableAmount3,"
+                          " TaxableAmtCode1, TaxableAmtCode2, TaxableAmtCode3, ShippingCost)\n"
+                          "SELECT c0, c1, c2, c3, c4, c5, c6, c7, c7, c8, c9, c10, c11, c12, c13, c14, 1, 0, 1, c15,"
+                          " c16, c17, c18, c19, c20, c21, c22, c23, 0, c24, c25, c26, c27, c28, c29, c30\n"
+                          "FROM staged_rows(:rows) ORDER BY rowid"),
+          insertLines_(db,
+                       "INSERT INTO ARInvDet\n"
+                       "(ARInvoiceID, Seq, Quantity, ItemID, UnitPrice, UnitCost, TaxCodes, ItemOvDesc, WarehouseID)\n"
+                       "SELECT c0, c1, c2, c3, c4, c5, c6, c7, c8 FROM staged_rows(:rows) ORDER BY rowid"),
+          invoiceNos_(db,
+                      "UPDATE Shipment\n"
+                      "SET InvoiceNo = s.c1\n"
+                      "FROM staged_rows(:rows) s\n"
+                      "WHERE Shipment.ShipmentID = s.c0")
     {}
 
     void write(const core::CountedDocument& d)
     {
-        const Shipment s = read(d.key);
-        if (s.cod)
-            writeCashSale(d.key, s);
-        else
-            writeInvoice(d.key, s);
-    }
-
-private:
-    Shipment read(const QVariant& key)
-    {
-        Shipment s;
-        header_.bind(":ShipmentID", key);
+        Shipment* s = reader_.find(d);
         // Claimed as a shipment of an existing customer; a customer removed since the count
         // leaves nothing to invoice it to.
-        if (!header_.step()) {
-            header_.reset();
-            throw core::DocumentRefused(key.toString(), reason(QStringLiteral("konsumennya tidak ditemukan")));
-        }
-        s.orderNo = header_.getText(0);
-        s.orderId = valueOf(header_, 1);
-        s.customerId = valueOf(header_, 2);
-        s.shiptoId = valueOf(header_, 3);
-        s.warehouseId = valueOf(header_, 4);
-        s.description = valueOf(header_, 5);
-        s.shippedDate = header_.getDate(6);
-        s.glYear = header_.getInt(7);
-        s.glPeriod = header_.getInt(8);
-        s.orderAmount = moneyOf(header_, 9);
-        s.shippingCost = moneyOf(header_, 10);
-        s.discPC = valueOf(header_, 11);
-        s.discDays = valueOf(header_, 12);
-        s.netDays = valueOf(header_, 13);
-        s.cod = !header_.isNull(14) && header_.getBool(14);
-        s.currencyId = valueOf(header_, 15);
-        s.exchangeRate = valueOf(header_, 16);
-        s.tax1Id = receivables::taxUnlessExempt(valueOf(header_, 17), header_.getText(18));
-        if (!s.tax1Id.isNull()) {
-            s.tax1Code = valueOf(header_, 19);
-            s.tax1Rate = valueOf(header_, 20);
-        }
-        s.tax2Id = receivables::taxUnlessExempt(valueOf(header_, 21), header_.getText(22));
-        if (!s.tax2Id.isNull()) {
-            s.tax2Code = valueOf(header_, 23);
-            s.tax2Rate = valueOf(header_, 24);
-        }
-        s.tax1Account = core::optionalId(header_, 25);
-        s.tax2Account = core::optionalId(header_, 26);
-        s.exchangeAccount = core::optionalId(header_, 27);
-        header_.reset();
-
-        lines_.bind(":ShipmentID", key);
-        while (lines_.step()) {
-            ShipmentLine l;
-            l.seq = valueOf(lines_, 0);
-            if (!lines_.isNull(1)) l.quantity = lines_.getDouble(1);
-            l.itemId = valueOf(lines_, 2);
-            l.unitPrice = valueOf(lines_, 3);
-            l.unitCost = valueOf(lines_, 4);
-            l.taxCodes = valueOf(lines_, 5);
-            l.itemOvDesc = valueOf(lines_, 6);
-            l.warehouseId = valueOf(lines_, 7);
-            l.unitWgtGross = lines_.isNull(8) ? 0.0 : lines_.getDouble(8);
-            l.stocked = !lines_.isNull(9) && lines_.getBool(9);
-            if (!lines_.isNull(10)) l.lots = lines_.getDouble(10);
-            l.itemCost = receivables::itemUnitCost(lines_.isNull(11) ? 0 : lines_.getInt(11), optionalMoney(lines_, 12),
-                                                   optionalMoney(lines_, 13));
-            s.lines.push_back(std::move(l));
-        }
-        lines_.reset();
-        return s;
+        if (!s) throw core::DocumentRefused(d.key.toString(), reason(QStringLiteral("konsumennya tidak ditemukan")));
+        if (s->cod)
+            writeCashSale(d.key, *s);
+        else
+            stageInvoice(d.key, std::move(*s));
+        if (stagedInvoices_.size() + stagedInvoiceNos_.rows() >= WriteChunk) writeInvoices();
     }
 
+    // What is still staged at the run's end: the invoices, then the cash sales' vouchers.
+    void finish()
+    {
+        writeInvoices();
+        writeCashSales();
+    }
+
+    // The invoices made by the run that their posting left unposted.
+    std::vector<core::RefusedDocument> invoicesRefused_;
+
+private:
     // A cash sale is booked as an invoice whose receivable is the cash account: its voucher of
     // sales, taxes, shipping, cost of sales and inventory, and its goods leaving stock.
     void writeCashSale(const QVariant& key, const Shipment& s)
@@ -277,7 +303,7 @@ private:
             stock_.changeOnHand(l.itemId, l.warehouseId,
                                 l.quantity ? inventory::Quantity(-*l.quantity) : inventory::Quantity());
         }
-        setInvoiceNo(key, CashSaleInvoiceNo);
+        stagedInvoiceNos_.add(key).add(CashSaleInvoiceNo);
     }
 
     receivables::InvoiceTotals totals(const Shipment& s)
@@ -296,106 +322,137 @@ private:
         }
     }
 
-    void writeInvoice(const QVariant& key, const Shipment& s)
+    void stageInvoice(const QVariant& key, Shipment&& s)
     {
         // Everything the invoice holds is worked out before anything is written.
         const receivables::InvoiceTotals t = totals(s);
-
-        const receivables::DocumentNumbers taken = invoiceCounter_.write([&](const receivables::DocumentNumbers& n) {
-            insertInvoice_.bind(":ARInvoiceID", n.id)
-                .bind(":InvoiceNo", n.number)
-                .bind(":CustomerID", s.customerId)
-                .bind(":ShiptoID", s.shiptoId)
-                .bind(":WarehouseID", s.warehouseId)
-                .bind(":Description", s.description)
-                .bind(":InvoiceDate", s.shippedDate)
-                .bind(":DiscPC", s.discPC)
-                .bind(":DiscDays", s.discDays)
-                .bind(":NetDays", s.netDays)
-                .bind(":COD", s.cod)
-                .bind(":PurchaseOrderNo", s.orderNo)
-                .bind(":GLPeriod", s.glPeriod)
-                .bind(":GLYear", s.glYear)
-                .bind(":CurrencyID", s.currencyId)
-                .bind(":ExchangeRate", s.exchangeRate)
-                .bind(":Tax1ID", s.tax1Id)
-                .bind(":Tax2ID", s.tax2Id)
-                .bind(":Tax1Code", s.tax1Code)
-                .bind(":Tax2Code", s.tax2Code)
-                .bind(":Tax1Rate", s.tax1Rate)
-                .bind(":Tax2Rate", s.tax2Rate)
-                .bind(":ShipmentID", key)
-                .exec();
-        });
-
         // The order lines took the shipped quantities when the shipment was saved (core::OrderLink).
-        for (const ShipmentLine& l : s.lines) {
-            if (l.invoiced()) {
-                insertLine_.bind(":ARInvoiceID", taken.id)
-                    .bind(":Seq", l.seq)
-                    .bind(":Quantity", *l.quantity)
-                    .bind(":ItemID", l.itemId)
-                    .bind(":UnitPrice", l.unitPrice)
-                    .bind(":UnitCost", l.unitCost)
-                    .bind(":TaxCodes", l.taxCodes)
-                    .bind(":ItemOvDesc", l.itemOvDesc)
-                    .bind(":WarehouseID", l.warehouseId)
-                    .exec();
-            }
-            // The stock row exists afterwards even for a line shipped at 0.
+        // The stock row exists afterwards even for a line shipped at 0.
+        for (const ShipmentLine& l : s.lines)
             if (l.stocked) stock_.changeShipped(l.itemId.toInt(), l.warehouseId.toInt(), l.quantity.value_or(0.0));
-        }
-
-        const auto& b = t.buckets.buckets;
-        finishInvoice_.bind(":InvoiceAmount", t.invoiceAmount)
-            .bind(":Owing", t.invoiceAmount)
-            .bind(":TaxableAmount1", b[0].amount)
-            .bind(":TaxableAmount2", b[1].amount)
-            .bind(":TaxableAmount3", b[2].amount)
-            .bind(":TaxableAmtCode1", b[0].letter)
-            .bind(":TaxableAmtCode2", b[1].letter)
-            .bind(":TaxableAmtCode3", b[2].letter)
-            .bind(":ShippingCost", s.shippingCost)
-            .bind(":ARInvoiceID", taken.id)
-            .exec();
-        setInvoiceNo(key, taken.number);
+        stagedInvoices_.push_back({key, std::move(s), t});
 
         // Where the company posts invoices at once, the new invoice is posted whole (voucher, stock,
         // balance) in this transaction; one it cannot post stays unposted and is named.
         if (postInvoices_) {
+            const std::vector<receivables::DocumentNumbers> taken = writeInvoices();
             // The invoice's voucher and stock follow the cash sales' before it, in their order.
-            writeStaged();
+            writeCashSales();
             const receivables::ReceivablesInvoicePosting::Result r =
-                receivables::ReceivablesInvoicePosting(db_).postOne(taken.id);
+                receivables::ReceivablesInvoicePosting(db_).postOne(taken.back().id);
             invoicesRefused_.insert(invoicesRefused_.end(), r.refused.begin(), r.refused.end());
         }
     }
 
-    void setInvoiceNo(const QVariant& key, const QString& invoiceNo)
+    static void stageHeader(db::StagedRows& rows, const StagedInvoice& invoice, const receivables::DocumentNumbers& n)
     {
-        invoiceNo_.bind(":InvoiceNo", invoiceNo).bind(":ShipmentID", key).exec();
+        const Shipment& s = invoice.shipment;
+        const auto& b = invoice.totals.buckets.buckets;
+        rows.add(n.id)
+            .add(n.number)
+            .add(s.customerId)
+            .add(s.shiptoId)
+            .add(s.warehouseId)
+            .add(s.description)
+            .add(s.shippedDate)
+            .add(invoice.totals.invoiceAmount)
+            .add(s.discPC)
+            .add(s.discDays)
+            .add(s.netDays)
+            .add(s.cod)
+            .add(s.orderNo)
+            .add(s.glPeriod)
+            .add(s.glYear)
+            .add(s.currencyId)
+            .add(s.exchangeRate)
+            .add(s.tax1Id)
+            .add(s.tax2Id)
+            .add(s.tax1Code)
+            .add(s.tax2Code)
+            .add(s.tax1Rate)
+            .add(s.tax2Rate)
+            .add(invoice.shipmentId)
+            .add(b[0].amount)
+            .add(b[1].amount)
+            .add(b[2].amount)
+            .add(b[0].letter)
+            .add(b[1].letter)
+            .add(b[2].letter)
+            .add(s.shippingCost);
     }
 
-public:
-    // The invoices made by the run that their posting left unposted.
-    std::vector<core::RefusedDocument> invoicesRefused_;
+    // Writes the staged invoices, numbered from the counter as one after the other, with one
+    // statement for their headers and one for their lines, then every staged shipment's invoice
+    // number with one statement. Returns the invoices' numbers.
+    std::vector<receivables::DocumentNumbers> writeInvoices()
+    {
+        std::vector<receivables::DocumentNumbers> taken;
+        if (!stagedInvoices_.empty()) {
+            taken = invoiceCounter_.next(stagedInvoices_.size());
+            headers_.clear();
+            for (size_t k = 0; k < stagedInvoices_.size(); ++k) stageHeader(headers_, stagedInvoices_[k], taken[k]);
+            headers_.bindTo(insertInvoices_, ":rows");
+            try {
+                insertInvoices_.exec();
+                invoiceCounter_.storePast(taken.back());
+            } catch (const db::DbError& e) {
+                // The statement left nothing behind; one by one, each collision is stepped past.
+                if (e.kind() != db::DbErrorKind::Duplicate) throw;
+                for (size_t k = 0; k < stagedInvoices_.size(); ++k)
+                    taken[k] = invoiceCounter_.write([&](const receivables::DocumentNumbers& n) {
+                        headers_.clear();
+                        stageHeader(headers_, stagedInvoices_[k], n);
+                        headers_.bindTo(insertInvoices_, ":rows");
+                        insertInvoices_.exec();
+                    });
+            }
+            lines_.clear();
+            for (size_t k = 0; k < stagedInvoices_.size(); ++k) {
+                for (const ShipmentLine& l : stagedInvoices_[k].shipment.lines)
+                    if (l.invoiced())
+                        lines_.add(taken[k].id)
+                            .add(l.seq)
+                            .add(*l.quantity)
+                            .add(l.itemId)
+                            .add(l.unitPrice)
+                            .add(l.unitCost)
+                            .add(l.taxCodes)
+                            .add(l.itemOvDesc)
+                            .add(l.warehouseId);
+                stagedInvoiceNos_.add(stagedInvoices_[k].shipmentId).add(taken[k].number);
+            }
+            if (!lines_.empty()) {
+                lines_.bindTo(insertLines_, ":rows");
+                insertLines_.exec();
+            }
+            stagedInvoices_.clear();
+        }
+        if (!stagedInvoiceNos_.empty()) {
+            stagedInvoiceNos_.bindTo(invoiceNos_, ":rows");
+            invoiceNos_.exec();
+            stagedInvoiceNos_.clear();
+        }
+        return taken;
+    }
 
     // The cash sales' vouchers and stock history staged so far, in their shipments' order.
-    void writeStaged()
+    void writeCashSales()
     {
         vouchers_.writeStaged();
         stock_.writeHistory();
     }
 
-private:
     db::Database& db_;
     bool postInvoices_;
+    ShipmentReader reader_;
     inventory::StockLedger stock_;
     receivables::SaleBooking booking_;
     ledger::JVWriter vouchers_;
     std::optional<int64_t> cashAccount_;
     receivables::InvoiceCounter invoiceCounter_;
-    db::Statement header_, lines_, insertInvoice_, finishInvoice_, insertLine_, invoiceNo_;
+    std::vector<StagedInvoice> stagedInvoices_;
+    db::StagedRows headers_{31}, lines_{9}, stagedInvoiceNos_{2};
+    db::Statement insertInvoices_, insertLines_, invoiceNos_;
 };
 
 }  // namespace
@@ -450,10 +507,10 @@ ShipmentInvoicing::Result ShipmentInvoicing::run(const std::vector<core::Counted
     db::CheckpointAfterRun checkpoint(db_);
     Result r;
     posting_.runInOneTransaction([&] {
-        ShipmentWriter writer(db_, postInvoices);
+        ShipmentWriter writer(db_, counted, postInvoices);
         r = posting_.post(
             counted, [&writer](const core::CountedDocument& d) { writer.write(d); }, step);
-        writer.writeStaged();
+        writer.finish();
         r.refused.insert(r.refused.end(), writer.invoicesRefused_.begin(), writer.invoicesRefused_.end());
     });
     return r;

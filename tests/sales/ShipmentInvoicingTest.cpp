@@ -7,9 +7,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "SalesFixture.h"
+#include "core/DatabaseBackup.h"
 #include "platform/ui/WindowRegistry.h"
 #include "sales/SalesModule.h"
 #include "sales/ShipmentForm.h"
@@ -315,6 +318,101 @@ TEST_F(ShipmentInvoicingTest, AShipmentWithAFourthTaxLetterIsLeftUnpostedAndName
     EXPECT_EQ(rows("SELECT ShipmentID, UpdateNo FROM Shipment WHERE Posted = 0 ORDER BY 1"),
               (QStringList{"1|1", "3|1"}));
     EXPECT_EQ(rows("SELECT (SELECT COUNT(*) FROM ARInv), (SELECT COUNT(*) FROM GLHist)"), QStringList{"1|0"});
+}
+
+// One run over many shipments writes what runs of one shipment each write, on two copies of one
+// company file: invoices of customers sharing items (one exempt, one in another currency, lines
+// at 0, lines priced by lots), cash sales between them, a fourth tax letter and a cash sale
+// outside the periods (refused), one shipment changed, one deleted and one whose customer was
+// removed after the count, the invoice numbers running past 10,000,000 and into a number and an
+// identifier other invoices hold, and enough shipments for several chunks of reads and writes.
+TEST_F(ShipmentInvoicingTest, OneRunOverManyShipmentsWritesWhatRunsOfOneShipmentEachWrite)
+{
+    companyAccounts();
+    db().exec(
+        "UPDATE Customer SET COD = 1 WHERE CustomerID = 10002;"
+        "INSERT INTO Customer (CustomerID, CustomerNo, CustomerName, Tax1ID) VALUES (10005, '1006', 'Toko Baru', 1);"
+        "INSERT INTO JVCtl (NextJVID, NextJVNumber) VALUES (20, 2000);"
+        "INSERT INTO ARInvCtl (NextInvoiceID, NextInvoiceNo) VALUES (5, 9999995);"
+        "INSERT INTO ARInv (ARInvoiceID, InvoiceNo) VALUES (2000, '10003'), (705, '99999')");
+    constexpr int Shipments = 2100;
+    {
+        db::Transaction tx(db());
+        const int customers[] = {10000, 10000, 10002, 10003, 10000, 10004, 10002, 10000, 10003, 10000, 10000};
+        for (int id = 1; id <= Shipments; ++id) {
+            std::vector<Line> lines;
+            for (int k = 0; k <= id % 3; ++k)
+                lines.push_back({10000 + (id + k) % 5, (id + k) % 7 == 0 ? 0.0 : 1 + (id * 3 + k) % 9,
+                                 double(10 + (id + k) % 23), k % 2 ? "P" : "PN", 1 + (id + k) % 2});
+            if (id == 4) lines = {{10003, 1, 10, "PQ"}, {10003, 1, 10, "RS"}};
+            shipment(id, lines,
+                     {.customer = id == 22 ? 10005 : customers[id % 11],
+                      .shipping = double(id % 4 * 5),
+                      .orderNo = nullptr,
+                      .orderId = 0});
+        }
+        db().exec(
+            "UPDATE Shipment SET GLPeriod = 13 WHERE ShipmentID = 13;"
+            "UPDATE ShipDet SET QtyLot1 = 2 WHERE ItemID = 10000 AND ShipmentID % 4 = 0");
+        tx.commit();
+    }
+    ASSERT_EQ(rows("SELECT CustomerID FROM Shipment WHERE ShipmentID = 13"), QStringList{"10002"});
+
+    testing_support::TempDir dir;
+    const std::string copy = dir.file("satu-per-satu.zdb");
+    core::backupDatabase(db(), QString::fromStdString(copy));
+    auto perShipment = testing_support::openCompanyFile(copy);
+    perShipment->exec("PRAGMA synchronous = OFF");  // thousands of runs, each a commit
+    const auto countAndDisturb = [](db::Database& d) {
+        std::vector<core::CountedDocument> counted = sales::ShipmentInvoicing(d).unposted();
+        auto other = testing_support::openCompanyFile(d.path());
+        other->exec(
+            "UPDATE Shipment SET Description = 'diubah', UpdateNo = UpdateNo + 1 WHERE ShipmentID = 20;"
+            "UPDATE Shipment SET DeletedAt = '2024-03-12 08:00:00' WHERE ShipmentID = 21;"
+            "DELETE FROM Customer WHERE CustomerID = 10005");
+        return counted;
+    };
+    const std::vector<core::CountedDocument> countedWhole = countAndDisturb(db());
+    const std::vector<core::CountedDocument> countedEach = countAndDisturb(*perShipment);
+    ASSERT_EQ(countedWhole.size(), size_t(Shipments));
+
+    const sales::ShipmentInvoicing::Result whole = sales::ShipmentInvoicing(db()).postAll(countedWhole);
+    sales::ShipmentInvoicing::Result each;
+    sales::ShipmentInvoicing invoicing(*perShipment);
+    for (const core::CountedDocument& d : countedEach) {
+        const sales::ShipmentInvoicing::Result r = invoicing.postAll({d});
+        each.posted += r.posted;
+        each.skipped += r.skipped;
+        each.refused.insert(each.refused.end(), r.refused.begin(), r.refused.end());
+    }
+    EXPECT_EQ(whole.posted, Shipments - 5);
+    EXPECT_EQ(whole.skipped, 2);
+    EXPECT_EQ(whole.posted, each.posted);
+    EXPECT_EQ(whole.skipped, each.skipped);
+    EXPECT_EQ(sales::ShipmentInvoicing::message(whole), sales::ShipmentInvoicing::message(each));
+    EXPECT_EQ(sales::ShipmentInvoicing::message(whole),
+              sales::ShipmentInvoicing::skipMessage() +
+                  "\r\rPengiriman berikut tidak diposting karena memakai lebih dari 3 kode pajak: 'S-4'.\r\r"
+                  "Pengiriman berikut tidak diposting karena periodenya di luar 1 sampai 12: 'S-13'.\r\r"
+                  "Pengiriman berikut tidak diposting karena konsumennya tidak ditemukan: '22'.");
+
+    for (const auto& [table, order] :
+         {std::pair{"ARInv", "ARInvoiceID"}, std::pair{"ARInvDet", "ARInvoiceID, Seq"}, std::pair{"ARInvCtl", "rowid"},
+          std::pair{"Shipment", "ShipmentID"}, std::pair{"JV", "JVID"}, std::pair{"JVDet", "JVID, Seq"},
+          std::pair{"JVCtl", "rowid"}, std::pair{"IBalance", "rowid"}, std::pair{"IHist", "rowid"},
+          std::pair{"sqlite_sequence", "name"}}) {
+        SCOPED_TRACE(table);
+        const std::vector<std::string> a = testing_support::tableRows(db(), table, order);
+        const std::vector<std::string> b = testing_support::tableRows(*perShipment, table, order);
+        ASSERT_EQ(a.size(), b.size());
+        const auto differs = std::mismatch(a.begin(), a.end(), b.begin());
+        EXPECT_TRUE(differs.first == a.end()) << *differs.first << "\n" << *differs.second;
+    }
+    // The numbers ran past 10,000,000 and stepped past those taken, in both.
+    EXPECT_EQ(rows("SELECT group_concat(ARInvoiceID || ':' || InvoiceNo, ' ') FROM (SELECT * FROM ARInv"
+                   " WHERE ShipmentID IS NOT NULL ORDER BY ARInvoiceID LIMIT 9)"),
+              QStringList{"5:9999995 6:9999996 7:9999997 8:9999998 9:9999999 10:10000000 11:10001 12:10002 13:10004"});
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM ARInv WHERE ARInvoiceID = 705"), QStringList{"1"});
 }
 
 TEST_F(ShipmentInvoicingTest, AShipmentAnotherUserChangedAfterTheCountIsSkippedWithOneMessage)
