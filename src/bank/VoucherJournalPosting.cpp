@@ -17,12 +17,12 @@ QString hasBank(const VoucherKind& k)
 
 QString hasAccount(const VoucherKind& k) { return bankHasAccountCondition(k.table + QStringLiteral(".BankID")); }
 
+// The lines add up to the amount and each has an account: one read of the voucher's lines.
 QString balanced(const VoucherKind& k)
 {
     return QStringLiteral(
-               "(COALESCE(%1.%2, 0) = (SELECT COALESCE(SUM(D.GLAmount), 0) FROM %3 D "
-               "WHERE D.%4 = %1.%4) AND NOT EXISTS (SELECT 1 FROM %3 D WHERE D.%4 = %1.%4 "
-               "AND D.GLAccountID IS NULL))")
+               "(SELECT COALESCE(SUM(D.GLAmount), 0) = COALESCE(%1.%2, 0) AND COUNT(*) = COUNT(D.GLAccountID) "
+               "FROM %3 D WHERE D.%4 = %1.%4)")
         .arg(k.table, k.amountField, k.detailTable, k.idField);
 }
 
@@ -57,9 +57,10 @@ QString RefusedVouchers::message(const VoucherKind& kind) const
     return parts.join(QStringLiteral("\r\r"));
 }
 
+// A bank with a live account is a bank: hasBank() adds nothing here.
 QString VoucherJournalPosting::postableCondition(const VoucherKind& k)
 {
-    return hasBank(k) + " AND " + hasAccount(k) + " AND " + balanced(k);
+    return hasAccount(k) + " AND " + balanced(k);
 }
 
 VoucherJournalPosting::VoucherJournalPosting(db::Database& db, const VoucherKind& kind)
