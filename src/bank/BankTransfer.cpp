@@ -1,7 +1,11 @@
 #include "bank/BankTransfer.h"
 
 #include "bank/BankVoucher.h"
+#include "core/CountedChunks.h"
+#include "ledger/JVWriter.h"
 #include "platform/db/DbError.h"
+
+#include <map>
 
 namespace bank {
 
@@ -40,51 +44,114 @@ RefusedVouchers TransferPosting::refused() const
     return out;
 }
 
+namespace {
+
+// A transfer of the chunk being posted, as read.
+struct ReadTransfer {
+    bool found = false;
+    QString number;
+    int year = 0, period = 0;
+    QDate date;
+    db::Money amount;
+    QVariant fromBank, toBank;
+};
+
+// One run: the claimed transfers read a chunk at a time, their journal vouchers staged in the
+// writer, which writes them as sets. A bank's account is looked up once per run: nothing in
+// the run changes the banks.
+class TransferRun {
+public:
+    TransferRun(db::Database& db, const std::vector<core::CountedDocument>& counted)
+        : read_(db,
+                "SELECT s.rowid, T.TransferNo, T.GLYear, T.GLPeriod, T.TransferDate, T.TransferAmount, T.FromBankID, "
+                "T.ToBankID\n"
+                "FROM staged_rows(:documents) s\n"
+                "JOIN BankTransfer T ON T.TransferID = s.c0\n"
+                "ORDER BY s.rowid"),
+          bankAccount_(bankAccountRead(db)),
+          writer_(db),
+          chunks_(counted)
+    {}
+
+    void post(const core::CountedDocument& d)
+    {
+        const ReadTransfer& t = chunk_[chunks_.place(d, [this](const db::StagedRows& keys) { read(keys); })];
+        if (!t.found) throw db::DbError(db::DbErrorKind::Deleted, transferKind().changedMessage().toStdString());
+        ledger::JVDocument jv;
+        jv.GLYear = t.year;
+        jv.GLPeriod = t.period;
+        jv.Source = transferKind().source;
+        jv.TransType = transferKind().transType;
+        jv.TransDate = t.date;
+        jv.TransDescription = QStringLiteral("No. Transfer ") + t.number;
+        // The banks' keys stand in the receipt and payment links: nothing may follow them to the
+        // voucher tables.
+        jv.links.BankInID = t.fromBank.toLongLong();
+        jv.links.BankOutID = t.toBank.toLongLong();
+        ledger::JVLine from, to;
+        from.GLAccountID = accountOf(t.fromBank, FromBank);
+        from.GLAmount = -t.amount;
+        from.Seq = 1;
+        to.GLAccountID = accountOf(t.toBank, ToBank);
+        to.GLAmount = t.amount;
+        to.Seq = 2;
+        jv.lines = {from, to};
+        refuseWhatTheLedgerCannotTake(jv, transferKind(), t.number);
+        writer_.stage(std::move(jv));
+    }
+
+    void writeVouchers() { writer_.writeStaged(); }
+
+private:
+    void read(const db::StagedRows& keys)
+    {
+        chunk_.assign(keys.rows(), ReadTransfer());
+        read_.reset();
+        keys.bindTo(read_, ":documents");
+        while (read_.step()) {
+            ReadTransfer& t = chunk_.at(size_t(read_.getInt64(0)));
+            t.found = true;
+            t.number = read_.getText(1);
+            t.year = read_.getInt(2);
+            t.period = read_.getInt(3);
+            t.date = read_.getDate(4);
+            t.amount = read_.isNull(5) ? db::Money() : read_.getMoney(5);
+            t.fromBank = read_.getValue(6);
+            t.toBank = read_.getValue(7);
+        }
+        read_.reset();
+    }
+
+    int64_t accountOf(const QVariant& bankId, const QString& caption)
+    {
+        if (bankId.isNull()) return postingAccountOf(bankAccount_, bankId, caption, false);
+        const auto known = accounts_.find(bankId.toLongLong());
+        if (known != accounts_.end()) return known->second;
+        const int64_t account = postingAccountOf(bankAccount_, bankId, caption, false);
+        accounts_.emplace(bankId.toLongLong(), account);
+        return account;
+    }
+
+    db::Statement read_, bankAccount_;
+    ledger::JVWriter writer_;
+    core::CountedChunks chunks_;
+    std::vector<ReadTransfer> chunk_;
+    std::map<int64_t, int64_t> accounts_;
+};
+
+}  // namespace
+
 core::DocumentPosting::Result TransferPosting::post(const std::vector<core::CountedDocument>& counted,
                                                     const std::function<void()>& step)
 {
-    return posting_.post(
-        counted, [this](const core::CountedDocument& d) { writeVoucher(d.key); }, step);
-}
-
-ledger::WrittenJV TransferPosting::writeVoucher(const QVariant& transferId)
-{
-    if (!read_) {
-        read_.emplace(db_,
-                      "SELECT TransferNo, GLYear, GLPeriod, TransferDate, TransferAmount, FromBankID, ToBankID\n"
-                      "FROM BankTransfer WHERE TransferID = :id");
-        bankAccount_.emplace(bankAccountRead(db_));
-        writer_.emplace(db_);
-    }
-    db::Statement& read = *read_;
-    read.reset();
-    read.bind(":id", transferId);
-    if (!read.step()) throw db::DbError(db::DbErrorKind::Deleted, transferKind().changedMessage().toStdString());
-    ledger::JVDocument jv;
-    jv.GLYear = read.getInt(1);
-    jv.GLPeriod = read.getInt(2);
-    jv.Source = transferKind().source;
-    jv.TransType = transferKind().transType;
-    jv.TransDate = read.getDate(3);
-    const QString number = read.getText(0);
-    jv.TransDescription = QStringLiteral("No. Transfer ") + number;
-    const db::Money amount = read.isNull(4) ? db::Money() : read.getMoney(4);
-    const QVariant fromBank = read.getValue(5), toBank = read.getValue(6);
-    read.reset();
-    // The banks' keys stand in the receipt and payment links: nothing may follow them to the
-    // voucher tables.
-    jv.links.BankInID = fromBank.toLongLong();
-    jv.links.BankOutID = toBank.toLongLong();
-    ledger::JVLine from, to;
-    from.GLAccountID = postingAccountOf(*bankAccount_, fromBank, FromBank, false);
-    from.GLAmount = -amount;
-    from.Seq = 1;
-    to.GLAccountID = postingAccountOf(*bankAccount_, toBank, ToBank, false);
-    to.GLAmount = amount;
-    to.Seq = 2;
-    jv.lines = {from, to};
-    refuseWhatTheLedgerCannotTake(jv, transferKind(), number);
-    return writer_->write(jv);
+    core::DocumentPosting::Result result;
+    posting_.runInOneTransaction([&] {
+        TransferRun run(db_, counted);
+        result = posting_.post(
+            counted, [&run](const core::CountedDocument& d) { run.post(d); }, step);
+        run.writeVouchers();
+    });
+    return result;
 }
 
 }  // namespace bank
