@@ -106,10 +106,8 @@ private:
     void read(const db::StagedRows& keys)
     {
         chunk_.assign(keys.rows(), ReadTransfer());
-        read_.reset();
-        keys.bindTo(read_, ":documents");
-        while (read_.step()) {
-            ReadTransfer& t = chunk_.at(size_t(read_.getInt64(0)));
+        core::readChunk(read_, keys, [this](size_t place) {
+            ReadTransfer& t = chunk_.at(place);
             t.found = true;
             t.number = read_.getText(1);
             t.year = read_.getInt(2);
@@ -118,8 +116,7 @@ private:
             t.amount = read_.isNull(5) ? db::Money() : read_.getMoney(5);
             t.fromBank = read_.getValue(6);
             t.toBank = read_.getValue(7);
-        }
-        read_.reset();
+        });
     }
 
     int64_t accountOf(const QVariant& bankId, const QString& caption)

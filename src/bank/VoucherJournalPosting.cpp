@@ -173,10 +173,8 @@ private:
     void read(const db::StagedRows& keys)
     {
         chunk_.assign(keys.rows(), ReadVoucher());
-        headers_.reset();
-        keys.bindTo(headers_, ":documents");
-        while (headers_.step()) {
-            ReadVoucher& v = chunk_.at(size_t(headers_.getInt64(0)));
+        core::readChunk(headers_, keys, [this](size_t place) {
+            ReadVoucher& v = chunk_.at(place);
             v.found = true;
             v.year = headers_.getInt(1);
             v.period = headers_.getInt(2);
@@ -185,16 +183,12 @@ private:
             v.amount = headers_.isNull(5) ? db::Money() : headers_.getMoney(5);
             v.bankId = headers_.getInt64(6);
             if (!headers_.isNull(7)) v.bankAccount = headers_.getInt64(7);
-        }
-        headers_.reset();
-
-        lines_.reset();
-        keys.bindTo(lines_, ":documents");
+        });
         const auto optional = [this](int column) {
             return lines_.isNull(column) ? std::nullopt : std::optional<int64_t>(lines_.getInt64(column));
         };
-        while (lines_.step()) {
-            ReadVoucher& v = chunk_.at(size_t(lines_.getInt64(0)));
+        core::readChunk(lines_, keys, [&](size_t place) {
+            ReadVoucher& v = chunk_.at(place);
             ledger::JVLine line;
             v.lineWithoutAccount = v.lineWithoutAccount || lines_.isNull(1);
             line.GLAccountID = lines_.isNull(1) ? 0 : lines_.getInt64(1);
@@ -208,8 +202,7 @@ private:
             else
                 v.linesTotal = db::Money::fromRaw(total);
             v.lines.push_back(line);
-        }
-        lines_.reset();
+        });
     }
 
     const VoucherKind& kind_;

@@ -24,4 +24,12 @@ size_t CountedChunks::place(const CountedDocument& d, const std::function<void(c
     return i - begin_;
 }
 
+void readChunk(db::Statement& read, const db::StagedRows& keys, const std::function<void(size_t place)>& row)
+{
+    read.reset();
+    keys.bindTo(read, ":documents");
+    while (read.step()) row(size_t(read.getInt64(0)));
+    read.reset();
+}
+
 }  // namespace core

@@ -34,4 +34,9 @@ private:
     db::StagedRows keys_;
 };
 
+// Runs `read`, a chunk's statement over `staged_rows(:documents)` whose first column is the
+// staged row's rowid, on the chunk's `keys`, handing each row's place in the chunk to `row`,
+// which takes the rest of the row from `read`.
+void readChunk(db::Statement& read, const db::StagedRows& keys, const std::function<void(size_t place)>& row);
+
 }  // namespace core
