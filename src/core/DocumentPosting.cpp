@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <unordered_set>
 
 namespace core {
 
@@ -124,14 +125,29 @@ std::optional<std::vector<bool>> DocumentPosting::claimAll(const std::vector<Cou
 {
     if (!raisesUpdateNo()) return std::nullopt;
     db::StagedRows documents(2);
+    documents.reserve(counted.size());
     for (const CountedDocument& d : counted)
         documents.add(d.key).add(d.guard.empty() ? QVariant() : d.guard.front().second);
     db::Statement claim(db_, claimAllSql());
     documents.bindTo(claim, ":documents");
-    QSet<QString> taken;
-    while (claim.step()) taken.insert(claim.getValue(0).toString());
+    // Keys are numbers but for a few tables: those are kept as numbers, not as texts made for
+    // each of them.
+    std::unordered_set<int64_t> takenIds;
+    QSet<QString> takenTexts;
+    while (claim.step()) {
+        const QVariant key = claim.getValue(0);
+        if (key.typeId() == QMetaType::LongLong)
+            takenIds.insert(key.toLongLong());
+        else
+            takenTexts.insert(key.toString());
+    }
     std::vector<bool> claimed(counted.size(), false);
-    for (size_t i = 0; i < counted.size(); ++i) claimed[i] = taken.remove(counted[i].key.toString());
+    for (size_t i = 0; i < counted.size(); ++i) {
+        const QVariant& key = counted[i].key;
+        bool isNumber = false;
+        const int64_t id = key.toLongLong(&isNumber);
+        claimed[i] = (isNumber && takenIds.erase(id) > 0) || takenTexts.remove(key.toString());
+    }
     return claimed;
 }
 
@@ -211,6 +227,8 @@ void DocumentPosting::runInOneTransaction(const std::function<void()>& run)
 {
     skipped_ = 0;
     try {
+        // The commit only syncs the log; a passive checkpoint follows the run.
+        db::CheckpointAfterRun checkpoint(db_);
         db::Transaction tx(db_);
         run();
         tx.commit();

@@ -45,7 +45,8 @@ StockLedger::StockLedger(db::Database& db)
       updateShipped_(db, "UPDATE IBalance SET QtyShippedNotYetUpd = round(COALESCE(QtyShippedNotYetUpd,0) + :q, 6)\n"
                          "WHERE ItemID = :ItemID AND IFNULL(WarehouseID,0) = :WarehouseID"),
       insertShipped_(db, "INSERT INTO IBalance (ItemID, WarehouseID, QtyOnHand, QtyShippedNotYetUpd)\n"
-                         "VALUES (:ItemID, :WarehouseID, 0, round(:q, 6))")
+                         "VALUES (:ItemID, :WarehouseID, 0, round(:q, 6))"),
+      stagedHistory_(10)
 {
 }
 
@@ -96,31 +97,42 @@ void StockLedger::addHistory(const StockDocument& document, int itemId, int ware
                                quantity, unitCost, document.description, document.link, document.linkId});
 }
 
+// Rows written by one statement: enough to make the statement's own cost vanish, few enough
+// to keep a run's memory flat.
+constexpr size_t HistoryChunk = 4096;
+
 void StockLedger::addHistory(const StockHistoryRow& r)
 {
+    if (!stagedHistory_.empty() && r.link != stagedLink_) writeHistory();
+    stagedLink_ = r.link;
+    db::StagedRows& h = stagedHistory_;
+    h.add(r.itemId).add(r.warehouseId).add(r.glYear).add(r.glPeriod).add(static_cast<int>(r.type)).add(r.date);
+    if (r.quantity) h.add(*r.quantity);
+    else h.add(nullptr);
+    if (r.unitCost) h.add(*r.unitCost);
+    else h.add(nullptr);
+    h.add(r.description.left(50)).add(r.linkId);
+    if (h.rows() >= HistoryChunk) writeHistory();
+}
+
+void StockLedger::writeHistory()
+{
+    if (stagedHistory_.empty()) return;
     const std::string sql =
         std::string("INSERT INTO IHist (ItemID, WarehouseID, GLYear, GLPeriod, TransType, TransDate, Quantity,"
                     " UnitCost, TransDescription, ") +
-        linkColumn(r.link) + ")\nVALUES (:ItemID, :WarehouseID, :GLYear, :GLPeriod, :TransType, :TransDate, :Quantity,"
-                             " :UnitCost, :TransDescription, :link)";
-    // Prepared once for a run of rows of one link, not once per row.
+        linkColumn(stagedLink_) + ")\nSELECT c0, c1, c2, c3, c4, c5, c6, c7, c8, c9 FROM staged_rows(:rows) ORDER BY rowid";
+    // Prepared once for a run of rows of one link, not once per chunk.
     if (!history_ || history_->sql() != sql) history_.emplace(db_, sql);
-    db::Statement& st = *history_;
-    st.bind(":ItemID", r.itemId).bind(":WarehouseID", r.warehouseId).bind(":GLYear", r.glYear);
-    st.bind(":GLPeriod", r.glPeriod).bind(":TransType", static_cast<int>(r.type));
-    if (r.date.isValid()) st.bind(":TransDate", r.date);
-    else st.bind(":TransDate", nullptr);
-    if (r.quantity) st.bind(":Quantity", *r.quantity);
-    else st.bind(":Quantity", nullptr);
-    if (r.unitCost) st.bind(":UnitCost", *r.unitCost);
-    else st.bind(":UnitCost", nullptr);
-    st.bind(":TransDescription", r.description.left(50)).bind(":link", r.linkId);
-    st.exec();
+    stagedHistory_.bindTo(*history_, ":rows");
+    history_->exec();
+    stagedHistory_.clear();
 }
 
 void StockLedger::addAdjustmentHistory(int64_t adjustmentId, int warehouseId, int glYear, int glPeriod,
                                        const QVariant& date, const QVariant& description, int sign)
 {
+    writeHistory();  // the rows keep the order they were added in
     if (!adjustmentHistory_)
         adjustmentHistory_.emplace(
             db_, "INSERT INTO IHist\n"
@@ -138,9 +150,13 @@ void StockLedger::addAdjustmentHistory(int64_t adjustmentId, int warehouseId, in
 
 double StockLedger::itemQtyOnHand(int itemId)
 {
-    db::Statement st = db_.prepare("SELECT SUM(QtyOnHand) AS ItemQtyOnHand\nFROM IBalance\nWHERE ItemID = :ItemID");
+    if (!itemQtyOnHand_)
+        itemQtyOnHand_.emplace(db_, "SELECT SUM(QtyOnHand) AS ItemQtyOnHand\nFROM IBalance\nWHERE ItemID = :ItemID");
+    db::Statement& st = *itemQtyOnHand_;
     st.bind(":ItemID", itemId);
-    return st.step() && !st.isNull(0) ? st.getDouble(0) : 0.0;
+    const double qty = st.step() && !st.isNull(0) ? st.getDouble(0) : 0.0;
+    st.reset();
+    return qty;
 }
 
 // The on-hand balances a run or a document would leave, worked out in C++ in the order the
@@ -260,6 +276,7 @@ void StockLedger::stageBegin()
 
 std::vector<int64_t> StockLedger::postStaged(StockLink link, const std::function<void()>& step)
 {
+    writeHistory();
     // Each document judged in turn against the balances the ones before it leave.
     Balances& b = balances();
     b.clear();

@@ -37,6 +37,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Money.h"
+#include "platform/db/StagedRows.h"
 
 namespace inventory {
 
@@ -120,11 +121,17 @@ public:
     // quantity off the shipped one, in one statement.
     void takeOffInvoiced(int itemId, int warehouseId, Quantity invoiced, Quantity shipped);
 
+    // History rows are kept in memory and written by one statement per chunk of rows, in the
+    // order they were added (a statement stepped per row costs several times the rows' own
+    // insert): a run calls writeHistory() before it commits. Nothing of a run reads IHist.
     void addHistory(const StockHistoryRow& row);
     // The history row of one line of `document`: its item, warehouse, quantity as the history
     // keeps it, and unit cost.
     void addHistory(const StockDocument& document, int itemId, int warehouseId, Quantity quantity,
                     std::optional<db::Money> unitCost);
+    // Writes the history rows added so far; every run that adds history calls it before it
+    // commits (nothing is written when the ledger goes without it).
+    void writeHistory();
     // The history of every line of an adjustment document (type 1, in line order), each with
     // its quantity times `sign` and its unit cost, in one statement.
     void addAdjustmentHistory(int64_t adjustmentId, int warehouseId, int glYear, int glPeriod, const QVariant& date,
@@ -159,7 +166,9 @@ private:
 
     db::Database& db_;
     db::Statement updateOnHand_, insertOnHand_, updateShipped_, insertShipped_;
-    std::optional<db::Statement> takeOff_, history_, adjustmentHistory_;
+    std::optional<db::Statement> takeOff_, history_, adjustmentHistory_, itemQtyOnHand_;
+    db::StagedRows stagedHistory_;
+    StockLink stagedLink_ = StockLink::Adjustment;
     std::shared_ptr<Balances> balances_;
 };
 

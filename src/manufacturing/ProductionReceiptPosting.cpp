@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/ReadAhead.h"
 #include "inventory/AverageCost.h"
 #include "inventory/ItemAccounts.h"
 #include "inventory/StockLedger.h"
@@ -23,62 +24,85 @@ struct MaterialLine {
     db::Money amount;
 };
 
-// One claimed receipt: read whole and checked before anything is written, so a receipt that
-// cannot be posted is refused with nothing of it in the file.
+struct ResourceLine {
+    QString id, name;  // as the line names it; the resource's name
+    bool found = false;
+    double hours = 0;
+    db::Money costPerHour;
+    std::optional<int64_t> account;  // its own; none when it has none (or 0)
+    std::optional<int64_t> subAccounts[3];
+};
+
+// A claimed receipt, its materials and resources as read with its chunk.
+struct ReceiptRead {
+    QString no;
+    int glYear = 0, glPeriod = 0, productId = 0, warehouseId = 0;
+    QDate date;
+    QVariant orderId;
+    double produced = 0;
+    bool onOrder = false;
+    std::vector<MaterialLine> materials;
+    std::vector<ResourceLine> resources;
+};
+
+// Each claimed receipt, read a chunk of receipts at a time, whole and checked before anything
+// of it is written, so a receipt that cannot be posted is refused with nothing of it in the
+// file. Nothing a run writes changes what another receipt of it reads (an order completed
+// twice is completed once).
 class ReceiptWork {
 public:
-    explicit ReceiptWork(db::Database& db)
+    ReceiptWork(db::Database& db, const std::vector<core::CountedDocument>& counted)
         : stock_(db),
           cost_(db, stock_),
           accounts_(db),
           writer_(db),
           header_(db,
-                  "SELECT R.ReceiptNo, R.GLYear, R.GLPeriod, R.ReceiptDate, R.OrderID, R.ItemID, R.WarehouseID,"
-                  " R.QtyMixing, O.OrderStatus\n"
-                  "FROM MReceipt R\n"
+                  "SELECT s.c0, R.ReceiptNo, R.GLYear, R.GLPeriod, R.ReceiptDate, R.OrderID, R.ItemID,"
+                  " R.WarehouseID, R.QtyMixing, O.OrderStatus\n"
+                  "FROM staged_rows(:documents) s\n"
+                  "JOIN MReceipt R ON R.ReceiptID = s.c0\n"
                   "LEFT JOIN MOrder O ON O.OrderID = R.OrderID\n"
-                  "WHERE R.ReceiptID = :ReceiptID"),
+                  "ORDER BY s.rowid"),
           // The formula lines, then the material lines, each by Seq.
           materials_(db,
-                     "SELECT MaterialItemID, WarehouseID, QtyUsed, UnitCost, UnitPrice\n"
-                     "FROM (SELECT 1 AS Tab, Seq, MaterialItemID, WarehouseID, QtyUsed, UnitCost, UnitPrice\n"
-                     "      FROM MRecMtl WHERE ReceiptID = :ReceiptID\n"
+                     "SELECT s.c0, M.MaterialItemID, M.WarehouseID, M.QtyUsed, M.UnitCost, M.UnitPrice\n"
+                     "FROM staged_rows(:documents) s\n"
+                     "JOIN (SELECT 1 AS Tab, ReceiptID, Seq, MaterialItemID, WarehouseID, QtyUsed, UnitCost,"
+                     " UnitPrice FROM MRecMtl\n"
                      "      UNION ALL\n"
-                     "      SELECT 2, Seq, MaterialItemID, WarehouseID, QtyUsed, UnitCost, UnitPrice\n"
-                     "      FROM MRecMtl2 WHERE ReceiptID = :ReceiptID)\n"
-                     "ORDER BY Tab, Seq"),
+                     "      SELECT 2, ReceiptID, Seq, MaterialItemID, WarehouseID, QtyUsed, UnitCost, UnitPrice"
+                     " FROM MRecMtl2) M ON M.ReceiptID = s.c0\n"
+                     "ORDER BY s.rowid, M.Tab, M.Seq"),
           resources_(
               db,
-              "SELECT RR.ResourceID, RR.HoursUsed, R.ResourceID, R.ResourceName, R.StandardCostHr, R.GLAccountID,"
-              " R.SubAccount1ID, R.SubAccount2ID, R.SubAccount3ID\n"
-              "FROM MRecRes RR\n"
+              "SELECT s.c0, RR.ResourceID, RR.HoursUsed, R.ResourceID, R.ResourceName, R.StandardCostHr,"
+              " R.GLAccountID, R.SubAccount1ID, R.SubAccount2ID, R.SubAccount3ID\n"
+              "FROM staged_rows(:documents) s\n"
+              "JOIN MRecRes RR ON RR.ReceiptID = s.c0\n"
               "LEFT JOIN Resource R ON R.ResourceID = RR.ResourceID\n"
-              "WHERE RR.ReceiptID = :ReceiptID\n"
-              "ORDER BY RR.Seq"),
-          completeOrder_(db, "UPDATE MOrder SET OrderStatus = 3 WHERE OrderID = :OrderID AND OrderStatus = 2")
+              "ORDER BY s.rowid, RR.Seq"),
+          completeOrder_(db, "UPDATE MOrder SET OrderStatus = 3 WHERE OrderID = :OrderID AND OrderStatus = 2"),
+          receipts_(counted, [this](const db::StagedRows& keys, auto& into) { readChunk(keys, into); })
     {
         // A resource without its own account is charged to the company's resource account.
         db::Statement dflt(db, "SELECT DfltResourceGLAccntID FROM Company LIMIT 1");
         if (dflt.step() && !dflt.isNull(0) && dflt.getInt64(0) != 0) defaultResourceAccount_ = dflt.getInt64(0);
     }
 
-    void post(const QVariant& receiptId)
+    void post(const core::CountedDocument& d)
     {
-        header_.bind(":ReceiptID", receiptId);
-        if (!header_.step()) {
-            header_.reset();
-            throw std::runtime_error("Penerimaan produksi tidak ditemukan.");
-        }
-        const QString no = header_.getText(0);
-        const int glYear = header_.isNull(1) ? 0 : header_.getInt(1);
-        const int glPeriod = header_.isNull(2) ? 0 : header_.getInt(2);
-        const QDate date = header_.isNull(3) ? QDate() : header_.getDate(3);
-        const QVariant orderId = header_.getValue(4);
-        const int productId = header_.isNull(5) ? 0 : header_.getInt(5);
-        const int warehouseId = header_.isNull(6) ? 0 : header_.getInt(6);
-        const double produced = header_.isNull(7) ? 0.0 : header_.getDouble(7);
-        const bool onOrder = !header_.isNull(8) && header_.getInt(8) == OnOrder;
-        header_.reset();
+        const ReceiptRead* in = receipts_.find(d);
+        if (!in) throw std::runtime_error("Penerimaan produksi tidak ditemukan.");
+        const QVariant& receiptId = d.key;
+        const QString& no = in->no;
+        const int glYear = in->glYear;
+        const int glPeriod = in->glPeriod;
+        const QDate date = in->date;
+        const QVariant& orderId = in->orderId;
+        const int productId = in->productId;
+        const int warehouseId = in->warehouseId;
+        const double produced = in->produced;
+        const bool onOrder = in->onOrder;
 
         // Without a quantity produced there is no unit cost.
         if (produced == 0 || !std::isfinite(produced))
@@ -94,65 +118,38 @@ public:
         jv.TransDescription = QStringLiteral("Mfg Receipt ") + no;
         jv.links.AdjustmentID = receiptId.toLongLong();
 
-        std::vector<MaterialLine> materials;
+        const std::vector<MaterialLine>& materials = in->materials;
         db::Money total;
         try {
-            materials_.bind(":ReceiptID", receiptId);
-            while (materials_.step()) {
-                MaterialLine m;
-                m.itemId = materials_.isNull(0) ? 0 : materials_.getInt(0);
-                m.warehouseId = materials_.isNull(1) ? 0 : materials_.getInt(1);
-                if (!materials_.isNull(2)) m.qtyUsed = materials_.getDouble(2);
-                if (!materials_.isNull(3)) m.unitCost = materials_.getMoney(3);
-                m.amount = materials_.isNull(4) ? db::Money() : materials_.getMoney(4);
+            for (const MaterialLine& m : materials) {
                 total += m.amount;
                 jv.lines.push_back(inventory::voucherLine(inventoryAccount(no, m.itemId), -m.amount));
-                materials.push_back(m);
             }
-            materials_.reset();
-
-            resources_.bind(":ReceiptID", receiptId);
-            while (resources_.step()) {
-                if (resources_.isNull(2)) {
-                    const QString id = resources_.getText(0);
-                    resources_.reset();
+            for (const ResourceLine& r : in->resources) {
+                if (!r.found)
                     throw core::DocumentRefused(
                         no, QStringLiteral("Sumber daya dengan ID %1 tidak ditemukan. Penerimaan produksi berikut "
                                            "tidak diposting: ")
-                                .arg(id));
-                }
-                const bool ownAccount = !resources_.isNull(5) && resources_.getInt64(5) != 0;
-                if (!ownAccount && !defaultResourceAccount_) {
-                    const QString name = resources_.getText(3);
-                    resources_.reset();
+                                .arg(r.id));
+                if (!r.account && !defaultResourceAccount_)
                     throw core::DocumentRefused(
                         no, QStringLiteral("Sumber daya '%1' tidak memiliki akun dan perusahaan tidak memiliki akun "
                                            "sumber daya standar. Penerimaan produksi berikut tidak diposting: ")
-                                .arg(name));
-                }
-                const double hours = resources_.isNull(1) ? 0.0 : resources_.getDouble(1);
-                const db::Money rate = resources_.isNull(4) ? db::Money() : resources_.getMoney(4);
-                const db::Money cost = resourceCost(hours, rate);
+                                .arg(r.name));
+                const db::Money cost = resourceCost(r.hours, r.costPerHour);
                 total += cost;
                 inventory::ItemAccount account;
                 // The company's account carries no sub-accounts.
-                account.GLAccountID = ownAccount ? resources_.getInt64(5) : *defaultResourceAccount_;
-                for (int i = 0; ownAccount && i < 3; ++i)
-                    if (!resources_.isNull(6 + i))
-                        (i == 0   ? account.SubAccount1ID
-                         : i == 1 ? account.SubAccount2ID
-                                  : account.SubAccount3ID) = resources_.getInt64(6 + i);
+                account.GLAccountID = r.account ? *r.account : *defaultResourceAccount_;
+                if (r.account) {
+                    account.SubAccount1ID = r.subAccounts[0];
+                    account.SubAccount2ID = r.subAccounts[1];
+                    account.SubAccount3ID = r.subAccounts[2];
+                }
                 jv.lines.push_back(inventory::voucherLine(account, -cost));
             }
-            resources_.reset();
         } catch (const db::MoneyOverflow&) {
-            materials_.reset();
-            resources_.reset();
             throw tooLarge(no);
-        } catch (...) {
-            materials_.reset();
-            resources_.reset();
-            throw;
         }
         jv.lines.push_back(inventory::voucherLine(inventoryAccount(no, productId), total));
 
@@ -193,10 +190,49 @@ public:
         if (onOrder) completeOrder_.bind(":OrderID", orderId).exec();
     }
 
-    // The run's vouchers, in the order their receipts posted.
-    void writeVouchers() { writer_.writeStaged(); }
+    // The run's vouchers, in the order their receipts posted, and its stock history.
+    void writeStaged()
+    {
+        writer_.writeStaged();
+        stock_.writeHistory();
+    }
 
 private:
+    void readChunk(const db::StagedRows& keys, std::unordered_map<int64_t, ReceiptRead>& into)
+    {
+        Receipts::each(header_, keys, [&](const db::Statement& h) {
+            ReceiptRead& r = into[h.getInt64(0)];
+            r.no = h.getText(1);
+            r.glYear = h.isNull(2) ? 0 : h.getInt(2);
+            r.glPeriod = h.isNull(3) ? 0 : h.getInt(3);
+            r.date = h.isNull(4) ? QDate() : h.getDate(4);
+            r.orderId = h.getValue(5);
+            r.productId = h.isNull(6) ? 0 : h.getInt(6);
+            r.warehouseId = h.isNull(7) ? 0 : h.getInt(7);
+            r.produced = h.isNull(8) ? 0.0 : h.getDouble(8);
+            r.onOrder = !h.isNull(9) && h.getInt(9) == OnOrder;
+        });
+        Receipts::eachLine(materials_, keys, into, [](ReceiptRead& r, const db::Statement& l) {
+            MaterialLine& m = r.materials.emplace_back();
+            m.itemId = l.isNull(1) ? 0 : l.getInt(1);
+            m.warehouseId = l.isNull(2) ? 0 : l.getInt(2);
+            if (!l.isNull(3)) m.qtyUsed = l.getDouble(3);
+            if (!l.isNull(4)) m.unitCost = l.getMoney(4);
+            m.amount = l.isNull(5) ? db::Money() : l.getMoney(5);
+        });
+        Receipts::eachLine(resources_, keys, into, [](ReceiptRead& r, const db::Statement& l) {
+            ResourceLine& line = r.resources.emplace_back();
+            line.id = l.getText(1);
+            line.hours = l.isNull(2) ? 0.0 : l.getDouble(2);
+            line.found = !l.isNull(3);
+            line.name = l.getText(4);
+            line.costPerHour = l.isNull(5) ? db::Money() : l.getMoney(5);
+            if (!l.isNull(6) && l.getInt64(6) != 0) line.account = l.getInt64(6);
+            for (int i = 0; i < 3; ++i)
+                if (!l.isNull(7 + i)) line.subAccounts[i] = l.getInt64(7 + i);
+        });
+    }
+
     static core::DocumentRefused tooLarge(const QString& receiptNo)
     {
         return core::DocumentRefused(
@@ -221,6 +257,8 @@ private:
     ledger::JVWriter writer_;
     db::Statement header_, materials_, resources_, completeOrder_;
     std::optional<int64_t> defaultResourceAccount_;
+    using Receipts = core::ReadAhead<ReceiptRead>;
+    Receipts receipts_;
 };
 
 }  // namespace
@@ -241,10 +279,10 @@ ProductionReceiptPosting::Result ProductionReceiptPosting::post(const std::vecto
 {
     Result result;
     posting_.runInOneTransaction([&] {
-        ReceiptWork work(db_);
+        ReceiptWork work(db_, counted);
         result = {posting_.post(
-            counted, [&](const core::CountedDocument& d) { work.post(d.key); }, step)};
-        work.writeVouchers();
+            counted, [&](const core::CountedDocument& d) { work.post(d); }, step)};
+        work.writeStaged();
     });
     return result;
 }

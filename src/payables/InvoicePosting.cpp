@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "core/ReadAhead.h"
 #include "ledger/ConvertedLines.h"
 #include "ledger/JVWriter.h"
 #include "ledger/PeriodTest.h"
@@ -48,25 +49,41 @@ QString reasonText(InvoiceRefusal r)
     return lead;
 }
 
-// What one invoice's posting reads: its header with its currency, and its lines by Seq.
+// One claimed invoice as read with its chunk: its header with its currency, and its lines by
+// Seq.
+struct InvoiceRead {
+    int64_t vendorId = 0;
+    QString invoiceNo;
+    db::Money amount;
+    int year = 0, period = 0;
+    double rate = 0;
+    std::optional<int64_t> payables, exchange;
+    std::vector<std::pair<ledger::JVLine, db::Money>> lines;
+};
+
+// What the invoices' posting reads, a chunk of invoices at a time.
 class InvoiceReader {
 public:
     // `debitAccount`: the opening invoices' one line instead of the stored lines.
-    InvoiceReader(db::Database& db, std::optional<int64_t> debitAccount)
+    InvoiceReader(db::Database& db, const std::vector<core::CountedDocument>& counted,
+                  std::optional<int64_t> debitAccount)
         : debitAccount_(debitAccount),
-          header_(db,
-                  "SELECT I.VendorID, I.InvoiceNo, I.InvoiceAmount, I.GLYear, I.GLPeriod, C.ExchangeRate,\n"
-                  "GA.GLAccountID, GX.GLAccountID\n"
-                  "FROM APInv I\n"
-                  "LEFT JOIN Currency C ON C.CurrencyID = I.CurrencyID\n"
-                  "LEFT JOIN GLAccnt GA ON GA.GLAccountID = C.APGLAccountID AND GA.DeletedAt IS NULL\n"
-                  "LEFT JOIN GLAccnt GX ON GX.GLAccountID = C.GainLossExchangeGLAccntID AND GX.DeletedAt IS NULL\n"
-                  "WHERE I.APInvoiceID = :id"),
+          headers_(db,
+                   "SELECT s.c0, I.VendorID, I.InvoiceNo, I.InvoiceAmount, I.GLYear, I.GLPeriod, C.ExchangeRate,\n"
+                   "GA.GLAccountID, GX.GLAccountID\n"
+                   "FROM staged_rows(:documents) s\n"
+                   "JOIN APInv I ON I.APInvoiceID = s.c0\n"
+                   "LEFT JOIN Currency C ON C.CurrencyID = I.CurrencyID\n"
+                   "LEFT JOIN GLAccnt GA ON GA.GLAccountID = C.APGLAccountID AND GA.DeletedAt IS NULL\n"
+                   "LEFT JOIN GLAccnt GX ON GX.GLAccountID = C.GainLossExchangeGLAccntID AND GX.DeletedAt IS NULL\n"
+                   "ORDER BY s.rowid"),
           lines_(db,
-                 "SELECT Seq, GLAccountID, SubAccount1ID, SubAccount2ID, SubAccount3ID, GLAmount\n"
-                 "FROM APInvDet\n"
-                 "WHERE APInvoiceID = :id\n"
-                 "ORDER BY Seq")
+                 "SELECT L.APInvoiceID, L.Seq, L.GLAccountID, L.SubAccount1ID, L.SubAccount2ID, L.SubAccount3ID,\n"
+                 "L.GLAmount\n"
+                 "FROM staged_rows(:documents) s\n"
+                 "JOIN APInvDet L ON L.APInvoiceID = s.c0\n"
+                 "ORDER BY s.rowid, L.Seq"),
+          invoices_(counted, [this](const db::StagedRows& keys, auto& into) { readChunk(keys, into); })
     {}
 
     struct Invoice {
@@ -78,20 +95,20 @@ public:
     };
 
     // The invoice's voucher, or why it cannot have one.
-    Invoice read(const QVariant& key, const QDate& today)
+    Invoice read(const core::CountedDocument& d, const QDate& today)
     {
+        const InvoiceRead* in = invoices_.find(d);
+        if (!in) throw db::DbError(db::DbErrorKind::Deleted, "Invoice tidak ditemukan.");
         Invoice out;
-        header_.bind(":id", key);
-        core::stepClaimedRow(header_, "Invoice tidak ditemukan.");
-        out.vendorId = header_.isNull(0) ? 0 : header_.getInt64(0);
-        out.invoiceNo = header_.getText(1);
-        out.amount = header_.isNull(2) ? db::Money() : header_.getMoney(2);
-        const int year = header_.isNull(3) ? 0 : header_.getInt(3);
-        const int period = header_.isNull(4) ? 0 : header_.getInt(4);
-        const double rate = header_.isNull(5) ? 0.0 : header_.getDouble(5);
-        const std::optional<int64_t> payables = core::optionalId(header_, 6);
-        const std::optional<int64_t> exchange = core::optionalId(header_, 7);
-        header_.reset();
+        out.vendorId = in->vendorId;
+        out.invoiceNo = in->invoiceNo;
+        out.amount = in->amount;
+        const int year = in->year;
+        const int period = in->period;
+        const double rate = in->rate;
+        const std::optional<int64_t> payables = in->payables;
+        const std::optional<int64_t> exchange = in->exchange;
+        const QVariant& key = d.key;
 
         ledger::JVDocument& jv = out.jv;
         jv.GLYear = year;
@@ -116,20 +133,9 @@ public:
                 line.GLAccountID = *debitAccount_;
                 addLine(line, out.amount);
             } else {
-                lines_.bind(":id", key);
-                while (lines_.step()) {
-                    ledger::JVLine line;
-                    line.Seq = lines_.getInt(0);
-                    line.GLAccountID = lines_.isNull(1) ? 0 : lines_.getInt64(1);
-                    line.SubAccount1ID = core::optionalId(lines_, 2);
-                    line.SubAccount2ID = core::optionalId(lines_, 3);
-                    line.SubAccount3ID = core::optionalId(lines_, 4);
-                    addLine(line, lines_.isNull(5) ? db::Money() : lines_.getMoney(5));
-                }
-                lines_.reset();
+                for (const auto& [line, amount] : in->lines) addLine(line, amount);
             }
         } catch (const db::MoneyOverflow&) {
-            lines_.reset();
             out.refusal = InvoiceRefusal::OutOfRange;
             return out;
         }
@@ -156,8 +162,37 @@ public:
     }
 
 private:
+    // A chunk of invoices: headers in one statement, their lines (none for the opening
+    // invoices) in another.
+    void readChunk(const db::StagedRows& keys, std::unordered_map<int64_t, InvoiceRead>& into)
+    {
+        Invoices::each(headers_, keys, [&](const db::Statement& h) {
+            InvoiceRead& in = into[h.getInt64(0)];
+            in.vendorId = h.isNull(1) ? 0 : h.getInt64(1);
+            in.invoiceNo = h.getText(2);
+            in.amount = h.isNull(3) ? db::Money() : h.getMoney(3);
+            in.year = h.isNull(4) ? 0 : h.getInt(4);
+            in.period = h.isNull(5) ? 0 : h.getInt(5);
+            in.rate = h.isNull(6) ? 0.0 : h.getDouble(6);
+            in.payables = core::optionalId(h, 7);
+            in.exchange = core::optionalId(h, 8);
+        });
+        if (debitAccount_) return;
+        Invoices::eachLine(lines_, keys, into, [&](InvoiceRead& invoice, const db::Statement& l) {
+            ledger::JVLine line;
+            line.Seq = l.getInt(1);
+            line.GLAccountID = l.isNull(2) ? 0 : l.getInt64(2);
+            line.SubAccount1ID = core::optionalId(l, 3);
+            line.SubAccount2ID = core::optionalId(l, 4);
+            line.SubAccount3ID = core::optionalId(l, 5);
+            invoice.lines.emplace_back(line, l.isNull(6) ? db::Money() : l.getMoney(6));
+        });
+    }
+
+    using Invoices = core::ReadAhead<InvoiceRead>;
     std::optional<int64_t> debitAccount_;
-    db::Statement header_, lines_;
+    db::Statement headers_, lines_;
+    Invoices invoices_;
 };
 
 }  // namespace
@@ -186,14 +221,14 @@ InvoicePosting::Result InvoicePosting::post(const std::vector<core::CountedDocum
         // Asked before anything is written: without it the run stops here.
         const std::optional<int64_t> debit = debitAccount_ ? std::optional<int64_t>(debitAccount_(db_)) : std::nullopt;
         const QDate today = db::Clock::instance().today();
-        InvoiceReader reader(db_, debit);
+        InvoiceReader reader(db_, counted, debit);
         ledger::JVWriter writer(db_);
         VendorBalance balances(db_);
 
         result = {posting_.post(
             counted,
             [&](const core::CountedDocument& d) {
-                InvoiceReader::Invoice invoice = reader.read(d.key, today);
+                InvoiceReader::Invoice invoice = reader.read(d, today);
                 // Judged before anything of it is written: it goes back to how it was counted.
                 if (invoice.refusal) throw core::DocumentRefused(invoice.invoiceNo, reasonText(*invoice.refusal));
                 balances.add(invoice.vendorId, invoice.amount);

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/ExchangeConversion.h"
+#include "core/ReadAhead.h"
 #include "ledger/JVWriter.h"
 #include "ledger/PeriodTest.h"
 #include "payables/VendorBalance.h"
@@ -74,29 +75,53 @@ struct WorkedPayment {
     std::optional<PaymentRefusal> refusal;
 };
 
+// One payment line as read with its chunk, its invoice as stored.
+struct LineRead {
+    db::Money payment;
+    std::optional<int64_t> invoice;
+    QDate discountDate;
+    db::Money amount, paid, discount, owing;
+    bool discountTaken = false;
+};
+
+// One claimed payment as read with its chunk: header, accounts and lines by Seq.
+struct PaymentRead {
+    QString chequeNo;
+    int64_t vendorId = 0;
+    int year = 0, period = 0;
+    QDate date;
+    db::Money chequeAmount;
+    bool isVoid = false;
+    double rate = 0;
+    std::optional<int64_t> bank, payables, discountAccount, exchange;
+    std::vector<LineRead> lines;
+};
+
 class PaymentReader {
 public:
-    explicit PaymentReader(db::Database& db)
-        : header_(db,
-                  "SELECT C.ChequeNo, C.VendorID, C.GLYear, C.GLPeriod, C.ChequeDate, C.ChequeAmount, C.Void,\n"
-                  "Cu.ExchangeRate, GB.GLAccountID, GA.GLAccountID, GD.GLAccountID, GX.GLAccountID\n"
-                  "FROM APCheq C\n"
-                  "LEFT OUTER JOIN Bank B ON B.BankID = C.BankID\n"
-                  "LEFT OUTER JOIN Vendor V ON C.VendorID = V.VendorID\n"
-                  "LEFT OUTER JOIN Currency Cu ON Cu.CurrencyID = V.CurrencyID\n"
-                  "LEFT JOIN GLAccnt GB ON GB.GLAccountID = B.BankGLAccountID AND GB.DeletedAt IS NULL\n"
-                  "LEFT JOIN GLAccnt GA ON GA.GLAccountID = Cu.APGLAccountID AND GA.DeletedAt IS NULL\n"
-                  "LEFT JOIN GLAccnt GD ON GD.GLAccountID = Cu.APDiscGLAccountID AND GD.DeletedAt IS NULL\n"
-                  "LEFT JOIN GLAccnt GX ON GX.GLAccountID = Cu.GainLossExchangeGLAccntID AND GX.DeletedAt IS NULL\n"
-                  "WHERE C.ChequeID = :id"),
+    PaymentReader(db::Database& db, const std::vector<core::CountedDocument>& counted)
+        : headers_(db,
+                   "SELECT s.c0, C.ChequeNo, C.VendorID, C.GLYear, C.GLPeriod, C.ChequeDate, C.ChequeAmount, C.Void,\n"
+                   "Cu.ExchangeRate, GB.GLAccountID, GA.GLAccountID, GD.GLAccountID, GX.GLAccountID\n"
+                   "FROM staged_rows(:documents) s\n"
+                   "JOIN APCheq C ON C.ChequeID = s.c0\n"
+                   "LEFT OUTER JOIN Bank B ON B.BankID = C.BankID\n"
+                   "LEFT OUTER JOIN Vendor V ON C.VendorID = V.VendorID\n"
+                   "LEFT OUTER JOIN Currency Cu ON Cu.CurrencyID = V.CurrencyID\n"
+                   "LEFT JOIN GLAccnt GB ON GB.GLAccountID = B.BankGLAccountID AND GB.DeletedAt IS NULL\n"
+                   "LEFT JOIN GLAccnt GA ON GA.GLAccountID = Cu.APGLAccountID AND GA.DeletedAt IS NULL\n"
+                   "LEFT JOIN GLAccnt GD ON GD.GLAccountID = Cu.APDiscGLAccountID AND GD.DeletedAt IS NULL\n"
+                   "LEFT JOIN GLAccnt GX ON GX.GLAccountID = Cu.GainLossExchangeGLAccntID AND GX.DeletedAt IS NULL\n"
+                   "ORDER BY s.rowid"),
           // Each invoice as stored; an earlier payment of the run may have paid it since (invoices_).
           lines_(db,
-                 "SELECT L.APInvoiceID, L.PaymentAmount, I.APInvoiceID, I.DiscountDate, I.InvoiceAmount,\n"
+                 "SELECT L.ChequeID, L.PaymentAmount, I.APInvoiceID, I.DiscountDate, I.InvoiceAmount,\n"
                  "I.PaidAmount, I.DiscountAmount, I.DiscountTaken, I.Owing\n"
-                 "FROM APInvChq L\n"
+                 "FROM staged_rows(:documents) s\n"
+                 "JOIN APInvChq L ON L.ChequeID = s.c0\n"
                  "LEFT JOIN APInv I ON I.APInvoiceID = L.APInvoiceID\n"
-                 "WHERE L.ChequeID = :id\n"
-                 "ORDER BY L.Seq"),
+                 "ORDER BY s.rowid, L.Seq"),
+          payments_(counted, [this](const db::StagedRows& keys, auto& into) { readChunk(keys, into); }),
           invoices_(db, "APInv", "APInvoiceID", {"PaidAmount", "DiscountTaken", "Owing"})
     {}
 
@@ -109,43 +134,42 @@ public:
     // The invoices as the run left them, once each.
     void writeInvoices() { invoices_.write(); }
 
-    WorkedPayment read(const QVariant& key)
+    WorkedPayment read(const core::CountedDocument& d)
     {
         WorkedPayment out;
-        header_.bind(":id", key);
-        core::stepClaimedRow(header_, "Pembayaran tidak ditemukan.");
-        out.chequeNo = header_.getText(0);
-        out.vendorId = header_.isNull(1) ? 0 : header_.getInt64(1);
-        const int year = header_.isNull(2) ? 0 : header_.getInt(2);
-        const int period = header_.isNull(3) ? 0 : header_.getInt(3);
-        const QDate date = header_.isNull(4) ? QDate() : header_.getDate(4);
-        out.chequeAmount = moneyOf(header_, 5);
-        out.isVoid = !header_.isNull(6) && header_.getInt(6) != 0;
-        const core::ExchangeConversion conversion(header_.isNull(7) ? 0.0 : header_.getDouble(7));
-        const std::optional<int64_t> bank = core::optionalId(header_, 8);
-        const std::optional<int64_t> payables = core::optionalId(header_, 9);
-        const std::optional<int64_t> discountAccount = core::optionalId(header_, 10);
-        const std::optional<int64_t> exchange = core::optionalId(header_, 11);
-        header_.reset();
+        const PaymentRead* p = payments_.find(d);
+        if (!p) throw db::DbError(db::DbErrorKind::Deleted, "Pembayaran tidak ditemukan.");
+        out.chequeNo = p->chequeNo;
+        out.vendorId = p->vendorId;
+        const int year = p->year;
+        const int period = p->period;
+        const QDate date = p->date;
+        out.chequeAmount = p->chequeAmount;
+        out.isVoid = p->isVoid;
+        const core::ExchangeConversion conversion(p->rate);
+        const std::optional<int64_t> bank = p->bank;
+        const std::optional<int64_t> payables = p->payables;
+        const std::optional<int64_t> discountAccount = p->discountAccount;
+        const std::optional<int64_t> exchange = p->exchange;
+        const QVariant& key = d.key;
 
         try {
-            lines_.bind(":id", key);
-            while (lines_.step()) {
-                if (lines_.isNull(2)) {
+            for (const LineRead& l : p->lines) {
+                if (!l.invoice) {
                     out.refusal = PaymentRefusal::InvoiceMissing;
                     break;
                 }
                 AppliedInvoice inv;
-                inv.id = lines_.getInt64(2);
-                const db::Money payment = moneyOf(lines_, 1);
-                const QDate discountDate = lines_.isNull(3) ? QDate() : lines_.getDate(3);
-                const db::Money amount = moneyOf(lines_, 4);
-                const db::Money discount = moneyOf(lines_, 6);
+                inv.id = *l.invoice;
+                const db::Money payment = l.payment;
+                const QDate& discountDate = l.discountDate;
+                const db::Money amount = l.amount;
+                const db::Money discount = l.discount;
                 // As the run has left it so far, else as stored.
                 const std::vector<int64_t>* now = invoices_.find(inv.id);
-                const db::Money owingBefore = now ? db::Money::fromRaw((*now)[2]) : moneyOf(lines_, 8);
-                inv.discountTaken = now ? (*now)[1] != 0 : !lines_.isNull(7) && lines_.getInt(7) != 0;
-                inv.paid = (now ? db::Money::fromRaw((*now)[0]) : moneyOf(lines_, 5)) + payment;
+                const db::Money owingBefore = now ? db::Money::fromRaw((*now)[2]) : l.owing;
+                inv.discountTaken = now ? (*now)[1] != 0 : l.discountTaken;
+                inv.paid = (now ? db::Money::fromRaw((*now)[0]) : l.paid) + payment;
                 // An empty discount date is the earliest date: no discount.
                 if (!inv.discountTaken && !discount.isZero() && date.isValid() && discountDate.isValid() &&
                     date <= discountDate) {
@@ -168,7 +192,6 @@ public:
                 }
                 out.invoices.push_back(inv);
             }
-            lines_.reset();
             if (out.refusal) return out;
 
             const db::Money payablesAmount = out.chequeAmount + out.discount;
@@ -215,14 +238,47 @@ public:
             line(4, exchange, difference);
             out.jv = std::move(jv);
         } catch (const db::MoneyOverflow&) {
-            lines_.reset();
             out.refusal = PaymentRefusal::OutOfRange;
         }
         return out;
     }
 
 private:
-    db::Statement header_, lines_;
+    // A chunk of payments: headers in one statement, their lines in another.
+    void readChunk(const db::StagedRows& keys, std::unordered_map<int64_t, PaymentRead>& into)
+    {
+        Payments::each(headers_, keys, [&](const db::Statement& h) {
+            PaymentRead& p = into[h.getInt64(0)];
+            p.chequeNo = h.getText(1);
+            p.vendorId = h.isNull(2) ? 0 : h.getInt64(2);
+            p.year = h.isNull(3) ? 0 : h.getInt(3);
+            p.period = h.isNull(4) ? 0 : h.getInt(4);
+            p.date = h.isNull(5) ? QDate() : h.getDate(5);
+            p.chequeAmount = moneyOf(h, 6);
+            p.isVoid = !h.isNull(7) && h.getInt(7) != 0;
+            p.rate = h.isNull(8) ? 0.0 : h.getDouble(8);
+            p.bank = core::optionalId(h, 9);
+            p.payables = core::optionalId(h, 10);
+            p.discountAccount = core::optionalId(h, 11);
+            p.exchange = core::optionalId(h, 12);
+        });
+        Payments::eachLine(lines_, keys, into, [&](PaymentRead& payment, const db::Statement& l) {
+            LineRead line;
+            line.payment = moneyOf(l, 1);
+            if (!l.isNull(2)) line.invoice = l.getInt64(2);
+            line.discountDate = l.isNull(3) ? QDate() : l.getDate(3);
+            line.amount = moneyOf(l, 4);
+            line.paid = moneyOf(l, 5);
+            line.discount = moneyOf(l, 6);
+            line.discountTaken = !l.isNull(7) && l.getInt(7) != 0;
+            line.owing = moneyOf(l, 8);
+            payment.lines.push_back(line);
+        });
+    }
+
+    using Payments = core::ReadAhead<PaymentRead>;
+    db::Statement headers_, lines_;
+    Payments payments_;
     db::StagedUpdate invoices_;
 };
 
@@ -244,14 +300,14 @@ PaymentPosting::Result PaymentPosting::post(const std::vector<core::CountedDocum
 {
     Result result;
     posting_.runInOneTransaction([&] {
-        PaymentReader reader(db_);
+        PaymentReader reader(db_, counted);
         ledger::JVWriter writer(db_);
         VendorBalance balances(db_);
 
         result = {posting_.post(
             counted,
             [&](const core::CountedDocument& d) {
-                const WorkedPayment p = reader.read(d.key);
+                const WorkedPayment p = reader.read(d);
                 // Judged before anything of it is written: it goes back to how it was counted.
                 if (p.refusal) throw core::DocumentRefused(p.chequeNo, reasonText(*p.refusal));
                 reader.apply(p);

@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 
+#include "core/ReadAhead.h"
 #include "core/SharedRoutines.h"
 #include "inventory/AverageCost.h"
 #include "inventory/StockLedger.h"
@@ -25,31 +26,50 @@ db::Money roundedAmount(long double tenThousandths)
     return db::Money::fromRaw(static_cast<int64_t>(rounded));
 }
 
-// The stock work of one claimed receipt, with its statements prepared once per run.
+// One claimed receipt and its lines as read with its chunk.
+struct ReceiptRead {
+    struct Line {
+        QString seq;
+        std::optional<double> received;
+        std::optional<db::Money> price;
+        int64_t vendorItemId = 0;
+        std::optional<int> itemId;
+        double perVendorUnit = 0;
+    };
+    QString receiptNo, orderNo;
+    int glYear = 0, glPeriod = 0, warehouseId = 0;
+    QDate date;
+    QVariant orderId, vendorId;
+    bool onOrder = false;
+    double rate = 0;
+    std::vector<Line> lines;
+};
+
+// The stock work of each claimed receipt, read a chunk of receipts at a time, with its
+// statements prepared once per run.
 class ReceiptWork {
 public:
-    ReceiptWork(db::Database& db, inventory::StockLedger& stock)
+    ReceiptWork(db::Database& db, inventory::StockLedger& stock, const std::vector<core::CountedDocument>& counted)
         : stock_(stock),
           cost_(db, stock),
           header_(db,
-                  "SELECT I.ReceiptNo, I.GLYear, I.GLPeriod, I.ReceiptDate, I.OrderID, I.PurchaseOrderNo, I.VendorID,"
-                  " I.WarehouseID,\n"
+                  "SELECT s.c0, I.ReceiptNo, I.GLYear, I.GLPeriod, I.ReceiptDate, I.OrderID, I.PurchaseOrderNo,"
+                  " I.VendorID, I.WarehouseID,\n"
                   "O.OrderStatus,\n"
                   "C.ExchangeRate AS CurrencyExchangeRate\n"
-                  "FROM IReceipt I\n"
+                  "FROM staged_rows(:documents) s\n"
+                  "JOIN IReceipt I ON I.ReceiptID = s.c0\n"
                   "LEFT OUTER JOIN POrder O ON O.OrderID = I.OrderID\n"
                   "LEFT OUTER JOIN Vendor V ON V.VendorID = I.VendorID\n"
                   "LEFT OUTER JOIN Currency C ON C.CurrencyID = V.CurrencyID\n"
-                  "WHERE I.ReceiptID = :ReceiptID"),
+                  "ORDER BY s.rowid"),
           lines_(db,
-                 "SELECT RD.Seq, RD.QtyReceived, RD.UnitCost, RD.VItemID,\n"
-                 "PD.Completed,\n"
+                 "SELECT s.c0, RD.Seq, RD.QtyReceived, RD.UnitCost, RD.VItemID,\n"
                  "VI.ItemID, VI.QtyPerVItem\n"
-                 "FROM IRecDet RD\n"
-                 "LEFT JOIN POrdDet PD ON PD.OrderID = RD.OrderID AND PD.Seq = RD.Seq\n"
+                 "FROM staged_rows(:documents) s\n"
+                 "JOIN IRecDet RD ON RD.ReceiptID = s.c0\n"
                  "LEFT JOIN VendItem VI ON VI.VItemID = RD.VItemID\n"
-                 "WHERE RD.ReceiptID = :ReceiptID\n"
-                 "ORDER BY RD.Seq"),
+                 "ORDER BY s.rowid, RD.Seq"),
           // Only the line's own vendor item: another vendor item of the same stock item may
           // come in another unit.
           vendorPrice_(db,
@@ -68,93 +88,107 @@ public:
                          "UPDATE POrder\n"
                          "SET OrderStatus = 3\n"
                          "WHERE OrderID =:OrderID\n"
-                         "-- OrderStatus 3 = Completed")
+                         "-- OrderStatus 3 = Completed"),
+          receipts_(counted, [this](const db::StagedRows& keys, auto& into) { readChunk(keys, into); })
     {}
 
-    void post(const QVariant& receiptId)
+    void post(const core::CountedDocument& d)
     {
-        header_.bind(":ReceiptID", receiptId);
-        core::stepClaimedRow(header_, "Penerimaan tidak ditemukan.");
-        const QString receiptNo = header_.getText(0);
-        const int glYear = header_.isNull(1) ? 0 : header_.getInt(1);
-        const int glPeriod = header_.isNull(2) ? 0 : header_.getInt(2);
-        const QDate receiptDate = header_.isNull(3) ? QDate() : header_.getDate(3);
-        const QVariant orderId = header_.getValue(4);
-        const QString orderNo = header_.getText(5);
-        const QVariant vendorId = header_.getValue(6);
-        const int warehouseId = header_.isNull(7) ? 0 : header_.getInt(7);
-        const bool onOrder = !header_.isNull(8) && header_.getInt(8) == OnOrder;
-        const double rate = header_.isNull(9) ? 0.0 : header_.getDouble(9);
-        header_.reset();
+        const ReceiptRead* in = receipts_.find(d);
+        if (!in) throw db::DbError(db::DbErrorKind::Deleted, "Penerimaan tidak ditemukan.");
+        const ReceiptRead& r = *in;
+        const QVariant& receiptId = d.key;
 
-        QString description = QStringLiteral("Receipt: ") + receiptNo;
-        if (!orderNo.isEmpty()) description += QStringLiteral("   PO: ") + orderNo;
+        QString description = QStringLiteral("Receipt: ") + r.receiptNo;
+        if (!r.orderNo.isEmpty()) description += QStringLiteral("   PO: ") + r.orderNo;
 
-        lines_.bind(":ReceiptID", receiptId);
         try {
-            while (lines_.step()) {
-                const bool priced = !lines_.isNull(2);
+            for (const ReceiptRead::Line& l : r.lines) {
                 // A line is never left out: its stock would be lost.
-                if (lines_.isNull(5))
+                if (!l.itemId)
                     throw std::runtime_error(
                         QStringLiteral("Penerimaan '%1' tidak dapat diposting: item supplier pada rincian %2 tidak "
                                        "ditemukan.")
-                            .arg(receiptNo, lines_.getText(0))
+                            .arg(r.receiptNo, l.seq)
                             .toStdString());
-                const int itemId = lines_.getInt(5);
-                const double perVendorUnit = lines_.isNull(6) ? 0.0 : lines_.getDouble(6);
+                const int itemId = *l.itemId;
 
                 // The price per vendor unit in the home currency.
-                const db::Money price = priced ? lines_.getMoney(2) : db::Money();
-                const db::Money homePrice =
-                    rate != 0 && rate != 1 ? roundedAmount(static_cast<long double>(rate) * price.raw()) : price;
-                if (priced) writeVendorPrice(lines_.getInt64(3), vendorId, price, receiptDate);
+                const db::Money price = l.price.value_or(db::Money());
+                const db::Money homePrice = r.rate != 0 && r.rate != 1
+                                                ? roundedAmount(static_cast<long double>(r.rate) * price.raw())
+                                                : price;
+                if (l.price) writeVendorPrice(l.vendorItemId, r.vendorId, price, r.date);
 
                 const db::Money stockUnitCost =
-                    perVendorUnit > 0 ? roundedAmount(static_cast<long double>(homePrice.raw()) / perVendorUnit)
-                                      : db::Money();
+                    l.perVendorUnit > 0 ? roundedAmount(static_cast<long double>(homePrice.raw()) / l.perVendorUnit)
+                                        : db::Money();
                 inventory::Quantity quantity;
-                if (!lines_.isNull(1)) {
-                    const double received = lines_.getDouble(1);
-                    quantity = perVendorUnit == 1
-                                   ? received
+                if (l.received) {
+                    quantity = l.perVendorUnit == 1
+                                   ? *l.received
                                    : static_cast<double>(
-                                         core::RoundIt(static_cast<long double>(received) * perVendorUnit * 100) / 100);
+                                         core::RoundIt(static_cast<long double>(*l.received) * l.perVendorUnit * 100) /
+                                         100);
                 }
 
-                stock_.addHistory({.glYear = glYear,
-                                   .glPeriod = glPeriod,
+                stock_.addHistory({.glYear = r.glYear,
+                                   .glPeriod = r.glPeriod,
                                    .type = inventory::StockMove::Receipt,
-                                   .date = receiptDate,
+                                   .date = r.date,
                                    .description = description,
                                    .link = inventory::StockLink::Receipt,
                                    .linkId = receiptId.toLongLong()},
-                                  itemId, warehouseId, quantity, stockUnitCost);
+                                  itemId, r.warehouseId, quantity, stockUnitCost);
                 cost_.average(itemId, quantity.value_or(0.0), stockUnitCost);
-                stock_.changeOnHand(itemId, warehouseId, quantity);
+                stock_.changeOnHand(itemId, r.warehouseId, quantity);
             }
-            lines_.reset();
         } catch (const db::MoneyOverflow&) {
-            lines_.reset();
             throw std::runtime_error(
-                ("Penerimaan '" + receiptNo + "' tidak dapat diposting: jumlahnya terlalu besar untuk dihitung.")
+                ("Penerimaan '" + r.receiptNo + "' tidak dapat diposting: jumlahnya terlalu besar untuk dihitung.")
                     .toStdString());
-        } catch (...) {
-            lines_.reset();
-            throw;
         }
 
-        if (orderId.isNull()) return;
-        completeLines_.bind(":OrderID", orderId).bind(":Tolerance", 0.0000001).exec();
+        if (r.orderId.isNull()) return;
+        completeLines_.bind(":OrderID", r.orderId).bind(":Tolerance", 0.0000001).exec();
         // The order completes when every one of its lines is complete, not only this receipt's.
-        if (!onOrder) return;
-        openLine_.bind(":OrderID", orderId);
+        if (!r.onOrder) return;
+        openLine_.bind(":OrderID", r.orderId);
         const bool open = openLine_.step();
         openLine_.reset();
-        if (!open) completeOrder_.bind(":OrderID", orderId).exec();
+        if (!open) completeOrder_.bind(":OrderID", r.orderId).exec();
     }
 
 private:
+    // Nothing of a run changes what these read: a receipt's order status is read before the
+    // receipts of the same order complete it, which leads to the same completion as reading it
+    // after them (completing an order twice writes the same row).
+    void readChunk(const db::StagedRows& keys, std::unordered_map<int64_t, ReceiptRead>& into)
+    {
+        Receipts::each(header_, keys, [&](const db::Statement& h) {
+            ReceiptRead& r = into[h.getInt64(0)];
+            r.receiptNo = h.getText(1);
+            r.glYear = h.isNull(2) ? 0 : h.getInt(2);
+            r.glPeriod = h.isNull(3) ? 0 : h.getInt(3);
+            r.date = h.isNull(4) ? QDate() : h.getDate(4);
+            r.orderId = h.getValue(5);
+            r.orderNo = h.getText(6);
+            r.vendorId = h.getValue(7);
+            r.warehouseId = h.isNull(8) ? 0 : h.getInt(8);
+            r.onOrder = !h.isNull(9) && h.getInt(9) == OnOrder;
+            r.rate = h.isNull(10) ? 0.0 : h.getDouble(10);
+        });
+        Receipts::eachLine(lines_, keys, into, [](ReceiptRead& r, const db::Statement& l) {
+            ReceiptRead::Line& line = r.lines.emplace_back();
+            line.seq = l.getText(1);
+            if (!l.isNull(2)) line.received = l.getDouble(2);
+            if (!l.isNull(3)) line.price = l.getMoney(3);
+            line.vendorItemId = l.isNull(4) ? 0 : l.getInt64(4);
+            if (!l.isNull(5)) line.itemId = l.getInt(5);
+            line.perVendorUnit = l.isNull(6) ? 0.0 : l.getDouble(6);
+        });
+    }
+
     void writeVendorPrice(int64_t vendorItemId, const QVariant& vendorId, db::Money price, const QDate& date)
     {
         vendorPrice_.bind(":VCost", price).bind(":VItemID", vendorItemId).bind(":VendorID", vendorId);
@@ -165,9 +199,11 @@ private:
         vendorPrice_.exec();
     }
 
+    using Receipts = core::ReadAhead<ReceiptRead>;
     inventory::StockLedger& stock_;
     inventory::ItemCostRoll cost_;
     db::Statement header_, lines_, vendorPrice_, completeLines_, openLine_, completeOrder_;
+    Receipts receipts_;
 };
 
 // The unposted live receipts with a line whose vendor item is gone or names no stock item.
@@ -216,10 +252,15 @@ ReceiptPosting::Result ReceiptPosting::post(const std::vector<core::CountedDocum
                                           "rinciannya yang tidak ditemukan: ")});
         if (step) step();
     }
-    inventory::StockLedger stock(db_);
-    ReceiptWork work(db_, stock);
-    Result result{posting_.post(
-        postable, [&](const core::CountedDocument& d) { work.post(d.key); }, step)};
+    Result result;
+    // The staged stock history commits or rolls back with the claims.
+    posting_.runInOneTransaction([&] {
+        inventory::StockLedger stock(db_);
+        ReceiptWork work(db_, stock, postable);
+        result = {posting_.post(
+            postable, [&](const core::CountedDocument& d) { work.post(d); }, step)};
+        stock.writeHistory();
+    });
     result.refused.insert(result.refused.begin(), missing.begin(), missing.end());
     return result;
 }

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/ExchangeConversion.h"
+#include "core/ReadAhead.h"
 #include "core/SharedRoutines.h"
 #include "inventory/ItemAccounts.h"
 #include "inventory/StockLedger.h"
@@ -55,78 +56,86 @@ struct Return {
     std::optional<ledger::JVDocument> jv;
 };
 
-// Reads a claimed return and works out everything it writes; refuses it before anything is written.
+// A claimed return and its lines as read with its chunk.
+struct ReturnRead {
+    struct Line {
+        int seq = 0;
+        std::optional<int> itemId;  // none when its vendor item is gone
+        double perVendorUnit = 0;
+        QVariant quantity;
+        std::optional<db::Money> price;
+    };
+    Return r;  // its header
+    QString receiptNo, orderNo;
+    double rate = 0;
+    std::optional<int64_t> payablesAccount, exchangeAccount;
+    std::vector<Line> lines;
+};
+
+// Reads the claimed returns a chunk at a time and works out everything each writes; refuses one
+// before anything of it is written. Nothing a run writes changes what another return reads.
 class ReturnReader {
 public:
-    ReturnReader(db::Database& db, payables::InvoiceReduction& invoices)
+    ReturnReader(db::Database& db, payables::InvoiceReduction& invoices,
+                 const std::vector<core::CountedDocument>& counted)
         : invoices_(invoices),
           accounts_(db),
           header_(db,
-                  "SELECT R.ReturnNo, R.GLYear, R.GLPeriod, R.ReturnDate, R.ReceiptID, R.ReceiptNo,"
+                  "SELECT s.c0, R.ReturnNo, R.GLYear, R.GLPeriod, R.ReturnDate, R.ReceiptID, R.ReceiptNo,"
                   " R.PurchaseOrderNo, R.VendorID, R.WarehouseID,\n"
                   "C.ExchangeRate, GA.GLAccountID, GX.GLAccountID\n"
-                  "FROM POReturn R\n"
+                  "FROM staged_rows(:documents) s\n"
+                  "JOIN POReturn R ON R.ReturnID = s.c0\n"
                   "LEFT JOIN Vendor V ON V.VendorID = R.VendorID\n"
                   "LEFT JOIN Currency C ON C.CurrencyID = V.CurrencyID\n"
                   "LEFT JOIN GLAccnt GA ON GA.GLAccountID = C.APGLAccountID AND GA.DeletedAt IS NULL\n"
                   "LEFT JOIN GLAccnt GX ON GX.GLAccountID = C.GainLossExchangeGLAccntID AND GX.DeletedAt IS NULL\n"
-                  "WHERE R.ReturnID = :id"),
+                  "ORDER BY s.rowid"),
           setAmount_(db,
                      "UPDATE POReturn SET ReturnAmount = :ReturnAmount\n"
                      "WHERE ReturnID = :id AND ReturnAmount IS NOT :ReturnAmount"),
           lines_(db,
-                 "SELECT D.Seq, D.QtyReturn, D.UnitCost, VI.ItemID, VI.QtyPerVItem\n"
-                 "FROM PORetDet D\n"
+                 "SELECT s.c0, D.Seq, D.QtyReturn, D.UnitCost, VI.ItemID, VI.QtyPerVItem\n"
+                 "FROM staged_rows(:documents) s\n"
+                 "JOIN PORetDet D ON D.ReturnID = s.c0\n"
                  "LEFT JOIN VendItem VI ON VI.VItemID = D.VItemID\n"
-                 "WHERE D.ReturnID = :id\n"
-                 "ORDER BY D.Seq")
+                 "ORDER BY s.rowid, D.Seq"),
+          returns_(counted, [this](const db::StagedRows& keys, auto& into) { readChunk(keys, into); })
     {}
 
-    Return read(const QVariant& key)
+    Return read(const core::CountedDocument& d)
     {
-        Return r;
-        header_.bind(":id", key);
-        core::stepClaimedRow(header_, "Retur tidak ditemukan.");
-        r.returnNo = header_.getText(0);
-        r.glYear = header_.isNull(1) ? 0 : header_.getInt(1);
-        r.glPeriod = header_.isNull(2) ? 0 : header_.getInt(2);
-        r.date = header_.isNull(3) ? QDate() : header_.getDate(3);
-        r.receiptId = header_.isNull(4) ? 0 : header_.getInt64(4);
-        const QString receiptNo = header_.getText(5);
-        const QString orderNo = header_.getText(6);
-        r.vendorId = header_.isNull(7) ? 0 : header_.getInt64(7);
-        r.warehouseId = header_.isNull(8) ? 0 : header_.getInt(8);
-        const core::ExchangeConversion conversion(header_.isNull(9) ? 0.0 : header_.getDouble(9));
-        const std::optional<int64_t> payablesAccount = core::optionalId(header_, 10);
-        const std::optional<int64_t> exchangeAccount = core::optionalId(header_, 11);
-        header_.reset();
+        const ReturnRead* in = returns_.find(d);
+        if (!in) throw db::DbError(db::DbErrorKind::Deleted, "Retur tidak ditemukan.");
+        const QVariant& key = d.key;
+        Return r = in->r;
+        const core::ExchangeConversion conversion(in->rate);
+        const std::optional<int64_t>& payablesAccount = in->payablesAccount;
+        const std::optional<int64_t>& exchangeAccount = in->exchangeAccount;
 
         r.description = QStringLiteral("PO Return: ") + r.returnNo;
-        if (!orderNo.isEmpty()) r.description += QStringLiteral("   Penerimaan: ") + receiptNo;
+        if (!in->orderNo.isEmpty()) r.description += QStringLiteral("   Penerimaan: ") + in->receiptNo;
 
         db::Money diff;
         try {
-            lines_.bind(":id", key);
-            while (lines_.step()) {
+            for (const ReturnRead::Line& line : in->lines) {
                 ReturnLine l;
-                l.seq = lines_.getInt(0);
-                if (lines_.isNull(3)) {
-                    lines_.reset();
+                l.seq = line.seq;
+                if (!line.itemId)
                     throw core::DocumentRefused(r.returnNo, reason(QStringLiteral("item suppliernya tidak ditemukan")));
-                }
-                l.itemId = lines_.getInt(3);
-                const double perVendorUnit = lines_.isNull(4) ? 0.0 : lines_.getDouble(4);
-                const QVariant qty = lines_.getValue(1);
-                const db::Money price = lines_.isNull(2) ? db::Money() : lines_.getMoney(2);
-                const QVariant amount = receiptLineAmount(qty, lines_.isNull(2) ? QVariant() : db::moneyValue(price));
+                l.itemId = *line.itemId;
+                const double perVendorUnit = line.perVendorUnit;
+                const QVariant& qty = line.quantity;
+                const db::Money price = line.price.value_or(db::Money());
+                const QVariant amount = receiptLineAmount(qty, line.price ? db::moneyValue(price) : QVariant());
                 if (!amount.isNull())
                     l.amount = amount.value<db::Money>();
-                else if (!qty.isNull() && !lines_.isNull(2))
+                else if (!qty.isNull() && line.price)
                     throw db::MoneyOverflow();
                 l.converted = conversion.convert(l.amount);
                 diff += l.converted - l.amount;
                 if (!qty.isNull()) {
-                    const double returned = lines_.getDouble(1);
+                    const double returned = qty.toDouble();
                     l.quantity =
                         perVendorUnit == 1
                             ? returned
@@ -144,15 +153,12 @@ public:
                 } catch (const db::DbError&) {
                     throw;
                 } catch (const std::runtime_error& e) {
-                    lines_.reset();
                     throw core::DocumentRefused(r.returnNo, reason(QString::fromStdString(e.what())));
                 }
                 r.amount += l.amount;
                 r.lines.push_back(l);
             }
-            lines_.reset();
         } catch (const db::MoneyOverflow&) {
-            lines_.reset();
             throw core::DocumentRefused(r.returnNo,
                                         reason(QStringLiteral("jumlahnya melebihi batas yang dapat diposting")));
         }
@@ -211,9 +217,39 @@ public:
     }
 
 private:
+    void readChunk(const db::StagedRows& keys, std::unordered_map<int64_t, ReturnRead>& into)
+    {
+        Returns::each(header_, keys, [&](const db::Statement& h) {
+            ReturnRead& in = into[h.getInt64(0)];
+            Return& r = in.r;
+            r.returnNo = h.getText(1);
+            r.glYear = h.isNull(2) ? 0 : h.getInt(2);
+            r.glPeriod = h.isNull(3) ? 0 : h.getInt(3);
+            r.date = h.isNull(4) ? QDate() : h.getDate(4);
+            r.receiptId = h.isNull(5) ? 0 : h.getInt64(5);
+            in.receiptNo = h.getText(6);
+            in.orderNo = h.getText(7);
+            r.vendorId = h.isNull(8) ? 0 : h.getInt64(8);
+            r.warehouseId = h.isNull(9) ? 0 : h.getInt(9);
+            in.rate = h.isNull(10) ? 0.0 : h.getDouble(10);
+            in.payablesAccount = core::optionalId(h, 11);
+            in.exchangeAccount = core::optionalId(h, 12);
+        });
+        Returns::eachLine(lines_, keys, into, [](ReturnRead& in, const db::Statement& l) {
+            ReturnRead::Line& line = in.lines.emplace_back();
+            line.seq = l.getInt(1);
+            line.quantity = l.getValue(2);
+            if (!l.isNull(3)) line.price = l.getMoney(3);
+            if (!l.isNull(4)) line.itemId = l.getInt(4);
+            line.perVendorUnit = l.isNull(5) ? 0.0 : l.getDouble(5);
+        });
+    }
+
+    using Returns = core::ReadAhead<ReturnRead>;
     payables::InvoiceReduction& invoices_;
     inventory::ItemAccounts accounts_;
     db::Statement header_, setAmount_, lines_;
+    Returns returns_;
 };
 
 }  // namespace
@@ -247,7 +283,7 @@ ReturnPosting::Result ReturnPosting::post(const std::vector<core::CountedDocumen
     // The balances commit or roll back with the claims.
     posting_.runInOneTransaction([&] {
         payables::InvoiceReduction invoices(db_);
-        ReturnReader reader(db_, invoices);
+        ReturnReader reader(db_, invoices, counted);
         inventory::StockLedger stock(db_);
         ledger::JVWriter writer(db_);
         payables::VendorBalance balances(db_);
@@ -255,7 +291,7 @@ ReturnPosting::Result ReturnPosting::post(const std::vector<core::CountedDocumen
         result = {posting_.post(
             counted,
             [&](const core::CountedDocument& d) {
-                const Return r = reader.read(d.key);
+                const Return r = reader.read(d);
                 reader.storeAmount(d.key, r.amount);
                 const inventory::StockDocument moved{.glYear = r.glYear,
                                                      .glPeriod = r.glPeriod,
@@ -280,6 +316,7 @@ ReturnPosting::Result ReturnPosting::post(const std::vector<core::CountedDocumen
             },
             step)};
         writer.writeStaged();
+        stock.writeHistory();
         balances.write();
     });
     return result;

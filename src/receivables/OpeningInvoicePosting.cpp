@@ -2,11 +2,13 @@
 
 #include <optional>
 
+#include "core/ReadAhead.h"
 #include "inventory/ItemAccounts.h"
 #include "ledger/ConvertedLines.h"
 #include "ledger/JVWriter.h"
 #include "platform/db/Clock.h"
 #include "platform/db/DbError.h"
+#include "platform/db/StagedRows.h"
 #include "receivables/CustomerBalance.h"
 #include "receivables/TaxBuckets.h"
 
@@ -26,17 +28,33 @@ std::optional<int64_t> optionalId(db::Statement& st, int column)
 
 db::Money moneyAt(db::Statement& st, int column) { return st.isNull(column) ? db::Money() : st.getMoney(column); }
 
-// One opening invoice as its posting reads it, and the voucher made from it.
+// One claimed opening invoice as read with its chunk.
+struct OpeningRead {
+    int64_t customerId = 0;
+    QString number;
+    db::Money amount;
+    TaxBuckets buckets;
+    QString tax1Code, tax2Code;
+    double tax1Rate = 0, tax2Rate = 0;
+    bool withCurrency = false;
+    double rate = 0;
+    int year = 0, period = 0;
+    std::optional<int64_t> receivables, exchange, tax1Account, tax2Account;
+};
+
+// The opening invoices as their posting reads them, a chunk at a time, and the voucher made
+// from each.
 class OpeningReader {
 public:
-    explicit OpeningReader(db::Database& db)
+    OpeningReader(db::Database& db, const std::vector<core::CountedDocument>& counted)
         : read_(db,
-                "SELECT I.CustomerID, I.InvoiceNo, I.InvoiceAmount, I.GLYear, I.GLPeriod,\n"
+                "SELECT s.c0, I.CustomerID, I.InvoiceNo, I.InvoiceAmount, I.GLYear, I.GLPeriod,\n"
                 " I.Tax1Code, I.Tax1Rate, I.Tax2Code, I.Tax2Rate,\n"
                 " I.TaxableAmtCode1, I.TaxableAmount1, I.TaxableAmtCode2, I.TaxableAmount2,\n"
                 " I.TaxableAmtCode3, I.TaxableAmount3,\n"
                 " C.CurrencyID, C.ExchangeRate, GA.GLAccountID, GX.GLAccountID, G1.GLAccountID, G2.GLAccountID\n"
-                "FROM ARInv I\n"
+                "FROM staged_rows(:documents) s\n"
+                "JOIN ARInv I ON I.ARInvoiceID = s.c0\n"
                 "LEFT JOIN Currency C ON C.CurrencyID = I.CurrencyID\n"
                 "LEFT JOIN GLAccnt GA ON GA.GLAccountID = C.ARGLAccountID AND GA.DeletedAt IS NULL\n"
                 "LEFT JOIN GLAccnt GX ON GX.GLAccountID = C.GainLossExchangeGLAccntID AND GX.DeletedAt IS NULL\n"
@@ -44,7 +62,8 @@ public:
                 "LEFT JOIN GLAccnt G1 ON G1.GLAccountID = T1.TaxGLAccountID AND G1.DeletedAt IS NULL\n"
                 "LEFT JOIN Tax T2 ON T2.TaxID = I.Tax2ID\n"
                 "LEFT JOIN GLAccnt G2 ON G2.GLAccountID = T2.TaxGLAccountID AND G2.DeletedAt IS NULL\n"
-                "WHERE I.ARInvoiceID = :id")
+                "ORDER BY s.rowid"),
+          invoices_(counted, [this](const db::StagedRows& keys, auto& into) { readChunk(keys, into); })
     {}
 
     struct Invoice {
@@ -55,26 +74,24 @@ public:
     };
 
     // The invoice's voucher; core::DocumentRefused when it cannot have one.
-    Invoice read(const QVariant& key, int64_t salesAccount, const QDate& today)
+    Invoice read(const core::CountedDocument& d, int64_t salesAccount, const QDate& today)
     {
-        read_.bind(":id", key);
-        core::stepClaimedRow(read_, "Faktur tidak ditemukan.");
+        const OpeningRead* in = invoices_.find(d);
+        if (!in) throw db::DbError(db::DbErrorKind::Deleted, "Faktur tidak ditemukan.");
         Invoice out;
-        out.customerId = read_.isNull(0) ? 0 : read_.getInt64(0);
-        const QString number = read_.getText(1);
-        out.amount = moneyAt(read_, 2);
-        TaxBuckets buckets;
-        for (int i = 0; i < 3; ++i) buckets.buckets[size_t(i)] = {read_.getText(9 + 2 * i), moneyAt(read_, 10 + 2 * i)};
-        const db::Money tax1 = buckets.taxOn(read_.getText(5), read_.isNull(6) ? 0.0 : read_.getDouble(6));
-        const db::Money tax2 = buckets.taxOn(read_.getText(7), read_.isNull(8) ? 0.0 : read_.getDouble(8));
-        const bool withCurrency = !read_.isNull(15);
-        out.rate = read_.isNull(16) ? 0.0 : read_.getDouble(16);
-        const std::optional<int64_t> receivables = optionalId(read_, 17), exchange = optionalId(read_, 18),
-                                     tax1Account = optionalId(read_, 19), tax2Account = optionalId(read_, 20);
+        out.customerId = in->customerId;
+        const QString& number = in->number;
+        out.amount = in->amount;
+        const db::Money tax1 = in->buckets.taxOn(in->tax1Code, in->tax1Rate);
+        const db::Money tax2 = in->buckets.taxOn(in->tax2Code, in->tax2Rate);
+        const bool withCurrency = in->withCurrency;
+        out.rate = in->rate;
+        const std::optional<int64_t> receivables = in->receivables, exchange = in->exchange,
+                                     tax1Account = in->tax1Account, tax2Account = in->tax2Account;
         ledger::JVDocument& jv = out.jv;
-        jv.GLYear = read_.isNull(3) ? 0 : read_.getInt(3);
-        jv.GLPeriod = read_.isNull(4) ? 0 : read_.getInt(4);
-        read_.reset();
+        jv.GLYear = in->year;
+        jv.GLPeriod = in->period;
+        const QVariant& key = d.key;
 
         // A balance needs its customer: one left without (never through the editor) waits.
         if (out.customerId == 0) throw core::DocumentRefused(number, refusal("tidak mempunyai konsumen"));
@@ -118,7 +135,32 @@ public:
     }
 
 private:
+    void readChunk(const db::StagedRows& keys, std::unordered_map<int64_t, OpeningRead>& into)
+    {
+        Invoices::each(read_, keys, [&](db::Statement& r) {
+            OpeningRead& in = into[r.getInt64(0)];
+            in.customerId = r.isNull(1) ? 0 : r.getInt64(1);
+            in.number = r.getText(2);
+            in.amount = moneyAt(r, 3);
+            in.year = r.isNull(4) ? 0 : r.getInt(4);
+            in.period = r.isNull(5) ? 0 : r.getInt(5);
+            for (int i = 0; i < 3; ++i) in.buckets.buckets[size_t(i)] = {r.getText(10 + 2 * i), moneyAt(r, 11 + 2 * i)};
+            in.tax1Code = r.getText(6);
+            in.tax1Rate = r.isNull(7) ? 0.0 : r.getDouble(7);
+            in.tax2Code = r.getText(8);
+            in.tax2Rate = r.isNull(9) ? 0.0 : r.getDouble(9);
+            in.withCurrency = !r.isNull(16);
+            in.rate = r.isNull(17) ? 0.0 : r.getDouble(17);
+            in.receivables = optionalId(r, 18);
+            in.exchange = optionalId(r, 19);
+            in.tax1Account = optionalId(r, 20);
+            in.tax2Account = optionalId(r, 21);
+        });
+    }
+
+    using Invoices = core::ReadAhead<OpeningRead>;
     db::Statement read_;
+    Invoices invoices_;
 };
 
 }  // namespace
@@ -152,22 +194,29 @@ core::DocumentPosting::Result OpeningInvoicePosting::post(const std::vector<core
         // Asked before anything is written: without it the run stops here.
         const int64_t sales = salesAccount(db_);
         const QDate today = db::Clock::instance().today();
-        OpeningReader reader(db_);
+        OpeningReader reader(db_, counted);
         ledger::JVWriter writer(db_);
         CustomerBalance balances(db_);
-        db::Statement stampRate(db_, "UPDATE ARInv SET ExchangeRate = :rate WHERE ARInvoiceID = :id");
+        // Each posted invoice's rate, stamped by one statement at the end.
+        db::StagedRows rates(2);
+        rates.reserve(counted.size());
         result = posting_.post(
             counted,
             [&](const core::CountedDocument& d) {
-                const OpeningReader::Invoice invoice = reader.read(d.key, sales, today);
-                stampRate.bind(":rate", invoice.rate);
-                stampRate.bind(":id", d.key);
-                stampRate.exec();
+                const OpeningReader::Invoice invoice = reader.read(d, sales, today);
+                rates.add(d.key).add(invoice.rate);
                 balances.add(invoice.customerId, invoice.amount);
                 writer.stage(invoice.jv);
             },
             step);
         writer.writeStaged();
+        if (!rates.empty()) {
+            db::Statement stampRates(db_,
+                                     "UPDATE ARInv SET ExchangeRate = s.c1\nFROM staged_rows(:rates) s\n"
+                                     "WHERE ARInv.ARInvoiceID = s.c0");
+            rates.bindTo(stampRates, ":rates");
+            stampRates.exec();
+        }
         // Once per customer, however many invoices the run posted for it.
         balances.write();
     });

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/ExchangeConversion.h"
+#include "core/ReadAhead.h"
 #include "inventory/ItemAccounts.h"
 #include "ledger/JVWriter.h"
 #include "ledger/PeriodTest.h"
@@ -37,103 +38,106 @@ struct WriteOff {
     db::Money amount;
 };
 
+// One payment line as read with its chunk, its invoice as stored.
+struct LineRead {
+    std::optional<int64_t> invoice;
+    db::Money invoiceAmount, invoicePaid, invoiceDiscount, invoiceWriteOff;
+    db::Money payment, discount, writeOff;
+    bool ownAccount = false;             // the user chose the write-off's account
+    std::optional<int64_t> liveAccount;  // that account, when it still exists
+    std::optional<int64_t> sub1, sub2, sub3;
+};
+
+// One claimed payment as read with its chunk: header, accounts and lines by Seq.
+struct PaymentRead {
+    QString chequeNo;
+    std::optional<int64_t> customer;
+    db::Money chequeAmount;
+    QDate date;
+    int year = 0, period = 0;
+    std::optional<int64_t> bank;
+    double rate = 0;
+    std::optional<int64_t> receivable, discountAccount, writeOffAccount, exchange;
+    std::vector<LineRead> lines;
+};
+
 // The work of one claimed payment: everything is read and judged before anything is written.
 class PaymentApplier {
 public:
-    explicit PaymentApplier(db::Database& db)
-        : header_(db,
-                  "SELECT P.ChequeNo, P.CustomerID, P.ChequeAmount, P.PaymentDate, P.GLYear, P.GLPeriod,\n"
-                  "GB.GLAccountID, Cu.ExchangeRate, GA.GLAccountID, GD.GLAccountID, GW.GLAccountID, GX.GLAccountID\n"
-                  "FROM ARPmt P\n"
-                  "LEFT OUTER JOIN Bank B ON B.BankID = P.BankID\n"
-                  "LEFT OUTER JOIN Customer C ON C.CustomerID = P.CustomerID\n"
-                  "LEFT OUTER JOIN Currency Cu ON Cu.CurrencyID = C.CurrencyID\n"
-                  "LEFT JOIN GLAccnt GB ON GB.GLAccountID = B.BankGLAccountID AND GB.DeletedAt IS NULL\n"
-                  "LEFT JOIN GLAccnt GA ON GA.GLAccountID = Cu.ARGLAccountID AND GA.DeletedAt IS NULL\n"
-                  "LEFT JOIN GLAccnt GD ON GD.GLAccountID = Cu.ARDiscGLAccountID AND GD.DeletedAt IS NULL\n"
-                  "LEFT JOIN GLAccnt GW ON GW.GLAccountID = Cu.DfltWriteOffGLAccountID AND GW.DeletedAt IS NULL\n"
-                  "LEFT JOIN GLAccnt GX ON GX.GLAccountID = Cu.GainLossExchangeGLAccntID AND GX.DeletedAt IS NULL\n"
-                  "WHERE P.PaymentID = :id"),
+    PaymentApplier(db::Database& db, const std::vector<core::CountedDocument>& counted)
+        : headers_(db,
+                   "SELECT s.c0, P.ChequeNo, P.CustomerID, P.ChequeAmount, P.PaymentDate, P.GLYear, P.GLPeriod,\n"
+                   "GB.GLAccountID, Cu.ExchangeRate, GA.GLAccountID, GD.GLAccountID, GW.GLAccountID, GX.GLAccountID\n"
+                   "FROM staged_rows(:documents) s\n"
+                   "JOIN ARPmt P ON P.PaymentID = s.c0\n"
+                   "LEFT OUTER JOIN Bank B ON B.BankID = P.BankID\n"
+                   "LEFT OUTER JOIN Customer C ON C.CustomerID = P.CustomerID\n"
+                   "LEFT OUTER JOIN Currency Cu ON Cu.CurrencyID = C.CurrencyID\n"
+                   "LEFT JOIN GLAccnt GB ON GB.GLAccountID = B.BankGLAccountID AND GB.DeletedAt IS NULL\n"
+                   "LEFT JOIN GLAccnt GA ON GA.GLAccountID = Cu.ARGLAccountID AND GA.DeletedAt IS NULL\n"
+                   "LEFT JOIN GLAccnt GD ON GD.GLAccountID = Cu.ARDiscGLAccountID AND GD.DeletedAt IS NULL\n"
+                   "LEFT JOIN GLAccnt GW ON GW.GLAccountID = Cu.DfltWriteOffGLAccountID AND GW.DeletedAt IS NULL\n"
+                   "LEFT JOIN GLAccnt GX ON GX.GLAccountID = Cu.GainLossExchangeGLAccntID AND GX.DeletedAt IS NULL\n"
+                   "ORDER BY s.rowid"),
           // Each invoice as stored; an earlier payment of the run may have paid it since (invoices_).
           lines_(db,
-                 "SELECT I.ARInvoiceID, I.InvoiceAmount, I.PaidAmount, I.DiscTakenAmount, I.WriteOffAmount,\n"
-                 "L.PaymentAmount, L.DiscTakenAmount, L.WriteOffAmount, L.WriteOffGLAccountID, GW.GLAccountID,\n"
-                 "L.WriteOffSubAccount1ID, L.WriteOffSubAccount2ID, L.WriteOffSubAccount3ID\n"
-                 "FROM ARInvPmt L\n"
+                 "SELECT L.PaymentID, I.ARInvoiceID, I.InvoiceAmount, I.PaidAmount, I.DiscTakenAmount,\n"
+                 "I.WriteOffAmount, L.PaymentAmount, L.DiscTakenAmount, L.WriteOffAmount, L.WriteOffGLAccountID,\n"
+                 "GW.GLAccountID, L.WriteOffSubAccount1ID, L.WriteOffSubAccount2ID, L.WriteOffSubAccount3ID\n"
+                 "FROM staged_rows(:documents) s\n"
+                 "JOIN ARInvPmt L ON L.PaymentID = s.c0\n"
                  "LEFT JOIN ARInv I ON I.ARInvoiceID = L.ARInvoiceID\n"
                  "LEFT JOIN GLAccnt GW ON GW.GLAccountID = L.WriteOffGLAccountID AND GW.DeletedAt IS NULL\n"
-                 "WHERE L.PaymentID = :id\n"
-                 "ORDER BY L.Seq"),
+                 "ORDER BY s.rowid, L.Seq"),
+          payments_(counted, [this](const db::StagedRows& keys, auto& into) { read(keys, into); }),
           invoices_(db, "ARInv", "ARInvoiceID", {"PaidAmount", "DiscTakenAmount", "WriteOffAmount", "Owing"}),
           vouchers_(db)
     {}
 
     void apply(const core::CountedDocument& d, CustomerBalance& balances)
     {
-        header_.bind(":id", d.key);
-        core::stepClaimedRow(header_, "Pembayaran tidak ditemukan.");
-        const QString chequeNo = header_.getText(0);
-        const std::optional<int64_t> customer = core::optionalId(header_, 1);
-        const db::Money chequeAmount = moneyOf(header_, 2);
-        const QDate date = header_.isNull(3) ? QDate() : header_.getDate(3);
-        const int year = header_.isNull(4) ? 0 : header_.getInt(4);
-        const int period = header_.isNull(5) ? 0 : header_.getInt(5);
-        const std::optional<int64_t> bank = core::optionalId(header_, 6);
-        const core::ExchangeConversion conversion(header_.isNull(7) ? 0.0 : header_.getDouble(7));
-        const std::optional<int64_t> receivable = core::optionalId(header_, 8);
-        const std::optional<int64_t> discountAccount = core::optionalId(header_, 9);
-        const std::optional<int64_t> writeOffAccount = core::optionalId(header_, 10);
-        const std::optional<int64_t> exchange = core::optionalId(header_, 11);
-        header_.reset();
-
-        if (!customer) throw core::DocumentRefused(chequeNo, refusal("konsumennya tidak diisi"));
-        if (!date.isValid()) throw core::DocumentRefused(chequeNo, refusal("tanggalnya tidak diisi"));
-        if (!ledger::isLedgerPeriod(period) || year <= 0)
+        const PaymentRead* p = payments_.find(d);
+        if (!p) throw db::DbError(db::DbErrorKind::Deleted, "Pembayaran tidak ditemukan.");
+        const QString& chequeNo = p->chequeNo;
+        if (!p->customer) throw core::DocumentRefused(chequeNo, refusal("konsumennya tidak diisi"));
+        if (!p->date.isValid()) throw core::DocumentRefused(chequeNo, refusal("tanggalnya tidak diisi"));
+        if (!ledger::isLedgerPeriod(p->period) || p->year <= 0)
             throw core::DocumentRefused(chequeNo, refusal("periodenya bukan 1 sampai 12"));
 
         std::vector<AppliedInvoice> invoices;
         std::vector<WriteOff> writeOffs;
         db::Money settled, paid, discount;
         try {
-            lines_.bind(":id", d.key);
-            while (lines_.step()) {
-                if (lines_.isNull(0)) {
-                    lines_.reset();
+            for (const LineRead& l : p->lines) {
+                if (!l.invoice)
                     throw core::DocumentRefused(chequeNo, refusal("ada faktur yang dibayarnya sudah tidak ada"));
-                }
                 AppliedInvoice inv;
-                inv.id = lines_.getInt64(0);
-                const db::Money payment = moneyOf(lines_, 5), lineDiscount = moneyOf(lines_, 6),
-                                writeOff = moneyOf(lines_, 7);
+                inv.id = *l.invoice;
                 // As the run has left it so far, else as stored.
                 const std::vector<int64_t>* now = invoices_.find(inv.id);
-                const auto before = [&](size_t column, int stored) {
-                    return now ? db::Money::fromRaw((*now)[column]) : moneyOf(lines_, stored);
+                const auto before = [&](size_t column, db::Money stored) {
+                    return now ? db::Money::fromRaw((*now)[column]) : stored;
                 };
-                inv.paid = before(0, 2) + payment;
-                inv.discount = before(1, 3) + lineDiscount;
-                inv.writeOff = before(2, 4) + writeOff;
-                inv.owing = moneyOf(lines_, 1) - inv.paid - inv.discount - inv.writeOff;
-                paid += payment;
-                discount += lineDiscount;
-                settled += payment + lineDiscount + writeOff;
+                inv.paid = before(0, l.invoicePaid) + l.payment;
+                inv.discount = before(1, l.invoiceDiscount) + l.discount;
+                inv.writeOff = before(2, l.invoiceWriteOff) + l.writeOff;
+                inv.owing = l.invoiceAmount - inv.paid - inv.discount - inv.writeOff;
+                paid += l.payment;
+                discount += l.discount;
+                settled += l.payment + l.discount + l.writeOff;
                 for (const db::Money m : {inv.paid, inv.discount, inv.writeOff, inv.owing, settled, paid, discount})
                     if (!m.withinLimit()) throw db::MoneyOverflow();
                 invoices.push_back(inv);
-                if (writeOff.isZero()) continue;
+                if (l.writeOff.isZero()) continue;
                 // The line's own account where the user chose one, else the currency's.
                 WriteOff w;
-                if (!lines_.isNull(8) && lines_.getInt64(8) != 0) {
-                    if (lines_.isNull(9)) {
-                        lines_.reset();
+                if (l.ownAccount) {
+                    if (!l.liveAccount)
                         throw core::DocumentRefused(chequeNo, refusal("akun penghapusan piutangnya tidak ada"));
-                    }
-                    w = {lines_.getInt64(9), core::optionalId(lines_, 10), core::optionalId(lines_, 11),
-                         core::optionalId(lines_, 12), writeOff};
-                } else if (writeOffAccount) {
-                    w = {*writeOffAccount, {}, {}, {}, writeOff};
+                    w = {*l.liveAccount, l.sub1, l.sub2, l.sub3, l.writeOff};
+                } else if (p->writeOffAccount) {
+                    w = {*p->writeOffAccount, {}, {}, {}, l.writeOff};
                 } else {
-                    lines_.reset();
                     throw core::DocumentRefused(
                         chequeNo, refusal("mata uang konsumennya tidak mempunyai akun penghapusan piutang"));
                 }
@@ -143,26 +147,24 @@ public:
                 if (same == writeOffs.end())
                     writeOffs.push_back(w);
                 else
-                    same->amount += writeOff;
+                    same->amount += l.writeOff;
             }
-            lines_.reset();
-            if (!chequeAmount.withinLimit()) throw db::MoneyOverflow();
+            if (!p->chequeAmount.withinLimit()) throw db::MoneyOverflow();
         } catch (const db::MoneyOverflow&) {
-            lines_.reset();
             throw core::DocumentRefused(chequeNo, refusal("jumlahnya melebihi batas yang dapat diposting"));
         }
         // The bank receives what the lines pay: a payment whose amount says otherwise would
         // leave its voucher unbalanced.
-        if (paid != chequeAmount)
+        if (paid != p->chequeAmount)
             throw core::DocumentRefused(chequeNo, refusal("jumlahnya tidak sama dengan rinciannya"));
 
-        const std::optional<ledger::JVDocument> jv =
-            voucher(d.key, chequeNo, *customer, date, year, period, chequeAmount, settled, discount, writeOffs,
-                    conversion, {bank, receivable, discountAccount, exchange});
+        const std::optional<ledger::JVDocument> jv = voucher(
+            d.key, chequeNo, *p->customer, p->date, p->year, p->period, p->chequeAmount, settled, discount, writeOffs,
+            core::ExchangeConversion(p->rate), {p->bank, p->receivable, p->discountAccount, p->exchange});
 
         for (const AppliedInvoice& inv : invoices)
             invoices_.set(inv.id, {inv.paid.raw(), inv.discount.raw(), inv.writeOff.raw(), inv.owing.raw()});
-        balances.add(*customer, -settled);
+        balances.add(*p->customer, -settled);
         if (jv) vouchers_.stage(*jv);
     }
 
@@ -235,7 +237,46 @@ private:
         return jv;
     }
 
-    db::Statement header_, lines_;
+    // A chunk of payments: headers in one statement, their lines in another.
+    void read(const db::StagedRows& keys, std::unordered_map<int64_t, PaymentRead>& into)
+    {
+        Payments::each(headers_, keys, [&](const db::Statement& h) {
+            PaymentRead& p = into[h.getInt64(0)];
+            p.chequeNo = h.getText(1);
+            p.customer = core::optionalId(h, 2);
+            p.chequeAmount = moneyOf(h, 3);
+            p.date = h.isNull(4) ? QDate() : h.getDate(4);
+            p.year = h.isNull(5) ? 0 : h.getInt(5);
+            p.period = h.isNull(6) ? 0 : h.getInt(6);
+            p.bank = core::optionalId(h, 7);
+            p.rate = h.isNull(8) ? 0.0 : h.getDouble(8);
+            p.receivable = core::optionalId(h, 9);
+            p.discountAccount = core::optionalId(h, 10);
+            p.writeOffAccount = core::optionalId(h, 11);
+            p.exchange = core::optionalId(h, 12);
+        });
+        Payments::eachLine(lines_, keys, into, [&](PaymentRead& payment, const db::Statement& l) {
+            LineRead line;
+            if (!l.isNull(1)) line.invoice = l.getInt64(1);
+            line.invoiceAmount = moneyOf(l, 2);
+            line.invoicePaid = moneyOf(l, 3);
+            line.invoiceDiscount = moneyOf(l, 4);
+            line.invoiceWriteOff = moneyOf(l, 5);
+            line.payment = moneyOf(l, 6);
+            line.discount = moneyOf(l, 7);
+            line.writeOff = moneyOf(l, 8);
+            line.ownAccount = core::optionalId(l, 9).has_value();
+            if (!l.isNull(10)) line.liveAccount = l.getInt64(10);
+            line.sub1 = core::optionalId(l, 11);
+            line.sub2 = core::optionalId(l, 12);
+            line.sub3 = core::optionalId(l, 13);
+            payment.lines.push_back(line);
+        });
+    }
+
+    using Payments = core::ReadAhead<PaymentRead>;
+    db::Statement headers_, lines_;
+    Payments payments_;
     db::StagedUpdate invoices_;
     ledger::JVWriter vouchers_;
 };
@@ -257,7 +298,7 @@ core::DocumentPosting::Result PaymentPosting::post(const std::vector<core::Count
 {
     core::DocumentPosting::Result result;
     posting_.runInOneTransaction([&] {
-        PaymentApplier applier(db_);
+        PaymentApplier applier(db_, counted);
         CustomerBalance balances(db_);
         result = posting_.post(
             counted, [&](const core::CountedDocument& d) { applier.apply(d, balances); }, step);

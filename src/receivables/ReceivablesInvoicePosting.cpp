@@ -2,10 +2,12 @@
 
 #include <optional>
 
+#include "core/ReadAhead.h"
 #include "inventory/StockLedger.h"
 #include "ledger/JVWriter.h"
 #include "platform/db/Clock.h"
 #include "platform/db/DbError.h"
+#include "platform/db/StagedRows.h"
 #include "receivables/CustomerBalance.h"
 #include "receivables/LineAmount.h"
 #include "receivables/SaleBooking.h"
@@ -31,14 +33,33 @@ struct Invoice {
     ledger::JVDocument jv;
 };
 
-// Reads a claimed invoice and works out everything it writes; refuses it (core::DocumentRefused)
-// before anything is written.
+// A claimed invoice and its lines as read with its chunk: the invoice and its sale as far as
+// the header gives them.
+struct InvoiceRead {
+    struct Line {
+        int seq = 0, itemId = 0, costingMethod = 0, warehouseId = 0;
+        std::optional<double> quantity, lots;
+        std::optional<db::Money> unitPrice, averageCost, standardCost, storedCost;
+        double unitWgtGross = 0;
+        bool stocked = false, returnedItem = false;
+        QString taxCodes;
+    };
+    Invoice invoice;
+    Sale sale;
+    db::Money returned;  // by the returns posted against it (see sales::SalesReturnPosting)
+    bool hasCurrency = false;
+    std::vector<Line> lines;
+};
+
+// Reads the claimed invoices a chunk at a time and works out everything each writes; refuses
+// one (core::DocumentRefused) before anything of it is written. Nothing a run writes changes
+// what another invoice of the run reads.
 class InvoiceReader {
 public:
-    InvoiceReader(db::Database& db, inventory::StockLedger& stock)
+    InvoiceReader(db::Database& db, inventory::StockLedger& stock, const std::vector<core::CountedDocument>& counted)
         : booking_(db, stock, reason),
           header_(db,
-                  "SELECT I.InvoiceNo, I.CustomerID, I.InvoiceAmount, I.GLYear, I.GLPeriod, I.WarehouseID,"
+                  "SELECT s.c0, I.InvoiceNo, I.CustomerID, I.InvoiceAmount, I.GLYear, I.GLPeriod, I.WarehouseID,"
                   " I.InvoiceDate, I.SOInvoice, I.ShippingCost,\n"
                   "I.Tax1Code, I.Tax1Rate, I.Tax2Code, I.Tax2Rate,\n"
                   "I.TaxableAmtCode1, I.TaxableAmount1, I.TaxableAmtCode2, I.TaxableAmount2,"
@@ -47,90 +68,62 @@ public:
                   "C.CurrencyID, CASE WHEN COALESCE(I.ReturnAmount, 0) <> 0 AND I.ExchangeRate IS NOT NULL"
                   " THEN I.ExchangeRate ELSE C.ExchangeRate END, GA.GLAccountID, GX.GLAccountID, T1.TaxGLAccountID,"
                   " T2.TaxGLAccountID, I.ReturnAmount\n"
-                  "FROM ARInv I\n"
+                  "FROM staged_rows(:documents) s\n"
+                  "JOIN ARInv I ON I.ARInvoiceID = s.c0\n"
                   "LEFT JOIN Currency C ON C.CurrencyID = I.CurrencyID\n"
                   "LEFT JOIN GLAccnt GA ON GA.GLAccountID = C.ARGLAccountID AND GA.DeletedAt IS NULL\n"
                   "LEFT JOIN GLAccnt GX ON GX.GLAccountID = C.GainLossExchangeGLAccntID AND GX.DeletedAt IS NULL\n"
                   "LEFT JOIN Tax T1 ON T1.TaxID = I.Tax1ID\n"
                   "LEFT JOIN Tax T2 ON T2.TaxID = I.Tax2ID\n"
-                  "WHERE I.ARInvoiceID = :id"),
-          lines_(db, ReceivablesInvoicePosting::linesSql())
+                  "ORDER BY s.rowid"),
+          lines_(db, ReceivablesInvoicePosting::linesSql()),
+          invoices_(counted, [this](const db::StagedRows& keys, auto& into) { readChunk(keys, into); })
     {}
 
-    Invoice read(const QVariant& key, const QDate& today)
+    Invoice read(const core::CountedDocument& d, const QDate& today)
     {
-        Invoice inv;
-        Sale sale;
-        header_.bind(":id", key);
-        core::stepClaimedRow(header_, "Faktur tidak ditemukan.");
-        inv.invoiceNo = sale.number = header_.getText(0);
-        inv.customerId = header_.isNull(1) ? 0 : header_.getInt64(1);
-        inv.amount = sale.amount = header_.isNull(2) ? db::Money() : header_.getMoney(2);
-        inv.glYear = header_.isNull(3) ? 0 : header_.getInt(3);
-        inv.glPeriod = header_.isNull(4) ? 0 : header_.getInt(4);
-        sale.warehouseId = header_.isNull(5) ? 0 : header_.getInt(5);
-        inv.date = header_.isNull(6) ? QDate() : header_.getDate(6);
-        inv.fromShipment = !header_.isNull(7) && header_.getBool(7);
-        sale.shipping = header_.isNull(8) ? db::Money() : header_.getMoney(8);
-        sale.tax1Code = header_.getText(9);
-        sale.tax2Code = header_.getText(11);
-        sale.tax1Rate = header_.isNull(10) ? 0.0 : header_.getDouble(10);
-        sale.tax2Rate = header_.isNull(12) ? 0.0 : header_.getDouble(12);
-        for (int b = 0; b < 3; ++b) {
-            sale.buckets.buckets[size_t(b)].letter = header_.getText(13 + 2 * b);
-            sale.buckets.buckets[size_t(b)].amount =
-                header_.isNull(14 + 2 * b) ? db::Money() : header_.getMoney(14 + 2 * b);
-        }
-        const bool hasCurrency = !header_.isNull(19);
-        inv.rate = sale.rate = header_.isNull(20) ? 0.0 : header_.getDouble(20);
-        sale.receivable = core::optionalId(header_, 21);
-        sale.exchange = core::optionalId(header_, 22);
-        sale.tax1Account = core::optionalId(header_, 23);
-        sale.tax2Account = core::optionalId(header_, 24);
-        // The returns posted against the invoice (see sales::SalesReturnPosting).
-        const db::Money returned = header_.isNull(25) ? db::Money() : header_.getMoney(25);
-        header_.reset();
+        const InvoiceRead* in = invoices_.find(d);
+        if (!in) throw db::DbError(db::DbErrorKind::Deleted, "Faktur tidak ditemukan.");
+        const QVariant& key = d.key;
+        Invoice inv = in->invoice;
+        Sale sale = in->sale;
+        const db::Money returned = in->returned;
 
         const QString& no = inv.invoiceNo;
         if (inv.customerId == 0) throw core::DocumentRefused(no, reason(QStringLiteral("konsumennya tidak ada")));
-        if (!hasCurrency) throw core::DocumentRefused(no, reason(QStringLiteral("mata uangnya tidak ada")));
+        if (!in->hasCurrency) throw core::DocumentRefused(no, reason(QStringLiteral("mata uangnya tidak ada")));
 
-        lines_.bind(":id", key);
-        while (lines_.step()) {
+        for (const InvoiceRead::Line& r : in->lines) {
             SaleLine l;
-            l.seq = lines_.getInt(0);
-            l.itemId = lines_.isNull(1) ? 0 : lines_.getInt(1);
-            if (!lines_.isNull(2)) l.quantity = lines_.getDouble(2);
-            if (!lines_.isNull(3)) l.unitPrice = lines_.getMoney(3);
-            l.unitWgtGross = lines_.isNull(4) ? 0.0 : lines_.getDouble(4);
-            l.stocked = !lines_.isNull(7) && lines_.getBool(7);
-            l.unitCost = itemUnitCost(lines_.isNull(8) ? 0 : lines_.getInt(8), optionalMoney(lines_, 5),
-                                      optionalMoney(lines_, 6));
-            l.warehouseId = lines_.isNull(9) ? 0 : lines_.getInt(9);
-            if (!lines_.isNull(10)) l.lots = lines_.getDouble(10);
+            l.seq = r.seq;
+            l.itemId = r.itemId;
+            l.quantity = r.quantity;
+            l.unitPrice = r.unitPrice;
+            l.unitWgtGross = r.unitWgtGross;
+            l.stocked = r.stocked;
+            l.unitCost = itemUnitCost(r.costingMethod, r.averageCost, r.standardCost);
+            l.warehouseId = r.warehouseId;
+            l.lots = r.lots;
             // Goods a return already took back left at the cost it took them back at.
-            if (!returned.isZero() && l.quantity && *l.quantity > 0 && lines_.getBool(13) && !lines_.isNull(12))
-                l.unitCost = lines_.getMoney(12);
+            if (!returned.isZero() && l.quantity && *l.quantity > 0 && r.returnedItem && r.storedCost)
+                l.unitCost = *r.storedCost;
             // A returned line (negative, added by a return) is the return's to post: its voucher
             // and stock went or go in with the return. The invoice posts what was sold, so its
             // taxes are those of the buckets before the returns.
             if (!returned.isZero() && l.quantity && *l.quantity < 0) {
                 try {
-                    sale.buckets.addLine(lines_.getText(11),
+                    sale.buckets.addLine(r.taxCodes,
                                          -lineAmount(l.quantity, l.unitPrice, l.unitWgtGross).value_or(db::Money()));
                 } catch (const db::MoneyOverflow&) {
-                    lines_.reset();
                     throw core::DocumentRefused(
                         no, reason(QStringLiteral("jumlahnya melebihi batas yang dapat diposting")));
                 } catch (const TooManyTaxes&) {
-                    lines_.reset();
                     throw core::DocumentRefused(no, reason(QStringLiteral("totalnya tidak sama dengan rinciannya")));
                 }
                 continue;
             }
             sale.lines.push_back(l);
         }
-        lines_.reset();
         // Receivables carry what was sold; the returns take theirs back in their own vouchers.
         try {
             sale.amount = inv.amount + returned;
@@ -157,8 +150,60 @@ private:
         return st.isNull(column) ? std::nullopt : std::optional<db::Money>(st.getMoney(column));
     }
 
+    void readChunk(const db::StagedRows& keys, std::unordered_map<int64_t, InvoiceRead>& into)
+    {
+        Invoices::each(header_, keys, [&](const db::Statement& h) {
+            InvoiceRead& in = into[h.getInt64(0)];
+            Invoice& inv = in.invoice;
+            Sale& sale = in.sale;
+            inv.invoiceNo = sale.number = h.getText(1);
+            inv.customerId = h.isNull(2) ? 0 : h.getInt64(2);
+            inv.amount = sale.amount = h.isNull(3) ? db::Money() : h.getMoney(3);
+            inv.glYear = h.isNull(4) ? 0 : h.getInt(4);
+            inv.glPeriod = h.isNull(5) ? 0 : h.getInt(5);
+            sale.warehouseId = h.isNull(6) ? 0 : h.getInt(6);
+            inv.date = h.isNull(7) ? QDate() : h.getDate(7);
+            inv.fromShipment = !h.isNull(8) && h.getBool(8);
+            sale.shipping = h.isNull(9) ? db::Money() : h.getMoney(9);
+            sale.tax1Code = h.getText(10);
+            sale.tax1Rate = h.isNull(11) ? 0.0 : h.getDouble(11);
+            sale.tax2Code = h.getText(12);
+            sale.tax2Rate = h.isNull(13) ? 0.0 : h.getDouble(13);
+            for (int b = 0; b < 3; ++b) {
+                sale.buckets.buckets[size_t(b)].letter = h.getText(14 + 2 * b);
+                sale.buckets.buckets[size_t(b)].amount = h.isNull(15 + 2 * b) ? db::Money() : h.getMoney(15 + 2 * b);
+            }
+            in.hasCurrency = !h.isNull(20);
+            inv.rate = sale.rate = h.isNull(21) ? 0.0 : h.getDouble(21);
+            sale.receivable = core::optionalId(h, 22);
+            sale.exchange = core::optionalId(h, 23);
+            sale.tax1Account = core::optionalId(h, 24);
+            sale.tax2Account = core::optionalId(h, 25);
+            in.returned = h.isNull(26) ? db::Money() : h.getMoney(26);
+        });
+        Invoices::eachLine(lines_, keys, into, [](InvoiceRead& in, const db::Statement& r) {
+            InvoiceRead::Line& l = in.lines.emplace_back();
+            l.seq = r.getInt(1);
+            l.itemId = r.isNull(2) ? 0 : r.getInt(2);
+            if (!r.isNull(3)) l.quantity = r.getDouble(3);
+            if (!r.isNull(4)) l.unitPrice = r.getMoney(4);
+            l.unitWgtGross = r.isNull(5) ? 0.0 : r.getDouble(5);
+            l.averageCost = optionalMoney(r, 6);
+            l.standardCost = optionalMoney(r, 7);
+            l.stocked = !r.isNull(8) && r.getBool(8);
+            l.costingMethod = r.isNull(9) ? 0 : r.getInt(9);
+            l.warehouseId = r.isNull(10) ? 0 : r.getInt(10);
+            if (!r.isNull(11)) l.lots = r.getDouble(11);
+            l.taxCodes = r.getText(12);
+            l.storedCost = optionalMoney(r, 13);
+            l.returnedItem = r.getBool(14);
+        });
+    }
+
+    using Invoices = core::ReadAhead<InvoiceRead>;
     SaleBooking booking_;
     db::Statement header_, lines_;
+    Invoices invoices_;
 };
 
 }  // namespace
@@ -175,18 +220,19 @@ QString ReceivablesInvoicePosting::skipMessage()
 // off: through it every line ever sold of the item was read, for every line posted).
 const char* ReceivablesInvoicePosting::linesSql()
 {
-    return "SELECT D.Seq, D.ItemID, D.Quantity, D.UnitPrice, IT.UnitWgtGross, IT.WgtAvgCost, IT.StandardCost,\n"
+    return "SELECT s.c0, D.Seq, D.ItemID, D.Quantity, D.UnitPrice, IT.UnitWgtGross, IT.WgtAvgCost,"
+           " IT.StandardCost,\n"
            "T.Inventory, T.CostingMethod, D.WarehouseID, SD.QtyLot1, D.TaxCodes, D.UnitCost,\n"
            "EXISTS (SELECT 1 FROM ARInvDet R WHERE R.ARInvoiceID = D.ARInvoiceID AND +R.ItemID = D.ItemID"
            " AND R.Quantity < 0)\n"
-           "FROM ARInvDet D\n"
+           "FROM staged_rows(:documents) s\n"
+           "JOIN ARInvDet D ON D.ARInvoiceID = s.c0\n"
            "JOIN ARInv I ON I.ARInvoiceID = D.ARInvoiceID\n"
            "LEFT JOIN Item IT ON IT.ItemID = D.ItemID\n"
            "LEFT JOIN ItemType T ON T.ItemTypeID = IT.ItemTypeID\n"
            "LEFT JOIN ShipDet SD ON I.SOInvoice = 1 AND SD.ShipmentID = I.ShipmentID AND SD.Seq = D.Seq\n"
            " AND SD.ItemID = D.ItemID AND SD.QtyShipped = D.Quantity\n"
-           "WHERE D.ARInvoiceID = :id\n"
-           "ORDER BY D.Seq";
+           "ORDER BY s.rowid, D.Seq";
 }
 
 ReceivablesInvoicePosting::ReceivablesInvoicePosting(db::Database& db)
@@ -221,53 +267,66 @@ ReceivablesInvoicePosting::Result ReceivablesInvoicePosting::run(core::DocumentP
     posting.runInOneTransaction([&] {
         const QDate today = db::Clock::instance().today();
         inventory::StockLedger stock(db_);
-        InvoiceReader reader(db_, stock);
+        InvoiceReader reader(db_, stock, counted);
         ledger::JVWriter writer(db_);
         CustomerBalance balances(db_);
-        db::Statement rate(db_, "UPDATE ARInv SET ExchangeRate = :ExchangeRate WHERE ARInvoiceID = :id");
-        db::Statement unitCost(db_, "UPDATE ARInvDet SET UnitCost = :UnitCost WHERE ARInvoiceID = :id AND Seq = :Seq");
+        // What each invoice writes beside its voucher, staged in memory and written by one
+        // statement per chunk: its rate, its lines' unit costs and its stock lines.
+        db::StagedRows rates(2), unitCosts(3), stockLines(12);
+        db::Statement rate(db_,
+                           "UPDATE ARInv SET ExchangeRate = s.c1 FROM staged_rows(:rows) s\n"
+                           "WHERE ARInv.ARInvoiceID = s.c0");
+        db::Statement unitCost(db_,
+                               "UPDATE ARInvDet SET UnitCost = s.c2 FROM staged_rows(:rows) s\n"
+                               "WHERE ARInvDet.ARInvoiceID = s.c0 AND ARInvDet.Seq = s.c1");
         // The stock of every posted invoice goes in at the end, as one set (see inventory::StockStaged).
         stock.stageBegin();
         db::Statement stage(
             db_,
             "INSERT INTO temp.StockStaged (Doc, Pass, LineNo, LineTie, ItemID, WarehouseID, GLYear,"
             " GLPeriod, TransType, TransDate, Quantity, UnitCost, TransDescription, LinkID, Change)\n"
-            "VALUES (:Doc, 0, :Seq, 0, :ItemID, :WarehouseID, :GLYear, :GLPeriod, :TransType, :TransDate,"
-            " :Quantity, :UnitCost, :TransDescription, :LinkID, -:Quantity)");
+            "SELECT c0, 0, c1, 0, c2, c3, c4, c5, c6, c7, c8, c9, c10, c11, -c8 FROM staged_rows(:rows) ORDER BY rowid");
+        const auto write = [](db::StagedRows& rows, db::Statement& st, size_t atLeast) {
+            if (rows.empty() || rows.rows() < atLeast) return;
+            rows.bindTo(st, ":rows");
+            st.exec();
+            rows.clear();
+        };
+        constexpr size_t Chunk = 4096;
         std::vector<QString> staged;  // the invoice numbers, by Doc
         std::vector<inventory::StockChange> shipped;
 
         result = {posting.post(
             counted,
             [&](const core::CountedDocument& d) {
-                const Invoice inv = reader.read(d.key, today);
-                rate.bind(":ExchangeRate", inv.rate).bind(":id", d.key).exec();
+                const Invoice inv = reader.read(d, today);
+                rates.add(d.key).add(inv.rate);
+                write(rates, rate, Chunk);
                 balances.add(inv.customerId, inv.amount);
                 writer.stage(inv.jv);
                 if (inv.stocked.empty()) return;
                 const QString description = (QStringLiteral("AR Invoice: ") + inv.invoiceNo).left(50);
                 for (const SoldStock& l : inv.stocked) {
-                    unitCost.bind(":UnitCost", l.unitCost).bind(":id", d.key).bind(":Seq", l.seq).exec();
-                    stage.bind(":Doc", int64_t(staged.size())).bind(":Seq", l.seq).bind(":ItemID", l.itemId);
-                    stage.bind(":WarehouseID", l.warehouseId).bind(":GLYear", inv.glYear);
-                    stage.bind(":GLPeriod", inv.glPeriod).bind(":TransType", int(inventory::StockMove::Sale));
-                    if (inv.date.isValid())
-                        stage.bind(":TransDate", inv.date);
-                    else
-                        stage.bind(":TransDate", nullptr);
+                    unitCosts.add(d.key).add(l.seq).add(l.unitCost);
+                    stockLines.add(int64_t(staged.size())).add(l.seq).add(l.itemId).add(l.warehouseId);
+                    stockLines.add(inv.glYear).add(inv.glPeriod).add(int(inventory::StockMove::Sale)).add(inv.date);
                     if (l.quantity)
-                        stage.bind(":Quantity", *l.quantity);
+                        stockLines.add(*l.quantity);
                     else
-                        stage.bind(":Quantity", nullptr);
-                    stage.bind(":UnitCost", l.unitCost).bind(":TransDescription", description);
-                    stage.bind(":LinkID", d.key).exec();
+                        stockLines.add(nullptr);
+                    stockLines.add(l.unitCost).add(description).add(d.key);
                     if (inv.fromShipment)
                         shipped.push_back({l.itemId, l.warehouseId,
                                            l.quantity ? inventory::Quantity(-*l.quantity) : inventory::Quantity()});
                 }
                 staged.push_back(inv.invoiceNo);
+                write(unitCosts, unitCost, Chunk);
+                write(stockLines, stage, Chunk);
             },
             step)};
+        write(rates, rate, 1);
+        write(unitCosts, unitCost, 1);
+        write(stockLines, stage, 1);
         writer.writeStaged();
         // Each invoice's stock was judged before it was written; what the run's invoices reach
         // together beyond the accepted range stops the run.

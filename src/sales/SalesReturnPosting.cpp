@@ -471,6 +471,7 @@ SalesReturnPosting::Result SalesReturnPosting::post(const std::vector<core::Coun
             },
             step);
         writer.writeStaged();
+        stock.writeHistory();
         balances.write();
     });
     return result;

@@ -363,8 +363,8 @@ private:
         // Where the company posts invoices at once, the new invoice is posted whole (voucher, stock,
         // balance) in this transaction; one it cannot post stays unposted and is named.
         if (postInvoices_) {
-            // The invoice's voucher follows the cash sales' before it, as they were numbered.
-            writeVouchers();
+            // The invoice's voucher and stock follow the cash sales' before it, in their order.
+            writeStaged();
             const receivables::ReceivablesInvoicePosting::Result r =
                 receivables::ReceivablesInvoicePosting(db_).postOne(taken.id);
             invoicesRefused_.insert(invoicesRefused_.end(), r.refused.begin(), r.refused.end());
@@ -380,8 +380,12 @@ public:
     // The invoices made by the run that their posting left unposted.
     std::vector<core::RefusedDocument> invoicesRefused_;
 
-    // The cash sales' vouchers staged so far, in their shipments' order.
-    void writeVouchers() { vouchers_.writeStaged(); }
+    // The cash sales' vouchers and stock history staged so far, in their shipments' order.
+    void writeStaged()
+    {
+        vouchers_.writeStaged();
+        stock_.writeHistory();
+    }
 
 private:
     db::Database& db_;
@@ -449,7 +453,7 @@ ShipmentInvoicing::Result ShipmentInvoicing::run(const std::vector<core::Counted
         ShipmentWriter writer(db_, postInvoices);
         r = posting_.post(
             counted, [&writer](const core::CountedDocument& d) { writer.write(d); }, step);
-        writer.writeVouchers();
+        writer.writeStaged();
         r.refused.insert(r.refused.end(), writer.invoicesRefused_.begin(), writer.invoicesRefused_.end());
     });
     return r;

@@ -11,6 +11,7 @@
 
 #include "core/DocumentEditor.h"
 #include "core/DocumentPosting.h"
+#include "core/ReadAhead.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Formats.h"
@@ -138,6 +139,49 @@ TEST_F(DocumentPostingTest, TheClaimReadsTheCountedDocumentsOnceAndFindsEachRowB
         EXPECT_TRUE(steps[0].startsWith(QStringLiteral("SCAN c VIRTUAL TABLE")));
         EXPECT_TRUE(steps[1].startsWith(QStringLiteral("SEARCH ")));
     }
+}
+
+// A run reads its documents ahead a chunk at a time, from the worked document on, as they stand
+// after the claim; each key once, however often it was counted. A row gone under the claim is
+// not found.
+TEST_F(DocumentPostingTest, ARunReadsItsDocumentsAheadAChunkAtATime)
+{
+    db->exec(
+        "INSERT INTO IAdjust (AdjustmentID, GLYear, GLPeriod, AdjDescription, Posted, UpdateNo) VALUES"
+        " (6, 2025, 4, 'Enam', 0, 0), (7, 2025, 4, 'Tujuh', 0, 0)");
+    core::DocumentPosting posting(*db, "IAdjust", "AdjustmentID");
+    std::vector<core::CountedDocument> counted = posting.unposted();
+    counted.insert(counted.begin() + 1, counted[0]);
+    db->exec("UPDATE IAdjust SET UpdateNo = 9 WHERE AdjustmentID = 3");  // another user's change
+    struct Adjustment {
+        QString description;
+        int updateNo = 0;
+    };
+    using Ahead = core::ReadAhead<Adjustment>;
+    db::Statement read(*db,
+                       "SELECT s.c0, A.AdjDescription, A.UpdateNo FROM staged_rows(:documents) s\n"
+                       "JOIN IAdjust A ON A.AdjustmentID = s.c0 ORDER BY s.rowid");
+    QStringList chunks;
+    Ahead ahead(
+        counted,
+        [&](const db::StagedRows& keys, std::unordered_map<int64_t, Adjustment>& into) {
+            QStringList chunk;
+            Ahead::each(read, keys, [&](const db::Statement& st) {
+                chunk << QString::number(st.getInt64(0));
+                into[st.getInt64(0)] = {st.getText(1), st.getInt(2)};
+            });
+            chunks << chunk.join(QLatin1Char(','));
+        },
+        2);
+    QStringList worked;
+    const auto r = posting.post(counted, [&](const core::CountedDocument& d) {
+        if (d.key.toInt() == 2) db->exec("DELETE FROM IAdjust WHERE AdjustmentID = 7");
+        const Adjustment* a = ahead.find(d);
+        worked << (a ? QStringLiteral("%1:%2").arg(a->description).arg(a->updateNo) : QStringLiteral("hilang"));
+    });
+    EXPECT_EQ(r.skipped, 2);
+    EXPECT_EQ(worked, (QStringList{"Satu:1", "Dua:4", "Enam:1", "hilang"}));
+    EXPECT_EQ(chunks, (QStringList{"1,2", "6", ""}));
 }
 
 TEST_F(DocumentPostingTest, AFailureRollsBackTheWholeRunAndStillReportsTheSkipped)

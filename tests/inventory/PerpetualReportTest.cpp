@@ -50,6 +50,7 @@ protected:
             r.linkId = 1;
             stock.addHistory(r);
         }
+        stock.writeHistory();
     }
 
     static report::Document render(TrptPerpetual::Layout layout, int year, int period,

@@ -96,6 +96,9 @@ TEST_F(StockLedgerTest, HistoryRowsCarryTheirTypeAndOneLink)
     r.link = inventory::StockLink::POReturn;
     r.linkId = 9;
     stock.addHistory(r);
+    // Each change of link writes the rows before it; the last row waits for the run's write.
+    EXPECT_EQ(testing_support::rowsAsText(db(), {"SELECT COUNT(*) FROM IHist"}), QStringList{"2"});
+    stock.writeHistory();
 
     EXPECT_EQ(
         testing_support::rowsAsText(

@@ -11,6 +11,7 @@
 #include "manufacturing/MfgReceiptsPostForm.h"
 #include "manufacturing/ProductionReceiptPosting.h"
 #include "support/PosterRace.h"
+#include "support/PostingEquivalence.h"
 #include "support/TestDoubles.h"
 
 using namespace manufacturing_test;
@@ -198,6 +199,40 @@ TEST_F(ProductionReceiptPostingTest, MaterialLinesCountLikeFormulaLinesAndTheSec
                    " ORDER BY J.AdjustmentID, D.Seq"),
               (QStringList{"1|1|-750000", "1|1|-150000", "1|4|0", "1|2|900000", "2|1|-600000", "2|2|600000"}));
     expectBalancedVouchers();
+}
+
+// One run over every receipt against one run per receipt, on two files seeded alike: receipts
+// of one product rolling its cost one after the other, formula and material lines, resources
+// with and without their own account, two receipts of one order, one refused for a resource
+// that is gone and one another user changed after the count.
+TEST_F(ProductionReceiptPostingTest, OneRunOverAllReceiptsWritesWhatARunPerReceiptWrites)
+{
+    db().exec(
+        "INSERT INTO MOrder (OrderID, MfgOrderNo, ItemID, OrderStatus) VALUES (1, 'MO-1', 10004, 2);"
+        "UPDATE Resource SET GLAccountID = NULL, SubAccount1ID = 7 WHERE ResourceID = 2;"
+        "UPDATE Company SET DfltResourceGLAccntID = 9");
+    example(1, "1");
+    receipt(2, "50", {{10000, "24", 25000, 600000}}, {{10001, "12", 12500, 150000, 1}}, {{2, "1"}}, "1");
+    receipt(3, "10", {{10002, "2", 25000, 50000}}, {}, {{5, "1"}});
+    receipt(4, "20", {{10000, "4", 25000, 100000}}, {}, {{1, "2"}});
+    example(5);
+    const auto other = testing_support::companyCopy(db(), dir.path() + QStringLiteral("/copy.abs"));
+
+    manufacturing::ProductionReceiptPosting mine(db()), theirs(*other);
+    testing_support::expectSamePosting(
+        mine, db(), theirs, *other,
+        "UPDATE MReceipt SET Comments = 'diubah' WHERE ReceiptID = 4", 3, 1);
+    EXPECT_EQ(scalar("SELECT OrderStatus FROM MOrder WHERE OrderID = 1").toInt(), 3);
+    testing_support::expectSameTables(db(), *other,
+                                      {{"MReceipt", "ReceiptID"},
+                                       {"MOrder", "OrderID"},
+                                       {"Item", "ItemID"},
+                                       {"IHist", "IHistID"},
+                                       {"IBalance", "ItemID, WarehouseID"},
+                                       {"JV", "JVID"},
+                                       {"JVDet", "JVID, Seq"},
+                                       {"JVCtl", "NextJVID"},
+                                       {"sqlite_sequence", "name"}});
 }
 
 TEST_F(ProductionReceiptPostingTest, AReceiptThatCannotBePostedIsLeftUnpostedAndNamed)

@@ -13,9 +13,11 @@
 #include "payables/APInvoiceForm.h"
 #include "payables/APInvoicesPostForm.h"
 #include "payables/InvoicePosting.h"
+#include "payables/OpeningPosting.h"
 #include "payables/VendorBalance.h"
 #include "platform/ui/WindowRegistry.h"
 #include "support/PosterRace.h"
+#include "support/PostingEquivalence.h"
 
 using namespace payables_test;
 
@@ -131,6 +133,55 @@ TEST_F(InvoicePostingTest, EachInvoiceWritesOneBalancedVoucherAndRaisesItsVendor
               (QStringList{"10000|1500250", "10003|100", "10004|-50"}));
     EXPECT_EQ(rows("SELECT NextJVID, NextJVNumber FROM JVCtl"), QStringList{"3|1004"});
     EXPECT_EQ(rows("SELECT UpdateNo FROM APInv ORDER BY APInvoiceID"), (QStringList{"2", "2", "2"}));
+}
+
+// One run over every invoice against one run per invoice, on two files seeded alike, for the
+// invoices and the opening invoices: several of one vendor, another currency, a credit, lines
+// with sub-accounts, one given back and one another user changed after the count. Every table
+// the posting writes ends the same, and so do the counts and the refusals.
+TEST_F(InvoicePostingTest, OneRunOverAllInvoicesWritesWhatARunPerInvoiceWrites)
+{
+    db().exec(
+        "UPDATE Company SET DfltInventoryGLAccountID = 1;"
+        "INSERT INTO JVCtl (NextJVID, NextJVNumber) VALUES (7, 2000)");
+    for (const bool opening : {false, true}) {
+        const int base = opening ? 100 : 0;
+        invoice(base + 1, 10000, 250, {{200, 4, 1}, {50, 1}}, 1, opening);
+        invoice(base + 2, 10003, 100, {{100, 4}}, 4, opening);
+        invoice(base + 3, 10000, -50, {{-50, 4}}, 1, opening);
+        invoice(base + 4, 10000, 10, {{10}}, 5, opening);  // a currency without a payables account
+        invoice(base + 5, 10003, 20, {{20}}, 1, opening);  // changed by another user after the count
+        invoice(base + 6, 10003, 30, {{10}, {20, 4, 1}}, 4, opening);
+    }
+    const auto other = testing_support::companyCopy(db(), dir.path() + QStringLiteral("/copy.abs"));
+
+    const std::string changedMeanwhile =
+        "UPDATE APInv SET Description = 'diubah', UpdateNo = UpdateNo + 1 WHERE APInvoiceID % 100 = 5";
+    payables::InvoicePosting invoices(db()), otherInvoices(*other);
+    payables::OpeningPosting openings(db()), otherOpenings(*other);
+    for (const auto& [name, mine, theirs] :
+         {std::tuple<const char*, payables::InvoicePosting*, payables::InvoicePosting*>{"invoices", &invoices,
+                                                                                        &otherInvoices},
+          {"opening invoices", &openings, &otherOpenings}}) {
+        SCOPED_TRACE(name);
+        const payables::InvoicePosting::Result inOne =
+                                                   testing_support::postCounted(*mine, db(), changedMeanwhile, true),
+                                               oneByOne = testing_support::postCounted(*theirs, *other,
+                                                                                       changedMeanwhile, false);
+        EXPECT_EQ(inOne.posted, 4);
+        EXPECT_EQ(inOne.skipped, 1);
+        EXPECT_EQ(oneByOne.posted, inOne.posted);
+        EXPECT_EQ(oneByOne.skipped, inOne.skipped);
+        EXPECT_EQ(oneByOne.message(), inOne.message());
+    }
+    EXPECT_EQ(posted(), "1,2,3,6,101,102,103,106");
+    testing_support::expectSameTables(db(), *other,
+                                      {{"APInv", "APInvoiceID"},
+                                       {"JV", "JVID"},
+                                       {"JVDet", "JVID, Seq"},
+                                       {"JVCtl", "NextJVID"},
+                                       {"VBalance", "VendorID"},
+                                       {"sqlite_sequence", "name"}});
 }
 
 TEST_F(InvoicePostingTest, DeletedAndOpeningInvoicesAreNotPosted)

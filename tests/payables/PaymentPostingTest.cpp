@@ -11,6 +11,7 @@
 #include "payables/APChequesPostForm.h"
 #include "payables/PaymentPosting.h"
 #include "support/PosterRace.h"
+#include "support/PostingEquivalence.h"
 
 using namespace payables_test;
 
@@ -132,6 +133,40 @@ TEST_F(PaymentPostingTest, PaymentsApplyToTheirInvoicesBalanceAndVoucher)
         EXPECT_EQ(vouchers(), c.vouchersAfter);
         EXPECT_EQ(rows("SELECT COUNT(*) FROM APCheq WHERE Posted = 0"), QStringList{"0"});
     }
+}
+
+// One run over every payment against one run per payment, on two files seeded alike: payments
+// on the same invoices (the later one taking the discount), a credit, another currency, a void
+// payment, one given back for overpaying and one another user changed after the count. Every
+// table the posting writes ends the same, and so do the counts and the refusals.
+TEST_F(PaymentPostingTest, OneRunOverAllPaymentsWritesWhatARunPerPaymentWrites)
+{
+    invoice({1, 10003, 100, 2, "2024-03-10"});
+    invoice({2, 10003, 100});
+    invoice({3, 10001, 100, 2, "2024-03-10"});
+    invoice({4, 10003, -40});
+    payment({1, 10003, "2024-03-05", {{1, 50}, {2, 30}}});
+    payment({2, 10003, "2024-03-06", {{1, 48}, {4, -40}}});
+    payment({3, 10003, "2024-03-06", {{2, 80}}});  // more than is owed
+    payment({4, 10003, "2024-03-07", {{2, 10}}});  // changed by another user after the count
+    payment({5, 10001, "2024-03-08", {{3, 98}}, 2});
+    payment({6, 10003, "2024-03-08", {}, 1, true});
+    payment({7, 10003, "2024-03-09", {{2, 70}}});
+    const auto other = testing_support::companyCopy(db(), dir.path() + QStringLiteral("/copy.abs"));
+
+    payables::PaymentPosting mine(db()), theirs(*other);
+    testing_support::expectSamePosting(
+        mine, db(), theirs, *other,
+        "UPDATE APCheq SET ChequeDate = '2024-03-09', UpdateNo = UpdateNo + 1 WHERE ChequeID = 4", 5, 1);
+    EXPECT_EQ(invoices(), (QStringList{"1|98|1|0", "2|100|0|0", "3|98|1|0", "4|-40|0|0"}));
+    testing_support::expectSameTables(db(), *other,
+                                      {{"APCheq", "ChequeID"},
+                                       {"APInv", "APInvoiceID"},
+                                       {"JV", "JVID"},
+                                       {"JVDet", "JVID, Seq"},
+                                       {"JVCtl", "NextJVID"},
+                                       {"VBalance", "VendorID"},
+                                       {"sqlite_sequence", "name"}});
 }
 
 TEST_F(PaymentPostingTest, OnlyNumberedLivePaymentsAreCountedAndPosted)

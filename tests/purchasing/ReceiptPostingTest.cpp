@@ -13,6 +13,7 @@
 #include "purchasing/InvReceiptsPostForm.h"
 #include "purchasing/ReceiptPosting.h"
 #include "support/PosterRace.h"
+#include "support/PostingEquivalence.h"
 
 using namespace purchasing_test;
 
@@ -246,6 +247,41 @@ TEST_F(ReceiptPostingTest, AnOrderOnOrderIsCompletedOnceEveryOrderLineIsComplete
         postAll();
         EXPECT_EQ(scalar("SELECT OrderStatus FROM POrder WHERE OrderID = " + order).toInt(), c.expected);
     }
+}
+
+// One run over every receipt against one run per receipt, on two files seeded alike: two
+// receipts filling one order on order, the same items coming in at new prices (the average and
+// the vendor price rolling receipt after receipt), another currency, a receipt with a vendor item
+// that is gone and one another user changed after the count. Every table the posting writes ends
+// the same, and so do the counts and the refusals.
+TEST_F(ReceiptPostingTest, OneRunOverAllReceiptsWritesWhatARunPerReceiptWrites)
+{
+    db().exec(
+        "INSERT INTO POrder (OrderID, PurchaseOrderNo, OrderStatus) VALUES (1, 'P1', 2);"
+        "INSERT INTO POrdDet (OrderID, Seq, Completed, QtyOrdered) VALUES (1, 1, 0, 2), (1, 2, 0, 3)");
+    receipt(1, 10000, {{13, "2", "130000", "1"}, {11, "1", "1250000"}}, "'P1', 1, NULL, 1");
+    receipt(2, 10001, {{14, "4", "13000"}});
+    receipt(3, 10000, {{12, "2", "110000"}, {13, "3", "140000", "1"}}, "'P1', 1, NULL, 1");
+    receipt(4, 10000, {{99, "1", "1"}});
+    receipt(5, 10000, {{12, "1", "90000"}});
+    receipt(6, 10000, {{11, "2.5", "1300000"}, {13, "1", "NULL"}});
+    const auto other = testing_support::companyCopy(db(), dir.path() + QStringLiteral("/copy.abs"));
+
+    purchasing::ReceiptPosting mine(db()), theirs(*other);
+    testing_support::expectSamePosting(
+        mine, db(), theirs, *other, "UPDATE IReceipt SET ReceiptDate = '2024-03-19', UpdateNo = UpdateNo + 1 "
+                                    "WHERE ReceiptID = 5",
+        4, 1);
+    EXPECT_EQ(scalar("SELECT OrderStatus FROM POrder WHERE OrderID = 1").toInt(), 3);
+    testing_support::expectSameTables(db(), *other,
+                                      {{"IReceipt", "ReceiptID"},
+                                       {"IHist", "IHistID"},
+                                       {"IBalance", "ItemID, WarehouseID"},
+                                       {"Item", "ItemID"},
+                                       {"VendItem", "VItemID"},
+                                       {"POrder", "OrderID"},
+                                       {"POrdDet", "OrderID, Seq"},
+                                       {"sqlite_sequence", "name"}});
 }
 
 // Deleted receipts stay unposted; a receipt with a line whose vendor item is gone is left

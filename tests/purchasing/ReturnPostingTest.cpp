@@ -10,6 +10,7 @@
 #include "PurchasingFixture.h"
 #include "purchasing/POReturnsPostForm.h"
 #include "purchasing/ReturnPosting.h"
+#include "support/PostingEquivalence.h"
 
 using namespace purchasing_test;
 
@@ -229,6 +230,38 @@ TEST_F(ReturnPostingTest, ReturnsThatCannotBePostedAreNamedAndLeftAsTheyWere)
     EXPECT_TRUE(result.message().contains("item suppliernya tidak ditemukan: '2003'"))
         << result.message().toStdString();
     EXPECT_EQ(rows("SELECT COUNT(*) FROM JVDet WHERE GLAccountID = 0 OR GLAccountID IS NULL"), QStringList{"0"});
+}
+
+// One run over every return against one run per return, on two files seeded alike: several
+// returns lowering one posted invoice and the vendor's balance, one on an unposted invoice,
+// another currency, one refused for a vendor item that is gone and one another user changed
+// after the count.
+TEST_F(ReturnPostingTest, OneRunOverAllReturnsWritesWhatARunPerReturnWrites)
+{
+    invoice(1, "1000000", "0", 1);
+    invoice(2, "900000", "0", 0, 2, 10001);
+    ret(1, 7, {{2, "1", "100000"}, {3, "2", "50000"}});
+    ret(2, 7, {{3, "1", "120000"}});
+    ret(3, 10001, {{14, "2", "25"}}, "NULL", 2);
+    ret(4, 7, {{99, "1", "100000"}});
+    ret(5, 7, {{2, "3", "100000"}});
+    ret(6, 7, {{2, "1.5", "100000"}});
+    const auto other = testing_support::companyCopy(db(), dir.path() + QStringLiteral("/copy.abs"));
+
+    purchasing::ReturnPosting mine(db()), theirs(*other);
+    testing_support::expectSamePosting(
+        mine, db(), theirs, *other, "UPDATE POReturn SET UpdateNo = 2, Comments = 'diubah' WHERE ReturnID = 5", 4, 1);
+    testing_support::expectSameTables(db(), *other,
+                                      {{"POReturn", "ReturnID"},
+                                       {"APInv", "APInvoiceID"},
+                                       {"APInvDet", "APInvoiceID, Seq"},
+                                       {"VBalance", "VendorID"},
+                                       {"IHist", "IHistID"},
+                                       {"IBalance", "ItemID, WarehouseID"},
+                                       {"JV", "JVID"},
+                                       {"JVDet", "JVID, Seq"},
+                                       {"JVCtl", "NextJVID"},
+                                       {"sqlite_sequence", "name"}});
 }
 
 TEST_F(ReturnPostingTest, AReturnChangedByAnotherUserIsSkippedAndReportedOnce)

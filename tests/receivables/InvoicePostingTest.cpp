@@ -14,6 +14,7 @@
 #include "receivables/ARInvoicesPostForm.h"
 #include "receivables/ReceivablesInvoicePosting.h"
 #include "support/PosterRace.h"
+#include "support/PostingEquivalence.h"
 
 using namespace receivables_test;
 
@@ -145,6 +146,7 @@ TEST_F(InvoicePostingTest, TheStockOfARunMatchesTheLineByLineForm)
         perLine.addHistory(row);
         perLine.takeOffInvoiced(l.item, l.warehouse, l.quantity, l.fromShipment ? l.quantity : 0.0);
     }
+    perLine.writeHistory();
     for (const char* sql :
          {"SELECT ItemID, WarehouseID, printf('%.17g', QtyOnHand), printf('%.17g', QtyShippedNotYetUpd) FROM IBalance"
           " ORDER BY rowid",
@@ -200,6 +202,38 @@ TEST_F(InvoicePostingTest, InvoicesThatWouldPostToNoAccountAreLeftUnpostedAndNam
     EXPECT_EQ(journalLines(1), (QStringList{"1|2||-10", "2|10||-1", "3|7||11"}));
     EXPECT_EQ(journalLines(2), (QStringList{"1|4|1|-10", "2|10||-1", "3|2||-7", "4|7||18"}));
     EXPECT_EQ(rows("SELECT COUNT(*) FROM JVDet WHERE COALESCE(GLAccountID, 0) = 0"), QStringList{"0"});
+}
+
+// One run over every invoice against one run per invoice, on two files seeded alike: the same
+// item sold from one warehouse by several invoices (stock and customer balance moving invoice
+// after invoice), a credit, another currency, one made from a shipment, one refused for its
+// currency and one another user changed after the count.
+TEST_F(InvoicePostingTest, OneRunOverAllInvoicesWritesWhatARunPerInvoiceWrites)
+{
+    db().exec("INSERT INTO IBalance (ItemID, WarehouseID, QtyOnHand, QtyShippedNotYetUpd) VALUES (10000, 2, 20, 4)");
+    invoice(1, {{10000, 3, 10000}, {10003, 1, 5000}});
+    invoice(2, {{10003, -1, 50}});
+    invoice(3, {{10003, 1, 100}}, {.currency = 2});
+    invoice(4, {{10000, 4, 10000}}, {.fromShipment = true});
+    invoice(5, {{10003, 1, 10}}, {.currency = 0});
+    invoice(6, {{10000, 2, 9000}, {10001, 1, 1000}});
+    invoice(7, {{10000, 1, 10000}});
+    const auto other = testing_support::companyCopy(db(), dir.path() + QStringLiteral("/copy.abs"));
+
+    receivables::ReceivablesInvoicePosting mine(db()), theirs(*other);
+    testing_support::expectSamePosting(
+        mine, db(), theirs, *other,
+        "UPDATE ARInv SET Description = 'diubah', UpdateNo = UpdateNo + 1 WHERE ARInvoiceID = 6", 5, 1);
+    testing_support::expectSameTables(db(), *other,
+                                      {{"ARInv", "ARInvoiceID"},
+                                       {"ARInvDet", "ARInvoiceID, Seq"},
+                                       {"JV", "JVID"},
+                                       {"JVDet", "JVID, Seq"},
+                                       {"JVCtl", "NextJVID"},
+                                       {"IHist", "IHistID"},
+                                       {"IBalance", "ItemID, WarehouseID"},
+                                       {"CBalance", "CustomerID"},
+                                       {"sqlite_sequence", "name"}});
 }
 
 TEST_F(InvoicePostingTest, AnInvoiceAnotherUserChangedAfterTheCountIsSkippedWithOneMessage)

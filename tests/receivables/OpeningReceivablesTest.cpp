@@ -21,6 +21,7 @@
 #include "receivables/CustomerHeaderFields.h"
 #include "receivables/OpeningInvoicePosting.h"
 #include "receivables/ReceivablesModule.h"
+#include "support/PostingEquivalence.h"
 #include "support/TestSupport.h"
 
 using namespace receivables_test;
@@ -175,6 +176,40 @@ TEST_F(OpeningReceivablesTest, InvoicesThatWouldPostToNoAccountAreGivenBackAndNa
     EXPECT_EQ(rows("SELECT COUNT(*) FROM ARInv WHERE Posted = 0 AND UpdateNo = 1"), QStringList{"6"});
     EXPECT_EQ(rows("SELECT COUNT(*) FROM CBalance WHERE COALESCE(CustomerID, 0) = 0"), QStringList{"0"});
     EXPECT_EQ(rows("SELECT COUNT(*) FROM JVDet WHERE COALESCE(GLAccountID, 0) = 0"), QStringList{"0"});
+}
+
+// One run over every opening invoice against one run per invoice, on two files seeded alike:
+// invoices of one customer, another currency, a credit, taxes, one given back and one another
+// user changed after the count. Every table the posting writes ends the same, and so do the
+// counts and the refusals.
+TEST_F(OpeningReceivablesTest, OneRunOverAllInvoicesWritesWhatARunPerInvoiceWrites)
+{
+    db().exec("INSERT INTO JVCtl (NextJVID, NextJVNumber) VALUES (12, 1500)");
+    invoice(1, 10000, 1500000);
+    invoice(2, 10001, 100, 3);
+    invoice(3, 10002, -200);
+    invoice(4, 10000, 10, 5);  // no receivables account
+    invoice(5, 10000, 20);     // changed by another user after the count
+    invoice(6, 10000, 30);
+    invoice(7, 10001, 111, 3);
+    db().exec(
+        "UPDATE ARInv SET Tax1ID = 1, Tax1Code = 'P', Tax1Rate = 11, TaxableAmtCode1 = 'P',"
+        " TaxableAmount1 = 1000000 WHERE ARInvoiceID = 7");
+    const auto other = testing_support::companyCopy(db(), dir.path() + QStringLiteral("/copy.abs"));
+
+    receivables::OpeningInvoicePosting mine(db()), theirs(*other);
+    testing_support::expectSamePosting(
+        mine, db(), theirs, *other,
+        "UPDATE ARInv SET Description = 'diubah', UpdateNo = UpdateNo + 1 WHERE ARInvoiceID = 5", 5, 1);
+    EXPECT_EQ(rows("SELECT ARInvoiceID, ExchangeRate FROM ARInv WHERE Posted = 1 ORDER BY 1"),
+              (QStringList{"1|1", "2|15000", "3|1", "6|1", "7|15000"}));
+    testing_support::expectSameTables(db(), *other,
+                                      {{"ARInv", "ARInvoiceID"},
+                                       {"JV", "JVID"},
+                                       {"JVDet", "JVID, Seq"},
+                                       {"JVCtl", "NextJVID"},
+                                       {"CBalance", "CustomerID"},
+                                       {"sqlite_sequence", "name"}});
 }
 
 TEST_F(OpeningReceivablesTest, WithoutADefaultSalesAccountNothingIsWritten)

@@ -14,6 +14,7 @@
 #include "receivables/ARPaymentsPostForm.h"
 #include "receivables/PaymentPosting.h"
 #include "support/PosterRace.h"
+#include "support/PostingEquivalence.h"
 
 using namespace receivables_test;
 
@@ -222,6 +223,44 @@ TEST_F(PaymentPostingTest, AFailureOnTheSecondOfThreeLeavesEverythingAsItWas)
     EXPECT_EQ(rows("SELECT COUNT(*) FROM JV"), QStringList{"0"});
     EXPECT_EQ(balance(10000), "5000");
     EXPECT_EQ(rows("SELECT NextJVID, NextJVNumber FROM JVCtl"), QStringList{"20|2000"});
+}
+
+// One run over every payment against one run per payment, on two files seeded alike: payments
+// on the same invoices, a write-off on the line's own account and on the currency's, another
+// currency, one refused and one another user changed after the count. Every table the posting
+// writes ends the same, and so do the counts and the refusals.
+TEST_F(PaymentPostingTest, OneRunOverAllPaymentsWritesWhatARunPerPaymentWrites)
+{
+    db().exec(
+        "INSERT INTO JVCtl (NextJVID, NextJVNumber) VALUES (40, 1500);"
+        "INSERT INTO CBalance (CustomerID, Balance) VALUES (10000, 20000000);"
+        "UPDATE Currency SET ARGLAccountID = 5, DfltWriteOffGLAccountID = 3, GainLossExchangeGLAccntID = 1");
+    invoice({1, 10000, 1000});
+    invoice({2, 10000, 500});
+    invoice({3, 10001, 800});
+    payment({1, 10000, {{1, 300}, {2, 200, 10}}});
+    payment({2, 10000, {{1, 400, 0, 50}}});
+    db().exec("UPDATE ARInvPmt SET WriteOffGLAccountID = 1, WriteOffSubAccount1ID = 1 WHERE PaymentID = 2");
+    payment({3, 10000, {{1, 100}}, 3});  // a bank without an account
+    payment({4, 10000, {{2, 100}}});     // changed by another user after the count
+    payment({5, 10001, {{3, 98, 1, 1}}, 2});
+    payment({6, 10000, {{2, 50, 0, 5}, {1, 60}}});
+    payment({7, 10000, {{2, 40}, {99, 1}}});  // a line of a removed invoice
+    const auto other = testing_support::companyCopy(db(), dir.path() + QStringLiteral("/copy.abs"));
+
+    receivables::PaymentPosting mine(db()), theirs(*other);
+    testing_support::expectSamePosting(
+        mine, db(), theirs, *other,
+        "UPDATE ARPmt SET PaymentDate = '2024-03-09', UpdateNo = UpdateNo + 1 WHERE PaymentID = 4", 4, 1);
+    EXPECT_EQ(invoices(), (QStringList{"1|760|0|50|190", "2|250|10|5|235", "3|98|1|1|700"}));
+    testing_support::expectSameTables(db(), *other,
+                                      {{"ARPmt", "PaymentID"},
+                                       {"ARInv", "ARInvoiceID"},
+                                       {"JV", "JVID"},
+                                       {"JVDet", "JVID, Seq"},
+                                       {"JVCtl", "NextJVID"},
+                                       {"CBalance", "CustomerID"},
+                                       {"sqlite_sequence", "name"}});
 }
 
 TEST_F(PaymentPostingTest, PostingOnePaymentLeavesAPostedOrDeletedOneAlone)

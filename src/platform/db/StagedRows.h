@@ -47,6 +47,9 @@ public:
     bool empty() const { return values_.empty(); }
     // Empties the rows and keeps their memory, for the next chunk of a run.
     void clear();
+    // Room for `rows` rows in all: a long run staged row by row then never copies what it has
+    // staged into new memory as it grows.
+    void reserve(size_t rows) { values_.reserve(rows * static_cast<size_t>(columns_)); }
 
     // Binds the rows to `name`, the argument of `staged_rows(name)` in `st`. The rows must
     // outlive the statement's run and stay unchanged during it.

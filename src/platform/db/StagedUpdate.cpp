@@ -38,6 +38,7 @@ int StagedUpdate::write()
 {
     if (rows_.empty()) return 0;
     StagedRows staged(int(columns_) + 1);
+    staged.reserve(rows_.size());
     for (const auto& [key, values] : rows_) {
         staged.add(key);
         for (int64_t v : values) staged.add(v);

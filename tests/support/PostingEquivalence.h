@@ -1,0 +1,81 @@
+#pragma once
+// What a posting's equivalence test needs: a second company file seeded alike (a copy of the
+// first), the counted documents posted one document per run with the runs' results summed, and
+// the tables the posting writes compared row by row between the two files.
+
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/DatabaseBackup.h"
+#include "core/DocumentPosting.h"
+#include "support/TestSupport.h"
+
+namespace testing_support {
+
+// The company file as it stands, copied to `path` and opened.
+inline std::unique_ptr<db::Database> companyCopy(db::Database& db, const QString& path)
+{
+    core::backupDatabase(db, path);
+    return openCompanyFile(path.toStdString());
+}
+
+// Each counted document posted by a run of its own (`post` takes the one-document list), the
+// runs' counts and refusals summed as one run gives them.
+template <class Result, class Post>
+Result postOneByOne(const std::vector<core::CountedDocument>& counted, const Post& post)
+{
+    Result all;
+    for (const core::CountedDocument& d : counted) {
+        const Result r = post(std::vector<core::CountedDocument>{d});
+        all.posted += r.posted;
+        all.skipped += r.skipped;
+        all.refused.insert(all.refused.end(), r.refused.begin(), r.refused.end());
+    }
+    return all;
+}
+
+// What `posting` counts on `file` posted after `changedMeanwhile` ran there (another user's change
+// after the count): in one run, or one document per run.
+template <class Posting>
+auto postCounted(Posting& posting, db::Database& file, const std::string& changedMeanwhile, bool inOneRun)
+{
+    const std::vector<core::CountedDocument> counted = posting.unposted();
+    file.exec(changedMeanwhile);
+    using Result = decltype(posting.post(counted));
+    if (inOneRun) return posting.post(counted);
+    return postOneByOne<Result>(counted, [&](const auto& one) { return posting.post(one); });
+}
+
+// The documents `inOneRun` counts on `file` posted in one run, and those `oneByOne` counts on
+// `otherFile` one document per run, each after `changedMeanwhile` ran on its file: both post
+// `posted` and skip `skipped`, and refuse the same documents for the same reasons.
+template <class Posting> void expectSamePosting(Posting& inOneRun, db::Database& file, Posting& oneByOne,
+                                                db::Database& otherFile, const std::string& changedMeanwhile,
+                                                int posted, int skipped)
+{
+    const auto all = postCounted(inOneRun, file, changedMeanwhile, true);
+    const auto each = postCounted(oneByOne, otherFile, changedMeanwhile, false);
+    EXPECT_EQ(all.posted, posted);
+    EXPECT_EQ(all.skipped, skipped);
+    EXPECT_EQ(each.posted, posted);
+    EXPECT_EQ(each.skipped, skipped);
+    EXPECT_EQ(core::refusedMessage(each.refused), core::refusedMessage(all.refused));
+}
+
+// Every table named with its order holds the same rows in both files.
+inline void expectSameTables(db::Database& expected, db::Database& actual,
+                             const std::vector<std::pair<std::string, std::string>>& tablesInOrder)
+{
+    for (const auto& [table, order] : tablesInOrder) {
+        SCOPED_TRACE(table);
+        EXPECT_EQ(tableRows(actual, table, order), tableRows(expected, table, order));
+    }
+}
+
+}  // namespace testing_support
