@@ -1,7 +1,7 @@
 #include "bank/BankTransfer.h"
 
 #include "bank/BankVoucher.h"
-#include "core/CountedChunks.h"
+#include "core/ReadAhead.h"
 #include "ledger/JVWriter.h"
 #include "platform/db/DbError.h"
 
@@ -48,7 +48,6 @@ namespace {
 
 // A transfer of the chunk being posted, as read.
 struct ReadTransfer {
-    bool found = false;
     QString number;
     int year = 0, period = 0;
     QDate date;
@@ -63,20 +62,21 @@ class TransferRun {
 public:
     TransferRun(db::Database& db, const std::vector<core::CountedDocument>& counted)
         : read_(db,
-                "SELECT s.rowid, T.TransferNo, T.GLYear, T.GLPeriod, T.TransferDate, T.TransferAmount, T.FromBankID, "
+                "SELECT s.c0, T.TransferNo, T.GLYear, T.GLPeriod, T.TransferDate, T.TransferAmount, T.FromBankID, "
                 "T.ToBankID\n"
                 "FROM staged_rows(:documents) s\n"
                 "JOIN BankTransfer T ON T.TransferID = s.c0\n"
                 "ORDER BY s.rowid"),
           bankAccount_(bankAccountRead(db)),
           writer_(db),
-          chunks_(counted)
+          transfers_(counted, [this](const db::StagedRows& keys, auto& into) { read(keys, into); })
     {}
 
     void post(const core::CountedDocument& d)
     {
-        const ReadTransfer& t = chunk_[chunks_.place(d, [this](const db::StagedRows& keys) { read(keys); })];
-        if (!t.found) throw db::DbError(db::DbErrorKind::Deleted, transferKind().changedMessage().toStdString());
+        const ReadTransfer* found = transfers_.find(d);
+        if (!found) throw db::DbError(db::DbErrorKind::Deleted, transferKind().changedMessage().toStdString());
+        const ReadTransfer& t = *found;
         ledger::JVDocument jv;
         jv.GLYear = t.year;
         jv.GLPeriod = t.period;
@@ -103,19 +103,17 @@ public:
     void writeVouchers() { writer_.writeStaged(); }
 
 private:
-    void read(const db::StagedRows& keys)
+    void read(const db::StagedRows& keys, std::unordered_map<int64_t, ReadTransfer>& into)
     {
-        chunk_.assign(keys.rows(), ReadTransfer());
-        core::readChunk(read_, keys, [this](size_t place) {
-            ReadTransfer& t = chunk_.at(place);
-            t.found = true;
-            t.number = read_.getText(1);
-            t.year = read_.getInt(2);
-            t.period = read_.getInt(3);
-            t.date = read_.getDate(4);
-            t.amount = read_.isNull(5) ? db::Money() : read_.getMoney(5);
-            t.fromBank = read_.getValue(6);
-            t.toBank = read_.getValue(7);
+        Transfers::each(read_, keys, [&](const db::Statement& r) {
+            ReadTransfer& t = into[r.getInt64(0)];
+            t.number = r.getText(1);
+            t.year = r.getInt(2);
+            t.period = r.getInt(3);
+            t.date = r.getDate(4);
+            t.amount = r.isNull(5) ? db::Money() : r.getMoney(5);
+            t.fromBank = r.getValue(6);
+            t.toBank = r.getValue(7);
         });
     }
 
@@ -129,10 +127,10 @@ private:
         return account;
     }
 
+    using Transfers = core::ReadAhead<ReadTransfer>;
     db::Statement read_, bankAccount_;
     ledger::JVWriter writer_;
-    core::CountedChunks chunks_;
-    std::vector<ReadTransfer> chunk_;
+    Transfers transfers_;
     std::map<int64_t, int64_t> accounts_;
 };
 

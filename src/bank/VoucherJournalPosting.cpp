@@ -1,6 +1,6 @@
 #include "bank/VoucherJournalPosting.h"
 
-#include "core/CountedChunks.h"
+#include "core/ReadAhead.h"
 #include "ledger/JVWriter.h"
 #include "platform/db/DbError.h"
 
@@ -87,14 +87,14 @@ RefusedVouchers VoucherJournalPosting::refused() const
 
 QStringList VoucherJournalPosting::chunkReads(const VoucherKind& k)
 {
-    return {QStringLiteral("SELECT s.rowid, V.GLYear, V.GLPeriod, V.%1, V.%2, V.%3, V.BankID, G.GLAccountID\n"
+    return {QStringLiteral("SELECT s.c0, V.GLYear, V.GLPeriod, V.%1, V.%2, V.%3, V.BankID, G.GLAccountID\n"
                            "FROM staged_rows(:documents) s\n"
                            "JOIN %4 V ON V.%5 = s.c0\n"
                            "JOIN Bank B ON B.BankID = V.BankID\n"
                            "LEFT JOIN GLAccnt G ON G.GLAccountID = B.BankGLAccountID AND G.DeletedAt IS NULL\n"
                            "ORDER BY s.rowid")
                 .arg(k.dateField, k.numberField, k.amountField, k.table, k.idField),
-            QStringLiteral("SELECT s.rowid, D.GLAccountID, D.GLAmount, D.SubAccount1ID, D.SubAccount2ID, "
+            QStringLiteral("SELECT s.c0, D.GLAccountID, D.GLAmount, D.SubAccount1ID, D.SubAccount2ID, "
                            "D.SubAccount3ID\n"
                            "FROM staged_rows(:documents) s\n"
                            "JOIN %1 D ON D.%2 = s.c0\n"
@@ -106,7 +106,6 @@ namespace {
 
 // A voucher of the chunk being posted, as read.
 struct ReadVoucher {
-    bool found = false;
     int year = 0, period = 0;
     QDate date;
     QString number;
@@ -128,13 +127,14 @@ public:
           headers_(db, VoucherJournalPosting::chunkReads(kind).at(0).toStdString()),
           lines_(db, VoucherJournalPosting::chunkReads(kind).at(1).toStdString()),
           writer_(db),
-          chunks_(counted)
+          vouchers_(counted, [this](const db::StagedRows& keys, auto& into) { read(keys, into); })
     {}
 
     void post(const core::CountedDocument& d)
     {
-        const ReadVoucher& v = chunk_[chunks_.place(d, [this](const db::StagedRows& keys) { read(keys); })];
-        if (!v.found) throw db::DbError(db::DbErrorKind::Deleted, kind_.changedMessage().toStdString());
+        const ReadVoucher* found = vouchers_.find(d);
+        if (!found) throw db::DbError(db::DbErrorKind::Deleted, kind_.changedMessage().toStdString());
+        const ReadVoucher& v = *found;
         // Counted as postable; a voucher whose lines an outside program changed since then stops
         // the run rather than give a journal voucher the ledger cannot post.
         if (!v.bankAccount || !v.balanced())
@@ -170,29 +170,26 @@ public:
     void writeVouchers() { writer_.writeStaged(); }
 
 private:
-    void read(const db::StagedRows& keys)
+    void read(const db::StagedRows& keys, std::unordered_map<int64_t, ReadVoucher>& into)
     {
-        chunk_.assign(keys.rows(), ReadVoucher());
-        core::readChunk(headers_, keys, [this](size_t place) {
-            ReadVoucher& v = chunk_.at(place);
-            v.found = true;
-            v.year = headers_.getInt(1);
-            v.period = headers_.getInt(2);
-            v.date = headers_.getDate(3);
-            v.number = headers_.getText(4);
-            v.amount = headers_.isNull(5) ? db::Money() : headers_.getMoney(5);
-            v.bankId = headers_.getInt64(6);
-            if (!headers_.isNull(7)) v.bankAccount = headers_.getInt64(7);
+        Vouchers::each(headers_, keys, [&](const db::Statement& h) {
+            ReadVoucher& v = into[h.getInt64(0)];
+            v.year = h.getInt(1);
+            v.period = h.getInt(2);
+            v.date = h.getDate(3);
+            v.number = h.getText(4);
+            v.amount = h.isNull(5) ? db::Money() : h.getMoney(5);
+            v.bankId = h.getInt64(6);
+            if (!h.isNull(7)) v.bankAccount = h.getInt64(7);
         });
-        const auto optional = [this](int column) {
-            return lines_.isNull(column) ? std::nullopt : std::optional<int64_t>(lines_.getInt64(column));
-        };
-        core::readChunk(lines_, keys, [&](size_t place) {
-            ReadVoucher& v = chunk_.at(place);
+        Vouchers::eachLine(lines_, keys, into, [](ReadVoucher& v, const db::Statement& l) {
+            const auto optional = [&l](int column) {
+                return l.isNull(column) ? std::nullopt : std::optional<int64_t>(l.getInt64(column));
+            };
             ledger::JVLine line;
-            v.lineWithoutAccount = v.lineWithoutAccount || lines_.isNull(1);
-            line.GLAccountID = lines_.isNull(1) ? 0 : lines_.getInt64(1);
-            line.GLAmount = lines_.isNull(2) ? db::Money() : lines_.getMoney(2);
+            v.lineWithoutAccount = v.lineWithoutAccount || l.isNull(1);
+            line.GLAccountID = l.isNull(1) ? 0 : l.getInt64(1);
+            line.GLAmount = l.isNull(2) ? db::Money() : l.getMoney(2);
             line.SubAccount1ID = optional(3);
             line.SubAccount2ID = optional(4);
             line.SubAccount3ID = optional(5);
@@ -205,11 +202,11 @@ private:
         });
     }
 
+    using Vouchers = core::ReadAhead<ReadVoucher>;
     const VoucherKind& kind_;
     db::Statement headers_, lines_;
     ledger::JVWriter writer_;
-    core::CountedChunks chunks_;
-    std::vector<ReadVoucher> chunk_;
+    Vouchers vouchers_;
 };
 
 }  // namespace
