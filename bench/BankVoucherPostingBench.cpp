@@ -1,8 +1,9 @@
 // Posting bank receipts with account lines into journal vouchers: 2,000 (and 20,000) unposted
 // receipts of two lines each, counted and posted in one run as the list's posting dialog does
 // it (each claimed with its guarded update, its journal voucher of three lines written through
-// the voucher writer). The company file has the full schema, every index included. Runs on the
-// posting harness (x_bare_insert, x_growth).
+// the voucher writer). The company file has the full schema, every index included; the second
+// run starts from a file already holding a million journal vouchers of earlier years. Runs on
+// the posting harness (x_bare_insert, x_growth).
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
@@ -13,9 +14,9 @@
 
 namespace {
 
-std::unique_ptr<db::Database> companyWithReceipts(const QString& path, int receipts)
+std::unique_ptr<db::Database> companyWithReceipts(const QString& path, int receipts, int earlierVouchers)
 {
-    return bench::filled(bench::emptyCompany(path), [&](db::Database& db) {
+    return bench::filled(bench::companyWithEarlierVouchers(path, earlierVouchers), [&](db::Database& db) {
         db.exec(
             "INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType) VALUES"
             " (2, '1200', 'Bank', 1), (10, '4100', 'Penjualan', 3), (11, '4200', 'Pendapatan Lain', 3);"
@@ -36,11 +37,11 @@ std::unique_ptr<db::Database> companyWithReceipts(const QString& path, int recei
 
 [[maybe_unused]] const bool registered = bench::registerPosting(
     "BM_BankReceiptPosting",
-    {[](const QString& path, int documents, int) { return companyWithReceipts(path, documents); },
+    {companyWithReceipts,
      [](db::Database& db) {
          bank::VoucherJournalPosting posting(db, bank::receiptKind());
          return posting.post(posting.unposted()).posted;
      }},
-    {{2000, 0}}, {"receipts", "existing"});
+    {{2000, 0}, {2000, 1000000}}, {"receipts", "earlier_vouchers"});
 
 }  // namespace

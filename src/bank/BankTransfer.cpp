@@ -1,7 +1,11 @@
 #include "bank/BankTransfer.h"
 
 #include "bank/BankVoucher.h"
+#include "core/ReadAhead.h"
+#include "ledger/JVWriter.h"
 #include "platform/db/DbError.h"
+
+#include <map>
 
 namespace bank {
 
@@ -40,51 +44,109 @@ RefusedVouchers TransferPosting::refused() const
     return out;
 }
 
+namespace {
+
+// A transfer of the chunk being posted, as read.
+struct ReadTransfer {
+    QString number;
+    int year = 0, period = 0;
+    QDate date;
+    db::Money amount;
+    QVariant fromBank, toBank;
+};
+
+// One run: the claimed transfers read a chunk at a time, their journal vouchers staged in the
+// writer, which writes them as sets. A bank's account is looked up once per run: nothing in
+// the run changes the banks.
+class TransferRun {
+public:
+    TransferRun(db::Database& db, const std::vector<core::CountedDocument>& counted)
+        : read_(db,
+                "SELECT s.c0, T.TransferNo, T.GLYear, T.GLPeriod, T.TransferDate, T.TransferAmount, T.FromBankID, "
+                "T.ToBankID\n"
+                "FROM staged_rows(:documents) s\n"
+                "JOIN BankTransfer T ON T.TransferID = s.c0\n"
+                "ORDER BY s.rowid"),
+          bankAccount_(bankAccountRead(db)),
+          writer_(db),
+          transfers_(counted, [this](const db::StagedRows& keys, auto& into) { read(keys, into); })
+    {}
+
+    void post(const core::CountedDocument& d)
+    {
+        const ReadTransfer* found = transfers_.find(d);
+        if (!found) throw db::DbError(db::DbErrorKind::Deleted, transferKind().changedMessage().toStdString());
+        const ReadTransfer& t = *found;
+        ledger::JVDocument jv;
+        jv.GLYear = t.year;
+        jv.GLPeriod = t.period;
+        jv.Source = transferKind().source;
+        jv.TransType = transferKind().transType;
+        jv.TransDate = t.date;
+        jv.TransDescription = QStringLiteral("No. Transfer ") + t.number;
+        // The banks' keys stand in the receipt and payment links: nothing may follow them to the
+        // voucher tables.
+        jv.links.BankInID = t.fromBank.toLongLong();
+        jv.links.BankOutID = t.toBank.toLongLong();
+        ledger::JVLine from, to;
+        from.GLAccountID = accountOf(t.fromBank, FromBank);
+        from.GLAmount = -t.amount;
+        from.Seq = 1;
+        to.GLAccountID = accountOf(t.toBank, ToBank);
+        to.GLAmount = t.amount;
+        to.Seq = 2;
+        jv.lines = {from, to};
+        refuseWhatTheLedgerCannotTake(jv, transferKind(), t.number);
+        writer_.stage(std::move(jv));
+    }
+
+    void writeVouchers() { writer_.writeStaged(); }
+
+private:
+    void read(const db::StagedRows& keys, std::unordered_map<int64_t, ReadTransfer>& into)
+    {
+        Transfers::each(read_, keys, [&](const db::Statement& r) {
+            ReadTransfer& t = into[r.getInt64(0)];
+            t.number = r.getText(1);
+            t.year = r.getInt(2);
+            t.period = r.getInt(3);
+            t.date = r.getDate(4);
+            t.amount = r.isNull(5) ? db::Money() : r.getMoney(5);
+            t.fromBank = r.getValue(6);
+            t.toBank = r.getValue(7);
+        });
+    }
+
+    int64_t accountOf(const QVariant& bankId, const QString& caption)
+    {
+        if (bankId.isNull()) return postingAccountOf(bankAccount_, bankId, caption, false);
+        const auto known = accounts_.find(bankId.toLongLong());
+        if (known != accounts_.end()) return known->second;
+        const int64_t account = postingAccountOf(bankAccount_, bankId, caption, false);
+        accounts_.emplace(bankId.toLongLong(), account);
+        return account;
+    }
+
+    using Transfers = core::ReadAhead<ReadTransfer>;
+    db::Statement read_, bankAccount_;
+    ledger::JVWriter writer_;
+    Transfers transfers_;
+    std::map<int64_t, int64_t> accounts_;
+};
+
+}  // namespace
+
 core::DocumentPosting::Result TransferPosting::post(const std::vector<core::CountedDocument>& counted,
                                                     const std::function<void()>& step)
 {
-    return posting_.post(
-        counted, [this](const core::CountedDocument& d) { writeVoucher(d.key); }, step);
-}
-
-ledger::WrittenJV TransferPosting::writeVoucher(const QVariant& transferId)
-{
-    if (!read_) {
-        read_.emplace(db_,
-                      "SELECT TransferNo, GLYear, GLPeriod, TransferDate, TransferAmount, FromBankID, ToBankID\n"
-                      "FROM BankTransfer WHERE TransferID = :id");
-        bankAccount_.emplace(bankAccountRead(db_));
-        writer_.emplace(db_);
-    }
-    db::Statement& read = *read_;
-    read.reset();
-    read.bind(":id", transferId);
-    if (!read.step()) throw db::DbError(db::DbErrorKind::Deleted, transferKind().changedMessage().toStdString());
-    ledger::JVDocument jv;
-    jv.GLYear = read.getInt(1);
-    jv.GLPeriod = read.getInt(2);
-    jv.Source = transferKind().source;
-    jv.TransType = transferKind().transType;
-    jv.TransDate = read.getDate(3);
-    const QString number = read.getText(0);
-    jv.TransDescription = QStringLiteral("No. Transfer ") + number;
-    const db::Money amount = read.isNull(4) ? db::Money() : read.getMoney(4);
-    const QVariant fromBank = read.getValue(5), toBank = read.getValue(6);
-    read.reset();
-    // The banks' keys stand in the receipt and payment links: nothing may follow them to the
-    // voucher tables.
-    jv.links.BankInID = fromBank.toLongLong();
-    jv.links.BankOutID = toBank.toLongLong();
-    ledger::JVLine from, to;
-    from.GLAccountID = postingAccountOf(*bankAccount_, fromBank, FromBank, false);
-    from.GLAmount = -amount;
-    from.Seq = 1;
-    to.GLAccountID = postingAccountOf(*bankAccount_, toBank, ToBank, false);
-    to.GLAmount = amount;
-    to.Seq = 2;
-    jv.lines = {from, to};
-    refuseWhatTheLedgerCannotTake(jv, transferKind(), number);
-    return writer_->write(jv);
+    core::DocumentPosting::Result result;
+    posting_.runInOneTransaction([&] {
+        TransferRun run(db_, counted);
+        result = posting_.post(
+            counted, [&run](const core::CountedDocument& d) { run.post(d); }, step);
+        run.writeVouchers();
+    });
+    return result;
 }
 
 }  // namespace bank

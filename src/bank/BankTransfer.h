@@ -9,12 +9,10 @@
 // Everything runs in one transaction.
 
 #include <functional>
-#include <optional>
 #include <vector>
 
 #include "bank/VoucherJournalPosting.h"
 #include "core/DocumentPosting.h"
-#include "ledger/JVWriter.h"
 
 namespace bank {
 
@@ -28,18 +26,11 @@ public:
 
     // The unposted live transfers with both banks that the posting leaves for want of an account.
     RefusedVouchers refused() const;
-    // Posts the counted transfers in one transaction; throws core::DocumentPostingFailed after
+    // Posts the counted transfers in one transaction: the claimed ones are read a chunk at a
+    // time and their journal vouchers written as sets. Throws core::DocumentPostingFailed after
     // rolling everything back.
     core::DocumentPosting::Result post(const std::vector<core::CountedDocument>& counted,
                                        const std::function<void()>& step = {});
-
-    // The journal voucher of one claimed transfer, inside the caller's transaction.
-    ledger::WrittenJV writeVoucher(const QVariant& transferId);
-
-private:
-    // Prepared on the first transfer and kept for the rest, as the bank vouchers' posting does.
-    std::optional<db::Statement> read_, bankAccount_;
-    std::optional<ledger::JVWriter> writer_;
 };
 
 }  // namespace bank

@@ -7,5 +7,3 @@ TfrmBankTransferPost::TfrmBankTransferPost(db::Database& db, QWidget* parent)
     setWindowTitle(QStringLiteral("Posting BankTransfer"));
     recount();
 }
-
-void TfrmBankTransferPost::postDocument(const core::CountedDocument& document) { posting_.writeVoucher(document.key); }

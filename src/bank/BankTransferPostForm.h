@@ -15,7 +15,10 @@ public:
 
 protected:
     bank::RefusedVouchers refusedNow() const override { return posting_.refused(); }
-    void postDocument(const core::CountedDocument& document) override;
+    core::DocumentPosting::Result postCounted(const std::function<void()>& step) override
+    {
+        return posting_.post(counted(), step);
+    }
 
 private:
     bank::TransferPosting posting_;

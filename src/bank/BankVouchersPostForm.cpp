@@ -30,7 +30,7 @@ ui::PostingOutcome BankPostingDialog::post(const std::function<void()>& step)
         return skipped.isEmpty() ? refusedMessage : skipped + QStringLiteral("\r\r") + refusedMessage;
     };
     try {
-        ui::PostingOutcome outcome = core::DocumentPostingDialog::post(step);
+        ui::PostingOutcome outcome = runOwnPosting([&] { return outcomeOf(postCounted(step)); });
         for (int i = 0; i < refused_.count(); ++i)
             if (step) step();
         outcome.skippedMessage = withRefused(outcome.skippedMessage);
@@ -51,8 +51,6 @@ TfrmBankVouchersPost::TfrmBankVouchersPost(db::Database& db, const bank::Voucher
     setWindowTitle(receipts ? QStringLiteral("Posting BankIn") : QStringLiteral("Posting BankOut"));
     recount();
 }
-
-void TfrmBankVouchersPost::postDocument(const core::CountedDocument& document) { posting_.writeJournal(document.key); }
 
 TfrmBankInPost::TfrmBankInPost(db::Database& db, QWidget* parent)
     : TfrmBankVouchersPost(db, bank::receiptKind(), parent)

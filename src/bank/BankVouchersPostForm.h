@@ -23,9 +23,12 @@ protected:
 
     // The documents the posting leaves unposted now, by number.
     virtual RefusedVouchers refusedNow() const = 0;
+    // The kind's posting of the counted documents, in one run.
+    virtual core::DocumentPosting::Result postCounted(const std::function<void()>& step) = 0;
 
     int countUnposted() override;
     ui::PostingOutcome post(const std::function<void()>& step) override;
+    void postDocument(const core::CountedDocument&) final {}
 
 private:
     const VoucherKind& kind_;
@@ -41,7 +44,10 @@ public:
 
 protected:
     bank::RefusedVouchers refusedNow() const override { return posting_.refused(); }
-    void postDocument(const core::CountedDocument& document) override;
+    core::DocumentPosting::Result postCounted(const std::function<void()>& step) override
+    {
+        return posting_.post(counted(), step);
+    }
 
 private:
     bank::VoucherJournalPosting posting_;

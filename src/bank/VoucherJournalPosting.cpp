@@ -1,5 +1,6 @@
 #include "bank/VoucherJournalPosting.h"
 
+#include "core/ReadAhead.h"
 #include "ledger/JVWriter.h"
 #include "platform/db/DbError.h"
 
@@ -16,12 +17,12 @@ QString hasBank(const VoucherKind& k)
 
 QString hasAccount(const VoucherKind& k) { return bankHasAccountCondition(k.table + QStringLiteral(".BankID")); }
 
+// The lines add up to the amount and each has an account: one read of the voucher's lines.
 QString balanced(const VoucherKind& k)
 {
     return QStringLiteral(
-               "(COALESCE(%1.%2, 0) = (SELECT COALESCE(SUM(D.GLAmount), 0) FROM %3 D "
-               "WHERE D.%4 = %1.%4) AND NOT EXISTS (SELECT 1 FROM %3 D WHERE D.%4 = %1.%4 "
-               "AND D.GLAccountID IS NULL))")
+               "(SELECT COALESCE(SUM(D.GLAmount), 0) = COALESCE(%1.%2, 0) AND COUNT(*) = COUNT(D.GLAccountID) "
+               "FROM %3 D WHERE D.%4 = %1.%4)")
         .arg(k.table, k.amountField, k.detailTable, k.idField);
 }
 
@@ -56,9 +57,10 @@ QString RefusedVouchers::message(const VoucherKind& kind) const
     return parts.join(QStringLiteral("\r\r"));
 }
 
+// A bank with a live account is a bank: hasBank() adds nothing here.
 QString VoucherJournalPosting::postableCondition(const VoucherKind& k)
 {
-    return hasBank(k) + " AND " + hasAccount(k) + " AND " + balanced(k);
+    return hasAccount(k) + " AND " + balanced(k);
 }
 
 VoucherJournalPosting::VoucherJournalPosting(db::Database& db, const VoucherKind& kind)
@@ -83,82 +85,143 @@ RefusedVouchers VoucherJournalPosting::refused() const
     return out;
 }
 
+QStringList VoucherJournalPosting::chunkReads(const VoucherKind& k)
+{
+    return {QStringLiteral("SELECT s.c0, V.GLYear, V.GLPeriod, V.%1, V.%2, V.%3, V.BankID, G.GLAccountID\n"
+                           "FROM staged_rows(:documents) s\n"
+                           "JOIN %4 V ON V.%5 = s.c0\n"
+                           "JOIN Bank B ON B.BankID = V.BankID\n"
+                           "LEFT JOIN GLAccnt G ON G.GLAccountID = B.BankGLAccountID AND G.DeletedAt IS NULL\n"
+                           "ORDER BY s.rowid")
+                .arg(k.dateField, k.numberField, k.amountField, k.table, k.idField),
+            QStringLiteral("SELECT s.c0, D.GLAccountID, D.GLAmount, D.SubAccount1ID, D.SubAccount2ID, "
+                           "D.SubAccount3ID\n"
+                           "FROM staged_rows(:documents) s\n"
+                           "JOIN %1 D ON D.%2 = s.c0\n"
+                           "ORDER BY s.rowid, D.Seq")
+                .arg(k.detailTable, k.idField)};
+}
+
+namespace {
+
+// A voucher of the chunk being posted, as read.
+struct ReadVoucher {
+    int year = 0, period = 0;
+    QDate date;
+    QString number;
+    db::Money amount;
+    int64_t bankId = 0;
+    std::optional<int64_t> bankAccount;
+    std::vector<ledger::JVLine> lines;  // as stored
+    db::Money linesTotal;
+    bool lineWithoutAccount = false, totalBeyondRange = false;
+    bool balanced() const { return !lineWithoutAccount && !totalBeyondRange && linesTotal == amount; }
+};
+
+// One run: the claimed vouchers read a chunk at a time, their journal vouchers staged in the
+// writer, which writes them as sets.
+class VoucherRun {
+public:
+    VoucherRun(db::Database& db, const VoucherKind& kind, const std::vector<core::CountedDocument>& counted)
+        : kind_(kind),
+          headers_(db, VoucherJournalPosting::chunkReads(kind).at(0).toStdString()),
+          lines_(db, VoucherJournalPosting::chunkReads(kind).at(1).toStdString()),
+          writer_(db),
+          vouchers_(counted, [this](const db::StagedRows& keys, auto& into) { read(keys, into); })
+    {}
+
+    void post(const core::CountedDocument& d)
+    {
+        const ReadVoucher* found = vouchers_.find(d);
+        if (!found) throw db::DbError(db::DbErrorKind::Deleted, kind_.changedMessage().toStdString());
+        const ReadVoucher& v = *found;
+        // Counted as postable; a voucher whose lines an outside program changed since then stops
+        // the run rather than give a journal voucher the ledger cannot post.
+        if (!v.bankAccount || !v.balanced())
+            throw std::runtime_error((kind_.name + QStringLiteral(" '") + v.number +
+                                      QStringLiteral("' tidak dapat diposting: ") +
+                                      (!v.bankAccount ? QStringLiteral("Bank/Kas-nya tidak mempunyai akun buku besar.")
+                                                      : QStringLiteral("rinciannya tidak sama dengan jumlahnya.")))
+                                         .toStdString());
+
+        const bool receipt = kind_.sign >= 0;
+        ledger::JVDocument jv;
+        jv.GLYear = v.year;
+        jv.GLPeriod = v.period;
+        jv.Source = kind_.journalSource;
+        jv.TransType = QStringLiteral("Chq");
+        jv.TransDate = v.date;
+        jv.TransDescription = QStringLiteral("No. Kwitansi ") + v.number;
+        jv.links.BankID = v.bankId;
+        (kind_.counter == CounterTable::BankIn ? jv.links.BankInID : jv.links.BankOutID) = d.key.toLongLong();
+        ledger::JVLine bankLine;
+        bankLine.GLAccountID = *v.bankAccount;
+        bankLine.GLAmount = receipt ? v.amount : -v.amount;
+        jv.lines.reserve(v.lines.size() + 1);
+        jv.lines.push_back(bankLine);
+        for (ledger::JVLine line : v.lines) {
+            if (receipt) line.GLAmount = -line.GLAmount;
+            jv.lines.push_back(line);
+        }
+        refuseWhatTheLedgerCannotTake(jv, kind_, v.number);
+        writer_.stage(std::move(jv));
+    }
+
+    void writeVouchers() { writer_.writeStaged(); }
+
+private:
+    void read(const db::StagedRows& keys, std::unordered_map<int64_t, ReadVoucher>& into)
+    {
+        Vouchers::each(headers_, keys, [&](const db::Statement& h) {
+            ReadVoucher& v = into[h.getInt64(0)];
+            v.year = h.getInt(1);
+            v.period = h.getInt(2);
+            v.date = h.getDate(3);
+            v.number = h.getText(4);
+            v.amount = h.isNull(5) ? db::Money() : h.getMoney(5);
+            v.bankId = h.getInt64(6);
+            if (!h.isNull(7)) v.bankAccount = h.getInt64(7);
+        });
+        Vouchers::eachLine(lines_, keys, into, [](ReadVoucher& v, const db::Statement& l) {
+            const auto optional = [&l](int column) {
+                return l.isNull(column) ? std::nullopt : std::optional<int64_t>(l.getInt64(column));
+            };
+            ledger::JVLine line;
+            v.lineWithoutAccount = v.lineWithoutAccount || l.isNull(1);
+            line.GLAccountID = l.isNull(1) ? 0 : l.getInt64(1);
+            line.GLAmount = l.isNull(2) ? db::Money() : l.getMoney(2);
+            line.SubAccount1ID = optional(3);
+            line.SubAccount2ID = optional(4);
+            line.SubAccount3ID = optional(5);
+            int64_t total = 0;
+            if (__builtin_add_overflow(v.linesTotal.raw(), line.GLAmount.raw(), &total))
+                v.totalBeyondRange = true;
+            else
+                v.linesTotal = db::Money::fromRaw(total);
+            v.lines.push_back(line);
+        });
+    }
+
+    using Vouchers = core::ReadAhead<ReadVoucher>;
+    const VoucherKind& kind_;
+    db::Statement headers_, lines_;
+    ledger::JVWriter writer_;
+    Vouchers vouchers_;
+};
+
+}  // namespace
+
 core::DocumentPosting::Result VoucherJournalPosting::post(const std::vector<core::CountedDocument>& counted,
                                                           const std::function<void()>& step)
 {
-    return posting_.post(
-        counted, [this](const core::CountedDocument& d) { writeJournal(d.key); }, step);
-}
-
-void VoucherJournalPosting::writeJournal(const QVariant& voucherId)
-{
-    if (!voucher_) {
-        const QString sql =
-            QStringLiteral(
-                "SELECT V.GLYear, V.GLPeriod, V.%1, V.%2, V.%3, V.BankID, G.GLAccountID, %4 AS Balanced\n"
-                "FROM %5 V\n"
-                "JOIN Bank B ON B.BankID = V.BankID\n"
-                "LEFT JOIN GLAccnt G ON G.GLAccountID = B.BankGLAccountID AND G.DeletedAt IS NULL\n"
-                "WHERE V.%6 = :id")
-                .arg(kind_.dateField, kind_.numberField, kind_.amountField,
-                     balanced(kind_).replace(kind_.table + ".", "V."), kind_.table, kind_.idField);
-        voucher_.emplace(db_, sql.toStdString());
-        lines_.emplace(db_, QStringLiteral("SELECT GLAccountID, GLAmount, SubAccount1ID, SubAccount2ID, SubAccount3ID "
-                                           "FROM %1 WHERE %2 = :id ORDER BY Seq")
-                                .arg(kind_.detailTable, kind_.idField)
-                                .toStdString());
-        writer_.emplace(db_);
-    }
-    db::Statement& voucher = *voucher_;
-    voucher.reset();
-    voucher.bind(":id", voucherId);
-    if (!voucher.step()) throw db::DbError(db::DbErrorKind::Deleted, kind_.changedMessage().toStdString());
-    const QString number = voucher.getText(3);
-    // Counted as postable; a voucher whose lines an outside program changed since then stops
-    // the run rather than give a journal voucher the ledger cannot post.
-    if (voucher.isNull(6) || !voucher.getBool(7))
-        throw std::runtime_error((kind_.name + QStringLiteral(" '") + number +
-                                  QStringLiteral("' tidak dapat diposting: ") +
-                                  (voucher.isNull(6) ? QStringLiteral("Bank/Kas-nya tidak mempunyai akun buku besar.")
-                                                     : QStringLiteral("rinciannya tidak sama dengan jumlahnya.")))
-                                     .toStdString());
-
-    const int sign = kind_.sign < 0 ? -1 : 1;
-    const db::Money amount = voucher.isNull(4) ? db::Money() : voucher.getMoney(4);
-    ledger::JVDocument jv;
-    jv.GLYear = voucher.getInt(0);
-    jv.GLPeriod = voucher.getInt(1);
-    jv.Source = kind_.journalSource;
-    jv.TransType = QStringLiteral("Chq");
-    jv.TransDate = voucher.getDate(2);
-    jv.TransDescription = QStringLiteral("No. Kwitansi ") + number;
-    jv.links.BankID = voucher.getInt64(5);
-    (kind_.counter == CounterTable::BankIn ? jv.links.BankInID : jv.links.BankOutID) = voucherId.toLongLong();
-    ledger::JVLine bankLine;
-    bankLine.GLAccountID = voucher.getInt64(6);
-    bankLine.GLAmount = sign > 0 ? amount : -amount;
-    jv.lines.push_back(bankLine);
-    voucher.reset();
-
-    db::Statement& lines = *lines_;
-    lines.reset();
-    lines.bind(":id", voucherId);
-    const auto subAccount = [&lines](int column) {
-        return lines.isNull(column) ? std::nullopt : std::optional<int64_t>(lines.getInt64(column));
-    };
-    while (lines.step()) {
-        ledger::JVLine line;
-        line.GLAccountID = lines.getInt64(0);
-        line.SubAccount1ID = subAccount(2);
-        line.SubAccount2ID = subAccount(3);
-        line.SubAccount3ID = subAccount(4);
-        const db::Money glAmount = lines.isNull(1) ? db::Money() : lines.getMoney(1);
-        line.GLAmount = sign > 0 ? -glAmount : glAmount;
-        jv.lines.push_back(line);
-    }
-    lines.reset();
-    refuseWhatTheLedgerCannotTake(jv, kind_, number);
-    writer_->write(jv);
+    core::DocumentPosting::Result result;
+    posting_.runInOneTransaction([&] {
+        VoucherRun run(db_, kind_, counted);
+        result = posting_.post(
+            counted, [&run](const core::CountedDocument& d) { run.post(d); }, step);
+        run.writeVouchers();
+    });
+    return result;
 }
 
 }  // namespace bank

@@ -1,9 +1,10 @@
 #pragma once
 // Posting stored bank vouchers that are still unposted into unposted journal vouchers, one per
-// voucher, for the ledger's journal posting to carry into the ledger later. Each counted
-// voucher is claimed through the shared document posting (so a voucher changed, deleted or
-// posted meanwhile is skipped, and an editor still holding it cannot save over it); then its
-// journal voucher is written through ledger::JVWriter: "BR"/"Chq" ("BP" for payments), "No.
+// voucher, for the ledger's journal posting to carry into the ledger later. The counted
+// vouchers are claimed through the shared document posting (so a voucher changed, deleted or
+// posted meanwhile is skipped, and an editor still holding it cannot save over it); then the
+// claimed ones are read a chunk at a time, and their journal vouchers are staged and written as
+// sets through ledger::JVWriter: "BR"/"Chq" ("BP" for payments), "No.
 // Kwitansi " and the number, linked to the bank and the voucher, the bank's ledger account
 // with the amount (a payment negated) and one line per voucher line with its account and
 // amount negated (a payment unchanged) and its sub-accounts.
@@ -14,9 +15,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <QVariant>
-
-#include <optional>
 
 #include <functional>
 #include <vector>
@@ -52,20 +50,17 @@ public:
 
     RefusedVouchers refused() const;
 
-    // Claims each counted voucher and writes its journal voucher, in one transaction; throws
-    // core::DocumentPostingFailed after rolling everything back.
+    // The statements that read a chunk of claimed vouchers, driven from their keys staged as
+    // `staged_rows(:documents)`: the headers with their bank's live account, then the lines.
+    static QStringList chunkReads(const VoucherKind& kind);
+
+    // Claims the counted vouchers and writes their journal vouchers, in one transaction;
+    // `step` once per voucher. Throws core::DocumentPostingFailed after rolling everything back.
     core::DocumentPosting::Result post(const std::vector<core::CountedDocument>& counted,
                                        const std::function<void()>& step = {});
 
-    // The journal voucher of one claimed voucher, inside the caller's transaction.
-    void writeJournal(const QVariant& voucherId);
-
 private:
     const VoucherKind& kind_;
-    // Prepared on the first voucher and kept for the rest: parsing them per voucher was half
-    // of a run's time.
-    std::optional<db::Statement> voucher_, lines_;
-    std::optional<ledger::JVWriter> writer_;
 };
 
 }  // namespace bank
