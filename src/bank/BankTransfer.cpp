@@ -111,7 +111,7 @@ private:
             t.year = r.getInt(2);
             t.period = r.getInt(3);
             t.date = r.getDate(4);
-            t.amount = r.isNull(5) ? db::Money() : r.getMoney(5);
+            t.amount = core::moneyAt(r, 5);
             t.fromBank = r.getValue(6);
             t.toBank = r.getValue(7);
         });

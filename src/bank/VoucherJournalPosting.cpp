@@ -178,7 +178,7 @@ private:
             v.period = h.getInt(2);
             v.date = h.getDate(3);
             v.number = h.getText(4);
-            v.amount = h.isNull(5) ? db::Money() : h.getMoney(5);
+            v.amount = core::moneyAt(h, 5);
             v.bankId = h.getInt64(6);
             if (!h.isNull(7)) v.bankAccount = h.getInt64(7);
         });
@@ -189,7 +189,7 @@ private:
             ledger::JVLine line;
             v.lineWithoutAccount = v.lineWithoutAccount || l.isNull(1);
             line.GLAccountID = l.isNull(1) ? 0 : l.getInt64(1);
-            line.GLAmount = l.isNull(2) ? db::Money() : l.getMoney(2);
+            line.GLAmount = core::moneyAt(l, 2);
             line.SubAccount1ID = optional(3);
             line.SubAccount2ID = optional(4);
             line.SubAccount3ID = optional(5);

@@ -67,6 +67,16 @@ std::optional<int64_t> optionalId(const db::Statement& st, int column)
     return st.getInt64(column);
 }
 
+db::Money moneyAt(const db::Statement& st, int column)
+{
+    return st.isNull(column) ? db::Money() : st.getMoney(column);
+}
+
+std::optional<db::Money> optionalMoney(const db::Statement& st, int column)
+{
+    return st.isNull(column) ? std::nullopt : std::optional<db::Money>(st.getMoney(column));
+}
+
 static std::string sqlName(const std::string& name) { return "\"" + name + "\""; }
 
 DocumentPosting::DocumentPosting(db::Database& db, const QString& table, const QString& keyColumn, const QString& scope,

@@ -64,6 +64,9 @@ void stepClaimedRow(db::Statement& header, const char* missing);
 
 // A key column read as an account or other identifier: NULL and 0 are none.
 std::optional<int64_t> optionalId(const db::Statement& st, int column);
+// An amount column as read by a posting: NULL is 0, or none.
+db::Money moneyAt(const db::Statement& st, int column);
+std::optional<db::Money> optionalMoney(const db::Statement& st, int column);
 
 // A run that failed and was rolled back; `skipped` documents were skipped before the failure.
 class DocumentPostingFailed : public std::runtime_error {

@@ -218,7 +218,7 @@ private:
             m.warehouseId = l.isNull(2) ? 0 : l.getInt(2);
             if (!l.isNull(3)) m.qtyUsed = l.getDouble(3);
             if (!l.isNull(4)) m.unitCost = l.getMoney(4);
-            m.amount = l.isNull(5) ? db::Money() : l.getMoney(5);
+            m.amount = core::moneyAt(l, 5);
         });
         Receipts::eachLine(resources_, keys, into, [](ReceiptRead& r, const db::Statement& l) {
             ResourceLine& line = r.resources.emplace_back();
@@ -226,7 +226,7 @@ private:
             line.hours = l.isNull(2) ? 0.0 : l.getDouble(2);
             line.found = !l.isNull(3);
             line.name = l.getText(4);
-            line.costPerHour = l.isNull(5) ? db::Money() : l.getMoney(5);
+            line.costPerHour = core::moneyAt(l, 5);
             if (!l.isNull(6) && l.getInt64(6) != 0) line.account = l.getInt64(6);
             for (int i = 0; i < 3; ++i)
                 if (!l.isNull(7 + i)) line.subAccounts[i] = l.getInt64(7 + i);

@@ -170,7 +170,7 @@ private:
             InvoiceRead& in = into[h.getInt64(0)];
             in.vendorId = h.isNull(1) ? 0 : h.getInt64(1);
             in.invoiceNo = h.getText(2);
-            in.amount = h.isNull(3) ? db::Money() : h.getMoney(3);
+            in.amount = core::moneyAt(h, 3);
             in.year = h.isNull(4) ? 0 : h.getInt(4);
             in.period = h.isNull(5) ? 0 : h.getInt(5);
             in.rate = h.isNull(6) ? 0.0 : h.getDouble(6);
@@ -185,7 +185,7 @@ private:
             line.SubAccount1ID = core::optionalId(l, 3);
             line.SubAccount2ID = core::optionalId(l, 4);
             line.SubAccount3ID = core::optionalId(l, 5);
-            invoice.lines.emplace_back(line, l.isNull(6) ? db::Money() : l.getMoney(6));
+            invoice.lines.emplace_back(line, core::moneyAt(l, 6));
         });
     }
 

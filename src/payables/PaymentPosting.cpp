@@ -55,7 +55,6 @@ QString reasonText(PaymentRefusal r)
     return lead;
 }
 
-db::Money moneyOf(const db::Statement& st, int column) { return st.isNull(column) ? db::Money() : st.getMoney(column); }
 
 // One invoice as a payment line leaves it.
 struct AppliedInvoice {
@@ -254,7 +253,7 @@ private:
             p.year = h.isNull(3) ? 0 : h.getInt(3);
             p.period = h.isNull(4) ? 0 : h.getInt(4);
             p.date = h.isNull(5) ? QDate() : h.getDate(5);
-            p.chequeAmount = moneyOf(h, 6);
+            p.chequeAmount = core::moneyAt(h, 6);
             p.isVoid = !h.isNull(7) && h.getInt(7) != 0;
             p.rate = h.isNull(8) ? 0.0 : h.getDouble(8);
             p.bank = core::optionalId(h, 9);
@@ -264,14 +263,14 @@ private:
         });
         Payments::eachLine(lines_, keys, into, [&](PaymentRead& payment, const db::Statement& l) {
             LineRead line;
-            line.payment = moneyOf(l, 1);
+            line.payment = core::moneyAt(l, 1);
             if (!l.isNull(2)) line.invoice = l.getInt64(2);
             line.discountDate = l.isNull(3) ? QDate() : l.getDate(3);
-            line.amount = moneyOf(l, 4);
-            line.paid = moneyOf(l, 5);
-            line.discount = moneyOf(l, 6);
+            line.amount = core::moneyAt(l, 4);
+            line.paid = core::moneyAt(l, 5);
+            line.discount = core::moneyAt(l, 6);
             line.discountTaken = !l.isNull(7) && l.getInt(7) != 0;
-            line.owing = moneyOf(l, 8);
+            line.owing = core::moneyAt(l, 8);
             payment.lines.push_back(line);
         });
     }

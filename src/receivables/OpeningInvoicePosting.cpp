@@ -26,7 +26,6 @@ std::optional<int64_t> optionalId(db::Statement& st, int column)
     return st.isNull(column) ? std::nullopt : std::optional<int64_t>(st.getInt64(column));
 }
 
-db::Money moneyAt(db::Statement& st, int column) { return st.isNull(column) ? db::Money() : st.getMoney(column); }
 
 // One claimed opening invoice as read with its chunk.
 struct OpeningRead {
@@ -141,10 +140,11 @@ private:
             OpeningRead& in = into[r.getInt64(0)];
             in.customerId = r.isNull(1) ? 0 : r.getInt64(1);
             in.number = r.getText(2);
-            in.amount = moneyAt(r, 3);
+            in.amount = core::moneyAt(r, 3);
             in.year = r.isNull(4) ? 0 : r.getInt(4);
             in.period = r.isNull(5) ? 0 : r.getInt(5);
-            for (int i = 0; i < 3; ++i) in.buckets.buckets[size_t(i)] = {r.getText(10 + 2 * i), moneyAt(r, 11 + 2 * i)};
+            for (int i = 0; i < 3; ++i)
+                in.buckets.buckets[size_t(i)] = {r.getText(10 + 2 * i), core::moneyAt(r, 11 + 2 * i)};
             in.tax1Code = r.getText(6);
             in.tax1Rate = r.isNull(7) ? 0.0 : r.getDouble(7);
             in.tax2Code = r.getText(8);

@@ -23,7 +23,6 @@ QString refusal(const char* why)
     return QStringLiteral("Pembayaran berikut tidak diposting karena ") + QString::fromUtf8(why) + QStringLiteral(": ");
 }
 
-db::Money moneyOf(const db::Statement& st, int column) { return st.isNull(column) ? db::Money() : st.getMoney(column); }
 
 // One invoice as a payment line leaves it.
 struct AppliedInvoice {
@@ -244,7 +243,7 @@ private:
             PaymentRead& p = into[h.getInt64(0)];
             p.chequeNo = h.getText(1);
             p.customer = core::optionalId(h, 2);
-            p.chequeAmount = moneyOf(h, 3);
+            p.chequeAmount = core::moneyAt(h, 3);
             p.date = h.isNull(4) ? QDate() : h.getDate(4);
             p.year = h.isNull(5) ? 0 : h.getInt(5);
             p.period = h.isNull(6) ? 0 : h.getInt(6);
@@ -258,13 +257,13 @@ private:
         Payments::eachLine(lines_, keys, into, [&](PaymentRead& payment, const db::Statement& l) {
             LineRead line;
             if (!l.isNull(1)) line.invoice = l.getInt64(1);
-            line.invoiceAmount = moneyOf(l, 2);
-            line.invoicePaid = moneyOf(l, 3);
-            line.invoiceDiscount = moneyOf(l, 4);
-            line.invoiceWriteOff = moneyOf(l, 5);
-            line.payment = moneyOf(l, 6);
-            line.discount = moneyOf(l, 7);
-            line.writeOff = moneyOf(l, 8);
+            line.invoiceAmount = core::moneyAt(l, 2);
+            line.invoicePaid = core::moneyAt(l, 3);
+            line.invoiceDiscount = core::moneyAt(l, 4);
+            line.invoiceWriteOff = core::moneyAt(l, 5);
+            line.payment = core::moneyAt(l, 6);
+            line.discount = core::moneyAt(l, 7);
+            line.writeOff = core::moneyAt(l, 8);
             line.ownAccount = core::optionalId(l, 9).has_value();
             if (!l.isNull(10)) line.liveAccount = l.getInt64(10);
             line.sub1 = core::optionalId(l, 11);

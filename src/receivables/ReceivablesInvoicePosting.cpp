@@ -145,11 +145,6 @@ public:
     }
 
 private:
-    static std::optional<db::Money> optionalMoney(const db::Statement& st, int column)
-    {
-        return st.isNull(column) ? std::nullopt : std::optional<db::Money>(st.getMoney(column));
-    }
-
     void readChunk(const db::StagedRows& keys, std::unordered_map<int64_t, InvoiceRead>& into)
     {
         Invoices::each(header_, keys, [&](const db::Statement& h) {
@@ -158,20 +153,20 @@ private:
             Sale& sale = in.sale;
             inv.invoiceNo = sale.number = h.getText(1);
             inv.customerId = h.isNull(2) ? 0 : h.getInt64(2);
-            inv.amount = sale.amount = h.isNull(3) ? db::Money() : h.getMoney(3);
+            inv.amount = sale.amount = core::moneyAt(h, 3);
             inv.glYear = h.isNull(4) ? 0 : h.getInt(4);
             inv.glPeriod = h.isNull(5) ? 0 : h.getInt(5);
             sale.warehouseId = h.isNull(6) ? 0 : h.getInt(6);
             inv.date = h.isNull(7) ? QDate() : h.getDate(7);
             inv.fromShipment = !h.isNull(8) && h.getBool(8);
-            sale.shipping = h.isNull(9) ? db::Money() : h.getMoney(9);
+            sale.shipping = core::moneyAt(h, 9);
             sale.tax1Code = h.getText(10);
             sale.tax1Rate = h.isNull(11) ? 0.0 : h.getDouble(11);
             sale.tax2Code = h.getText(12);
             sale.tax2Rate = h.isNull(13) ? 0.0 : h.getDouble(13);
             for (int b = 0; b < 3; ++b) {
                 sale.buckets.buckets[size_t(b)].letter = h.getText(14 + 2 * b);
-                sale.buckets.buckets[size_t(b)].amount = h.isNull(15 + 2 * b) ? db::Money() : h.getMoney(15 + 2 * b);
+                sale.buckets.buckets[size_t(b)].amount = core::moneyAt(h, 15 + 2 * b);
             }
             in.hasCurrency = !h.isNull(20);
             inv.rate = sale.rate = h.isNull(21) ? 0.0 : h.getDouble(21);
@@ -179,7 +174,7 @@ private:
             sale.exchange = core::optionalId(h, 23);
             sale.tax1Account = core::optionalId(h, 24);
             sale.tax2Account = core::optionalId(h, 25);
-            in.returned = h.isNull(26) ? db::Money() : h.getMoney(26);
+            in.returned = core::moneyAt(h, 26);
         });
         Invoices::eachLine(lines_, keys, into, [](InvoiceRead& in, const db::Statement& r) {
             InvoiceRead::Line& l = in.lines.emplace_back();
@@ -188,14 +183,14 @@ private:
             if (!r.isNull(3)) l.quantity = r.getDouble(3);
             if (!r.isNull(4)) l.unitPrice = r.getMoney(4);
             l.unitWgtGross = r.isNull(5) ? 0.0 : r.getDouble(5);
-            l.averageCost = optionalMoney(r, 6);
-            l.standardCost = optionalMoney(r, 7);
+            l.averageCost = core::optionalMoney(r, 6);
+            l.standardCost = core::optionalMoney(r, 7);
             l.stocked = !r.isNull(8) && r.getBool(8);
             l.costingMethod = r.isNull(9) ? 0 : r.getInt(9);
             l.warehouseId = r.isNull(10) ? 0 : r.getInt(10);
             if (!r.isNull(11)) l.lots = r.getDouble(11);
             l.taxCodes = r.getText(12);
-            l.storedCost = optionalMoney(r, 13);
+            l.storedCost = core::optionalMoney(r, 13);
             l.returnedItem = r.getBool(14);
         });
     }

@@ -33,11 +33,6 @@ QString reason(const QString& why)
 }
 
 QVariant valueOf(const db::Statement& st, int column) { return st.isNull(column) ? QVariant() : st.getValue(column); }
-db::Money moneyOf(const db::Statement& st, int column) { return st.isNull(column) ? db::Money() : st.getMoney(column); }
-std::optional<db::Money> optionalMoney(const db::Statement& st, int column)
-{
-    return st.isNull(column) ? std::nullopt : std::optional<db::Money>(st.getMoney(column));
-}
 
 struct ShipmentLine {
     QVariant seq;
@@ -129,8 +124,8 @@ private:
             s.shippedDate = h.getDate(7);
             s.glYear = h.getInt(8);
             s.glPeriod = h.getInt(9);
-            s.orderAmount = moneyOf(h, 10);
-            s.shippingCost = moneyOf(h, 11);
+            s.orderAmount = core::moneyAt(h, 10);
+            s.shippingCost = core::moneyAt(h, 11);
             s.discPC = valueOf(h, 12);
             s.discDays = valueOf(h, 13);
             s.netDays = valueOf(h, 14);
@@ -164,8 +159,8 @@ private:
             l.unitWgtGross = r.isNull(9) ? 0.0 : r.getDouble(9);
             l.stocked = !r.isNull(10) && r.getBool(10);
             if (!r.isNull(11)) l.lots = r.getDouble(11);
-            l.itemCost = receivables::itemUnitCost(r.isNull(12) ? 0 : r.getInt(12), optionalMoney(r, 13),
-                                                   optionalMoney(r, 14));
+            l.itemCost = receivables::itemUnitCost(r.isNull(12) ? 0 : r.getInt(12), core::optionalMoney(r, 13),
+                                                   core::optionalMoney(r, 14));
         });
     }
 
