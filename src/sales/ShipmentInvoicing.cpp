@@ -499,7 +499,6 @@ ShipmentInvoicing::Result ShipmentInvoicing::CreateInvoice(qint64 shipmentId)
 ShipmentInvoicing::Result ShipmentInvoicing::run(const std::vector<core::CountedDocument>& counted,
                                                  const std::function<void()>& step, bool postInvoices)
 {
-    db::CheckpointAfterRun checkpoint(db_);
     Result r;
     posting_.runInOneTransaction([&] {
         ShipmentWriter writer(db_, counted, postInvoices);
