@@ -1,17 +1,43 @@
 #include "core/ReturnedInvoice.h"
 
+#include "platform/db/StagedRows.h"
+
 namespace core {
 
 ReturnedInvoice::ReturnedInvoice(db::Database& db, const Kind& kind)
-    : kind_(kind),
-      find_(db, "SELECT I." + kind.key + ", I.InvoiceAmount, I.PaidAmount, " + kind.settled + ", I.Description, " +
-                    kind.posted + "\nFROM " + kind.table + " I\nWHERE I." + kind.link +
+    : db_(db),
+      kind_(kind),
+      find_(db, "SELECT " + columns() + "\nFROM " + kind.table + " I\nWHERE I." + kind.link +
                     " = :source AND I.DeletedAt IS NULL\nORDER BY " + kind.order + "\nLIMIT 1"),
       update_(db, "UPDATE " + kind.table +
                       " SET InvoiceAmount = :InvoiceAmount, ReturnAmount = COALESCE(ReturnAmount, 0) + :returned,"
                       " Owing = :Owing, Description = :Description, UpdateNo = COALESCE(UpdateNo, 0) + 1\nWHERE " +
                       kind.key + " = :id")
 {}
+
+std::string ReturnedInvoice::keyOf(const std::string& sourceColumn) const
+{
+    return "(SELECT I." + kind_.key + " FROM " + kind_.table + " I WHERE I." + kind_.link + " = " + sourceColumn +
+           " AND I.DeletedAt IS NULL ORDER BY " + kind_.order + " LIMIT 1)";
+}
+
+std::string ReturnedInvoice::columns() const
+{
+    return "I." + kind_.key + ", I.InvoiceAmount, I.PaidAmount, " + kind_.settled + ", I.Description, " + kind_.posted;
+}
+
+std::optional<ReturnedInvoice::Invoice> ReturnedInvoice::at(const db::Statement& st, int first)
+{
+    if (st.isNull(first)) return std::nullopt;
+    Invoice out;
+    out.id = st.getInt64(first);
+    out.amount = st.isNull(first + 1) ? db::Money() : st.getMoney(first + 1);
+    out.paid = st.isNull(first + 2) ? db::Money() : st.getMoney(first + 2);
+    out.settled = st.isNull(first + 3) ? db::Money() : st.getMoney(first + 3);
+    out.description = st.getText(first + 4);
+    out.posted = !st.isNull(first + 5) && st.getBool(first + 5);
+    return out;
+}
 
 std::optional<ReturnedInvoice::Invoice> ReturnedInvoice::of(int64_t sourceId)
 {
@@ -20,28 +46,69 @@ std::optional<ReturnedInvoice::Invoice> ReturnedInvoice::of(int64_t sourceId)
         find_.reset();
         return std::nullopt;
     }
-    Invoice out;
-    out.id = find_.getInt64(0);
-    out.amount = find_.isNull(1) ? db::Money() : find_.getMoney(1);
-    out.paid = find_.isNull(2) ? db::Money() : find_.getMoney(2);
-    out.settled = find_.isNull(3) ? db::Money() : find_.getMoney(3);
-    out.description = find_.getText(4);
-    out.posted = !find_.isNull(5) && find_.getBool(5);
+    std::optional<Invoice> out = at(find_, 0);
     find_.reset();
+    return out;
+}
+
+ReturnedInvoice::Invoice ReturnedInvoice::reduced(const Invoice& invoice, db::Money returned,
+                                                  const QString& returnNo) const
+{
+    Invoice out = invoice;
+    out.amount = invoice.amount - returned;
+    const db::Money owing = out.amount - invoice.paid - invoice.settled;
+    if (!out.amount.withinLimit() || !owing.withinLimit()) throw db::MoneyOverflow();
+    out.description = (invoice.description + kind_.label + returnNo).left(kind_.descriptionLength);
     return out;
 }
 
 void ReturnedInvoice::reduce(const Invoice& invoice, db::Money returned, const QString& returnNo)
 {
-    const db::Money amount = invoice.amount - returned;
-    const db::Money owing = amount - invoice.paid - invoice.settled;
-    if (!amount.withinLimit() || !owing.withinLimit()) throw db::MoneyOverflow();
-    update_.bind(":InvoiceAmount", amount)
+    const Invoice after = reduced(invoice, returned, returnNo);
+    update_.bind(":InvoiceAmount", after.amount)
         .bind(":returned", returned)
-        .bind(":Owing", owing)
-        .bind(":Description", (invoice.description + kind_.label + returnNo).left(kind_.descriptionLength))
+        .bind(":Owing", after.amount - after.paid - after.settled)
+        .bind(":Description", after.description)
         .bind(":id", invoice.id)
         .exec();
+}
+
+void ReturnedInvoice::stage(const Invoice& invoice, db::Money returned, const QString& returnNo)
+{
+    const Invoice after = reduced(invoice, returned, returnNo);
+    const auto [it, added] = stagedAt_.try_emplace(invoice.id, staged_.size());
+    if (added) staged_.push_back({});
+    Staged& s = staged_[it->second];
+    s.invoice = after;
+    s.returned += returned;
+    ++s.returns;
+}
+
+const ReturnedInvoice::Invoice* ReturnedInvoice::find(int64_t id) const
+{
+    const auto it = stagedAt_.find(id);
+    return it == stagedAt_.end() ? nullptr : &staged_[it->second].invoice;
+}
+
+void ReturnedInvoice::writeStaged()
+{
+    if (staged_.empty()) return;
+    db::StagedRows rows(6);
+    rows.reserve(staged_.size());
+    for (const Staged& s : staged_) {
+        const Invoice& i = s.invoice;
+        rows.add(i.id).add(i.amount).add(s.returned).add(i.amount - i.paid - i.settled).add(i.description).add(
+            int64_t(s.returns));
+    }
+    db::Statement update(db_, "UPDATE " + kind_.table +
+                                  " SET InvoiceAmount = s.c1, ReturnAmount = COALESCE(ReturnAmount, 0) + s.c2,"
+                                  " Owing = s.c3, Description = s.c4, UpdateNo = COALESCE(UpdateNo, 0) + s.c5\n"
+                                  "FROM staged_rows(:invoices) s\nWHERE " +
+                                  kind_.table + "." + kind_.key + " = s.c0");
+    rows.bindTo(update, ":invoices");
+    update.exec();
+    staged_.clear();
+    stagedAt_.clear();
 }
 
 }  // namespace core

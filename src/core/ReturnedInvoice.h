@@ -7,12 +7,19 @@
 // its `UpdateNo` rises so that an editor opened before cannot save over the cut. The caller
 // adds the returned lines, so the invoice's lines still add up to its amount. Used inside the
 // caller's transaction; the statements are prepared once per run.
+//
+// A run over many returns reads the invoices ahead with its documents (keyOf(), columns(),
+// at()) and cuts them by stage(): the newest state of every invoice it cut is kept in memory,
+// where find() gives it to a later return of the run in place of the stored one, and
+// writeStaged() writes them all by one UPDATE … FROM staged_rows.
 
 #include <QString>
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/db/Database.h"
 
@@ -45,9 +52,35 @@ public:
     // anything is written, when an amount would leave the accepted range.
     void reduce(const Invoice& invoice, db::Money returned, const QString& returnNo);
 
+    // SQL naming the key of the invoice `of` finds for the source document `sourceColumn` (an
+    // expression of the enclosing statement): NULL when there is none.
+    std::string keyOf(const std::string& sourceColumn) const;
+    // The invoice's columns over the alias `I`, as at() reads them.
+    std::string columns() const;
+    static constexpr int ColumnCount = 6;
+    // The invoice read by columns() from `first` on; none when its key is NULL.
+    static std::optional<Invoice> at(const db::Statement& st, int first);
+
+    // As reduce(), kept in memory until writeStaged(); MoneyOverflow before anything is kept.
+    void stage(const Invoice& invoice, db::Money returned, const QString& returnNo);
+    // The invoice as the run's staged cuts left it; nullptr when the run cut it not.
+    const Invoice* find(int64_t id) const;
+    // Writes every staged invoice once, with its newest state.
+    void writeStaged();
+
 private:
+    Invoice reduced(const Invoice& invoice, db::Money returned, const QString& returnNo) const;
+
+    struct Staged {
+        Invoice invoice;
+        db::Money returned;  // by all of the run's returns
+        int returns = 0;
+    };
+    db::Database& db_;
     Kind kind_;
     db::Statement find_, update_;
+    std::unordered_map<int64_t, size_t> stagedAt_;
+    std::vector<Staged> staged_;
 };
 
 }  // namespace core

@@ -1,8 +1,11 @@
 #include "sales/SalesReturnPosting.h"
 
+#include <map>
 #include <optional>
+#include <unordered_map>
 
 #include "core/ExchangeConversion.h"
+#include "core/ReadAhead.h"
 #include "core/ReturnedInvoice.h"
 #include "inventory/ItemAccounts.h"
 #include "inventory/StockLedger.h"
@@ -33,6 +36,15 @@ const core::ReturnedInvoice::Kind ShipmentInvoice{"ARInv",
                                                   QStringLiteral(" - SO Retur "),
                                                   60};
 
+// What a return reads of the invoice's lines of one item (those of positive quantity): whether
+// there are any, and the first unit cost and warehouse among them. A return on an unposted
+// invoice changes them (see ReturnedLines), and a later return of the run reads them changed.
+struct SoldLines {
+    bool any = false;
+    std::optional<db::Money> unitCost;
+    std::optional<int> warehouseId;
+};
+
 struct ReturnLine {
     int itemId = 0;
     int warehouseId = 0;
@@ -43,6 +55,7 @@ struct ReturnLine {
     db::Money amount;  // what the customer is credited, before tax
     db::Money cost;    // moved from cost of sales back into inventory
     inventory::ItemAccount costOfGoods, inventory;
+    SoldLines sold;  // on the invoice, as the return read them
 };
 
 struct Tax {
@@ -50,6 +63,15 @@ struct Tax {
     double rate = 0;
     std::optional<int64_t> account;
     db::Money amount;
+};
+
+// What a return reads of its invoice that the run's returns change: its tax buckets, its rate
+// and its last line.
+struct InvoiceState {
+    receivables::TaxBuckets buckets;
+    std::optional<double> rate;
+    bool keepsRate = false;  // posted: a return leaves its rate alone
+    int lastSeq = 0;
 };
 
 struct Return {
@@ -62,341 +84,536 @@ struct Return {
     QString description;
     std::vector<ReturnLine> lines;
     std::optional<core::ReturnedInvoice::Invoice> invoice;
+    InvoiceState invoiceBefore;              // as the return found it
     receivables::TaxBuckets invoiceBuckets;  // the invoice's after the return
     ledger::JVDocument jv;
 };
 
-// Reads a claimed return and works out everything it writes; refuses it before anything is written.
-class ReturnReader {
-public:
-    ReturnReader(db::Database& db, int64_t returnAccount, core::ReturnedInvoice& invoices)
-        : returnAccount_(returnAccount),
-          invoices_(invoices),
-          accounts_(db),
-          cashAccount_(cashSaleAccount(db)),
-          header_(db,
-                  "SELECT S.ReturnNo, S.GLYear, S.GLPeriod, S.ReturnDate, S.ShipmentID, S.CustomerID,"
-                  " S.WarehouseID, O.OrderNo, GA.GLAccountID, C.CustomerID,\n"
-                  "S.Tax1Code, S.Tax1Rate, T1.TaxGLAccountID, S.Tax2Code, S.Tax2Rate, T2.TaxGLAccountID,"
-                  " O.InvoiceNo = :cashSale, CC.ExchangeRate, GX.GLAccountID\n"
-                  "FROM SOReturn S\n"
-                  "LEFT JOIN Customer C ON C.CustomerID = S.CustomerID\n"
-                  "LEFT JOIN Shipment O ON O.ShipmentID = S.ShipmentID\n"
-                  "LEFT JOIN Currency CC ON CC.CurrencyID = C.CurrencyID\n"
-                  "LEFT JOIN GLAccnt GA ON GA.GLAccountID = CC.ARGLAccountID AND GA.DeletedAt IS NULL\n"
-                  "LEFT JOIN GLAccnt GX ON GX.GLAccountID = CC.GainLossExchangeGLAccntID AND GX.DeletedAt IS NULL\n"
-                  "LEFT JOIN Tax T1 ON T1.TaxID = S.Tax1ID\n"
-                  "LEFT JOIN Tax T2 ON T2.TaxID = S.Tax2ID\n"
-                  "WHERE S.SOReturnID = :id"),
-          invoiceTaxes_(db,
-                        "SELECT I.Tax1Code, I.Tax1Rate, T1.TaxGLAccountID, I.Tax2Code, I.Tax2Rate, T2.TaxGLAccountID,\n"
-                        "I.TaxableAmtCode1, I.TaxableAmount1, I.TaxableAmtCode2, I.TaxableAmount2,"
-                        " I.TaxableAmtCode3, I.TaxableAmount3, I.WarehouseID, I.ExchangeRate\n"
-                        "FROM ARInv I\n"
-                        "LEFT JOIN Tax T1 ON T1.TaxID = I.Tax1ID\n"
-                        "LEFT JOIN Tax T2 ON T2.TaxID = I.Tax2ID\n"
-                        "WHERE I.ARInvoiceID = :invoice"),
-          // The goods come back at the unit cost and to the warehouse they left with: the
-          // invoice's line of the item, else the shipment's; without either, at the item's cost
-          // now (which an unposted invoice then keeps for the goods it sells, see ReturnedLines).
-          lines_(db,
-                 "SELECT D.ItemID, D.QtyReturn, D.UnitPrice, I.ItemID, I.UnitWgtGross, IT.Inventory, D.TaxCodes,\n"
-                 "  COALESCE((SELECT L.UnitCost FROM ARInvDet L WHERE L.ARInvoiceID = :invoice AND L.ItemID = D.ItemID"
-                 " AND L.Quantity > 0 AND L.UnitCost IS NOT NULL ORDER BY L.Seq LIMIT 1), D.UnitCost,\n"
-                 "    (SELECT H.UnitCost FROM ShipDet H WHERE H.ShipmentID = :shipment AND H.ItemID = D.ItemID"
-                 " AND H.UnitCost IS NOT NULL ORDER BY H.Seq LIMIT 1),\n"
-                 "    CASE WHEN IT.Inventory = 1 AND IT.CostingMethod = 1 THEN I.WgtAvgCost"
-                 " WHEN IT.Inventory = 1 THEN I.StandardCost END),\n"
-                 "  COALESCE((SELECT L.WarehouseID FROM ARInvDet L WHERE L.ARInvoiceID = :invoice"
-                 " AND L.ItemID = D.ItemID AND L.Quantity > 0 AND L.WarehouseID IS NOT NULL ORDER BY L.Seq LIMIT 1),\n"
-                 "    (SELECT H.WarehouseID FROM ShipDet H WHERE H.ShipmentID = :shipment AND H.ItemID = D.ItemID"
-                 " AND H.WarehouseID IS NOT NULL ORDER BY H.Seq LIMIT 1)),\n"
-                 "  D.ItemOvDesc\n"
-                 "FROM SORetDet D\n"
-                 "LEFT JOIN Item I ON I.ItemID = D.ItemID\n"
-                 "LEFT JOIN ItemType IT ON IT.ItemTypeID = I.ItemTypeID\n"
-                 "WHERE D.SOReturnID = :id\n"
-                 "ORDER BY D.Seq"),
-          setAmount_(db,
-                     "UPDATE SOReturn SET ReturnAmount = :ReturnAmount\n"
-                     "WHERE SOReturnID = :id AND ReturnAmount IS NOT :ReturnAmount"),
-          setInvoice_(db,
-                      "UPDATE SOReturn SET InvoiceNo = (SELECT InvoiceNo FROM ARInv WHERE ARInvoiceID = :invoice)\n"
-                      "WHERE SOReturnID = :id")
-    {}
-
-    Return read(const QVariant& key)
-    {
-        Return r;
-        header_.bind(":id", key).bind(":cashSale", CashSaleInvoiceNo);
-        core::stepClaimedRow(header_, "Retur tidak ditemukan.");
-        r.returnNo = header_.getText(0);
-        r.glYear = header_.isNull(1) ? 0 : header_.getInt(1);
-        r.glPeriod = header_.isNull(2) ? 0 : header_.getInt(2);
-        r.date = header_.isNull(3) ? QDate() : header_.getDate(3);
-        r.shipmentId = header_.isNull(4) ? 0 : header_.getInt64(4);
-        r.customerId = header_.isNull(5) ? 0 : header_.getInt64(5);
-        int returnWarehouse = header_.isNull(6) ? 0 : header_.getInt(6);
-        const QString orderNo = header_.getText(7);
-        std::optional<int64_t> receivablesAccount = core::optionalId(header_, 8);
-        const bool cashSale = !header_.isNull(16) && header_.getInt(16) != 0;
-        const bool customerFound = !header_.isNull(9);
-        r.rate = header_.isNull(17) ? 0.0 : header_.getDouble(17);
-        const std::optional<int64_t> exchangeAccount = core::optionalId(header_, 18);
-        Tax taxes[2];
-        for (int t = 0; t < 2; ++t) {
-            taxes[t].code = header_.getText(10 + 3 * t);
-            taxes[t].rate = header_.isNull(11 + 3 * t) ? 0.0 : header_.getDouble(11 + 3 * t);
-            taxes[t].account = core::optionalId(header_, 12 + 3 * t);
-        }
-        header_.reset();
-        if (!customerFound)
-            throw core::DocumentRefused(r.returnNo, reason(QStringLiteral("pelanggannya tidak ditemukan")));
-
-        // Against an invoice the return takes the invoice's taxes: what they drop by.
-        r.invoice = invoices_.of(r.shipmentId);
-        // A cash sale took its money into the cash account and never reached receivables: its
-        // return pays back from there.
-        if (cashSale && !r.invoice) {
-            if (!cashAccount_)
-                throw core::DocumentRefused(r.returnNo, reason(QStringLiteral("akun kas (nomor 1) tidak ada")));
-            receivablesAccount = cashAccount_;
-        }
-        if (!receivablesAccount)
-            throw core::DocumentRefused(r.returnNo,
-                                        reason(QStringLiteral("mata uang pelanggannya tidak mempunyai akun piutang")));
-
-        receivables::TaxBuckets before;
-        if (r.invoice) {
-            invoiceTaxes_.bind(":invoice", r.invoice->id);
-            invoiceTaxes_.step();
-            for (int t = 0; t < 2; ++t) {
-                taxes[t].code = invoiceTaxes_.getText(3 * t);
-                taxes[t].rate = invoiceTaxes_.isNull(1 + 3 * t) ? 0.0 : invoiceTaxes_.getDouble(1 + 3 * t);
-                taxes[t].account = core::optionalId(invoiceTaxes_, 2 + 3 * t);
-            }
-            for (int b = 0; b < 3; ++b) {
-                before.buckets[size_t(b)].letter = invoiceTaxes_.getText(6 + 2 * b);
-                before.buckets[size_t(b)].amount =
-                    invoiceTaxes_.isNull(7 + 2 * b) ? db::Money() : invoiceTaxes_.getMoney(7 + 2 * b);
-            }
-            if (!invoiceTaxes_.isNull(12)) returnWarehouse = invoiceTaxes_.getInt(12);
-            // The sale was (or will be) booked at the invoice's rate; the return takes it back at
-            // the same one.
-            if (!invoiceTaxes_.isNull(13)) r.rate = invoiceTaxes_.getDouble(13);
-            invoiceTaxes_.reset();
-        }
-
-        r.description = QStringLiteral("SO Return: ") + r.returnNo;
-        if (!orderNo.isEmpty()) r.description += QStringLiteral("   Pengiriman: ") + orderNo;
-
-        r.jv.GLYear = r.glYear;
-        r.jv.GLPeriod = r.glPeriod;
-        r.jv.Source = QStringLiteral("SR");
-        r.jv.TransType = QStringLiteral("Inv");
-        r.jv.TransDate = QDate::currentDate();
-        r.jv.TransDescription = QStringLiteral("SO Retur ") + orderNo;
-        r.jv.links.CustomerID = r.customerId;
-        r.jv.links.ARReturnID = key.toLongLong();
-        db::Money net;
-        // The sales and taxes go back converted as the sale booked them (receivables::SaleBooking):
-        // line by line, receivables unconverted, the rounding on the exchange account. Costs are
-        // in the company's currency already.
-        const core::ExchangeConversion conversion(r.rate);
-        db::Money convertedNet, difference;
-        std::vector<ledger::JVLine> costLines;
-        int seq = 0;
-        try {
-            lines_.bind(":id", key).bind(":shipment", r.shipmentId);
-            if (r.invoice)
-                lines_.bind(":invoice", r.invoice->id);
-            else
-                lines_.bind(":invoice", nullptr);
-            while (lines_.step()) {
-                ReturnLine l;
-                if (lines_.isNull(3)) {
-                    lines_.reset();
-                    throw core::DocumentRefused(r.returnNo, reason(QStringLiteral("itemnya tidak ditemukan")));
-                }
-                l.itemId = lines_.getInt(0);
-                l.quantity = lines_.isNull(1) ? inventory::Quantity() : lines_.getDouble(1);
-                if (!lines_.isNull(2)) l.unitPrice = lines_.getMoney(2);
-                l.stocked = !lines_.isNull(5) && lines_.getBool(5);
-                l.taxCodes = lines_.getText(6);
-                if (!lines_.isNull(7)) l.unitCost = lines_.getMoney(7);
-                l.warehouseId = lines_.isNull(8) ? returnWarehouse : lines_.getInt(8);
-                l.description = lines_.getText(9);
-                l.amount =
-                    receivables::lineAmount(l.quantity, l.unitPrice, lines_.isNull(4) ? 0.0 : lines_.getDouble(4))
-                        .value_or(db::Money());
-                net += l.amount;
-                convertedNet += conversion.convert(l.amount);
-                if (l.stocked) {
-                    l.cost = receivables::lineAmount(l.quantity, l.unitCost, 0).value_or(db::Money());
-                    if (!l.cost.isZero()) {
-                        try {
-                            l.costOfGoods = accounts_.of(l.itemId, inventory::ItemAccountPurpose::CostOfGoods);
-                            l.inventory = accounts_.of(l.itemId, inventory::ItemAccountPurpose::Inventory);
-                        } catch (const db::DbError&) {
-                            throw;
-                        } catch (const std::runtime_error& e) {
-                            lines_.reset();
-                            throw core::DocumentRefused(r.returnNo, reason(QString::fromStdString(e.what())));
-                        }
-                        costLines.push_back(inventory::voucherLine(l.costOfGoods, -l.cost, 0));
-                        costLines.push_back(inventory::voucherLine(l.inventory, l.cost, 0));
-                    }
-                }
-                r.lines.push_back(l);
-            }
-            lines_.reset();
-
-            // The taxes: on an invoice, what its taxes drop by, so that its buckets, taxes and
-            // total still agree; without one, the return's own taxes on its lines.
-            receivables::TaxBuckets after = before;
-            for (const ReturnLine& l : r.lines) after.addLine(l.taxCodes, r.invoice ? -l.amount : l.amount);
-            r.amount = net;
-            for (Tax& t : taxes) {
-                t.amount = r.invoice ? before.taxOn(t.code, t.rate) - after.taxOn(t.code, t.rate)
-                                     : after.taxOn(t.code, t.rate);
-                r.amount += t.amount;
-            }
-            r.invoiceBuckets = after;
-
-            difference = convertedNet - net;
-            r.jv.lines.push_back(inventory::voucherLine({returnAccount_, {}, {}, {}}, convertedNet, ++seq));
-            r.jv.lines.push_back(inventory::voucherLine({*receivablesAccount, {}, {}, {}}, -r.amount, ++seq));
-            for (const Tax& t : taxes) {
-                if (t.amount.isZero()) continue;
-                if (!t.account)
-                    throw core::DocumentRefused(r.returnNo, reason(QStringLiteral("pajaknya tidak mempunyai akun")));
-                const db::Money converted = conversion.convert(t.amount);
-                difference += converted - t.amount;
-                r.jv.lines.push_back(inventory::voucherLine({*t.account, {}, {}, {}}, converted, ++seq));
-            }
-            if (!difference.isZero()) {
-                if (!exchangeAccount)
-                    throw core::DocumentRefused(
-                        r.returnNo,
-                        reason(QStringLiteral("mata uang pelanggannya tidak mempunyai akun laba/rugi selisih kurs")));
-                r.jv.lines.push_back(inventory::voucherLine({*exchangeAccount, {}, {}, {}}, -difference, ++seq));
-            }
-            for (ledger::JVLine& l : costLines) {
-                l.Seq = ++seq;
-                r.jv.lines.push_back(l);
-            }
-            if (r.invoice) {
-                // The invoice's amounts after the cut must stay in range too.
-                const db::Money left = r.invoice->amount - r.amount;
-                const db::Money owing = left - r.invoice->paid - r.invoice->settled;
-                if (!left.withinLimit() || !owing.withinLimit()) throw db::MoneyOverflow();
-            }
-        } catch (const db::MoneyOverflow&) {
-            lines_.reset();
-            throw core::DocumentRefused(r.returnNo,
-                                        reason(QStringLiteral("jumlahnya melebihi batas yang dapat diposting")));
-        } catch (const receivables::TooManyTaxes&) {
-            lines_.reset();
-            throw core::DocumentRefused(r.returnNo, reason(QStringLiteral("pajaknya lebih dari tiga kode")));
-        }
-        if (ledger::JVWriter::refusal(r.jv))
-            throw core::DocumentRefused(r.returnNo, reason(QStringLiteral("jurnalnya tidak dapat ditulis (periode atau "
-                                                                          "jumlahnya)")));
-        return r;
-    }
-
-    // The stored amount becomes the one the voucher and the invoice took; the return names the
-    // invoice it lowered.
-    void store(const QVariant& key, const Return& r)
-    {
-        setAmount_.bind(":ReturnAmount", r.amount).bind(":id", key).exec();
-        if (r.invoice) setInvoice_.bind(":invoice", r.invoice->id).bind(":id", key).exec();
-    }
-
-private:
-    int64_t returnAccount_;
-    core::ReturnedInvoice& invoices_;
-    inventory::ItemAccounts accounts_;
-    std::optional<int64_t> cashAccount_;
-    db::Statement header_, invoiceTaxes_, lines_, setAmount_, setInvoice_;
+// A claimed return as read with its chunk: its header, its invoice as stored and its lines.
+struct ReturnRead {
+    struct Line {
+        int itemId = 0;
+        bool itemFound = false;
+        inventory::Quantity quantity;
+        std::optional<db::Money> unitPrice, ownCost, shippedCost, itemCost;
+        double weight = 0;
+        bool stocked = false;
+        QString taxCodes, description;
+        SoldLines sold;  // on the invoice, as stored
+        std::optional<int> shippedWarehouse;
+    };
+    QString returnNo, orderNo;
+    int glYear = 0, glPeriod = 0;
+    QDate date;
+    int64_t shipmentId = 0, customerId = 0;
+    int returnWarehouse = 0;
+    std::optional<int64_t> receivablesAccount, exchangeAccount;
+    bool cashSale = false, customerFound = false;
+    double currencyRate = 0;
+    Tax taxes[2], invoiceTaxes[2];
+    std::optional<core::ReturnedInvoice::Invoice> invoice;
+    InvoiceState invoiceState;  // as stored
+    std::optional<int> invoiceWarehouse;
+    std::vector<Line> lines;
 };
 
 // The returned goods on the invoice: lines of negative quantity after its last, with its tax
 // buckets as they are after the return. An invoice not yet posted also keeps the rate and the
 // unit cost the return took, so that its posting books the sale of those goods the same way
 // (see receivables::ReceivablesInvoicePosting): the goods leave and come back at one cost.
+// The lines and unit costs are written a chunk at a time, the invoices once at the end of the
+// run; until then a later return reads what the run left from here.
 class ReturnedLines {
 public:
-    explicit ReturnedLines(db::Database& db)
-        : lastSeq_(db, "SELECT COALESCE(MAX(Seq), 0) FROM ARInvDet WHERE ARInvoiceID = :id"),
-          insert_(db,
-                  "INSERT INTO ARInvDet (ARInvoiceID, Seq, Quantity, ItemID, WarehouseID, UnitPrice, UnitCost,"
-                  " TaxCodes, ItemOvDesc, Notes)\n"
-                  "VALUES (:id, :Seq, :Quantity, :ItemID, :WarehouseID, :UnitPrice, :UnitCost, :TaxCodes,"
-                  " :ItemOvDesc, :Notes)"),
-          buckets_(db,
-                   "UPDATE ARInv SET TaxableAmtCode1 = :c1, TaxableAmount1 = :a1, TaxableAmtCode2 = :c2,"
-                   " TaxableAmount2 = :a2, TaxableAmtCode3 = :c3, TaxableAmount3 = :a3,"
-                   " ExchangeRate = CASE WHEN Posted = 1 THEN ExchangeRate ELSE :rate END\n"
-                   "WHERE ARInvoiceID = :id"),
-          soldCost_(db,
-                    "UPDATE ARInvDet SET UnitCost = :UnitCost\n"
-                    "WHERE ARInvoiceID = :id AND ItemID = :ItemID AND Quantity > 0 AND UnitCost IS NOT :UnitCost")
-    {}
+    static constexpr size_t Chunk = 4096;
+
+    explicit ReturnedLines(db::Database& db) : db_(db) {}
+
+    const InvoiceState* invoice(int64_t id) const
+    {
+        const auto it = invoiceAt_.find(id);
+        return it == invoiceAt_.end() ? nullptr : &invoices_[it->second].second;
+    }
+    const SoldLines* sold(int64_t invoiceId, int itemId) const
+    {
+        const auto it = sold_.find({invoiceId, itemId});
+        return it == sold_.end() ? nullptr : &it->second;
+    }
 
     void add(const Return& r)
     {
         const int64_t id = r.invoice->id;
-        lastSeq_.bind(":id", id);
-        lastSeq_.step();
-        int seq = lastSeq_.isNull(0) ? 0 : lastSeq_.getInt(0);
-        lastSeq_.reset();
+        const auto [at, added] = invoiceAt_.try_emplace(id, invoices_.size());
+        if (added) invoices_.emplace_back(id, r.invoiceBefore);
+        InvoiceState& invoice = invoices_[at->second].second;
         const QString note = QStringLiteral("Retur ") + r.returnNo;
         for (const ReturnLine& l : r.lines) {
             if (!l.quantity || *l.quantity == 0) continue;
-            insert_.bind(":id", id).bind(":Seq", ++seq).bind(":Quantity", -*l.quantity).bind(":ItemID", l.itemId);
+            SoldLines& sold = sold_.try_emplace({id, l.itemId}, l.sold).first->second;
+            const double quantity = -*l.quantity;
+            lines_.add(id).add(++invoice.lastSeq).add(quantity).add(l.itemId);
             if (l.warehouseId)
-                insert_.bind(":WarehouseID", l.warehouseId);
+                lines_.add(l.warehouseId);
             else
-                insert_.bind(":WarehouseID", nullptr);
-            bindMoney(":UnitPrice", l.unitPrice);
-            bindMoney(":UnitCost", l.unitCost);
-            bindText(":TaxCodes", l.taxCodes);
-            bindText(":ItemOvDesc", l.description);
-            insert_.bind(":Notes", note).exec();
-            if (!r.invoice->posted && l.stocked && l.unitCost)
-                soldCost_.bind(":UnitCost", *l.unitCost).bind(":id", id).bind(":ItemID", l.itemId).exec();
-        }
-        const char* codes[] = {":c1", ":c2", ":c3"};
-        const char* amounts[] = {":a1", ":a2", ":a3"};
-        for (size_t b = 0; b < 3; ++b) {
-            const receivables::TaxBucket& bucket = r.invoiceBuckets.buckets[b];
-            if (bucket.letter.isEmpty()) {
-                buckets_.bind(codes[b], nullptr).bind(amounts[b], nullptr);
-            } else {
-                buckets_.bind(codes[b], bucket.letter).bind(amounts[b], bucket.amount);
+                lines_.add(nullptr);
+            addMoney(lines_, l.unitPrice);
+            addMoney(lines_, l.unitCost);
+            lines_.add(l.taxCodes).add(l.description).add(note);
+            // A line of positive quantity (goods taken back negative) joins the sold ones, last.
+            if (quantity > 0) {
+                sold.any = true;
+                if (!sold.unitCost) sold.unitCost = l.unitCost;
+                if (!sold.warehouseId && l.warehouseId) sold.warehouseId = l.warehouseId;
+            }
+            if (!r.invoice->posted && l.stocked && l.unitCost) {
+                const auto [cost, first] = costAt_.try_emplace({id, l.itemId}, costs_.size());
+                if (first)
+                    costs_.push_back({id, l.itemId, *l.unitCost});
+                else
+                    costs_[cost->second].unitCost = *l.unitCost;
+                if (sold.any) sold.unitCost = *l.unitCost;
             }
         }
-        buckets_.bind(":rate", r.rate).bind(":id", id).exec();
+        invoice.buckets = r.invoiceBuckets;
+        // As stored and read again: a free bucket keeps no amount.
+        for (receivables::TaxBucket& b : invoice.buckets.buckets)
+            if (b.letter.isEmpty()) b.amount = db::Money();
+        if (!invoice.keepsRate) invoice.rate = r.rate;
+        if (lines_.rows() >= Chunk) writeLines();
+    }
+
+    // The lines and unit costs staged so far.
+    void writeLines()
+    {
+        if (!lines_.empty()) {
+            if (!insert_)
+                insert_.emplace(db_,
+                                "INSERT INTO ARInvDet (ARInvoiceID, Seq, Quantity, ItemID, WarehouseID, UnitPrice,"
+                                " UnitCost, TaxCodes, ItemOvDesc, Notes)\n"
+                                "SELECT c0, c1, c2, c3, c4, c5, c6, c7, c8, c9 FROM staged_rows(:lines) ORDER BY rowid");
+            lines_.bindTo(*insert_, ":lines");
+            insert_->exec();
+            lines_.clear();
+        }
+        // After the lines: a returned line of positive quantity takes the cost as well.
+        if (!costs_.empty()) {
+            db::StagedRows costs(3);
+            for (const Cost& c : costs_) costs.add(c.invoiceId).add(c.itemId).add(c.unitCost);
+            db::Statement update(db_,
+                                 "UPDATE ARInvDet SET UnitCost = s.c2\n"
+                                 "FROM staged_rows(:costs) s\n"
+                                 "WHERE ARInvDet.ARInvoiceID = s.c0 AND ARInvDet.ItemID = s.c1"
+                                 " AND ARInvDet.Quantity > 0 AND ARInvDet.UnitCost IS NOT s.c2");
+            costs.bindTo(update, ":costs");
+            update.exec();
+            costs_.clear();
+            costAt_.clear();
+        }
+    }
+
+    // Everything staged, the invoices' buckets and rates last; at the end of the run.
+    void write()
+    {
+        writeLines();
+        if (invoices_.empty()) return;
+        db::StagedRows rows(8);
+        for (const auto& [id, invoice] : invoices_) {
+            rows.add(id);
+            for (const receivables::TaxBucket& b : invoice.buckets.buckets) {
+                if (b.letter.isEmpty())
+                    rows.add(nullptr).add(nullptr);
+                else
+                    rows.add(b.letter).add(b.amount);
+            }
+            rows.add(invoice.rate.value_or(0.0));
+        }
+        db::Statement update(db_,
+                             "UPDATE ARInv SET TaxableAmtCode1 = s.c1, TaxableAmount1 = s.c2, TaxableAmtCode2 = s.c3,"
+                             " TaxableAmount2 = s.c4, TaxableAmtCode3 = s.c5, TaxableAmount3 = s.c6,"
+                             " ExchangeRate = CASE WHEN Posted = 1 THEN ExchangeRate ELSE s.c7 END\n"
+                             "FROM staged_rows(:invoices) s\n"
+                             "WHERE ARInv.ARInvoiceID = s.c0");
+        rows.bindTo(update, ":invoices");
+        update.exec();
+        invoices_.clear();
+        invoiceAt_.clear();
+        sold_.clear();
     }
 
 private:
-    void bindMoney(const char* name, const std::optional<db::Money>& v)
+    static void addMoney(db::StagedRows& rows, const std::optional<db::Money>& v)
     {
         if (v)
-            insert_.bind(name, *v);
+            rows.add(*v);
         else
-            insert_.bind(name, nullptr);
-    }
-    void bindText(const char* name, const QString& v)
-    {
-        if (v.isEmpty())
-            insert_.bind(name, nullptr);
-        else
-            insert_.bind(name, v);
+            rows.add(nullptr);
     }
 
-    db::Statement lastSeq_, insert_, buckets_, soldCost_;
+    struct Cost {
+        int64_t invoiceId;
+        int itemId;
+        db::Money unitCost;
+    };
+    db::Database& db_;
+    std::optional<db::Statement> insert_;
+    db::StagedRows lines_{10};
+    std::vector<std::pair<int64_t, InvoiceState>> invoices_;
+    std::unordered_map<int64_t, size_t> invoiceAt_;
+    std::map<std::pair<int64_t, int>, SoldLines> sold_;
+    std::vector<Cost> costs_;
+    std::map<std::pair<int64_t, int>, size_t> costAt_;
+};
+
+// Reads the claimed returns a chunk at a time and works out everything each writes; refuses one
+// before anything of it is written. What an earlier return of the run changed on the same
+// invoice (its amount and description, buckets, rate, last line, the sold lines' unit cost) is
+// read as the run left it: ReturnedLines and ReturnedInvoice keep it in memory until they write.
+class ReturnReader {
+public:
+    ReturnReader(db::Database& db, int64_t returnAccount, core::ReturnedInvoice& invoices,
+                 const ReturnedLines& returned, const std::vector<core::CountedDocument>& counted);
+
+    Return read(const core::CountedDocument& d);
+
+private:
+    void readChunk(const db::StagedRows& keys, std::unordered_map<int64_t, ReturnRead>& into);
+
+    int64_t returnAccount_;
+    core::ReturnedInvoice& invoices_;
+    const ReturnedLines& returned_;
+    inventory::ItemAccounts accounts_;
+    std::optional<int64_t> cashAccount_;
+    db::Statement headers_, lines_;
+    db::StagedRows lineKeys_{3};  // the return, its invoice, its shipment
+    using Returns = core::ReadAhead<ReturnRead>;
+    Returns returns_;
+};
+
+ReturnReader::ReturnReader(db::Database& db, int64_t returnAccount, core::ReturnedInvoice& invoices,
+                           const ReturnedLines& returned, const std::vector<core::CountedDocument>& counted)
+    : returnAccount_(returnAccount),
+      invoices_(invoices),
+      returned_(returned),
+      accounts_(db),
+      cashAccount_(cashSaleAccount(db)),
+      headers_(db,
+               "SELECT s.c0, R.ReturnNo, R.GLYear, R.GLPeriod, R.ReturnDate, R.ShipmentID, R.CustomerID,"
+               " R.WarehouseID, O.OrderNo, GA.GLAccountID, C.CustomerID,\n"
+               "R.Tax1Code, R.Tax1Rate, T1.TaxGLAccountID, R.Tax2Code, R.Tax2Rate, T2.TaxGLAccountID,"
+               " O.InvoiceNo = :cashSale, CC.ExchangeRate, GX.GLAccountID,\n" +
+                   invoices.columns() +
+                   ",\n"
+                   "I.Tax1Code, I.Tax1Rate, IT1.TaxGLAccountID, I.Tax2Code, I.Tax2Rate, IT2.TaxGLAccountID,\n"
+                   "I.TaxableAmtCode1, I.TaxableAmount1, I.TaxableAmtCode2, I.TaxableAmount2,"
+                   " I.TaxableAmtCode3, I.TaxableAmount3, I.WarehouseID, I.ExchangeRate, I.Posted = 1,\n"
+                   "(SELECT MAX(L.Seq) FROM ARInvDet L WHERE L.ARInvoiceID = I.ARInvoiceID)\n"
+                   "FROM staged_rows(:documents) s\n"
+                   "JOIN SOReturn R ON R.SOReturnID = s.c0\n"
+                   "LEFT JOIN Customer C ON C.CustomerID = R.CustomerID\n"
+                   "LEFT JOIN Shipment O ON O.ShipmentID = R.ShipmentID\n"
+                   "LEFT JOIN Currency CC ON CC.CurrencyID = C.CurrencyID\n"
+                   "LEFT JOIN GLAccnt GA ON GA.GLAccountID = CC.ARGLAccountID AND GA.DeletedAt IS NULL\n"
+                   "LEFT JOIN GLAccnt GX ON GX.GLAccountID = CC.GainLossExchangeGLAccntID AND GX.DeletedAt IS NULL\n"
+                   "LEFT JOIN Tax T1 ON T1.TaxID = R.Tax1ID\n"
+                   "LEFT JOIN Tax T2 ON T2.TaxID = R.Tax2ID\n"
+                   "LEFT JOIN ARInv I ON I.ARInvoiceID = " +
+                   invoices.keyOf("COALESCE(R.ShipmentID, 0)") +
+                   "\n"
+                   "LEFT JOIN Tax IT1 ON IT1.TaxID = I.Tax1ID\n"
+                   "LEFT JOIN Tax IT2 ON IT2.TaxID = I.Tax2ID\n"
+                   "ORDER BY s.rowid"),
+      // The goods come back at the unit cost and to the warehouse they left with: the
+      // invoice's line of the item, else the shipment's; without either, at the item's cost
+      // now (which an unposted invoice then keeps for the goods it sells, see ReturnedLines).
+      lines_(db,
+             "SELECT s.c0, D.ItemID, D.QtyReturn, D.UnitPrice, I.ItemID, I.UnitWgtGross, IT.Inventory, D.TaxCodes,\n"
+             "  (SELECT L.UnitCost FROM ARInvDet L WHERE L.ARInvoiceID = s.c1 AND L.ItemID = D.ItemID"
+             " AND L.Quantity > 0 AND L.UnitCost IS NOT NULL ORDER BY L.Seq LIMIT 1), D.UnitCost,\n"
+             "  (SELECT H.UnitCost FROM ShipDet H WHERE H.ShipmentID = s.c2 AND H.ItemID = D.ItemID"
+             " AND H.UnitCost IS NOT NULL ORDER BY H.Seq LIMIT 1),\n"
+             "  CASE WHEN IT.Inventory = 1 AND IT.CostingMethod = 1 THEN I.WgtAvgCost"
+             " WHEN IT.Inventory = 1 THEN I.StandardCost END,\n"
+             "  (SELECT L.WarehouseID FROM ARInvDet L WHERE L.ARInvoiceID = s.c1"
+             " AND L.ItemID = D.ItemID AND L.Quantity > 0 AND L.WarehouseID IS NOT NULL ORDER BY L.Seq LIMIT 1),\n"
+             "  (SELECT H.WarehouseID FROM ShipDet H WHERE H.ShipmentID = s.c2 AND H.ItemID = D.ItemID"
+             " AND H.WarehouseID IS NOT NULL ORDER BY H.Seq LIMIT 1),\n"
+             "  EXISTS (SELECT 1 FROM ARInvDet L WHERE L.ARInvoiceID = s.c1 AND L.ItemID = D.ItemID"
+             " AND L.Quantity > 0),\n"
+             "  D.ItemOvDesc\n"
+             "FROM staged_rows(:documents) s\n"
+             "JOIN SORetDet D ON D.SOReturnID = s.c0\n"
+             "LEFT JOIN Item I ON I.ItemID = D.ItemID\n"
+             "LEFT JOIN ItemType IT ON IT.ItemTypeID = I.ItemTypeID\n"
+             "ORDER BY s.rowid, D.Seq"),
+      returns_(counted, [this](const db::StagedRows& keys, auto& into) { readChunk(keys, into); })
+{}
+
+void ReturnReader::readChunk(const db::StagedRows& keys, std::unordered_map<int64_t, ReturnRead>& into)
+{
+    lineKeys_.clear();
+    headers_.bind(":cashSale", CashSaleInvoiceNo);
+    Returns::each(headers_, keys, [&](const db::Statement& h) {
+        const int64_t key = h.getInt64(0);
+        ReturnRead& in = into[key];
+        in.returnNo = h.getText(1);
+        in.glYear = h.isNull(2) ? 0 : h.getInt(2);
+        in.glPeriod = h.isNull(3) ? 0 : h.getInt(3);
+        in.date = h.isNull(4) ? QDate() : h.getDate(4);
+        in.shipmentId = h.isNull(5) ? 0 : h.getInt64(5);
+        in.customerId = h.isNull(6) ? 0 : h.getInt64(6);
+        in.returnWarehouse = h.isNull(7) ? 0 : h.getInt(7);
+        in.orderNo = h.getText(8);
+        in.receivablesAccount = core::optionalId(h, 9);
+        in.customerFound = !h.isNull(10);
+        for (int t = 0; t < 2; ++t) {
+            in.taxes[t].code = h.getText(11 + 3 * t);
+            in.taxes[t].rate = h.isNull(12 + 3 * t) ? 0.0 : h.getDouble(12 + 3 * t);
+            in.taxes[t].account = core::optionalId(h, 13 + 3 * t);
+        }
+        in.cashSale = !h.isNull(17) && h.getInt(17) != 0;
+        in.currencyRate = h.isNull(18) ? 0.0 : h.getDouble(18);
+        in.exchangeAccount = core::optionalId(h, 19);
+        constexpr int Invoice = 20, Rest = Invoice + core::ReturnedInvoice::ColumnCount;
+        in.invoice = core::ReturnedInvoice::at(h, Invoice);
+        if (in.invoice) {
+            for (int t = 0; t < 2; ++t) {
+                in.invoiceTaxes[t].code = h.getText(Rest + 3 * t);
+                in.invoiceTaxes[t].rate = h.isNull(Rest + 1 + 3 * t) ? 0.0 : h.getDouble(Rest + 1 + 3 * t);
+                in.invoiceTaxes[t].account = core::optionalId(h, Rest + 2 + 3 * t);
+            }
+            for (int b = 0; b < 3; ++b) {
+                receivables::TaxBucket& bucket = in.invoiceState.buckets.buckets[size_t(b)];
+                bucket.letter = h.getText(Rest + 6 + 2 * b);
+                bucket.amount = h.isNull(Rest + 7 + 2 * b) ? db::Money() : h.getMoney(Rest + 7 + 2 * b);
+            }
+            if (!h.isNull(Rest + 12)) in.invoiceWarehouse = h.getInt(Rest + 12);
+            if (!h.isNull(Rest + 13)) in.invoiceState.rate = h.getDouble(Rest + 13);
+            in.invoiceState.keepsRate = !h.isNull(Rest + 14) && h.getInt(Rest + 14) != 0;
+            in.invoiceState.lastSeq = h.isNull(Rest + 15) ? 0 : h.getInt(Rest + 15);
+        }
+        lineKeys_.add(key);
+        if (in.invoice)
+            lineKeys_.add(in.invoice->id);
+        else
+            lineKeys_.add(nullptr);
+        lineKeys_.add(in.shipmentId);
+    });
+    Returns::eachLine(lines_, lineKeys_, into, [](ReturnRead& in, const db::Statement& l) {
+        ReturnRead::Line& line = in.lines.emplace_back();
+        line.itemId = l.getInt(1);
+        if (!l.isNull(2)) line.quantity = l.getDouble(2);
+        line.unitPrice = core::optionalMoney(l, 3);
+        line.itemFound = !l.isNull(4);
+        line.weight = l.isNull(5) ? 0.0 : l.getDouble(5);
+        line.stocked = !l.isNull(6) && l.getBool(6);
+        line.taxCodes = l.getText(7);
+        line.sold.unitCost = core::optionalMoney(l, 8);
+        line.ownCost = core::optionalMoney(l, 9);
+        line.shippedCost = core::optionalMoney(l, 10);
+        line.itemCost = core::optionalMoney(l, 11);
+        if (!l.isNull(12)) line.sold.warehouseId = l.getInt(12);
+        if (!l.isNull(13)) line.shippedWarehouse = l.getInt(13);
+        line.sold.any = !l.isNull(14) && l.getBool(14);
+        line.description = l.getText(15);
+    });
+}
+
+Return ReturnReader::read(const core::CountedDocument& d)
+{
+    const ReturnRead* in = returns_.find(d);
+    if (!in) throw db::DbError(db::DbErrorKind::Deleted, "Retur tidak ditemukan.");
+    const QVariant& key = d.key;
+    Return r;
+    r.returnNo = in->returnNo;
+    r.glYear = in->glYear;
+    r.glPeriod = in->glPeriod;
+    r.date = in->date;
+    r.shipmentId = in->shipmentId;
+    r.customerId = in->customerId;
+    int returnWarehouse = in->returnWarehouse;
+    const QString& orderNo = in->orderNo;
+    std::optional<int64_t> receivablesAccount = in->receivablesAccount;
+    r.rate = in->currencyRate;
+    const std::optional<int64_t>& exchangeAccount = in->exchangeAccount;
+    Tax taxes[2] = {in->taxes[0], in->taxes[1]};
+    if (!in->customerFound)
+        throw core::DocumentRefused(r.returnNo, reason(QStringLiteral("pelanggannya tidak ditemukan")));
+
+    // Against an invoice the return takes the invoice's taxes: what they drop by.
+    r.invoice = in->invoice;
+    if (r.invoice)
+        if (const core::ReturnedInvoice::Invoice* cut = invoices_.find(r.invoice->id)) r.invoice = *cut;
+    // A cash sale took its money into the cash account and never reached receivables: its
+    // return pays back from there.
+    if (in->cashSale && !r.invoice) {
+        if (!cashAccount_)
+            throw core::DocumentRefused(r.returnNo, reason(QStringLiteral("akun kas (nomor 1) tidak ada")));
+        receivablesAccount = cashAccount_;
+    }
+    if (!receivablesAccount)
+        throw core::DocumentRefused(r.returnNo,
+                                    reason(QStringLiteral("mata uang pelanggannya tidak mempunyai akun piutang")));
+
+    receivables::TaxBuckets before;
+    if (r.invoice) {
+        const InvoiceState* changed = returned_.invoice(r.invoice->id);
+        r.invoiceBefore = changed ? *changed : in->invoiceState;
+        taxes[0] = in->invoiceTaxes[0];
+        taxes[1] = in->invoiceTaxes[1];
+        before = r.invoiceBefore.buckets;
+        if (in->invoiceWarehouse) returnWarehouse = *in->invoiceWarehouse;
+        // The sale was (or will be) booked at the invoice's rate; the return takes it back at
+        // the same one.
+        if (r.invoiceBefore.rate) r.rate = *r.invoiceBefore.rate;
+    }
+
+    r.description = QStringLiteral("SO Return: ") + r.returnNo;
+    if (!orderNo.isEmpty()) r.description += QStringLiteral("   Pengiriman: ") + orderNo;
+
+    r.jv.GLYear = r.glYear;
+    r.jv.GLPeriod = r.glPeriod;
+    r.jv.Source = QStringLiteral("SR");
+    r.jv.TransType = QStringLiteral("Inv");
+    r.jv.TransDate = QDate::currentDate();
+    r.jv.TransDescription = QStringLiteral("SO Retur ") + orderNo;
+    r.jv.links.CustomerID = r.customerId;
+    r.jv.links.ARReturnID = key.toLongLong();
+    db::Money net;
+    // The sales and taxes go back converted as the sale booked them (receivables::SaleBooking):
+    // line by line, receivables unconverted, the rounding on the exchange account. Costs are
+    // in the company's currency already.
+    const core::ExchangeConversion conversion(r.rate);
+    db::Money convertedNet, difference;
+    std::vector<ledger::JVLine> costLines;
+    int seq = 0;
+    try {
+        for (const ReturnRead::Line& line : in->lines) {
+            if (!line.itemFound)
+                throw core::DocumentRefused(r.returnNo, reason(QStringLiteral("itemnya tidak ditemukan")));
+            ReturnLine l;
+            l.itemId = line.itemId;
+            l.quantity = line.quantity;
+            l.unitPrice = line.unitPrice;
+            l.stocked = line.stocked;
+            l.taxCodes = line.taxCodes;
+            l.sold = line.sold;
+            if (r.invoice)
+                if (const SoldLines* changed = returned_.sold(r.invoice->id, l.itemId)) l.sold = *changed;
+            l.unitCost = l.sold.unitCost ? l.sold.unitCost
+                         : line.ownCost ? line.ownCost
+                         : line.shippedCost ? line.shippedCost
+                                            : line.itemCost;
+            l.warehouseId = l.sold.warehouseId      ? *l.sold.warehouseId
+                            : line.shippedWarehouse ? *line.shippedWarehouse
+                                                    : returnWarehouse;
+            l.description = line.description;
+            l.amount = receivables::lineAmount(l.quantity, l.unitPrice, line.weight).value_or(db::Money());
+            net += l.amount;
+            convertedNet += conversion.convert(l.amount);
+            if (l.stocked) {
+                l.cost = receivables::lineAmount(l.quantity, l.unitCost, 0).value_or(db::Money());
+                if (!l.cost.isZero()) {
+                    try {
+                        l.costOfGoods = accounts_.of(l.itemId, inventory::ItemAccountPurpose::CostOfGoods);
+                        l.inventory = accounts_.of(l.itemId, inventory::ItemAccountPurpose::Inventory);
+                    } catch (const db::DbError&) {
+                        throw;
+                    } catch (const std::runtime_error& e) {
+                        throw core::DocumentRefused(r.returnNo, reason(QString::fromStdString(e.what())));
+                    }
+                    costLines.push_back(inventory::voucherLine(l.costOfGoods, -l.cost, 0));
+                    costLines.push_back(inventory::voucherLine(l.inventory, l.cost, 0));
+                }
+            }
+            r.lines.push_back(l);
+        }
+
+        // The taxes: on an invoice, what its taxes drop by, so that its buckets, taxes and
+        // total still agree; without one, the return's own taxes on its lines.
+        receivables::TaxBuckets after = before;
+        for (const ReturnLine& l : r.lines) after.addLine(l.taxCodes, r.invoice ? -l.amount : l.amount);
+        r.amount = net;
+        for (Tax& t : taxes) {
+            t.amount = r.invoice ? before.taxOn(t.code, t.rate) - after.taxOn(t.code, t.rate)
+                                 : after.taxOn(t.code, t.rate);
+            r.amount += t.amount;
+        }
+        r.invoiceBuckets = after;
+
+        difference = convertedNet - net;
+        r.jv.lines.push_back(inventory::voucherLine({returnAccount_, {}, {}, {}}, convertedNet, ++seq));
+        r.jv.lines.push_back(inventory::voucherLine({*receivablesAccount, {}, {}, {}}, -r.amount, ++seq));
+        for (const Tax& t : taxes) {
+            if (t.amount.isZero()) continue;
+            if (!t.account)
+                throw core::DocumentRefused(r.returnNo, reason(QStringLiteral("pajaknya tidak mempunyai akun")));
+            const db::Money converted = conversion.convert(t.amount);
+            difference += converted - t.amount;
+            r.jv.lines.push_back(inventory::voucherLine({*t.account, {}, {}, {}}, converted, ++seq));
+        }
+        if (!difference.isZero()) {
+            if (!exchangeAccount)
+                throw core::DocumentRefused(
+                    r.returnNo,
+                    reason(QStringLiteral("mata uang pelanggannya tidak mempunyai akun laba/rugi selisih kurs")));
+            r.jv.lines.push_back(inventory::voucherLine({*exchangeAccount, {}, {}, {}}, -difference, ++seq));
+        }
+        for (ledger::JVLine& l : costLines) {
+            l.Seq = ++seq;
+            r.jv.lines.push_back(l);
+        }
+        if (r.invoice) {
+            // The invoice's amounts after the cut must stay in range too.
+            const db::Money left = r.invoice->amount - r.amount;
+            const db::Money owing = left - r.invoice->paid - r.invoice->settled;
+            if (!left.withinLimit() || !owing.withinLimit()) throw db::MoneyOverflow();
+        }
+    } catch (const db::MoneyOverflow&) {
+        throw core::DocumentRefused(r.returnNo,
+                                    reason(QStringLiteral("jumlahnya melebihi batas yang dapat diposting")));
+    } catch (const receivables::TooManyTaxes&) {
+        throw core::DocumentRefused(r.returnNo, reason(QStringLiteral("pajaknya lebih dari tiga kode")));
+    }
+    if (ledger::JVWriter::refusal(r.jv))
+        throw core::DocumentRefused(r.returnNo, reason(QStringLiteral("jurnalnya tidak dapat ditulis (periode atau "
+                                                                      "jumlahnya)")));
+    return r;
+}
+
+// The stored amount becomes the one the voucher and the invoice took; the return names the
+// invoice it lowered. Written a chunk at a time.
+class ReturnStamps {
+public:
+    explicit ReturnStamps(db::Database& db) : db_(db) {}
+
+    void add(const QVariant& key, const Return& r)
+    {
+        rows_.add(int64_t(key.toLongLong())).add(r.amount);
+        if (r.invoice)
+            rows_.add(r.invoice->id);
+        else
+            rows_.add(nullptr);
+        if (rows_.rows() >= ReturnedLines::Chunk) write();
+    }
+
+    void write()
+    {
+        if (rows_.empty()) return;
+        if (!update_)
+            update_.emplace(db_,
+                            "UPDATE SOReturn SET ReturnAmount = s.c1, InvoiceNo = CASE WHEN s.c2 IS NULL THEN"
+                            " InvoiceNo ELSE (SELECT A.InvoiceNo FROM ARInv A WHERE A.ARInvoiceID = s.c2) END\n"
+                            "FROM staged_rows(:returns) s\n"
+                            "WHERE SOReturn.SOReturnID = s.c0");
+        rows_.bindTo(*update_, ":returns");
+        update_->exec();
+        rows_.clear();
+    }
+
+private:
+    db::Database& db_;
+    std::optional<db::Statement> update_;
+    db::StagedRows rows_{3};
 };
 
 int64_t salesReturnAccount(db::Database& db)
@@ -440,8 +657,9 @@ SalesReturnPosting::Result SalesReturnPosting::post(const std::vector<core::Coun
     posting_.runInOneTransaction([&] {
         const int64_t returnAccount = salesReturnAccount(db_);
         core::ReturnedInvoice invoices(db_, ShipmentInvoice);
-        ReturnReader reader(db_, returnAccount, invoices);
         ReturnedLines returnedLines(db_);
+        ReturnReader reader(db_, returnAccount, invoices, returnedLines, counted);
+        ReturnStamps stamps(db_);
         inventory::StockLedger stock(db_);
         ledger::JVWriter writer(db_);
         receivables::CustomerBalance balances(db_);
@@ -449,8 +667,8 @@ SalesReturnPosting::Result SalesReturnPosting::post(const std::vector<core::Coun
         result = posting_.post(
             counted,
             [&](const core::CountedDocument& d) {
-                const Return r = reader.read(d.key);
-                reader.store(d.key, r);
+                const Return r = reader.read(d);
+                stamps.add(d.key, r);
                 writer.stage(r.jv);
                 const inventory::StockDocument moved{.glYear = r.glYear,
                                                      .glPeriod = r.glPeriod,
@@ -466,10 +684,13 @@ SalesReturnPosting::Result SalesReturnPosting::post(const std::vector<core::Coun
                 if (!r.invoice) return;
                 // An unposted invoice counts into the balance lowered, when it posts.
                 if (r.invoice->posted) balances.add(r.customerId, -r.amount);
+                invoices.stage(*r.invoice, r.amount, r.returnNo);
                 returnedLines.add(r);
-                invoices.reduce(*r.invoice, r.amount, r.returnNo);
             },
             step);
+        stamps.write();
+        returnedLines.write();
+        invoices.writeStaged();
         writer.writeStaged();
         stock.writeHistory();
         balances.write();

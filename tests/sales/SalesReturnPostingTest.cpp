@@ -12,6 +12,7 @@
 #include "sales/SOReturnsPostForm.h"
 #include "sales/SalesReturnPosting.h"
 #include "support/PosterRace.h"
+#include "support/PostingEquivalence.h"
 
 using namespace sales_test;
 
@@ -269,6 +270,106 @@ TEST_F(SalesReturnPostingTest, WithoutASalesReturnAccountTheRunIsRefusedWhole)
         }
         EXPECT_EQ(everything(), before);
     }
+}
+
+// One run over every return against one run per return, on two files seeded alike: several
+// returns on one posted and on one unposted invoice (whose lines have no unit cost, so the first
+// return stamps it, and one return puts goods back as a line of positive quantity), an invoice
+// in another currency, a return without an invoice, a cash sale's return, two refused and one
+// another user changed after the count. Every table the posting writes ends the same, and so do
+// the counts and the refusals.
+TEST_F(SalesReturnPostingTest, OneRunOverAllReturnsWritesWhatARunPerReturnWrites)
+{
+    db().exec(
+        "INSERT INTO JVCtl (NextJVID, NextJVNumber) VALUES (40, 1500);"
+        "UPDATE Currency SET GainLossExchangeGLAccntID = 2;"
+        "INSERT INTO CBalance (CustomerID, Balance) VALUES (10004, 0);"
+        "INSERT INTO Tax (TaxID, TaxName, Rate, TaxCode, TaxDescription, TaxGLAccountID) VALUES (3, 'Tanpa akun', 10, 'X', 'X', 0);"
+        "INSERT INTO Shipment (ShipmentID, OrderNo, CustomerID, Posted, InvoiceNo) VALUES"
+        " (3, '0031', 10000, 1, NULL), (4, '0041', 10000, 1, 'Cash'), (5, '0051', 10000, 1, NULL),"
+        " (6, '0061', 10004, 1, NULL);"
+        "INSERT INTO ShipDet (ShipmentID, Seq, QtyShipped, ItemID, UnitCost, WarehouseID) VALUES"
+        " (3, 1, 100, 10000, 1300000, 5);"
+        // Shipment 1's invoice reached the ledger; shipment 3's and 6's did not.
+        "INSERT INTO ARInv (ARInvoiceID, InvoiceNo, CustomerID, InvoiceAmount, PaidAmount, Owing, Description,"
+        " Posted, ShipmentID, UpdateNo, Tax1ID, Tax1Code, Tax1Rate, Tax2ID, Tax2Code, Tax2Rate, TaxableAmtCode1,"
+        " TaxableAmount1, TaxableAmtCode2, TaxableAmount2, WarehouseID, ExchangeRate) VALUES"
+        " (7, '20007', 10000, 800000000, 100000000, 700000000, 'Penjualan gula', 1, 1, 1, 1, 'P', 11, 2, 'N', 20,"
+        "  'P', 600000000, 'N', 500000000, 2, 1),"
+        " (8, '20008', 10000, 300000000, 0, 300000000, 'Penjualan tepung', 0, 3, 3, 1, 'P', 11, NULL, NULL, NULL,"
+        "  'P', 250000000, NULL, NULL, NULL, NULL),"
+        " (9, '20009', 10004, 5000000, 0, 5000000, 'Export', 0, 6, 1, NULL, NULL, NULL, NULL, NULL, NULL,"
+        "  NULL, NULL, NULL, NULL, 1, 14000.5);"
+        "INSERT INTO ARInvDet (ARInvoiceID, Seq, Quantity, ItemID, WarehouseID, UnitPrice, UnitCost, TaxCodes) VALUES"
+        " (7, 1, 5, 10001, 2, 1000000000, 6000000, 'PN'), (7, 2, 1, 10003, 1, 5000000, NULL, NULL),"
+        " (8, 1, 150, 10000, NULL, 100000000, NULL, 'P'), (8, 2, 2, 10002, 3, 30000000, NULL, 'P'),"
+        " (9, 1, 4, 10001, 2, 1250000, NULL, NULL);"
+        "INSERT INTO JV (JVID, JVNumber, Source, ARInvoiceID, Posted) VALUES (900, 900, 'IN', 7, 1);");
+    struct Ret {
+        int id, shipment, customer;
+        const char* tax;  // the return's own first tax
+        std::vector<std::tuple<int, const char*, const char*, const char*>> lines;  // item, qty, price, tax codes
+    };
+    const Ret returns[] = {
+        {1, 1, 10000, "NULL", {{10001, "1", "10000000", "PN"}, {10003, "1", "5000000", "NULL"}}},
+        {2, 3, 10000, "NULL", {{10000, "50", "100000000", "P"}, {10002, "1", "30000000", "P"}}},
+        {3, 3, 10000, "NULL", {{10000, "50", "100000000", "P"}, {10001, "-1", "20000000", "P"}}},
+        {4, 3, 10000, "NULL", {{10002, "1", "30000000", "P"}, {99999, "1", "1", "NULL"}}},  // an item gone
+        {5, 3, 10000, "NULL", {{10001, "1", "20000000", "P"}, {10000, "25", "100000000", "P"}}},
+        {6, 1, 10000, "NULL", {{10001, "2", "10000000", "PN"}}},
+        {7, 5, 10000, "NULL", {{10001, "1", "10000000", "NULL"}}},  // no invoice
+        {8, 4, 10000, "NULL", {{10003, "1", "5000000", "NULL"}}},   // a cash sale
+        {9, 6, 10004, "NULL", {{10001, "1", "1250000", "NULL"}}},   // another currency
+        {10, 5, 10000, "3", {{10003, "1", "5000000", "X"}}},        // a tax without an account
+        {11, 1, 10000, "NULL", {{10001, "1", "10000000", "PN"}}},   // changed after the count
+        {12, 6, 10004, "NULL", {{10001, "2", "1250000", "NULL"}}},
+    };
+    for (const Ret& r : returns) {
+        const std::string id = std::to_string(r.id);
+        db().exec("INSERT INTO SOReturn (SOReturnID, ReturnNo, ShipmentID, CustomerID, ReturnDate, WarehouseID, GLYear,"
+                  " GLPeriod, Posted, UpdateNo, ReturnAmount, Tax1ID, Tax1Code, Tax1Rate) VALUES (" +
+                  id + ", '" + std::to_string(10000 + r.id) + "', " + std::to_string(r.shipment) + ", " +
+                  std::to_string(r.customer) + ", '2024-03-15', 1, 2024, 3, 0, 1, 0, " + r.tax +
+                  ", (SELECT TaxCode FROM Tax WHERE TaxID = " + r.tax + "), (SELECT Rate FROM Tax WHERE TaxID = " +
+                  r.tax + "))");
+        int seq = 0;
+        for (const auto& [item, qty, price, codes] : r.lines)
+            db().exec("INSERT INTO SORetDet (SOReturnID, Seq, ShipmentID, ItemID, QtyReturn, UnitPrice, TaxCodes)"
+                      " VALUES (" +
+                      id + ", " + std::to_string(++seq) + ", " + std::to_string(r.shipment) + ", " +
+                      std::to_string(item) + ", " + qty + ", " + price + ", " +
+                      (std::string(codes) == "NULL" ? "NULL" : "'" + std::string(codes) + "'") + ")");
+    }
+    // The first returns on invoice 8 bring their own unit costs (and the second its own warehouse),
+    // which the invoice's lines keep for the returns after them.
+    db().exec(
+        "UPDATE SORetDet SET UnitCost = 1250000 WHERE SOReturnID = 2 AND ItemID = 10000;"
+        "UPDATE SORetDet SET UnitCost = 2900000 WHERE SOReturnID = 3 AND ItemID = 10001;"
+        "UPDATE SOReturn SET WarehouseID = 2 WHERE SOReturnID = 3;");
+    const auto other = testing_support::companyCopy(db(), dir.path() + QStringLiteral("/copy.abs"));
+
+    sales::SalesReturnPosting mine(db()), theirs(*other);
+    testing_support::expectSamePosting(
+        mine, db(), theirs, *other, "UPDATE SOReturn SET UpdateNo = 2, Description = 'diubah' WHERE SOReturnID = 11",
+        9, 1);
+    testing_support::expectSameTables(db(), *other,
+                                      {{"SOReturn", "SOReturnID"},
+                                       {"ARInv", "ARInvoiceID"},
+                                       {"ARInvDet", "rowid"},
+                                       {"CBalance", "CustomerID"},
+                                       {"IHist", "IHistID"},
+                                       {"IBalance", "ItemID, WarehouseID"},
+                                       {"JV", "JVID"},
+                                       {"JVDet", "JVID, Seq"},
+                                       {"JVCtl", "NextJVID"},
+                                       {"sqlite_sequence", "name"}});
+    // The returns did reach the invoices, one after the other.
+    EXPECT_EQ(rows("SELECT ARInvoiceID, COUNT(*) FROM ARInvDet WHERE Notes LIKE 'Retur %' GROUP BY 1"),
+              (QStringList{"7|3", "8|6", "9|2"}));
+    EXPECT_EQ(rows("SELECT ItemID, Quantity, UnitCost, WarehouseID FROM ARInvDet WHERE ARInvoiceID = 8 AND Seq > 2"
+                   " ORDER BY Seq"),
+              (QStringList{"10000|-50|1250000|5", "10002|-1|25000000|3", "10000|-50|1250000|5", "10001|1|2900000|2",
+                           "10001|-1|2900000|2", "10000|-25|1250000|5"}));
 }
 
 TEST_F(SalesReturnPostingTest, AReturnChangedByAnotherUserIsSkippedAndReportedOnce)
