@@ -1,8 +1,10 @@
 #include "sales/SalesReturnPosting.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "core/ExchangeConversion.h"
 #include "core/ReadAhead.h"
@@ -283,8 +285,7 @@ private:
     const ReturnedLines& returned_;
     inventory::ItemAccounts accounts_;
     std::optional<int64_t> cashAccount_;
-    db::Statement headers_, lines_;
-    db::StagedRows lineKeys_{3};  // the return, its invoice, its shipment
+    db::Statement headers_, lines_, invoiceLines_, shipmentLines_;
     using Returns = core::ReadAhead<ReturnRead>;
     Returns returns_;
 };
@@ -305,8 +306,7 @@ ReturnReader::ReturnReader(db::Database& db, int64_t returnAccount, core::Return
                    ",\n"
                    "I.Tax1Code, I.Tax1Rate, IT1.TaxGLAccountID, I.Tax2Code, I.Tax2Rate, IT2.TaxGLAccountID,\n"
                    "I.TaxableAmtCode1, I.TaxableAmount1, I.TaxableAmtCode2, I.TaxableAmount2,"
-                   " I.TaxableAmtCode3, I.TaxableAmount3, I.WarehouseID, I.ExchangeRate, I.Posted = 1,\n"
-                   "(SELECT MAX(L.Seq) FROM ARInvDet L WHERE L.ARInvoiceID = I.ARInvoiceID)\n"
+                   " I.TaxableAmtCode3, I.TaxableAmount3, I.WarehouseID, I.ExchangeRate, I.Posted = 1\n"
                    "FROM staged_rows(:documents) s\n"
                    "JOIN SOReturn R ON R.SOReturnID = s.c0\n"
                    "LEFT JOIN Customer C ON C.CustomerID = R.CustomerID\n"
@@ -322,35 +322,36 @@ ReturnReader::ReturnReader(db::Database& db, int64_t returnAccount, core::Return
                    "LEFT JOIN Tax IT1 ON IT1.TaxID = I.Tax1ID\n"
                    "LEFT JOIN Tax IT2 ON IT2.TaxID = I.Tax2ID\n"
                    "ORDER BY s.rowid"),
-      // The goods come back at the unit cost and to the warehouse they left with: the
-      // invoice's line of the item, else the shipment's; without either, at the item's cost
-      // now (which an unposted invoice then keeps for the goods it sells, see ReturnedLines).
       lines_(db,
-             "SELECT s.c0, D.ItemID, D.QtyReturn, D.UnitPrice, I.ItemID, I.UnitWgtGross, IT.Inventory, D.TaxCodes,\n"
-             "  (SELECT L.UnitCost FROM ARInvDet L WHERE L.ARInvoiceID = s.c1 AND L.ItemID = D.ItemID"
-             " AND L.Quantity > 0 AND L.UnitCost IS NOT NULL ORDER BY L.Seq LIMIT 1), D.UnitCost,\n"
-             "  (SELECT H.UnitCost FROM ShipDet H WHERE H.ShipmentID = s.c2 AND H.ItemID = D.ItemID"
-             " AND H.UnitCost IS NOT NULL ORDER BY H.Seq LIMIT 1),\n"
+             "SELECT s.c0, D.ItemID, D.QtyReturn, D.UnitPrice, I.ItemID, I.UnitWgtGross, IT.Inventory, D.TaxCodes,"
+             " D.UnitCost,\n"
              "  CASE WHEN IT.Inventory = 1 AND IT.CostingMethod = 1 THEN I.WgtAvgCost"
              " WHEN IT.Inventory = 1 THEN I.StandardCost END,\n"
-             "  (SELECT L.WarehouseID FROM ARInvDet L WHERE L.ARInvoiceID = s.c1"
-             " AND L.ItemID = D.ItemID AND L.Quantity > 0 AND L.WarehouseID IS NOT NULL ORDER BY L.Seq LIMIT 1),\n"
-             "  (SELECT H.WarehouseID FROM ShipDet H WHERE H.ShipmentID = s.c2 AND H.ItemID = D.ItemID"
-             " AND H.WarehouseID IS NOT NULL ORDER BY H.Seq LIMIT 1),\n"
-             "  EXISTS (SELECT 1 FROM ARInvDet L WHERE L.ARInvoiceID = s.c1 AND L.ItemID = D.ItemID"
-             " AND L.Quantity > 0),\n"
              "  D.ItemOvDesc\n"
              "FROM staged_rows(:documents) s\n"
              "JOIN SORetDet D ON D.SOReturnID = s.c0\n"
              "LEFT JOIN Item I ON I.ItemID = D.ItemID\n"
              "LEFT JOIN ItemType IT ON IT.ItemTypeID = I.ItemTypeID\n"
              "ORDER BY s.rowid, D.Seq"),
+      // Every line of the chunk's invoices and shipments, each in its order.
+      invoiceLines_(db,
+                    "SELECT L.ARInvoiceID, L.ItemID, L.Quantity > 0, L.UnitCost, L.WarehouseID, L.Seq\n"
+                    "FROM staged_rows(:documents) s\n"
+                    "JOIN ARInvDet L ON L.ARInvoiceID = s.c0\n"
+                    "ORDER BY s.rowid, L.Seq"),
+      shipmentLines_(db,
+                     "SELECT H.ShipmentID, H.ItemID, H.UnitCost, H.WarehouseID\n"
+                     "FROM staged_rows(:documents) s\n"
+                     "JOIN ShipDet H ON H.ShipmentID = s.c0\n"
+                     "ORDER BY s.rowid, H.Seq"),
       returns_(counted, [this](const db::StagedRows& keys, auto& into) { readChunk(keys, into); })
 {}
 
 void ReturnReader::readChunk(const db::StagedRows& keys, std::unordered_map<int64_t, ReturnRead>& into)
 {
-    lineKeys_.clear();
+    // The invoices and shipments of the chunk, each once.
+    db::StagedRows invoiceKeys(1), shipmentKeys(1);
+    std::unordered_set<int64_t> invoiceSeen, shipmentSeen;
     headers_.bind(":cashSale", CashSaleInvoiceNo);
     Returns::each(headers_, keys, [&](const db::Statement& h) {
         const int64_t key = h.getInt64(0);
@@ -389,16 +390,44 @@ void ReturnReader::readChunk(const db::StagedRows& keys, std::unordered_map<int6
             if (!h.isNull(Rest + 12)) in.invoiceWarehouse = h.getInt(Rest + 12);
             if (!h.isNull(Rest + 13)) in.invoiceState.rate = h.getDouble(Rest + 13);
             in.invoiceState.keepsRate = !h.isNull(Rest + 14) && h.getInt(Rest + 14) != 0;
-            in.invoiceState.lastSeq = h.isNull(Rest + 15) ? 0 : h.getInt(Rest + 15);
+            if (invoiceSeen.insert(in.invoice->id).second) invoiceKeys.add(in.invoice->id);
         }
-        lineKeys_.add(key);
-        if (in.invoice)
-            lineKeys_.add(in.invoice->id);
-        else
-            lineKeys_.add(nullptr);
-        lineKeys_.add(in.shipmentId);
+        if (shipmentSeen.insert(in.shipmentId).second) shipmentKeys.add(in.shipmentId);
     });
-    Returns::eachLine(lines_, lineKeys_, into, [](ReturnRead& in, const db::Statement& l) {
+
+    // What a line reads of the invoice's lines of its item (those of positive quantity: the
+    // first unit cost and warehouse there are) and of the shipment's, in their order; and the
+    // invoice's last line.
+    using ItemOf = std::pair<int64_t, int64_t>;
+    std::map<ItemOf, SoldLines> sold;
+    std::unordered_map<int64_t, int> lastSeq;
+    Returns::each(invoiceLines_, invoiceKeys, [&](const db::Statement& l) {
+        const int64_t invoice = l.getInt64(0);
+        int& last = lastSeq[invoice];
+        if (!l.isNull(5)) last = std::max(last, l.getInt(5));
+        if (l.isNull(1) || l.isNull(2) || !l.getBool(2)) return;
+        SoldLines& s = sold[{invoice, l.getInt64(1)}];
+        s.any = true;
+        if (!s.unitCost && !l.isNull(3)) s.unitCost = l.getMoney(3);
+        if (!s.warehouseId && !l.isNull(4)) s.warehouseId = l.getInt(4);
+    });
+    struct Shipped {
+        std::optional<db::Money> unitCost;
+        std::optional<int> warehouseId;
+    };
+    std::map<ItemOf, Shipped> shipped;
+    Returns::each(shipmentLines_, shipmentKeys, [&](const db::Statement& l) {
+        if (l.isNull(1)) return;
+        Shipped& s = shipped[{l.getInt64(0), l.getInt64(1)}];
+        if (!s.unitCost && !l.isNull(2)) s.unitCost = l.getMoney(2);
+        if (!s.warehouseId && !l.isNull(3)) s.warehouseId = l.getInt(3);
+    });
+    for (auto& [key, in] : into)
+        if (in.invoice)
+            if (const auto last = lastSeq.find(in.invoice->id); last != lastSeq.end())
+                in.invoiceState.lastSeq = last->second;
+
+    Returns::eachLine(lines_, keys, into, [&](ReturnRead& in, const db::Statement& l) {
         ReturnRead::Line& line = in.lines.emplace_back();
         line.itemId = l.getInt(1);
         if (!l.isNull(2)) line.quantity = l.getDouble(2);
@@ -407,14 +436,16 @@ void ReturnReader::readChunk(const db::StagedRows& keys, std::unordered_map<int6
         line.weight = l.isNull(5) ? 0.0 : l.getDouble(5);
         line.stocked = !l.isNull(6) && l.getBool(6);
         line.taxCodes = l.getText(7);
-        line.sold.unitCost = core::optionalMoney(l, 8);
-        line.ownCost = core::optionalMoney(l, 9);
-        line.shippedCost = core::optionalMoney(l, 10);
-        line.itemCost = core::optionalMoney(l, 11);
-        if (!l.isNull(12)) line.sold.warehouseId = l.getInt(12);
-        if (!l.isNull(13)) line.shippedWarehouse = l.getInt(13);
-        line.sold.any = !l.isNull(14) && l.getBool(14);
-        line.description = l.getText(15);
+        line.ownCost = core::optionalMoney(l, 8);
+        line.itemCost = core::optionalMoney(l, 9);
+        line.description = l.getText(10);
+        if (l.isNull(1)) return;
+        if (in.invoice)
+            if (const auto s = sold.find({in.invoice->id, l.getInt64(1)}); s != sold.end()) line.sold = s->second;
+        if (const auto s = shipped.find({in.shipmentId, l.getInt64(1)}); s != shipped.end()) {
+            line.shippedCost = s->second.unitCost;
+            line.shippedWarehouse = s->second.warehouseId;
+        }
     });
 }
 
@@ -499,6 +530,10 @@ Return ReturnReader::read(const core::CountedDocument& d)
             l.sold = line.sold;
             if (r.invoice)
                 if (const SoldLines* changed = returned_.sold(r.invoice->id, l.itemId)) l.sold = *changed;
+            // The goods come back at the unit cost and to the warehouse they left with: the
+            // invoice's line of the item, else the shipment's; without either, at the item's
+            // cost now (which an unposted invoice then keeps for the goods it sells, see
+            // ReturnedLines).
             l.unitCost = l.sold.unitCost ? l.sold.unitCost
                          : line.ownCost ? line.ownCost
                          : line.shippedCost ? line.shippedCost
