@@ -87,6 +87,10 @@ public:
         // A resource without its own account is charged to the company's resource account.
         db::Statement dflt(db, "SELECT DfltResourceGLAccntID FROM Company LIMIT 1");
         if (dflt.step() && !dflt.isNull(0) && dflt.getInt64(0) != 0) defaultResourceAccount_ = dflt.getInt64(0);
+        // Nothing else of the run reads the balances or the average costs: the materials come
+        // at the costs their lines hold.
+        stock_.holdOnHand();
+        cost_.holdAverages();
     }
 
     void post(const core::CountedDocument& d)
@@ -190,10 +194,12 @@ public:
         if (onOrder) completeOrder_.bind(":OrderID", orderId).exec();
     }
 
-    // The run's vouchers, in the order their receipts posted, and its stock history.
+    // The run's vouchers, in the order their receipts posted, its average costs, balances and
+    // stock history.
     void writeStaged()
     {
         writer_.writeStaged();
+        cost_.write();
         stock_.writeHistory();
     }
 
