@@ -63,16 +63,7 @@ public:
                   "JOIN MReceipt R ON R.ReceiptID = s.c0\n"
                   "LEFT JOIN MOrder O ON O.OrderID = R.OrderID\n"
                   "ORDER BY s.rowid"),
-          // The formula lines, then the material lines, each by Seq.
-          materials_(db,
-                     "SELECT s.c0, M.MaterialItemID, M.WarehouseID, M.QtyUsed, M.UnitCost, M.UnitPrice\n"
-                     "FROM staged_rows(:documents) s\n"
-                     "JOIN (SELECT 1 AS Tab, ReceiptID, Seq, MaterialItemID, WarehouseID, QtyUsed, UnitCost,"
-                     " UnitPrice FROM MRecMtl\n"
-                     "      UNION ALL\n"
-                     "      SELECT 2, ReceiptID, Seq, MaterialItemID, WarehouseID, QtyUsed, UnitCost, UnitPrice"
-                     " FROM MRecMtl2) M ON M.ReceiptID = s.c0\n"
-                     "ORDER BY s.rowid, M.Tab, M.Seq"),
+          materials_(db, ProductionReceiptPosting::materialsSql()),
           resources_(
               db,
               "SELECT s.c0, RR.ResourceID, RR.HoursUsed, R.ResourceID, R.ResourceName, R.StandardCostHr,"
@@ -274,6 +265,19 @@ QString ProductionReceiptPosting::skipMessage()
     return QStringLiteral(
         "Satu atau lebih transaksi penerimaan tidak dapat diposting karena telah diubah atau dihapus sejak data "
         "terakhir ditampilkan.");
+}
+
+// The formula lines, then the material lines, each by Seq. Each table is joined from the staged
+// keys itself: a join onto their union read both tables whole for every chunk.
+const char* ProductionReceiptPosting::materialsSql()
+{
+    return "SELECT s.c0, M.MaterialItemID, M.WarehouseID, M.QtyUsed, M.UnitCost, M.UnitPrice,"
+           " s.rowid AS Place, 1 AS Tab, M.Seq AS Seq\n"
+           "FROM staged_rows(:documents) s JOIN MRecMtl M ON M.ReceiptID = s.c0\n"
+           "UNION ALL\n"
+           "SELECT s.c0, M.MaterialItemID, M.WarehouseID, M.QtyUsed, M.UnitCost, M.UnitPrice, s.rowid, 2, M.Seq\n"
+           "FROM staged_rows(:documents) s JOIN MRecMtl2 M ON M.ReceiptID = s.c0\n"
+           "ORDER BY Place, Tab, Seq";
 }
 
 ProductionReceiptPosting::ProductionReceiptPosting(db::Database& db)

@@ -359,3 +359,20 @@ TEST_F(ProductionReceiptPostingTest, TwoProgramsPostingAtOnceNeverPostOneTwice)
 }
 
 }  // namespace
+
+// A chunk's material lines are found by each staged receipt's key in both tables: joined onto
+// the union of the two, both tables were read whole for every chunk, and a run grew with the
+// square of its receipts.
+TEST_F(ProductionReceiptPostingTest, AChunksMaterialLinesAreFoundByTheReceiptsKeys)
+{
+    auto plan = db().prepare(std::string("EXPLAIN QUERY PLAN ") +
+                             manufacturing::ProductionReceiptPosting::materialsSql());
+    QStringList searches;
+    while (plan.step()) {
+        const QString step = plan.getText(3);
+        EXPECT_FALSE(step.contains(QStringLiteral("MATERIALIZE"))) << step.toStdString();
+        if (step.contains(QStringLiteral("MRecMtl"))) searches << step;
+    }
+    ASSERT_EQ(searches.size(), 2);
+    for (const QString& s : searches) EXPECT_TRUE(s.contains(QStringLiteral("(ReceiptID=?)"))) << s.toStdString();
+}
