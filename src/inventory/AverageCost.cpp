@@ -43,7 +43,8 @@ ItemCostRoll::ItemCostRoll(db::Database& db, StockLedger& stock)
             "LEFT JOIN ItemType IT ON IT.ItemTypeID = I.ItemTypeID\n"
             "WHERE I.ItemID = :ItemID"),
       setAverage_(db, "UPDATE Item SET WgtAvgCost = :Cost WHERE ItemID = :ItemID"),
-      setStandard_(db, "UPDATE Item SET StandardCost = :Cost WHERE ItemID = :ItemID")
+      setStandard_(db, "UPDATE Item SET StandardCost = :Cost WHERE ItemID = :ItemID"),
+      heldAverages_(db, "Item", "ItemID", {"WgtAvgCost"})
 {}
 
 void ItemCostRoll::average(int itemId, double qtyIn, db::Money unitCostIn)
@@ -54,32 +55,51 @@ void ItemCostRoll::average(int itemId, double qtyIn, db::Money unitCostIn)
 
 void ItemCostRoll::average(int itemId, double oldQty, double qtyIn, db::Money unitCostIn)
 {
-    cost_.bind(":ItemID", itemId);
-    if (!cost_.step()) {
-        cost_.reset();
-        return;
+    Cost now = cost(itemId);
+    if (!now.found) return;
+    const std::optional<db::Money> rolled = rollAverageCost(oldQty, now.average, qtyIn, unitCostIn);
+    if (!rolled) return;
+    if (held_) {
+        (*held_)[itemId].average = *rolled;
+        heldAverages_.set(itemId, {rolled->raw()});
+    } else {
+        setAverage_.bind(":Cost", *rolled).bind(":ItemID", itemId).exec();
     }
-    const db::Money oldCost = cost_.isNull(0) ? db::Money() : cost_.getMoney(0);
-    cost_.reset();
-    const std::optional<db::Money> cost = rollAverageCost(oldQty, oldCost, qtyIn, unitCostIn);
-    if (cost) setAverage_.bind(":Cost", *cost).bind(":ItemID", itemId).exec();
 }
 
 void ItemCostRoll::byCostingMethod(int itemId, double qtyIn, db::Money unitCostIn)
 {
-    cost_.bind(":ItemID", itemId);
-    if (!cost_.step()) {
-        cost_.reset();
-        return;
-    }
-    const bool averaged = !cost_.isNull(1) && cost_.getInt(1) == 1;
-    cost_.reset();
-    if (averaged) {
+    const Cost now = cost(itemId);
+    if (!now.found) return;
+    if (now.averaged) {
         average(itemId, qtyIn, unitCostIn);
         return;
     }
     if (stock_.itemQtyOnHand(itemId) + qtyIn > NoQuantity)
         setStandard_.bind(":Cost", unitCostIn).bind(":ItemID", itemId).exec();
 }
+
+ItemCostRoll::Cost ItemCostRoll::cost(int itemId)
+{
+    if (held_)
+        if (const auto it = held_->find(itemId); it != held_->end()) return it->second;
+    Cost c;
+    cost_.bind(":ItemID", itemId);
+    if (cost_.step()) {
+        c.found = true;
+        c.average = cost_.isNull(0) ? db::Money() : cost_.getMoney(0);
+        c.averaged = !cost_.isNull(1) && cost_.getInt(1) == 1;
+    }
+    cost_.reset();
+    if (held_) held_->emplace(itemId, c);
+    return c;
+}
+
+void ItemCostRoll::holdAverages()
+{
+    if (!held_) held_.emplace();
+}
+
+void ItemCostRoll::write() { heldAverages_.write(); }
 
 }  // namespace inventory

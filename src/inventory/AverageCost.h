@@ -4,9 +4,11 @@
 // average) rolls the item's average through here, in the order its documents are posted.
 
 #include <optional>
+#include <unordered_map>
 
 #include "platform/db/Database.h"
 #include "platform/db/Money.h"
+#include "platform/db/StagedUpdate.h"
 
 namespace inventory {
 
@@ -42,9 +44,24 @@ public:
     // 0: what a production receipt does.
     void byCostingMethod(int itemId, double qtyIn, db::Money unitCostIn);
 
+    // For a run in which nothing but this roll reads or writes the items' average costs: from
+    // here on each item's cost is read once and kept in memory as the run rolls it, and write()
+    // writes the run's costs with one statement. The run calls write() before it commits.
+    void holdAverages();
+    void write();
+
 private:
+    struct Cost {
+        bool found = false;
+        db::Money average;
+        bool averaged = false;  // costed at its weighted average
+    };
+    Cost cost(int itemId);
+
     StockLedger& stock_;
     db::Statement cost_, setAverage_, setStandard_;
+    std::optional<std::unordered_map<int, Cost>> held_;
+    db::StagedUpdate heldAverages_;
 };
 
 }  // namespace inventory

@@ -1,6 +1,9 @@
 #include "inventory/StockLedger.h"
 
+#include <algorithm>
+#include <limits>
 #include <map>
+#include <unordered_map>
 
 #include "ledger/VoucherSums.h"
 #include "platform/db/DbError.h"
@@ -33,6 +36,157 @@ static const char* linkColumn(StockLink link)
     return "AdjustmentID";
 }
 
+// The on-hand balances a run or a document would leave, worked out in C++ in the order the
+// changes are made, from the balances as they stand. Each change is rounded by SQLite's own
+// round() exactly as the per-line update rounds it, so both forms leave the same bits.
+class StockLedger::Balances {
+public:
+    explicit Balances(db::Database& db)
+        : db_(db),
+          find_(db,
+                "SELECT rowid, QtyOnHand FROM main.IBalance\n"
+                "WHERE ItemID = :ItemID AND IFNULL(WarehouseID,0) = :WarehouseID LIMIT 1"),
+          round_(db, "SELECT round(:q, 6)")
+    {}
+
+    struct Balance {
+        std::optional<int64_t> row;  // its IBalance row; none yet
+        bool present = false;        // a row exists now (or would, once written)
+        double qty = 0;              // on hand; an empty one counts as 0
+        int64_t first = 0;           // when the run first changed it (0: not changed)
+    };
+    using Key = std::pair<int, int>;
+
+    void clear()
+    {
+        balances_.clear();
+        items_.clear();
+        changed_ = 0;
+    }
+
+    // Makes one document's changes when every change and every balance it reaches fits;
+    // otherwise changes nothing and says so.
+    bool tryDocument(const std::vector<StockChange>& changes)
+    {
+        std::vector<std::pair<Balance*, Balance>> undo;
+        const int64_t changedBefore = changed_;
+        for (const StockChange& c : changes) {
+            Balance& b = balance(c.itemId, c.warehouseId);
+            const double q = c.change.value_or(0.0);
+            // A missing row is inserted holding the rounded change itself.
+            const double moved = b.present ? b.qty + q : q;
+            if (!db::quantityWithinLimit(q) || !db::quantityWithinLimit(moved)) {
+                for (auto it = undo.rbegin(); it != undo.rend(); ++it) *it->first = it->second;
+                changed_ = changedBefore;
+                return false;
+            }
+            undo.emplace_back(&b, b);
+            b.qty = round(moved);
+            b.present = true;
+            if (b.first == 0) b.first = ++changed_;
+        }
+        return true;
+    }
+
+    // One change as the per-line update makes it: the balance rounded after it; a missing row
+    // is added holding the rounded change.
+    void add(int itemId, int warehouseId, double q)
+    {
+        Balance& b = balance(itemId, warehouseId);
+        const bool added = !b.present;
+        b.qty = round(b.present ? b.qty + q : q);
+        b.present = true;
+        if (b.first == 0) b.first = ++changed_;
+        if (added)
+            if (const auto it = items_.find(itemId); it != items_.end()) it->second.push_back(&b);
+    }
+
+    // The item's quantity over all its balances as SUM(QtyOnHand) adds them up: in the order
+    // the rows are stored (the new ones last, as they would be inserted).
+    double itemTotal(int itemId)
+    {
+        const std::vector<Balance*>& rows = itemRows(itemId);
+        if (rows.size() > 2) {
+            // Beyond two values the order and the method of adding change the last bits; SQLite
+            // adds them as it adds the stored ones.
+            db::StagedRows values(1);
+            for (const Balance* b : rows) values.add(b->qty);
+            if (!sum_) sum_.emplace(db_, "SELECT SUM(c0) FROM staged_rows(:q)");
+            values.bindTo(*sum_, ":q");
+            const double total = sum_->step() && !sum_->isNull(0) ? sum_->getDouble(0) : 0.0;
+            sum_->reset();
+            return total;
+        }
+        double total = 0.0;
+        for (const Balance* b : rows) total += b->qty;
+        return total;
+    }
+
+    const std::map<Key, Balance>& all() const { return balances_; }
+
+private:
+    // The item's balances there are, stored ones by rowid, then the ones the run added.
+    const std::vector<Balance*>& itemRows(int itemId)
+    {
+        const auto [it, added] = items_.try_emplace(itemId);
+        if (!added) return it->second;
+        std::vector<Balance*>& rows = it->second;
+        if (!rows_)
+            rows_.emplace(db_,
+                          "SELECT rowid, IFNULL(WarehouseID,0), QtyOnHand FROM main.IBalance\n"
+                          "WHERE ItemID = :ItemID ORDER BY rowid");
+        rows_->bind(":ItemID", itemId);
+        while (rows_->step()) {
+            auto [b, fresh] = balances_.try_emplace({itemId, rows_->getInt(1)});
+            if (fresh) {
+                b->second.row = rows_->getInt64(0);
+                b->second.present = true;
+                b->second.qty = rows_->isNull(2) ? 0.0 : rows_->getDouble(2);
+            }
+            rows.push_back(&b->second);
+        }
+        rows_->reset();
+        std::vector<Balance*> added_;
+        for (auto b = balances_.lower_bound({itemId, std::numeric_limits<int>::min()});
+             b != balances_.end() && b->first.first == itemId; ++b)
+            if (!b->second.row && b->second.present) added_.push_back(&b->second);
+        std::sort(added_.begin(), added_.end(), [](const Balance* x, const Balance* y) { return x->first < y->first; });
+        rows.insert(rows.end(), added_.begin(), added_.end());
+        return rows;
+    }
+
+    Balance& balance(int itemId, int warehouseId)
+    {
+        auto [it, added] = balances_.try_emplace({itemId, warehouseId});
+        if (added) {
+            find_.bind(":ItemID", itemId).bind(":WarehouseID", warehouseId);
+            if (find_.step()) {
+                it->second.row = find_.getInt64(0);
+                it->second.present = true;
+                it->second.qty = find_.isNull(1) ? 0.0 : find_.getDouble(1);
+            }
+            find_.reset();
+        }
+        return it->second;
+    }
+
+    double round(double q)
+    {
+        round_.bind(":q", q);
+        round_.step();
+        const double rounded = round_.getDouble(0);
+        round_.reset();
+        return rounded;
+    }
+
+    db::Database& db_;
+    db::Statement find_, round_;
+    std::optional<db::Statement> rows_, sum_;
+    std::map<Key, Balance> balances_;
+    std::unordered_map<int, std::vector<Balance*>> items_;  // itemRows(), once asked for
+    int64_t changed_ = 0;
+};
+
 // An increment takes an empty balance as 0, so one empty value never makes every later
 // change empty too. The balance key's unique index holds the warehouse as IFNULL(…,0); the
 // look-ups name it the same way so that they use that index.
@@ -62,16 +216,23 @@ void StockLedger::change(db::Statement& update, db::Statement& insert, int itemI
 
 void StockLedger::changeOnHand(int itemId, int warehouseId, Quantity change)
 {
+    if (held_) {
+        checkQuantity(amount(change));
+        held_->add(itemId, warehouseId, amount(change));
+        return;
+    }
     this->change(updateOnHand_, insertOnHand_, itemId, warehouseId, amount(change));
 }
 
 void StockLedger::changeShipped(int itemId, int warehouseId, Quantity change)
 {
+    writeHeld();
     this->change(updateShipped_, insertShipped_, itemId, warehouseId, amount(change));
 }
 
 void StockLedger::takeOffInvoiced(int itemId, int warehouseId, Quantity invoiced, Quantity shipped)
 {
+    writeHeld();
     checkQuantity(amount(invoiced));
     checkQuantity(amount(shipped));
     if (!takeOff_)
@@ -103,7 +264,7 @@ constexpr size_t HistoryChunk = 4096;
 
 void StockLedger::addHistory(const StockHistoryRow& r)
 {
-    if (!stagedHistory_.empty() && r.link != stagedLink_) writeHistory();
+    if (!stagedHistory_.empty() && r.link != stagedLink_) writeHistoryRows();
     stagedLink_ = r.link;
     db::StagedRows& h = stagedHistory_;
     h.add(r.itemId).add(r.warehouseId).add(r.glYear).add(r.glPeriod).add(static_cast<int>(r.type)).add(r.date);
@@ -112,10 +273,16 @@ void StockLedger::addHistory(const StockHistoryRow& r)
     if (r.unitCost) h.add(*r.unitCost);
     else h.add(nullptr);
     h.add(r.description.left(50)).add(r.linkId);
-    if (h.rows() >= HistoryChunk) writeHistory();
+    if (h.rows() >= HistoryChunk) writeHistoryRows();
 }
 
 void StockLedger::writeHistory()
+{
+    writeHeld();
+    writeHistoryRows();
+}
+
+void StockLedger::writeHistoryRows()
 {
     if (stagedHistory_.empty()) return;
     const std::string sql =
@@ -150,6 +317,7 @@ void StockLedger::addAdjustmentHistory(int64_t adjustmentId, int warehouseId, in
 
 double StockLedger::itemQtyOnHand(int itemId)
 {
+    if (held_) return held_->itemTotal(itemId);
     if (!itemQtyOnHand_)
         itemQtyOnHand_.emplace(db_, "SELECT SUM(QtyOnHand) AS ItemQtyOnHand\nFROM IBalance\nWHERE ItemID = :ItemID");
     db::Statement& st = *itemQtyOnHand_;
@@ -159,96 +327,58 @@ double StockLedger::itemQtyOnHand(int itemId)
     return qty;
 }
 
-// The on-hand balances a run or a document would leave, worked out in C++ in the order the
-// changes are made, from the balances as they stand. Each change is rounded by SQLite's own
-// round() exactly as the per-line update rounds it, so both forms leave the same bits.
-class StockLedger::Balances {
-public:
-    explicit Balances(db::Database& db)
-        : find_(db,
-                "SELECT rowid, QtyOnHand FROM main.IBalance\n"
-                "WHERE ItemID = :ItemID AND IFNULL(WarehouseID,0) = :WarehouseID LIMIT 1"),
-          round_(db, "SELECT round(:q, 6)")
-    {}
-
-    struct Balance {
-        std::optional<int64_t> row;  // its IBalance row; none yet
-        bool present = false;        // a row exists now (or would, once written)
-        double qty = 0;              // on hand; an empty one counts as 0
-        int64_t first = 0;           // when the run first changed it (0: not changed)
-    };
-    using Key = std::pair<int, int>;
-
-    void clear()
-    {
-        balances_.clear();
-        changed_ = 0;
-    }
-
-    // Makes one document's changes when every change and every balance it reaches fits;
-    // otherwise changes nothing and says so.
-    bool tryDocument(const std::vector<StockChange>& changes)
-    {
-        std::vector<std::pair<Balance*, Balance>> undo;
-        const int64_t changedBefore = changed_;
-        for (const StockChange& c : changes) {
-            Balance& b = balance(c.itemId, c.warehouseId);
-            const double q = c.change.value_or(0.0);
-            // A missing row is inserted holding the rounded change itself.
-            const double moved = b.present ? b.qty + q : q;
-            if (!db::quantityWithinLimit(q) || !db::quantityWithinLimit(moved)) {
-                for (auto it = undo.rbegin(); it != undo.rend(); ++it) *it->first = it->second;
-                changed_ = changedBefore;
-                return false;
-            }
-            undo.emplace_back(&b, b);
-            b.qty = round(moved);
-            b.present = true;
-            if (b.first == 0) b.first = ++changed_;
-        }
-        return true;
-    }
-
-    const std::map<Key, Balance>& all() const { return balances_; }
-
-private:
-    Balance& balance(int itemId, int warehouseId)
-    {
-        auto [it, added] = balances_.try_emplace({itemId, warehouseId});
-        if (added) {
-            find_.bind(":ItemID", itemId).bind(":WarehouseID", warehouseId);
-            if (find_.step()) {
-                it->second.row = find_.getInt64(0);
-                it->second.present = true;
-                it->second.qty = find_.isNull(1) ? 0.0 : find_.getDouble(1);
-            }
-            find_.reset();
-        }
-        return it->second;
-    }
-
-    double round(double q)
-    {
-        round_.bind(":q", q);
-        round_.step();
-        const double rounded = round_.getDouble(0);
-        round_.reset();
-        return rounded;
-    }
-
-    db::Statement find_, round_;
-    std::map<Key, Balance> balances_;
-    int64_t changed_ = 0;
-};
-
 StockLedger::Balances& StockLedger::balances()
 {
     if (!balances_) balances_ = std::make_shared<Balances>(db_);
     return *balances_;
 }
 
+void StockLedger::holdOnHand()
+{
+    if (!held_) held_ = std::make_shared<Balances>(db_);
+}
+
+void StockLedger::writeHeld()
+{
+    if (held_) writeBalances(*held_);
+}
+
+// One statement for the rows there were, one for the new rows in the order the per-line form
+// would have inserted them.
+void StockLedger::writeBalances(Balances& b)
+{
+    db::StagedRows updated(2), added(3);
+    std::vector<std::pair<int64_t, const std::pair<const Balances::Key, Balances::Balance>*>> fresh;
+    for (const auto& entry : b.all()) {
+        const Balances::Balance& balance = entry.second;
+        if (balance.first == 0) continue;
+        if (balance.row)
+            updated.add(*balance.row).add(balance.qty);
+        else
+            fresh.emplace_back(balance.first, &entry);
+    }
+    std::sort(fresh.begin(), fresh.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (const auto& [first, entry] : fresh) added.add(entry->first.first).add(entry->first.second).add(entry->second.qty);
+    b.clear();
+    if (!updated.empty()) {
+        db::Statement update(db_,
+                             "UPDATE main.IBalance SET QtyOnHand = s.c1 FROM staged_rows(:rows) s\n"
+                             "WHERE IBalance.rowid = s.c0");
+        updated.bindTo(update, ":rows");
+        update.exec();
+    }
+    if (!added.empty()) {
+        db::Statement insert(db_,
+                             "INSERT INTO main.IBalance (ItemID, WarehouseID, QtyOnHand, QtyShippedNotYetUpd)\n"
+                             "SELECT c0, c1, c2, 0 FROM staged_rows(:rows) ORDER BY rowid");
+        added.bindTo(insert, ":rows");
+        insert.exec();
+    }
+}
+
 bool StockLedger::changesFit(const std::vector<StockChange>& changes)
 {
+    writeHeld();
     Balances& b = balances();
     b.clear();
     const bool fits = b.tryDocument(changes);
@@ -318,32 +448,7 @@ std::vector<int64_t> StockLedger::postStaged(StockLink link, const std::function
              "TransDescription, LinkID\n"
              "FROM temp.StockStaged ORDER BY Doc, Pass, LineNo, LineTie");
 
-    db_.exec(
-        "CREATE TEMP TABLE IF NOT EXISTS StockBalanceNew (Row INTEGER, ItemID INTEGER, WarehouseID INTEGER, "
-        "QtyOnHand REAL, First INTEGER)");
-    db_.exec("DELETE FROM temp.StockBalanceNew");
-    {
-        db::Statement add(db_,
-                          "INSERT INTO temp.StockBalanceNew VALUES (:Row, :ItemID, :WarehouseID, :QtyOnHand, :First)");
-        for (const auto& [key, balance] : b.all()) {
-            if (balance.first == 0) continue;
-            if (balance.row)
-                add.bind(":Row", *balance.row);
-            else
-                add.bind(":Row", nullptr);
-            add.bind(":ItemID", key.first).bind(":WarehouseID", key.second);
-            add.bind(":QtyOnHand", balance.qty).bind(":First", balance.first).exec();
-        }
-    }
-    b.clear();
-    db_.exec(
-        "UPDATE main.IBalance SET QtyOnHand = n.QtyOnHand FROM temp.StockBalanceNew n\n"
-        "WHERE n.Row IS NOT NULL AND IBalance.rowid = n.Row");
-    // New rows in the order the per-line form would have inserted them.
-    db_.exec(
-        "INSERT INTO main.IBalance (ItemID, WarehouseID, QtyOnHand, QtyShippedNotYetUpd)\n"
-        "SELECT ItemID, WarehouseID, QtyOnHand, 0 FROM temp.StockBalanceNew WHERE Row IS NULL ORDER BY First");
-    db_.exec("DELETE FROM temp.StockBalanceNew");
+    writeBalances(b);
     db_.exec("DELETE FROM temp.StockStaged");
     return refused;
 }

@@ -114,6 +114,13 @@ public:
 
     // Quantity on hand of the item in the warehouse changed by the signed `change`.
     void changeOnHand(int itemId, int warehouseId, Quantity change);
+    // For a run in which nothing but this ledger reads or writes on-hand balances (receipts of
+    // goods): from here on changeOnHand() keeps each balance in memory, rounded after each
+    // change as the per-line update rounds it, itemQtyOnHand() adds them up as the run left
+    // them, and writeHistory() writes them with one statement for the rows there were and one
+    // for the new rows, in the order the per-line form would have inserted them. Any other
+    // balance write first writes what is held.
+    void holdOnHand();
     // Quantity shipped but not yet invoiced changed by the signed `change` (a new row holds 0
     // on hand).
     void changeShipped(int itemId, int warehouseId, Quantity change);
@@ -129,8 +136,9 @@ public:
     // keeps it, and unit cost.
     void addHistory(const StockDocument& document, int itemId, int warehouseId, Quantity quantity,
                     std::optional<db::Money> unitCost);
-    // Writes the history rows added so far; every run that adds history calls it before it
-    // commits (nothing is written when the ledger goes without it).
+    // Writes the history rows added so far, and the balances held since holdOnHand(); every run
+    // that adds history calls it before it commits (nothing is written when the ledger goes
+    // without it).
     void writeHistory();
     // The history of every line of an adjustment document (type 1, in line order), each with
     // its quantity times `sign` and its unit cost, in one statement.
@@ -163,6 +171,10 @@ private:
 
     class Balances;
     Balances& balances();
+    // Writes the balances `b` changed and forgets them.
+    void writeBalances(Balances& b);
+    void writeHeld();
+    void writeHistoryRows();
 
     db::Database& db_;
     db::Statement updateOnHand_, insertOnHand_, updateShipped_, insertShipped_;
@@ -170,6 +182,7 @@ private:
     db::StagedRows stagedHistory_;
     StockLink stagedLink_ = StockLink::Adjustment;
     std::shared_ptr<Balances> balances_;
+    std::shared_ptr<Balances> held_;  // since holdOnHand(): the run's balances, not yet written
 };
 
 }  // namespace inventory

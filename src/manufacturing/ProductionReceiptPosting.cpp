@@ -63,16 +63,7 @@ public:
                   "JOIN MReceipt R ON R.ReceiptID = s.c0\n"
                   "LEFT JOIN MOrder O ON O.OrderID = R.OrderID\n"
                   "ORDER BY s.rowid"),
-          // The formula lines, then the material lines, each by Seq.
-          materials_(db,
-                     "SELECT s.c0, M.MaterialItemID, M.WarehouseID, M.QtyUsed, M.UnitCost, M.UnitPrice\n"
-                     "FROM staged_rows(:documents) s\n"
-                     "JOIN (SELECT 1 AS Tab, ReceiptID, Seq, MaterialItemID, WarehouseID, QtyUsed, UnitCost,"
-                     " UnitPrice FROM MRecMtl\n"
-                     "      UNION ALL\n"
-                     "      SELECT 2, ReceiptID, Seq, MaterialItemID, WarehouseID, QtyUsed, UnitCost, UnitPrice"
-                     " FROM MRecMtl2) M ON M.ReceiptID = s.c0\n"
-                     "ORDER BY s.rowid, M.Tab, M.Seq"),
+          materials_(db, ProductionReceiptPosting::materialsSql()),
           resources_(
               db,
               "SELECT s.c0, RR.ResourceID, RR.HoursUsed, R.ResourceID, R.ResourceName, R.StandardCostHr,"
@@ -87,6 +78,10 @@ public:
         // A resource without its own account is charged to the company's resource account.
         db::Statement dflt(db, "SELECT DfltResourceGLAccntID FROM Company LIMIT 1");
         if (dflt.step() && !dflt.isNull(0) && dflt.getInt64(0) != 0) defaultResourceAccount_ = dflt.getInt64(0);
+        // Nothing else of the run reads the balances or the average costs: the materials come
+        // at the costs their lines hold.
+        stock_.holdOnHand();
+        cost_.holdAverages();
     }
 
     void post(const core::CountedDocument& d)
@@ -190,10 +185,12 @@ public:
         if (onOrder) completeOrder_.bind(":OrderID", orderId).exec();
     }
 
-    // The run's vouchers, in the order their receipts posted, and its stock history.
+    // The run's vouchers, in the order their receipts posted, its average costs, balances and
+    // stock history.
     void writeStaged()
     {
         writer_.writeStaged();
+        cost_.write();
         stock_.writeHistory();
     }
 
@@ -268,6 +265,19 @@ QString ProductionReceiptPosting::skipMessage()
     return QStringLiteral(
         "Satu atau lebih transaksi penerimaan tidak dapat diposting karena telah diubah atau dihapus sejak data "
         "terakhir ditampilkan.");
+}
+
+// The formula lines, then the material lines, each by Seq. Each table is joined from the staged
+// keys itself: a join onto their union read both tables whole for every chunk.
+const char* ProductionReceiptPosting::materialsSql()
+{
+    return "SELECT s.c0, M.MaterialItemID, M.WarehouseID, M.QtyUsed, M.UnitCost, M.UnitPrice,"
+           " s.rowid AS Place, 1 AS Tab, M.Seq AS Seq\n"
+           "FROM staged_rows(:documents) s JOIN MRecMtl M ON M.ReceiptID = s.c0\n"
+           "UNION ALL\n"
+           "SELECT s.c0, M.MaterialItemID, M.WarehouseID, M.QtyUsed, M.UnitCost, M.UnitPrice, s.rowid, 2, M.Seq\n"
+           "FROM staged_rows(:documents) s JOIN MRecMtl2 M ON M.ReceiptID = s.c0\n"
+           "ORDER BY Place, Tab, Seq";
 }
 
 ProductionReceiptPosting::ProductionReceiptPosting(db::Database& db)

@@ -44,6 +44,9 @@ public:
     // Claims and posts the counted receipts in one transaction; `step` once per receipt.
     // Throws core::DocumentPostingFailed after rolling everything back.
     Result post(const std::vector<core::CountedDocument>& counted, const std::function<void()>& step = {});
+
+    // A chunk's formula and material lines, read from the staged keys (`:documents`).
+    static const char* materialsSql();
 };
 
 }  // namespace manufacturing

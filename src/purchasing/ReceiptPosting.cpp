@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <unordered_map>
 
 #include "core/ReadAhead.h"
 #include "core/SharedRoutines.h"
@@ -35,6 +36,8 @@ struct ReceiptRead {
         int64_t vendorItemId = 0;
         std::optional<int> itemId;
         double perVendorUnit = 0;
+        std::optional<int64_t> itemVendor;   // the vendor item's vendor, as stored
+        std::optional<db::Money> storedPrice;  // its last price, as stored
     };
     QString receiptNo, orderNo;
     int glYear = 0, glPeriod = 0, warehouseId = 0;
@@ -65,16 +68,14 @@ public:
                   "ORDER BY s.rowid"),
           lines_(db,
                  "SELECT s.c0, RD.Seq, RD.QtyReceived, RD.UnitCost, RD.VItemID,\n"
-                 "VI.ItemID, VI.QtyPerVItem\n"
+                 "VI.ItemID, VI.QtyPerVItem, VI.VendorID, VI.VCost\n"
                  "FROM staged_rows(:documents) s\n"
                  "JOIN IRecDet RD ON RD.ReceiptID = s.c0\n"
                  "LEFT JOIN VendItem VI ON VI.VItemID = RD.VItemID\n"
                  "ORDER BY s.rowid, RD.Seq"),
-          // Only the line's own vendor item: another vendor item of the same stock item may
-          // come in another unit.
-          vendorPrice_(db,
-                       "UPDATE VendItem SET VCost = :VCost, VCostDate = :VCostDate\n"
-                       "WHERE VItemID = :VItemID AND VendorID = :VendorID AND VCost IS NOT :VCost"),
+          vendorPrices_(db,
+                        "UPDATE VendItem SET VCost = s.c1, VCostDate = s.c2\n"
+                        "FROM staged_rows(:rows) s WHERE VendItem.VItemID = s.c0"),
           // An order line is complete once the posted receipts hold what it ordered.
           completeLines_(db,
                          "UPDATE POrdDet SET Completed = 1\n"
@@ -90,7 +91,25 @@ public:
                          "WHERE OrderID =:OrderID\n"
                          "-- OrderStatus 3 = Completed"),
           receipts_(counted, [this](const db::StagedRows& keys, auto& into) { readChunk(keys, into); })
-    {}
+    {
+        // Nothing else of a receipt run reads the balances or the average costs.
+        stock_.holdOnHand();
+        cost_.holdAverages();
+    }
+
+    // What the run held back: the average costs and the vendor prices it changed.
+    void finish()
+    {
+        cost_.write();
+        db::StagedRows prices(3);
+        for (const int64_t id : pricesChanged_) {
+            const VendorPrice& p = prices_.at(id);
+            prices.add(id).add(*p.price).add(p.date);  // a changed price is never empty
+        }
+        if (prices.empty()) return;
+        prices.bindTo(vendorPrices_, ":rows");
+        vendorPrices_.exec();
+    }
 
     void post(const core::CountedDocument& d)
     {
@@ -118,7 +137,7 @@ public:
                 const db::Money homePrice = r.rate != 0 && r.rate != 1
                                                 ? roundedAmount(static_cast<long double>(r.rate) * price.raw())
                                                 : price;
-                if (l.price) writeVendorPrice(l.vendorItemId, r.vendorId, price, r.date);
+                if (l.price) setVendorPrice(l, r.vendorId, price, r.date);
 
                 const db::Money stockUnitCost =
                     l.perVendorUnit > 0 ? roundedAmount(static_cast<long double>(homePrice.raw()) / l.perVendorUnit)
@@ -186,24 +205,46 @@ private:
             line.vendorItemId = l.isNull(4) ? 0 : l.getInt64(4);
             if (!l.isNull(5)) line.itemId = l.getInt(5);
             line.perVendorUnit = l.isNull(6) ? 0.0 : l.getDouble(6);
+            line.itemVendor = core::optionalId(l, 7);
+            if (!l.isNull(8)) line.storedPrice = l.getMoney(8);
         });
     }
 
-    void writeVendorPrice(int64_t vendorItemId, const QVariant& vendorId, db::Money price, const QDate& date)
+    // The vendor item's price and its date become the receipt's when the price changed; only the
+    // line's own vendor item, and only for its own vendor: another vendor item of the same stock
+    // item may come in another unit. Kept in memory until finish(), as a later receipt of the run
+    // reads it.
+    void setVendorPrice(const ReceiptRead::Line& l, const QVariant& vendorId, db::Money price, const QDate& date)
     {
-        vendorPrice_.bind(":VCost", price).bind(":VItemID", vendorItemId).bind(":VendorID", vendorId);
-        if (date.isValid())
-            vendorPrice_.bind(":VCostDate", date);
-        else
-            vendorPrice_.bind(":VCostDate", nullptr);
-        vendorPrice_.exec();
+        auto [it, added] = prices_.try_emplace(l.vendorItemId);
+        VendorPrice& p = it->second;
+        if (added) {
+            p.vendor = l.itemVendor;
+            p.price = l.storedPrice;
+        }
+        bool isId = false;
+        const int64_t vendor = vendorId.toLongLong(&isId);
+        if (!p.vendor || vendorId.isNull() || !isId || vendor != *p.vendor || p.price == price) return;
+        p.price = price;
+        p.date = date;
+        if (!p.changed) pricesChanged_.push_back(l.vendorItemId);
+        p.changed = true;
     }
 
     using Receipts = core::ReadAhead<ReceiptRead>;
     inventory::StockLedger& stock_;
     inventory::ItemCostRoll cost_;
-    db::Statement header_, lines_, vendorPrice_, completeLines_, openLine_, completeOrder_;
+    struct VendorPrice {
+        std::optional<int64_t> vendor;
+        std::optional<db::Money> price;
+        QDate date;
+        bool changed = false;
+    };
+
+    db::Statement header_, lines_, vendorPrices_, completeLines_, openLine_, completeOrder_;
     Receipts receipts_;
+    std::unordered_map<int64_t, VendorPrice> prices_;
+    std::vector<int64_t> pricesChanged_;  // in the order the run first changed them
 };
 
 // The unposted live receipts with a line whose vendor item is gone or names no stock item.
@@ -259,6 +300,7 @@ ReceiptPosting::Result ReceiptPosting::post(const std::vector<core::CountedDocum
         ReceiptWork work(db_, stock, postable);
         result = {posting_.post(
             postable, [&](const core::CountedDocument& d) { work.post(d); }, step)};
+        work.finish();
         stock.writeHistory();
     });
     result.refused.insert(result.refused.begin(), missing.begin(), missing.end());

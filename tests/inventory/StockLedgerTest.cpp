@@ -8,6 +8,7 @@
 
 #include "inventory/InventoryFixture.h"
 #include "inventory/StockLedger.h"
+#include "support/TestSupport.h"
 
 using inventory::Quantity;
 using inventory::StockLedger;
@@ -68,6 +69,47 @@ TEST_F(StockLedgerTest, TheStockRule)
     StockLedger stock(db());
     EXPECT_DOUBLE_EQ(stock.itemQtyOnHand(10000), -2 + 7);   // over every warehouse, after the last case
     EXPECT_DOUBLE_EQ(stock.itemQtyOnHand(10003), 0);
+}
+
+// Balances held for a run read and end exactly as the per-line updates leave them: the item's
+// quantity after each change to the last bit, every row (new ones in the order they were first
+// changed) and their values. A shipment in between writes what is held first.
+TEST_F(StockLedgerTest, HeldBalancesReadAndEndAsThePerLineUpdates)
+{
+    struct Change {
+        int item, warehouse;
+        Quantity q;
+    };
+    const std::vector<Change> changes = {
+        {10000, 1, 0.1}, {10000, 3, 0.2},  {10000, 2, -0.3},     {10001, 2, 1.7},  {10000, 0, 0.7},
+        {10000, 3, 0.1}, {10000, 1, {}},   {10001, 1, -2.05},    {10000, 4, 1e-7}, {10000, 2, 0.3},
+        {10001, 2, 0.35}, {10000, 1, 1.1}, {10000, 3, 1.0 / 3.0}};
+    const auto run = [&](bool hold) {
+        db::Transaction tx(db());
+        db().exec(
+            "INSERT INTO IBalance (ItemID, WarehouseID, QtyOnHand, QtyShippedNotYetUpd) VALUES"
+            " (10000, 2, 0.1, 0), (10000, NULL, NULL, 0), (10000, 1, 0.2, 1), (10002, 1, 5, 0)");
+        StockLedger stock(db());
+        if (hold) stock.holdOnHand();
+        std::vector<std::string> seen;
+        for (size_t i = 0; i < changes.size(); ++i) {
+            const Change& c = changes[i];
+            if (i == 6) stock.changeShipped(10000, 1, 2.0);
+            seen.push_back(QString::number(stock.itemQtyOnHand(c.item), 'g', 17).toStdString());
+            stock.changeOnHand(c.item, c.warehouse, c.q);
+        }
+        seen.push_back(QString::number(stock.itemQtyOnHand(10000), 'g', 17).toStdString());
+        stock.writeHistory();
+        for (const QString& row : testing_support::rowsAsText(db(), {"SELECT rowid, ItemID, WarehouseID,"
+                                                                     " printf('%.17g', QtyOnHand), QtyShippedNotYetUpd"
+                                                                     " FROM IBalance ORDER BY rowid"}))
+            seen.push_back(row.toStdString());
+        tx.rollback();
+        return seen;
+    };
+    const std::vector<std::string> perLine = run(false);
+    EXPECT_EQ(run(true), perLine);
+    EXPECT_EQ(perLine.back().substr(0, 2), "8|");  // four new rows after the four there were
 }
 
 // Both returns store the quantity positive under type 6; only the link tells them apart.

@@ -204,7 +204,7 @@ TEST_F(ProductionReceiptPostingTest, MaterialLinesCountLikeFormulaLinesAndTheSec
 // One run over every receipt against one run per receipt, on two files seeded alike: receipts
 // of one product rolling its cost one after the other, formula and material lines, resources
 // with and without their own account, two receipts of one order, one refused for a resource
-// that is gone and one another user changed after the count.
+// that is gone, one another user changed after the count and a product used as its own material.
 TEST_F(ProductionReceiptPostingTest, OneRunOverAllReceiptsWritesWhatARunPerReceiptWrites)
 {
     db().exec(
@@ -216,19 +216,21 @@ TEST_F(ProductionReceiptPostingTest, OneRunOverAllReceiptsWritesWhatARunPerRecei
     receipt(3, "10", {{10002, "2", 25000, 50000}}, {}, {{5, "1"}});
     receipt(4, "20", {{10000, "4", 25000, 100000}}, {}, {{1, "2"}});
     example(5);
+    // The product used up as its own material: its average rolls from what the usage left.
+    receipt(6, "5", {{10004, "3", 10000, 30000}}, {}, {{1, "0.5"}});
     const auto other = testing_support::companyCopy(db(), dir.path() + QStringLiteral("/copy.abs"));
 
     manufacturing::ProductionReceiptPosting mine(db()), theirs(*other);
     testing_support::expectSamePosting(
         mine, db(), theirs, *other,
-        "UPDATE MReceipt SET Comments = 'diubah' WHERE ReceiptID = 4", 3, 1);
+        "UPDATE MReceipt SET Comments = 'diubah' WHERE ReceiptID = 4", 4, 1);
     EXPECT_EQ(scalar("SELECT OrderStatus FROM MOrder WHERE OrderID = 1").toInt(), 3);
     testing_support::expectSameTables(db(), *other,
                                       {{"MReceipt", "ReceiptID"},
                                        {"MOrder", "OrderID"},
                                        {"Item", "ItemID"},
                                        {"IHist", "IHistID"},
-                                       {"IBalance", "ItemID, WarehouseID"},
+                                       {"IBalance", "rowid"},
                                        {"JV", "JVID"},
                                        {"JVDet", "JVID, Seq"},
                                        {"JVCtl", "NextJVID"},
@@ -357,3 +359,20 @@ TEST_F(ProductionReceiptPostingTest, TwoProgramsPostingAtOnceNeverPostOneTwice)
 }
 
 }  // namespace
+
+// A chunk's material lines are found by each staged receipt's key in both tables: joined onto
+// the union of the two, both tables were read whole for every chunk, and a run grew with the
+// square of its receipts.
+TEST_F(ProductionReceiptPostingTest, AChunksMaterialLinesAreFoundByTheReceiptsKeys)
+{
+    auto plan = db().prepare(std::string("EXPLAIN QUERY PLAN ") +
+                             manufacturing::ProductionReceiptPosting::materialsSql());
+    QStringList searches;
+    while (plan.step()) {
+        const QString step = plan.getText(3);
+        EXPECT_FALSE(step.contains(QStringLiteral("MATERIALIZE"))) << step.toStdString();
+        if (step.contains(QStringLiteral("MRecMtl"))) searches << step;
+    }
+    ASSERT_EQ(searches.size(), 2);
+    for (const QString& s : searches) EXPECT_TRUE(s.contains(QStringLiteral("(ReceiptID=?)"))) << s.toStdString();
+}

@@ -252,31 +252,39 @@ TEST_F(ReceiptPostingTest, AnOrderOnOrderIsCompletedOnceEveryOrderLineIsComplete
 // One run over every receipt against one run per receipt, on two files seeded alike: two
 // receipts filling one order on order, the same items coming in at new prices (the average and
 // the vendor price rolling receipt after receipt), another currency, a receipt with a vendor item
-// that is gone and one another user changed after the count. Every table the posting writes ends
-// the same, and so do the counts and the refusals.
+// that is gone and one another user changed after the count, an item held in three warehouses in
+// tenths (its quantity on hand adds up to other last bits in another order), a vendor item of
+// another vendor and a price that did not change (its date stays). Every table the posting
+// writes ends the same, new balance rows in the same order, and so do the counts and the refusals.
 TEST_F(ReceiptPostingTest, OneRunOverAllReceiptsWritesWhatARunPerReceiptWrites)
 {
     db().exec(
         "INSERT INTO POrder (OrderID, PurchaseOrderNo, OrderStatus) VALUES (1, 'P1', 2);"
-        "INSERT INTO POrdDet (OrderID, Seq, Completed, QtyOrdered) VALUES (1, 1, 0, 2), (1, 2, 0, 3)");
+        "INSERT INTO POrdDet (OrderID, Seq, Completed, QtyOrdered) VALUES (1, 1, 0, 2), (1, 2, 0, 3);"
+        "INSERT INTO IBalance (ItemID, WarehouseID, QtyOnHand, QtyShippedNotYetUpd) VALUES"
+        " (10000, 2, 0.1, 0), (10000, NULL, 0.2, 0), (10000, 1, 0.7, 0)");
     receipt(1, 10000, {{13, "2", "130000", "1"}, {11, "1", "1250000"}}, "'P1', 1, NULL, 1");
     receipt(2, 10001, {{14, "4", "13000"}});
     receipt(3, 10000, {{12, "2", "110000"}, {13, "3", "140000", "1"}}, "'P1', 1, NULL, 1");
     receipt(4, 10000, {{99, "1", "1"}});
     receipt(5, 10000, {{12, "1", "90000"}});
     receipt(6, 10000, {{11, "2.5", "1300000"}, {13, "1", "NULL"}});
+    receipt(7, 10001, {{13, "0.3", "150000"}});
+    receipt(8, 10000, {{12, "0.1", "110000"}, {13, "0.1", "135000"}});
     const auto other = testing_support::companyCopy(db(), dir.path() + QStringLiteral("/copy.abs"));
 
     purchasing::ReceiptPosting mine(db()), theirs(*other);
     testing_support::expectSamePosting(
         mine, db(), theirs, *other, "UPDATE IReceipt SET ReceiptDate = '2024-03-19', UpdateNo = UpdateNo + 1 "
                                     "WHERE ReceiptID = 5",
-        4, 1);
+        6, 1);
+    EXPECT_EQ(scalar("SELECT VCost || ' ' || VCostDate FROM VendItem WHERE VItemID = 12").toString(),
+              "110000 2024-03-13");
     EXPECT_EQ(scalar("SELECT OrderStatus FROM POrder WHERE OrderID = 1").toInt(), 3);
     testing_support::expectSameTables(db(), *other,
                                       {{"IReceipt", "ReceiptID"},
                                        {"IHist", "IHistID"},
-                                       {"IBalance", "ItemID, WarehouseID"},
+                                       {"IBalance", "rowid"},
                                        {"Item", "ItemID"},
                                        {"VendItem", "VItemID"},
                                        {"POrder", "OrderID"},
