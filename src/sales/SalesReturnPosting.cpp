@@ -696,6 +696,8 @@ SalesReturnPosting::Result SalesReturnPosting::post(const std::vector<core::Coun
         ReturnReader reader(db_, returnAccount, invoices, returnedLines, counted);
         ReturnStamps stamps(db_);
         inventory::StockLedger stock(db_);
+        // Nothing else of the run reads or writes the balances: they are written with the history.
+        stock.holdOnHand();
         ledger::JVWriter writer(db_);
         receivables::CustomerBalance balances(db_);
 
