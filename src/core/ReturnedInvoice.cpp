@@ -97,8 +97,12 @@ void ReturnedInvoice::writeStaged()
     rows.reserve(staged_.size());
     for (const Staged& s : staged_) {
         const Invoice& i = s.invoice;
-        rows.add(i.id).add(i.amount).add(s.returned).add(i.amount - i.paid - i.settled).add(i.description).add(
-            int64_t(s.returns));
+        rows.add(i.id)
+            .add(i.amount)
+            .add(s.returned)
+            .add(i.amount - i.paid - i.settled)
+            .add(i.description)
+            .add(int64_t(s.returns));
     }
     db::Statement update(db_, "UPDATE " + kind_.table +
                                   " SET InvoiceAmount = s.c1, ReturnAmount = COALESCE(ReturnAmount, 0) + s.c2,"

@@ -189,10 +189,11 @@ public:
     {
         if (!lines_.empty()) {
             if (!insert_)
-                insert_.emplace(db_,
-                                "INSERT INTO ARInvDet (ARInvoiceID, Seq, Quantity, ItemID, WarehouseID, UnitPrice,"
-                                " UnitCost, TaxCodes, ItemOvDesc, Notes)\n"
-                                "SELECT c0, c1, c2, c3, c4, c5, c6, c7, c8, c9 FROM staged_rows(:lines) ORDER BY rowid");
+                insert_.emplace(
+                    db_,
+                    "INSERT INTO ARInvDet (ARInvoiceID, Seq, Quantity, ItemID, WarehouseID, UnitPrice,"
+                    " UnitCost, TaxCodes, ItemOvDesc, Notes)\n"
+                    "SELECT c0, c1, c2, c3, c4, c5, c6, c7, c8, c9 FROM staged_rows(:lines) ORDER BY rowid");
             lines_.bindTo(*insert_, ":lines");
             insert_->exec();
             lines_.clear();
@@ -534,8 +535,8 @@ Return ReturnReader::read(const core::CountedDocument& d)
             // invoice's line of the item, else the shipment's; without either, at the item's
             // cost now (which an unposted invoice then keeps for the goods it sells, see
             // ReturnedLines).
-            l.unitCost = l.sold.unitCost ? l.sold.unitCost
-                         : line.ownCost ? line.ownCost
+            l.unitCost = l.sold.unitCost    ? l.sold.unitCost
+                         : line.ownCost     ? line.ownCost
                          : line.shippedCost ? line.shippedCost
                                             : line.itemCost;
             l.warehouseId = l.sold.warehouseId      ? *l.sold.warehouseId
@@ -569,8 +570,8 @@ Return ReturnReader::read(const core::CountedDocument& d)
         for (const ReturnLine& l : r.lines) after.addLine(l.taxCodes, r.invoice ? -l.amount : l.amount);
         r.amount = net;
         for (Tax& t : taxes) {
-            t.amount = r.invoice ? before.taxOn(t.code, t.rate) - after.taxOn(t.code, t.rate)
-                                 : after.taxOn(t.code, t.rate);
+            t.amount =
+                r.invoice ? before.taxOn(t.code, t.rate) - after.taxOn(t.code, t.rate) : after.taxOn(t.code, t.rate);
             r.amount += t.amount;
         }
         r.invoiceBuckets = after;

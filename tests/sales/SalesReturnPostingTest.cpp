@@ -192,9 +192,10 @@ TEST_F(SalesReturnPostingTest, AReturnOnACashSalePaysBackFromTheCashAccountNotRe
 {
     // Receivables on 3, so the cash account 1 stands apart; shipment 2 was a cash sale, shipment 1
     // went to an invoice that has not been made yet.
-    db().exec("UPDATE Currency SET ARGLAccountID = 3;"
-              "UPDATE Shipment SET InvoiceNo = 'Cash' WHERE ShipmentID = 2;"
-              "UPDATE CBalance SET Balance = 1000000 * 10000 WHERE CustomerID = 10000;");
+    db().exec(
+        "UPDATE Currency SET ARGLAccountID = 3;"
+        "UPDATE Shipment SET InvoiceNo = 'Cash' WHERE ShipmentID = 2;"
+        "UPDATE CBalance SET Balance = 1000000 * 10000 WHERE CustomerID = 10000;");
     ret(1, {{10003, "3", "100000"}}, "300000", 2);
     ret(2, {{10003, "3", "100000"}}, "300000", 1);
     EXPECT_EQ(postAll().posted, 2);
@@ -210,8 +211,9 @@ TEST_F(SalesReturnPostingTest, AReturnOnACashSalePaysBackFromTheCashAccountNotRe
     EXPECT_EQ(rows("SELECT Balance FROM CBalance WHERE CustomerID = 10000"), QStringList{"10000000000"});
 
     // Without the cash account the cash sale's return is refused and named; the other posts.
-    db().exec("DELETE FROM SOReturn; DELETE FROM SORetDet; DELETE FROM JV; DELETE FROM JVDet;"
-              "UPDATE GLAccnt SET DeletedAt = '2024-01-01 00:00:00' WHERE GLAccountID = 1;");
+    db().exec(
+        "DELETE FROM SOReturn; DELETE FROM SORetDet; DELETE FROM JV; DELETE FROM JVDet;"
+        "UPDATE GLAccnt SET DeletedAt = '2024-01-01 00:00:00' WHERE GLAccountID = 1;");
     ret(1, {{10003, "3", "100000"}}, "300000", 2);
     ret(2, {{10003, "3", "100000"}}, "300000", 1);
     const auto result = postAll();
@@ -284,7 +286,8 @@ TEST_F(SalesReturnPostingTest, OneRunOverAllReturnsWritesWhatARunPerReturnWrites
         "INSERT INTO JVCtl (NextJVID, NextJVNumber) VALUES (40, 1500);"
         "UPDATE Currency SET GainLossExchangeGLAccntID = 2;"
         "INSERT INTO CBalance (CustomerID, Balance) VALUES (10004, 0);"
-        "INSERT INTO Tax (TaxID, TaxName, Rate, TaxCode, TaxDescription, TaxGLAccountID) VALUES (3, 'Tanpa akun', 10, 'X', 'X', 0);"
+        "INSERT INTO Tax (TaxID, TaxName, Rate, TaxCode, TaxDescription, TaxGLAccountID) VALUES (3, 'Tanpa akun', 10, "
+        "'X', 'X', 0);"
         "INSERT INTO Shipment (ShipmentID, OrderNo, CustomerID, Posted, InvoiceNo) VALUES"
         " (3, '0031', 10000, 1, NULL), (4, '0041', 10000, 1, 'Cash'), (5, '0051', 10000, 1, NULL),"
         " (6, '0061', 10004, 1, NULL);"
@@ -307,7 +310,7 @@ TEST_F(SalesReturnPostingTest, OneRunOverAllReturnsWritesWhatARunPerReturnWrites
         "INSERT INTO JV (JVID, JVNumber, Source, ARInvoiceID, Posted) VALUES (900, 900, 'IN', 7, 1);");
     struct Ret {
         int id, shipment, customer;
-        const char* tax;  // the return's own first tax
+        const char* tax;                                                            // the return's own first tax
         std::vector<std::tuple<int, const char*, const char*, const char*>> lines;  // item, qty, price, tax codes
     };
     const Ret returns[] = {
@@ -326,19 +329,21 @@ TEST_F(SalesReturnPostingTest, OneRunOverAllReturnsWritesWhatARunPerReturnWrites
     };
     for (const Ret& r : returns) {
         const std::string id = std::to_string(r.id);
-        db().exec("INSERT INTO SOReturn (SOReturnID, ReturnNo, ShipmentID, CustomerID, ReturnDate, WarehouseID, GLYear,"
-                  " GLPeriod, Posted, UpdateNo, ReturnAmount, Tax1ID, Tax1Code, Tax1Rate) VALUES (" +
-                  id + ", '" + std::to_string(10000 + r.id) + "', " + std::to_string(r.shipment) + ", " +
-                  std::to_string(r.customer) + ", '2024-03-15', 1, 2024, 3, 0, 1, 0, " + r.tax +
-                  ", (SELECT TaxCode FROM Tax WHERE TaxID = " + r.tax + "), (SELECT Rate FROM Tax WHERE TaxID = " +
-                  r.tax + "))");
+        db().exec(
+            "INSERT INTO SOReturn (SOReturnID, ReturnNo, ShipmentID, CustomerID, ReturnDate, WarehouseID, GLYear,"
+            " GLPeriod, Posted, UpdateNo, ReturnAmount, Tax1ID, Tax1Code, Tax1Rate) VALUES (" +
+            id + ", '" + std::to_string(10000 + r.id) + "', " + std::to_string(r.shipment) + ", " +
+            std::to_string(r.customer) + ", '2024-03-15', 1, 2024, 3, 0, 1, 0, " + r.tax +
+            ", (SELECT TaxCode FROM Tax WHERE TaxID = " + r.tax + "), (SELECT Rate FROM Tax WHERE TaxID = " + r.tax +
+            "))");
         int seq = 0;
         for (const auto& [item, qty, price, codes] : r.lines)
-            db().exec("INSERT INTO SORetDet (SOReturnID, Seq, ShipmentID, ItemID, QtyReturn, UnitPrice, TaxCodes)"
-                      " VALUES (" +
-                      id + ", " + std::to_string(++seq) + ", " + std::to_string(r.shipment) + ", " +
-                      std::to_string(item) + ", " + qty + ", " + price + ", " +
-                      (std::string(codes) == "NULL" ? "NULL" : "'" + std::string(codes) + "'") + ")");
+            db().exec(
+                "INSERT INTO SORetDet (SOReturnID, Seq, ShipmentID, ItemID, QtyReturn, UnitPrice, TaxCodes)"
+                " VALUES (" +
+                id + ", " + std::to_string(++seq) + ", " + std::to_string(r.shipment) + ", " + std::to_string(item) +
+                ", " + qty + ", " + price + ", " +
+                (std::string(codes) == "NULL" ? "NULL" : "'" + std::string(codes) + "'") + ")");
     }
     // The first returns on invoice 8 bring their own unit costs (and the second its own warehouse),
     // which the invoice's lines keep for the returns after them.
@@ -349,9 +354,9 @@ TEST_F(SalesReturnPostingTest, OneRunOverAllReturnsWritesWhatARunPerReturnWrites
     const auto other = testing_support::companyCopy(db(), dir.path() + QStringLiteral("/copy.abs"));
 
     sales::SalesReturnPosting mine(db()), theirs(*other);
-    testing_support::expectSamePosting(
-        mine, db(), theirs, *other, "UPDATE SOReturn SET UpdateNo = 2, Description = 'diubah' WHERE SOReturnID = 11",
-        9, 1);
+    testing_support::expectSamePosting(mine, db(), theirs, *other,
+                                       "UPDATE SOReturn SET UpdateNo = 2, Description = 'diubah' WHERE SOReturnID = 11",
+                                       9, 1);
     testing_support::expectSameTables(db(), *other,
                                       {{"SOReturn", "SOReturnID"},
                                        {"ARInv", "ARInvoiceID"},
@@ -370,6 +375,39 @@ TEST_F(SalesReturnPostingTest, OneRunOverAllReturnsWritesWhatARunPerReturnWrites
                    " ORDER BY Seq"),
               (QStringList{"10000|-50|1250000|5", "10002|-1|25000000|3", "10000|-50|1250000|5", "10001|1|2900000|2",
                            "10001|-1|2900000|2", "10000|-25|1250000|5"}));
+}
+
+// A run longer than the chunks it reads and writes in: every return on one invoice still takes
+// the next lines after those of the one before it, and the invoice is cut by each once.
+TEST_F(SalesReturnPostingTest, ARunLongerThanAChunkKeepsCountingOnOneInvoice)
+{
+    const int count = 2100;
+    db().exec(
+        "INSERT INTO ARInv (ARInvoiceID, InvoiceNo, CustomerID, InvoiceAmount, PaidAmount, Owing, Description,"
+        " Posted, ShipmentID, UpdateNo) VALUES (7, '20007', 10000, 100000000, 0, 100000000, 'Penjualan gula', 0, 1, 1);"
+        "INSERT INTO ARInvDet (ARInvoiceID, Seq, Quantity, ItemID, WarehouseID, UnitPrice) VALUES"
+        " (7, 1, 5000, 10001, 2, 10000);"
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+        std::to_string(count) +
+        ")"
+        " INSERT INTO SOReturn (SOReturnID, ReturnNo, ShipmentID, CustomerID, ReturnDate, WarehouseID, GLYear,"
+        " GLPeriod, Posted, UpdateNo, ReturnAmount) SELECT i, 10000 + i, 1, 10000, '2024-03-15', 1, 2024, 3, 0, 1, 0"
+        " FROM n;"
+        "INSERT INTO SORetDet (SOReturnID, Seq, ShipmentID, ItemID, QtyReturn, UnitPrice)"
+        " SELECT SOReturnID, 1, 1, 10001, 1, 10000 FROM SOReturn"
+        " UNION ALL SELECT SOReturnID, 2, 1, 10003, 1, 10000 FROM SOReturn;");
+    EXPECT_EQ(postAll().posted, count);
+    std::vector<int> seqs;
+    for (const QString& seq : rows("SELECT Seq FROM ARInvDet WHERE ARInvoiceID = 7 ORDER BY rowid"))
+        seqs.push_back(seq.toInt());
+    ASSERT_EQ(seqs.size(), size_t(2 * count) + 1);
+    for (size_t i = 0; i < seqs.size(); ++i) ASSERT_EQ(seqs[i], int(i) + 1);
+    EXPECT_EQ(rows("SELECT Notes, UnitCost FROM ARInvDet WHERE ARInvoiceID = 7 AND Seq >= 4200 ORDER BY Seq"),
+              (QStringList{"Retur 12100|6000000", "Retur 12100|"}));
+    EXPECT_EQ(rows("SELECT UnitCost FROM ARInvDet WHERE ARInvoiceID = 7 AND Seq = 1"), QStringList{"6000000"});
+    EXPECT_EQ(
+        rows("SELECT InvoiceAmount, ReturnAmount, Owing, UpdateNo, ExchangeRate FROM ARInv").join(';').toStdString(),
+        "58000000|42000000|58000000|2101|1");
 }
 
 TEST_F(SalesReturnPostingTest, AReturnChangedByAnotherUserIsSkippedAndReportedOnce)
