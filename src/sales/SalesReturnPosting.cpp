@@ -198,14 +198,16 @@ public:
             insert_->exec();
             lines_.clear();
         }
-        // After the lines: a returned line of positive quantity takes the cost as well.
+        // After the lines: a returned line of positive quantity takes the cost as well. Found by
+        // the invoice's key (`+` keeps the planner off the item's index: an item's lines over all
+        // invoices can be many).
         if (!costs_.empty()) {
             db::StagedRows costs(3);
             for (const Cost& c : costs_) costs.add(c.invoiceId).add(c.itemId).add(c.unitCost);
             db::Statement update(db_,
                                  "UPDATE ARInvDet SET UnitCost = s.c2\n"
                                  "FROM staged_rows(:costs) s\n"
-                                 "WHERE ARInvDet.ARInvoiceID = s.c0 AND ARInvDet.ItemID = s.c1"
+                                 "WHERE ARInvDet.ARInvoiceID = s.c0 AND +ARInvDet.ItemID = s.c1"
                                  " AND ARInvDet.Quantity > 0 AND ARInvDet.UnitCost IS NOT s.c2");
             costs.bindTo(update, ":costs");
             update.exec();
