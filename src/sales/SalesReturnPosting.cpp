@@ -103,6 +103,7 @@ struct ReturnRead {
         QString taxCodes, description;
         SoldLines sold;  // on the invoice, as stored
         std::optional<int> shippedWarehouse;
+        std::optional<int64_t> seq;
     };
     QString returnNo, orderNo;
     int glYear = 0, glPeriod = 0;
@@ -330,12 +331,12 @@ ReturnReader::ReturnReader(db::Database& db, int64_t returnAccount, core::Return
              " D.UnitCost,\n"
              "  CASE WHEN IT.Inventory = 1 AND IT.CostingMethod = 1 THEN I.WgtAvgCost"
              " WHEN IT.Inventory = 1 THEN I.StandardCost END,\n"
-             "  D.ItemOvDesc\n"
+             "  D.ItemOvDesc, D.Seq\n"
              "FROM staged_rows(:documents) s\n"
              "JOIN SORetDet D ON D.SOReturnID = s.c0\n"
              "LEFT JOIN Item I ON I.ItemID = D.ItemID\n"
              "LEFT JOIN ItemType IT ON IT.ItemTypeID = I.ItemTypeID\n"
-             "ORDER BY s.rowid, D.Seq"),
+             "ORDER BY s.rowid"),
       // Every line of the chunk's invoices and shipments, each in its order.
       invoiceLines_(db,
                     "SELECT L.ARInvoiceID, L.ItemID, L.Quantity > 0, L.UnitCost, L.WarehouseID, L.Seq\n"
@@ -442,6 +443,7 @@ void ReturnReader::readChunk(const db::StagedRows& keys, std::unordered_map<int6
         line.ownCost = core::optionalMoney(l, 8);
         line.itemCost = core::optionalMoney(l, 9);
         line.description = l.getText(10);
+        if (!l.isNull(11)) line.seq = l.getInt64(11);
         if (l.isNull(1)) return;
         if (in.invoice)
             if (const auto s = sold.find({in.invoice->id, l.getInt64(1)}); s != sold.end()) line.sold = s->second;
@@ -450,6 +452,12 @@ void ReturnReader::readChunk(const db::StagedRows& keys, std::unordered_map<int6
             line.shippedWarehouse = s->second.warehouseId;
         }
     });
+    // Each return's lines in their order (as ORDER BY Seq: an empty one first), put in order
+    // here rather than by sorting every line of the chunk in the statement.
+    const auto bySeq = [](const ReturnRead::Line& a, const ReturnRead::Line& b) { return a.seq < b.seq; };
+    for (auto& [key, in] : into)
+        if (!std::is_sorted(in.lines.begin(), in.lines.end(), bySeq))
+            std::sort(in.lines.begin(), in.lines.end(), bySeq);
 }
 
 Return ReturnReader::read(const core::CountedDocument& d)
