@@ -289,6 +289,7 @@ private:
     const ReturnedLines& returned_;
     inventory::ItemAccounts accounts_;
     std::optional<int64_t> cashAccount_;
+    QDate today_;  // the day of posting, the vouchers' date: taken once for the run
     db::Statement headers_, lines_, invoiceLines_, shipmentLines_;
     using Returns = core::ReadAhead<ReturnRead>;
     Returns returns_;
@@ -301,6 +302,7 @@ ReturnReader::ReturnReader(db::Database& db, int64_t returnAccount, core::Return
       returned_(returned),
       accounts_(db),
       cashAccount_(cashSaleAccount(db)),
+      today_(QDate::currentDate()),
       headers_(db,
                "SELECT s.c0, R.ReturnNo, R.GLYear, R.GLPeriod, R.ReturnDate, R.ShipmentID, R.CustomerID,"
                " R.WarehouseID, O.OrderNo, GA.GLAccountID, C.CustomerID,\n"
@@ -516,7 +518,7 @@ Return ReturnReader::read(const core::CountedDocument& d)
     r.jv.GLPeriod = r.glPeriod;
     r.jv.Source = QStringLiteral("SR");
     r.jv.TransType = QStringLiteral("Inv");
-    r.jv.TransDate = QDate::currentDate();
+    r.jv.TransDate = today_;
     r.jv.TransDescription = QStringLiteral("SO Retur ") + orderNo;
     r.jv.links.CustomerID = r.customerId;
     r.jv.links.ARReturnID = key.toLongLong();

@@ -6,7 +6,7 @@
 //     the returned lines leave its buckets (so its buckets, taxes and total keep agreeing);
 //     without an invoice, the return's own taxes on its lines. The return's amount (stored on
 //     it) is its lines and those taxes;
-//   - one unposted voucher "SR"/"Inv", dated the day of posting: the company's sales-return
+//   - one unposted voucher "SR"/"Inv", dated the day the run began: the company's sales-return
 //     account takes the lines, each tax account its tax (both converted at the invoice's rate,
 //     else the currency's, as the sale was booked), the receivables account of the customer's
 //     currency gives the amount unconverted, the exchange account the rounding, and every
