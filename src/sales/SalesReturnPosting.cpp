@@ -95,6 +95,7 @@ struct Return {
 struct ReturnRead {
     struct Line {
         int itemId = 0;
+        std::optional<int64_t> item;  // as the line names it
         bool itemFound = false;
         inventory::Quantity quantity;
         std::optional<db::Money> unitPrice, ownCost, shippedCost, itemCost;
@@ -290,7 +291,7 @@ private:
     inventory::ItemAccounts accounts_;
     std::optional<int64_t> cashAccount_;
     QDate today_;  // the day of posting, the vouchers' date: taken once for the run
-    db::Statement headers_, lines_, invoiceLines_, shipmentLines_;
+    db::Statement headers_, lines_, items_, invoiceLines_, shipmentLines_;
     using Returns = core::ReadAhead<ReturnRead>;
     Returns returns_;
 };
@@ -329,16 +330,18 @@ ReturnReader::ReturnReader(db::Database& db, int64_t returnAccount, core::Return
                    "LEFT JOIN Tax IT2 ON IT2.TaxID = I.Tax2ID\n"
                    "ORDER BY s.rowid"),
       lines_(db,
-             "SELECT s.c0, D.ItemID, D.QtyReturn, D.UnitPrice, I.ItemID, I.UnitWgtGross, IT.Inventory, D.TaxCodes,"
-             " D.UnitCost,\n"
-             "  CASE WHEN IT.Inventory = 1 AND IT.CostingMethod = 1 THEN I.WgtAvgCost"
-             " WHEN IT.Inventory = 1 THEN I.StandardCost END,\n"
-             "  D.ItemOvDesc, D.Seq\n"
+             "SELECT s.c0, D.ItemID, D.QtyReturn, D.UnitPrice, D.TaxCodes, D.UnitCost, D.ItemOvDesc, D.Seq\n"
              "FROM staged_rows(:documents) s\n"
              "JOIN SORetDet D ON D.SOReturnID = s.c0\n"
-             "LEFT JOIN Item I ON I.ItemID = D.ItemID\n"
-             "LEFT JOIN ItemType IT ON IT.ItemTypeID = I.ItemTypeID\n"
              "ORDER BY s.rowid"),
+      // The chunk's items, each once.
+      items_(db,
+             "SELECT I.ItemID, I.UnitWgtGross, IT.Inventory,\n"
+             "  CASE WHEN IT.Inventory = 1 AND IT.CostingMethod = 1 THEN I.WgtAvgCost"
+             " WHEN IT.Inventory = 1 THEN I.StandardCost END\n"
+             "FROM staged_rows(:documents) s\n"
+             "JOIN Item I ON I.ItemID = s.c0\n"
+             "LEFT JOIN ItemType IT ON IT.ItemTypeID = I.ItemTypeID"),
       // Every line of the chunk's invoices and shipments, each in its order.
       invoiceLines_(db,
                     "SELECT L.ARInvoiceID, L.ItemID, L.Quantity > 0, L.UnitCost, L.WarehouseID, L.Seq\n"
@@ -433,27 +436,50 @@ void ReturnReader::readChunk(const db::StagedRows& keys, std::unordered_map<int6
             if (const auto last = lastSeq.find(in.invoice->id); last != lastSeq.end())
                 in.invoiceState.lastSeq = last->second;
 
+    db::StagedRows itemKeys(1);
+    std::unordered_set<int64_t> itemSeen;
     Returns::eachLine(lines_, keys, into, [&](ReturnRead& in, const db::Statement& l) {
         ReturnRead::Line& line = in.lines.emplace_back();
         line.itemId = l.getInt(1);
         if (!l.isNull(2)) line.quantity = l.getDouble(2);
         line.unitPrice = core::optionalMoney(l, 3);
-        line.itemFound = !l.isNull(4);
-        line.weight = l.isNull(5) ? 0.0 : l.getDouble(5);
-        line.stocked = !l.isNull(6) && l.getBool(6);
-        line.taxCodes = l.getText(7);
-        line.ownCost = core::optionalMoney(l, 8);
-        line.itemCost = core::optionalMoney(l, 9);
-        line.description = l.getText(10);
-        if (!l.isNull(11)) line.seq = l.getInt64(11);
+        line.taxCodes = l.getText(4);
+        line.ownCost = core::optionalMoney(l, 5);
+        line.description = l.getText(6);
+        if (!l.isNull(7)) line.seq = l.getInt64(7);
         if (l.isNull(1)) return;
+        const int64_t item = l.getInt64(1);
+        line.item = item;
+        if (itemSeen.insert(item).second) itemKeys.add(item);
         if (in.invoice)
-            if (const auto s = sold.find({in.invoice->id, l.getInt64(1)}); s != sold.end()) line.sold = s->second;
-        if (const auto s = shipped.find({in.shipmentId, l.getInt64(1)}); s != shipped.end()) {
+            if (const auto s = sold.find({in.invoice->id, item}); s != sold.end()) line.sold = s->second;
+        if (const auto s = shipped.find({in.shipmentId, item}); s != shipped.end()) {
             line.shippedCost = s->second.unitCost;
             line.shippedWarehouse = s->second.warehouseId;
         }
     });
+    struct Item {
+        double weight = 0;
+        bool stocked = false;
+        std::optional<db::Money> cost;
+    };
+    std::unordered_map<int64_t, Item> items;
+    Returns::each(items_, itemKeys, [&](const db::Statement& i) {
+        Item& item = items[i.getInt64(0)];
+        item.weight = i.isNull(1) ? 0.0 : i.getDouble(1);
+        item.stocked = !i.isNull(2) && i.getBool(2);
+        item.cost = core::optionalMoney(i, 3);
+    });
+    for (auto& [key, in] : into)
+        for (ReturnRead::Line& line : in.lines) {
+            if (!line.item) continue;
+            const auto item = items.find(*line.item);
+            if (item == items.end()) continue;
+            line.itemFound = true;
+            line.weight = item->second.weight;
+            line.stocked = item->second.stocked;
+            line.itemCost = item->second.cost;
+        }
     // Each return's lines in their order (as ORDER BY Seq: an empty one first), put in order
     // here rather than by sorting every line of the chunk in the statement.
     const auto bySeq = [](const ReturnRead::Line& a, const ReturnRead::Line& b) { return a.seq < b.seq; };
