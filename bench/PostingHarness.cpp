@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <ctime>
 #include <map>
 #include <string>
@@ -43,55 +44,78 @@ struct Timing {
     double referenceNs = 0;
 };
 
+// Each posting and each reference is timed this many times, on fresh copies of one file, and
+// the median taken: one run on a shared machine moves by up to 2x.
+constexpr int Repeats = 3;
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 Timing runOnce(benchmark::State& state, const PostingCase& c, int documents, int existing)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("bench.abs"));
-    const QString referencePath = dir.filePath(QStringLiteral("reference.abs"));
-    auto db = c.company(path, documents, existing);
-    db->exec("PRAGMA wal_checkpoint(TRUNCATE)");
-    QFile::copy(path, referencePath);
-    const auto before = highestRows(*db);
-
-    state.ResumeTiming();
-    const double start = cpuNs();
-    const int posted = c.post(*db);
-    Timing t;
-    t.postingNs = cpuNs() - start;
-    state.PauseTiming();
-    if (posted != documents) state.SkipWithError("not every document was posted");
-
-    // The rows the run added, staged in memory beside the file as it stood before the run.
-    auto reference = db::Database::open(referencePath.toStdString());
-    reference->setSchema(&core::schema());
-    reference->prepare("ATTACH DATABASE :path AS run").bind(":path", path.toStdString()).exec();
-    std::vector<std::string> staged;
-    for (const auto& [table, highest] : before) {
-        const std::string stage = "temp." + quoted("added_" + table);
-        reference->exec("CREATE TABLE " + stage + " AS SELECT * FROM run." + quoted(table) + " WHERE 0");
-        reference
-            ->prepare("INSERT INTO " + stage + " SELECT * FROM run." + quoted(table) +
-                      " WHERE rowid > :highest ORDER BY rowid")
-            .bind(":highest", highest)
-            .exec();
-        auto count = reference->prepare("SELECT COUNT(*) FROM " + stage);
-        count.step();
-        if (count.getInt64(0) > 0) staged.push_back(table);
-    }
-    reference->exec("DETACH DATABASE run");
-    db.reset();
-
-    const double referenceStart = cpuNs();
+    const QString basePath = dir.filePath(QStringLiteral("base.abs"));
+    std::map<std::string, int64_t> before;
     {
-        db::CheckpointAfterRun checkpoint(*reference);
-        db::Transaction tx(*reference);
-        for (const std::string& table : staged)
-            reference->exec("INSERT INTO main." + quoted(table) + " SELECT * FROM temp." + quoted("added_" + table) +
-                            " ORDER BY rowid");
-        tx.commit();
+        auto db = c.company(basePath, documents, existing);
+        db->exec("PRAGMA wal_checkpoint(TRUNCATE)");
+        before = highestRows(*db);
     }
-    t.referenceNs = cpuNs() - referenceStart;
-    return t;
+    const auto copyOfBase = [&](const QString& name) {
+        const QString path = dir.filePath(name);
+        QFile::copy(basePath, path);
+        auto db = db::Database::open(path.toStdString());
+        db->setSchema(&core::schema());
+        return db;
+    };
+
+    std::vector<double> postings;
+    const QString path = dir.filePath(QStringLiteral("bench0.abs"));
+    for (int k = 0; k < Repeats; ++k) {
+        auto db = copyOfBase(QStringLiteral("bench%1.abs").arg(k));
+        state.ResumeTiming();
+        const double start = cpuNs();
+        const int posted = c.post(*db);
+        postings.push_back(cpuNs() - start);
+        state.PauseTiming();
+        if (posted != documents) state.SkipWithError("not every document was posted");
+    }
+
+    // The rows the first run added, staged in memory beside the file as it stood before the run.
+    std::vector<double> references;
+    for (int k = 0; k < Repeats; ++k) {
+        auto reference = copyOfBase(QStringLiteral("reference%1.abs").arg(k));
+        reference->prepare("ATTACH DATABASE :path AS run").bind(":path", path.toStdString()).exec();
+        std::vector<std::string> staged;
+        for (const auto& [table, highest] : before) {
+            const std::string stage = "temp." + quoted("added_" + table);
+            reference->exec("CREATE TABLE " + stage + " AS SELECT * FROM run." + quoted(table) + " WHERE 0");
+            reference
+                ->prepare("INSERT INTO " + stage + " SELECT * FROM run." + quoted(table) +
+                          " WHERE rowid > :highest ORDER BY rowid")
+                .bind(":highest", highest)
+                .exec();
+            auto count = reference->prepare("SELECT COUNT(*) FROM " + stage);
+            count.step();
+            if (count.getInt64(0) > 0) staged.push_back(table);
+        }
+        reference->exec("DETACH DATABASE run");
+
+        const double referenceStart = cpuNs();
+        {
+            db::CheckpointAfterRun checkpoint(*reference);
+            db::Transaction tx(*reference);
+            for (const std::string& table : staged)
+                reference->exec("INSERT INTO main." + quoted(table) + " SELECT * FROM temp." +
+                                quoted("added_" + table) + " ORDER BY rowid");
+            tx.commit();
+        }
+        references.push_back(cpuNs() - referenceStart);
+    }
+    return {median(postings), median(references)};
 }
 
 }  // namespace
