@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <ctime>
 #include <map>
 #include <string>
@@ -40,58 +41,132 @@ std::map<std::string, int64_t> highestRows(db::Database& db)
 
 struct Timing {
     double postingNs = 0;
-    double referenceNs = 0;
+    double referenceNs = 0;  // the added rows inserted bare
+    double writeNs = 0;      // and the changed rows updated bare
 };
+
+// Each posting and each reference is timed this many times, on fresh copies of one file, and
+// the median taken: one run on a shared machine moves by up to 2x.
+constexpr int Repeats = 3;
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
 
 Timing runOnce(benchmark::State& state, const PostingCase& c, int documents, int existing)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("bench.abs"));
-    const QString referencePath = dir.filePath(QStringLiteral("reference.abs"));
-    auto db = c.company(path, documents, existing);
-    db->exec("PRAGMA wal_checkpoint(TRUNCATE)");
-    QFile::copy(path, referencePath);
-    const auto before = highestRows(*db);
-
-    state.ResumeTiming();
-    const double start = cpuNs();
-    const int posted = c.post(*db);
-    Timing t;
-    t.postingNs = cpuNs() - start;
-    state.PauseTiming();
-    if (posted != documents) state.SkipWithError("not every document was posted");
-
-    // The rows the run added, staged in memory beside the file as it stood before the run.
-    auto reference = db::Database::open(referencePath.toStdString());
-    reference->setSchema(&core::schema());
-    reference->prepare("ATTACH DATABASE :path AS run").bind(":path", path.toStdString()).exec();
-    std::vector<std::string> staged;
-    for (const auto& [table, highest] : before) {
-        const std::string stage = "temp." + quoted("added_" + table);
-        reference->exec("CREATE TABLE " + stage + " AS SELECT * FROM run." + quoted(table) + " WHERE 0");
-        reference
-            ->prepare("INSERT INTO " + stage + " SELECT * FROM run." + quoted(table) +
-                      " WHERE rowid > :highest ORDER BY rowid")
-            .bind(":highest", highest)
-            .exec();
-        auto count = reference->prepare("SELECT COUNT(*) FROM " + stage);
-        count.step();
-        if (count.getInt64(0) > 0) staged.push_back(table);
-    }
-    reference->exec("DETACH DATABASE run");
-    db.reset();
-
-    const double referenceStart = cpuNs();
+    const QString basePath = dir.filePath(QStringLiteral("base.abs"));
+    std::map<std::string, int64_t> before;
     {
-        db::CheckpointAfterRun checkpoint(*reference);
-        db::Transaction tx(*reference);
-        for (const std::string& table : staged)
-            reference->exec("INSERT INTO main." + quoted(table) + " SELECT * FROM temp." + quoted("added_" + table) +
-                            " ORDER BY rowid");
+        auto db = c.company(basePath, documents, existing);
+        db->exec("PRAGMA wal_checkpoint(TRUNCATE)");
+        before = highestRows(*db);
+    }
+    const auto copyOfBase = [&](const QString& name) {
+        const QString path = dir.filePath(name);
+        QFile::copy(basePath, path);
+        auto db = db::Database::open(path.toStdString());
+        db->setSchema(&core::schema());
+        return db;
+    };
+
+    std::vector<double> postings;
+    const QString path = dir.filePath(QStringLiteral("bench0.abs"));
+    for (int k = 0; k < Repeats; ++k) {
+        auto db = copyOfBase(QStringLiteral("bench%1.abs").arg(k));
+        state.ResumeTiming();
+        const double start = cpuNs();
+        const int posted = c.post(*db);
+        postings.push_back(cpuNs() - start);
+        if (getenv("BENCH_DEBUG")) fprintf(stderr, "posting %d: %.1f ms\n", documents, postings.back() / 1e6);
+        state.PauseTiming();
+        if (posted != documents) state.SkipWithError("not every document was posted");
+    }
+
+    // What the first run wrote, staged once beside its tables in its own file: the rows it
+    // added, and the rows there were that it changed (by rowid), with their new values.
+    const QString& stagePath = path;
+    std::vector<std::string> added, changed;
+    std::map<std::string, std::vector<std::string>> columnsOf;
+    {
+        auto stage = db::Database::open(stagePath.toStdString());
+        stage->prepare("ATTACH DATABASE :path AS base").bind(":path", basePath.toStdString()).exec();
+        db::Transaction tx(*stage);
+        for (const auto& [table, highest] : before) {
+            const std::string t = quoted(table);
+            stage->exec("CREATE TABLE main." + quoted("added_" + table) + " AS SELECT * FROM main." + t + " WHERE 0");
+            stage->prepare("INSERT INTO main." + quoted("added_" + table) + " SELECT * FROM main." + t +
+                           " WHERE rowid > :highest ORDER BY rowid")
+                .bind(":highest", highest)
+                .exec();
+            auto count = stage->prepare("SELECT COUNT(*) FROM main." + quoted("added_" + table));
+            count.step();
+            if (count.getInt64(0) > 0) added.push_back(table);
+            stage->exec("CREATE TABLE main." + quoted("changed_" + table) + " AS SELECT rowid AS Row_, * FROM main." +
+                        t + " WHERE 0");
+            stage->prepare("INSERT INTO main." + quoted("changed_" + table) + " SELECT rowid, * FROM main." + t +
+                           " WHERE rowid <= :highest EXCEPT SELECT rowid, * FROM base." + t)
+                .bind(":highest", highest)
+                .exec();
+            auto changes = stage->prepare("SELECT COUNT(*) FROM main." + quoted("changed_" + table));
+            changes.step();
+            if (changes.getInt64(0) == 0) continue;
+            changed.push_back(table);
+            // Only the columns the run changed: setting a column to the value it holds still
+            // rewrites every index that holds it.
+            auto info = stage->prepare("SELECT name FROM pragma_table_info(:t, 'main')");
+            info.bind(":t", table);
+            while (info.step()) {
+                const std::string column = info.getText(0).toStdString();
+                auto differs = stage->prepare("SELECT 1 FROM main." + quoted("changed_" + table) + " x JOIN base." +
+                                              t + " b ON b.rowid = x.Row_ WHERE x." + quoted(column) + " IS NOT b." +
+                                              quoted(column) + " LIMIT 1");
+                if (differs.step()) columnsOf[table].push_back(column);
+            }
+        }
         tx.commit();
     }
-    t.referenceNs = cpuNs() - referenceStart;
-    return t;
+
+    // The reference writes the same rows bare: one INSERT … SELECT per table of added rows, and,
+    // for the write reference, one UPDATE … FROM per table of changed rows on top.
+    std::vector<double> references, writes;
+    for (int k = 0; k < 2 * Repeats; ++k) {
+        const bool withUpdates = k >= Repeats;
+        auto reference = copyOfBase(QStringLiteral("reference%1.abs").arg(k));
+        // Read from memory in the timed part, as the posting reads its staged rows.
+        reference->prepare("ATTACH DATABASE :path AS stage").bind(":path", stagePath.toStdString()).exec();
+        for (const std::string& table : added)
+            reference->exec("CREATE TABLE temp." + quoted("added_" + table) + " AS SELECT * FROM stage." +
+                            quoted("added_" + table) + " ORDER BY rowid");
+        if (withUpdates)
+            for (const std::string& table : changed)
+                reference->exec("CREATE TABLE temp." + quoted("changed_" + table) + " AS SELECT * FROM stage." +
+                                quoted("changed_" + table));
+        reference->exec("DETACH DATABASE stage");
+        const double referenceStart = cpuNs();
+        {
+            db::CheckpointAfterRun checkpoint(*reference);
+            db::Transaction tx(*reference);
+            for (const std::string& table : added)
+                reference->exec("INSERT INTO main." + quoted(table) + " SELECT * FROM temp." +
+                                quoted("added_" + table) + " ORDER BY rowid");
+            if (withUpdates)
+                for (const std::string& table : changed) {
+                    std::string set;
+                    for (const std::string& c : columnsOf[table])
+                        set += (set.empty() ? "" : ", ") + quoted(c) + " = x." + quoted(c);
+                    reference->exec("UPDATE main." + quoted(table) + " SET " + set + " FROM temp." +
+                                    quoted("changed_" + table) + " x WHERE " + quoted(table) + ".rowid = x.Row_");
+                }
+            tx.commit();
+        }
+        (withUpdates ? writes : references).push_back(cpuNs() - referenceStart);
+        if (getenv("BENCH_DEBUG")) fprintf(stderr, "%s %d: %.1f ms\n", withUpdates ? "write" : "insert", documents, (cpuNs() - referenceStart) / 1e6);
+    }
+    return {median(postings), median(references), median(writes)};
 }
 
 }  // namespace
@@ -107,13 +182,16 @@ void measurePosting(benchmark::State& state, const PostingCase& c)
         const Timing l = runOnce(state, c, documents * 10, existing);
         base.postingNs += b.postingNs;
         base.referenceNs += b.referenceNs;
+        base.writeNs += b.writeNs;
         large.postingNs += l.postingNs;
         large.referenceNs += l.referenceNs;
+        large.writeNs += l.writeNs;
         state.ResumeTiming();
     }
     const double n = double(state.iterations());
     state.counters["x_bare_insert"] = large.referenceNs > 0 ? large.postingNs / large.referenceNs : 0;
     state.counters["x_bare_insert_base"] = base.referenceNs > 0 ? base.postingNs / base.referenceNs : 0;
+    state.counters["x_bare_write"] = large.writeNs > 0 ? large.postingNs / large.writeNs : 0;
     state.counters["x_growth"] = base.postingNs > 0 ? large.postingNs / base.postingNs : 0;
     state.counters["ms"] = base.postingNs / 1e6 / n;
     state.counters["ms_10x"] = large.postingNs / 1e6 / n;

@@ -40,6 +40,8 @@ std::string readSql(ItemAccountPurpose purpose)
 
 ItemAccount ItemAccounts::of(int64_t itemId, ItemAccountPurpose purpose)
 {
+    std::unordered_map<int64_t, ItemAccount>& found = found_[static_cast<size_t>(purpose)];
+    if (const auto it = found.find(itemId); it != found.end()) return it->second;
     std::optional<db::Statement>& read = reads_[static_cast<size_t>(purpose)];
     if (!read) read.emplace(db_, readSql(purpose));
     read->reset();
@@ -65,6 +67,7 @@ ItemAccount ItemAccounts::of(int64_t itemId, ItemAccountPurpose purpose)
                                      .toStdString());
     }
     read->reset();
+    found.emplace(itemId, account);
     return account;
 }
 

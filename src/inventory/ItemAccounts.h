@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
 
 #include "ledger/JVWriter.h"
 #include "platform/db/Database.h"
@@ -45,8 +46,9 @@ std::optional<int64_t> companyDefaultAccount(db::Database& db, ItemAccountPurpos
 // was deleted.
 int64_t requiredCompanyAccount(db::Database& db, ItemAccountPurpose purpose, const QString& missing);
 
-// The same for a posting run over many lines: the statements are prepared once. It lives for
-// one run only (its statements must not outlast the connection).
+// The same for a posting run over many lines: the statements are prepared once, and each item's
+// account is read once (nothing of a run changes an item's accounts). It lives for one run only
+// (its statements must not outlast the connection).
 class ItemAccounts {
 public:
     explicit ItemAccounts(db::Database& db) : db_(db) {}
@@ -55,6 +57,7 @@ public:
 private:
     db::Database& db_;
     std::array<std::optional<db::Statement>, 3> reads_;
+    std::array<std::unordered_map<int64_t, ItemAccount>, 3> found_;
 };
 
 }  // namespace inventory

@@ -44,7 +44,7 @@ public:
     explicit Balances(db::Database& db)
         : db_(db),
           find_(db,
-                "SELECT rowid, QtyOnHand FROM main.IBalance\n"
+                "SELECT rowid, QtyOnHand, QtyShippedNotYetUpd FROM main.IBalance\n"
                 "WHERE ItemID = :ItemID AND IFNULL(WarehouseID,0) = :WarehouseID LIMIT 1"),
           round_(db, "SELECT round(:q, 6)")
     {}
@@ -53,7 +53,9 @@ public:
         std::optional<int64_t> row;  // its IBalance row; none yet
         bool present = false;        // a row exists now (or would, once written)
         double qty = 0;              // on hand; an empty one counts as 0
+        double shipped = 0;          // shipped, not yet invoiced; the same
         int64_t first = 0;           // when the run first changed it (0: not changed)
+        bool onHandMoved = false, shippedMoved = false;
     };
     using Key = std::pair<int, int>;
 
@@ -83,6 +85,7 @@ public:
             undo.emplace_back(&b, b);
             b.qty = round(moved);
             b.present = true;
+            b.onHandMoved = true;
             if (b.first == 0) b.first = ++changed_;
         }
         return true;
@@ -90,15 +93,11 @@ public:
 
     // One change as the per-line update makes it: the balance rounded after it; a missing row
     // is added holding the rounded change.
-    void add(int itemId, int warehouseId, double q)
+    void add(int itemId, int warehouseId, double q) { move(itemId, warehouseId, q, &Balance::qty, &Balance::onHandMoved); }
+    // The same for the quantity shipped; a missing row holds nothing on hand.
+    void addShipped(int itemId, int warehouseId, double q)
     {
-        Balance& b = balance(itemId, warehouseId);
-        const bool added = !b.present;
-        b.qty = round(b.present ? b.qty + q : q);
-        b.present = true;
-        if (b.first == 0) b.first = ++changed_;
-        if (added)
-            if (const auto it = items_.find(itemId); it != items_.end()) it->second.push_back(&b);
+        move(itemId, warehouseId, q, &Balance::shipped, &Balance::shippedMoved);
     }
 
     // The item's quantity over all its balances as SUM(QtyOnHand) adds them up: in the order
@@ -122,9 +121,36 @@ public:
         return total;
     }
 
+    // Whether the changes would fit, judged as tryDocument() judges them, changing nothing.
+    bool fits(const std::vector<StockChange>& changes)
+    {
+        std::map<Key, double> moved;
+        for (const StockChange& c : changes) {
+            const Balance& b = balance(c.itemId, c.warehouseId);
+            const double q = c.change.value_or(0.0);
+            const auto now = moved.find({c.itemId, c.warehouseId});
+            const double to = now != moved.end() ? now->second + q : b.present ? b.qty + q : q;
+            if (!db::quantityWithinLimit(q) || !db::quantityWithinLimit(to)) return false;
+            moved[{c.itemId, c.warehouseId}] = round(to);
+        }
+        return true;
+    }
+
     const std::map<Key, Balance>& all() const { return balances_; }
 
 private:
+    void move(int itemId, int warehouseId, double q, double Balance::*value, bool Balance::*moved)
+    {
+        Balance& b = balance(itemId, warehouseId);
+        const bool added = !b.present;
+        b.*value = round(b.present ? b.*value + q : q);
+        b.present = true;
+        b.*moved = true;
+        if (b.first == 0) b.first = ++changed_;
+        if (added)
+            if (const auto it = items_.find(itemId); it != items_.end()) it->second.push_back(&b);
+    }
+
     // The item's balances there are, stored ones by rowid, then the ones the run added.
     const std::vector<Balance*>& itemRows(int itemId)
     {
@@ -133,7 +159,7 @@ private:
         std::vector<Balance*>& rows = it->second;
         if (!rows_)
             rows_.emplace(db_,
-                          "SELECT rowid, IFNULL(WarehouseID,0), QtyOnHand FROM main.IBalance\n"
+                          "SELECT rowid, IFNULL(WarehouseID,0), QtyOnHand, QtyShippedNotYetUpd FROM main.IBalance\n"
                           "WHERE ItemID = :ItemID ORDER BY rowid");
         rows_->bind(":ItemID", itemId);
         while (rows_->step()) {
@@ -142,6 +168,7 @@ private:
                 b->second.row = rows_->getInt64(0);
                 b->second.present = true;
                 b->second.qty = rows_->isNull(2) ? 0.0 : rows_->getDouble(2);
+                b->second.shipped = rows_->isNull(3) ? 0.0 : rows_->getDouble(3);
             }
             rows.push_back(&b->second);
         }
@@ -164,6 +191,7 @@ private:
                 it->second.row = find_.getInt64(0);
                 it->second.present = true;
                 it->second.qty = find_.isNull(1) ? 0.0 : find_.getDouble(1);
+                it->second.shipped = find_.isNull(2) ? 0.0 : find_.getDouble(2);
             }
             find_.reset();
         }
@@ -226,7 +254,11 @@ void StockLedger::changeOnHand(int itemId, int warehouseId, Quantity change)
 
 void StockLedger::changeShipped(int itemId, int warehouseId, Quantity change)
 {
-    writeHeld();
+    if (held_) {
+        checkQuantity(amount(change));
+        held_->addShipped(itemId, warehouseId, amount(change));
+        return;
+    }
     this->change(updateShipped_, insertShipped_, itemId, warehouseId, amount(change));
 }
 
@@ -347,30 +379,37 @@ void StockLedger::writeHeld()
 // would have inserted them.
 void StockLedger::writeBalances(Balances& b)
 {
-    db::StagedRows updated(2), added(3);
+    db::StagedRows updated(5), added(4);
     std::vector<std::pair<int64_t, const std::pair<const Balances::Key, Balances::Balance>*>> fresh;
     for (const auto& entry : b.all()) {
         const Balances::Balance& balance = entry.second;
         if (balance.first == 0) continue;
         if (balance.row)
-            updated.add(*balance.row).add(balance.qty);
+            updated.add(*balance.row)
+                .add(balance.qty)
+                .add(balance.onHandMoved)
+                .add(balance.shipped)
+                .add(balance.shippedMoved);
         else
             fresh.emplace_back(balance.first, &entry);
     }
     std::sort(fresh.begin(), fresh.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-    for (const auto& [first, entry] : fresh) added.add(entry->first.first).add(entry->first.second).add(entry->second.qty);
+    for (const auto& [first, entry] : fresh)
+        added.add(entry->first.first).add(entry->first.second).add(entry->second.qty).add(entry->second.shipped);
     b.clear();
     if (!updated.empty()) {
+        // A quantity the run did not move stays as stored, an empty one included.
         db::Statement update(db_,
-                             "UPDATE main.IBalance SET QtyOnHand = s.c1 FROM staged_rows(:rows) s\n"
-                             "WHERE IBalance.rowid = s.c0");
+                             "UPDATE main.IBalance SET QtyOnHand = CASE WHEN s.c2 THEN s.c1 ELSE QtyOnHand END,\n"
+                             "QtyShippedNotYetUpd = CASE WHEN s.c4 THEN s.c3 ELSE QtyShippedNotYetUpd END\n"
+                             "FROM staged_rows(:rows) s WHERE IBalance.rowid = s.c0");
         updated.bindTo(update, ":rows");
         update.exec();
     }
     if (!added.empty()) {
         db::Statement insert(db_,
                              "INSERT INTO main.IBalance (ItemID, WarehouseID, QtyOnHand, QtyShippedNotYetUpd)\n"
-                             "SELECT c0, c1, c2, 0 FROM staged_rows(:rows) ORDER BY rowid");
+                             "SELECT c0, c1, c2, c3 FROM staged_rows(:rows) ORDER BY rowid");
         added.bindTo(insert, ":rows");
         insert.exec();
     }
@@ -378,7 +417,7 @@ void StockLedger::writeBalances(Balances& b)
 
 bool StockLedger::changesFit(const std::vector<StockChange>& changes)
 {
-    writeHeld();
+    if (held_) return held_->fits(changes);
     Balances& b = balances();
     b.clear();
     const bool fits = b.tryDocument(changes);

@@ -114,12 +114,12 @@ public:
 
     // Quantity on hand of the item in the warehouse changed by the signed `change`.
     void changeOnHand(int itemId, int warehouseId, Quantity change);
-    // For a run in which nothing but this ledger reads or writes on-hand balances (receipts of
-    // goods): from here on changeOnHand() keeps each balance in memory, rounded after each
-    // change as the per-line update rounds it, itemQtyOnHand() adds them up as the run left
-    // them, and writeHistory() writes them with one statement for the rows there were and one
-    // for the new rows, in the order the per-line form would have inserted them. Any other
-    // balance write first writes what is held.
+    // For a run in which nothing but this ledger reads or writes the balances (receipts of
+    // goods): from here on changeOnHand() and changeShipped() keep each balance in memory,
+    // rounded after each change as the per-line update rounds it, itemQtyOnHand() adds them up
+    // as the run left them, and writeHistory() writes them with one statement for the rows there
+    // were and one for the new rows, in the order the per-line form would have inserted them.
+    // Any other balance write or judgement first writes what is held.
     void holdOnHand();
     // Quantity shipped but not yet invoiced changed by the signed `change` (a new row holds 0
     // on hand).

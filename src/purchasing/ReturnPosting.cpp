@@ -285,6 +285,7 @@ ReturnPosting::Result ReturnPosting::post(const std::vector<core::CountedDocumen
         payables::InvoiceReduction invoices(db_);
         ReturnReader reader(db_, invoices, counted);
         inventory::StockLedger stock(db_);
+        stock.holdOnHand();  // nothing else of a return run reads the balances
         ledger::JVWriter writer(db_);
         payables::VendorBalance balances(db_);
 

@@ -208,7 +208,11 @@ public:
                       "SET InvoiceNo = s.c1\n"
                       "FROM staged_rows(:rows) s\n"
                       "WHERE Shipment.ShipmentID = s.c0")
-    {}
+    {
+        // The balances wait in the ledger until the run writes its history; an invoice posted at
+        // once is posted after that write.
+        stock_.holdOnHand();
+    }
 
     void write(const core::CountedDocument& d)
     {

@@ -14,8 +14,8 @@
 //     order line or invoice changes;
 //   - otherwise an invoice numbered through receivables::InvoiceCounter, printed and unposted,
 //     with the customer's terms, currency and current rate and its taxes (none where exempt);
-//     one invoice line per shipment line whose quantity is not near 0, which also raises the
-//     shipped quantity of the order line it comes from; the total is the shipping cost, the line
+//     one invoice line per shipment line whose quantity is not near 0 (the order line took the
+//     shipped quantity when the shipment was saved); the total is the shipping cost, the line
 //     amounts (price times the lots stored with the shipment line) and the two taxes on their
 //     buckets; every line of a stocked item adds its quantity to the stock's "shipped, not yet
 //     invoiced" figure through inventory::StockLedger; the invoice number goes into the

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -73,7 +74,8 @@ TEST_F(StockLedgerTest, TheStockRule)
 
 // Balances held for a run read and end exactly as the per-line updates leave them: the item's
 // quantity after each change to the last bit, every row (new ones in the order they were first
-// changed) and their values. A shipment in between writes what is held first.
+// changed) and their values, an empty quantity the run did not move staying empty; changes are
+// judged against what the run left.
 TEST_F(StockLedgerTest, HeldBalancesReadAndEndAsThePerLineUpdates)
 {
     struct Change {
@@ -88,13 +90,21 @@ TEST_F(StockLedgerTest, HeldBalancesReadAndEndAsThePerLineUpdates)
         db::Transaction tx(db());
         db().exec(
             "INSERT INTO IBalance (ItemID, WarehouseID, QtyOnHand, QtyShippedNotYetUpd) VALUES"
-            " (10000, 2, 0.1, 0), (10000, NULL, NULL, 0), (10000, 1, 0.2, 1), (10002, 1, 5, 0)");
+            " (10000, 2, 0.1, 0), (10000, NULL, NULL, 0), (10000, 1, 0.2, 1), (10002, 1, 5, 0),"
+            " (10003, 1, NULL, NULL)");
         StockLedger stock(db());
         if (hold) stock.holdOnHand();
         std::vector<std::string> seen;
         for (size_t i = 0; i < changes.size(); ++i) {
             const Change& c = changes[i];
             if (i == 6) stock.changeShipped(10000, 1, 2.0);
+            if (i == 7) stock.changeShipped(10003, 1, 1.5);
+            if (i == 8) stock.changeShipped(10004, 2, 0.5);
+            if (i == 9) {
+                // Beyond only with the 1.7 the run put into the balance.
+                seen.push_back(stock.changesFit({{10001, 2, 99999999999998.4}}) ? "fits" : "beyond");
+                seen.push_back(stock.changesFit({{10001, 2, 99999999999998.0}}) ? "fits" : "beyond");
+            }
             seen.push_back(QString::number(stock.itemQtyOnHand(c.item), 'g', 17).toStdString());
             stock.changeOnHand(c.item, c.warehouse, c.q);
         }
@@ -109,7 +119,8 @@ TEST_F(StockLedgerTest, HeldBalancesReadAndEndAsThePerLineUpdates)
     };
     const std::vector<std::string> perLine = run(false);
     EXPECT_EQ(run(true), perLine);
-    EXPECT_EQ(perLine.back().substr(0, 2), "8|");  // four new rows after the four there were
+    EXPECT_EQ(perLine.back().substr(0, 3), "10|");  // five new rows after the five there were
+    EXPECT_EQ(std::count(perLine.begin(), perLine.end(), "beyond"), 1);
 }
 
 // Both returns store the quantity positive under type 6; only the link tells them apart.

@@ -257,7 +257,7 @@ TEST_F(ReturnPostingTest, OneRunOverAllReturnsWritesWhatARunPerReturnWrites)
                                        {"APInvDet", "APInvoiceID, Seq"},
                                        {"VBalance", "VendorID"},
                                        {"IHist", "IHistID"},
-                                       {"IBalance", "ItemID, WarehouseID"},
+                                       {"IBalance", "rowid"},
                                        {"JV", "JVID"},
                                        {"JVDet", "JVID, Seq"},
                                        {"JVCtl", "NextJVID"},
