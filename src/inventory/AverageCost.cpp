@@ -55,12 +55,11 @@ void ItemCostRoll::average(int itemId, double qtyIn, db::Money unitCostIn)
 
 void ItemCostRoll::average(int itemId, double oldQty, double qtyIn, db::Money unitCostIn)
 {
-    Cost now = cost(itemId);
+    const Cost now = cost(itemId);
     if (!now.found) return;
     const std::optional<db::Money> rolled = rollAverageCost(oldQty, now.average, qtyIn, unitCostIn);
     if (!rolled) return;
     if (held_) {
-        (*held_)[itemId].average = *rolled;
         heldAverages_.set(itemId, {rolled->raw()});
     } else {
         setAverage_.bind(":Cost", *rolled).bind(":ItemID", itemId).exec();
@@ -82,7 +81,13 @@ void ItemCostRoll::byCostingMethod(int itemId, double qtyIn, db::Money unitCostI
 ItemCostRoll::Cost ItemCostRoll::cost(int itemId)
 {
     if (held_)
-        if (const auto it = held_->find(itemId); it != held_->end()) return it->second;
+        if (const auto it = held_->find(itemId); it != held_->end()) {
+            Cost c = it->second;
+            // As the run rolled it, else as stored.
+            if (const std::vector<int64_t>* rolled = heldAverages_.find(itemId))
+                c.average = db::Money::fromRaw(rolled->front());
+            return c;
+        }
     Cost c;
     cost_.bind(":ItemID", itemId);
     if (cost_.step()) {

@@ -45,8 +45,9 @@ public:
     void byCostingMethod(int itemId, double qtyIn, db::Money unitCostIn);
 
     // For a run in which nothing but this roll reads or writes the items' average costs: from
-    // here on each item's cost is read once and kept in memory as the run rolls it, and write()
-    // writes the run's costs with one statement. The run calls write() before it commits.
+    // here on each item's cost is read once, the run's rolled costs are kept in memory where
+    // later lines read them, and write() writes them with one statement. The run calls write()
+    // before it commits.
     void holdAverages();
     void write();
 
@@ -60,7 +61,7 @@ private:
 
     StockLedger& stock_;
     db::Statement cost_, setAverage_, setStandard_;
-    std::optional<std::unordered_map<int, Cost>> held_;
+    std::optional<std::unordered_map<int, Cost>> held_;  // as stored
     db::StagedUpdate heldAverages_;
 };
 

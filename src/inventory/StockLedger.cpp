@@ -67,19 +67,22 @@ public:
     }
 
     // Makes one document's changes when every change and every balance it reaches fits;
-    // otherwise changes nothing and says so.
-    bool tryDocument(const std::vector<StockChange>& changes)
+    // otherwise changes nothing and says so. With `keep` false it only judges them.
+    bool tryDocument(const std::vector<StockChange>& changes, bool keep = true)
     {
         std::vector<std::pair<Balance*, Balance>> undo;
         const int64_t changedBefore = changed_;
+        const auto giveBack = [&] {
+            for (auto it = undo.rbegin(); it != undo.rend(); ++it) *it->first = it->second;
+            changed_ = changedBefore;
+        };
         for (const StockChange& c : changes) {
             Balance& b = balance(c.itemId, c.warehouseId);
             const double q = c.change.value_or(0.0);
             // A missing row is inserted holding the rounded change itself.
             const double moved = b.present ? b.qty + q : q;
             if (!db::quantityWithinLimit(q) || !db::quantityWithinLimit(moved)) {
-                for (auto it = undo.rbegin(); it != undo.rend(); ++it) *it->first = it->second;
-                changed_ = changedBefore;
+                giveBack();
                 return false;
             }
             undo.emplace_back(&b, b);
@@ -88,6 +91,7 @@ public:
             b.onHandMoved = true;
             if (b.first == 0) b.first = ++changed_;
         }
+        if (!keep) giveBack();
         return true;
     }
 
@@ -119,21 +123,6 @@ public:
         double total = 0.0;
         for (const Balance* b : rows) total += b->qty;
         return total;
-    }
-
-    // Whether the changes would fit, judged as tryDocument() judges them, changing nothing.
-    bool fits(const std::vector<StockChange>& changes)
-    {
-        std::map<Key, double> moved;
-        for (const StockChange& c : changes) {
-            const Balance& b = balance(c.itemId, c.warehouseId);
-            const double q = c.change.value_or(0.0);
-            const auto now = moved.find({c.itemId, c.warehouseId});
-            const double to = now != moved.end() ? now->second + q : b.present ? b.qty + q : q;
-            if (!db::quantityWithinLimit(q) || !db::quantityWithinLimit(to)) return false;
-            moved[{c.itemId, c.warehouseId}] = round(to);
-        }
-        return true;
     }
 
     const std::map<Key, Balance>& all() const { return balances_; }
@@ -300,11 +289,7 @@ void StockLedger::addHistory(const StockHistoryRow& r)
     stagedLink_ = r.link;
     db::StagedRows& h = stagedHistory_;
     h.add(r.itemId).add(r.warehouseId).add(r.glYear).add(r.glPeriod).add(static_cast<int>(r.type)).add(r.date);
-    if (r.quantity) h.add(*r.quantity);
-    else h.add(nullptr);
-    if (r.unitCost) h.add(*r.unitCost);
-    else h.add(nullptr);
-    h.add(r.description.left(50)).add(r.linkId);
+    h.add(r.quantity).add(r.unitCost).add(r.description.left(50)).add(r.linkId);
     if (h.rows() >= HistoryChunk) writeHistoryRows();
 }
 
@@ -417,7 +402,7 @@ void StockLedger::writeBalances(Balances& b)
 
 bool StockLedger::changesFit(const std::vector<StockChange>& changes)
 {
-    if (held_) return held_->fits(changes);
+    if (held_) return held_->tryDocument(changes, false);
     Balances& b = balances();
     b.clear();
     const bool fits = b.tryDocument(changes);

@@ -305,11 +305,7 @@ ReceivablesInvoicePosting::Result ReceivablesInvoicePosting::run(core::DocumentP
                     unitCosts.add(d.key).add(l.seq).add(l.unitCost);
                     stockLines.add(int64_t(staged.size())).add(l.seq).add(l.itemId).add(l.warehouseId);
                     stockLines.add(inv.glYear).add(inv.glPeriod).add(int(inventory::StockMove::Sale)).add(inv.date);
-                    if (l.quantity)
-                        stockLines.add(*l.quantity);
-                    else
-                        stockLines.add(nullptr);
-                    stockLines.add(l.unitCost).add(description).add(d.key);
+                    stockLines.add(l.quantity).add(l.unitCost).add(description).add(d.key);
                     if (inv.fromShipment)
                         shipped.push_back({l.itemId, l.warehouseId,
                                            l.quantity ? inventory::Quantity(-*l.quantity) : inventory::Quantity()});

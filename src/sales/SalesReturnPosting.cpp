@@ -160,9 +160,7 @@ public:
                 lines_.add(l.warehouseId);
             else
                 lines_.add(nullptr);
-            addMoney(lines_, l.unitPrice);
-            addMoney(lines_, l.unitCost);
-            lines_.add(l.taxCodes).add(l.description).add(note);
+            lines_.add(l.unitPrice).add(l.unitCost).add(l.taxCodes).add(l.description).add(note);
             // A line of positive quantity (goods taken back negative) joins the sold ones, last.
             if (quantity > 0) {
                 sold.any = true;
@@ -248,14 +246,6 @@ public:
     }
 
 private:
-    static void addMoney(db::StagedRows& rows, const std::optional<db::Money>& v)
-    {
-        if (v)
-            rows.add(*v);
-        else
-            rows.add(nullptr);
-    }
-
     struct Cost {
         int64_t invoiceId;
         int itemId;
@@ -663,10 +653,7 @@ public:
     void add(const QVariant& key, const Return& r)
     {
         rows_.add(int64_t(key.toLongLong())).add(r.amount);
-        if (r.invoice)
-            rows_.add(r.invoice->id);
-        else
-            rows_.add(nullptr);
+        rows_.add(r.invoice ? std::optional(r.invoice->id) : std::nullopt);
         if (rows_.rows() >= ReturnedLines::Chunk) write();
     }
 

@@ -38,7 +38,7 @@ public:
     StagedRows& add(Money v) { return add(v.raw()); }
     StagedRows& add(const QString& v);
     StagedRows& add(const QDate& v);  // as bind() stores a date; NULL when invalid
-    StagedRows& add(const std::optional<int64_t>& v) { return v ? add(*v) : add(nullptr); }
+    template <class T> StagedRows& add(const std::optional<T>& v) { return v ? add(*v) : add(nullptr); }  // empty: NULL
     // As Statement::bind stores the value; a byte array is refused (no blobs are staged).
     StagedRows& add(const QVariant& v);
 
