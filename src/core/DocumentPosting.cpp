@@ -77,6 +77,16 @@ std::optional<db::Money> optionalMoney(const db::Statement& st, int column)
     return st.isNull(column) ? std::nullopt : std::optional<db::Money>(st.getMoney(column));
 }
 
+std::optional<int64_t> optionalInteger(const db::Statement& st, int column)
+{
+    return st.isNull(column) ? std::nullopt : std::optional<int64_t>(st.getInt64(column));
+}
+
+std::optional<double> optionalReal(const db::Statement& st, int column)
+{
+    return st.isNull(column) ? std::nullopt : std::optional<double>(st.getDouble(column));
+}
+
 static std::string sqlName(const std::string& name) { return "\"" + name + "\""; }
 
 DocumentPosting::DocumentPosting(db::Database& db, const QString& table, const QString& keyColumn, const QString& scope,

@@ -67,6 +67,9 @@ std::optional<int64_t> optionalId(const db::Statement& st, int column);
 // An amount column as read by a posting: NULL is 0, or none.
 db::Money moneyAt(const db::Statement& st, int column);
 std::optional<db::Money> optionalMoney(const db::Statement& st, int column);
+// A column as read, NULL as none (an identifier 0 stays 0).
+std::optional<int64_t> optionalInteger(const db::Statement& st, int column);
+std::optional<double> optionalReal(const db::Statement& st, int column);
 
 // A run that failed and was rolled back; `skipped` documents were skipped before the failure.
 class DocumentPostingFailed : public std::runtime_error {

@@ -24,6 +24,11 @@ QVariant taxUnlessExempt(const QVariant& taxId, const QString& exemptionNo)
     return exemptionNo.isEmpty() ? taxId : QVariant();
 }
 
+std::optional<int64_t> taxUnlessExempt(std::optional<int64_t> taxId, const QString& exemptionNo)
+{
+    return exemptionNo.isEmpty() ? taxId : std::nullopt;
+}
+
 InvoiceCustomer invoiceCustomer(db::Database& db, const QVariant& customerId)
 {
     db::Statement st(db,

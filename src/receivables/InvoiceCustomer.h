@@ -7,6 +7,9 @@
 #include <QString>
 #include <QVariant>
 
+#include <cstdint>
+#include <optional>
+
 #include "platform/db/Money.h"
 
 namespace db {
@@ -31,6 +34,7 @@ struct InvoiceCustomer {
 // A customer's tax as its documents take it: none where the customer holds an exemption
 // number for it.
 QVariant taxUnlessExempt(const QVariant& taxId, const QString& exemptionNo);
+std::optional<int64_t> taxUnlessExempt(std::optional<int64_t> taxId, const QString& exemptionNo);
 
 // The live customer of `customerId`, refused (ui::InputError) when it is not there ("Konsumen
 // tidak ditemukan") or suspended ("Konsumen '<no>: <name>' telah ditangguhkan").

@@ -21,10 +21,6 @@ QString refusal(const char* because)
     return QStringLiteral("Faktur berikut tidak diposting karena ") + QString::fromUtf8(because) + QStringLiteral(": ");
 }
 
-std::optional<int64_t> optionalId(db::Statement& st, int column)
-{
-    return st.isNull(column) ? std::nullopt : std::optional<int64_t>(st.getInt64(column));
-}
 
 
 // One claimed opening invoice as read with its chunk.
@@ -151,10 +147,10 @@ private:
             in.tax2Rate = r.isNull(9) ? 0.0 : r.getDouble(9);
             in.withCurrency = !r.isNull(16);
             in.rate = r.isNull(17) ? 0.0 : r.getDouble(17);
-            in.receivables = optionalId(r, 18);
-            in.exchange = optionalId(r, 19);
-            in.tax1Account = optionalId(r, 20);
-            in.tax2Account = optionalId(r, 21);
+            in.receivables = core::optionalInteger(r, 18);
+            in.exchange = core::optionalInteger(r, 19);
+            in.tax1Account = core::optionalInteger(r, 20);
+            in.tax2Account = core::optionalInteger(r, 21);
         });
     }
 

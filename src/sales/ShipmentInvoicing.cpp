@@ -32,12 +32,14 @@ QString reason(const QString& why)
     return QStringLiteral("Pengiriman berikut tidak diposting karena ") + why + QStringLiteral(": ");
 }
 
-QVariant valueOf(const db::Statement& st, int column) { return st.isNull(column) ? QVariant() : st.getValue(column); }
-
+// Read as the values they are, not as QVariants: a run stages tens of thousands of them.
 struct ShipmentLine {
-    QVariant seq;
+    std::optional<int64_t> seq;
     std::optional<double> quantity;
-    QVariant itemId, unitPrice, unitCost, taxCodes, itemOvDesc, warehouseId;
+    std::optional<int64_t> itemId;
+    std::optional<db::Money> unitPrice, unitCost;
+    QString taxCodes, itemOvDesc;
+    std::optional<int64_t> warehouseId;
     double unitWgtGross = 0;
     // The lots the shipment was saved with; empty on a line saved without them.
     std::optional<double> lots;
@@ -48,22 +50,25 @@ struct ShipmentLine {
     std::optional<db::Money> amount() const
     {
         // Priced by the lots stored with the line, not by the item's weight as it is today.
-        const std::optional<db::Money> price =
-            unitPrice.isNull() ? std::nullopt : std::optional<db::Money>(db::Money::fromRaw(unitPrice.toLongLong()));
-        if (lots) return receivables::lineAmount(quantity ? lots : std::nullopt, price, 0);
-        return receivables::lineAmount(quantity, price, unitWgtGross);
+        if (lots) return receivables::lineAmount(quantity ? lots : std::nullopt, unitPrice, 0);
+        return receivables::lineAmount(quantity, unitPrice, unitWgtGross);
     }
 };
 
 struct Shipment {
     QString orderNo;
-    QVariant orderId, customerId, shiptoId, warehouseId, description;
+    std::optional<int64_t> customerId, shiptoId, warehouseId;
+    QString description;
     QDate shippedDate;
     int glYear = 0, glPeriod = 0;
-    db::Money orderAmount, shippingCost;
-    QVariant discPC, discDays, netDays, currencyId, exchangeRate;
+    db::Money shippingCost;
+    std::optional<double> discPC;
+    std::optional<int64_t> discDays, netDays, currencyId;
+    std::optional<double> exchangeRate;
     bool cod = false;
-    QVariant tax1Id, tax2Id, tax1Code, tax2Code, tax1Rate, tax2Rate;
+    std::optional<int64_t> tax1Id, tax2Id;
+    QString tax1Code, tax2Code;
+    std::optional<double> tax1Rate, tax2Rate;
     std::optional<int64_t> tax1Account, tax2Account, exchangeAccount;
     std::vector<ShipmentLine> lines;
 };
@@ -79,8 +84,8 @@ public:
     ShipmentReader(db::Database& db, const std::vector<core::CountedDocument>& counted)
         : header_(
               db,
-              "SELECT k.c0, S.OrderNo, S.OrderID, S.CustomerID, S.ShiptoID, S.WarehouseID, S.Description,"
-              " S.ShippedDate, S.GLYear, S.GLPeriod, S.OrderAmount, S.ShippingCost,\n"
+              "SELECT k.c0, S.OrderNo, S.CustomerID, S.ShiptoID, S.WarehouseID, S.Description,"
+              " S.ShippedDate, S.GLYear, S.GLPeriod, S.ShippingCost,\n"
               "C.DiscPC, C.DiscDays, C.NetDays, C.COD, C.CurrencyID, CC.ExchangeRate,\n"
               "C.Tax1ID, C.Tax1ExemptionNo, T1.TaxCode, T1.Rate, C.Tax2ID, C.Tax2ExemptionNo, T2.TaxCode, T2.Rate,\n"
               "T1.TaxGLAccountID, T2.TaxGLAccountID, GX.GLAccountID\n"
@@ -116,46 +121,44 @@ private:
         Shipments::each(header_, keys, [&](const db::Statement& h) {
             Shipment& s = into[h.getInt64(0)];
             s.orderNo = h.getText(1);
-            s.orderId = valueOf(h, 2);
-            s.customerId = valueOf(h, 3);
-            s.shiptoId = valueOf(h, 4);
-            s.warehouseId = valueOf(h, 5);
-            s.description = valueOf(h, 6);
-            s.shippedDate = h.getDate(7);
-            s.glYear = h.getInt(8);
-            s.glPeriod = h.getInt(9);
-            s.orderAmount = core::moneyAt(h, 10);
-            s.shippingCost = core::moneyAt(h, 11);
-            s.discPC = valueOf(h, 12);
-            s.discDays = valueOf(h, 13);
-            s.netDays = valueOf(h, 14);
-            s.cod = !h.isNull(15) && h.getBool(15);
-            s.currencyId = valueOf(h, 16);
-            s.exchangeRate = valueOf(h, 17);
-            s.tax1Id = receivables::taxUnlessExempt(valueOf(h, 18), h.getText(19));
-            if (!s.tax1Id.isNull()) {
-                s.tax1Code = valueOf(h, 20);
-                s.tax1Rate = valueOf(h, 21);
+            s.customerId = core::optionalInteger(h, 2);
+            s.shiptoId = core::optionalInteger(h, 3);
+            s.warehouseId = core::optionalInteger(h, 4);
+            s.description = h.getText(5);
+            s.shippedDate = h.getDate(6);
+            s.glYear = h.getInt(7);
+            s.glPeriod = h.getInt(8);
+            s.shippingCost = core::moneyAt(h, 9);
+            s.discPC = core::optionalReal(h, 10);
+            s.discDays = core::optionalInteger(h, 11);
+            s.netDays = core::optionalInteger(h, 12);
+            s.cod = !h.isNull(13) && h.getBool(13);
+            s.currencyId = core::optionalInteger(h, 14);
+            s.exchangeRate = core::optionalReal(h, 15);
+            s.tax1Id = receivables::taxUnlessExempt(core::optionalInteger(h, 16), h.getText(17));
+            if (s.tax1Id) {
+                s.tax1Code = h.getText(18);
+                s.tax1Rate = core::optionalReal(h, 19);
             }
-            s.tax2Id = receivables::taxUnlessExempt(valueOf(h, 22), h.getText(23));
-            if (!s.tax2Id.isNull()) {
-                s.tax2Code = valueOf(h, 24);
-                s.tax2Rate = valueOf(h, 25);
+            s.tax2Id = receivables::taxUnlessExempt(core::optionalInteger(h, 20), h.getText(21));
+            if (s.tax2Id) {
+                s.tax2Code = h.getText(22);
+                s.tax2Rate = core::optionalReal(h, 23);
             }
-            s.tax1Account = core::optionalId(h, 26);
-            s.tax2Account = core::optionalId(h, 27);
-            s.exchangeAccount = core::optionalId(h, 28);
+            s.tax1Account = core::optionalId(h, 24);
+            s.tax2Account = core::optionalId(h, 25);
+            s.exchangeAccount = core::optionalId(h, 26);
         });
         Shipments::eachLine(lines_, keys, into, [](Shipment& s, const db::Statement& r) {
             ShipmentLine& l = s.lines.emplace_back();
-            l.seq = valueOf(r, 1);
-            if (!r.isNull(2)) l.quantity = r.getDouble(2);
-            l.itemId = valueOf(r, 3);
-            l.unitPrice = valueOf(r, 4);
-            l.unitCost = valueOf(r, 5);
-            l.taxCodes = valueOf(r, 6);
-            l.itemOvDesc = valueOf(r, 7);
-            l.warehouseId = valueOf(r, 8);
+            l.seq = core::optionalInteger(r, 1);
+            l.quantity = core::optionalReal(r, 2);
+            l.itemId = core::optionalInteger(r, 3);
+            l.unitPrice = core::optionalMoney(r, 4);
+            l.unitCost = core::optionalMoney(r, 5);
+            l.taxCodes = r.getText(6);
+            l.itemOvDesc = r.getText(7);
+            l.warehouseId = core::optionalInteger(r, 8);
             l.unitWgtGross = r.isNull(9) ? 0.0 : r.getDouble(9);
             l.stocked = !r.isNull(10) && r.getBool(10);
             if (!r.isNull(11)) l.lots = r.getDouble(11);
@@ -170,7 +173,7 @@ private:
 
 // An invoice worked out and waiting for its chunk's write.
 struct StagedInvoice {
-    QVariant shipmentId;
+    int64_t shipmentId = 0;
     Shipment shipment;
     receivables::InvoiceTotals totals;
 };
@@ -250,14 +253,14 @@ private:
         receivables::Sale sale;
         sale.number = s.orderNo;
         sale.amount = t.invoiceAmount;
-        sale.rate = s.exchangeRate.toDouble();
-        sale.warehouseId = s.warehouseId.toInt();
+        sale.rate = s.exchangeRate.value_or(0.0);
+        sale.warehouseId = int(s.warehouseId.value_or(0));
         sale.shipping = s.shippingCost;
         sale.buckets = t.buckets;
-        sale.tax1Code = s.tax1Code.toString();
-        sale.tax2Code = s.tax2Code.toString();
-        sale.tax1Rate = s.tax1Rate.toDouble();
-        sale.tax2Rate = s.tax2Rate.toDouble();
+        sale.tax1Code = s.tax1Code;
+        sale.tax2Code = s.tax2Code;
+        sale.tax1Rate = s.tax1Rate.value_or(0.0);
+        sale.tax2Rate = s.tax2Rate.value_or(0.0);
         sale.tax1Account = s.tax1Account;
         sale.tax2Account = s.tax2Account;
         sale.receivable = cashAccount_;
@@ -265,15 +268,15 @@ private:
         for (const ShipmentLine& l : s.lines) {
             if (!l.invoiced()) continue;
             receivables::SaleLine line;
-            line.seq = l.seq.toInt();
-            line.itemId = l.itemId.toInt();
+            line.seq = int(l.seq.value_or(0));
+            line.itemId = int(l.itemId.value_or(0));
             line.quantity = l.quantity;
-            if (!l.unitPrice.isNull()) line.unitPrice = db::Money::fromRaw(l.unitPrice.toLongLong());
+            if (l.unitPrice) line.unitPrice = *l.unitPrice;
             line.lots = l.lots;
             line.unitWgtGross = l.unitWgtGross;
             line.stocked = l.stocked;
             line.unitCost = l.itemCost;
-            line.warehouseId = l.warehouseId.toInt();
+            line.warehouseId = int(l.warehouseId.value_or(0));
             sale.lines.push_back(line);
         }
 
@@ -286,7 +289,7 @@ private:
         jv.TransDescription = QStringLiteral("Penjualan Tunai ") + s.orderNo;
         // A cash sale has no invoice: the history's jump to the invoice finds none rather
         // than an unrelated invoice carrying the shipment's identifier.
-        if (!s.customerId.isNull()) jv.links.CustomerID = s.customerId.toLongLong();
+        if (s.customerId) jv.links.CustomerID = *s.customerId;
         const std::vector<receivables::SoldStock> sold = booking_.book(sale, jv);
 
         vouchers_.stage(jv);
@@ -309,9 +312,9 @@ private:
     {
         std::vector<receivables::TaxedLine> taxed;
         for (const ShipmentLine& l : s.lines)
-            if (l.invoiced()) taxed.push_back({l.taxCodes.toString(), l.amount().value_or(db::Money())});
-        const receivables::DocumentTaxes taxes{s.tax1Code.toString(), s.tax1Rate.toDouble(), s.tax2Code.toString(),
-                                               s.tax2Rate.toDouble()};
+            if (l.invoiced()) taxed.push_back({l.taxCodes, l.amount().value_or(db::Money())});
+        const receivables::DocumentTaxes taxes{s.tax1Code, s.tax1Rate.value_or(0.0), s.tax2Code,
+                                               s.tax2Rate.value_or(0.0)};
         try {
             return receivables::invoiceTotals(taxed, taxes, s.shippingCost);
         } catch (const receivables::TooManyTaxes&) {
@@ -328,8 +331,9 @@ private:
         // The order lines took the shipped quantities when the shipment was saved (core::OrderLink).
         // The stock row exists afterwards even for a line shipped at 0.
         for (const ShipmentLine& l : s.lines)
-            if (l.stocked) stock_.changeShipped(l.itemId.toInt(), l.warehouseId.toInt(), l.quantity.value_or(0.0));
-        stagedInvoices_.push_back({key, std::move(s), t});
+            if (l.stocked)
+                stock_.changeShipped(int(l.itemId.value_or(0)), int(l.warehouseId.value_or(0)), l.quantity.value_or(0.0));
+        stagedInvoices_.push_back({key.toLongLong(), std::move(s), t});
 
         // Where the company posts invoices at once, the new invoice is posted whole (voucher, stock,
         // balance) in this transaction; one it cannot post stays unposted and is named.
