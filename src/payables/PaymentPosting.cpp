@@ -7,6 +7,7 @@
 
 #include "core/ExchangeConversion.h"
 #include "core/ReadAhead.h"
+#include "core/RunLookup.h"
 #include "ledger/JVWriter.h"
 #include "ledger/PeriodTest.h"
 #include "payables/VendorBalance.h"
@@ -100,18 +101,24 @@ class PaymentReader {
 public:
     PaymentReader(db::Database& db, const std::vector<core::CountedDocument>& counted)
         : headers_(db,
-                   "SELECT s.c0, C.ChequeNo, C.VendorID, C.GLYear, C.GLPeriod, C.ChequeDate, C.ChequeAmount, C.Void,\n"
-                   "Cu.ExchangeRate, GB.GLAccountID, GA.GLAccountID, GD.GLAccountID, GX.GLAccountID\n"
+                   "SELECT s.c0, C.ChequeNo, C.VendorID, C.GLYear, C.GLPeriod, C.ChequeDate, C.ChequeAmount, C.Void,"
+                   " C.BankID\n"
                    "FROM staged_rows(:documents) s\n"
                    "JOIN APCheq C ON C.ChequeID = s.c0\n"
-                   "LEFT OUTER JOIN Bank B ON B.BankID = C.BankID\n"
-                   "LEFT OUTER JOIN Vendor V ON C.VendorID = V.VendorID\n"
+                   "ORDER BY s.rowid"),
+          banks_(core::bankAccounts(db)),
+          vendors_(db,
+                   "SELECT Cu.ExchangeRate, GA.GLAccountID, GD.GLAccountID, GX.GLAccountID\n"
+                   "FROM Vendor V\n"
                    "LEFT OUTER JOIN Currency Cu ON Cu.CurrencyID = V.CurrencyID\n"
-                   "LEFT JOIN GLAccnt GB ON GB.GLAccountID = B.BankGLAccountID AND GB.DeletedAt IS NULL\n"
                    "LEFT JOIN GLAccnt GA ON GA.GLAccountID = Cu.APGLAccountID AND GA.DeletedAt IS NULL\n"
                    "LEFT JOIN GLAccnt GD ON GD.GLAccountID = Cu.APDiscGLAccountID AND GD.DeletedAt IS NULL\n"
                    "LEFT JOIN GLAccnt GX ON GX.GLAccountID = Cu.GainLossExchangeGLAccntID AND GX.DeletedAt IS NULL\n"
-                   "ORDER BY s.rowid"),
+                   "WHERE V.VendorID = :id",
+                   [](const db::Statement& v) {
+                       return VendorAccounts{v.isNull(0) ? 0.0 : v.getDouble(0), core::optionalId(v, 1),
+                                             core::optionalId(v, 2), core::optionalId(v, 3)};
+                   }),
           // Each invoice as stored; an earlier payment of the run may have paid it since (invoices_).
           lines_(db,
                  "SELECT L.ChequeID, L.PaymentAmount, I.APInvoiceID, I.DiscountDate, I.InvoiceAmount,\n"
@@ -255,11 +262,12 @@ private:
             p.date = h.isNull(5) ? QDate() : h.getDate(5);
             p.chequeAmount = core::moneyAt(h, 6);
             p.isVoid = !h.isNull(7) && h.getInt(7) != 0;
-            p.rate = h.isNull(8) ? 0.0 : h.getDouble(8);
-            p.bank = core::optionalId(h, 9);
-            p.payables = core::optionalId(h, 10);
-            p.discountAccount = core::optionalId(h, 11);
-            p.exchange = core::optionalId(h, 12);
+            p.bank = banks_.of(core::optionalInteger(h, 8));
+            const VendorAccounts& v = vendors_.of(core::optionalInteger(h, 2));
+            p.rate = v.rate;
+            p.payables = v.payables;
+            p.discountAccount = v.discount;
+            p.exchange = v.exchange;
         });
         Payments::eachLine(lines_, keys, into, [&](PaymentRead& payment, const db::Statement& l) {
             LineRead line;
@@ -275,8 +283,17 @@ private:
         });
     }
 
+    // What a payment takes from its vendor's currency, the same for all its payments.
+    struct VendorAccounts {
+        double rate = 0;
+        std::optional<int64_t> payables, discount, exchange;
+    };
+
     using Payments = core::ReadAhead<PaymentRead>;
-    db::Statement headers_, lines_;
+    db::Statement headers_;
+    core::RunLookup<std::optional<int64_t>> banks_;
+    core::RunLookup<VendorAccounts> vendors_;
+    db::Statement lines_;
     Payments payments_;
     db::StagedUpdate invoices_;
 };

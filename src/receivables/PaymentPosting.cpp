@@ -7,6 +7,7 @@
 
 #include "core/ExchangeConversion.h"
 #include "core/ReadAhead.h"
+#include "core/RunLookup.h"
 #include "inventory/ItemAccounts.h"
 #include "ledger/JVWriter.h"
 #include "ledger/PeriodTest.h"
@@ -65,29 +66,36 @@ class PaymentApplier {
 public:
     PaymentApplier(db::Database& db, const std::vector<core::CountedDocument>& counted)
         : headers_(db,
-                   "SELECT s.c0, P.ChequeNo, P.CustomerID, P.ChequeAmount, P.PaymentDate, P.GLYear, P.GLPeriod,\n"
-                   "GB.GLAccountID, Cu.ExchangeRate, GA.GLAccountID, GD.GLAccountID, GW.GLAccountID, GX.GLAccountID\n"
+                   "SELECT s.c0, P.ChequeNo, P.CustomerID, P.ChequeAmount, P.PaymentDate, P.GLYear, P.GLPeriod,"
+                   " P.BankID\n"
                    "FROM staged_rows(:documents) s\n"
                    "JOIN ARPmt P ON P.PaymentID = s.c0\n"
-                   "LEFT OUTER JOIN Bank B ON B.BankID = P.BankID\n"
-                   "LEFT OUTER JOIN Customer C ON C.CustomerID = P.CustomerID\n"
-                   "LEFT OUTER JOIN Currency Cu ON Cu.CurrencyID = C.CurrencyID\n"
-                   "LEFT JOIN GLAccnt GB ON GB.GLAccountID = B.BankGLAccountID AND GB.DeletedAt IS NULL\n"
-                   "LEFT JOIN GLAccnt GA ON GA.GLAccountID = Cu.ARGLAccountID AND GA.DeletedAt IS NULL\n"
-                   "LEFT JOIN GLAccnt GD ON GD.GLAccountID = Cu.ARDiscGLAccountID AND GD.DeletedAt IS NULL\n"
-                   "LEFT JOIN GLAccnt GW ON GW.GLAccountID = Cu.DfltWriteOffGLAccountID AND GW.DeletedAt IS NULL\n"
-                   "LEFT JOIN GLAccnt GX ON GX.GLAccountID = Cu.GainLossExchangeGLAccntID AND GX.DeletedAt IS NULL\n"
                    "ORDER BY s.rowid"),
+          banks_(core::bankAccounts(db)),
+          customers_(db,
+                     "SELECT Cu.ExchangeRate, GA.GLAccountID, GD.GLAccountID, GW.GLAccountID, GX.GLAccountID\n"
+                     "FROM Customer C\n"
+                     "LEFT OUTER JOIN Currency Cu ON Cu.CurrencyID = C.CurrencyID\n"
+                     "LEFT JOIN GLAccnt GA ON GA.GLAccountID = Cu.ARGLAccountID AND GA.DeletedAt IS NULL\n"
+                     "LEFT JOIN GLAccnt GD ON GD.GLAccountID = Cu.ARDiscGLAccountID AND GD.DeletedAt IS NULL\n"
+                     "LEFT JOIN GLAccnt GW ON GW.GLAccountID = Cu.DfltWriteOffGLAccountID AND GW.DeletedAt IS NULL\n"
+                     "LEFT JOIN GLAccnt GX ON GX.GLAccountID = Cu.GainLossExchangeGLAccntID AND GX.DeletedAt IS NULL\n"
+                     "WHERE C.CustomerID = :id",
+                     [](const db::Statement& c) {
+                         return CustomerAccounts{c.isNull(0) ? 0.0 : c.getDouble(0), core::optionalId(c, 1),
+                                                 core::optionalId(c, 2), core::optionalId(c, 3),
+                                                 core::optionalId(c, 4)};
+                     }),
           // Each invoice as stored; an earlier payment of the run may have paid it since (invoices_).
           lines_(db,
                  "SELECT L.PaymentID, I.ARInvoiceID, I.InvoiceAmount, I.PaidAmount, I.DiscTakenAmount,\n"
                  "I.WriteOffAmount, L.PaymentAmount, L.DiscTakenAmount, L.WriteOffAmount, L.WriteOffGLAccountID,\n"
-                 "GW.GLAccountID, L.WriteOffSubAccount1ID, L.WriteOffSubAccount2ID, L.WriteOffSubAccount3ID\n"
+                 "L.WriteOffSubAccount1ID, L.WriteOffSubAccount2ID, L.WriteOffSubAccount3ID\n"
                  "FROM staged_rows(:documents) s\n"
                  "JOIN ARInvPmt L ON L.PaymentID = s.c0\n"
                  "LEFT JOIN ARInv I ON I.ARInvoiceID = L.ARInvoiceID\n"
-                 "LEFT JOIN GLAccnt GW ON GW.GLAccountID = L.WriteOffGLAccountID AND GW.DeletedAt IS NULL\n"
                  "ORDER BY s.rowid, L.Seq"),
+          accounts_(core::liveAccounts(db)),
           payments_(counted, [this](const db::StagedRows& keys, auto& into) { read(keys, into); }),
           invoices_(db, "ARInv", "ARInvoiceID", {"PaidAmount", "DiscTakenAmount", "WriteOffAmount", "Owing"}),
           vouchers_(db)
@@ -247,12 +255,13 @@ private:
             p.date = h.isNull(4) ? QDate() : h.getDate(4);
             p.year = h.isNull(5) ? 0 : h.getInt(5);
             p.period = h.isNull(6) ? 0 : h.getInt(6);
-            p.bank = core::optionalId(h, 7);
-            p.rate = h.isNull(8) ? 0.0 : h.getDouble(8);
-            p.receivable = core::optionalId(h, 9);
-            p.discountAccount = core::optionalId(h, 10);
-            p.writeOffAccount = core::optionalId(h, 11);
-            p.exchange = core::optionalId(h, 12);
+            p.bank = banks_.of(core::optionalInteger(h, 7));
+            const CustomerAccounts& c = customers_.of(core::optionalInteger(h, 2));
+            p.rate = c.rate;
+            p.receivable = c.receivable;
+            p.discountAccount = c.discount;
+            p.writeOffAccount = c.writeOff;
+            p.exchange = c.exchange;
         });
         Payments::eachLine(lines_, keys, into, [&](PaymentRead& payment, const db::Statement& l) {
             LineRead line;
@@ -265,16 +274,26 @@ private:
             line.discount = core::moneyAt(l, 7);
             line.writeOff = core::moneyAt(l, 8);
             line.ownAccount = core::optionalId(l, 9).has_value();
-            if (!l.isNull(10)) line.liveAccount = l.getInt64(10);
-            line.sub1 = core::optionalId(l, 11);
-            line.sub2 = core::optionalId(l, 12);
-            line.sub3 = core::optionalId(l, 13);
+            line.liveAccount = accounts_.of(core::optionalInteger(l, 9));
+            line.sub1 = core::optionalId(l, 10);
+            line.sub2 = core::optionalId(l, 11);
+            line.sub3 = core::optionalId(l, 12);
             payment.lines.push_back(line);
         });
     }
 
+    // What a payment takes from its customer's currency, the same for all its payments.
+    struct CustomerAccounts {
+        double rate = 0;
+        std::optional<int64_t> receivable, discount, writeOff, exchange;
+    };
+
     using Payments = core::ReadAhead<PaymentRead>;
-    db::Statement headers_, lines_;
+    db::Statement headers_;
+    core::RunLookup<std::optional<int64_t>> banks_;
+    core::RunLookup<CustomerAccounts> customers_;
+    db::Statement lines_;
+    core::RunLookup<std::optional<int64_t>> accounts_;
     Payments payments_;
     db::StagedUpdate invoices_;
     ledger::JVWriter vouchers_;
