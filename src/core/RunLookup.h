@@ -46,6 +46,16 @@ inline RunLookup<std::optional<int64_t>> liveAccounts(db::Database& db)
             [](const db::Statement& a) { return std::optional<int64_t>(a.getInt64(0)); }};
 }
 
+// A tax's ledger account by the tax's identifier, while the account is not deleted.
+inline RunLookup<std::optional<int64_t>> taxAccounts(db::Database& db)
+{
+    return {db,
+            "SELECT G.GLAccountID FROM Tax T\n"
+            "JOIN GLAccnt G ON G.GLAccountID = T.TaxGLAccountID AND G.DeletedAt IS NULL\n"
+            "WHERE T.TaxID = :id",
+            [](const db::Statement& t) { return std::optional<int64_t>(t.getInt64(0)); }};
+}
+
 // A bank's ledger account by the bank's identifier, while the account is not deleted.
 inline RunLookup<std::optional<int64_t>> bankAccounts(db::Database& db)
 {

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "core/ReadAhead.h"
+#include "core/RunLookup.h"
 #include "inventory/ItemAccounts.h"
 #include "ledger/ConvertedLines.h"
 #include "ledger/JVWriter.h"
@@ -46,18 +47,21 @@ public:
                 "SELECT s.c0, I.CustomerID, I.InvoiceNo, I.InvoiceAmount, I.GLYear, I.GLPeriod,\n"
                 " I.Tax1Code, I.Tax1Rate, I.Tax2Code, I.Tax2Rate,\n"
                 " I.TaxableAmtCode1, I.TaxableAmount1, I.TaxableAmtCode2, I.TaxableAmount2,\n"
-                " I.TaxableAmtCode3, I.TaxableAmount3,\n"
-                " C.CurrencyID, C.ExchangeRate, GA.GLAccountID, GX.GLAccountID, G1.GLAccountID, G2.GLAccountID\n"
+                " I.TaxableAmtCode3, I.TaxableAmount3, I.CurrencyID, I.Tax1ID, I.Tax2ID\n"
                 "FROM staged_rows(:documents) s\n"
                 "JOIN ARInv I ON I.ARInvoiceID = s.c0\n"
-                "LEFT JOIN Currency C ON C.CurrencyID = I.CurrencyID\n"
-                "LEFT JOIN GLAccnt GA ON GA.GLAccountID = C.ARGLAccountID AND GA.DeletedAt IS NULL\n"
-                "LEFT JOIN GLAccnt GX ON GX.GLAccountID = C.GainLossExchangeGLAccntID AND GX.DeletedAt IS NULL\n"
-                "LEFT JOIN Tax T1 ON T1.TaxID = I.Tax1ID\n"
-                "LEFT JOIN GLAccnt G1 ON G1.GLAccountID = T1.TaxGLAccountID AND G1.DeletedAt IS NULL\n"
-                "LEFT JOIN Tax T2 ON T2.TaxID = I.Tax2ID\n"
-                "LEFT JOIN GLAccnt G2 ON G2.GLAccountID = T2.TaxGLAccountID AND G2.DeletedAt IS NULL\n"
                 "ORDER BY s.rowid"),
+          currencies_(db,
+                      "SELECT C.ExchangeRate, GA.GLAccountID, GX.GLAccountID\n"
+                      "FROM Currency C\n"
+                      "LEFT JOIN GLAccnt GA ON GA.GLAccountID = C.ARGLAccountID AND GA.DeletedAt IS NULL\n"
+                      "LEFT JOIN GLAccnt GX ON GX.GLAccountID = C.GainLossExchangeGLAccntID AND GX.DeletedAt IS NULL\n"
+                      "WHERE C.CurrencyID = :id",
+                      [](const db::Statement& c) {
+                          return CurrencyAccounts{true, c.isNull(0) ? 0.0 : c.getDouble(0),
+                                                  core::optionalInteger(c, 1), core::optionalInteger(c, 2)};
+                      }),
+          taxes_(core::taxAccounts(db)),
           invoices_(counted, [this](const db::StagedRows& keys, auto& into) { readChunk(keys, into); })
     {}
 
@@ -145,17 +149,27 @@ private:
             in.tax1Rate = r.isNull(7) ? 0.0 : r.getDouble(7);
             in.tax2Code = r.getText(8);
             in.tax2Rate = r.isNull(9) ? 0.0 : r.getDouble(9);
-            in.withCurrency = !r.isNull(16);
-            in.rate = r.isNull(17) ? 0.0 : r.getDouble(17);
-            in.receivables = core::optionalInteger(r, 18);
-            in.exchange = core::optionalInteger(r, 19);
-            in.tax1Account = core::optionalInteger(r, 20);
-            in.tax2Account = core::optionalInteger(r, 21);
+            const CurrencyAccounts& currency = currencies_.of(core::optionalInteger(r, 16));
+            in.withCurrency = currency.found;
+            in.rate = currency.rate;
+            in.receivables = currency.receivables;
+            in.exchange = currency.exchange;
+            in.tax1Account = taxes_.of(core::optionalInteger(r, 17));
+            in.tax2Account = taxes_.of(core::optionalInteger(r, 18));
         });
     }
 
+    // What an invoice takes from its currency, the same for all its invoices.
+    struct CurrencyAccounts {
+        bool found = false;
+        double rate = 0;
+        std::optional<int64_t> receivables, exchange;
+    };
+
     using Invoices = core::ReadAhead<OpeningRead>;
     db::Statement read_;
+    core::RunLookup<CurrencyAccounts> currencies_;
+    core::RunLookup<std::optional<int64_t>> taxes_;
     Invoices invoices_;
 };
 
