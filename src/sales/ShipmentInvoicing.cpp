@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/ReadAhead.h"
+#include "core/RunLookup.h"
 #include "core/Session.h"
 #include "inventory/StockLedger.h"
 #include "ledger/JVWriter.h"
@@ -85,18 +86,22 @@ public:
         : header_(
               db,
               "SELECT k.c0, S.OrderNo, S.CustomerID, S.ShiptoID, S.WarehouseID, S.Description,"
-              " S.ShippedDate, S.GLYear, S.GLPeriod, S.ShippingCost,\n"
-              "C.DiscPC, C.DiscDays, C.NetDays, C.COD, C.CurrencyID, CC.ExchangeRate,\n"
-              "C.Tax1ID, C.Tax1ExemptionNo, T1.TaxCode, T1.Rate, C.Tax2ID, C.Tax2ExemptionNo, T2.TaxCode, T2.Rate,\n"
-              "T1.TaxGLAccountID, T2.TaxGLAccountID, GX.GLAccountID\n"
+              " S.ShippedDate, S.GLYear, S.GLPeriod, S.ShippingCost\n"
               "FROM staged_rows(:documents) k\n"
               "INNER JOIN Shipment S ON S.ShipmentID = k.c0\n"
-              "INNER JOIN Customer C ON C.CustomerID = S.CustomerID\n"
-              "LEFT OUTER JOIN Currency CC ON CC.CurrencyID = C.CurrencyID\n"
-              "LEFT OUTER JOIN Tax T1 ON T1.TaxID = C.Tax1ID\n"
-              "LEFT OUTER JOIN Tax T2 ON T2.TaxID = C.Tax2ID\n"
-              "LEFT JOIN GLAccnt GX ON GX.GLAccountID = CC.GainLossExchangeGLAccntID AND GX.DeletedAt IS NULL\n"
               "ORDER BY k.rowid"),
+          customers_(db,
+                     "SELECT C.DiscPC, C.DiscDays, C.NetDays, C.COD, C.CurrencyID, CC.ExchangeRate,\n"
+                     "C.Tax1ID, C.Tax1ExemptionNo, T1.TaxCode, T1.Rate, C.Tax2ID, C.Tax2ExemptionNo, T2.TaxCode,"
+                     " T2.Rate,\n"
+                     "T1.TaxGLAccountID, T2.TaxGLAccountID, GX.GLAccountID, C.CustomerID\n"
+                     "FROM Customer C\n"
+                     "LEFT OUTER JOIN Currency CC ON CC.CurrencyID = C.CurrencyID\n"
+                     "LEFT OUTER JOIN Tax T1 ON T1.TaxID = C.Tax1ID\n"
+                     "LEFT OUTER JOIN Tax T2 ON T2.TaxID = C.Tax2ID\n"
+                     "LEFT JOIN GLAccnt GX ON GX.GLAccountID = CC.GainLossExchangeGLAccntID AND GX.DeletedAt IS NULL\n"
+                     "WHERE C.CustomerID = :id",
+                     customerTerms),
           lines_(db,
                  "SELECT k.c0, S.Seq, S.QtyShipped, S.ItemID, S.UnitPrice, S.UnitCost, S.TaxCodes, S.ItemOvDesc,"
                  " S.WarehouseID, I.UnitWgtGross, IT.Inventory, S.QtyLot1, IT.CostingMethod, I.WgtAvgCost,"
@@ -119,9 +124,12 @@ private:
     void read(const db::StagedRows& keys, std::unordered_map<int64_t, Shipment>& into)
     {
         Shipments::each(header_, keys, [&](const db::Statement& h) {
+            const Shipment& terms = customers_.of(core::optionalInteger(h, 2));
+            // No customer, nothing to invoice it to: not found.
+            if (!terms.customerId) return;
             Shipment& s = into[h.getInt64(0)];
+            s = terms;
             s.orderNo = h.getText(1);
-            s.customerId = core::optionalInteger(h, 2);
             s.shiptoId = core::optionalInteger(h, 3);
             s.warehouseId = core::optionalInteger(h, 4);
             s.description = h.getText(5);
@@ -129,25 +137,6 @@ private:
             s.glYear = h.getInt(7);
             s.glPeriod = h.getInt(8);
             s.shippingCost = core::moneyAt(h, 9);
-            s.discPC = core::optionalReal(h, 10);
-            s.discDays = core::optionalInteger(h, 11);
-            s.netDays = core::optionalInteger(h, 12);
-            s.cod = !h.isNull(13) && h.getBool(13);
-            s.currencyId = core::optionalInteger(h, 14);
-            s.exchangeRate = core::optionalReal(h, 15);
-            s.tax1Id = receivables::taxUnlessExempt(core::optionalInteger(h, 16), h.getText(17));
-            if (s.tax1Id) {
-                s.tax1Code = h.getText(18);
-                s.tax1Rate = core::optionalReal(h, 19);
-            }
-            s.tax2Id = receivables::taxUnlessExempt(core::optionalInteger(h, 20), h.getText(21));
-            if (s.tax2Id) {
-                s.tax2Code = h.getText(22);
-                s.tax2Rate = core::optionalReal(h, 23);
-            }
-            s.tax1Account = core::optionalId(h, 24);
-            s.tax2Account = core::optionalId(h, 25);
-            s.exchangeAccount = core::optionalId(h, 26);
         });
         Shipments::eachLine(lines_, keys, into, [](Shipment& s, const db::Statement& r) {
             ShipmentLine& l = s.lines.emplace_back();
@@ -167,7 +156,37 @@ private:
         });
     }
 
-    db::Statement header_, lines_;
+    // What a shipment takes from its customer (terms, currency, taxes), read once per customer:
+    // a shipment made of it with the customer's identifier, none without one.
+    static Shipment customerTerms(const db::Statement& c)
+    {
+        Shipment s;
+        s.discPC = core::optionalReal(c, 0);
+        s.discDays = core::optionalInteger(c, 1);
+        s.netDays = core::optionalInteger(c, 2);
+        s.cod = !c.isNull(3) && c.getBool(3);
+        s.currencyId = core::optionalInteger(c, 4);
+        s.exchangeRate = core::optionalReal(c, 5);
+        s.tax1Id = receivables::taxUnlessExempt(core::optionalInteger(c, 6), c.getText(7));
+        if (s.tax1Id) {
+            s.tax1Code = c.getText(8);
+            s.tax1Rate = core::optionalReal(c, 9);
+        }
+        s.tax2Id = receivables::taxUnlessExempt(core::optionalInteger(c, 10), c.getText(11));
+        if (s.tax2Id) {
+            s.tax2Code = c.getText(12);
+            s.tax2Rate = core::optionalReal(c, 13);
+        }
+        s.tax1Account = core::optionalId(c, 14);
+        s.tax2Account = core::optionalId(c, 15);
+        s.exchangeAccount = core::optionalId(c, 16);
+        s.customerId = c.getInt64(17);
+        return s;
+    }
+
+    db::Statement header_;
+    core::RunLookup<Shipment> customers_;
+    db::Statement lines_;
     Shipments shipments_;
 };
 
