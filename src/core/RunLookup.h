@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/db/Database.h"
 
@@ -40,33 +41,23 @@ private:
 };
 
 // An account by its identifier, while it is not deleted.
-inline RunLookup<std::optional<int64_t>> liveAccounts(db::Database& db)
-{
-    return {db, "SELECT GLAccountID FROM GLAccnt WHERE GLAccountID = :id AND DeletedAt IS NULL",
-            [](const db::Statement& a) { return std::optional<int64_t>(a.getInt64(0)); }};
-}
+RunLookup<std::optional<int64_t>> liveAccounts(db::Database& db);
 
-// A tax's ledger account by the tax's identifier, while the account is not deleted.
-inline RunLookup<std::optional<int64_t>> taxAccounts(db::Database& db)
-{
-    return {db,
-            "SELECT G.GLAccountID FROM Tax T\n"
-            "JOIN GLAccnt G ON G.GLAccountID = T.TaxGLAccountID AND G.DeletedAt IS NULL\n"
-            "WHERE T.TaxID = :id",
-            [](const db::Statement& t) { return std::optional<int64_t>(t.getInt64(0)); }};
-}
+// The live ledger account a row of `table` names in `column`, by the row's `key`: a bank's
+// (Bank, BankID, BankGLAccountID), a tax's (Tax, TaxID, TaxGLAccountID). An account 0 is none.
+RunLookup<std::optional<int64_t>> accountsOf(db::Database& db, const std::string& table, const std::string& key,
+                                             const std::string& column);
 
-// A bank's ledger account by the bank's identifier, while the account is not deleted.
-inline RunLookup<std::optional<int64_t>> bankAccounts(db::Database& db)
-{
-    return {db,
-            "SELECT GB.GLAccountID FROM Bank B\n"
-            "JOIN GLAccnt GB ON GB.GLAccountID = B.BankGLAccountID AND GB.DeletedAt IS NULL\n"
-            "WHERE B.BankID = :id",
-            [](const db::Statement& b) {
-                const int64_t account = b.getInt64(0);
-                return account ? std::optional<int64_t>(account) : std::nullopt;  // 0 is none
-            }};
-}
+// A currency's rate and its live accounts in `columns` (ARGLAccountID, …; 0 is none), in that
+// order: by the currency's identifier, or, where `party` names one ("Customer", "Vendor"), by
+// the party's identifier through the party's currency. `found`: the currency or party is there.
+struct CurrencyAccounts {
+    bool found = false;
+    double rate = 0;
+    std::vector<std::optional<int64_t>> accounts;
+    std::optional<int64_t> account(size_t i) const { return i < accounts.size() ? accounts[i] : std::nullopt; }
+};
+RunLookup<CurrencyAccounts> currencyAccounts(db::Database& db, const std::vector<std::string>& columns,
+                                             const std::string& party = {});
 
 }  // namespace core

@@ -56,7 +56,6 @@ QString reasonText(PaymentRefusal r)
     return lead;
 }
 
-
 // One invoice as a payment line leaves it.
 struct AppliedInvoice {
     int64_t id = 0;
@@ -106,19 +105,9 @@ public:
                    "FROM staged_rows(:documents) s\n"
                    "JOIN APCheq C ON C.ChequeID = s.c0\n"
                    "ORDER BY s.rowid"),
-          banks_(core::bankAccounts(db)),
-          vendors_(db,
-                   "SELECT Cu.ExchangeRate, GA.GLAccountID, GD.GLAccountID, GX.GLAccountID\n"
-                   "FROM Vendor V\n"
-                   "LEFT OUTER JOIN Currency Cu ON Cu.CurrencyID = V.CurrencyID\n"
-                   "LEFT JOIN GLAccnt GA ON GA.GLAccountID = Cu.APGLAccountID AND GA.DeletedAt IS NULL\n"
-                   "LEFT JOIN GLAccnt GD ON GD.GLAccountID = Cu.APDiscGLAccountID AND GD.DeletedAt IS NULL\n"
-                   "LEFT JOIN GLAccnt GX ON GX.GLAccountID = Cu.GainLossExchangeGLAccntID AND GX.DeletedAt IS NULL\n"
-                   "WHERE V.VendorID = :id",
-                   [](const db::Statement& v) {
-                       return VendorAccounts{v.isNull(0) ? 0.0 : v.getDouble(0), core::optionalId(v, 1),
-                                             core::optionalId(v, 2), core::optionalId(v, 3)};
-                   }),
+          banks_(core::accountsOf(db, "Bank", "BankID", "BankGLAccountID")),
+          vendors_(core::currencyAccounts(db, {"APGLAccountID", "APDiscGLAccountID", "GainLossExchangeGLAccntID"},
+                                          "Vendor")),
           // Each invoice as stored; an earlier payment of the run may have paid it since (invoices_).
           lines_(db,
                  "SELECT L.ChequeID, L.PaymentAmount, I.APInvoiceID, I.DiscountDate, I.InvoiceAmount,\n"
@@ -263,11 +252,11 @@ private:
             p.chequeAmount = core::moneyAt(h, 6);
             p.isVoid = !h.isNull(7) && h.getInt(7) != 0;
             p.bank = banks_.of(core::optionalInteger(h, 8));
-            const VendorAccounts& v = vendors_.of(core::optionalInteger(h, 2));
+            const core::CurrencyAccounts& v = vendors_.of(core::optionalInteger(h, 2));
             p.rate = v.rate;
-            p.payables = v.payables;
-            p.discountAccount = v.discount;
-            p.exchange = v.exchange;
+            p.payables = v.account(0);
+            p.discountAccount = v.account(1);
+            p.exchange = v.account(2);
         });
         Payments::eachLine(lines_, keys, into, [&](PaymentRead& payment, const db::Statement& l) {
             LineRead line;
@@ -283,16 +272,10 @@ private:
         });
     }
 
-    // What a payment takes from its vendor's currency, the same for all its payments.
-    struct VendorAccounts {
-        double rate = 0;
-        std::optional<int64_t> payables, discount, exchange;
-    };
-
     using Payments = core::ReadAhead<PaymentRead>;
     db::Statement headers_;
     core::RunLookup<std::optional<int64_t>> banks_;
-    core::RunLookup<VendorAccounts> vendors_;
+    core::RunLookup<core::CurrencyAccounts> vendors_;
     db::Statement lines_;
     Payments payments_;
     db::StagedUpdate invoices_;

@@ -22,8 +22,6 @@ QString refusal(const char* because)
     return QStringLiteral("Faktur berikut tidak diposting karena ") + QString::fromUtf8(because) + QStringLiteral(": ");
 }
 
-
-
 // One claimed opening invoice as read with its chunk.
 struct OpeningRead {
     int64_t customerId = 0;
@@ -51,17 +49,8 @@ public:
                 "FROM staged_rows(:documents) s\n"
                 "JOIN ARInv I ON I.ARInvoiceID = s.c0\n"
                 "ORDER BY s.rowid"),
-          currencies_(db,
-                      "SELECT C.ExchangeRate, GA.GLAccountID, GX.GLAccountID\n"
-                      "FROM Currency C\n"
-                      "LEFT JOIN GLAccnt GA ON GA.GLAccountID = C.ARGLAccountID AND GA.DeletedAt IS NULL\n"
-                      "LEFT JOIN GLAccnt GX ON GX.GLAccountID = C.GainLossExchangeGLAccntID AND GX.DeletedAt IS NULL\n"
-                      "WHERE C.CurrencyID = :id",
-                      [](const db::Statement& c) {
-                          return CurrencyAccounts{true, c.isNull(0) ? 0.0 : c.getDouble(0),
-                                                  core::optionalInteger(c, 1), core::optionalInteger(c, 2)};
-                      }),
-          taxes_(core::taxAccounts(db)),
+          currencies_(core::currencyAccounts(db, {"ARGLAccountID", "GainLossExchangeGLAccntID"})),
+          taxes_(core::accountsOf(db, "Tax", "TaxID", "TaxGLAccountID")),
           invoices_(counted, [this](const db::StagedRows& keys, auto& into) { readChunk(keys, into); })
     {}
 
@@ -149,26 +138,19 @@ private:
             in.tax1Rate = r.isNull(7) ? 0.0 : r.getDouble(7);
             in.tax2Code = r.getText(8);
             in.tax2Rate = r.isNull(9) ? 0.0 : r.getDouble(9);
-            const CurrencyAccounts& currency = currencies_.of(core::optionalInteger(r, 16));
+            const core::CurrencyAccounts& currency = currencies_.of(core::optionalInteger(r, 16));
             in.withCurrency = currency.found;
             in.rate = currency.rate;
-            in.receivables = currency.receivables;
-            in.exchange = currency.exchange;
+            in.receivables = currency.account(0);
+            in.exchange = currency.account(1);
             in.tax1Account = taxes_.of(core::optionalInteger(r, 17));
             in.tax2Account = taxes_.of(core::optionalInteger(r, 18));
         });
     }
 
-    // What an invoice takes from its currency, the same for all its invoices.
-    struct CurrencyAccounts {
-        bool found = false;
-        double rate = 0;
-        std::optional<int64_t> receivables, exchange;
-    };
-
     using Invoices = core::ReadAhead<OpeningRead>;
     db::Statement read_;
-    core::RunLookup<CurrencyAccounts> currencies_;
+    core::RunLookup<core::CurrencyAccounts> currencies_;
     core::RunLookup<std::optional<int64_t>> taxes_;
     Invoices invoices_;
 };

@@ -24,7 +24,6 @@ QString refusal(const char* why)
     return QStringLiteral("Pembayaran berikut tidak diposting karena ") + QString::fromUtf8(why) + QStringLiteral(": ");
 }
 
-
 // One invoice as a payment line leaves it.
 struct AppliedInvoice {
     int64_t id = 0;
@@ -71,21 +70,10 @@ public:
                    "FROM staged_rows(:documents) s\n"
                    "JOIN ARPmt P ON P.PaymentID = s.c0\n"
                    "ORDER BY s.rowid"),
-          banks_(core::bankAccounts(db)),
-          customers_(db,
-                     "SELECT Cu.ExchangeRate, GA.GLAccountID, GD.GLAccountID, GW.GLAccountID, GX.GLAccountID\n"
-                     "FROM Customer C\n"
-                     "LEFT OUTER JOIN Currency Cu ON Cu.CurrencyID = C.CurrencyID\n"
-                     "LEFT JOIN GLAccnt GA ON GA.GLAccountID = Cu.ARGLAccountID AND GA.DeletedAt IS NULL\n"
-                     "LEFT JOIN GLAccnt GD ON GD.GLAccountID = Cu.ARDiscGLAccountID AND GD.DeletedAt IS NULL\n"
-                     "LEFT JOIN GLAccnt GW ON GW.GLAccountID = Cu.DfltWriteOffGLAccountID AND GW.DeletedAt IS NULL\n"
-                     "LEFT JOIN GLAccnt GX ON GX.GLAccountID = Cu.GainLossExchangeGLAccntID AND GX.DeletedAt IS NULL\n"
-                     "WHERE C.CustomerID = :id",
-                     [](const db::Statement& c) {
-                         return CustomerAccounts{c.isNull(0) ? 0.0 : c.getDouble(0), core::optionalId(c, 1),
-                                                 core::optionalId(c, 2), core::optionalId(c, 3),
-                                                 core::optionalId(c, 4)};
-                     }),
+          banks_(core::accountsOf(db, "Bank", "BankID", "BankGLAccountID")),
+          customers_(core::currencyAccounts(
+              db, {"ARGLAccountID", "ARDiscGLAccountID", "DfltWriteOffGLAccountID", "GainLossExchangeGLAccntID"},
+              "Customer")),
           // Each invoice as stored; an earlier payment of the run may have paid it since (invoices_).
           lines_(db,
                  "SELECT L.PaymentID, I.ARInvoiceID, I.InvoiceAmount, I.PaidAmount, I.DiscTakenAmount,\n"
@@ -256,12 +244,12 @@ private:
             p.year = h.isNull(5) ? 0 : h.getInt(5);
             p.period = h.isNull(6) ? 0 : h.getInt(6);
             p.bank = banks_.of(core::optionalInteger(h, 7));
-            const CustomerAccounts& c = customers_.of(core::optionalInteger(h, 2));
+            const core::CurrencyAccounts& c = customers_.of(core::optionalInteger(h, 2));
             p.rate = c.rate;
-            p.receivable = c.receivable;
-            p.discountAccount = c.discount;
-            p.writeOffAccount = c.writeOff;
-            p.exchange = c.exchange;
+            p.receivable = c.account(0);
+            p.discountAccount = c.account(1);
+            p.writeOffAccount = c.account(2);
+            p.exchange = c.account(3);
         });
         Payments::eachLine(lines_, keys, into, [&](PaymentRead& payment, const db::Statement& l) {
             LineRead line;
@@ -282,16 +270,10 @@ private:
         });
     }
 
-    // What a payment takes from its customer's currency, the same for all its payments.
-    struct CustomerAccounts {
-        double rate = 0;
-        std::optional<int64_t> receivable, discount, writeOff, exchange;
-    };
-
     using Payments = core::ReadAhead<PaymentRead>;
     db::Statement headers_;
     core::RunLookup<std::optional<int64_t>> banks_;
-    core::RunLookup<CustomerAccounts> customers_;
+    core::RunLookup<core::CurrencyAccounts> customers_;
     db::Statement lines_;
     core::RunLookup<std::optional<int64_t>> accounts_;
     Payments payments_;

@@ -83,13 +83,12 @@ constexpr size_t WriteChunk = 512;
 class ShipmentReader {
 public:
     ShipmentReader(db::Database& db, const std::vector<core::CountedDocument>& counted)
-        : header_(
-              db,
-              "SELECT k.c0, S.OrderNo, S.CustomerID, S.ShiptoID, S.WarehouseID, S.Description,"
-              " S.ShippedDate, S.GLYear, S.GLPeriod, S.ShippingCost\n"
-              "FROM staged_rows(:documents) k\n"
-              "INNER JOIN Shipment S ON S.ShipmentID = k.c0\n"
-              "ORDER BY k.rowid"),
+        : header_(db,
+                  "SELECT k.c0, S.OrderNo, S.CustomerID, S.ShiptoID, S.WarehouseID, S.Description,"
+                  " S.ShippedDate, S.GLYear, S.GLPeriod, S.ShippingCost\n"
+                  "FROM staged_rows(:documents) k\n"
+                  "INNER JOIN Shipment S ON S.ShipmentID = k.c0\n"
+                  "ORDER BY k.rowid"),
           customers_(db,
                      "SELECT C.DiscPC, C.DiscDays, C.NetDays, C.COD, C.CurrencyID, CC.ExchangeRate,\n"
                      "C.Tax1ID, C.Tax1ExemptionNo, T1.TaxCode, T1.Rate, C.Tax2ID, C.Tax2ExemptionNo, T2.TaxCode,"
@@ -351,7 +350,8 @@ private:
         // The stock row exists afterwards even for a line shipped at 0.
         for (const ShipmentLine& l : s.lines)
             if (l.stocked)
-                stock_.changeShipped(int(l.itemId.value_or(0)), int(l.warehouseId.value_or(0)), l.quantity.value_or(0.0));
+                stock_.changeShipped(int(l.itemId.value_or(0)), int(l.warehouseId.value_or(0)),
+                                     l.quantity.value_or(0.0));
         stagedInvoices_.push_back({key.toLongLong(), std::move(s), t});
 
         // Where the company posts invoices at once, the new invoice is posted whole (voucher, stock,
