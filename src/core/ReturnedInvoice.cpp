@@ -4,16 +4,7 @@
 
 namespace core {
 
-ReturnedInvoice::ReturnedInvoice(db::Database& db, const Kind& kind)
-    : db_(db),
-      kind_(kind),
-      find_(db, "SELECT " + columns() + "\nFROM " + kind.table + " I\nWHERE I." + kind.link +
-                    " = :source AND I.DeletedAt IS NULL\nORDER BY " + kind.order + "\nLIMIT 1"),
-      update_(db, "UPDATE " + kind.table +
-                      " SET InvoiceAmount = :InvoiceAmount, ReturnAmount = COALESCE(ReturnAmount, 0) + :returned,"
-                      " Owing = :Owing, Description = :Description, UpdateNo = COALESCE(UpdateNo, 0) + 1\nWHERE " +
-                      kind.key + " = :id")
-{}
+ReturnedInvoice::ReturnedInvoice(db::Database& db, const Kind& kind) : db_(db), kind_(kind) {}
 
 std::string ReturnedInvoice::keyOf(const std::string& sourceColumn) const
 {
@@ -39,18 +30,6 @@ std::optional<ReturnedInvoice::Invoice> ReturnedInvoice::at(const db::Statement&
     return out;
 }
 
-std::optional<ReturnedInvoice::Invoice> ReturnedInvoice::of(int64_t sourceId)
-{
-    find_.bind(":source", sourceId);
-    if (!find_.step()) {
-        find_.reset();
-        return std::nullopt;
-    }
-    std::optional<Invoice> out = at(find_, 0);
-    find_.reset();
-    return out;
-}
-
 ReturnedInvoice::Invoice ReturnedInvoice::reduced(const Invoice& invoice, db::Money returned,
                                                   const QString& returnNo) const
 {
@@ -60,17 +39,6 @@ ReturnedInvoice::Invoice ReturnedInvoice::reduced(const Invoice& invoice, db::Mo
     if (!out.amount.withinLimit() || !owing.withinLimit()) throw db::MoneyOverflow();
     out.description = (invoice.description + kind_.label + returnNo).left(kind_.descriptionLength);
     return out;
-}
-
-void ReturnedInvoice::reduce(const Invoice& invoice, db::Money returned, const QString& returnNo)
-{
-    const Invoice after = reduced(invoice, returned, returnNo);
-    update_.bind(":InvoiceAmount", after.amount)
-        .bind(":returned", returned)
-        .bind(":Owing", after.amount - after.paid - after.settled)
-        .bind(":Description", after.description)
-        .bind(":id", invoice.id)
-        .exec();
 }
 
 void ReturnedInvoice::stage(const Invoice& invoice, db::Money returned, const QString& returnNo)

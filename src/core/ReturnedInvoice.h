@@ -6,12 +6,12 @@
 // beyond what is left), its description names the return, cut to what the invoice holds, and
 // its `UpdateNo` rises so that an editor opened before cannot save over the cut. The caller
 // adds the returned lines, so the invoice's lines still add up to its amount. Used inside the
-// caller's transaction; the statements are prepared once per run.
+// caller's transaction.
 //
-// A run over many returns reads the invoices ahead with its documents (keyOf(), columns(),
-// at()) and cuts them by stage(): the newest state of every invoice it cut is kept in memory,
-// where find() gives it to a later return of the run in place of the stored one, and
-// writeStaged() writes them all by one UPDATE … FROM staged_rows.
+// A run of returns reads the invoices ahead with its documents (keyOf(), columns(), at()) and
+// cuts them by stage(): the newest state of every invoice it cut is kept in memory, where
+// find() gives it to a later return of the run in place of the stored one, and writeStaged()
+// writes them all by one UPDATE … FROM staged_rows.
 
 #include <QString>
 
@@ -45,13 +45,6 @@ public:
         QString description;
         bool posted = false;
     };
-    // The live invoice made from the source document; none when there is none.
-    std::optional<Invoice> of(int64_t sourceId);
-
-    // Lowers the invoice by `returned`, naming the return `returnNo`. MoneyOverflow, before
-    // anything is written, when an amount would leave the accepted range.
-    void reduce(const Invoice& invoice, db::Money returned, const QString& returnNo);
-
     // SQL naming the key of the invoice `of` finds for the source document `sourceColumn` (an
     // expression of the enclosing statement): NULL when there is none.
     std::string keyOf(const std::string& sourceColumn) const;
@@ -61,7 +54,9 @@ public:
     // The invoice read by columns() from `first` on; none when its key is NULL.
     static std::optional<Invoice> at(const db::Statement& st, int first);
 
-    // As reduce(), kept in memory until writeStaged(); MoneyOverflow before anything is kept.
+    // Lowers the invoice by `returned`, naming the return `returnNo`, kept in memory until
+    // writeStaged(); MoneyOverflow before anything is kept, when an amount would leave the
+    // accepted range.
     void stage(const Invoice& invoice, db::Money returned, const QString& returnNo);
     // The invoice as the run's staged cuts left it; nullptr when the run cut it not.
     const Invoice* find(int64_t id) const;
@@ -78,7 +73,7 @@ private:
     };
     db::Database& db_;
     Kind kind_;
-    db::Statement find_, update_;
+
     std::unordered_map<int64_t, size_t> stagedAt_;
     std::vector<Staged> staged_;
 };

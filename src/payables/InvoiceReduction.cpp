@@ -7,61 +7,94 @@
 namespace payables {
 
 InvoiceReduction::InvoiceReduction(db::Database& db)
-    : invoices_(db, {"APInv", "APInvoiceID", "ReceiptID", "I.Posted", "I.APInvoiceID",
-                     "CASE WHEN I.DiscountTaken = 1 THEN COALESCE(I.DiscountAmount, 0) ELSE 0 END", " - PO Retur ",
-                     50}),
-      lastSeq_(db, "SELECT COALESCE(MAX(Seq), 0) FROM APInvDet WHERE APInvoiceID = :APInvoiceID"),
-      insertLine_(db,
-                  "INSERT INTO APInvDet (APInvoiceID, Seq, GLAccountID, SubAccount1ID, SubAccount2ID, SubAccount3ID,"
-                  " GLAmount)\n"
-                  "VALUES (:APInvoiceID, :Seq, :GLAccountID, :SubAccount1ID, :SubAccount2ID, :SubAccount3ID,"
-                  " :GLAmount)"),
-      discount_(db,
-                "SELECT DiscPC FROM APInv\n"
-                "WHERE APInvoiceID = :APInvoiceID AND COALESCE(DiscountTaken, 0) = 0 AND DiscountAmount IS NOT NULL"),
-      setDiscount_(db, "UPDATE APInv SET DiscountAmount = :DiscountAmount WHERE APInvoiceID = :APInvoiceID")
+    : invoices_(db,
+                {"APInv", "APInvoiceID", "ReceiptID", "I.Posted", "I.APInvoiceID",
+                 "CASE WHEN I.DiscountTaken = 1 THEN COALESCE(I.DiscountAmount, 0) ELSE 0 END", " - PO Retur ", 50}),
+      db_(db)
 {}
 
-std::optional<InvoiceReduction::Invoice> InvoiceReduction::ofReceipt(int64_t receiptId)
+std::string InvoiceReduction::join(const std::string& receiptColumn) const
 {
-    return invoices_.of(receiptId);
+    return "LEFT JOIN APInv I ON I.APInvoiceID = " + invoices_.keyOf(receiptColumn);
 }
 
-void InvoiceReduction::reduce(const Invoice& invoice, db::Money returned, const QString& returnNo,
-                              const std::vector<Line>& lines)
+std::string InvoiceReduction::columns() const
 {
-    invoices_.reduce(invoice, returned, returnNo);
+    return invoices_.columns() +
+           ", I.DiscPC, COALESCE(I.DiscountTaken, 0) = 0 AND I.DiscountAmount IS NOT NULL,"
+           " (SELECT COALESCE(MAX(L.Seq), 0) FROM APInvDet L WHERE L.APInvoiceID = I.APInvoiceID)";
+}
+
+std::optional<InvoiceReduction::Read> InvoiceReduction::at(const db::Statement& st, int first)
+{
+    const std::optional<Invoice> invoice = core::ReturnedInvoice::at(st, first);
+    if (!invoice) return std::nullopt;
+    const int rest = first + core::ReturnedInvoice::ColumnCount;
+    return Read{*invoice, st.isNull(rest) ? 0.0 : st.getDouble(rest), !st.isNull(rest + 1) && st.getInt(rest + 1) != 0,
+                st.isNull(rest + 2) ? 0 : st.getInt(rest + 2)};
+}
+
+InvoiceReduction::Invoice InvoiceReduction::now(const Read& read) const
+{
+    const Invoice* cut = invoices_.find(read.invoice.id);
+    return cut ? *cut : read.invoice;
+}
+
+void InvoiceReduction::stage(const Read& read, db::Money returned, const QString& returnNo,
+                             const std::vector<Line>& lines)
+{
+    const Invoice invoice = now(read);
+    invoices_.stage(invoice, returned, returnNo);
+    const auto [at, first] = held_.try_emplace(invoice.id);
+    Held& h = at->second;
+    if (first) {
+        heldOrder_.push_back(invoice.id);
+        h.discountOpen = read.discountOpen;
+        h.discountPercent = read.discountPercent;
+        h.lastSeq = read.lastSeq;
+    }
     // A discount not yet taken is the percent of what is now owed, not of the amount before.
-    discount_.bind(":APInvoiceID", invoice.id);
-    if (discount_.step()) {
-        const double pc = discount_.isNull(0) ? 0.0 : discount_.getDouble(0);
-        discount_.reset();
-        const std::optional<db::Money> d = invoiceDiscount(invoice.amount - returned, pc);
-        setDiscount_.bind(":APInvoiceID", invoice.id);
-        if (d)
-            setDiscount_.bind(":DiscountAmount", *d);
-        else
-            setDiscount_.bind(":DiscountAmount", nullptr);
-        setDiscount_.exec();
-    } else {
-        discount_.reset();
+    if (h.discountOpen) {
+        h.discount = invoiceDiscount(invoice.amount - returned, h.discountPercent);
+        h.discountSet = true;
+        h.discountOpen = h.discount.has_value();
     }
-    lastSeq_.bind(":APInvoiceID", invoice.id);
-    lastSeq_.step();
-    int seq = lastSeq_.isNull(0) ? 0 : lastSeq_.getInt(0);
-    lastSeq_.reset();
-    for (const Line& l : lines) {
-        insertLine_.bind(":APInvoiceID", invoice.id).bind(":Seq", ++seq).bind(":GLAccountID", l.GLAccountID);
-        const std::optional<int64_t>* subs[] = {&l.SubAccount1ID, &l.SubAccount2ID, &l.SubAccount3ID};
-        const char* names[] = {":SubAccount1ID", ":SubAccount2ID", ":SubAccount3ID"};
-        for (int i = 0; i < 3; ++i) {
-            if (*subs[i])
-                insertLine_.bind(names[i], **subs[i]);
-            else
-                insertLine_.bind(names[i], nullptr);
-        }
-        insertLine_.bind(":GLAmount", -l.amount).exec();
+    for (const Line& l : lines)
+        lines_.add(invoice.id)
+            .add(int64_t(++h.lastSeq))
+            .add(l.GLAccountID)
+            .add(l.SubAccount1ID)
+            .add(l.SubAccount2ID)
+            .add(l.SubAccount3ID)
+            .add(-l.amount);
+}
+
+void InvoiceReduction::writeStaged()
+{
+    invoices_.writeStaged();
+    db::StagedRows discounts(2);
+    for (const int64_t id : heldOrder_) {
+        const Held& h = held_.at(id);
+        if (h.discountSet) discounts.add(id).add(h.discount);
     }
+    if (!discounts.empty()) {
+        db::Statement update(db_,
+                             "UPDATE APInv SET DiscountAmount = s.c1\nFROM staged_rows(:rows) s\n"
+                             "WHERE APInv.APInvoiceID = s.c0");
+        discounts.bindTo(update, ":rows");
+        update.exec();
+    }
+    if (!lines_.empty()) {
+        db::Statement insert(db_,
+                             "INSERT INTO APInvDet (APInvoiceID, Seq, GLAccountID, SubAccount1ID, SubAccount2ID,"
+                             " SubAccount3ID, GLAmount)\n"
+                             "SELECT c0, c1, c2, c3, c4, c5, c6 FROM staged_rows(:rows) ORDER BY rowid");
+        lines_.bindTo(insert, ":rows");
+        insert.exec();
+    }
+    held_.clear();
+    heldOrder_.clear();
+    lines_.clear();
 }
 
 std::vector<InvoiceReduction::Line> postedReturnLines(db::Database& db, int64_t receiptId)

@@ -52,7 +52,7 @@ struct Return {
     QString description;
     db::Money amount;
     std::vector<ReturnLine> lines;
-    std::optional<payables::InvoiceReduction::Invoice> invoice;
+    std::optional<payables::InvoiceReduction::Read> invoice;
     std::optional<ledger::JVDocument> jv;
 };
 
@@ -69,31 +69,35 @@ struct ReturnRead {
     QString receiptNo, orderNo;
     double rate = 0;
     std::optional<int64_t> payablesAccount, exchangeAccount;
+    std::optional<payables::InvoiceReduction::Read> invoice;
     std::vector<Line> lines;
 };
 
 // Reads the claimed returns a chunk at a time and works out everything each writes; refuses one
-// before anything of it is written. Nothing a run writes changes what another return reads.
+// before anything of it is written. Nothing a run writes changes what another return reads,
+// but for the receipt's invoice, which a later return of the run takes as the run left it
+// (payables::InvoiceReduction::now()).
 class ReturnReader {
 public:
-    ReturnReader(db::Database& db, payables::InvoiceReduction& invoices,
+    ReturnReader(db::Database& db, const payables::InvoiceReduction& invoices,
                  const std::vector<core::CountedDocument>& counted)
-        : invoices_(invoices),
-          accounts_(db),
-          header_(db,
-                  "SELECT s.c0, R.ReturnNo, R.GLYear, R.GLPeriod, R.ReturnDate, R.ReceiptID, R.ReceiptNo,"
-                  " R.PurchaseOrderNo, R.VendorID, R.WarehouseID,\n"
-                  "C.ExchangeRate, GA.GLAccountID, GX.GLAccountID\n"
+        : accounts_(db),
+          header_(
+              db,
+              "SELECT s.c0, R.ReturnNo, R.GLYear, R.GLPeriod, R.ReturnDate, R.ReceiptID, R.ReceiptNo,"
+              " R.PurchaseOrderNo, R.VendorID, R.WarehouseID,\n"
+              "C.ExchangeRate, GA.GLAccountID, GX.GLAccountID,\n" +
+                  invoices.columns() +
+                  "\n"
                   "FROM staged_rows(:documents) s\n"
                   "JOIN POReturn R ON R.ReturnID = s.c0\n"
                   "LEFT JOIN Vendor V ON V.VendorID = R.VendorID\n"
                   "LEFT JOIN Currency C ON C.CurrencyID = V.CurrencyID\n"
                   "LEFT JOIN GLAccnt GA ON GA.GLAccountID = C.APGLAccountID AND GA.DeletedAt IS NULL\n"
-                  "LEFT JOIN GLAccnt GX ON GX.GLAccountID = C.GainLossExchangeGLAccntID AND GX.DeletedAt IS NULL\n"
+                  "LEFT JOIN GLAccnt GX ON GX.GLAccountID = C.GainLossExchangeGLAccntID AND GX.DeletedAt IS NULL\n" +
+                  invoices.join("COALESCE(R.ReceiptID, 0)") +
+                  "\n"
                   "ORDER BY s.rowid"),
-          setAmount_(db,
-                     "UPDATE POReturn SET ReturnAmount = :ReturnAmount\n"
-                     "WHERE ReturnID = :id AND ReturnAmount IS NOT :ReturnAmount"),
           lines_(db,
                  "SELECT s.c0, D.Seq, D.QtyReturn, D.UnitCost, VI.ItemID, VI.QtyPerVItem\n"
                  "FROM staged_rows(:documents) s\n"
@@ -163,11 +167,11 @@ public:
                                         reason(QStringLiteral("jumlahnya melebihi batas yang dapat diposting")));
         }
 
-        r.invoice = invoices_.ofReceipt(r.receiptId);
+        r.invoice = in->invoice;
         // Until its invoice reaches the ledger the receipt is not there either: the invoice made
         // from it carries the return (as negative lines), so only a return on a posted invoice
         // has a voucher of its own.
-        if (r.amount.isZero() || !r.invoice || !r.invoice->posted) return r;
+        if (r.amount.isZero() || !r.invoice || !r.invoice->invoice.posted) return r;
         if (!payablesAccount)
             throw core::DocumentRefused(r.returnNo,
                                         reason(QStringLiteral("mata uang suppliernya tidak mempunyai akun hutang")));
@@ -210,12 +214,6 @@ public:
         return r;
     }
 
-    // The stored amount becomes the one the voucher and the invoice took.
-    void storeAmount(const QVariant& key, db::Money amount)
-    {
-        setAmount_.bind(":ReturnAmount", amount).bind(":id", key).exec();
-    }
-
 private:
     void readChunk(const db::StagedRows& keys, std::unordered_map<int64_t, ReturnRead>& into)
     {
@@ -234,6 +232,7 @@ private:
             in.rate = h.isNull(10) ? 0.0 : h.getDouble(10);
             in.payablesAccount = core::optionalId(h, 11);
             in.exchangeAccount = core::optionalId(h, 12);
+            in.invoice = payables::InvoiceReduction::at(h, 13);
         });
         Returns::eachLine(lines_, keys, into, [](ReturnRead& in, const db::Statement& l) {
             ReturnRead::Line& line = in.lines.emplace_back();
@@ -246,9 +245,8 @@ private:
     }
 
     using Returns = core::ReadAhead<ReturnRead>;
-    payables::InvoiceReduction& invoices_;
     inventory::ItemAccounts accounts_;
-    db::Statement header_, setAmount_, lines_;
+    db::Statement header_, lines_;
     Returns returns_;
 };
 
@@ -288,12 +286,14 @@ ReturnPosting::Result ReturnPosting::post(const std::vector<core::CountedDocumen
         stock.holdOnHand();  // nothing else of a return run reads the balances
         ledger::JVWriter writer(db_);
         payables::VendorBalance balances(db_);
+        // The stored amount becomes the one the voucher and the invoice took.
+        db::StagedRows amounts(2);
 
         result = {posting_.post(
             counted,
             [&](const core::CountedDocument& d) {
                 const Return r = reader.read(d);
-                reader.storeAmount(d.key, r.amount);
+                amounts.add(d.key).add(r.amount);
                 const inventory::StockDocument moved{.glYear = r.glYear,
                                                      .glPeriod = r.glPeriod,
                                                      .type = inventory::StockMove::Return,
@@ -308,14 +308,22 @@ ReturnPosting::Result ReturnPosting::post(const std::vector<core::CountedDocumen
                 }
                 if (r.jv) writer.stage(*r.jv);
                 if (!r.invoice || r.amount.isZero()) return;
-                if (r.invoice->posted) balances.add(r.vendorId, -r.amount);
+                if (r.invoice->invoice.posted) balances.add(r.vendorId, -r.amount);
                 std::vector<payables::InvoiceReduction::Line> lines;
                 for (const ReturnLine& l : r.lines)
                     lines.push_back({l.account.GLAccountID, l.account.SubAccount1ID, l.account.SubAccount2ID,
                                      l.account.SubAccount3ID, l.amount});
-                invoices.reduce(*r.invoice, r.amount, r.returnNo, lines);
+                invoices.stage(*r.invoice, r.amount, r.returnNo, lines);
             },
             step)};
+        if (!amounts.empty()) {
+            db::Statement store(db_,
+                                "UPDATE POReturn SET ReturnAmount = s.c1\nFROM staged_rows(:rows) s\n"
+                                "WHERE POReturn.ReturnID = s.c0 AND POReturn.ReturnAmount IS NOT s.c1");
+            amounts.bindTo(store, ":rows");
+            store.exec();
+        }
+        invoices.writeStaged();
         writer.writeStaged();
         stock.writeHistory();
         balances.write();

@@ -240,6 +240,8 @@ TEST_F(ReturnPostingTest, OneRunOverAllReturnsWritesWhatARunPerReturnWrites)
 {
     invoice(1, "1000000", "0", 1);
     invoice(2, "900000", "0", 0, 2, 10001);
+    // An early-payment discount not yet taken follows each return's new amount.
+    db().exec("UPDATE APInv SET DiscPC = 2, DiscountAmount = 20000, DiscountTaken = 0 WHERE APInvoiceID = 1");
     ret(1, 7, {{2, "1", "100000"}, {3, "2", "50000"}});
     ret(2, 7, {{3, "1", "120000"}});
     ret(3, 10001, {{14, "2", "25"}}, "NULL", 2);
