@@ -37,11 +37,11 @@ struct Invoice {
 // the header gives them.
 struct InvoiceRead {
     struct Line {
-        int seq = 0, itemId = 0, costingMethod = 0, warehouseId = 0;
+        int seq = 0, itemId = 0, warehouseId = 0;
         std::optional<double> quantity, lots;
-        std::optional<db::Money> unitPrice, averageCost, standardCost, storedCost;
-        double unitWgtGross = 0;
-        bool stocked = false, returnedItem = false;
+        std::optional<db::Money> unitPrice, storedCost;
+        SoldItem item;
+        bool returnedItem = false;
         QString taxCodes;
     };
     Invoice invoice;
@@ -77,6 +77,7 @@ public:
                   "LEFT JOIN Tax T2 ON T2.TaxID = I.Tax2ID\n"
                   "ORDER BY s.rowid"),
           lines_(db, ReceivablesInvoicePosting::linesSql()),
+          items_(soldItems(db)),
           invoices_(counted, [this](const db::StagedRows& keys, auto& into) { readChunk(keys, into); })
     {}
 
@@ -99,9 +100,9 @@ public:
             l.itemId = r.itemId;
             l.quantity = r.quantity;
             l.unitPrice = r.unitPrice;
-            l.unitWgtGross = r.unitWgtGross;
-            l.stocked = r.stocked;
-            l.unitCost = itemUnitCost(r.costingMethod, r.averageCost, r.standardCost);
+            l.unitWgtGross = r.item.unitWgtGross;
+            l.stocked = r.item.stocked;
+            l.unitCost = r.item.unitCost;
             l.warehouseId = r.warehouseId;
             l.lots = r.lots;
             // Goods a return already took back left at the cost it took them back at.
@@ -176,28 +177,25 @@ private:
             sale.tax2Account = core::optionalId(h, 25);
             in.returned = core::moneyAt(h, 26);
         });
-        Invoices::eachLine(lines_, keys, into, [](InvoiceRead& in, const db::Statement& r) {
+        Invoices::eachLine(lines_, keys, into, [this](InvoiceRead& in, const db::Statement& r) {
             InvoiceRead::Line& l = in.lines.emplace_back();
             l.seq = r.getInt(1);
             l.itemId = r.isNull(2) ? 0 : r.getInt(2);
             if (!r.isNull(3)) l.quantity = r.getDouble(3);
             if (!r.isNull(4)) l.unitPrice = r.getMoney(4);
-            l.unitWgtGross = r.isNull(5) ? 0.0 : r.getDouble(5);
-            l.averageCost = core::optionalMoney(r, 6);
-            l.standardCost = core::optionalMoney(r, 7);
-            l.stocked = !r.isNull(8) && r.getBool(8);
-            l.costingMethod = r.isNull(9) ? 0 : r.getInt(9);
-            l.warehouseId = r.isNull(10) ? 0 : r.getInt(10);
-            if (!r.isNull(11)) l.lots = r.getDouble(11);
-            l.taxCodes = r.getText(12);
-            l.storedCost = core::optionalMoney(r, 13);
-            l.returnedItem = r.getBool(14);
+            l.item = items_.of(core::optionalInteger(r, 2));
+            l.warehouseId = r.isNull(5) ? 0 : r.getInt(5);
+            if (!r.isNull(6)) l.lots = r.getDouble(6);
+            l.taxCodes = r.getText(7);
+            l.storedCost = core::optionalMoney(r, 8);
+            l.returnedItem = r.getBool(9);
         });
     }
 
     using Invoices = core::ReadAhead<InvoiceRead>;
     SaleBooking booking_;
     db::Statement header_, lines_;
+    core::RunLookup<SoldItem> items_;
     Invoices invoices_;
 };
 
@@ -215,16 +213,13 @@ QString ReceivablesInvoicePosting::skipMessage()
 // off: through it every line ever sold of the item was read, for every line posted).
 const char* ReceivablesInvoicePosting::linesSql()
 {
-    return "SELECT s.c0, D.Seq, D.ItemID, D.Quantity, D.UnitPrice, IT.UnitWgtGross, IT.WgtAvgCost,"
-           " IT.StandardCost,\n"
-           "T.Inventory, T.CostingMethod, D.WarehouseID, SD.QtyLot1, D.TaxCodes, D.UnitCost,\n"
+    return "SELECT s.c0, D.Seq, D.ItemID, D.Quantity, D.UnitPrice, D.WarehouseID, SD.QtyLot1, D.TaxCodes,"
+           " D.UnitCost,\n"
            "EXISTS (SELECT 1 FROM ARInvDet R WHERE R.ARInvoiceID = D.ARInvoiceID AND +R.ItemID = D.ItemID"
            " AND R.Quantity < 0)\n"
            "FROM staged_rows(:documents) s\n"
            "JOIN ARInvDet D ON D.ARInvoiceID = s.c0\n"
            "JOIN ARInv I ON I.ARInvoiceID = D.ARInvoiceID\n"
-           "LEFT JOIN Item IT ON IT.ItemID = D.ItemID\n"
-           "LEFT JOIN ItemType T ON T.ItemTypeID = IT.ItemTypeID\n"
            "LEFT JOIN ShipDet SD ON I.SOInvoice = 1 AND SD.ShipmentID = I.ShipmentID AND SD.Seq = D.Seq\n"
            " AND SD.ItemID = D.ItemID AND SD.QtyShipped = D.Quantity\n"
            "ORDER BY s.rowid, D.Seq";

@@ -11,8 +11,21 @@ db::Money itemUnitCost(int costingMethod, std::optional<db::Money> wgtAvgCost, s
     return (costingMethod == 1 ? wgtAvgCost : standardCost).value_or(db::Money());
 }
 
-SaleBooking::SaleBooking(db::Database& db, inventory::StockLedger& stock,
-                         std::function<QString(const QString&)> reason)
+core::RunLookup<SoldItem> soldItems(db::Database& db)
+{
+    return {db,
+            "SELECT I.UnitWgtGross, T.Inventory, T.CostingMethod, I.WgtAvgCost, I.StandardCost\n"
+            "FROM Item I\n"
+            "LEFT JOIN ItemType T ON T.ItemTypeID = I.ItemTypeID\n"
+            "WHERE I.ItemID = :id",
+            [](const db::Statement& i) {
+                return SoldItem{
+                    i.isNull(0) ? 0.0 : i.getDouble(0), !i.isNull(1) && i.getBool(1),
+                    itemUnitCost(i.isNull(2) ? 0 : i.getInt(2), core::optionalMoney(i, 3), core::optionalMoney(i, 4))};
+            }};
+}
+
+SaleBooking::SaleBooking(db::Database& db, inventory::StockLedger& stock, std::function<QString(const QString&)> reason)
     : db_(db), accounts_(db), stock_(stock), reason_(std::move(reason))
 {}
 
@@ -57,10 +70,9 @@ std::vector<SoldStock> SaleBooking::book(const Sale& sale, ledger::JVDocument& j
     bool noWarehouse = false;
     try {
         for (const SaleLine& l : sale.lines) {
-            const db::Money amount =
-                (l.lots ? lineAmount(l.quantity ? l.lots : std::nullopt, l.unitPrice, 0)
-                        : lineAmount(l.quantity, l.unitPrice, l.unitWgtGross))
-                    .value_or(db::Money());
+            const db::Money amount = (l.lots ? lineAmount(l.quantity ? l.lots : std::nullopt, l.unitPrice, 0)
+                                             : lineAmount(l.quantity, l.unitPrice, l.unitWgtGross))
+                                         .value_or(db::Money());
             if (l.itemId == 0) {
                 // A line without an item (a note) carries no amount of its own.
                 if (amount.isZero()) continue;
@@ -79,7 +91,8 @@ std::vector<SoldStock> SaleBooking::book(const Sale& sale, ledger::JVDocument& j
             const int warehouse = l.warehouseId != 0 ? l.warehouseId : sale.warehouseId;
             if (warehouse == 0) noWarehouse = true;
             sold.push_back({l.seq, l.itemId, warehouse, l.quantity, l.unitCost});
-            changes.push_back({l.itemId, warehouse, l.quantity ? inventory::Quantity(-*l.quantity) : inventory::Quantity()});
+            changes.push_back(
+                {l.itemId, warehouse, l.quantity ? inventory::Quantity(-*l.quantity) : inventory::Quantity()});
         }
 
         const auto taxLine = [&](const QString& code, double rate, const std::optional<int64_t>& account) {
@@ -95,7 +108,8 @@ std::vector<SoldStock> SaleBooking::book(const Sale& sale, ledger::JVDocument& j
                    sale.shipping);
         add({*sale.receivable, {}, {}, {}}, sale.amount);
         if (!diff.isZero()) {
-            if (!sale.exchange) throw refused(QStringLiteral("mata uangnya tidak mempunyai akun laba/rugi selisih kurs"));
+            if (!sale.exchange)
+                throw refused(QStringLiteral("mata uangnya tidak mempunyai akun laba/rugi selisih kurs"));
             add({*sale.exchange, {}, {}, {}}, diff);
         }
     } catch (const db::MoneyOverflow&) {

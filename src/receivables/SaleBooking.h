@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "core/DocumentPosting.h"
+#include "core/RunLookup.h"
 #include "inventory/ItemAccounts.h"
 #include "inventory/StockLedger.h"
 #include "ledger/JVWriter.h"
@@ -45,6 +46,17 @@ struct SaleLine {
 // The unit cost a stocked line is valued at: `WgtAvgCost` under costing method 1, else
 // `StandardCost`.
 db::Money itemUnitCost(int costingMethod, std::optional<db::Money> wgtAvgCost, std::optional<db::Money> standardCost);
+
+// What a sale's line takes from its item: its weight, whether its type is stocked, and its unit
+// cost as itemUnitCost() values it. An item that is not there gives none of them.
+struct SoldItem {
+    double unitWgtGross = 0;
+    bool stocked = false;
+    db::Money unitCost;
+};
+// Each item read once for a sales run (nothing of such a run changes an item's weight, type or
+// costs), by the item's identifier.
+core::RunLookup<SoldItem> soldItems(db::Database& db);
 
 struct Sale {
     QString number;  // how a refusal names it

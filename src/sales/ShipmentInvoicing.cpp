@@ -103,13 +103,11 @@ public:
                      customerTerms),
           lines_(db,
                  "SELECT k.c0, S.Seq, S.QtyShipped, S.ItemID, S.UnitPrice, S.UnitCost, S.TaxCodes, S.ItemOvDesc,"
-                 " S.WarehouseID, I.UnitWgtGross, IT.Inventory, S.QtyLot1, IT.CostingMethod, I.WgtAvgCost,"
-                 " I.StandardCost\n"
+                 " S.WarehouseID, S.QtyLot1\n"
                  "FROM staged_rows(:documents) k\n"
                  "INNER JOIN ShipDet S ON S.ShipmentID = k.c0\n"
-                 "LEFT OUTER JOIN Item I ON I.ItemID = S.ItemID\n"
-                 "LEFT OUTER JOIN ItemType IT ON IT.ItemTypeID = I.ItemTypeID\n"
                  "ORDER BY k.rowid, S.Seq"),
+          items_(receivables::soldItems(db)),
           shipments_(counted, [this](const db::StagedRows& keys, auto& into) { read(keys, into); })
     {}
 
@@ -137,7 +135,7 @@ private:
             s.glPeriod = h.getInt(8);
             s.shippingCost = core::moneyAt(h, 9);
         });
-        Shipments::eachLine(lines_, keys, into, [](Shipment& s, const db::Statement& r) {
+        Shipments::eachLine(lines_, keys, into, [this](Shipment& s, const db::Statement& r) {
             ShipmentLine& l = s.lines.emplace_back();
             l.seq = core::optionalInteger(r, 1);
             l.quantity = core::optionalReal(r, 2);
@@ -147,11 +145,11 @@ private:
             l.taxCodes = r.getText(6);
             l.itemOvDesc = r.getText(7);
             l.warehouseId = core::optionalInteger(r, 8);
-            l.unitWgtGross = r.isNull(9) ? 0.0 : r.getDouble(9);
-            l.stocked = !r.isNull(10) && r.getBool(10);
-            if (!r.isNull(11)) l.lots = r.getDouble(11);
-            l.itemCost = receivables::itemUnitCost(r.isNull(12) ? 0 : r.getInt(12), core::optionalMoney(r, 13),
-                                                   core::optionalMoney(r, 14));
+            const receivables::SoldItem& item = items_.of(l.itemId);
+            l.unitWgtGross = item.unitWgtGross;
+            l.stocked = item.stocked;
+            l.itemCost = item.unitCost;
+            l.lots = core::optionalReal(r, 9);
         });
     }
 
@@ -186,6 +184,7 @@ private:
     db::Statement header_;
     core::RunLookup<Shipment> customers_;
     db::Statement lines_;
+    core::RunLookup<receivables::SoldItem> items_;
     Shipments shipments_;
 };
 
