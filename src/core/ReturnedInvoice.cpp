@@ -72,13 +72,11 @@ void ReturnedInvoice::writeStaged()
             .add(i.description)
             .add(int64_t(s.returns));
     }
-    db::Statement update(db_, "UPDATE " + kind_.table +
-                                  " SET InvoiceAmount = s.c1, ReturnAmount = COALESCE(ReturnAmount, 0) + s.c2,"
-                                  " Owing = s.c3, Description = s.c4, UpdateNo = COALESCE(UpdateNo, 0) + s.c5\n"
-                                  "FROM staged_rows(:invoices) s\nWHERE " +
-                                  kind_.table + "." + kind_.key + " = s.c0");
-    rows.bindTo(update, ":invoices");
-    update.exec();
+    rows.writeWith(db_, "UPDATE " + kind_.table +
+                            " SET InvoiceAmount = s.c1, ReturnAmount = COALESCE(ReturnAmount, 0) + s.c2,"
+                            " Owing = s.c3, Description = s.c4, UpdateNo = COALESCE(UpdateNo, 0) + s.c5\n"
+                            "FROM staged_rows(:rows) s\nWHERE " +
+                            kind_.table + "." + kind_.key + " = s.c0");
     staged_.clear();
     stagedAt_.clear();
 }

@@ -382,22 +382,14 @@ void StockLedger::writeBalances(Balances& b)
     for (const auto& [first, entry] : fresh)
         added.add(entry->first.first).add(entry->first.second).add(entry->second.qty).add(entry->second.shipped);
     b.clear();
-    if (!updated.empty()) {
-        // A quantity the run did not move stays as stored, an empty one included.
-        db::Statement update(db_,
-                             "UPDATE main.IBalance SET QtyOnHand = CASE WHEN s.c2 THEN s.c1 ELSE QtyOnHand END,\n"
-                             "QtyShippedNotYetUpd = CASE WHEN s.c4 THEN s.c3 ELSE QtyShippedNotYetUpd END\n"
-                             "FROM staged_rows(:rows) s WHERE IBalance.rowid = s.c0");
-        updated.bindTo(update, ":rows");
-        update.exec();
-    }
-    if (!added.empty()) {
-        db::Statement insert(db_,
-                             "INSERT INTO main.IBalance (ItemID, WarehouseID, QtyOnHand, QtyShippedNotYetUpd)\n"
-                             "SELECT c0, c1, c2, c3 FROM staged_rows(:rows) ORDER BY rowid");
-        added.bindTo(insert, ":rows");
-        insert.exec();
-    }
+    // A quantity the run did not move stays as stored, an empty one included.
+    updated.writeWith(db_,
+                      "UPDATE main.IBalance SET QtyOnHand = CASE WHEN s.c2 THEN s.c1 ELSE QtyOnHand END,\n"
+                      "QtyShippedNotYetUpd = CASE WHEN s.c4 THEN s.c3 ELSE QtyShippedNotYetUpd END\n"
+                      "FROM staged_rows(:rows) s WHERE IBalance.rowid = s.c0");
+    added.writeWith(db_,
+                    "INSERT INTO main.IBalance (ItemID, WarehouseID, QtyOnHand, QtyShippedNotYetUpd)\n"
+                    "SELECT c0, c1, c2, c3 FROM staged_rows(:rows) ORDER BY rowid");
 }
 
 bool StockLedger::changesFit(const std::vector<StockChange>& changes)

@@ -77,21 +77,13 @@ void InvoiceReduction::writeStaged()
         const Held& h = held_.at(id);
         if (h.discountSet) discounts.add(id).add(h.discount);
     }
-    if (!discounts.empty()) {
-        db::Statement update(db_,
-                             "UPDATE APInv SET DiscountAmount = s.c1\nFROM staged_rows(:rows) s\n"
-                             "WHERE APInv.APInvoiceID = s.c0");
-        discounts.bindTo(update, ":rows");
-        update.exec();
-    }
-    if (!lines_.empty()) {
-        db::Statement insert(db_,
-                             "INSERT INTO APInvDet (APInvoiceID, Seq, GLAccountID, SubAccount1ID, SubAccount2ID,"
-                             " SubAccount3ID, GLAmount)\n"
-                             "SELECT c0, c1, c2, c3, c4, c5, c6 FROM staged_rows(:rows) ORDER BY rowid");
-        lines_.bindTo(insert, ":rows");
-        insert.exec();
-    }
+    discounts.writeWith(db_,
+                        "UPDATE APInv SET DiscountAmount = s.c1\nFROM staged_rows(:rows) s\n"
+                        "WHERE APInv.APInvoiceID = s.c0");
+    lines_.writeWith(db_,
+                     "INSERT INTO APInvDet (APInvoiceID, Seq, GLAccountID, SubAccount1ID, SubAccount2ID, SubAccount3ID,"
+                     " GLAmount)\n"
+                     "SELECT c0, c1, c2, c3, c4, c5, c6 FROM staged_rows(:rows) ORDER BY rowid");
     held_.clear();
     heldOrder_.clear();
     lines_.clear();

@@ -316,13 +316,9 @@ ReturnPosting::Result ReturnPosting::post(const std::vector<core::CountedDocumen
                 invoices.stage(*r.invoice, r.amount, r.returnNo, lines);
             },
             step)};
-        if (!amounts.empty()) {
-            db::Statement store(db_,
-                                "UPDATE POReturn SET ReturnAmount = s.c1\nFROM staged_rows(:rows) s\n"
-                                "WHERE POReturn.ReturnID = s.c0 AND POReturn.ReturnAmount IS NOT s.c1");
-            amounts.bindTo(store, ":rows");
-            store.exec();
-        }
+        amounts.writeWith(db_,
+                          "UPDATE POReturn SET ReturnAmount = s.c1\nFROM staged_rows(:rows) s\n"
+                          "WHERE POReturn.ReturnID = s.c0 AND POReturn.ReturnAmount IS NOT s.c1");
         invoices.writeStaged();
         writer.writeStaged();
         stock.writeHistory();

@@ -202,13 +202,9 @@ core::DocumentPosting::Result OpeningInvoicePosting::post(const std::vector<core
             },
             step);
         writer.writeStaged();
-        if (!rates.empty()) {
-            db::Statement stampRates(db_,
-                                     "UPDATE ARInv SET ExchangeRate = s.c1\nFROM staged_rows(:rates) s\n"
-                                     "WHERE ARInv.ARInvoiceID = s.c0");
-            rates.bindTo(stampRates, ":rates");
-            stampRates.exec();
-        }
+        rates.writeWith(db_,
+                        "UPDATE ARInv SET ExchangeRate = s.c1\nFROM staged_rows(:rows) s\n"
+                        "WHERE ARInv.ARInvoiceID = s.c0");
         // Once per customer, however many invoices the run posted for it.
         balances.write();
     });

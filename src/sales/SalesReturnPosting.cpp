@@ -204,13 +204,11 @@ public:
         if (!costs_.empty()) {
             db::StagedRows costs(3);
             for (const Cost& c : costs_) costs.add(c.invoiceId).add(c.itemId).add(c.unitCost);
-            db::Statement update(db_,
-                                 "UPDATE ARInvDet SET UnitCost = s.c2\n"
-                                 "FROM staged_rows(:costs) s\n"
-                                 "WHERE ARInvDet.ARInvoiceID = s.c0 AND +ARInvDet.ItemID = s.c1"
-                                 " AND ARInvDet.Quantity > 0 AND ARInvDet.UnitCost IS NOT s.c2");
-            costs.bindTo(update, ":costs");
-            update.exec();
+            costs.writeWith(db_,
+                            "UPDATE ARInvDet SET UnitCost = s.c2\n"
+                            "FROM staged_rows(:rows) s\n"
+                            "WHERE ARInvDet.ARInvoiceID = s.c0 AND +ARInvDet.ItemID = s.c1"
+                            " AND ARInvDet.Quantity > 0 AND ARInvDet.UnitCost IS NOT s.c2");
             costs_.clear();
             costAt_.clear();
         }
@@ -232,14 +230,12 @@ public:
             }
             rows.add(invoice.rate.value_or(0.0));
         }
-        db::Statement update(db_,
-                             "UPDATE ARInv SET TaxableAmtCode1 = s.c1, TaxableAmount1 = s.c2, TaxableAmtCode2 = s.c3,"
-                             " TaxableAmount2 = s.c4, TaxableAmtCode3 = s.c5, TaxableAmount3 = s.c6,"
-                             " ExchangeRate = CASE WHEN Posted = 1 THEN ExchangeRate ELSE s.c7 END\n"
-                             "FROM staged_rows(:invoices) s\n"
-                             "WHERE ARInv.ARInvoiceID = s.c0");
-        rows.bindTo(update, ":invoices");
-        update.exec();
+        rows.writeWith(db_,
+                       "UPDATE ARInv SET TaxableAmtCode1 = s.c1, TaxableAmount1 = s.c2, TaxableAmtCode2 = s.c3,"
+                       " TaxableAmount2 = s.c4, TaxableAmtCode3 = s.c5, TaxableAmount3 = s.c6,"
+                       " ExchangeRate = CASE WHEN Posted = 1 THEN ExchangeRate ELSE s.c7 END\n"
+                       "FROM staged_rows(:rows) s\n"
+                       "WHERE ARInv.ARInvoiceID = s.c0");
         invoices_.clear();
         invoiceAt_.clear();
         sold_.clear();

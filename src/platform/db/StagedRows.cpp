@@ -234,6 +234,14 @@ void StagedRows::bindTo(Statement& st, const char* name) const
     sqlite3_bind_pointer(st.handle(), i, const_cast<StagedRows*>(this), PointerType, nullptr);
 }
 
+void StagedRows::writeWith(Database& db, const std::string& sql) const
+{
+    if (empty()) return;
+    Statement st(db, sql);
+    bindTo(st, ":rows");
+    st.exec();
+}
+
 void StagedRows::registerOn(sqlite3* connection)
 {
     if (sqlite3_create_module(connection, "staged_rows", &Module, nullptr) != SQLITE_OK)

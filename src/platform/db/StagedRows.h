@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/db/Database.h"
@@ -54,6 +55,9 @@ public:
     // Binds the rows to `name`, the argument of `staged_rows(name)` in `st`. The rows must
     // outlive the statement's run and stay unchanged during it.
     void bindTo(Statement& st, const char* name) const;
+    // Runs `sql` once over the rows, bound as `:rows`, for a run's set write; nothing when there
+    // are none.
+    void writeWith(Database& db, const std::string& sql) const;
 
     // Makes `staged_rows` known to the connection; Database::connect() does it for every one.
     static void registerOn(sqlite3* connection);
