@@ -78,8 +78,9 @@ struct Shipment {
 constexpr size_t WriteChunk = 512;
 
 // The claimed shipments and their lines, read ahead a chunk at a time (core::ReadAhead) by one
-// statement for the headers and one for the lines, driven from the counted keys. Nothing a run
-// writes changes what another shipment of it reads.
+// statement for the headers and one for the lines, driven from the counted keys; each customer
+// and each item once for the run (core::RunLookup). Nothing a run writes changes what another
+// shipment of it reads.
 class ShipmentReader {
 public:
     ShipmentReader(db::Database& db, const std::vector<core::CountedDocument>& counted)
