@@ -19,9 +19,12 @@ core::RunLookup<SoldItem> soldItems(db::Database& db)
             "LEFT JOIN ItemType T ON T.ItemTypeID = I.ItemTypeID\n"
             "WHERE I.ItemID = :id",
             [](const db::Statement& i) {
-                return SoldItem{
-                    i.isNull(0) ? 0.0 : i.getDouble(0), !i.isNull(1) && i.getBool(1),
-                    itemUnitCost(i.isNull(2) ? 0 : i.getInt(2), core::optionalMoney(i, 3), core::optionalMoney(i, 4))};
+                const int costingMethod = i.isNull(2) ? 0 : i.getInt(2);
+                const std::optional<db::Money> average = core::optionalMoney(i, 3), standard = core::optionalMoney(i, 4);
+                const bool inventory = !i.isNull(1) && i.getInt(1) == 1;
+                return SoldItem{true, i.isNull(0) ? 0.0 : i.getDouble(0), !i.isNull(1) && i.getBool(1),
+                                itemUnitCost(costingMethod, average, standard),
+                                inventory ? (costingMethod == 1 ? average : standard) : std::nullopt};
             }};
 }
 

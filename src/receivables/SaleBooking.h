@@ -47,12 +47,16 @@ struct SaleLine {
 // `StandardCost`.
 db::Money itemUnitCost(int costingMethod, std::optional<db::Money> wgtAvgCost, std::optional<db::Money> standardCost);
 
-// What a sale's line takes from its item: its weight, whether its type is stocked, and its unit
-// cost as itemUnitCost() values it. An item that is not there gives none of them.
+// What a sale's line (or a return of it) takes from its item: its weight, whether its type is
+// stocked, and its unit cost as itemUnitCost() values it; for a return, the cost of a stocked
+// item, none when its type is not stocked or it has none. An item that is not there gives none
+// of them.
 struct SoldItem {
+    bool found = false;
     double unitWgtGross = 0;
     bool stocked = false;
     db::Money unitCost;
+    std::optional<db::Money> stockedCost;
 };
 // Each item read once for a sales run (nothing of such a run changes an item's weight, type or
 // costs), by the item's identifier.

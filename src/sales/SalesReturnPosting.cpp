@@ -15,6 +15,7 @@
 #include "platform/db/DbError.h"
 #include "receivables/CustomerBalance.h"
 #include "receivables/LineAmount.h"
+#include "receivables/SaleBooking.h"
 #include "receivables/TaxBuckets.h"
 #include "sales/ShipmentInvoicing.h"
 
@@ -277,7 +278,8 @@ private:
     inventory::ItemAccounts accounts_;
     std::optional<int64_t> cashAccount_;
     QDate today_;  // the day of posting, the vouchers' date: taken once for the run
-    db::Statement headers_, lines_, items_, invoiceLines_, shipmentLines_;
+    db::Statement headers_, lines_, invoiceLines_, shipmentLines_;
+    core::RunLookup<receivables::SoldItem> items_;
     using Returns = core::ReadAhead<ReturnRead>;
     Returns returns_;
 };
@@ -320,14 +322,6 @@ ReturnReader::ReturnReader(db::Database& db, int64_t returnAccount, core::Return
              "FROM staged_rows(:documents) s\n"
              "JOIN SORetDet D ON D.SOReturnID = s.c0\n"
              "ORDER BY s.rowid"),
-      // The chunk's items, each once.
-      items_(db,
-             "SELECT I.ItemID, I.UnitWgtGross, IT.Inventory,\n"
-             "  CASE WHEN IT.Inventory = 1 AND IT.CostingMethod = 1 THEN I.WgtAvgCost"
-             " WHEN IT.Inventory = 1 THEN I.StandardCost END\n"
-             "FROM staged_rows(:documents) s\n"
-             "JOIN Item I ON I.ItemID = s.c0\n"
-             "LEFT JOIN ItemType IT ON IT.ItemTypeID = I.ItemTypeID"),
       // Every line of the chunk's invoices and shipments, each in its order.
       invoiceLines_(db,
                     "SELECT L.ARInvoiceID, L.ItemID, L.Quantity > 0, L.UnitCost, L.WarehouseID, L.Seq\n"
@@ -339,6 +333,7 @@ ReturnReader::ReturnReader(db::Database& db, int64_t returnAccount, core::Return
                      "FROM staged_rows(:documents) s\n"
                      "JOIN ShipDet H ON H.ShipmentID = s.c0\n"
                      "ORDER BY s.rowid, H.Seq"),
+      items_(receivables::soldItems(db)),
       returns_(counted, [this](const db::StagedRows& keys, auto& into) { readChunk(keys, into); })
 {}
 
@@ -422,8 +417,6 @@ void ReturnReader::readChunk(const db::StagedRows& keys, std::unordered_map<int6
             if (const auto last = lastSeq.find(in.invoice->id); last != lastSeq.end())
                 in.invoiceState.lastSeq = last->second;
 
-    db::StagedRows itemKeys(1);
-    std::unordered_set<int64_t> itemSeen;
     Returns::eachLine(lines_, keys, into, [&](ReturnRead& in, const db::Statement& l) {
         ReturnRead::Line& line = in.lines.emplace_back();
         line.itemId = l.getInt(1);
@@ -436,7 +429,12 @@ void ReturnReader::readChunk(const db::StagedRows& keys, std::unordered_map<int6
         if (l.isNull(1)) return;
         const int64_t item = l.getInt64(1);
         line.item = item;
-        if (itemSeen.insert(item).second) itemKeys.add(item);
+        // Each item once for the run: nothing of a return run changes an item.
+        const receivables::SoldItem& found = items_.of(item);
+        line.itemFound = found.found;
+        line.weight = found.unitWgtGross;
+        line.stocked = found.stocked;
+        line.itemCost = found.stockedCost;
         if (in.invoice)
             if (const auto s = sold.find({in.invoice->id, item}); s != sold.end()) line.sold = s->second;
         if (const auto s = shipped.find({in.shipmentId, item}); s != shipped.end()) {
@@ -444,28 +442,6 @@ void ReturnReader::readChunk(const db::StagedRows& keys, std::unordered_map<int6
             line.shippedWarehouse = s->second.warehouseId;
         }
     });
-    struct Item {
-        double weight = 0;
-        bool stocked = false;
-        std::optional<db::Money> cost;
-    };
-    std::unordered_map<int64_t, Item> items;
-    Returns::each(items_, itemKeys, [&](const db::Statement& i) {
-        Item& item = items[i.getInt64(0)];
-        item.weight = i.isNull(1) ? 0.0 : i.getDouble(1);
-        item.stocked = !i.isNull(2) && i.getBool(2);
-        item.cost = core::optionalMoney(i, 3);
-    });
-    for (auto& [key, in] : into)
-        for (ReturnRead::Line& line : in.lines) {
-            if (!line.item) continue;
-            const auto item = items.find(*line.item);
-            if (item == items.end()) continue;
-            line.itemFound = true;
-            line.weight = item->second.weight;
-            line.stocked = item->second.stocked;
-            line.itemCost = item->second.cost;
-        }
     // Each return's lines in their order (as ORDER BY Seq: an empty one first), put in order
     // here rather than by sorting every line of the chunk in the statement.
     const auto bySeq = [](const ReturnRead::Line& a, const ReturnRead::Line& b) { return a.seq < b.seq; };
