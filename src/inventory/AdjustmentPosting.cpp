@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "inventory/AverageCost.h"
+#include "platform/db/StoredRound.h"
 
 namespace inventory {
 
@@ -156,7 +157,7 @@ core::DocumentPosting::Result AdjustmentPosting::post(const std::vector<core::Co
             // The balances move as the stock ledger moves them, each rounded to six decimals.
             const std::unordered_set<int64_t> refusedDocs(refused.begin(), refused.end());
             ItemCostRoll roll(db_, stock);
-            db::Statement round(db_, "SELECT round(:q, 6)");
+            db::StoredRound round(db_);
             for (const StagedLine& l : staged) {
                 const auto item = onHand.find(l.itemId);
                 if (refusedDocs.count(l.doc) || item == onHand.end()) continue;
@@ -166,10 +167,7 @@ core::DocumentPosting::Result AdjustmentPosting::post(const std::vector<core::Co
                     roll.average(l.itemId, before, *l.change, *l.unitCost);
                 }
                 double& balance = item->second[l.warehouseId];
-                round.bind(":q", balance + l.change.value_or(0.0));
-                round.step();
-                balance = round.getDouble(0);
-                round.reset();
+                balance = round(balance + l.change.value_or(0.0));
             }
         }
         if (!refused.empty()) {

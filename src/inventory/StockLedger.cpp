@@ -7,6 +7,7 @@
 
 #include "ledger/VoucherSums.h"
 #include "platform/db/DbError.h"
+#include "platform/db/StoredRound.h"
 
 namespace inventory {
 
@@ -46,7 +47,7 @@ public:
           find_(db,
                 "SELECT rowid, QtyOnHand, QtyShippedNotYetUpd FROM main.IBalance\n"
                 "WHERE ItemID = :ItemID AND IFNULL(WarehouseID,0) = :WarehouseID LIMIT 1"),
-          round_(db, "SELECT round(:q, 6)")
+          round_(db)
     {}
 
     struct Balance {
@@ -86,7 +87,7 @@ public:
                 return false;
             }
             undo.emplace_back(&b, b);
-            b.qty = round(moved);
+            b.qty = round_(moved);
             b.present = true;
             b.onHandMoved = true;
             if (b.first == 0) b.first = ++changed_;
@@ -132,7 +133,7 @@ private:
     {
         Balance& b = balance(itemId, warehouseId);
         const bool added = !b.present;
-        b.*value = round(b.present ? b.*value + q : q);
+        b.*value = round_(b.present ? b.*value + q : q);
         b.present = true;
         b.*moved = true;
         if (b.first == 0) b.first = ++changed_;
@@ -187,17 +188,9 @@ private:
         return it->second;
     }
 
-    double round(double q)
-    {
-        round_.bind(":q", q);
-        round_.step();
-        const double rounded = round_.getDouble(0);
-        round_.reset();
-        return rounded;
-    }
-
     db::Database& db_;
-    db::Statement find_, round_;
+    db::Statement find_;
+    db::StoredRound round_;
     std::optional<db::Statement> rows_, sum_;
     std::map<Key, Balance> balances_;
     std::unordered_map<int, std::vector<Balance*>> items_;  // itemRows(), once asked for
