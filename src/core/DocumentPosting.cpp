@@ -141,14 +141,15 @@ std::string DocumentPosting::claimSql(bool posting) const
 // same guarded update as claimSql(), joined with the counted documents staged in memory.
 // Which ones it took, by their place in `counted`; a document counted twice is taken by its
 // first place, as claiming them one after the other would.
-std::optional<std::vector<bool>> DocumentPosting::claimAll(const std::vector<CountedDocument>& counted) const
+std::optional<std::vector<bool>> DocumentPosting::claimAll(const std::vector<CountedDocument>& counted,
+                                                           Claim how) const
 {
     if (!raisesUpdateNo()) return std::nullopt;
     db::StagedRows documents(2);
     documents.reserve(counted.size());
     for (const CountedDocument& d : counted)
         documents.add(d.key).add(d.guard.empty() ? QVariant() : d.guard.front().second);
-    db::Statement claim(db_, claimAllSql());
+    db::Statement claim(db_, how == Claim::Written ? claimAllSql() : checkAllSql());
     documents.bindTo(claim, ":documents");
     // Keys are numbers but for a few tables: those are kept as numbers, not as texts made for
     // each of them.
@@ -182,6 +183,25 @@ std::string DocumentPosting::claimAllSql() const
            ".UpdateNo IS c.c1\nRETURNING " + sqlName(key_);
 }
 
+// The same documents as claimAllSql() claims, read.
+std::string DocumentPosting::checkAllSql() const
+{
+    const std::string t = sqlName(table_);
+    return "SELECT c.c0 FROM staged_rows(:documents) c\nJOIN " + t + " ON " + t + "." + sqlName(key_) +
+           " = c.c0\nWHERE +" + t + ".Posted = 0 AND +" + t + ".DeletedAt IS NULL AND +" + t + ".UpdateNo IS c.c1";
+}
+
+void DocumentPosting::markPosted(const db::StagedRows& rows, const std::string& sets)
+{
+    if (!inRun_ || int64_t(rows.rows()) > unmarked_)
+        throw db::DbError(db::DbErrorKind::Other, "Dokumen yang ditandai terposting tidak sesuai dengan yang diposting.");
+    const std::string t = sqlName(table_);
+    rows.writeWith(db_, "UPDATE " + t + " SET Posted = 1, UpdateNo = COALESCE(UpdateNo,0)+1" +
+                            (sets.empty() ? "" : ", " + sets) + "\nFROM staged_rows(:rows) s\nWHERE " + t + "." +
+                            sqlName(key_) + " = s.c0");
+    unmarked_ -= int64_t(rows.rows());
+}
+
 bool DocumentPosting::raisesUpdateNo() const { return !guardColumns_.empty() && guardColumns_.front() == "UpdateNo"; }
 
 // A refused document goes back to what it was when counted: nothing else of it changed since
@@ -203,7 +223,7 @@ void DocumentPosting::bindGuard(db::Statement& st, const CountedDocument& d) con
 
 DocumentPosting::Result DocumentPosting::post(const std::vector<CountedDocument>& counted,
                                               const std::function<void(const CountedDocument&)>& work,
-                                              const std::function<void()>& step)
+                                              const std::function<void()>& step, Claim how)
 {
     // Claiming a document is what keeps two users from posting it twice.
     Result result;
@@ -214,22 +234,31 @@ DocumentPosting::Result DocumentPosting::post(const std::vector<CountedDocument>
         db::JoinedWrites joined(db_);
         db::Transaction tx(db_);
         std::optional<db::Statement> claim, giveBack;
-        const std::optional<std::vector<bool>> claimed = claimAll(counted);
+        if (how == Claim::MarkedAtEnd && (!inRun_ || !raisesUpdateNo()))
+            throw db::DbError(db::DbErrorKind::Other, "Dokumen hanya dapat ditandai di akhir dalam satu proses posting.");
+        const std::optional<std::vector<bool>> claimed = claimAll(counted, how);
         if (!claimed) claim.emplace(db_, claimSql(true));
         for (size_t i = 0; i < counted.size(); ++i) {
             const CountedDocument& d = counted[i];
             if (claimed ? !(*claimed)[i] : (bindGuard(*claim, d), claim->exec() == 0)) {
                 ++result.skipped;
             } else {
+                // Counted before the work, which may mark it itself.
+                if (how == Claim::MarkedAtEnd) ++unmarked_;
                 try {
                     if (work) work(d);
                     ++result.posted;
                 } catch (const DocumentRefused& refused) {
-                    if (!giveBack) giveBack.emplace(db_, giveBackSql());
-                    giveBack->bind(":key", d.key);
-                    if (raisesUpdateNo()) giveBack->bind(":g0", d.guard.empty() ? QVariant() : d.guard.front().second);
-                    giveBack->exec();
                     result.refused.push_back({d.key, refused.name(), refused.reason()});
+                    if (how == Claim::MarkedAtEnd) {
+                        --unmarked_;  // nothing of it was written
+                    } else {
+                        if (!giveBack) giveBack.emplace(db_, giveBackSql());
+                        giveBack->bind(":key", d.key);
+                        if (raisesUpdateNo())
+                            giveBack->bind(":g0", d.guard.empty() ? QVariant() : d.guard.front().second);
+                        giveBack->exec();
+                    }
                 }
             }
             if (step) step();
@@ -246,11 +275,19 @@ DocumentPosting::Result DocumentPosting::post(const std::vector<CountedDocument>
 void DocumentPosting::runInOneTransaction(const std::function<void()>& run)
 {
     skipped_ = 0;
+    unmarked_ = 0;
+    struct InRun {
+        bool& flag;
+        explicit InRun(bool& f) : flag(f) { flag = true; }
+        ~InRun() { flag = false; }
+    } inRun(inRun_);
     try {
         // The commit only syncs the log; a passive checkpoint follows the run.
         db::CheckpointAfterRun checkpoint(db_);
         db::Transaction tx(db_);
         run();
+        if (unmarked_ != 0)
+            throw db::DbError(db::DbErrorKind::Other, "Ada dokumen terposting yang belum ditandai terposting.");
         tx.commit();
     } catch (const DocumentPostingFailed&) {
         throw;

@@ -19,6 +19,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/RowWriter.h"
+#include "platform/db/StagedRows.h"
 #include "platform/ui/PostingDialog.h"
 
 namespace core {
@@ -101,8 +102,20 @@ public:
     // Claims and works each counted document in one transaction; `step` once per document.
     // A document the work refuses is given back and reported. Throws DocumentPostingFailed
     // after rolling everything back.
+    //
+    // With `MarkedAtEnd`, for a kind that writes each posted document's own row again (its rate,
+    // its invoice number), inside runInOneTransaction() only: the documents are claimed by
+    // reading them, which the run's write lock, held from its start, keeps true; a refused one
+    // needs nothing given back; and the kind's markPosted() sets the posted flags in the row
+    // write it makes anyway.
+    enum class Claim { Written, MarkedAtEnd };
     Result post(const std::vector<CountedDocument>& counted, const std::function<void(const CountedDocument&)>& work,
-                const std::function<void()>& step = {});
+                const std::function<void()>& step = {}, Claim claim = Claim::Written);
+    // Marks documents a MarkedAtEnd post() posted: sets the posted flag, raises `UpdateNo` and
+    // makes the kind's `sets` ("ExchangeRate = s.c1") from `rows`, each posted document's key in
+    // c0 and its values after it, in one statement. A run that leaves a posted document unmarked
+    // is rolled back.
+    void markPosted(const db::StagedRows& rows, const std::string& sets);
 
     // A run with writes of its own around the claims (balances written once per party at the
     // end, stock posted as a set, documents given back): `run` sets them up, calls post() and
@@ -123,10 +136,12 @@ public:
 
     // The one statement that claims every counted document of a table with `UpdateNo`.
     std::string claimAllSql() const;
+    // The same documents read, not written: a MarkedAtEnd run's claim.
+    std::string checkAllSql() const;
 
 private:
     std::string claimSql(bool posting) const;
-    std::optional<std::vector<bool>> claimAll(const std::vector<CountedDocument>& counted) const;
+    std::optional<std::vector<bool>> claimAll(const std::vector<CountedDocument>& counted, Claim claim) const;
     std::string giveBackSql() const;
     bool raisesUpdateNo() const;
     void bindGuard(db::Statement& st, const CountedDocument& d) const;
@@ -135,6 +150,8 @@ private:
     std::string table_, key_, scope_, order_;
     std::vector<std::string> guardColumns_;
     int skipped_ = 0;  // by the last post(), for a failure after it
+    bool inRun_ = false;
+    int64_t unmarked_ = 0;  // posted by a MarkedAtEnd post(), not yet marked
 };
 
 // A kind's run result: post()'s counts and refusals, with the run's one message led by the

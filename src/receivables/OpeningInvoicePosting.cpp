@@ -189,7 +189,7 @@ core::DocumentPosting::Result OpeningInvoicePosting::post(const std::vector<core
         OpeningReader reader(db_, counted);
         ledger::JVWriter writer(db_);
         CustomerBalance balances(db_);
-        // Each posted invoice's rate, stamped by one statement at the end.
+        // Each posted invoice's rate, stamped at the end by the statement that marks it posted.
         db::StagedRows rates(2);
         rates.reserve(counted.size());
         result = posting_.post(
@@ -200,11 +200,9 @@ core::DocumentPosting::Result OpeningInvoicePosting::post(const std::vector<core
                 balances.add(invoice.customerId, invoice.amount);
                 writer.stage(invoice.jv);
             },
-            step);
+            step, core::DocumentPosting::Claim::MarkedAtEnd);
         writer.writeStaged();
-        rates.writeWith(db_,
-                        "UPDATE ARInv SET ExchangeRate = s.c1\nFROM staged_rows(:rows) s\n"
-                        "WHERE ARInv.ARInvoiceID = s.c0");
+        posting_.markPosted(rates, "ExchangeRate = s.c1");
         // Once per customer, however many invoices the run posted for it.
         balances.write();
     });

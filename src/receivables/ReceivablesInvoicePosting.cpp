@@ -261,11 +261,9 @@ ReceivablesInvoicePosting::Result ReceivablesInvoicePosting::run(core::DocumentP
         ledger::JVWriter writer(db_);
         CustomerBalance balances(db_);
         // What each invoice writes beside its voucher, staged in memory and written by one
-        // statement per chunk: its rate, its lines' unit costs and its stock lines.
+        // statement per chunk: its rate (with its posted flag), its lines' unit costs and its
+        // stock lines.
         db::StagedRows rates(2), unitCosts(3), stockLines(12);
-        db::Statement rate(db_,
-                           "UPDATE ARInv SET ExchangeRate = s.c1 FROM staged_rows(:rows) s\n"
-                           "WHERE ARInv.ARInvoiceID = s.c0");
         db::Statement unitCost(db_,
                                "UPDATE ARInvDet SET UnitCost = s.c2 FROM staged_rows(:rows) s\n"
                                "WHERE ARInvDet.ARInvoiceID = s.c0 AND ARInvDet.Seq = s.c1");
@@ -283,6 +281,11 @@ ReceivablesInvoicePosting::Result ReceivablesInvoicePosting::run(core::DocumentP
             rows.clear();
         };
         constexpr size_t Chunk = 4096;
+        const auto mark = [&](size_t atLeast) {
+            if (rates.empty() || rates.rows() < atLeast) return;
+            posting.markPosted(rates, "ExchangeRate = s.c1");
+            rates.clear();
+        };
         std::vector<QString> staged;  // the invoice numbers, by Doc
         std::vector<inventory::StockChange> shipped;
 
@@ -291,7 +294,7 @@ ReceivablesInvoicePosting::Result ReceivablesInvoicePosting::run(core::DocumentP
             [&](const core::CountedDocument& d) {
                 const Invoice inv = reader.read(d, today);
                 rates.add(d.key).add(inv.rate);
-                write(rates, rate, Chunk);
+                mark(Chunk);
                 balances.add(inv.customerId, inv.amount);
                 writer.stage(inv.jv);
                 if (inv.stocked.empty()) return;
@@ -309,8 +312,8 @@ ReceivablesInvoicePosting::Result ReceivablesInvoicePosting::run(core::DocumentP
                 write(unitCosts, unitCost, Chunk);
                 write(stockLines, stage, Chunk);
             },
-            step)};
-        write(rates, rate, 1);
+            step, core::DocumentPosting::Claim::MarkedAtEnd)};
+        mark(1);
         write(unitCosts, unitCost, 1);
         write(stockLines, stage, 1);
         writer.writeStaged();

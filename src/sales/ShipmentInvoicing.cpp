@@ -201,8 +201,10 @@ struct StagedInvoice {
 // written a chunk at a time, numbered from the counter as one after the other.
 class ShipmentWriter {
 public:
-    ShipmentWriter(db::Database& db, const std::vector<core::CountedDocument>& counted, bool postInvoices)
+    ShipmentWriter(db::Database& db, core::DocumentPosting& posting, const std::vector<core::CountedDocument>& counted,
+                   bool postInvoices)
         : db_(db),
+          posting_(posting),
           postInvoices_(postInvoices),
           reader_(db, counted),
           stock_(db),
@@ -223,12 +225,7 @@ public:
           insertLines_(db,
                        "INSERT INTO ARInvDet\n"
                        "(ARInvoiceID, Seq, Quantity, ItemID, UnitPrice, UnitCost, TaxCodes, ItemOvDesc, WarehouseID)\n"
-                       "SELECT c0, c1, c2, c3, c4, c5, c6, c7, c8 FROM staged_rows(:rows) ORDER BY rowid"),
-          invoiceNos_(db,
-                      "UPDATE Shipment\n"
-                      "SET InvoiceNo = s.c1\n"
-                      "FROM staged_rows(:rows) s\n"
-                      "WHERE Shipment.ShipmentID = s.c0")
+                       "SELECT c0, c1, c2, c3, c4, c5, c6, c7, c8 FROM staged_rows(:rows) ORDER BY rowid")
     {
         // The balances wait in the ledger until the run writes its history; an invoice posted at
         // once is posted after that write.
@@ -405,7 +402,7 @@ private:
 
     // Writes the staged invoices, numbered from the counter as one after the other, with one
     // statement for their headers and one for their lines, then every staged shipment's invoice
-    // number with one statement. Returns the invoices' numbers.
+    // number, with its posted flag, by one statement. Returns the invoices' numbers.
     std::vector<receivables::DocumentNumbers> writeInvoices()
     {
         std::vector<receivables::DocumentNumbers> taken;
@@ -449,11 +446,9 @@ private:
             }
             stagedInvoices_.clear();
         }
-        if (!stagedInvoiceNos_.empty()) {
-            stagedInvoiceNos_.bindTo(invoiceNos_, ":rows");
-            invoiceNos_.exec();
-            stagedInvoiceNos_.clear();
-        }
+        // The shipments are marked posted by the same write.
+        posting_.markPosted(stagedInvoiceNos_, "InvoiceNo = s.c1");
+        stagedInvoiceNos_.clear();
         return taken;
     }
 
@@ -465,6 +460,7 @@ private:
     }
 
     db::Database& db_;
+    core::DocumentPosting& posting_;
     bool postInvoices_;
     ShipmentReader reader_;
     inventory::StockLedger stock_;
@@ -474,7 +470,7 @@ private:
     receivables::InvoiceCounter invoiceCounter_;
     std::vector<StagedInvoice> stagedInvoices_;
     db::StagedRows headers_{31}, lines_{9}, stagedInvoiceNos_{2};
-    db::Statement insertInvoices_, insertLines_, invoiceNos_;
+    db::Statement insertInvoices_, insertLines_;
 };
 
 }  // namespace
@@ -528,9 +524,10 @@ ShipmentInvoicing::Result ShipmentInvoicing::run(const std::vector<core::Counted
 {
     Result r;
     posting_.runInOneTransaction([&] {
-        ShipmentWriter writer(db_, counted, postInvoices);
+        ShipmentWriter writer(db_, posting_, counted, postInvoices);
         r = posting_.post(
-            counted, [&writer](const core::CountedDocument& d) { writer.write(d); }, step);
+            counted, [&writer](const core::CountedDocument& d) { writer.write(d); }, step,
+            core::DocumentPosting::Claim::MarkedAtEnd);
         writer.finish();
         r.refused.insert(r.refused.end(), writer.invoicesRefused_.begin(), writer.invoicesRefused_.end());
     });

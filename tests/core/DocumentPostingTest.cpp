@@ -124,6 +124,54 @@ TEST_F(DocumentPostingTest, ADocumentCountedTwiceIsPostedOnceAndARefusedOneGoesB
     EXPECT_EQ(scalar("SELECT UpdateNo FROM IAdjust WHERE AdjustmentID = 3"), 1);
 }
 
+// The same run with the claims marked at its end: the same documents posted, skipped and given
+// back, each posted row written once with the kind's values; a run that leaves one unmarked, or
+// marks outside a run, writes nothing.
+TEST_F(DocumentPostingTest, ClaimsMarkedAtTheEndPostWhatWrittenClaimsPost)
+{
+    core::DocumentPosting posting(*db, "IAdjust", "AdjustmentID");
+    std::vector<core::CountedDocument> counted = posting.unposted();
+    ASSERT_EQ(counted.size(), 3u);
+    counted.push_back(counted[0]);
+    core::DocumentPosting::Result r;
+    posting.runInOneTransaction([&] {
+        db::StagedRows marks(2);
+        r = posting.post(
+            counted,
+            [&](const core::CountedDocument& d) {
+                if (d.key.toInt() == 2) throw core::DocumentRefused("Dua", "Penyesuaian berikut tidak diposting: ");
+                marks.add(d.key).add(QStringLiteral("Diposting ") + d.key.toString());
+            },
+            {}, core::DocumentPosting::Claim::MarkedAtEnd);
+        posting.markPosted(marks, "AdjDescription = s.c1");
+    });
+    EXPECT_EQ(r.posted, 2);
+    EXPECT_EQ(r.skipped, 1);
+    ASSERT_EQ(r.refused.size(), 1u);
+    EXPECT_EQ(postedIds(), "1,3,5");
+    auto rows = db->prepare("SELECT group_concat(AdjustmentID || ':' || IFNULL(UpdateNo, '-') || ':' || AdjDescription,"
+                            " ' ') FROM (SELECT * FROM IAdjust WHERE AdjustmentID <= 3 ORDER BY AdjustmentID)");
+    ASSERT_TRUE(rows.step());
+    EXPECT_EQ(rows.getText(0), "1:1:Diposting 1 2:3:Dua 3:1:Diposting 3");
+    rows.reset();
+
+    db->exec("UPDATE IAdjust SET Posted = 0 WHERE AdjustmentID IN (1, 3)");
+    counted = posting.unposted();
+    EXPECT_THROW(posting.runInOneTransaction([&] {
+        db::StagedRows marks(2);
+        posting.post(
+            counted, [&](const core::CountedDocument& d) { marks.add(d.key).add(QStringLiteral("Satu saja")); }, {},
+            core::DocumentPosting::Claim::MarkedAtEnd);
+        marks.clear();
+        marks.add(counted[0].key).add(QStringLiteral("Satu saja"));
+        posting.markPosted(marks, "AdjDescription = s.c1");
+    }),
+                 core::DocumentPostingFailed);
+    EXPECT_THROW(posting.post(counted, {}, {}, core::DocumentPosting::Claim::MarkedAtEnd), core::DocumentPostingFailed);
+    EXPECT_EQ(postedIds(), "5");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM IAdjust WHERE AdjDescription = 'Satu saja'"), 0);
+}
+
 // The counted documents are read once, each finding its row by the key: a plan that scans them
 // again for every unposted row of the table makes a long run quadratic.
 TEST_F(DocumentPostingTest, TheClaimReadsTheCountedDocumentsOnceAndFindsEachRowByItsKey)
@@ -131,13 +179,15 @@ TEST_F(DocumentPostingTest, TheClaimReadsTheCountedDocumentsOnceAndFindsEachRowB
     for (const auto& [table, key] : {std::pair{"IAdjust", "AdjustmentID"}, std::pair{"ARPmt", "PaymentID"},
                                      std::pair{"ARInv", "ARInvoiceID"}, std::pair{"APCheq", "ChequeID"}}) {
         core::DocumentPosting posting(*db, table, key);
-        auto plan = db->prepare("EXPLAIN QUERY PLAN " + posting.claimAllSql());
-        QStringList steps;
-        while (plan.step()) steps << plan.getText(3);
-        SCOPED_TRACE(steps.join(QStringLiteral(" / ")).toStdString());
-        ASSERT_EQ(steps.size(), 2);
-        EXPECT_TRUE(steps[0].startsWith(QStringLiteral("SCAN c VIRTUAL TABLE")));
-        EXPECT_TRUE(steps[1].startsWith(QStringLiteral("SEARCH ")));
+        for (const std::string& sql : {posting.claimAllSql(), posting.checkAllSql()}) {
+            auto plan = db->prepare("EXPLAIN QUERY PLAN " + sql);
+            QStringList steps;
+            while (plan.step()) steps << plan.getText(3);
+            SCOPED_TRACE(steps.join(QStringLiteral(" / ")).toStdString());
+            ASSERT_EQ(steps.size(), 2);
+            EXPECT_TRUE(steps[0].startsWith(QStringLiteral("SCAN c VIRTUAL TABLE")));
+            EXPECT_TRUE(steps[1].startsWith(QStringLiteral("SEARCH ")));
+        }
     }
 }
 

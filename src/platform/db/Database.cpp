@@ -25,7 +25,26 @@
 
 namespace db {
 
-QString dateToText(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString(); }
+QString dateToText(const QDate& d)
+{
+    if (!d.isValid()) return QString();
+    // Written by hand, as dateFromText reads it: the format parser costs about a microsecond a
+    // value, which a run staging a date for every row feels.
+    int year = 0, month = 0, day = 0;
+    d.getDate(&year, &month, &day);
+    if (year < 1 || year > 9999) return d.toString(QStringLiteral("yyyy-MM-dd"));
+    const char text[10] = {char('0' + year / 1000),
+                           char('0' + year / 100 % 10),
+                           char('0' + year / 10 % 10),
+                           char('0' + year % 10),
+                           '-',
+                           char('0' + month / 10),
+                           char('0' + month % 10),
+                           '-',
+                           char('0' + day / 10),
+                           char('0' + day % 10)};
+    return QString::fromLatin1(text, 10);
+}
 QString dateTimeToText(const QDateTime& dt)
 {
     return dt.isValid() ? dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString();

@@ -384,3 +384,17 @@ TEST(StoredDates, TheStoredFormReadsAsItsDateAndAnythingElseAsNoDate)
         EXPECT_EQ(db::dateFromText(QString::fromLatin1(c.text)), c.date);
     }
 }
+
+// The stored form is written by hand; it must be what the format gives, and read back as the date.
+TEST(StoredDates, EveryDateIsWrittenInTheStoredFormAndReadsBack)
+{
+    for (const QDate d : {QDate(1, 1, 1), QDate(999, 12, 31), QDate(2000, 2, 29), QDate(2026, 12, 14),
+                          QDate(9999, 12, 31), QDate(10000, 1, 1), QDate(-44, 3, 15)}) {
+        SCOPED_TRACE(d.toString().toStdString());
+        EXPECT_EQ(db::dateToText(d), d.toString(QStringLiteral("yyyy-MM-dd")));
+        if (d.year() >= 1 && d.year() <= 9999) {
+            EXPECT_EQ(db::dateFromText(db::dateToText(d)), d);
+        }
+    }
+    EXPECT_TRUE(db::dateToText(QDate()).isNull());
+}
