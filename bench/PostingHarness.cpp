@@ -43,6 +43,7 @@ struct Timing {
     double postingNs = 0;
     double referenceNs = 0;  // the added rows inserted bare
     double writeNs = 0;      // and the changed rows updated bare
+    double xInsert = 0, xWrite = 0;  // the posting over each, per round
 };
 
 // Each posting and each reference is timed this many times, on fresh copies of one file, and
@@ -73,9 +74,12 @@ Timing runOnce(benchmark::State& state, const PostingCase& c, int documents, int
         return db;
     };
 
+    // Each round times a posting, then the bare insert and the bare write of its rows, back to
+    // back: a machine whose speed drifts over the run moves the three alike, and the ratios are
+    // taken per round.
     std::vector<double> postings;
     const QString path = dir.filePath(QStringLiteral("bench0.abs"));
-    for (int k = 0; k < Repeats; ++k) {
+    const auto postOnce = [&](int k) {
         auto db = copyOfBase(QStringLiteral("bench%1.abs").arg(k));
         state.ResumeTiming();
         const double start = cpuNs();
@@ -84,7 +88,8 @@ Timing runOnce(benchmark::State& state, const PostingCase& c, int documents, int
         if (getenv("BENCH_DEBUG")) fprintf(stderr, "posting %d: %.1f ms\n", documents, postings.back() / 1e6);
         state.PauseTiming();
         if (posted != documents) state.SkipWithError("not every document was posted");
-    }
+    };
+    postOnce(0);
 
     // What the first run wrote, staged once beside its tables in its own file: the rows it
     // added, and the rows there were that it changed (by rowid), with their new values.
@@ -133,9 +138,8 @@ Timing runOnce(benchmark::State& state, const PostingCase& c, int documents, int
     // The reference writes the same rows bare: one INSERT … SELECT per table of added rows, and,
     // for the write reference, one UPDATE … FROM per table of changed rows on top.
     std::vector<double> references, writes;
-    for (int k = 0; k < 2 * Repeats; ++k) {
-        const bool withUpdates = k >= Repeats;
-        auto reference = copyOfBase(QStringLiteral("reference%1.abs").arg(k));
+    const auto referenceOnce = [&](int k, bool withUpdates) {
+        auto reference = copyOfBase(QStringLiteral("reference%1%2.abs").arg(k).arg(withUpdates ? "w" : ""));
         // Read from memory in the timed part, as the posting reads its staged rows.
         reference->prepare("ATTACH DATABASE :path AS stage").bind(":path", stagePath.toStdString()).exec();
         for (const std::string& table : added)
@@ -165,8 +169,16 @@ Timing runOnce(benchmark::State& state, const PostingCase& c, int documents, int
         }
         (withUpdates ? writes : references).push_back(cpuNs() - referenceStart);
         if (getenv("BENCH_DEBUG")) fprintf(stderr, "%s %d: %.1f ms\n", withUpdates ? "write" : "insert", documents, (cpuNs() - referenceStart) / 1e6);
+    };
+    std::vector<double> xInsert, xWrite;
+    for (int k = 0; k < Repeats; ++k) {
+        if (k > 0) postOnce(k);
+        referenceOnce(k, false);
+        referenceOnce(k, true);
+        xInsert.push_back(postings.back() / references.back());
+        xWrite.push_back(postings.back() / writes.back());
     }
-    return {median(postings), median(references), median(writes)};
+    return {median(postings), median(references), median(writes), median(xInsert), median(xWrite)};
 }
 
 }  // namespace
@@ -186,12 +198,15 @@ void measurePosting(benchmark::State& state, const PostingCase& c)
         large.postingNs += l.postingNs;
         large.referenceNs += l.referenceNs;
         large.writeNs += l.writeNs;
+        base.xInsert += b.xInsert;
+        large.xInsert += l.xInsert;
+        large.xWrite += l.xWrite;
         state.ResumeTiming();
     }
     const double n = double(state.iterations());
-    state.counters["x_bare_insert"] = large.referenceNs > 0 ? large.postingNs / large.referenceNs : 0;
-    state.counters["x_bare_insert_base"] = base.referenceNs > 0 ? base.postingNs / base.referenceNs : 0;
-    state.counters["x_bare_write"] = large.writeNs > 0 ? large.postingNs / large.writeNs : 0;
+    state.counters["x_bare_insert"] = large.xInsert / n;
+    state.counters["x_bare_insert_base"] = base.xInsert / n;
+    state.counters["x_bare_write"] = large.xWrite / n;
     state.counters["x_growth"] = base.postingNs > 0 ? large.postingNs / base.postingNs : 0;
     state.counters["ms"] = base.postingNs / 1e6 / n;
     state.counters["ms_10x"] = large.postingNs / 1e6 / n;

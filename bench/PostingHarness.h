@@ -3,9 +3,10 @@
 // file as the posting dialog does, at the base size and at ten times the documents, and times
 // each against its reference: the bare INSERT … SELECT of exactly the rows the run added (every
 // table, read back after the run) into a copy of the file as it stood before the run, with the
-// same commit and checkpoint. Each is timed three times, on fresh copies of the file, and the
-// median kept. Times are the process's CPU time, so that other work on the machine moves them
-// little. It prints
+// same commit and checkpoint. Three rounds each time a posting and its references back to back,
+// on fresh copies of the file; the ratios are the median of the rounds' ratios, the times the
+// median of the rounds' times. Times are the process's CPU time, so that other work on the
+// machine moves them little. It prints
 //   x_bare_insert       the posting's time over its reference's, at ten times the documents
 //   x_bare_insert_base  the same at the base size
 //   x_bare_write        the posting's time over the bare insert of its added rows plus one bare
