@@ -1,7 +1,8 @@
 // Receipt posting throughput: 2,000 (and 20,000) unposted receipts of five lines each over
 // 2,000 items (their vendor items in units of 1, 6 and 12, a third of them of a vendor paid in
-// a foreign currency), two warehouses, posted in one run as the posting dialog does it:
-// history, balances, the running average cost and the vendor prices written back. The company
+// a foreign currency), two warehouses, every fifth receipt on a purchase order it fills, posted
+// in one run as the posting dialog does it: history, balances, the running average cost, the
+// vendor prices written back and the orders' lines and orders completed. The company
 // file has the full schema, every index included. Runs on the posting harness (x_bare_insert,
 // x_growth).
 #include <benchmark/benchmark.h>
@@ -35,12 +36,20 @@ void writeReceipts(db::Database& db, int receipts)
         "FrtPaymentMethod, Posted, UpdateNo, PurchaseOrderNo)\n"
         "SELECT i, CAST(1000 + i AS TEXT), 2024, 1 + i % 12, date('2024-01-01', '+' || (i % 360) || ' "
         "days'), 1 + i % 3, 1 + i % 2, 1, 0, 1, CASE WHEN i % 5 = 0 THEN 'PO-' || i END FROM n");
+    db.exec(
+        "INSERT INTO POrder (OrderID, PurchaseOrderNo, VendorID, OrderStatus)\n"
+        "SELECT ReceiptID, PurchaseOrderNo, VendorID, 2 FROM IReceipt WHERE PurchaseOrderNo IS NOT NULL;"
+        "UPDATE IReceipt SET OrderID = ReceiptID WHERE PurchaseOrderNo IS NOT NULL");
+    // A line on an order orders what it receives, so each order is filled by its receipt.
     bench::insertSeries(
         db, receipts * LinesPerReceipt,
-        "INSERT INTO IRecDet (ReceiptID, Seq, VItemID, QtyReceived, UnitCost)\n"
+        "INSERT INTO IRecDet (ReceiptID, Seq, VItemID, QtyReceived, UnitCost, OrderID)\n"
         "SELECT 1 + i / :per, 1 + i % :per, ((1 + i / :per) % 3) * :items + 1 + (i * 7) % :items, 1 + i % 9, "
-        "110000 + (i % 4) * 5000 FROM n",
+        "110000 + (i % 4) * 5000, CASE WHEN (1 + i / :per) % 5 = 0 THEN 1 + i / :per END FROM n",
         {{":per", LinesPerReceipt}, {":items", Items}}, 0);
+    db.exec(
+        "INSERT INTO POrdDet (OrderID, Seq, QtyOrdered, Completed)\n"
+        "SELECT OrderID, Seq, QtyReceived, 0 FROM IRecDet WHERE OrderID IS NOT NULL");
 }
 
 [[maybe_unused]] const bool registered = bench::registerPosting(
