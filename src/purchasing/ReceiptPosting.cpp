@@ -53,7 +53,8 @@ struct ReceiptRead {
 class ReceiptWork {
 public:
     ReceiptWork(db::Database& db, inventory::StockLedger& stock, const std::vector<core::CountedDocument>& counted)
-        : stock_(stock),
+        : db_(db),
+          stock_(stock),
           cost_(db, stock),
           header_(db,
                   "SELECT s.c0, I.ReceiptNo, I.GLYear, I.GLPeriod, I.ReceiptDate, I.OrderID, I.PurchaseOrderNo,"
@@ -76,20 +77,6 @@ public:
           vendorPrices_(db,
                         "UPDATE VendItem SET VCost = s.c1, VCostDate = s.c2\n"
                         "FROM staged_rows(:rows) s WHERE VendItem.VItemID = s.c0"),
-          // An order line is complete once the posted receipts hold what it ordered.
-          completeLines_(db,
-                         "UPDATE POrdDet SET Completed = 1\n"
-                         "WHERE OrderID = :OrderID AND COALESCE(Completed, 0) = 0\n"
-                         "AND COALESCE(QtyOrdered, 0) <= :Tolerance + (SELECT COALESCE(SUM(RD.QtyReceived), 0)\n"
-                         "  FROM IRecDet RD JOIN IReceipt I ON I.ReceiptID = RD.ReceiptID\n"
-                         "  WHERE RD.OrderID = POrdDet.OrderID AND RD.Seq = POrdDet.Seq AND I.Posted = 1"
-                         " AND I.DeletedAt IS NULL)"),
-          openLine_(db, "SELECT 1 FROM POrdDet WHERE OrderID = :OrderID AND COALESCE(Completed, 0) = 0 LIMIT 1"),
-          completeOrder_(db,
-                         "UPDATE POrder\n"
-                         "SET OrderStatus = 3\n"
-                         "WHERE OrderID =:OrderID\n"
-                         "-- OrderStatus 3 = Completed"),
           receipts_(counted, [this](const db::StagedRows& keys, auto& into) { readChunk(keys, into); })
     {
         // Nothing else of a receipt run reads the balances or the average costs.
@@ -106,9 +93,11 @@ public:
             const VendorPrice& p = prices_.at(id);
             prices.add(id).add(*p.price).add(p.date);  // a changed price is never empty
         }
-        if (prices.empty()) return;
-        prices.bindTo(vendorPrices_, ":rows");
-        vendorPrices_.exec();
+        if (!prices.empty()) {
+            prices.bindTo(vendorPrices_, ":rows");
+            vendorPrices_.exec();
+        }
+        completeOrders();
     }
 
     void post(const core::CountedDocument& d)
@@ -169,13 +158,8 @@ public:
         }
 
         if (r.orderId.isNull()) return;
-        completeLines_.bind(":OrderID", r.orderId).bind(":Tolerance", 0.0000001).exec();
-        // The order completes when every one of its lines is complete, not only this receipt's.
-        if (!r.onOrder) return;
-        openLine_.bind(":OrderID", r.orderId);
-        const bool open = openLine_.step();
-        openLine_.reset();
-        if (!open) completeOrder_.bind(":OrderID", r.orderId).exec();
+        const auto [order, added] = orders_.try_emplace(r.orderId.toLongLong(), r.onOrder);
+        if (!added) order->second = order->second || r.onOrder;
     }
 
 private:
@@ -231,7 +215,32 @@ private:
         p.changed = true;
     }
 
+    // Once per order the run received on, at its end: every claimed receipt counts as posted
+    // from the claim on, and a receipt run refuses none, so this completes what completing after
+    // each receipt did. An order line is complete once the posted receipts hold what it ordered;
+    // an order still on order completes when every one of its lines is complete.
+    void completeOrders()
+    {
+        db::StagedRows orders(2);
+        for (const auto& [id, onOrder] : orders_) orders.add(id).add(int64_t(onOrder));
+        orders.writeWith(db_,
+                         "UPDATE POrdDet SET Completed = 1\n"
+                         "FROM staged_rows(:rows) s\n"
+                         "WHERE POrdDet.OrderID = s.c0 AND COALESCE(POrdDet.Completed, 0) = 0\n"
+                         "AND COALESCE(POrdDet.QtyOrdered, 0) <= 0.0000001 + (SELECT COALESCE(SUM(RD.QtyReceived), 0)\n"
+                         "  FROM IRecDet RD JOIN IReceipt I ON I.ReceiptID = RD.ReceiptID\n"
+                         "  WHERE RD.OrderID = POrdDet.OrderID AND RD.Seq = POrdDet.Seq AND I.Posted = 1"
+                         " AND I.DeletedAt IS NULL)");
+        // OrderStatus 3: completed.
+        orders.writeWith(db_,
+                         "UPDATE POrder SET OrderStatus = 3\n"
+                         "FROM staged_rows(:rows) s\n"
+                         "WHERE POrder.OrderID = s.c0 AND s.c1 = 1 AND NOT EXISTS (SELECT 1 FROM POrdDet D\n"
+                         "  WHERE D.OrderID = POrder.OrderID AND COALESCE(D.Completed, 0) = 0)");
+    }
+
     using Receipts = core::ReadAhead<ReceiptRead>;
+    db::Database& db_;
     inventory::StockLedger& stock_;
     inventory::ItemCostRoll cost_;
     struct VendorPrice {
@@ -241,7 +250,8 @@ private:
         bool changed = false;
     };
 
-    db::Statement header_, lines_, vendorPrices_, completeLines_, openLine_, completeOrder_;
+    db::Statement header_, lines_, vendorPrices_;
+    std::map<int64_t, bool> orders_;  // each order the run received on: still on order when read
     Receipts receipts_;
     std::unordered_map<int64_t, VendorPrice> prices_;
     std::vector<int64_t> pricesChanged_;  // in the order the run first changed them
