@@ -278,8 +278,9 @@ void DocumentPosting::runInOneTransaction(const std::function<void()>& run)
     unmarked_ = 0;
     struct InRun {
         bool& flag;
-        explicit InRun(bool& f) : flag(f) { flag = true; }
-        ~InRun() { flag = false; }
+        const bool before;
+        explicit InRun(bool& f) : flag(f), before(f) { flag = true; }
+        ~InRun() { flag = before; }
     } inRun(inRun_);
     try {
         // The commit only syncs the log; a passive checkpoint follows the run.
