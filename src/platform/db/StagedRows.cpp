@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -189,14 +190,25 @@ StagedRows& StagedRows::add(double v)
 StagedRows& StagedRows::add(const QString& v)
 {
     if (v.isEmpty()) return add(nullptr);
-    const QByteArray u = v.toUtf8();
-    if (u.size() > qsizetype(std::numeric_limits<uint32_t>::max()))
+    const qsizetype at = text_.size();
+    // Most staged text is ASCII, whose UTF-8 is its own bytes: copied straight into the store,
+    // without a converted copy of its own for every value.
+    const QChar* units = v.constData();
+    const qsizetype n = v.size();
+    if (std::all_of(units, units + n, [](QChar c) { return c.unicode() < 0x80; })) {
+        text_.resize(at + n);
+        std::transform(units, units + n, text_.data() + at, [](QChar c) { return char(c.unicode()); });
+    } else {
+        text_.append(v.toUtf8());
+    }
+    if (text_.size() - at > qsizetype(std::numeric_limits<uint32_t>::max())) {
+        text_.resize(at);
         throw std::length_error("StagedRows: text beyond its store");
+    }
     Value value;
     value.kind = Value::Text;
-    value.integer = text_.size();
-    value.size = static_cast<uint32_t>(u.size());
-    text_.append(u);
+    value.integer = at;
+    value.size = static_cast<uint32_t>(text_.size() - at);
     values_.push_back(value);
     return *this;
 }
