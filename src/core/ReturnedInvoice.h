@@ -73,7 +73,6 @@ private:
     };
     db::Database& db_;
     Kind kind_;
-
     std::unordered_map<int64_t, size_t> stagedAt_;
     std::vector<Staged> staged_;
 };

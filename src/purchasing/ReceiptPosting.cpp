@@ -74,9 +74,6 @@ public:
                  "JOIN IRecDet RD ON RD.ReceiptID = s.c0\n"
                  "LEFT JOIN VendItem VI ON VI.VItemID = RD.VItemID\n"
                  "ORDER BY s.rowid, RD.Seq"),
-          vendorPrices_(db,
-                        "UPDATE VendItem SET VCost = s.c1, VCostDate = s.c2\n"
-                        "FROM staged_rows(:rows) s WHERE VendItem.VItemID = s.c0"),
           receipts_(counted, [this](const db::StagedRows& keys, auto& into) { readChunk(keys, into); })
     {
         // Nothing else of a receipt run reads the balances or the average costs.
@@ -93,10 +90,9 @@ public:
             const VendorPrice& p = prices_.at(id);
             prices.add(id).add(*p.price).add(p.date);  // a changed price is never empty
         }
-        if (!prices.empty()) {
-            prices.bindTo(vendorPrices_, ":rows");
-            vendorPrices_.exec();
-        }
+        prices.writeWith(db_,
+                         "UPDATE VendItem SET VCost = s.c1, VCostDate = s.c2\n"
+                         "FROM staged_rows(:rows) s WHERE VendItem.VItemID = s.c0");
         completeOrders();
     }
 
@@ -250,7 +246,7 @@ private:
         bool changed = false;
     };
 
-    db::Statement header_, lines_, vendorPrices_;
+    db::Statement header_, lines_;
     std::map<int64_t, bool> orders_;  // each order the run received on: still on order when read
     Receipts receipts_;
     std::unordered_map<int64_t, VendorPrice> prices_;

@@ -21,10 +21,10 @@ core::RunLookup<SoldItem> soldItems(db::Database& db)
             [](const db::Statement& i) {
                 const int costingMethod = i.isNull(2) ? 0 : i.getInt(2);
                 const std::optional<db::Money> average = core::optionalMoney(i, 3), standard = core::optionalMoney(i, 4);
-                const bool inventory = !i.isNull(1) && i.getInt(1) == 1;
-                return SoldItem{true, i.isNull(0) ? 0.0 : i.getDouble(0), !i.isNull(1) && i.getBool(1),
+                const bool stocked = !i.isNull(1) && i.getBool(1);
+                return SoldItem{true, i.isNull(0) ? 0.0 : i.getDouble(0), stocked,
                                 itemUnitCost(costingMethod, average, standard),
-                                inventory ? (costingMethod == 1 ? average : standard) : std::nullopt};
+                                stocked ? (costingMethod == 1 ? average : standard) : std::nullopt};
             }};
 }
 
