@@ -208,6 +208,7 @@ void measurePosting(benchmark::State& state, const PostingCase& c)
     state.counters["x_bare_insert_base"] = base.xInsert / n;
     state.counters["x_bare_write"] = large.xWrite / n;
     state.counters["x_growth"] = base.postingNs > 0 ? large.postingNs / base.postingNs : 0;
+    state.counters["x_growth_bare"] = base.referenceNs > 0 ? large.referenceNs / base.referenceNs : 0;
     state.counters["ms"] = base.postingNs / 1e6 / n;
     state.counters["ms_10x"] = large.postingNs / 1e6 / n;
 }

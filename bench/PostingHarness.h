@@ -13,6 +13,8 @@
 //                       UPDATE … FROM per table of the rows there were that it changed (claims,
 //                       settled invoices, balances), at ten times the documents
 //   x_growth            the time at ten times the documents over the time at the base size
+//   x_growth_bare       the same of the bare insert: how much of the growth SQLite's own
+//                       inserts into larger tables account for
 //   ms, ms_10x          CPU milliseconds of the posting at each size
 // BENCH_DEBUG=1 in the environment prints every timing the medians are taken from.
 #include <benchmark/benchmark.h>
