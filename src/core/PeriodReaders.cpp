@@ -120,8 +120,9 @@ void PeriodBoxes::readFocused()
 
 bool PeriodBoxes::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != period_ && watched != year_) return QObject::eventFilter(watched, event);
-    auto* box = static_cast<QLineEdit*>(watched);
+    // An edit being destroyed is no longer a QLineEdit here, and is left alone.
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (!box || (box != period_ && box != year_)) return QObject::eventFilter(watched, event);
     if (event->type() == QEvent::FocusIn) {
         // The year is edited as its last two digits.
         box->setText(box == period_ ? shown(glPeriod_) : shown(glYear_).mid(2, 2));

@@ -153,6 +153,8 @@ bool TfrmFinancialStmtAuto::incomeStatementChosen() const { return optIncomeStmt
 
 // ---------------------------------------------------------------------------------------
 
+TfrmFinancialStmt::~TfrmFinancialStmt() { ui::quietForTeardown(this); }
+
 TfrmFinancialStmt::TfrmFinancialStmt(db::Database& db, std::optional<int> stmtId, QWidget* parent)
     : QWidget(parent, Qt::Window),
       db_(db),

@@ -45,6 +45,7 @@ class TfrmFinancialStmt : public QWidget {
 public:
     // No `stmtId`: a new statement.
     TfrmFinancialStmt(db::Database& db, std::optional<int> stmtId, QWidget* parent = nullptr);
+    ~TfrmFinancialStmt() override;
 
     const ledger::FStmtEditor& editor() const { return editor_; }
     // The `Seq` of the current line (0 when there is none).

@@ -97,7 +97,7 @@ ListWindow::ListWindow(db::Database& db, ListSettings settings, QWidget* parent)
     buildWindow();
 }
 
-ListWindow::~ListWindow() = default;
+ListWindow::~ListWindow() { quietForTeardown(this); }
 
 static QAction* newAction(QObject* owner, const char* name, const QString& caption)
 {

@@ -169,7 +169,7 @@ RecordEditor::RecordEditor(db::Database& db, EditorSettings settings, QWidget* p
     WindowRegistry::instance().add(this, settings_.instanceName, Lifetime::Company);
 }
 
-RecordEditor::~RecordEditor() { disconnect(focusWatch_); }
+RecordEditor::~RecordEditor() { quietForTeardown(this); }
 
 void RecordEditor::installHooks()
 {
@@ -790,7 +790,7 @@ void RecordEditor::startFocusWatch()
 {
     // Leaving a grid goes back to its first line and column (a line still being typed
     // stays where it is).
-    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         if (!now || now->window() != this) return;
         const auto left = [&](QTableView* grid) {
             const auto inGrid = [grid](QWidget* w) { return w && (w == grid || grid->isAncestorOf(w)); };

@@ -284,7 +284,6 @@ private:
         bool pending = false;  // its box is queued
         QString message;
     } refusedCell_;
-    QMetaObject::Connection focusWatch_;
     QWidget* duplicateFocus_ = nullptr;
     QWidget* lastHeaderEdit_ = nullptr;
     std::vector<std::pair<QPointer<QTableView>, db::Query*>> otherGrids_;

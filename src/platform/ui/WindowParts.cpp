@@ -71,7 +71,8 @@ public:
     explicit WidestColumnFill(QTableView* grid) : QObject(grid->horizontalHeader()), grid_(grid)
     {
         setObjectName(QStringLiteral("widestColumnFill"));
-        grid->viewport()->installEventFilter(this);
+        viewport_ = grid->viewport();
+        viewport_->installEventFilter(this);
         QHeaderView* header = grid->horizontalHeader();
         QObject::connect(header, &QHeaderView::sectionResized, this, [this](int logical, int, int newSize) {
             if (busy_) return;
@@ -91,7 +92,8 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == grid_->viewport() && event->type() == QEvent::Resize) fit();
+        // The viewport kept from the start: the grid is not asked while it is being destroyed.
+        if (event->type() == QEvent::Resize && watched == viewport_) fit();
         return false;
     }
 
@@ -111,6 +113,7 @@ private:
     }
 
     QTableView* grid_;
+    QObject* viewport_ = nullptr;
     int column_ = -1;
     int designed_ = 0;
     int filled_ = -1;
@@ -189,6 +192,12 @@ void reportFailures(QWidget* parent, const std::function<void()>& body)
     } catch (const std::exception& e) {
         reportError(e, parent);
     }
+}
+
+void quietForTeardown(QWidget* window)
+{
+    for (QObject* child : window->findChildren<QObject*>()) child->blockSignals(true);
+    QObject::disconnect(qApp, nullptr, window, nullptr);
 }
 
 QLabel* captionLabel(QWidget* panel, const char* text) { return new QLabel(QString::fromLatin1(text), panel); }

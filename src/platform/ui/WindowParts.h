@@ -88,6 +88,13 @@ void confirmDone(QWidget* near, const QString& text);
 // Runs a handler's body and shows what it throws (nothing for db::Abort).
 void reportFailures(QWidget* parent, const std::function<void()>& body);
 
+// Called first in a window base's destructor. The part of the window derived from that base
+// is gone already, yet its slots would still run for what the teardown makes its children
+// say: an edit its binder empties as the record goes, a model reset, an edit that loses focus
+// as it is deleted, the application's focus change. From here the children's signals reach
+// nobody and the application's no longer reach the window.
+void quietForTeardown(QWidget* window);
+
 // Enter (without Ctrl, Alt or Shift) on a push or tool button that has the focus in `window`
 // presses it, as in a dialog: true when it did. Windows that are no dialogs call it for the
 // keys their buttons leave unhandled, and Enter-moves-on filters before moving on.

@@ -17,6 +17,7 @@
 #include "platform/services/Prompter.h"
 #include "platform/ui/Binders.h"
 #include "platform/ui/Formats.h"
+#include "platform/ui/WindowParts.h"
 #include "platform/db/DatasetFixture.h"
 #include "support/TestDoubles.h"
 
@@ -299,3 +300,38 @@ TEST_F(BindersTest, ACalculatedValueShowsTheChangeOfAnyFieldItIsMadeFrom)
 }
 
 }  // namespace
+
+// A window whose base owns its record, as the editors' and lists' bases do: the record goes
+// after the window's own part is gone, and its binder empties the edit as it goes; the
+// focused edit is deleted after that. None of the window's slots may run for any of it.
+TEST_F(BindersTest, AWindowGoingAwayRunsNoneOfItsSlotsAsItsRecordAndEditsGo)
+{
+    struct Base : QWidget {
+        std::unique_ptr<db::Query> record;
+        ~Base() override { ui::quietForTeardown(this); }
+    };
+    struct Window : Base {};
+    int calls = 0;
+    auto* w = new Window;
+    w->record = std::make_unique<db::Query>(*db, QStringList{"SELECT *", "FROM JV", "WHERE JVID = 1"});
+    w->record->open();
+    auto* layout = new QVBoxLayout(w);
+    auto* edit = new QLineEdit;
+    layout->addWidget(edit);
+    layout->addWidget(new QLineEdit);
+    new ui::LineEditBinder(edit, *w->record, "TransDescription");
+    const auto count = [&calls] { ++calls; };
+    QObject::connect(edit, &QLineEdit::textChanged, w, count);
+    QObject::connect(edit, &QLineEdit::editingFinished, w, count);
+    QObject::connect(qApp, &QApplication::focusChanged, w, count);
+    w->show();
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    focus(edit);
+    ASSERT_TRUE(edit->hasFocus());
+    EXPECT_EQ(edit->text(), "Setoran modal");
+
+    calls = 0;
+    delete w;
+    EXPECT_EQ(calls, 0);
+}
