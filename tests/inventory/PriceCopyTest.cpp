@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include "PricesFixture.h"
 #include "core/ModalScript.h"
@@ -42,7 +43,9 @@ TEST(CopiedPrice, RoundsExactlyHalfAwayFromZeroAtTheChosenDecimals)
 TEST(PriceCopyChecks, SourceTargetAndAChangeForTheSameListAreRequired)
 {
     using R = inventory::PriceCopy::Refusal;
-    db::Database* none = nullptr;
+    // The checks read nothing: an empty file stands in for the company.
+    QTemporaryDir dir;
+    const auto none = db::Database::create(dir.filePath(QStringLiteral("empty.abs")).toStdString());
     const struct {
         int from, to;
         double percent;
@@ -67,7 +70,9 @@ TEST(PriceCopyChecks, SourceTargetAndAChangeForTheSameListAreRequired)
 
 TEST(PriceCopyChecks, TheQuestionNamesTheListsTheChangeAndTheDecimals)
 {
-    db::Database* none = nullptr;
+    // The checks read nothing: an empty file stands in for the company.
+    QTemporaryDir dir;
+    const auto none = db::Database::create(dir.filePath(QStringLiteral("empty.abs")).toStdString());
     inventory::PriceCopy copy(*none);
     copy.DecimalPlaces = 2;
     copy.ChangePercent = 12.5;

@@ -136,10 +136,11 @@ TEST_F(StockViewsTest, TotalsListAvailableStockAndPaintLowStockOrange)
     QStyleOptionViewItem option;
     option.initFrom(w->grid());
     auto* delegate = static_cast<QStyledItemDelegate*>(w->grid()->itemDelegate());
+    // The delegate's own initStyleOption, reached through the base it overrides.
     struct Probe : QStyledItemDelegate {
-        using QStyledItemDelegate::initStyleOption;
+        static auto initStyle() { return &Probe::initStyleOption; }
     };
-    static_cast<Probe*>(delegate)->initStyleOption(&option, w->model()->index(1, 0));
+    (delegate->*Probe::initStyle())(&option, w->model()->index(1, 0));
     EXPECT_EQ(option.backgroundBrush.color(), QColor(255, 128, 0));
     EXPECT_EQ(option.palette.color(QPalette::Text), QColor(Qt::black));
 
