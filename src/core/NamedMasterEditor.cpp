@@ -48,12 +48,6 @@ NamedMasterEditor::NamedMasterEditor(db::Database& db, const NamedMasterTexts& t
     stretchHeader();
 }
 
-// The base's end clears the edits, whose changes must no longer reach this window's caption.
-NamedMasterEditor::~NamedMasterEditor()
-{
-    for (QLineEdit* edit : findChildren<QLineEdit*>()) disconnect(edit, nullptr, this, nullptr);
-}
-
 namespace {
 
 // Enter moves on as Tab does. In a master of one text box (a type, a price list: the name and

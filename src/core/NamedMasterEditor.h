@@ -32,7 +32,6 @@ class NamedMasterEditor : public ui::RecordEditor {
     Q_OBJECT
 public:
     NamedMasterEditor(db::Database& db, const NamedMasterTexts& texts);
-    ~NamedMasterEditor() override;
 
     QTabWidget* pageControl;
     QWidget* tabData;

@@ -274,18 +274,22 @@ ReceivablesInvoicePosting::Result ReceivablesInvoicePosting::run(core::DocumentP
             "INSERT INTO temp.StockStaged (Doc, Pass, LineNo, LineTie, ItemID, WarehouseID, GLYear,"
             " GLPeriod, TransType, TransDate, Quantity, UnitCost, TransDescription, LinkID, Change)\n"
             "SELECT c0, 0, c1, 0, c2, c3, c4, c5, c6, c7, c8, c9, c10, c11, -c8 FROM staged_rows(:rows) ORDER BY rowid");
-        const auto write = [](db::StagedRows& rows, db::Statement& st, size_t atLeast) {
+        // Staged rows are written once `atLeast` of them wait (1 at the end), then cleared.
+        const auto flush = [](db::StagedRows& rows, size_t atLeast, const auto& writeRows) {
             if (rows.empty() || rows.rows() < atLeast) return;
-            rows.bindTo(st, ":rows");
-            st.exec();
+            writeRows();
             rows.clear();
         };
-        constexpr size_t Chunk = 4096;
-        const auto mark = [&](size_t atLeast) {
-            if (rates.empty() || rates.rows() < atLeast) return;
-            posting.markPosted(rates, "ExchangeRate = s.c1");
-            rates.clear();
+        const auto write = [&](db::StagedRows& rows, db::Statement& st, size_t atLeast) {
+            flush(rows, atLeast, [&] {
+                rows.bindTo(st, ":rows");
+                st.exec();
+            });
         };
+        const auto mark = [&](size_t atLeast) {
+            flush(rates, atLeast, [&] { posting.markPosted(rates, "ExchangeRate = s.c1"); });
+        };
+        constexpr size_t Chunk = 4096;
         std::vector<QString> staged;  // the invoice numbers, by Doc
         std::vector<inventory::StockChange> shipped;
 
