@@ -11,3 +11,11 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j"$(nproc)"
 cd build
 QT_QPA_PLATFORM=offscreen ctest -j"$(nproc)" --output-on-failure --timeout 300
+
+# Again with every company on a throwaway PostgreSQL server, for the tests that run there.
+server=$(mktemp -d /tmp/zuvo-server.XXXXXX)
+trap '../scripts/server-cluster.sh stop "$server"' EXIT
+ZUVO_TEST_SERVER=$(../scripts/server-cluster.sh start "$server")
+export ZUVO_TEST_SERVER
+ready=$(grep -v '^#' ../tests/server-ready.txt | paste -sd'|')
+QT_QPA_PLATFORM=offscreen ctest -j"$(nproc)" --output-on-failure --timeout 300 -R "$ready"

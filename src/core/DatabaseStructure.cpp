@@ -20,7 +20,7 @@ void TDatabaseStructure::CreateDatabase()
     db::Transaction tx(db_);
     for (const db::TableDef& t : s.tables()) {
         if (db_.tableExists(t.name)) continue;
-        for (const std::string& stmt : s.ddl(t)) db_.exec(stmt);
+        for (const std::string& stmt : db_.isServer() ? s.serverDdl(t) : s.ddl(t)) db_.exec(stmt);
     }
     tx.commit();
 }

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QWindow>
 #include <QtTest/QTest>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,6 +24,7 @@
 #include "core/ModalScript.h"
 #include "core/ReportWizard.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/ServerConnection.h"
 #include "platform/report/PageModel.h"
 #include "platform/report/PreviewForm.h"
 #include "platform/report/Report.h"
@@ -33,16 +35,34 @@ TempDir::TempDir() { dir_.setAutoRemove(true); }
 
 std::string TempDir::file(const std::string& name) const { return (dir_.path() + "/" + QString::fromStdString(name)).toStdString(); }
 
+bool onServer() { return !qEnvironmentVariableIsEmpty("ZUVO_TEST_SERVER"); }
+
+std::string companyLocation(const std::string& path)
+{
+    if (!onServer()) return path;
+    db::ServerLocation where = db::ServerLocation::parse(qEnvironmentVariable("ZUVO_TEST_SERVER").toStdString());
+    const QByteArray hash = QCryptographicHash::hash(QByteArray::fromStdString(path), QCryptographicHash::Sha1);
+    where.database = "zt_" + hash.toHex().left(20).toStdString();
+    return where.text();
+}
+
+std::unique_ptr<db::Database> newDatabase(const std::string& path)
+{
+    const std::string at = companyLocation(path);
+    if (onServer()) db::ServerConnection::dropDatabase(db::ServerLocation::parse(at));
+    return db::Database::create(at);
+}
+
 std::unique_ptr<db::Database> newCompanyFile(const std::string& path)
 {
-    auto db = db::Database::create(path);
+    auto db = newDatabase(path);
     core::TDatabaseStructure(*db).CreateDatabase();
     return db;
 }
 
 std::unique_ptr<db::Database> openCompanyFile(const std::string& path)
 {
-    auto db = db::Database::open(path);
+    auto db = db::Database::open(companyLocation(path));
     db->setSchema(&core::schema());
     return db;
 }

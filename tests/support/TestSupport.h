@@ -40,6 +40,14 @@ private:
     QTemporaryDir dir_;
 };
 
+// Where a test's company lives: the file at `path`, or when the tests run against a server
+// (ZUVO_TEST_SERVER names one, "postgresql://user@/postgres?host=/socket/folder") a database
+// of its own there, named after the path.
+bool onServer();
+std::string companyLocation(const std::string& path);
+// An empty database at the test's location (a new one on the server), without tables.
+std::unique_ptr<db::Database> newDatabase(const std::string& path);
+
 // A new company file with every table, opened; the schema is attached for error mapping.
 std::unique_ptr<db::Database> newCompanyFile(const std::string& path);
 // A second connection to the same file (another user).

@@ -1,5 +1,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/JoinedWrites.h"
+#include "platform/db/ServerConnection.h"
+#include "platform/db/ServerStatement.h"
 #include "platform/db/StagedRows.h"
 #include "platform/db/StoredValue.h"
 
@@ -11,6 +13,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
@@ -75,20 +78,35 @@ QDateTime dateTimeFromText(const QString& s)
 
 Statement::Statement(Database& db, const std::string& sql) : db_(&db), sql_(sql)
 {
+    if (db.server()) {
+        server_ = std::make_unique<ServerStatement>(*db.server(), sql);
+        return;
+    }
     const int rc = sqlite3_prepare_v2(db.handle(), sql.c_str(), static_cast<int>(sql.size()), &st_, nullptr);
     if (rc != SQLITE_OK) db.raise(rc, sql);
 }
 
 Statement::~Statement() { sqlite3_finalize(st_); }
 
-Statement::Statement(Statement&& o) noexcept : db_(o.db_), st_(o.st_), sql_(std::move(o.sql_)) { o.st_ = nullptr; }
+Statement::Statement(Statement&& o) noexcept
+    : db_(o.db_), st_(o.st_), server_(std::move(o.server_)), sql_(std::move(o.sql_))
+{
+    o.st_ = nullptr;
+}
 
-int Statement::index(const char* name) const
+// The name as the statement spells it: ":Name" unless it already starts with a marker.
+static std::string parameterName(const char* name)
 {
     std::string n;
     if (name[0] != '\0' && name[0] != ':' && name[0] != '@' && name[0] != '$') n.push_back(':');
     n.append(name);
-    const int i = sqlite3_bind_parameter_index(st_, n.c_str());
+    return n;
+}
+
+int Statement::index(const char* name) const
+{
+    const std::string n = parameterName(name);
+    const int i = server_ ? server_->index(n) : sqlite3_bind_parameter_index(st_, n.c_str());
     if (i == 0) throw DbError(DbErrorKind::Other, "Parameter " + n + " tidak ada dalam perintah SQL: " + sql_);
     return i;
 }
@@ -98,11 +116,22 @@ bool Statement::hasParameter(const char* name) const
     std::string n;
     if (name[0] != '\0' && name[0] != ':') n.push_back(':');
     n.append(name);
+    if (server_) return server_->index(n) != 0;
     return sqlite3_bind_parameter_index(st_, n.c_str()) != 0;
+}
+
+bool Statement::bindStaged(const std::string& name, const StagedRows& rows)
+{
+    if (!server_) return false;
+    const int i = server_->index(name);
+    if (i == 0) throw DbError(DbErrorKind::Other, "Parameter " + name + " tidak ada dalam perintah SQL: " + sql_);
+    server_->bindStaged(i, rows);
+    return true;
 }
 
 std::vector<std::string> Statement::parameterNames() const
 {
+    if (server_) return server_->parameterNames();
     std::vector<std::string> out;
     const int n = sqlite3_bind_parameter_count(st_);
     for (int i = 1; i <= n; ++i)
@@ -112,18 +141,30 @@ std::vector<std::string> Statement::parameterNames() const
 
 Statement& Statement::bind(const char* name, std::nullptr_t)
 {
+    if (server_) {
+        server_->bindNull(index(name));
+        return *this;
+    }
     sqlite3_bind_null(st_, index(name));
     return *this;
 }
 
 Statement& Statement::bind(const char* name, int64_t v)
 {
+    if (server_) {
+        server_->bindInt(index(name), v);
+        return *this;
+    }
     sqlite3_bind_int64(st_, index(name), v);
     return *this;
 }
 
 Statement& Statement::bind(const char* name, double v)
 {
+    if (server_) {
+        server_->bindReal(index(name), v);
+        return *this;
+    }
     sqlite3_bind_double(st_, index(name), v);
     return *this;
 }
@@ -131,6 +172,10 @@ Statement& Statement::bind(const char* name, double v)
 Statement& Statement::bind(const char* name, const QString& v)
 {
     if (v.isEmpty()) return bind(name, nullptr);
+    if (server_) {
+        server_->bindText(index(name), v);
+        return *this;
+    }
     const QByteArray u = v.toUtf8();
     sqlite3_bind_text(st_, index(name), u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
     return *this;
@@ -142,6 +187,10 @@ Statement& Statement::bind(const char* name, const QDateTime& v) { return bind(n
 Statement& Statement::bind(const char* name, const QByteArray& v)
 {
     if (v.isNull()) return bind(name, nullptr);
+    if (server_) {
+        server_->bindBlob(index(name), v);
+        return *this;
+    }
     sqlite3_bind_blob(st_, index(name), v.constData(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
     return *this;
 }
@@ -210,10 +259,15 @@ Statement& Statement::bind(const char* name, const QVariant& v)
     return *this;
 }
 
-void Statement::clearBindings() { sqlite3_clear_bindings(st_); }
+void Statement::clearBindings()
+{
+    if (server_) return server_->clearBindings();
+    sqlite3_clear_bindings(st_);
+}
 
 bool Statement::step()
 {
+    if (server_) return server_->step();
     const int rc = sqlite3_step(st_);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
@@ -223,17 +277,23 @@ bool Statement::step()
 
 int Statement::exec()
 {
+    if (server_) return server_->exec();
     while (step()) {}
     const int n = sqlite3_changes(db_->handle());
     sqlite3_reset(st_);
     return n;
 }
 
-void Statement::reset() { sqlite3_reset(st_); }
+void Statement::reset()
+{
+    if (server_) return server_->reset();
+    sqlite3_reset(st_);
+}
 
-int Statement::columnCount() const { return sqlite3_column_count(st_); }
+int Statement::columnCount() const { return server_ ? server_->columnCount() : sqlite3_column_count(st_); }
 std::string Statement::columnName(int i) const
 {
+    if (server_) return server_->columnName(i);
     const char* n = sqlite3_column_name(st_, i);
     return n ? n : "";
 }
@@ -241,29 +301,41 @@ std::string Statement::columnName(int i) const
 int Statement::columnIndex(const std::string& name) const
 {
     const int n = columnCount();
+    if (server_) {
+        const QString wanted = QString::fromStdString(name);
+        for (int i = 0; i < n; ++i)
+            if (QString::fromStdString(server_->columnName(i)).compare(wanted, Qt::CaseInsensitive) == 0) return i;
+        return -1;
+    }
     for (int i = 0; i < n; ++i)
         if (sqlite3_stricmp(sqlite3_column_name(st_, i), name.c_str()) == 0) return i;
     return -1;
 }
 
-bool Statement::isNull(int i) const { return sqlite3_column_type(st_, i) == SQLITE_NULL; }
-int64_t Statement::getInt64(int i) const { return sqlite3_column_int64(st_, i); }
-double Statement::getDouble(int i) const { return sqlite3_column_double(st_, i); }
+bool Statement::isNull(int i) const
+{
+    return server_ ? server_->isNull(i) : sqlite3_column_type(st_, i) == SQLITE_NULL;
+}
+int64_t Statement::getInt64(int i) const { return server_ ? server_->getInt64(i) : sqlite3_column_int64(st_, i); }
+double Statement::getDouble(int i) const { return server_ ? server_->getDouble(i) : sqlite3_column_double(st_, i); }
 
 QString Statement::getText(int i) const
 {
+    if (server_) return server_->getText(i);
     const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st_, i));
     return t ? QString::fromUtf8(t, sqlite3_column_bytes(st_, i)) : QString();
 }
 
 QByteArray Statement::getBlob(int i) const
 {
+    if (server_) return server_->getBlob(i);
     const void* b = sqlite3_column_blob(st_, i);
     return b ? QByteArray(static_cast<const char*>(b), sqlite3_column_bytes(st_, i)) : QByteArray();
 }
 
 QVariant Statement::getValue(int i) const
 {
+    if (server_) return server_->getValue(i);
     switch (sqlite3_column_type(st_, i)) {
         case SQLITE_INTEGER:
             return QVariant(static_cast<qlonglong>(getInt64(i)));
@@ -280,12 +352,14 @@ QVariant Statement::getValue(int i) const
 
 std::string Statement::originTable(int i) const
 {
+    if (server_) return server_->originTable(i);
     const char* t = sqlite3_column_table_name(st_, i);
     return t ? t : "";
 }
 
 std::string Statement::originColumn(int i) const
 {
+    if (server_) return server_->originColumn(i);
     const char* c = sqlite3_column_origin_name(st_, i);
     return c ? c : "";
 }
@@ -295,6 +369,10 @@ std::string Statement::originColumn(int i) const
 
 Database::Database(std::unique_ptr<SQLite::Database> conn, std::string path)
     : conn_(std::move(conn)), path_(std::move(path))
+{}
+
+Database::Database(std::unique_ptr<ServerConnection> server, std::string path)
+    : server_(std::move(server)), path_(std::move(path))
 {}
 
 namespace {
@@ -327,7 +405,13 @@ void forgetJoinState(const Database& db)
 
 Database::~Database() { forgetJoinState(*this); }
 
-sqlite3* Database::handle() const { return conn_->getHandle(); }
+void Database::setSchema(const Schema* schema)
+{
+    schema_ = schema;
+    if (server_) server_->setSchema(schema);
+}
+
+sqlite3* Database::handle() const { return conn_ ? conn_->getHandle() : nullptr; }
 
 static bool hasSqliteHeader(const QString& path)
 {
@@ -340,9 +424,25 @@ static bool hasSqliteHeader(const QString& path)
 
 std::unique_ptr<Database> Database::open(const std::string& path, const Check& check)
 {
+    if (ServerLocation::names(path)) return openServer(path, false, check);
     return openImpl(path, false, check);
 }
-std::unique_ptr<Database> Database::create(const std::string& path) { return openImpl(path, true, {}); }
+std::unique_ptr<Database> Database::create(const std::string& path)
+{
+    if (ServerLocation::names(path)) return openServer(path, true, {});
+    return openImpl(path, true, {});
+}
+
+std::unique_ptr<Database> Database::openServer(const std::string& path, bool create, const Check& check)
+{
+    const ServerLocation where = ServerLocation::parse(path);
+    if (create) ServerConnection::createDatabase(where);
+    std::unique_ptr<Database> db(new Database(ServerConnection::connect(where), where.text()));
+    if (create)
+        for (const std::string& sql : serverSetup()) db->server_->command(sql);
+    if (check) check(*db);
+    return db;
+}
 
 // The number of names the file has in its file system (1 where that cannot be told).
 static int linkCount(const QString& path)
@@ -517,19 +617,66 @@ std::string quickCheck(const std::string& path)
     }
 }
 
+// The statements that open, end or mark a transaction: never guarded by a savepoint of their own.
+static bool controlsTransaction(const std::string& sql)
+{
+    size_t i = 0;
+    while (i < sql.size() && std::isspace(static_cast<unsigned char>(sql[i]))) ++i;
+    std::string word;
+    while (i < sql.size() && std::isalpha(static_cast<unsigned char>(sql[i]))) word += char(std::toupper(sql[i++]));
+    return word == "BEGIN" || word == "COMMIT" || word == "ROLLBACK" || word == "SAVEPOINT" || word == "RELEASE" ||
+           word == "END";
+}
+
+// Writers take this lock for their whole transaction, as the file engine's BEGIN IMMEDIATE
+// takes its write lock: one writer at a time, readers never wait.
+static constexpr const char* ServerWriteLock = "SELECT pg_advisory_xact_lock(7403301)";
+
+void Database::beginWrite()
+{
+    if (server_) {
+        server_->command("BEGIN");
+        try {
+            server_->command(ServerWriteLock);
+        } catch (...) {
+            server_->command("ROLLBACK");
+            throw;
+        }
+        return;
+    }
+    exec("BEGIN IMMEDIATE");
+}
+
 void Database::exec(const std::string& sql)
 {
+    if (server_) {
+        if (controlsTransaction(sql)) {
+            const std::string text = toServerSql(sql).text;
+            if (text.find("IMMEDIATE") != std::string::npos || text.find("immediate") != std::string::npos) {
+                beginWrite();
+                return;
+            }
+            server_->command(text);
+            return;
+        }
+        server_->guardedCommand(toServerSql(sql).text);
+        return;
+    }
     char* err = nullptr;
     const int rc = sqlite3_exec(handle(), sql.c_str(), nullptr, nullptr, &err);
     sqlite3_free(err);
     if (rc != SQLITE_OK) raise(rc, sql);
 }
 
-int64_t Database::lastInsertId() const { return sqlite3_last_insert_rowid(handle()); }
+int64_t Database::lastInsertId() const
+{
+    return server_ ? server_->lastInsertId() : sqlite3_last_insert_rowid(handle());
+}
 
 void Database::setProgressHandler(int instructions, std::function<void()> tick)
 {
     progress_ = std::move(tick);
+    if (server_) return;  // the server reports no progress inside a statement
     if (!progress_) {
         sqlite3_progress_handler(handle(), 0, nullptr, nullptr);
         return;
@@ -542,11 +689,21 @@ void Database::setProgressHandler(int instructions, std::function<void()> tick)
         },
         this);
 }
-int Database::changes() const { return sqlite3_changes(handle()); }
-bool Database::inTransaction() const { return sqlite3_get_autocommit(handle()) == 0; }
+int Database::changes() const { return server_ ? int(server_->changes()) : sqlite3_changes(handle()); }
+bool Database::inTransaction() const
+{
+    return server_ ? server_->inTransaction() : sqlite3_get_autocommit(handle()) == 0;
+}
 
 bool Database::tableExists(const std::string& name) const
 {
+    if (server_) {
+        Statement st(const_cast<Database&>(*this),
+                     "SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema() "
+                     "AND table_name = lower(:name)");
+        st.bind(":name", name);
+        return st.step();
+    }
     Statement st(const_cast<Database&>(*this),
                  "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = :name COLLATE NOCASE");
     st.bind(":name", name);
@@ -598,7 +755,7 @@ Transaction::Transaction(Database& db) : db_(db), level_(db.transactionDepth())
     if (joined) {
         // Joins the run's transaction: nothing to open.
     } else if (level_ == 0) {
-        db_.exec("BEGIN IMMEDIATE");
+        db_.beginWrite();
     } else {
         db_.exec("SAVEPOINT sp" + std::to_string(level_));
     }
@@ -679,6 +836,7 @@ namespace {
 
 int autoCheckpointPages(Database& db)
 {
+    if (db.isServer()) return 0;  // the server keeps its own log
     Statement st(db, "PRAGMA wal_autocheckpoint");
     return st.step() ? static_cast<int>(st.getInt64(0)) : 1000;
 }
@@ -687,11 +845,13 @@ int autoCheckpointPages(Database& db)
 
 CheckpointAfterRun::CheckpointAfterRun(Database& db) : db_(db), autoCheckpoint_(autoCheckpointPages(db))
 {
+    if (db_.isServer()) return;
     sqlite3_wal_autocheckpoint(db_.handle(), 0);
 }
 
 CheckpointAfterRun::~CheckpointAfterRun()
 {
+    if (db_.isServer()) return;
     sqlite3_wal_autocheckpoint(db_.handle(), autoCheckpoint_);
     // Inside an enclosing transaction that one's commit checkpoints as usual. A log busy
     // with another user's checkpoint is left to the next one; nothing is lost either way.

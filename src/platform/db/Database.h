@@ -24,6 +24,9 @@ namespace db {
 
 class Schema;
 class Database;
+class ServerConnection;
+class ServerStatement;
+class StagedRows;
 
 // Text forms the file uses for dates and times (local time).
 QString dateToText(const QDate& d);                 // 'YYYY-MM-DD'
@@ -54,6 +57,8 @@ public:
     Statement& bind(const char* name, const QDateTime& v);
     Statement& bind(const char* name, const QByteArray& v);
     Statement& bind(const char* name, const QVariant& v);
+    // Binds staged rows for a server company (true); the file engine binds them itself.
+    bool bindStaged(const std::string& name, const StagedRows& rows);
     bool hasParameter(const char* name) const;
     std::vector<std::string> parameterNames() const;
     void clearBindings();
@@ -83,13 +88,16 @@ public:
     std::string originTable(int i) const;
     std::string originColumn(int i) const;
 
+    // The file engine's statement; null for a server company.
     sqlite3_stmt* handle() const { return st_; }
+    bool isServer() const { return server_ != nullptr; }
     const std::string& sql() const { return sql_; }
 
 private:
     int index(const char* name) const;
     Database* db_;
     sqlite3_stmt* st_ = nullptr;
+    std::unique_ptr<ServerStatement> server_;
     std::string sql_;
 };
 
@@ -109,13 +117,21 @@ public:
     static std::unique_ptr<Database> open(const std::string& path, const Check& check = {});
     // Opens the file, creating an empty database when there is none (new company only).
     static std::unique_ptr<Database> create(const std::string& path);
+    // A path that names a server company ("postgresql://user@host:port/database", see
+    // ServerLocation) opens or creates that company on its server instead: open() refuses a
+    // database that is not there; create() makes it, with what the program's SQL needs there.
     ~Database();
 
     const std::string& path() const { return path_; }
+    // The file engine's connection; null for a server company.
     sqlite3* handle() const;
+    ServerConnection* server() const { return server_.get(); }
+    bool isServer() const { return server_ != nullptr; }
+    // Starts the outermost write transaction: no other user writes until it ends.
+    void beginWrite();
 
     // The schema whose index names duplicate-key errors are reported with.
-    void setSchema(const Schema* schema) { schema_ = schema; }
+    void setSchema(const Schema* schema);
     const Schema* schema() const { return schema_; }
 
     Statement prepare(const std::string& sql) { return Statement(*this, sql); }
@@ -138,12 +154,15 @@ public:
 
 private:
     Database(std::unique_ptr<SQLite::Database> conn, std::string path);
+    Database(std::unique_ptr<ServerConnection> server, std::string path);
     static std::unique_ptr<Database> openImpl(const std::string& path, bool create, const Check& check);
+    static std::unique_ptr<Database> openServer(const std::string& path, bool create, const Check& check);
     static std::unique_ptr<Database> connect(const std::string& path, int flags);
     void readSchema();
     void configure();
 
     std::unique_ptr<SQLite::Database> conn_;
+    std::unique_ptr<ServerConnection> server_;
     std::string path_;
     const Schema* schema_ = nullptr;
     std::function<void()> progress_;

@@ -58,6 +58,10 @@ public:
 
     // CREATE TABLE and CREATE INDEX statements for one table.
     std::vector<std::string> ddl(const TableDef& t) const;
+    // The same for a server company: names in lower case (as the server folds the program's
+    // unquoted names), 64-bit integers for every whole number and for money, and a `rowid`
+    // identity column on tables whose key is not one, which the program's SQL orders by.
+    std::vector<std::string> serverDdl(const TableDef& t) const;
     // The SQLite name of an index (index names are global in SQLite).
     static std::string sqliteIndexName(const TableDef& t, const IndexDef& ix);
     // Maps an SQLite index name, or a "UNIQUE constraint failed: T.a, T.b" message, back to

@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -234,6 +236,64 @@ void StagedRows::clear()
     text_.resize(0);
 }
 
+StagedColumnTypes StagedRows::columnTypes() const
+{
+    StagedColumnTypes types(size_t(columns_), 't');
+    std::vector<char> known(size_t(columns_), 0);
+    for (size_t i = 0; i < values_.size(); ++i) {
+        const size_t c = i % size_t(columns_);
+        if (known[c] || values_[i].kind == Value::Null) continue;
+        known[c] = 1;
+        types[c] = values_[i].kind == Value::Integer ? 'i' : values_[i].kind == Value::Real ? 'r' : 't';
+    }
+    return types;
+}
+
+std::string StagedRows::toJson() const
+{
+    std::string out;
+    out.reserve(values_.size() * 12 + 2);
+    out += '[';
+    char number[40];
+    for (size_t r = 0; r < rows(); ++r) {
+        out += r ? ",{\"rowid\":" : "{\"rowid\":";
+        out += std::to_string(r);
+        for (int c = 0; c < columns_; ++c) {
+            const Value& v = at(r, c);
+            out += ",\"c";
+            out += std::to_string(c);
+            out += "\":";
+            switch (v.kind) {
+            case Value::Null: out += "null"; break;
+            case Value::Integer: out += std::to_string(v.integer); break;
+            case Value::Real:
+                std::snprintf(number, sizeof number, "%.17g", v.real);
+                out += std::isfinite(v.real) ? number : "null";
+                break;
+            case Value::Text:
+                out += '"';
+                for (const char* p = text(v), *end = p + v.size; p < end; ++p) {
+                    const unsigned char ch = static_cast<unsigned char>(*p);
+                    if (ch == '"' || ch == '\\') {
+                        out += '\\';
+                        out += char(ch);
+                    } else if (ch < 0x20) {
+                        std::snprintf(number, sizeof number, "\\u%04x", ch);
+                        out += number;
+                    } else {
+                        out += char(ch);
+                    }
+                }
+                out += '"';
+                break;
+            }
+        }
+        out += '}';
+    }
+    out += ']';
+    return out;
+}
+
 void StagedRows::bindTo(Statement& st, const char* name) const
 {
     if (values_.size() % static_cast<size_t>(columns_) != 0)
@@ -241,6 +301,7 @@ void StagedRows::bindTo(Statement& st, const char* name) const
     std::string n;
     if (name[0] != ':') n.push_back(':');
     n.append(name);
+    if (st.bindStaged(n, *this)) return;
     const int i = sqlite3_bind_parameter_index(st.handle(), n.c_str());
     if (i == 0) throw DbError(DbErrorKind::Other, "Parameter " + n + " tidak ada dalam perintah SQL: " + st.sql());
     sqlite3_bind_pointer(st.handle(), i, const_cast<StagedRows*>(this), PointerType, nullptr);

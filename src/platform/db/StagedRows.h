@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/db/Database.h"
+#include "platform/db/ServerSql.h"
 
 namespace db {
 
@@ -55,6 +56,10 @@ public:
     // Binds the rows to `name`, the argument of `staged_rows(name)` in `st`. The rows must
     // outlive the statement's run and stay unchanged during it.
     void bindTo(Statement& st, const char* name) const;
+    // For a server company: each column's type ('i', 'r' or 't', from its first value that is
+    // not NULL), and the rows as the JSON array the server reads them from.
+    StagedColumnTypes columnTypes() const;
+    std::string toJson() const;
     // Runs `sql` once over the rows, bound as `:rows`, for a run's set write; nothing when there
     // are none.
     void writeWith(Database& db, const std::string& sql) const;

@@ -1,0 +1,366 @@
+#include "platform/db/ServerConnection.h"
+
+#include <libpq-fe.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/db/DbError.h"
+#include "platform/db/Schema.h"
+
+namespace db {
+
+namespace {
+
+// How long a statement waits for a lock another user holds, as the file engine's busy timeout.
+constexpr const char* LockTimeout = "10s";
+
+std::string percentEncoded(const std::string& s)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : s) {
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+            out += char(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::string field(const PGresult* r, int code)
+{
+    const char* v = r ? PQresultErrorField(r, code) : nullptr;
+    return v ? v : "";
+}
+
+bool connectionLost(const std::string& state) { return state.rfind("08", 0) == 0 || state.empty(); }
+
+}  // namespace
+
+bool isUntypedParameter(const std::string& state) { return state == "42P18" || state == "42P08"; }
+bool isMistypedParameter(const std::string& state) { return state == "42883" || state == "42804"; }
+
+// ---------------------------------------------------------------------------------------
+// ServerLocation
+
+bool ServerLocation::names(const std::string& text)
+{
+    return text.rfind("postgresql://", 0) == 0 || text.rfind("postgres://", 0) == 0;
+}
+
+ServerLocation ServerLocation::parse(const std::string& text)
+{
+    char* err = nullptr;
+    PQconninfoOption* options = names(text) ? PQconninfoParse(text.c_str(), &err) : nullptr;
+    if (!options) {
+        const std::string why = err ? err : "";
+        PQfreemem(err);
+        throw DbError(DbErrorKind::NotFound, "Alamat server database '" + text + "' tidak sah. " + why);
+    }
+    ServerLocation where;
+    bool password = false;
+    for (PQconninfoOption* o = options; o->keyword; ++o) {
+        if (!o->val) continue;
+        const std::string key = o->keyword;
+        if (key == "host") where.host = o->val;
+        if (key == "port") where.port = o->val;
+        if (key == "dbname") where.database = o->val;
+        if (key == "user") where.user = o->val;
+        if (key == "password" && *o->val) password = true;
+    }
+    PQconninfoFree(options);
+    if (password)
+        throw DbError(DbErrorKind::Other, "Alamat server database tidak boleh memuat kata sandi; "
+                                          "simpan kata sandi di file kata sandi PostgreSQL (~/.pgpass).");
+    if (where.database.empty())
+        throw DbError(DbErrorKind::NotFound, "Alamat server database '" + text + "' tidak menyebut nama database.");
+    return where;
+}
+
+std::string ServerLocation::text() const
+{
+    const bool socket = !host.empty() && host[0] == '/';
+    std::string t = "postgresql://";
+    if (!user.empty()) t.append(percentEncoded(user)).append("@");
+    if (!socket) t += host;
+    if (!port.empty()) t.append(":").append(port);
+    t.append("/").append(percentEncoded(database));
+    if (socket) t.append("?host=").append(percentEncoded(host));
+    return t;
+}
+
+// ---------------------------------------------------------------------------------------
+// ServerConnection
+
+ServerConnection::ServerConnection(pg_conn* conn) : conn_(conn)
+{
+    // The server's notices ("… does not exist, skipping") are not for the program's users.
+    PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
+}
+
+ServerConnection::~ServerConnection() { PQfinish(conn_); }
+
+std::unique_ptr<ServerConnection> ServerConnection::adopt(pg_conn* conn)
+{
+    return std::unique_ptr<ServerConnection>(new ServerConnection(conn));
+}
+
+static pg_conn* open(const ServerLocation& where, const std::string& database)
+{
+    std::vector<const char*> keys;
+    std::vector<const char*> values;
+    auto add = [&](const char* k, const std::string& v) {
+        if (v.empty()) return;
+        keys.push_back(k);
+        values.push_back(v.c_str());
+    };
+    add("host", where.host);
+    add("port", where.port);
+    add("dbname", database);
+    add("user", where.user);
+    const std::string encoding = "UTF8", timeout = "10", application = "zuvo";
+    add("client_encoding", encoding);
+    add("connect_timeout", timeout);
+    add("application_name", application);
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    return PQconnectdbParams(keys.data(), values.data(), 0);
+}
+
+std::unique_ptr<ServerConnection> ServerConnection::connect(const ServerLocation& where)
+{
+    pg_conn* conn = open(where, where.database);
+    if (PQstatus(conn) != CONNECTION_OK) {
+        const std::string why = PQerrorMessage(conn);
+        PQfinish(conn);
+        const bool missing = why.find("does not exist") != std::string::npos && why.find("database") != std::string::npos;
+        throw DbError(missing ? DbErrorKind::NotFound : DbErrorKind::Other,
+                      (missing ? "Database '" + where.database + "' tidak ada di server." :
+                                 "Server database tidak dapat dihubungi: " + why));
+    }
+    std::unique_ptr<ServerConnection> c(new ServerConnection(conn));
+    c->command(std::string("SET lock_timeout = '") + LockTimeout + "'; SET client_min_messages = warning");
+    return c;
+}
+
+// A connection to the server's own database, for making and removing company databases.
+static std::unique_ptr<ServerConnection> maintenance(const ServerLocation& where)
+{
+    pg_conn* raw = open(where, "postgres");
+    if (PQstatus(raw) != CONNECTION_OK) {
+        const std::string why = PQerrorMessage(raw);
+        PQfinish(raw);
+        throw DbError(DbErrorKind::Other, "Server database tidak dapat dihubungi: " + why);
+    }
+    return ServerConnection::adopt(raw);
+}
+
+std::string ServerConnection::quotedName(const std::string& name) const
+{
+    char* quoted = PQescapeIdentifier(conn_, name.data(), name.size());
+    if (!quoted) throw DbError(DbErrorKind::Other, PQerrorMessage(conn_));
+    std::string out = quoted;
+    PQfreemem(quoted);
+    return out;
+}
+
+void ServerConnection::dropDatabase(const ServerLocation& where)
+{
+    auto admin = maintenance(where);
+    admin->command("DROP DATABASE IF EXISTS " + admin->quotedName(where.database) + " WITH (FORCE)");
+}
+
+void ServerConnection::createDatabase(const ServerLocation& where)
+{
+    auto admin = maintenance(where);
+    pg_conn* raw = admin->conn_;
+    const char* name = where.database.c_str();
+    PGresult* found = PQexecParams(raw, "SELECT 1 FROM pg_database WHERE datname = $1", 1, nullptr, &name, nullptr,
+                                   nullptr, 0);
+    if (PQresultStatus(found) != PGRES_TUPLES_OK) admin->raise(found, "pg_database");
+    const bool exists = PQntuples(found) > 0;
+    PQclear(found);
+    if (exists) return;
+    // Plain byte order and ASCII case rules, as the file engine compares text.
+    admin->command("CREATE DATABASE " + admin->quotedName(where.database) +
+                   " TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'");
+}
+
+PGresult* ServerConnection::exec(const std::string& sql) { return PQexec(conn_, sql.c_str()); }
+
+void ServerConnection::command(const std::string& sql)
+{
+    PGresult* r = exec(sql);
+    const ExecStatusType s = PQresultStatus(r);
+    if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK && s != PGRES_EMPTY_QUERY) raise(r, sql);
+    const char* n = PQcmdTuples(r);
+    changes_ = n && *n ? std::atoll(n) : 0;
+    PQclear(r);
+}
+
+void ServerConnection::guardedCommand(const std::string& sql)
+{
+    if (!inTransaction()) return command(sql);
+    command("SAVEPOINT zuvo_statement");
+    try {
+        command(sql);
+    } catch (const DbError&) {
+        if (PQtransactionStatus(conn_) == PQTRANS_INERROR)
+            command("ROLLBACK TO SAVEPOINT zuvo_statement; RELEASE SAVEPOINT zuvo_statement");
+        throw;
+    }
+    command("RELEASE SAVEPOINT zuvo_statement");
+}
+
+pg_result* ServerConnection::prepare(const std::string& text, const std::vector<unsigned>& types, const std::string** name)
+{
+    std::string key = text;
+    key += '\0';
+    for (unsigned t : types) key += std::to_string(t) + ',';
+    auto at = prepared_.find(key);
+    if (at != prepared_.end()) {
+        *name = &at->second;
+        return nullptr;
+    }
+    // A failed prepare inside a transaction must not end it.
+    const bool guard = inTransaction();
+    if (guard) command("SAVEPOINT zuvo_prepare");
+    const std::string id = std::string("z").append(std::to_string(prepared_.size() + 1));
+    PGresult* r = PQprepare(conn_, id.c_str(), text.c_str(), int(types.size()), types.empty() ? nullptr : types.data());
+    if (PQresultStatus(r) != PGRES_COMMAND_OK) {
+        if (guard && PQtransactionStatus(conn_) == PQTRANS_INERROR)
+            command("ROLLBACK TO SAVEPOINT zuvo_prepare; RELEASE SAVEPOINT zuvo_prepare");
+        return r;
+    }
+    PQclear(r);
+    if (guard) command("RELEASE SAVEPOINT zuvo_prepare");
+    at = prepared_.emplace(std::move(key), id).first;
+    *name = &at->second;
+    return nullptr;
+}
+
+pg_result* ServerConnection::run(const std::string& name, int count, const char* const* values, const int* lengths,
+                                 const int* formats, const std::string& sqlForErrors)
+{
+    const bool guard = inTransaction();
+    if (guard) command("SAVEPOINT zuvo_statement");
+    PGresult* r = PQexecPrepared(conn_, name.c_str(), count, values, lengths, formats, 0);
+    const ExecStatusType s = PQresultStatus(r);
+    if (s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK) {
+        if (guard) command("RELEASE SAVEPOINT zuvo_statement");
+        const char* n = PQcmdTuples(r);
+        changes_ = n && *n ? std::atoll(n) : 0;
+        return r;
+    }
+    if (guard && PQtransactionStatus(conn_) == PQTRANS_INERROR)
+        command("ROLLBACK TO SAVEPOINT zuvo_statement; RELEASE SAVEPOINT zuvo_statement");
+    raise(r, sqlForErrors);
+}
+
+pg_result* ServerConnection::describe(const std::string& name, const std::string& sqlForErrors)
+{
+    PGresult* r = PQdescribePrepared(conn_, name.c_str());
+    if (PQresultStatus(r) != PGRES_COMMAND_OK) raise(r, sqlForErrors);
+    return r;
+}
+
+bool ServerConnection::inTransaction() const { return PQtransactionStatus(conn_) != PQTRANS_IDLE; }
+
+int64_t ServerConnection::lastInsertId()
+{
+    const std::string* name = nullptr;
+    if (PGresult* failed = prepare("SELECT lastval()", {}, &name)) raise(failed, "SELECT lastval()");
+    try {
+        const int64_t keep = changes_;
+        PGresult* r = run(*name, 0, nullptr, nullptr, nullptr, "SELECT lastval()");
+        const int64_t id = PQntuples(r) ? std::atoll(PQgetvalue(r, 0, 0)) : 0;
+        PQclear(r);
+        changes_ = keep;
+        return id;
+    } catch (const DbError&) {
+        return 0;  // nothing inserted with a key yet
+    }
+}
+
+std::string ServerConnection::tableName(unsigned oid)
+{
+    if (oid == 0) return {};
+    auto at = tables_.find(oid);
+    if (at != tables_.end()) return at->second;
+    const std::string id = std::to_string(oid);
+    const char* v = id.c_str();
+    PGresult* r = PQexecParams(conn_, "SELECT relname FROM pg_class WHERE oid = $1::oid", 1, nullptr, &v, nullptr,
+                               nullptr, 0);
+    std::string name = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) ? PQgetvalue(r, 0, 0) : "";
+    PQclear(r);
+    if (schema_)
+        if (const TableDef* t = schema_->table(name)) name = t->name;
+    return tables_[oid] = name;
+}
+
+std::string ServerConnection::columnName(unsigned oid, int column)
+{
+    if (oid == 0 || column <= 0) return {};
+    const std::string key = std::to_string(oid) + "." + std::to_string(column);
+    auto at = columns_.find(key);
+    if (at != columns_.end()) return at->second;
+    const std::string id = std::to_string(oid), number = std::to_string(column);
+    const char* v[2] = {id.c_str(), number.c_str()};
+    PGresult* r = PQexecParams(conn_, "SELECT attname FROM pg_attribute WHERE attrelid = $1::oid AND attnum = $2::int",
+                               2, nullptr, v, nullptr, nullptr, 0);
+    std::string name = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) ? PQgetvalue(r, 0, 0) : "";
+    PQclear(r);
+    if (schema_)
+        if (const TableDef* t = schema_->table(tableName(oid)))
+            if (const ColumnDef* c = t->column(name)) name = c->name;
+    return columns_[key] = name;
+}
+
+std::string ServerConnection::stateOf(const pg_result* failed) { return field(failed, PG_DIAG_SQLSTATE); }
+
+void ServerConnection::raise(pg_result* failed, const std::string& sql) const
+{
+    const std::string state = field(failed, PG_DIAG_SQLSTATE);
+    const std::string constraint = field(failed, PG_DIAG_CONSTRAINT_NAME);
+    const std::string column = field(failed, PG_DIAG_COLUMN_NAME);
+    const std::string table = field(failed, PG_DIAG_TABLE_NAME);
+    std::string message = field(failed, PG_DIAG_MESSAGE_PRIMARY);
+    if (message.empty()) message = PQerrorMessage(conn_);
+    PQclear(failed);
+
+    const TableDef* t = schema_ && !table.empty() ? schema_->table(table) : nullptr;
+    auto spelled = [t](const std::string& c) {
+        const ColumnDef* def = t ? t->column(c) : nullptr;
+        return def ? def->name : c;
+    };
+    if (state == "23505") {
+        const std::string ix = schema_ ? schema_->indexForSqliteName(constraint) : std::string();
+        throw DbError(DbErrorKind::Duplicate,
+                      "Key violation: data sudah ada" + (ix.empty() ? std::string() : " (index " + ix + ")") + ". " +
+                          message,
+                      0, ix);
+    }
+    if (state == "23502") {
+        const std::string col = spelled(column);
+        throw DbError(DbErrorKind::Required, "Data '" + col + "' harus diisi", 0, {}, col);
+    }
+    if (state == "23514" || state == "22001" || state == "22003") {
+        // Checks are named "<kind>_<column>" by the DDL.
+        const auto us = constraint.find('_');
+        const std::string col = spelled(us == std::string::npos ? column : constraint.substr(us + 1));
+        throw DbError(DbErrorKind::TooLong, "Nilai untuk data '" + col + "' tidak sesuai: " + message, 0, {}, col);
+    }
+    if (state == "40001" || state == "40P01" || state == "55P03" || state == "57014")
+        throw DbError(DbErrorKind::Busy, "Database sedang dipakai pengguna lain. Coba lagi sebentar lagi.");
+    if (state == "XX001" || state == "XX002") throw DbError(DbErrorKind::Corrupt, "Database rusak: " + message);
+    if (connectionLost(state))
+        throw DbError(DbErrorKind::Other, "Hubungan ke server database terputus: " + message);
+    throw DbError(DbErrorKind::Other, message + " [" + state + "]" + (sql.empty() ? std::string() : "\n" + sql));
+}
+
+}  // namespace db

@@ -1,0 +1,103 @@
+#pragma once
+// A company on a PostgreSQL server: where it is, and the one connection a running program
+// keeps to it. db::Database and db::Statement use this for a server company; nothing else
+// does. The password is never part of a location: libpq takes it from the user's password
+// file (~/.pgpass) or the server trusts the user, so no location written anywhere holds it.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+struct pg_conn;
+struct pg_result;
+
+namespace db {
+
+class Schema;
+
+struct ServerLocation {
+    std::string host;       // a name, an address or a socket folder; empty: the local socket
+    std::string port;       // empty: 5432
+    std::string database;
+    std::string user;       // empty: the system user's name
+
+    // Whether `text` names a server company ("postgresql://…" or "postgres://…").
+    static bool names(const std::string& text);
+    // Reads "postgresql://user@host:port/database" (libpq's URI form, "?host=/folder" for a
+    // socket folder). A password in the text is refused, not dropped: it must not be kept.
+    static ServerLocation parse(const std::string& text);
+    std::string text() const;
+};
+
+class ServerConnection {
+public:
+    // Connects; throws DbError (NotFound when the database is not there, Other otherwise).
+    static std::unique_ptr<ServerConnection> connect(const ServerLocation& where);
+    // Makes the database on its server when it is not there yet (the server's own rules decide
+    // who may).
+    static void createDatabase(const ServerLocation& where);
+    // Removes the database and everything in it, closing other users' connections to it.
+    static void dropDatabase(const ServerLocation& where);
+    ~ServerConnection();
+    ServerConnection(const ServerConnection&) = delete;
+    ServerConnection& operator=(const ServerConnection&) = delete;
+
+    void setSchema(const Schema* schema) { schema_ = schema; }
+
+    // Runs commands without parameters (several, separated by ';').
+    void command(const std::string& sql);
+    // The same, where a failure inside a transaction undoes only these commands.
+    void guardedCommand(const std::string& sql);
+    // Sets `name` to the prepared statement for `text` with these parameter types, preparing
+    // it once per connection. A text the server refuses returns its failed result (the
+    // caller's to raise or retry); inside a transaction the failure leaves it usable.
+    pg_result* prepare(const std::string& text, const std::vector<unsigned>& types, const std::string** name);
+    // Runs a prepared statement; the result belongs to the caller. Inside a transaction a
+    // failed statement is undone alone, as in the file engine, and the transaction goes on.
+    pg_result* run(const std::string& name, int count, const char* const* values, const int* lengths,
+                   const int* formats, const std::string& sqlForErrors);
+
+    // The columns of a prepared statement, without running it; the result is the caller's.
+    pg_result* describe(const std::string& name, const std::string& sqlForErrors);
+
+    // The parameter types a text was prepared with, by its text and the kinds of its values.
+    std::unordered_map<std::string, std::vector<unsigned>> settledTypes;
+
+    bool inTransaction() const;
+    int64_t changes() const { return changes_; }
+    void setChanges(int64_t n) { changes_ = n; }
+    int64_t lastInsertId();
+
+    // Where a result column comes from.
+    std::string tableName(unsigned oid);
+    std::string columnName(unsigned oid, int column);
+
+    // The error of a failed result (freed here) as a DbError.
+    [[noreturn]] void raise(pg_result* failed, const std::string& sql) const;
+    // The server's code of an error this connection raised ("23505", …), kept in DbError.
+    static std::string stateOf(const pg_result* failed);
+
+    static std::unique_ptr<ServerConnection> adopt(pg_conn* conn);
+    // `name` as a quoted identifier, safe to put into a command.
+    std::string quotedName(const std::string& name) const;
+
+private:
+    explicit ServerConnection(pg_conn* conn);
+    pg_result* exec(const std::string& sql);
+
+    pg_conn* conn_;
+    const Schema* schema_ = nullptr;
+    int64_t changes_ = 0;
+    std::unordered_map<std::string, std::string> prepared_;
+    std::unordered_map<unsigned, std::string> tables_;
+    std::unordered_map<std::string, std::string> columns_;
+};
+
+// The server's code for a statement whose parameter it could not type ("42P18"), and for a
+// parameter typed wrongly ("42883", "42804"): Statement retries with types of its own.
+bool isUntypedParameter(const std::string& state);
+bool isMistypedParameter(const std::string& state);
+
+}  // namespace db

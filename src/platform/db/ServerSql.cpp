@@ -1,0 +1,242 @@
+#include "platform/db/ServerSql.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace db {
+
+namespace {
+
+bool isWordStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
+bool isWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+std::string lower(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return s;
+}
+
+bool sameWord(const std::string& word, const char* upper)
+{
+    const std::string l = lower(upper);
+    return lower(word) == l;
+}
+
+// Where the literal, quoted name or comment starting at `i` ends (one past it).
+size_t skipQuoted(const std::string& s, size_t i)
+{
+    const char q = s[i];
+    for (size_t j = i + 1; j < s.size(); ++j) {
+        if (s[j] != q) continue;
+        if (j + 1 < s.size() && s[j + 1] == q) {
+            ++j;  // a doubled quote stays inside
+            continue;
+        }
+        return j + 1;
+    }
+    return s.size();
+}
+
+size_t skipComment(const std::string& s, size_t i)
+{
+    if (s.compare(i, 2, "--") == 0) {
+        const size_t end = s.find('\n', i);
+        return end == std::string::npos ? s.size() : end;
+    }
+    const size_t end = s.find("*/", i + 2);
+    return end == std::string::npos ? s.size() : end + 2;
+}
+
+bool startsComment(const std::string& s, size_t i)
+{
+    return s.compare(i, 2, "--") == 0 || s.compare(i, 2, "/*") == 0;
+}
+
+// The matching close of the bracket at `open`, and the number of commas at its own depth.
+size_t matchingClose(const std::string& s, size_t open, int* commas)
+{
+    int depth = 0;
+    *commas = 0;
+    for (size_t i = open; i < s.size();) {
+        const char c = s[i];
+        if (c == '\'' || c == '"') {
+            i = skipQuoted(s, i);
+            continue;
+        }
+        if (startsComment(s, i)) {
+            i = skipComment(s, i);
+            continue;
+        }
+        if (c == '(') ++depth;
+        if (c == ')' && --depth == 0) return i;
+        if (c == ',' && depth == 1) ++*commas;
+        ++i;
+    }
+    return std::string::npos;
+}
+
+size_t skipSpace(const std::string& s, size_t i)
+{
+    while (i < s.size()) {
+        if (std::isspace(static_cast<unsigned char>(s[i]))) {
+            ++i;
+        } else if (startsComment(s, i)) {
+            i = skipComment(s, i);
+        } else {
+            break;
+        }
+    }
+    return i;
+}
+
+// Words that, right after a table in FROM, start the next clause rather than name the table.
+bool startsClause(const std::string& word)
+{
+    static const char* const clauses[] = {"WHERE", "ORDER", "GROUP", "JOIN",      "INNER",  "LEFT",   "RIGHT",
+                                          "FULL",  "CROSS", "ON",    "LIMIT",     "UNION",  "HAVING", "EXCEPT",
+                                          "INTERSECT", "NATURAL", "WINDOW", "USING", "OFFSET", "RETURNING"};
+    return std::any_of(std::begin(clauses), std::end(clauses), [&](const char* c) { return sameWord(word, c); });
+}
+
+const char StagedMarker = '\x01';
+
+}  // namespace
+
+ServerSql toServerSql(const std::string& sql)
+{
+    ServerSql out;
+    std::string& t = out.text;
+    t.reserve(sql.size() + 16);
+    auto parameter = [&out](const std::string& name) {
+        const auto at = std::find(out.parameters.begin(), out.parameters.end(), name);
+        if (at != out.parameters.end()) return int(at - out.parameters.begin()) + 1;
+        out.parameters.push_back(name);
+        return int(out.parameters.size());
+    };
+    for (size_t i = 0; i < sql.size();) {
+        const char c = sql[i];
+        if (c == '\'') {
+            const size_t end = skipQuoted(sql, i);
+            t.append(sql, i, end - i);
+            i = end;
+        } else if (c == '"') {
+            const size_t end = skipQuoted(sql, i);
+            const std::string inside = sql.substr(i + 1, end - i - 2);
+            out.spellings.emplace(lower(inside), inside);
+            t += '"';
+            t += lower(inside);
+            t += '"';
+            i = end;
+        } else if (startsComment(sql, i)) {
+            const size_t end = skipComment(sql, i);
+            t.append(sql, i, end - i);
+            i = end;
+        } else if ((c == ':' || c == '@') && i + 1 < sql.size() && isWordStart(sql[i + 1]) &&
+                   (i == 0 || sql[i - 1] != ':')) {
+            size_t end = i + 1;
+            while (end < sql.size() && isWordChar(sql[end])) ++end;
+            t += '$';
+            t += std::to_string(parameter(":" + sql.substr(i + 1, end - i - 1)));
+            i = end;
+        } else if (c == '=' && i + 1 < sql.size() && sql[i + 1] == '=') {
+            t += '=';
+            i += 2;
+        } else if (isWordStart(c) && (i == 0 || !isWordChar(sql[i - 1]))) {
+            size_t end = i;
+            while (end < sql.size() && isWordChar(sql[end])) ++end;
+            const std::string word = sql.substr(i, end - i);
+            out.spellings.emplace(lower(word), word);
+            const size_t after = skipSpace(sql, end);
+            const bool qualifies = after < sql.size() && sql[after] == '.' && after == end;
+            const bool calls = after < sql.size() && sql[after] == '(';
+            if (qualifies && sameWord(word, "main")) {
+                i = end + 1;  // the company's own tables are the server's default schema
+                continue;
+            }
+            if (qualifies && sameWord(word, "temp")) {
+                t += "pg_temp";
+            } else if (calls && sameWord(word, "IFNULL")) {
+                t += "COALESCE";
+            } else if (sameWord(word, "LIKE")) {
+                t += "ILIKE";
+            } else if (calls && (sameWord(word, "MAX") || sameWord(word, "MIN"))) {
+                int commas = 0;
+                matchingClose(sql, after, &commas);
+                t += commas > 0 ? (sameWord(word, "MAX") ? "GREATEST" : "LEAST") : word;
+            } else if (calls && sameWord(word, "staged_rows")) {
+                int commas = 0;
+                const size_t close = matchingClose(sql, after, &commas);
+                const size_t arg = skipSpace(sql, after + 1);
+                size_t argEnd = arg + 1;
+                while (argEnd < sql.size() && isWordChar(sql[argEnd])) ++argEnd;
+                if (close == std::string::npos || sql[arg] != ':') {
+                    t += word;  // not a call the server can take: let it say so
+                } else {
+                    ServerSql::Staged staged;
+                    staged.parameter = parameter(":" + sql.substr(arg + 1, argEnd - arg - 1));
+                    const size_t next = skipSpace(sql, close + 1);
+                    size_t nextEnd = next;
+                    while (nextEnd < sql.size() && isWordChar(sql[nextEnd])) ++nextEnd;
+                    const std::string nextWord = sql.substr(next, nextEnd - next);
+                    staged.aliased = !nextWord.empty() && !startsClause(nextWord);
+                    t += StagedMarker + std::to_string(out.staged.size()) + StagedMarker;
+                    out.staged.push_back(staged);
+                    i = close + 1;
+                    continue;
+                }
+            } else {
+                t += word;
+            }
+            i = end;
+        } else {
+            t += c;
+            ++i;
+        }
+    }
+    return out;
+}
+
+std::string withStagedColumns(const ServerSql& sql, const std::vector<StagedColumnTypes>& types)
+{
+    std::string out;
+    const std::string& t = sql.text;
+    out.reserve(t.size() + 64 * sql.staged.size());
+    for (size_t i = 0; i < t.size();) {
+        if (t[i] != StagedMarker) {
+            out += t[i++];
+            continue;
+        }
+        const size_t end = t.find(StagedMarker, i + 1);
+        const size_t k = std::stoul(t.substr(i + 1, end - i - 1));
+        const ServerSql::Staged& s = sql.staged[k];
+        std::string columns = "rowid bigint";
+        const StagedColumnTypes& ct = k < types.size() ? types[k] : StagedColumnTypes();
+        for (size_t c = 0; c < ct.size(); ++c) {
+            const char* type = ct[c] == 'i' ? " bigint" : ct[c] == 'r' ? " double precision" : " text";
+            columns += ", c" + std::to_string(c) + type;
+        }
+        out += "(SELECT * FROM jsonb_to_recordset($" + std::to_string(s.parameter) + "::jsonb) AS z(" + columns +
+               "))";
+        if (!s.aliased) out += " AS staged_rows";
+        i = end + 1;
+    }
+    return out;
+}
+
+std::vector<std::string> serverSetup()
+{
+    return {
+        // COLLATE NOCASE: equal when only the case differs; ordering stays the plain one.
+        "CREATE COLLATION IF NOT EXISTS nocase (provider = icu, locale = 'und-u-ks-level2', deterministic = false)",
+        // IIF as the file engine has it, for a condition that is a comparison or a number.
+        "CREATE OR REPLACE FUNCTION iif(boolean, anycompatible, anycompatible) RETURNS anycompatible "
+        "LANGUAGE sql IMMUTABLE AS 'SELECT CASE WHEN $1 THEN $2 ELSE $3 END'",
+        "CREATE OR REPLACE FUNCTION iif(bigint, anycompatible, anycompatible) RETURNS anycompatible "
+        "LANGUAGE sql IMMUTABLE AS 'SELECT CASE WHEN $1 <> 0 THEN $2 ELSE $3 END'",
+        // MAX over a comparison: whether any row met it.
+        "CREATE OR REPLACE AGGREGATE max(boolean) (sfunc = boolor_statefunc, stype = boolean)",
+        "CREATE OR REPLACE AGGREGATE min(boolean) (sfunc = booland_statefunc, stype = boolean)",
+    };
+}
+
+}  // namespace db
