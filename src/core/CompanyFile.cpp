@@ -37,14 +37,12 @@ static std::string lower(std::string s)
 
 void checkCompanyFile(db::Database& db)
 {
-    // Every table and column of the file, read from the schema SQLite keeps in memory.
+    // Every table and column of the company, read from the schema its engine keeps.
     std::set<std::string> tables, columns;
-    auto st = db.prepare("SELECT m.name, p.name FROM sqlite_master m, pragma_table_info(m.name) p "
-                         "WHERE m.type = 'table'");
-    while (st.step()) {
-        const std::string table = lower(st.getText(0).toStdString());
+    for (const auto& [t, c] : db.tableColumns()) {
+        const std::string table = lower(t);
         tables.insert(table);
-        columns.insert(table + "." + lower(st.getText(1).toStdString()));
+        columns.insert(table + "." + lower(c));
     }
     const auto has = [&](const std::string& table, const std::string& column) {
         return columns.count(lower(table) + "." + lower(column)) > 0;

@@ -6,7 +6,9 @@
 #include <limits>
 #include <unordered_set>
 
+#include "core/DatabaseStructure.h"
 #include "ledger/LedgerTotals.h"
+#include "platform/db/Schema.h"
 #include "ledger/PeriodTest.h"
 #include "ledger/VoucherSums.h"
 
@@ -86,7 +88,7 @@ public:
           stage_(db,
                  "INSERT INTO temp.PostingStaged\n"
                  "SELECT c.Pos, r.Reversal, d.GLAccountID, d.SubAccount1ID, d.SubAccount2ID, d.SubAccount3ID, "
-                 "IFNULL(j.GLYear, 0) + IIF(r.Reversal AND j.GLPeriod > 11, 1, 0), "
+                 "IFNULL(j.GLYear, 0) + IIF(r.Reversal = 1 AND j.GLPeriod > 11, 1, 0), "
                  "IIF(r.Reversal, IIF(j.GLPeriod > 11, 1, j.GLPeriod + 1), j.GLPeriod), NULLIF(j.Source, ''), "
                  "IIF(r.Reversal, 'JVR', NULLIF(j.TransType, '')), j.JVNumber, NULLIF(j.TransDate, ''), "
                  "IIF(r.Reversal, -d.GLAmount, d.GLAmount), NULLIF(j.TransDescription, ''), j.VendorID, "
@@ -96,7 +98,7 @@ public:
                  "FROM temp.PostingCounted c CROSS JOIN main.JV j CROSS JOIN temp.PostingPass r "
                  "CROSS JOIN main.JVDet d\n"
                  "WHERE c.Pos >= :From AND c.Pos < :To AND j.JVID = c.JVID AND j.Posted = 0 AND j.DeletedAt IS NULL "
-                 "AND j.UpdateNo IS c.UpdateNo AND (r.Reversal = 0 OR j.AutoReverse) AND d.JVID = c.JVID\n"
+                 "AND j.UpdateNo IS c.UpdateNo AND (r.Reversal = 0 OR j.AutoReverse = 1) AND d.JVID = c.JVID\n"
                  // A voucher's lines in the order of its line index, as they are read back.
                  "ORDER BY c.Pos, r.Reversal, IFNULL(d.Seq, 0)"),
           dropSkipped_(db,
@@ -165,11 +167,7 @@ public:
         if (mode_ == Mode::OneStep && !pendingRows_.empty()) {
             // The identifiers the insert will give: after the history's last one, or after the
             // last one ever given when rows were taken out since.
-            db::Statement last(db_, "SELECT MAX(IFNULL(MAX(GLHistID), 0), IFNULL((SELECT seq FROM main.sqlite_sequence "
-                                    "WHERE name = 'GLHist'), 0)) FROM main.GLHist");
-            last.step();
-            const int64_t before = last.getInt64(0);
-            last.reset();
+            const int64_t before = db_.lastKeyGiven("GLHist", "GLHistID");
             const int64_t stale = db_.lastInsertId();   // until the insert's first row
             size_t told = 0;
             int64_t rows = 0;
@@ -204,10 +202,16 @@ private:
         db.exec("DELETE FROM temp.PostingCounted");
         // The two passes over a voucher's lines: as written (0), then reversed (1).
         db.exec("CREATE TEMP TABLE IF NOT EXISTS PostingPass (Reversal INTEGER PRIMARY KEY)");
-        db.exec(std::string("CREATE TEMP TABLE IF NOT EXISTS PostingStaged (Pos INTEGER, Reversal INTEGER, ") +
-                HistoryColumns + ")");
+        static const std::string staged = [] {
+            std::vector<std::string> names;
+            for (const QString& n : QString::fromLatin1(HistoryColumns).split(QStringLiteral(", ")))
+                names.push_back(n.toStdString());
+            return "CREATE TEMP TABLE IF NOT EXISTS PostingStaged (Pos INTEGER, Reversal INTEGER, " +
+                   db::Schema::scratchColumns(*core::schema().table("GLHist"), names) + ")";
+        }();
+        db.exec(staged);
         db.exec("DELETE FROM temp.PostingStaged");
-        db.exec("INSERT OR IGNORE INTO temp.PostingPass VALUES (0), (1)");
+        db.exec("INSERT INTO temp.PostingPass VALUES (0), (1) ON CONFLICT DO NOTHING");
         return true;
     }
 

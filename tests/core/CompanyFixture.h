@@ -84,7 +84,7 @@ protected:
             c.taxRate = 10;
             core::writeFirstRows(*file, c);
         }
-        ASSERT_TRUE(core::Session::current().connectTo(path, nullptr));
+        ASSERT_TRUE(core::Session::current().connectTo(testing_support::companyLocation(path), nullptr));
     }
     QStringList messageTexts() const
     {

@@ -15,7 +15,7 @@ protected:
     {
         path = dir.path() + QStringLiteral("/company.db");
         testing_support::newCompanyFile(path.toStdString());
-        ASSERT_TRUE(core::Session::current().connectTo(path, nullptr));
+        ASSERT_TRUE(core::Session::current().connectTo(testing_support::companyLocation(path), nullptr));
     }
     void TearDown() override { core::Session::current().disconnect(); }
     db::Database& db() { return *core::Session::current().database(); }
@@ -89,7 +89,7 @@ TEST_F(LookUpsDataTest, ClosingTheCompanyDropsTheLookupsAndAnotherCompanyReadsIt
 
     const QString other = dir.path() + QStringLiteral("/other.db");
     testing_support::newCompanyFile(other.toStdString());
-    ASSERT_TRUE(core::Session::current().connectTo(other, nullptr));
+    ASSERT_TRUE(core::Session::current().connectTo(testing_support::companyLocation(other), nullptr));
     EXPECT_FALSE(core::dmLookUps().isOpen(QStringLiteral("tblCarrier")));
     EXPECT_EQ(core::dmLookUps().tblCarrier().recordCount(), 0);
 

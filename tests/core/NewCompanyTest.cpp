@@ -18,6 +18,7 @@
 #include "core/SelectCompanyForm.h"
 #include "core/WelcomeForm.h"
 #include "platform/db/RowWriter.h"
+#include "support/TestSupport.h"
 
 using testing_support::CompanyFixture;
 using testing_support::ModalScript;
@@ -49,7 +50,7 @@ protected:
     {
         const QString path = folder(QStringLiteral("db")) + "/" + name + ".abs";
         testing_support::newCompanyFile(path.toStdString());
-        EXPECT_TRUE(core::Session::current().connectTo(path, nullptr));
+        EXPECT_TRUE(core::Session::current().connectTo(testing_support::companyLocation(path), nullptr));
         return testing_support::openCompanyFile(path.toStdString());
     }
 };

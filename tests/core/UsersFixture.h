@@ -12,6 +12,7 @@
 #include "core/UserAccounts.h"
 #include "core/UsersForm.h"
 #include "platform/ui/WindowRegistry.h"
+#include "support/TestSupport.h"
 
 namespace testing_support {
 
@@ -21,7 +22,7 @@ protected:
     {
         CompanyFixture::SetUp();
         path = companyFile(QStringLiteral("Data"), QStringLiteral("Users"));
-        ASSERT_TRUE(session().connectTo(path, nullptr));
+        ASSERT_TRUE(session().connectTo(testing_support::companyLocation(path), nullptr));
         core::UserAccounts::setSleeper([this](int ms) { waits.push_back(ms); });
     }
     void TearDown() override

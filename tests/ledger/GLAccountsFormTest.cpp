@@ -53,7 +53,7 @@ protected:
                      " (5, '9000', 'Lama', 4, '2024-01-01 08:00:00');"
                      "INSERT INTO GLAcSub1 (SubAccountID, SubAccount, SubAccountName) VALUES (5, 'A1', 'Jakarta');");
         }
-        ASSERT_TRUE(core::Session::current().connectTo(path, nullptr));
+        ASSERT_TRUE(core::Session::current().connectTo(testing_support::companyLocation(path), nullptr));
         ledger::registerAccountWindows();
     }
     void TearDown() override

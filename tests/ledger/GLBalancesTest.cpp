@@ -48,7 +48,7 @@ protected:
                      " ActualBudget, Amount1, Amount3) VALUES (2, 0, 0, 4, 2024, 'A', 1000000, 500000),"
                      " (2, 0, 0, 0, 2023, 'A', 70000, NULL), (9, 0, 0, 0, 2024, 'A', 1, 1);");
         }
-        ASSERT_TRUE(core::Session::current().connectTo(path, nullptr));
+        ASSERT_TRUE(core::Session::current().connectTo(testing_support::companyLocation(path), nullptr));
         ledger::registerAccountWindows();
         ledger::registerBalancesWindows();
     }

@@ -117,7 +117,7 @@ protected:
                      "INSERT INTO GLBudget (GLAccountID, SubAccount1ID, SubAccount2ID, SubAccount3ID, GLYear,"
                      " ActualBudget, Amount1, DeletedAt) VALUES (3, 0, 0, 0, 2023, 'B', 1, '2024-01-01 00:00:00');");
         }
-        ASSERT_TRUE(core::Session::current().connectTo(path, nullptr));
+        ASSERT_TRUE(core::Session::current().connectTo(testing_support::companyLocation(path), nullptr));
         ledger::registerAccountWindows();
         ledger::registerBudgetWindows();
     }

@@ -53,7 +53,7 @@ protected:
                      " (5, 2, NULL, 2025, 4, 'AR', 'Inv', 1003, '2025-04-02', -300000, 'Faktur', NULL, 42),"
                      " (6, 1, NULL, 2025, 4, 'AR', 'Pmt', 1002, '2025-04-01', 100000, 'Pembayaran awal', NULL, NULL);");
         }
-        ASSERT_TRUE(core::Session::current().connectTo(path, nullptr));
+        ASSERT_TRUE(core::Session::current().connectTo(testing_support::companyLocation(path), nullptr));
         ledger::registerAccountWindows();
         ledger::registerHistoryWindows();
     }

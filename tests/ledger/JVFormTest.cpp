@@ -24,6 +24,7 @@
 #include "platform/ui/ScreenScale.h"
 #include "platform/ui/WindowRegistry.h"
 #include "support/TestDoubles.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -554,7 +555,7 @@ TEST_F(JVFormTest, AVoucherPostedMeanwhileIsNotSavedOver)
 TEST_F(JVFormTest, KeysTypedInPickColumnsChooseFromThePickers)
 {
     // The pickers belong to the open company.
-    ASSERT_TRUE(core::Session::current().connectTo(QString::fromStdString(path), nullptr));
+    ASSERT_TRUE(core::Session::current().connectTo(testing_support::companyLocation(QString::fromStdString(path)), nullptr));
     struct Case {
         int column;
         char key;

@@ -64,7 +64,7 @@ protected:
         exec("INSERT INTO Company (CompanyNo, CompanyName, FiscalYear, DefaultPeriodYYYY, DefaultPeriodPP, "
              "ApplicationVersion) VALUES (1, 'Maju', " + std::to_string(fiscalYear) + ", " + std::to_string(defaultYear) +
              ", " + std::to_string(defaultPeriod) + ", '2020.1')");
-        ASSERT_TRUE(core::Session::current().connectTo(QString::fromStdString(path), nullptr));
+        ASSERT_TRUE(core::Session::current().connectTo(testing_support::companyLocation(QString::fromStdString(path)), nullptr));
     }
     static void closeProgram()
     {

@@ -17,6 +17,7 @@
 
 #include "core/DatabaseStructure.h"
 #include "platform/db/Database.h"
+#include "support/CompanyLocation.h"
 
 namespace testing_support {
 
@@ -25,7 +26,7 @@ int runPosterProgram(int argc, char** argv, int stallAfterSteps)
 {
     QCoreApplication app(argc, argv);
     if (argc < 4) return 2;
-    auto db = db::Database::open(argv[1]);
+    auto db = db::Database::open(testing_support::companyLocation(std::string(argv[1])));
     db->setSchema(&core::schema());
     Posting posting(*db);
     auto counted = posting.unposted();

@@ -25,6 +25,7 @@
 #include "core/ReportWizard.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/ServerConnection.h"
+#include "platform/db/ServerSql.h"
 #include "platform/report/PageModel.h"
 #include "platform/report/PreviewForm.h"
 #include "platform/report/Report.h"
@@ -35,17 +36,6 @@ TempDir::TempDir() { dir_.setAutoRemove(true); }
 
 std::string TempDir::file(const std::string& name) const { return (dir_.path() + "/" + QString::fromStdString(name)).toStdString(); }
 
-bool onServer() { return !qEnvironmentVariableIsEmpty("ZUVO_TEST_SERVER"); }
-
-std::string companyLocation(const std::string& path)
-{
-    if (!onServer()) return path;
-    db::ServerLocation where = db::ServerLocation::parse(qEnvironmentVariable("ZUVO_TEST_SERVER").toStdString());
-    const QByteArray hash = QCryptographicHash::hash(QByteArray::fromStdString(path), QCryptographicHash::Sha1);
-    where.database = "zt_" + hash.toHex().left(20).toStdString();
-    return where.text();
-}
-
 std::unique_ptr<db::Database> newDatabase(const std::string& path)
 {
     const std::string at = companyLocation(path);
@@ -53,10 +43,43 @@ std::unique_ptr<db::Database> newDatabase(const std::string& path)
     return db::Database::create(at);
 }
 
+// A server database with the company schema, made once per cluster and schema, that every
+// test's company is copied from: making the schema anew costs each test far more.
+static std::string companyTemplate(const db::ServerLocation& server)
+{
+    static const std::string name = [&] {
+        QCryptographicHash hash(QCryptographicHash::Sha1);
+        for (const db::TableDef& t : core::schema().tables())
+            for (const std::string& sql : core::schema().serverDdl(t)) hash.addData(QByteArray::fromStdString(sql));
+        for (const std::string& sql : db::serverSetup()) hash.addData(QByteArray::fromStdString(sql));
+        db::ServerLocation where = server;
+        where.database = "zt_company_" + hash.result().toHex().left(16).toStdString();
+        // One test program makes it while the others wait.
+        auto admin = db::ServerConnection::maintenance(where);
+        admin->command("SELECT pg_advisory_lock(7403302)");
+        if (!db::ServerConnection::databaseExists(where)) {
+            auto db = db::Database::create(where.text());
+            core::TDatabaseStructure(*db).CreateDatabase();
+        }
+        admin->command("SELECT pg_advisory_unlock(7403302)");
+        return where.database;
+    }();
+    return name;
+}
+
 std::unique_ptr<db::Database> newCompanyFile(const std::string& path)
 {
-    auto db = newDatabase(path);
-    core::TDatabaseStructure(*db).CreateDatabase();
+    if (!onServer()) {
+        auto db = newDatabase(path);
+        core::TDatabaseStructure(*db).CreateDatabase();
+        return db;
+    }
+    const db::ServerLocation where = db::ServerLocation::parse(companyLocation(path));
+    const std::string from = companyTemplate(where);
+    db::ServerConnection::dropDatabase(where);
+    db::ServerConnection::createDatabase(where, from);
+    auto db = db::Database::open(where.text());
+    db->setSchema(&core::schema());
     return db;
 }
 
@@ -95,12 +118,12 @@ std::vector<std::string> tableRows(db::Database& db, const std::string& table, c
                                    const std::vector<std::string>& ignored)
 {
     QStringList columns;
-    auto info = db.prepare("SELECT name FROM pragma_table_info('" + table + "')");
-    while (info.step()) {
-        const std::string name = info.getText(0).toStdString();
+    // The file engine's quote() tells a number from a text; the server's columns have types.
+    const QString quoted = db.isServer() ? QStringLiteral("COALESCE(quote_literal(\"%1\"), 'NULL')")
+                                         : QStringLiteral("quote(\"%1\")");
+    for (const std::string& name : db.columnsOf(table))
         if (std::find(ignored.begin(), ignored.end(), name) == ignored.end())
-            columns << QStringLiteral("quote(\"%1\")").arg(QString::fromStdString(name));
-    }
+            columns << quoted.arg(QString::fromStdString(name));
     auto st = db.prepare("SELECT " + columns.join(QStringLiteral(" || '|' || ")).toStdString() + " FROM " + table +
                          " ORDER BY " + order);
     std::vector<std::string> out;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/db/Database.h"
+#include "support/CompanyLocation.h"
 
 namespace db {
 class Dataset;
@@ -40,11 +41,6 @@ private:
     QTemporaryDir dir_;
 };
 
-// Where a test's company lives: the file at `path`, or when the tests run against a server
-// (ZUVO_TEST_SERVER names one, "postgresql://user@/postgres?host=/socket/folder") a database
-// of its own there, named after the path.
-bool onServer();
-std::string companyLocation(const std::string& path);
 // An empty database at the test's location (a new one on the server), without tables.
 std::unique_ptr<db::Database> newDatabase(const std::string& path);
 

@@ -673,6 +673,17 @@ int64_t Database::lastInsertId() const
     return server_ ? server_->lastInsertId() : sqlite3_last_insert_rowid(handle());
 }
 
+int64_t Database::lastKeyGiven(const std::string& table, const std::string& column)
+{
+    Statement st(*this, server_ ? "SELECT GREATEST(COALESCE(MAX(" + column + "), 0), COALESCE(pg_sequence_last_value("
+                                      "pg_get_serial_sequence(lower(:t), lower(:c))), 0)) FROM " + table
+                                : "SELECT MAX(IFNULL(MAX(" + column + "), 0), IFNULL((SELECT seq FROM main.sqlite_sequence "
+                                  "WHERE name = :t), 0)) FROM main." + table);
+    st.bind(":t", table);
+    if (server_) st.bind(":c", column);
+    return st.step() ? st.getInt64(0) : 0;
+}
+
 void Database::setProgressHandler(int instructions, std::function<void()> tick)
 {
     progress_ = std::move(tick);
@@ -708,6 +719,36 @@ bool Database::tableExists(const std::string& name) const
                  "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = :name COLLATE NOCASE");
     st.bind(":name", name);
     return st.step();
+}
+
+std::vector<std::pair<std::string, std::string>> Database::tableColumns(const std::string& table) const
+{
+    auto& self = const_cast<Database&>(*this);
+    const std::string one = table.empty() ? std::string() : server_ ? " AND table_name = lower(:t)" : " AND m.name = :t COLLATE NOCASE";
+    Statement st(self, server_ ? "SELECT table_name, column_name FROM information_schema.columns "
+                                 "WHERE table_schema = current_schema() AND NOT (column_name = 'rowid' AND is_identity = 'YES')" +
+                                     one + " ORDER BY table_name, ordinal_position"
+                               : "SELECT m.name, p.name FROM sqlite_master m, pragma_table_info(m.name) p "
+                                 "WHERE m.type = 'table'" + one);
+    if (!table.empty()) st.bind(":t", table);
+    std::vector<std::pair<std::string, std::string>> out;
+    while (st.step()) {
+        std::string t = st.getText(0).toStdString(), c = st.getText(1).toStdString();
+        // The server keeps names in lower case: the schema knows how they are written.
+        if (const TableDef* def = server_ && schema_ ? schema_->table(t) : nullptr) {
+            t = def->name;
+            if (const ColumnDef* col = def->column(c)) c = col->name;
+        }
+        out.emplace_back(std::move(t), std::move(c));
+    }
+    return out;
+}
+
+std::vector<std::string> Database::columnsOf(const std::string& table) const
+{
+    std::vector<std::string> out;
+    for (auto& [t, c] : tableColumns(table)) out.push_back(std::move(c));
+    return out;
 }
 
 void Database::raise(int rc, const std::string& context) const

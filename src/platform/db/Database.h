@@ -138,6 +138,9 @@ public:
     // Runs one or more statements without parameters.
     void exec(const std::string& sql);
     int64_t lastInsertId() const;
+    // The last key the table's AutoInc `column` handed out, even when its row is gone since
+    // (0: none yet). The names are the program's own, never typed by a user.
+    int64_t lastKeyGiven(const std::string& table, const std::string& column);
     int changes() const;
     // Calls `tick` every `instructions` steps of whatever statement runs, until called again with
     // an empty `tick`: progress through one long statement (lastInsertId() tells how far an
@@ -145,6 +148,10 @@ public:
     void setProgressHandler(int instructions, std::function<void()> tick);
     bool inTransaction() const;
     bool tableExists(const std::string& name) const;
+    // Every table's columns, as (table, column) in the order of their table; and one table's.
+    // The server's own rowid column (see Schema::serverDdl) is not one of them.
+    std::vector<std::pair<std::string, std::string>> tableColumns(const std::string& table = {}) const;
+    std::vector<std::string> columnsOf(const std::string& table) const;
 
     // Turns the current SQLite error into a DbError (duplicate keys carry the index name).
     [[noreturn]] void raise(int rc, const std::string& context = {}) const;

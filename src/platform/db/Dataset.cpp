@@ -466,6 +466,40 @@ std::vector<unsigned char> Dataset::conversions() const
     return conv;
 }
 
+// A server company's row, read through the statement (the file engine's is read straight from
+// SQLite below, which lists of many rows feel).
+static void readServerRow(Statement& st, const std::vector<unsigned char>& conv, std::vector<QVariant>& values)
+{
+    for (int i = 0; i < static_cast<int>(conv.size()); ++i) {
+        if (st.isNull(i)) continue;
+        QVariant& v = values[static_cast<size_t>(i)];
+        switch (conv[static_cast<size_t>(i)]) {
+        case Int: v = QVariant(static_cast<qlonglong>(st.getInt64(i))); break;
+        case Bool: v = QVariant(st.getInt64(i) != 0); break;
+        case Float: v = QVariant(st.getDouble(i)); break;
+        case Cur: {
+            const QVariant raw = st.getValue(i);
+            v = moneyValue(raw.typeId() == QMetaType::Double ? Money::fromRaw(std::llround(raw.toDouble()))
+                                                             : Money::fromRaw(st.getInt64(i)));
+            break;
+        }
+        case Date: {
+            const QDate d = dateFromText(st.getText(i));
+            if (d.isValid()) v = QVariant(d);
+            break;
+        }
+        case DateTime: {
+            const QDateTime d = dateTimeFromText(st.getText(i));
+            if (d.isValid()) v = QVariant(d);
+            break;
+        }
+        case Text: v = QVariant(st.getText(i)); break;
+        case Blob: v = QVariant(st.getBlob(i)); break;
+        case Raw: v = st.getValue(i); break;
+        }
+    }
+}
+
 std::unique_ptr<Dataset::RowData> Dataset::readRow(Statement& st, const std::vector<unsigned char>& conv) const
 {
     sqlite3_stmt* h = st.handle();
@@ -473,6 +507,10 @@ std::unique_ptr<Dataset::RowData> Dataset::readRow(Statement& st, const std::vec
     auto r = std::make_unique<RowData>();
     r->stored = true;
     r->values.resize(static_cast<size_t>(n));
+    if (!h) {
+        readServerRow(st, conv, r->values);
+        return r;
+    }
     for (int i = 0; i < n; ++i) {
         const int type = sqlite3_column_type(h, i);
         if (type == SQLITE_NULL) continue;
@@ -1148,6 +1186,12 @@ bool isPlainName(const QString& s)
 void bindRaw(Statement& st, const std::string& name, const QVariant& v)
 {
     sqlite3_stmt* h = st.handle();
+    if (!h) {
+        // A server company: a text read raw is never empty (the file stores none), so the
+        // statement's own binding keeps it as read.
+        if (st.hasParameter(name.c_str())) st.bind(name.c_str(), v);
+        return;
+    }
     const int i = sqlite3_bind_parameter_index(h, name.c_str());
     if (i <= 0) return;
     switch (v.typeId()) {
@@ -1302,11 +1346,10 @@ bool Dataset::readKeys(const QString& text)
 
     Statement st(*db_, ("SELECT " + keyColumns.join(QStringLiteral(", ")) + " FROM (\n" + text + "\n)").toStdString());
     bindParams(st);
-    sqlite3_stmt* h = st.handle();
     while (st.step()) {
         if (w->intKey) {
-            if (sqlite3_column_type(h, 0) == SQLITE_NULL) return false;
-            w->intKeys.push_back(sqlite3_column_int64(h, 0));
+            if (st.isNull(0)) return false;
+            w->intKeys.push_back(st.getInt64(0));
         } else {
             std::unique_ptr<RowData> r = readRow(st, keyConv);
             for (QVariant& v : r->values) w->keyValues.push_back(std::move(v));

@@ -138,6 +138,25 @@ static std::vector<std::string> tableDdl(const TableDef& t, bool server)
     return out;
 }
 
+std::string Schema::scratchColumns(const TableDef& t, const std::vector<std::string>& names)
+{
+    std::string out;
+    for (const std::string& name : names) {
+        const ColumnDef* c = t.column(name);
+        const char* type = "TEXT";
+        if (c) switch (c->type) {
+            case ColType::Float: type = "REAL"; break;
+            case ColType::String:
+            case ColType::Date:
+            case ColType::DateTime: type = "TEXT"; break;
+            case ColType::Graphic: type = "BLOB"; break;
+            default: type = "INTEGER"; break;
+            }
+        out += (out.empty() ? "" : ", ") + name + " " + type;
+    }
+    return out;
+}
+
 std::vector<std::string> Schema::ddl(const TableDef& t) const { return tableDdl(t, false); }
 std::vector<std::string> Schema::serverDdl(const TableDef& t) const { return tableDdl(t, true); }
 

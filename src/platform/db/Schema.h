@@ -62,6 +62,9 @@ public:
     // unquoted names), 64-bit integers for every whole number and for money, and a `rowid`
     // identity column on tables whose key is not one, which the program's SQL orders by.
     std::vector<std::string> serverDdl(const TableDef& t) const;
+    // Columns of `t` as a run's temporary table declares them ("Name TYPE, …"), in the order
+    // given: INTEGER for whole numbers and money, REAL, TEXT, BLOB. Both engines take them.
+    static std::string scratchColumns(const TableDef& t, const std::vector<std::string>& names);
     // The SQLite name of an index (index names are global in SQLite).
     static std::string sqliteIndexName(const TableDef& t, const IndexDef& ix);
     // Maps an SQLite index name, or a "UNIQUE constraint failed: T.a, T.b" message, back to

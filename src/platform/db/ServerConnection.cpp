@@ -148,8 +148,7 @@ std::unique_ptr<ServerConnection> ServerConnection::connect(const ServerLocation
     return c;
 }
 
-// A connection to the server's own database, for making and removing company databases.
-static std::unique_ptr<ServerConnection> maintenance(const ServerLocation& where)
+std::unique_ptr<ServerConnection> ServerConnection::maintenance(const ServerLocation& where)
 {
     pg_conn* raw = open(where, "postgres");
     if (PQstatus(raw) != CONNECTION_OK) {
@@ -175,20 +174,31 @@ void ServerConnection::dropDatabase(const ServerLocation& where)
     admin->command("DROP DATABASE IF EXISTS " + admin->quotedName(where.database) + " WITH (FORCE)");
 }
 
-void ServerConnection::createDatabase(const ServerLocation& where)
+static bool exists(ServerConnection& admin, pg_conn* raw, const std::string& database)
 {
-    auto admin = maintenance(where);
-    pg_conn* raw = admin->conn_;
-    const char* name = where.database.c_str();
+    const char* name = database.c_str();
     PGresult* found = PQexecParams(raw, "SELECT 1 FROM pg_database WHERE datname = $1", 1, nullptr, &name, nullptr,
                                    nullptr, 0);
-    if (PQresultStatus(found) != PGRES_TUPLES_OK) admin->raise(found, "pg_database");
-    const bool exists = PQntuples(found) > 0;
+    if (PQresultStatus(found) != PGRES_TUPLES_OK) admin.raise(found, "pg_database");
+    const bool there = PQntuples(found) > 0;
     PQclear(found);
-    if (exists) return;
+    return there;
+}
+
+bool ServerConnection::databaseExists(const ServerLocation& where)
+{
+    auto admin = maintenance(where);
+    return exists(*admin, admin->conn_, where.database);
+}
+
+void ServerConnection::createDatabase(const ServerLocation& where, const std::string& templateName)
+{
+    auto admin = maintenance(where);
+    if (exists(*admin, admin->conn_, where.database)) return;
     // Plain byte order and ASCII case rules, as the file engine compares text.
-    admin->command("CREATE DATABASE " + admin->quotedName(where.database) +
-                   " TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'");
+    admin->command("CREATE DATABASE " + admin->quotedName(where.database) + " TEMPLATE " +
+                   (templateName.empty() ? std::string("template0") : admin->quotedName(templateName)) +
+                   " ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'");
 }
 
 PGresult* ServerConnection::exec(const std::string& sql) { return PQexec(conn_, sql.c_str()); }

@@ -37,7 +37,12 @@ public:
     static std::unique_ptr<ServerConnection> connect(const ServerLocation& where);
     // Makes the database on its server when it is not there yet (the server's own rules decide
     // who may).
-    static void createDatabase(const ServerLocation& where);
+    // A copy of the database `templateName` of the same server when one is named (nobody may
+    // be connected to that one meanwhile).
+    static void createDatabase(const ServerLocation& where, const std::string& templateName = {});
+    static bool databaseExists(const ServerLocation& where);
+    // A connection to the server's own database "postgres", for making and removing databases.
+    static std::unique_ptr<ServerConnection> maintenance(const ServerLocation& where);
     // Removes the database and everything in it, closing other users' connections to it.
     static void dropDatabase(const ServerLocation& where);
     ~ServerConnection();
