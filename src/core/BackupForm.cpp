@@ -14,6 +14,8 @@
 #include "core/DatabaseBackup.h"
 #include "core/Session.h"
 #include "platform/db/Clock.h"
+#include "platform/db/ServerConnection.h"
+#include "platform/services/AppPaths.h"
 #include "platform/services/Prompter.h"
 #include "platform/ui/WindowParts.h"
 #include "platform/ui/WindowRegistry.h"
@@ -24,7 +26,10 @@ namespace {
 QString databaseFolder()
 {
     const QString path = core::Session::current().currentDatabasePath;
-    return path.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(path).absolutePath());
+    if (path.isEmpty()) return {};
+    // A company on a server has no folder here: its backups go under the program's data folder.
+    if (db::ServerLocation::names(path.toStdString())) return services::AppPaths::dataFolder();
+    return QDir::cleanPath(QFileInfo(path).absolutePath());
 }
 
 // The folder the dialog proposes: "Backup" beside the company file.

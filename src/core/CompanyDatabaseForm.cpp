@@ -1,6 +1,7 @@
 #include "core/CompanyDatabaseForm.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -14,6 +15,7 @@
 #include "core/DialogParts.h"
 #include "core/CompanyFile.h"
 #include "core/CompanyRegister.h"
+#include "core/ServerLocationFields.h"
 #include "core/Session.h"
 #include "platform/services/AppPaths.h"
 #include "platform/services/IniFile.h"
@@ -30,9 +32,12 @@ QString captionOf(TfrmCompanyDatabase::Mode mode)
     switch (mode) {
     case TfrmCompanyDatabase::Mode::New: return QStringLiteral("Data Perusahaan Baru");
     case TfrmCompanyDatabase::Mode::Edit: return QStringLiteral("Ubah Data Perusahaan");
+    case TfrmCompanyDatabase::Mode::Move: return QStringLiteral("Pindahkan Data Perusahaan");
     default: return QStringLiteral("Buat Data Sampel");
     }
 }
+
+bool onServer(const QString& path) { return db::ServerLocation::names(path.toStdString()); }
 
 }  // namespace
 
@@ -54,6 +59,10 @@ TfrmCompanyDatabase::TfrmCompanyDatabase(TfrmBS1& main, Mode mode, QWidget* pare
     btnOK = buttons.ok;
     btnCancel = buttons.cancel;
     btnBrowse = core::namedButton(this, "btnBrowse", QStringLiteral("&Cari..."));
+    chkServer = new QCheckBox(QStringLiteral("Simpan di server PostgreSQL"), this);
+    chkServer->setObjectName(QStringLiteral("chkServer"));
+    serverFields = new core::ServerLocationFields(
+        main_.settings().readString(QStringLiteral("General"), QStringLiteral("ServerName")), this);
 
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("Nama Perusahaan:"), this), 0, 0);
@@ -61,6 +70,8 @@ TfrmCompanyDatabase::TfrmCompanyDatabase(TfrmBS1& main, Mode mode, QWidget* pare
     grid->addWidget(lblDatabase, 1, 0);
     grid->addWidget(editDatabase, 1, 1);
     grid->addWidget(btnBrowse, 1, 2);
+    grid->addWidget(chkServer, 2, 1, 1, 2);
+    grid->addWidget(serverFields, 3, 0, 1, 3);
     grid->setColumnMinimumWidth(1, 280);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
@@ -69,11 +80,27 @@ TfrmCompanyDatabase::TfrmCompanyDatabase(TfrmBS1& main, Mode mode, QWidget* pare
 
     QObject::connect(btnOK, &QPushButton::clicked, this, &TfrmCompanyDatabase::btnOKClick);
     QObject::connect(btnBrowse, &QPushButton::clicked, this, &TfrmCompanyDatabase::btnBrowseClick);
+    QObject::connect(chkServer, &QCheckBox::toggled, this, &TfrmCompanyDatabase::showServerFields);
 
+    // The sample company is a file.
+    chkServer->setVisible(mode_ != Mode::Sample);
+    showServerFields(false);
     if (mode_ == Mode::Sample) {
         editCompanyName->setText(core::SampleDataName);
         lockName();
     }
+}
+
+void TfrmCompanyDatabase::showServerFields(bool server)
+{
+    lblDatabase->setVisible(!server);
+    editDatabase->setVisible(!server);
+    btnBrowse->setVisible(!server);
+    serverFields->setVisible(server);
+    if (server && serverFields->editServerDatabase->text().isEmpty())
+        serverFields->editServerDatabase->setText(
+            core::ServerLocationFields::proposedDatabase(editCompanyName->text().trimmed()));
+    adjustSize();
 }
 
 void TfrmCompanyDatabase::showEvent(QShowEvent* event)
@@ -96,7 +123,22 @@ void TfrmCompanyDatabase::setEntry(const QString& name)
 {
     editedName_ = name;
     editCompanyName->setText(name);
-    setFolder(CompanyRegister::folderOf(CompanyRegister(main_.settings()).path(name)));
+    const QString stored = CompanyRegister(main_.settings()).path(name);
+    // An entry stays on its kind of database when edited; a move takes it to the other kind.
+    const bool server = onServer(stored);
+    chkServer->setEnabled(false);
+    if (mode_ == Mode::Move) {
+        lockName();
+        setFolder(server ? services::AppPaths::dataFolder() : QString());
+        chkServer->setChecked(!server);
+        return;
+    }
+    if (server) {
+        serverFields->setLocation(db::ServerLocation::parse(stored.toStdString()));
+        chkServer->setChecked(true);
+    } else {
+        setFolder(CompanyRegister::folderOf(stored));
+    }
     if (CompanyRegister::isSample(name)) lockName();
 }
 
@@ -135,23 +177,46 @@ bool TfrmCompanyDatabase::prepareFolder(QString& folder)
     return true;
 }
 
+QString TfrmCompanyDatabase::typedDatabase(const QString& name)
+{
+    if (chkServer->isChecked()) {
+        QLineEdit* field = nullptr;
+        if (const QString m = serverFields->refusal(&field); !m.isEmpty()) {
+            refuse(field, m);
+            return {};
+        }
+        return QString::fromStdString(serverFields->location().text());
+    }
+    QString folder = editDatabase->text().trimmed();
+    if (folder.isEmpty()) {
+        refuse(editDatabase, QStringLiteral("Nama database harus diisi!"));
+        return {};
+    }
+    if (!prepareFolder(folder)) return {};
+    return CompanyRegister::databasePath(folder, name);
+}
+
 void TfrmCompanyDatabase::btnOKClick()
 {
     const QString name = editCompanyName->text().trimmed();
-    QString folder = editDatabase->text().trimmed();
-    if (name.isEmpty() && folder.isEmpty()) {
+    if (name.isEmpty() && editDatabase->text().trimmed().isEmpty() && !chkServer->isChecked()) {
         reject();
         return;
     }
     if (const QString m = CompanyRegister::nameRefusal(name, nameLocked_); !m.isEmpty()) return refuse(editCompanyName, m);
-    if (folder.isEmpty()) return refuse(editDatabase, QStringLiteral("Nama database harus diisi!"));
-    if (!prepareFolder(folder)) return;
-
-    if (mode_ == Mode::Edit && !isSampleEntry()) return changeEntry(name, folder);
-
     if (mode_ == Mode::New && CompanyRegister(main_.settings()).contains(name))
         return refuse(editCompanyName, "Nama perusahaan '" + name + "'" + " sudah ada.");
-    openDatabase(name, CompanyRegister::databasePath(folder, name));
+    if (mode_ == Mode::Edit && !isSampleEntry() && !chkServer->isChecked()) {
+        QString folder = editDatabase->text().trimmed();
+        if (folder.isEmpty()) return refuse(editDatabase, QStringLiteral("Nama database harus diisi!"));
+        if (!prepareFolder(folder)) return;
+        return changeEntry(name, folder);
+    }
+    const QString path = typedDatabase(name);
+    if (path.isEmpty()) return;
+    if (mode_ == Mode::Edit && !isSampleEntry()) return changeServerEntry(name, path);
+    if (mode_ == Mode::Move) return moveEntry(path);
+    openDatabase(name, path);
 }
 
 // An entry that is renamed keeps pointing at its own file; one that would point at no file,
@@ -179,13 +244,80 @@ void TfrmCompanyDatabase::changeEntry(const QString& name, const QString& folder
     accept();
 }
 
+// A server entry keeps pointing at a database that is there.
+void TfrmCompanyDatabase::changeServerEntry(const QString& name, const QString& location)
+{
+    CompanyRegister reg(main_.settings());
+    const QString other = reg.registeredName(name);
+    if (!other.isEmpty() && other.compare(editedName_, Qt::CaseInsensitive) != 0)
+        return refuse(editCompanyName, "Nama perusahaan '" + name + "'" + " sudah ada.");
+    try {
+        if (!db::ServerConnection::databaseExists(db::ServerLocation::parse(location.toStdString())))
+            return refuse(serverFields->editServerDatabase,
+                          "Database '" + serverFields->editServerDatabase->text().trimmed() + "' tidak ditemukan di server.");
+        reg.remove(editedName_);
+        reg.write(name, location);
+    } catch (const services::IniError& e) {
+        ui::showError(e.text(), this);
+        return;
+    } catch (const std::exception& e) {
+        ui::showError(QString::fromUtf8(e.what()), this);
+        return;
+    }
+    registered_ = name;
+    accept();
+}
+
+// The copy is made from the company as it is now; the entry then names the copy, and the
+// database it came from stays as it was.
+void TfrmCompanyDatabase::moveEntry(const QString& target)
+{
+    CompanyRegister reg(main_.settings());
+    const QString source = reg.path(editedName_);
+    core::Session& s = core::Session::current();
+    // Nobody in this program may write to the old one while, or after, it is copied.
+    if (s.connected() && s.currentDatabasePath == source) {
+        main_.CloseCurrentDatabase();
+        main_.DatabaseOptionsEnabled(false);
+    }
+    btnOK->setEnabled(false);
+    btnCancel->setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QString failure;
+    try {
+        auto from = db::Database::open(source.toStdString(), core::companyFileCheck());
+        core::copyCompany(*from, target);
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    QApplication::restoreOverrideCursor();
+    btnOK->setEnabled(true);
+    btnCancel->setEnabled(true);
+    if (!failure.isEmpty()) return ui::showError(failure, this);
+    try {
+        reg.write(editedName_, target);
+        const QString general = QStringLiteral("General"), startup = QStringLiteral("Database");
+        if (main_.settings().readString(general, startup) == source) main_.settings().writeString(general, startup, target);
+    } catch (const services::IniError& e) {
+        ui::showError(e.text(), this);
+        return;
+    }
+    registered_ = editedName_;
+    ui::showInformation("Data perusahaan '" + editedName_ + "' sudah dipindahkan ke:\n" + target +
+                            "\nData semula tetap tersimpan di:\n" + source,
+                        this);
+    accept();
+}
+
 bool TfrmCompanyDatabase::createAndConnect(const QString& name, const QString& path)
 {
     core::Session& s = core::Session::current();
     try {
         if (s.connected()) main_.CloseCurrentDatabase();
         s.currentDatabasePath = path;
-        if (!QFileInfo::exists(path)) core::createCompanyDatabase(path);
+        const bool exists = onServer(path) ? db::ServerConnection::databaseExists(db::ServerLocation::parse(path.toStdString()))
+                                           : QFileInfo::exists(path);
+        if (!exists) core::createCompanyDatabase(path);
     } catch (const std::exception& e) {
         ui::showError(QString::fromUtf8(e.what()), this);
         return false;

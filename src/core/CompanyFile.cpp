@@ -8,23 +8,56 @@
 
 #include "core/DatabaseStructure.h"
 #include "core/Session.h"
+#include "platform/db/SchemaCopy.h"
+#include "platform/db/ServerConnection.h"
 
 namespace core {
 
-void createCompanyDatabase(const QString& path)
+namespace {
+
+bool onServer(const QString& path) { return db::ServerLocation::names(path.toStdString()); }
+
+// What a half-made company database left at `path`: the file and its logs, or the server's
+// database. Only called for a path this program made.
+void removeCompanyDatabase(const QString& path)
 {
-    // Only a path without a file: the clean-up below removes what this call made, nothing else.
-    if (QFileInfo::exists(path))
-        throw db::DbError(db::DbErrorKind::Other, "File '" + path.toStdString() + "' sudah ada.");
+    if (onServer(path)) return db::ServerConnection::dropDatabase(db::ServerLocation::parse(path.toStdString()));
+    QFile::remove(path);
+    QFile::remove(path + QStringLiteral("-wal"));
+    QFile::remove(path + QStringLiteral("-shm"));
+}
+
+// A new company database at `path`, open; refused when there is one.
+std::unique_ptr<db::Database> makeCompanyDatabase(const QString& path)
+{
+    // Only a path without a database: the clean-up below removes what this call made, nothing else.
+    if (onServer(path) ? db::ServerConnection::databaseExists(db::ServerLocation::parse(path.toStdString()))
+                       : QFileInfo::exists(path))
+        throw db::DbError(db::DbErrorKind::Other, "Database '" + path.toStdString() + "' sudah ada.");
     try {
         auto db = db::Database::create(path.toStdString());
         db->setSchema(&schema());
         TDatabaseStructure(*db).CreateDatabase();
+        return db;
     } catch (...) {
-        // The file is ours and holds nothing yet: a half-made database must not be opened later.
-        QFile::remove(path);
-        QFile::remove(path + QStringLiteral("-wal"));
-        QFile::remove(path + QStringLiteral("-shm"));
+        // The database is ours and holds nothing yet: a half-made one must not be opened later.
+        removeCompanyDatabase(path);
+        throw;
+    }
+}
+
+}  // namespace
+
+void createCompanyDatabase(const QString& path) { makeCompanyDatabase(path); }
+
+void copyCompany(db::Database& source, const QString& path)
+{
+    std::unique_ptr<db::Database> target = makeCompanyDatabase(path);
+    try {
+        db::copyRows(source, *target, schema());
+    } catch (...) {
+        target.reset();
+        removeCompanyDatabase(path);
         throw;
     }
 }

@@ -7,9 +7,16 @@
 
 namespace core {
 
-// Creates a new file (refused when one exists at the path) with every table of a company and no rows. A failure throws db::DbError
-// and leaves no file behind.
+// Creates a new company database with every table and no rows: a file, or a database on a
+// server when `path` is a server location (db::ServerLocation). Refused when one is there
+// already. A failure throws db::DbError and leaves nothing behind.
 void createCompanyDatabase(const QString& path);
+
+// Copies every row of the open company `source` into a new company database at `path` (a file
+// or a server location, made as createCompanyDatabase makes it): a company moved between a
+// file and a server, or the file backup of a server company. `source` is left as it was; a
+// failure leaves nothing at `path`.
+void copyCompany(db::Database& source, const QString& path);
 
 // Refuses an open file that is no company file of this version: its company record names
 // another version (db::DbErrorKind::OtherVersion), or a table or column of the schema is

@@ -8,6 +8,7 @@
 
 #include <sqlite3.h>
 
+#include "core/CompanyFile.h"
 #include "platform/db/Database.h"
 
 namespace core {
@@ -117,7 +118,17 @@ void backupDatabase(db::Database& source, const QString& target)
 
     PartialBackup::removeLeftovers(info.path());
     PartialBackup partial(info.path());
-    copyPages(source.handle(), partial.path());
+    if (source.isServer()) {
+        // A server company's backup is a company file holding one moment of it: it opens as
+        // any company file does, and moves back to a server as one.
+        try {
+            copyCompany(source, partial.path());
+        } catch (const std::exception& e) {
+            throw BackupError("Backup database gagal: " + QString::fromUtf8(e.what()));
+        }
+    } else {
+        copyPages(source.handle(), partial.path());
+    }
     partial.moveTo(target);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Backups of the open company database, taken with SQLite's online backup: the copy holds
 // every committed change (also those still in the write-ahead log) and no other user's
-// unfinished work, while the other users go on working.
+// unfinished work, while the other users go on working. A company on a server is backed up
+// the same way into a company file, from one read transaction of it.
 
 #include <QDateTime>
 #include <QString>

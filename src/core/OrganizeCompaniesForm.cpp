@@ -38,6 +38,7 @@ TfrmOrganizeCompanies::TfrmOrganizeCompanies(TfrmBS1& main, QWidget* parent) : Q
     btnAdd = button("btnAdd", QStringLiteral("T&ambah"), &TfrmOrganizeCompanies::btnAddClick);
     btnEdit = button("btnEdit", QStringLiteral("&Ubah"), &TfrmOrganizeCompanies::btnEditClick);
     btnDelete = button("btnDelete", QStringLiteral("&Hapus"), &TfrmOrganizeCompanies::btnDeleteClick);
+    btnMove = button("btnMove", QStringLiteral("Pi&ndahkan..."), &TfrmOrganizeCompanies::btnMoveClick);
     btnSelect = button("btnSelect", QStringLiteral("&Pilih"), &TfrmOrganizeCompanies::btnSelectClick);
     btnClose = button("btnClose", QStringLiteral("&Tutup"), &TfrmOrganizeCompanies::reject);
     btnSelect->setDefault(true);
@@ -50,7 +51,7 @@ TfrmOrganizeCompanies::TfrmOrganizeCompanies(TfrmBS1& main, QWidget* parent) : Q
     search->onSelectionChanged = [this] { followSelection(); };
 
     auto* buttons = new QVBoxLayout;
-    for (QPushButton* b : {btnAdd, btnEdit, btnDelete, btnSelect}) buttons->addWidget(b);
+    for (QPushButton* b : {btnAdd, btnEdit, btnDelete, btnMove, btnSelect}) buttons->addWidget(b);
     buttons->addStretch();
     buttons->addWidget(btnClose);
     auto* left = new QVBoxLayout;
@@ -71,6 +72,7 @@ void TfrmOrganizeCompanies::followSelection()
 {
     const QString name = search->selectedName();
     btnDelete->setEnabled(!name.isEmpty() && !CompanyRegister::isSample(name));
+    btnMove->setEnabled(!name.isEmpty() && !CompanyRegister::isSample(name));
 }
 
 void TfrmOrganizeCompanies::reload(const QString& selected)
@@ -96,6 +98,17 @@ void TfrmOrganizeCompanies::btnEditClick()
     const QString name = search->selectedName();
     if (name.isEmpty()) return;
     TfrmCompanyDatabase dlg(main_, TfrmCompanyDatabase::Mode::Edit, this);
+    dlg.setEntry(name);
+    if (dlg.exec() != QDialog::Accepted) return;
+    boolChangesMade = true;
+    reload(dlg.registeredName());
+}
+
+void TfrmOrganizeCompanies::btnMoveClick()
+{
+    const QString name = search->selectedName();
+    if (name.isEmpty() || CompanyRegister::isSample(name)) return;
+    TfrmCompanyDatabase dlg(main_, TfrmCompanyDatabase::Mode::Move, this);
     dlg.setEntry(name);
     if (dlg.exec() != QDialog::Accepted) return;
     boolChangesMade = true;

@@ -1,6 +1,7 @@
 #pragma once
 // The register manager "Manajemen Data Perusahaan": adds, changes and removes register
-// entries and chooses the company the next start opens. Its result is mrYes when the
+// entries, moves a company between its file and a server, and chooses the company the next
+// start opens. Its result is mrYes when the
 // register changed while it was open, else mrNo.
 
 #include <QDialog>
@@ -28,6 +29,7 @@ public:
     QPushButton* btnAdd;
     QPushButton* btnEdit;
     QPushButton* btnDelete;
+    QPushButton* btnMove;
     QPushButton* btnSelect;
     QPushButton* btnClose;
     core::CompanyListSearch* search;
@@ -36,6 +38,7 @@ public slots:
     void btnAddClick();
     void btnEditClick();
     void btnDeleteClick();
+    void btnMoveClick();
     void btnSelectClick();
     void reject() override;
 

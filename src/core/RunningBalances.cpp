@@ -16,7 +16,7 @@ void RunningBalances::write()
     db::Statement upsert(db_, "INSERT INTO " + table_ + " (" + key_ +
                                   ", Balance) VALUES (:Key, :Amount)\n"
                                   "ON CONFLICT (" +
-                                  key_ + ") DO UPDATE SET Balance = COALESCE(Balance,0) + excluded.Balance");
+                                  key_ + ") DO UPDATE SET Balance = COALESCE(" + table_ + ".Balance,0) + excluded.Balance");
     for (const auto& [party, change] : changes_) {
         // The balance stays within what a money field accepts, so every later sum holds.
         const db::Money before = of(party);

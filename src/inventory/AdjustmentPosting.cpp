@@ -34,7 +34,7 @@ const char* const StageAdjustments =
     "JOIN main.IAdjust a ON a.AdjustmentID = c.AdjustmentID\n"
     "JOIN (SELECT 0 AS Pass, 1 AS Sign UNION ALL SELECT 1, -1) p ON p.Pass = 0 OR COALESCE(a.FromWarehouseID, 0) > 0\n"
     "JOIN main.IAdjDet d ON d.AdjustmentID = a.AdjustmentID\n"
-    "WHERE c.Claimed";
+    "WHERE c.Claimed = 1";
 
 // An opening stock line brings its quantity in at its unit cost, as a receipt of goods does:
 // the item's average cost rolls with it, weighted with the stock on hand before the line.
@@ -93,7 +93,7 @@ core::DocumentPosting::Result AdjustmentPosting::post(const std::vector<core::Co
                                 "FROM temp.AdjustmentCounted c\n"
                                 "WHERE IAdjust.AdjustmentID = c.AdjustmentID AND IAdjust.Posted = 0 AND "
                                 "IAdjust.DeletedAt IS NULL AND IAdjust.UpdateNo IS c.UpdateNo\n"
-                                "RETURNING AdjustmentID");
+                                "RETURNING IAdjust.AdjustmentID");
             while (claim.step()) claimed.insert(claim.getInt64(0));
         }
         {
@@ -116,7 +116,7 @@ core::DocumentPosting::Result AdjustmentPosting::post(const std::vector<core::Co
         {
             db::Statement read(db_,
                                "SELECT s.Doc, s.ItemID, IFNULL(s.WarehouseID, 0), s.Change, s.UnitCost,"
-                               " COALESCE(a.IsBalance, 0) AND s.Pass = 0\n"
+                               " COALESCE(a.IsBalance, 0) = 1 AND s.Pass = 0\n"
                                "FROM temp.StockStaged s\n"
                                "JOIN main.IAdjust a ON a.AdjustmentID = s.LinkID\n"
                                "ORDER BY s.Doc, s.LineNo, s.LineTie, s.Pass");
@@ -141,7 +141,7 @@ core::DocumentPosting::Result AdjustmentPosting::post(const std::vector<core::Co
             }
         }
         // A claimed document without lines moves nothing but counts as posted.
-        db::Statement claimedCount(db_, "SELECT COUNT(*) FROM temp.AdjustmentCounted WHERE Claimed");
+        db::Statement claimedCount(db_, "SELECT COUNT(*) FROM temp.AdjustmentCounted WHERE Claimed = 1");
         claimedCount.step();
         const int claimedDocuments = claimedCount.getInt(0);
         claimedCount.reset();

@@ -377,8 +377,8 @@ void StockLedger::writeBalances(Balances& b)
     b.clear();
     // A quantity the run did not move stays as stored, an empty one included.
     updated.writeWith(db_,
-                      "UPDATE main.IBalance SET QtyOnHand = CASE WHEN s.c2 THEN s.c1 ELSE QtyOnHand END,\n"
-                      "QtyShippedNotYetUpd = CASE WHEN s.c4 THEN s.c3 ELSE QtyShippedNotYetUpd END\n"
+                      "UPDATE main.IBalance SET QtyOnHand = CASE WHEN s.c2 = 1 THEN s.c1 ELSE QtyOnHand END,\n"
+                      "QtyShippedNotYetUpd = CASE WHEN s.c4 = 1 THEN s.c3 ELSE QtyShippedNotYetUpd END\n"
                       "FROM staged_rows(:rows) s WHERE IBalance.rowid = s.c0");
     added.writeWith(db_,
                     "INSERT INTO main.IBalance (ItemID, WarehouseID, QtyOnHand, QtyShippedNotYetUpd)\n"

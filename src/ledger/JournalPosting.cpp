@@ -81,7 +81,7 @@ public:
           claim_(db,
                  "UPDATE main.JV SET Posted = 1, UpdateNo = COALESCE(JV.UpdateNo, 0) + 1\n"
                  "FROM temp.PostingCounted c\n"
-                 "WHERE c.Pos >= :From AND c.Pos < :To AND c.Postable AND JV.JVID = c.JVID AND JV.Posted = 0 "
+                 "WHERE c.Pos >= :From AND c.Pos < :To AND c.Postable = 1 AND JV.JVID = c.JVID AND JV.Posted = 0 "
                  "AND JV.DeletedAt IS NULL AND JV.UpdateNo IS c.UpdateNo"),
           // The step's history rows as they will be written, in memory: the header's empty texts
           // stored as NULL, as everywhere else.
@@ -103,7 +103,7 @@ public:
                  "ORDER BY c.Pos, r.Reversal, IFNULL(d.Seq, 0)"),
           dropSkipped_(db,
                        "DELETE FROM temp.PostingStaged WHERE rowid > :Last AND Pos IN (SELECT Pos FROM "
-                       "temp.PostingCounted WHERE Pos >= :From AND Pos < :To AND NOT Postable)"),
+                       "temp.PostingCounted WHERE Pos >= :From AND Pos < :To AND Postable = 0)"),
           // Nothing but the rows: the run's one big write costs what the bare insert does.
           history_(db, std::string("INSERT INTO main.GLHist (") + HistoryColumns + ")\nSELECT " + HistoryColumns +
                            " FROM temp.PostingStaged ORDER BY rowid"),

@@ -25,7 +25,7 @@ std::string gatherChange(const std::string& condition, TotalsDirection direction
                       "ORDER BY rowid LIMIT 1)";
     for (int i = 1; i <= 12; ++i) {
         const std::string n = std::to_string(i);
-        sql += std::string(", ") + sign + "SUM(IIF(GLPeriod = " + n + ", Amount, 0)), MAX(GLPeriod = " + n + ")";
+        sql += std::string(", ") + sign + "SUM(IIF(GLPeriod = " + n + ", Amount, 0)), MAX(IIF(GLPeriod = " + n + ", 1, 0))";
     }
     return sql + "\nFROM (SELECT GLAccountID, GLYear, GLPeriod, SUM(Amount) AS Amount FROM main.GLHist\nWHERE (" +
            condition + ") AND GLPeriod BETWEEN 1 AND 12\nGROUP BY GLAccountID, GLYear, GLPeriod) p\n" +

@@ -24,7 +24,7 @@ QString itemStatement(const QString& selection)
 
 // One item's open sales-order and purchase-order lines, in the order of their requested dates.
 // They are found from the item (CROSS JOIN keeps SQLite from starting at every open order
-// instead). Lines of one order with the same quantity and date stay apart
+// instead; its join condition stands in WHERE, where every engine takes it). Lines of one order with the same quantity and date stay apart
 // (UNION ALL). SQLite sorts a compound select only by its result columns.
 //
 // The quantity shipped or received of an order line is what its posted shipments and receipts
@@ -37,9 +37,9 @@ const char* const LinesStatement =
     "D.Completed, O.OrderNo, O.RequestedShipDate AS RequestedDate, C.CustomerName AS CustVendName,\n"
     "C.AllowBackorders\n"
     "FROM SOrdDet D\n"
-    "CROSS JOIN SOrder O ON O.OrderID = D.OrderID\n"
+    "CROSS JOIN SOrder O\n"
     "LEFT OUTER JOIN Customer C ON C.CustomerID = O.CustomerID\n"
-    "WHERE D.ItemID = :ItemID AND O.OrderStatus = 2 AND O.DeletedAt IS NULL\n"
+    "WHERE D.ItemID = :ItemID AND O.OrderID = D.OrderID AND O.OrderStatus = 2 AND O.DeletedAt IS NULL\n"
     "UNION ALL\n"
     "SELECT 'PO', O.OrderID, D.QtyOrdered * VI.QtyPerVItem,\n"
     "(SELECT COALESCE(SUM(RD.QtyReceived), 0) FROM IRecDet RD JOIN IReceipt R ON R.ReceiptID = RD.ReceiptID\n"
@@ -47,10 +47,10 @@ const char* const LinesStatement =
     " * VI.QtyPerVItem, D.Completed,\n"
     "O.PurchaseOrderNo, O.RequestedReceiptDate, V.VendorName, 0\n"
     "FROM VendItem VI\n"
-    "CROSS JOIN POrdDet D ON D.VItemID = VI.VItemID\n"
+    "CROSS JOIN POrdDet D\n"
     "INNER JOIN POrder O ON O.OrderID = D.OrderID\n"
     "LEFT OUTER JOIN Vendor V ON V.VendorID = O.VendorID\n"
-    "WHERE VI.ItemID = :ItemID AND O.OrderStatus = 2 AND O.DeletedAt IS NULL\n"
+    "WHERE VI.ItemID = :ItemID AND D.VItemID = VI.VItemID AND O.OrderStatus = 2 AND O.DeletedAt IS NULL\n"
     "ORDER BY RequestedDate, OrderType, OrderNo";
 
 QSet<int64_t> orderIds(db::Database& db, const char* sql)

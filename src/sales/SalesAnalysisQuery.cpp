@@ -51,26 +51,26 @@ AnalysisQuery analysisQuery(SalesReport report)
         case SalesReport::ByCustomer:
             return {QStringLiteral(", C.CustomerNo, C.CustomerName"), TypeAndCustomer,
                     QStringLiteral("ORDER BY C.CustomerName, I.CustomerID"), {},
-                    QStringLiteral("C.CustomerName, I.CustomerID")};
+                    QStringLiteral("MIN(C.CustomerName), I.CustomerID")};
         case SalesReport::ByCustTypeItem:
             return {
                 QStringLiteral(", It.ItemNo, It.ItemDescription, T.TypeName, C.CustomerNo, C.CustomerName, C.Phone"),
                 TypeAndCustomer, QStringLiteral("ORDER BY C.CustomerName, I.CustomerID, T.TypeName, It.ItemNo"),
-                {}, QStringLiteral("C.CustomerName, I.CustomerID")};
+                {}, QStringLiteral("MIN(C.CustomerName), I.CustomerID")};
         case SalesReport::BySalesman:
             return {QStringLiteral(", S.FirstName, S.LastName, "
                                    "UPPER(COALESCE(S.FirstName, '') || COALESCE(S.LastName, '')) UpperFullName"),
                     CustomerOfInvoice + SalesmanOfCustomer, QStringLiteral("ORDER BY UpperFullName"), SalesmanOfCustomer,
-                    QStringLiteral("UPPER(COALESCE(S.FirstName, '') || COALESCE(S.LastName, '')), C.SalesmanID, "
-                                   "I.CustomerID")};
+                    QStringLiteral("MIN(UPPER(COALESCE(S.FirstName, '') || COALESCE(S.LastName, ''))), "
+                                   "MIN(C.SalesmanID), I.CustomerID")};
         case SalesReport::ByCusType:
             return {QStringLiteral(", C.CustomerTypeID, T.TypeName"), CustomerAndCusType,
                     QStringLiteral("ORDER BY T.TypeName"), CusTypeOfCustomer,
-                    QStringLiteral("T.TypeName, C.CustomerTypeID, I.CustomerID")};
+                    QStringLiteral("MIN(T.TypeName), MIN(C.CustomerTypeID), I.CustomerID")};
         case SalesReport::ByCusTypeCustomer:
             return {QStringLiteral(", C.CustomerName, C.CustomerNo, C.CustomerTypeID, T.TypeName"), CustomerAndCusType,
                     QStringLiteral("ORDER BY T.TypeName, C.CustomerName, I.CustomerID"), CusTypeOfCustomer,
-                    QStringLiteral("T.TypeName, C.CustomerName, I.CustomerID")};
+                    QStringLiteral("MIN(T.TypeName), MIN(C.CustomerName), I.CustomerID")};
         case SalesReport::InvoiceRegister:
             break;
     }
@@ -214,7 +214,7 @@ QString SalesAnalysisQuery::customerKeys() const
 {
     const AnalysisQuery q = analysisQuery(report_);
     if (q.keyOrder.isEmpty()) return {};
-    // A customer's columns are one per group: SQLite orders by them as they are.
+    // A customer's columns hold one value per group; taken as an aggregate, as every engine accepts.
     return QStringLiteral("SELECT I.CustomerID AS KeyCustomerID\nFROM ARInv I ") + CustomerOfInvoice + q.keyJoins +
            invoiceConditions(false) + QStringLiteral("\nGROUP BY I.CustomerID\nORDER BY ") + q.keyOrder;
 }

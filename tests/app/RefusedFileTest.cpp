@@ -72,7 +72,7 @@ protected:
         QDir().mkpath(folder);
         const QString path = folder + "/company.abs";
         {
-            auto db = testing_support::newCompanyFile(path.toStdString());
+            auto db = testing_support::newLocalCompanyFile(path.toStdString());
             db->exec("INSERT INTO Company (CompanyNo, CompanyName, ApplicationVersion) VALUES (1, 'Maju', '2020.1')");
             f.make(*db);
             if (f.rollbackJournal) db->exec("PRAGMA journal_mode=DELETE");

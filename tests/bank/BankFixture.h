@@ -87,7 +87,7 @@ protected:
     // newest first so that only the dates give their order.
     void addNumberedLines(int count)
     {
-        db().prepare("WITH RECURSIVE n(i) AS (SELECT :count UNION ALL SELECT i - 1 FROM n WHERE i > 1)\n"
+        db().prepare("WITH RECURSIVE n(i) AS (SELECT CAST(:count AS INTEGER) UNION ALL SELECT i - 1 FROM n WHERE i > 1)\n"
                      "INSERT INTO GLHist (GLAccountID, GLYear, GLPeriod, Source, JVNumber, TransDate, Amount,"
                      " TransDescription)\n"
                      "SELECT 2, 2024, 1, 'GL', i, date('2024-01-01', '+' || (i - 1) || ' days'), i * 10000,"

@@ -239,7 +239,7 @@ TEST_F(BankRecFormTest, ARefusedTickShowsTheEnginesMessageAndTheStoredState)
     workedExample();
     TfrmBankRec* w = openFromMenu();
     ASSERT_NE(w, nullptr);
-    db().exec(
+    testing_support::runScript(db(), 
         "CREATE TRIGGER NoTicks BEFORE UPDATE OF Reconciling ON GLHist BEGIN SELECT RAISE(ABORT, 'ditolak'); END");
     clickCell(*w, 0, 0);
     EXPECT_TRUE(prompter.lastText().contains("ditolak"));

@@ -174,7 +174,7 @@ TEST_F(BankReconciliationTest, ATickTheEngineRefusesLeavesTheStoredState)
     workedExample();
     bank::BankReconciliation rec(db());
     rec.refresh(2);
-    db().exec(
+    testing_support::runScript(db(), 
         "CREATE TRIGGER NoTicks BEFORE UPDATE OF Reconciling ON GLHist BEGIN SELECT RAISE(ABORT, 'ditolak'); END");
     EXPECT_THROW(rec.setTicked(0, true), db::DbError);
     EXPECT_FALSE(rec.lines()[0].ticked);

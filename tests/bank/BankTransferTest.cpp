@@ -197,7 +197,7 @@ TEST_F(BankTransferTest, SaveRefusalsKeepTheWindowOpenWithWhatWasTyped)
          "Field 'Deskripsi' must have a value", nullptr},
         {"engine failure",
          [this](TfrmBankTransfer&) {
-             db().exec(
+             testing_support::runScript(db(), 
                  "CREATE TEMP TRIGGER failSave BEFORE INSERT ON BankTransfer BEGIN SELECT RAISE(ABORT, 'disk penuh'); "
                  "END");
          },
@@ -205,7 +205,7 @@ TEST_F(BankTransferTest, SaveRefusalsKeepTheWindowOpenWithWhatWasTyped)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        db().exec("DELETE FROM BankTransfer; DELETE FROM BankTransferCtl; DROP TRIGGER IF EXISTS failSave");
+        testing_support::runScript(db(), "DELETE FROM BankTransfer; DELETE FROM BankTransferCtl; DROP TRIGGER IF EXISTS failSave");
         prompter.messages.clear();
         auto& w = newTransfer();
         fill(w, 1, 2, "Setor", "100");
@@ -406,7 +406,7 @@ TEST_F(BankTransferTest, OneTransferBeyondTheRangeOfAmountsIsNamedAndTheOthersPo
 TEST_F(BankTransferTest, AFailureOnTheThirdOfFiveLeavesNothingPosted)
 {
     for (int id = 1; id <= 5; ++id) seedTransfer(id, 1, 2, 10 * id);
-    db().exec(
+    testing_support::runScript(db(), 
         "INSERT INTO JVCtl (NextJVID, NextJVNumber) VALUES (3, 2001);"
         "CREATE TRIGGER FailThird BEFORE INSERT ON JV WHEN NEW.TransDescription = 'No. Transfer 1003' "
         "BEGIN SELECT RAISE(ABORT, 'jurnal terkunci'); END");

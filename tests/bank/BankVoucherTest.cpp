@@ -259,7 +259,7 @@ TEST_F(BankVoucherTest, PaymentTypesFromItsPeriodAndPostsANegativeLine)
 TEST_F(BankVoucherTest, AFailedLedgerLineLeavesNothingButTheUsedNumbersAndKeepsTheInput)
 {
     db().exec("INSERT INTO JVCtl (NextJVID, NextJVNumber) VALUES (5, 2001)");
-    db().exec("CREATE TEMP TRIGGER failLine BEFORE INSERT ON GLHist BEGIN SELECT RAISE(ABORT, 'disk penuh'); END");
+    testing_support::runScript(db(), "CREATE TEMP TRIGGER failLine BEFORE INSERT ON GLHist BEGIN SELECT RAISE(ABORT, 'disk penuh'); END");
     auto& w = newVoucher(bank::receiptKind());
     fill(w, 1, "Setoran", "100");
     EXPECT_FALSE(w.save());
@@ -274,7 +274,7 @@ TEST_F(BankVoucherTest, AFailedLedgerLineLeavesNothingButTheUsedNumbersAndKeepsT
     EXPECT_EQ(w.editTransDescription->text(), "Setoran");
 
     // Once the cause is gone, the same window saves what was typed.
-    db().exec("DROP TRIGGER failLine");
+    testing_support::runScript(db(), "DROP TRIGGER failLine");
     ASSERT_TRUE(w.save());
     EXPECT_EQ(lines().size(), 1);
     w.close();

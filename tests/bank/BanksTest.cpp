@@ -120,14 +120,14 @@ TEST_F(BanksTest, ANameThatCannotBeSavedKeepsTheEditorOpenWithTheNameFocused)
 
 TEST_F(BanksTest, AnyOtherEngineErrorIsShownAndKeepsTheRowInEdit)
 {
-    db().exec("CREATE TRIGGER NoBanks BEFORE INSERT ON Bank BEGIN SELECT RAISE(ABORT, 'disk penuh'); END");
+    testing_support::runScript(db(), "CREATE TRIGGER NoBanks BEFORE INSERT ON Bank BEGIN SELECT RAISE(ABORT, 'disk penuh'); END");
     TfrmBank& editor = newBank("BCA");
     EXPECT_FALSE(editor.save());
     EXPECT_TRUE(prompter.lastText().contains("disk penuh")) << prompter.lastText().toStdString();
     EXPECT_FALSE(prompter.lastText().contains("harus unik"));
     EXPECT_TRUE(editor.isVisible());
     EXPECT_EQ(editor.editBankName->text(), "BCA");
-    db().exec("DROP TRIGGER NoBanks");
+    testing_support::runScript(db(), "DROP TRIGGER NoBanks");
     EXPECT_TRUE(editor.save()) << prompter.lastText().toStdString();
     EXPECT_EQ(banks(), QStringList{"1|BCA"});
 }

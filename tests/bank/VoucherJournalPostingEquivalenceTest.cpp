@@ -217,6 +217,7 @@ TEST_F(VoucherJournalPostingEquivalenceTest, TransfersInOneRunLeaveWhatOneRunPer
 // from them, finding every voucher and its lines by its key.
 TEST_F(VoucherJournalPostingEquivalenceTest, TheChunkReadsAreDrivenFromTheStagedKeys)
 {
+    if (testing_support::onServer()) GTEST_SKIP() << "the file engine's own plans and catalog";
     auto db = testing_support::newCompanyFile(dir.file("plan.abs"));
     for (const bank::VoucherKind* kind : {&bank::receiptKind(), &bank::paymentKind()})
         for (const QString& sql : bank::VoucherJournalPosting::chunkReads(*kind)) {

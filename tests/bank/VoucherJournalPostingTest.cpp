@@ -247,7 +247,7 @@ TEST_F(VoucherJournalPostingTest, AFailureOnTheThirdOfFiveLeavesEverythingAsItWa
     const bank::VoucherKind& k = bank::receiptKind();
     db().exec("INSERT INTO JVCtl (NextJVID, NextJVNumber) VALUES (20, 2000)");
     for (int id = 1; id <= 5; ++id) voucher(k, id, 10, {{4, 10}});
-    db().exec(
+    testing_support::runScript(db(), 
         "CREATE TEMP TRIGGER failThird BEFORE INSERT ON JV WHEN NEW.BankInID = 3"
         " BEGIN SELECT RAISE(ABORT, 'disk penuh'); END");
     TfrmBankVouchersPost dialog(db(), k);

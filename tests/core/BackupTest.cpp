@@ -48,7 +48,7 @@ protected:
 TEST_F(BackupTest, ALiveFileIsCopiedWithEveryCommittedRowAndNoUnfinishedWork)
 {
     // Another user commits rows that still sit in the write-ahead log, then starts more work.
-    auto other = testing_support::openCompanyFile(path.toStdString());
+    auto other = db::Database::open(path.toStdString());
     for (int i = 1; i <= 50; ++i)
         other->prepare("INSERT INTO Carrier (CarrierID, CarrierName) VALUES (:id, :n)").bind(":id", i).bind(":n", "Kurir " + std::to_string(i)).exec();
     db::Transaction open(*other);
@@ -198,7 +198,7 @@ TEST_F(BackupTest, TheOptionsAreStoredOnlyByOK)
         TfrmBackupOptions d(mainWindow());
         d.setChoice(3);
         d.findChild<QPushButton*>(button)->click();
-        auto db = testing_support::openCompanyFile(path.toStdString());
+        auto db = db::Database::open(path.toStdString());
         auto st = db->prepare("SELECT COALESCE(BackupOnExit, 0) FROM Company");
         ASSERT_TRUE(st.step());
         EXPECT_EQ(st.getInt(0), stored);

@@ -57,33 +57,45 @@ protected:
         QDir().mkpath(f);
         return f;
     }
-    // A company file with its record, as the wizard leaves it.
+    // A company file with its record, as the wizard leaves it: a file on either run, as the
+    // register's own tests need.
     QString companyFile(const QString& folderName, const QString& name, const char* version = "2020.1")
     {
+        return company(folderName, name, version, false);
+    }
+    // The same at the test's location: on the server when the tests run there.
+    QString companyDatabase(const QString& folderName, const QString& name, const char* version = "2020.1")
+    {
+        return company(folderName, name, version, true);
+    }
+    QString company(const QString& folderName, const QString& name, const char* version, bool atLocation)
+    {
         const QString path = folder(folderName) + QLatin1Char('/') + name + QStringLiteral(".abs");
-        auto db = newCompanyFile(path.toStdString());
+        auto db = atLocation ? newCompanyFile(path.toStdString()) : newLocalCompanyFile(path.toStdString());
         db->prepare("INSERT INTO Company (CompanyNo, CompanyName, FiscalYear, ApplicationVersion) VALUES (1, :n, 2024, :v)")
             .bind(":n", name)
             .bind(":v", version)
             .exec();
         return path;
     }
-    // A company file below `Data` as the wizard writes it (fiscal year 2024, the bank "BCA",
-    // rupiah, PPN at 10 %), opened as the session's company.
+    // The first rows as the wizard writes them: fiscal year 2024, the bank "BCA", rupiah, PPN
+    // at 10 %.
+    static void writeWizardRows(db::Database& db, const QString& companyName)
+    {
+        core::NewCompany c;
+        c.companyName = companyName;
+        c.fiscalYear = 2024;
+        c.bankName = QStringLiteral("BCA");
+        c.currencyName = QStringLiteral("Rupiah");
+        c.taxName = QStringLiteral("PPN");
+        c.taxRate = 10;
+        core::writeFirstRows(db, c);
+    }
+    // A company file below `Data` as the wizard writes it, opened as the session's company.
     void openWizardCompany(const QString& fileName, const QString& companyName)
     {
         const QString path = folder(QStringLiteral("Data")) + QLatin1Char('/') + fileName;
-        {
-            auto file = newCompanyFile(path.toStdString());
-            core::NewCompany c;
-            c.companyName = companyName;
-            c.fiscalYear = 2024;
-            c.bankName = QStringLiteral("BCA");
-            c.currencyName = QStringLiteral("Rupiah");
-            c.taxName = QStringLiteral("PPN");
-            c.taxRate = 10;
-            core::writeFirstRows(*file, c);
-        }
+        writeWizardRows(*newCompanyFile(path.toStdString()), companyName);
         ASSERT_TRUE(core::Session::current().connectTo(testing_support::companyLocation(path), nullptr));
     }
     QStringList messageTexts() const

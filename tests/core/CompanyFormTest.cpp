@@ -28,7 +28,7 @@ protected:
         c.currencyName = "IDR";
         core::writeFirstRows(*db, c);
         other = testing_support::openCompanyFile(path.toStdString());
-        ASSERT_TRUE(mainWindow().ConnectToDatabase("Acme", path));
+        ASSERT_TRUE(mainWindow().ConnectToDatabase("Acme", testing_support::companyLocation(path)));
     }
     void TearDown() override
     {

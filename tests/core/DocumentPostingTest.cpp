@@ -149,7 +149,7 @@ TEST_F(DocumentPostingTest, ClaimsMarkedAtTheEndPostWhatWrittenClaimsPost)
     EXPECT_EQ(r.skipped, 1);
     ASSERT_EQ(r.refused.size(), 1u);
     EXPECT_EQ(postedIds(), "1,3,5");
-    auto rows = db->prepare("SELECT group_concat(AdjustmentID || ':' || IFNULL(UpdateNo, '-') || ':' || AdjDescription,"
+    auto rows = db->prepare("SELECT group_concat(AdjustmentID || ':' || IFNULL(CAST(UpdateNo AS TEXT), '-') || ':' || AdjDescription,"
                             " ' ') FROM (SELECT * FROM IAdjust WHERE AdjustmentID <= 3 ORDER BY AdjustmentID)");
     ASSERT_TRUE(rows.step());
     EXPECT_EQ(rows.getText(0), "1:1:Diposting 1 2:3:Dua 3:1:Diposting 3");
@@ -176,6 +176,7 @@ TEST_F(DocumentPostingTest, ClaimsMarkedAtTheEndPostWhatWrittenClaimsPost)
 // again for every unposted row of the table makes a long run quadratic.
 TEST_F(DocumentPostingTest, TheClaimReadsTheCountedDocumentsOnceAndFindsEachRowByItsKey)
 {
+    if (testing_support::onServer()) GTEST_SKIP() << "the file engine's own plans and catalog";
     for (const auto& [table, key] : {std::pair{"IAdjust", "AdjustmentID"}, std::pair{"ARPmt", "PaymentID"},
                                      std::pair{"ARInv", "ARInvoiceID"}, std::pair{"APCheq", "ChequeID"}}) {
         core::DocumentPosting posting(*db, table, key);

@@ -107,7 +107,7 @@ protected:
     std::string company(const char* name, const char* version = "2020.1")
     {
         const std::string path = dir.file(name);
-        auto db = testing_support::newCompanyFile(path);
+        auto db = testing_support::newLocalCompanyFile(path);
         auto st = db->prepare("INSERT INTO Company (CompanyNo, CompanyName, ApplicationVersion) VALUES (1, :n, :v)");
         st.bind(":n", name).bind(":v", version).exec();
         return path;
@@ -197,7 +197,7 @@ TEST_F(MainWindowTest, AnotherVersionIsRefusedDisconnectedAndNotRemembered)
 TEST_F(MainWindowTest, AnEmptyCompanyTableStartsTheWizardAndNoUsersMeansNoLogin)
 {
     const std::string path = dir.file("New.abs");
-    testing_support::newCompanyFile(path);
+    testing_support::newLocalCompanyFile(path);
     TfrmBS1 w({QString::fromStdString(path)});
     int logins = 0, wizards = 0;
     w.loginStep = [&](QString&) { ++logins; return true; };
@@ -436,7 +436,7 @@ TEST_F(MainWindowTest, AfterAnUncleanEndTheFileIsCheckedInTheBackground)
         SCOPED_TRACE(damaged);
         const std::string path = dir.file(damaged ? "Damaged.abs" : "Sound.abs");
         {
-            auto db = testing_support::newCompanyFile(path);
+            auto db = testing_support::newLocalCompanyFile(path);
             db->exec("INSERT INTO Company (CompanyNo, CompanyName, ApplicationVersion) VALUES (1, 'Maju', '2020.1')");
             db->exec("PRAGMA journal_mode=DELETE");
             db::Transaction tx(*db);
@@ -475,7 +475,7 @@ TEST_F(MainWindowTest, AfterAnUncleanEndTheFileIsCheckedInTheBackground)
 TEST(CompanyRecord, BusinessPhoneJoinsTheSetPhones)
 {
     TempDir dir;
-    auto db = testing_support::newCompanyFile(dir.file("p.abs"));
+    auto db = testing_support::newLocalCompanyFile(dir.file("p.abs"));
     db->exec("INSERT INTO Company (CompanyNo, Phone, Phone2, Phone4, Phone5) VALUES (1, '1', '3', '5', '9')");
     core::CompanyRecord c;
     c.load(*db);

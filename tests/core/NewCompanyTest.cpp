@@ -104,7 +104,8 @@ TEST_F(NewCompanyTest, ANewcomerCreatesRegistersOpensAndSetsUpTheirCompany)
     for (QAction* a : w.companyMenuItems()) menu << a->text();
     EXPECT_TRUE(menu.contains("Toko Maju"));
 
-    auto db = testing_support::openCompanyFile(path.toStdString());
+    auto db = db::Database::open(path.toStdString());   // the dialog made a file
+    db->setSchema(&core::schema());
     EXPECT_EQ(count(*db, "SELECT COUNT(*) FROM GLAccnt"), 46);
     EXPECT_EQ(count(*db, "SELECT COUNT(*) FROM GLAccnt WHERE RetainedEarnings = 1 AND AccountType = 5"), 1);
     EXPECT_EQ(count(*db, "SELECT GLAccountID FROM GLAccnt WHERE GLAccount = '9101'"), 29);
@@ -328,7 +329,7 @@ TEST_F(NewCompanyTest, AWizardThatFailsPartWayLeavesNothingBehind)
 TEST_F(NewCompanyTest, StartingOnAnEmptyCompanyNamesItAfterItsRegisterEntry)
 {
     const QString path = folder("db") + "/berkas.abs";
-    testing_support::newCompanyFile(path.toStdString());
+    testing_support::newLocalCompanyFile(path.toStdString());
     ini().writeString("Companies", "Toko Sentosa", path);
     ModalScript script;
     QString shownName;

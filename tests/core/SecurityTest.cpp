@@ -205,7 +205,7 @@ TEST_F(SecurityTest, LogoutAndPasswordComeBackWithACompanyThatHasUsers)
     ASSERT_TRUE(w.openCompany("Solo", withoutUsers));
     EXPECT_FALSE(w.action("mnuLogout")->isEnabled());
     EXPECT_FALSE(w.action("mnuChangePassword")->isEnabled());
-    ASSERT_TRUE(w.openCompany("Users", path));
+    ASSERT_TRUE(w.openCompany("Users", testing_support::companyLocation(path)));
     EXPECT_TRUE(w.action("mnuLogout")->isEnabled());
     EXPECT_TRUE(w.action("mnuChangePassword")->isEnabled());
 }

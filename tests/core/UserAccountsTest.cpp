@@ -154,7 +154,8 @@ TEST_F(UserAccountsTest, EngineErrorsAreLoggedUnderTheirTagsWithoutThePassword)
     const char* tags[] = {"[TdmLookUps.LoginUser]", "[TdmLookUps.VerifyPassword]", "[TdmLookUps.ChangePassword]",
                           "[TdmLookUps.ResetPassword]"};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_TRUE(lines[i].contains(QLatin1String(" - ") + tags[i] + "no such table")) << lines[i].toStdString();
+        EXPECT_TRUE((lines[i].contains(QLatin1String(" - ") + tags[i] + "no such table") ||
+                     lines[i].contains(QLatin1String(" - ") + tags[i] + "relation \"users\" does not exist"))) << lines[i].toStdString();
         EXPECT_FALSE(lines[i].contains("Rahasia")) << lines[i].toStdString();
     }
     EXPECT_TRUE(prompter.messages.empty());
@@ -334,7 +335,7 @@ TEST_F(UserAccountsTest, AChangedPasswordLogsTheUserOutAndAFailedOneSaysSo)
     d.btnSimpan->click();
     EXPECT_EQ(prompter.lastText(), " Password lama anda tidak sesuai! ");
     addUser("ani", "baru1234");
-    db().exec("CREATE TRIGGER NoChange BEFORE UPDATE ON Users BEGIN SELECT RAISE(ABORT, 'ditolak'); END");
+    testing_support::runScript(db(), "CREATE TRIGGER NoChange BEFORE UPDATE ON Users BEGIN SELECT RAISE(ABORT, 'ditolak'); END");
     d.edtNewPassword->setText("lagi1234");
     d.edtRetypePassword->setText("lagi1234");
     d.btnSimpan->click();

@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         CompanyFixture::SetUp();
-        path = companyFile(QStringLiteral("Data"), QStringLiteral("Users"));
+        path = companyDatabase(QStringLiteral("Data"), QStringLiteral("Users"));
         ASSERT_TRUE(session().connectTo(testing_support::companyLocation(path), nullptr));
         core::UserAccounts::setSleeper([this](int ms) { waits.push_back(ms); });
     }

@@ -139,7 +139,7 @@ TEST_F(AdjustmentPostingTest, OpeningStockSetsTheItemsAverageCostWeightedWithSto
         }
         // (20 × 2.00 + 100 × 2.50) ÷ 120 = 2.4167; (120 × 2.4167 + 30 × 3.00) ÷ 150 = 2.5334.
         EXPECT_EQ(testing_support::rowsAsText(
-                      db(), {"SELECT ItemID, COALESCE(WgtAvgCost, '-') FROM Item WHERE ItemID IN (10000, 10001, 10002)"
+                      db(), {"SELECT ItemID, COALESCE(CAST(WgtAvgCost AS TEXT), '-') FROM Item WHERE ItemID IN (10000, 10001, 10002)"
                              " ORDER BY ItemID"}),
                   (QStringList{"10000|25334", "10001|12500", "10002|-"}));
     }
@@ -241,7 +241,7 @@ TEST_F(AdjustmentPostingTest, AFailureRollsBackTheWholeRun)
 {
     for (int id = 1; id <= 5; ++id) adjust(id, 1, 2, {{10000, "1"}, {10001, "2"}});
     db().exec("INSERT INTO IBalance (ItemID, WarehouseID, QtyOnHand, QtyShippedNotYetUpd) VALUES (10000, 1, 4, 0)");
-    db().exec("CREATE TRIGGER FailThird BEFORE INSERT ON IHist WHEN NEW.AdjustmentID = 3 "
+    testing_support::runScript(db(), "CREATE TRIGGER FailThird BEFORE INSERT ON IHist WHEN NEW.AdjustmentID = 3 "
               "BEGIN SELECT RAISE(ABORT, 'gudang terkunci'); END");
     TfrmInvAdjustmentsPost dialog(db());
     otherUser()->exec("UPDATE IAdjust SET UpdateNo = 1 WHERE AdjustmentID = 2");

@@ -66,7 +66,7 @@ TEST_F(ItemNumberingTest, TwoConnectionsNeverShareANumberOrAnIdentifier)
 TEST_F(ItemNumberingTest, ACounterHeldByAnotherUserGivesEmptyNumbers)
 {
     auto other = testing_support::openCompanyFile(path);
-    other->exec("PRAGMA busy_timeout = 0");
+    testing_support::setBusyTimeout(*other, 0);
     db->exec("BEGIN IMMEDIATE");
     const inventory::ItemNumbers n = inventory::takeItemNumbers(*other);
     db->exec("ROLLBACK");

@@ -169,7 +169,7 @@ TEST_F(PhysicalCountTest, AFailedStartLeavesThePreviousCount)
     pc.start(0, 0, now);
     count(10002, 1, "6");
     const QStringList before = lines();
-    db().exec(
+    testing_support::runScript(db(), 
         "CREATE TEMP TRIGGER fail AFTER INSERT ON ICount WHEN NEW.WarehouseID = 1"
         " BEGIN SELECT RAISE(ABORT, 'disk penuh'); END");
     EXPECT_THROW(pc.start(0, 0, now), db::DbError);
@@ -243,7 +243,7 @@ TEST_F(PhysicalCountTest, AFailedApplyChangesNothing)
     count(10000, 1, "1");
     const QStringList before = lines();
     // Cabang (first by name) is written; Pusat fails.
-    db().exec(
+    testing_support::runScript(db(), 
         "CREATE TEMP TRIGGER fail BEFORE INSERT ON IAdjDet WHEN (SELECT WarehouseID FROM IAdjust"
         " WHERE AdjustmentID = NEW.AdjustmentID) = 1 BEGIN SELECT RAISE(ABORT, 'disk penuh'); END");
     EXPECT_THROW(pc.applyVariances(0, 2024, 3, QDate(2024, 3, 20)), db::DbError);

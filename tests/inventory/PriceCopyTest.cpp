@@ -138,7 +138,7 @@ TEST_F(PriceCopyTest, TheSameListRaisesInPlaceAndATypeWinsOverAnItem)
 
 TEST_F(PriceCopyTest, AFailureOnTheThirdWriteLeavesTheTargetAsItWasAndNothingShowsBeforeTheCommit)
 {
-    db().exec(
+    testing_support::runScript(db(), 
         "UPDATE Price SET UnitPrice = 10000 WHERE PriceListID = 2;"
         "INSERT INTO Price (PriceListID, ItemID, UnitPrice) VALUES (1, 10003, 880000), (1, 10004, 10000);"
         "CREATE TEMP TABLE Writes (n INT);"
@@ -163,7 +163,7 @@ TEST_F(PriceCopyTest, AFailureOnTheThirdWriteLeavesTheTargetAsItWasAndNothingSho
     EXPECT_FALSE(db().inTransaction());
 
     // Without the failure the same run writes all of them.
-    db().exec("DROP TRIGGER FailThird");
+    testing_support::runScript(db(), "DROP TRIGGER FailThird");
     EXPECT_EQ(copy(1, 2, 10, 2).run().written, 5);
 }
 

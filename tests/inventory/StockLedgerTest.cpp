@@ -110,7 +110,7 @@ TEST_F(StockLedgerTest, HeldBalancesReadAndEndAsThePerLineUpdates)
         }
         seen.push_back(QString::number(stock.itemQtyOnHand(10000), 'g', 17).toStdString());
         stock.writeHistory();
-        for (const QString& row : testing_support::rowsAsText(db(), {"SELECT rowid, ItemID, WarehouseID,"
+        for (const QString& row : testing_support::rowsAsText(db(), {"SELECT (SELECT COUNT(*) FROM IBalance b WHERE b.rowid <= IBalance.rowid), ItemID, WarehouseID,"
                                                                      " printf('%.17g', QtyOnHand), QtyShippedNotYetUpd"
                                                                      " FROM IBalance ORDER BY rowid"}))
             seen.push_back(row.toStdString());

@@ -5,6 +5,8 @@
 // twice; documents whose quantities or balances go out of range) both leave the same history
 // with its identifiers, the same balances, flags and UpdateNo, bit for bit, and report the same
 // skipped and refused documents, and roll the items' average costs from the opening stock alike.
+#include <map>
+
 #include <gtest/gtest.h>
 
 #include "core/DocumentPosting.h"
@@ -14,17 +16,13 @@
 
 namespace {
 
-// Every row of `table`, each value quoted with its storage class (a REAL exactly).
+// Every row of `table`, each value quoted with its storage class, in the order written.
 std::vector<std::string> dump(db::Database& db, const std::string& table)
 {
-    QStringList columns{QStringLiteral("quote(rowid)")};
-    auto info = db.prepare("SELECT name FROM pragma_table_info('" + table + "')");
-    while (info.step()) columns << QStringLiteral("quote(\"%1\")").arg(info.getText(0));
-    auto st = db.prepare("SELECT " + columns.join(QStringLiteral(" || '|' || ")).toStdString() + " FROM " + table +
-                         " ORDER BY rowid");
-    std::vector<std::string> out;
-    while (st.step()) out.push_back(st.getText(0).toStdString());
-    return out;
+    const std::map<std::string, std::string> keys{
+        {"IHist", "IHistID"}, {"IAdjust", "AdjustmentID"}, {"Item", "ItemID"}, {"sqlite_sequence", "name"}};
+    const auto key = keys.find(table);
+    return testing_support::tableRows(db, table, key == keys.end() ? "rowid" : key->second);
 }
 
 struct Snapshot {

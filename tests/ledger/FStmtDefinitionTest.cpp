@@ -176,7 +176,7 @@ TEST_F(FStmtStoreTest, AFailedSaveLeavesTheStoredStatementAndTheCounterAsTheyWer
     FStmtEditor e = sample();
     e.save(*db);
     const FStmtStatement stored = *loadFStmt(*db, 2);
-    exec("CREATE TRIGGER failing BEFORE INSERT ON FStmtLTo BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    testing_support::runScript(*db, "CREATE TRIGGER failing BEFORE INSERT ON FStmtLTo BEGIN SELECT RAISE(ABORT, 'disk full'); END");
 
     FStmtEditor changed(stored);
     changed.setTitle(QStringLiteral("Laba Rugi Baru"));
@@ -357,7 +357,7 @@ TEST_F(FStmtStoreTest, AFailedCreationLeavesTheStatementAsItWas)
     autoCreateFStmt(*db, FStmtKind::IncomeStatement, QStringLiteral("Laba Rugi: Standar"));
     const FStmtStatement before = *loadFStmt(*db, 0);
     exec("INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType) VALUES (9, '4300', 'Bunga', 3)");
-    exec("CREATE TRIGGER failing BEFORE INSERT ON FStmtLTo WHEN NEW.Seq = 4 BEGIN SELECT RAISE(ABORT, 'x'); END");
+    testing_support::runScript(*db, "CREATE TRIGGER failing BEFORE INSERT ON FStmtLTo WHEN NEW.Seq = 4 BEGIN SELECT RAISE(ABORT, 'x'); END");
     EXPECT_THROW(autoCreateFStmt(*db, FStmtKind::IncomeStatement, QStringLiteral("Laba Rugi: Standar")), db::DbError);
     EXPECT_EQ(*loadFStmt(*db, 0), before);
 }

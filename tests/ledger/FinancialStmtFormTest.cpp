@@ -224,7 +224,7 @@ TEST_F(FinancialStmtForm, AKeyTypedInARangeCellOpensTheAccountPickerSearchingFro
 
 TEST_F(FinancialStmtForm, AFailedSaveKeepsTheWindowAndTheStoredStatement)
 {
-    exec("CREATE TRIGGER failing BEFORE INSERT ON FStmtLin BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    testing_support::runScript(*db, "CREATE TRIGGER failing BEFORE INSERT ON FStmtLin BEGIN SELECT RAISE(ABORT, 'disk full'); END");
     auto* designer = new TfrmFinancialStmt(session(), 0);
     designer->show();
     designer->selectLine(1);

@@ -384,7 +384,7 @@ TEST_F(BudgetWindowTest, EditorSaveRefusesAndAsks)
         // A save that fails after taking over a deleted budget's key gives the key back.
         SCOPED_TRACE("failed takeover");
         db::Database& db = *core::Session::current().database();
-        db.exec("CREATE TEMP TRIGGER refuse BEFORE INSERT ON GLBudget BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+        testing_support::runScript(db, "CREATE TEMP TRIGGER refuse BEFORE INSERT ON GLBudget BEGIN SELECT RAISE(ABORT, 'disk full'); END");
         w->mnuNewClick();
         TfrmGLBudgetAccount* e = editor();
         ASSERT_NE(e, nullptr);
@@ -395,7 +395,7 @@ TEST_F(BudgetWindowTest, EditorSaveRefusesAndAsks)
         EXPECT_EQ(stored("GLYear, DeletedAt", "GLAccountID = 3 AND GLYear = 2023"),
                   QStringList({"2023|2024-01-01 00:00:00"}));
         delete e;
-        db.exec("DROP TRIGGER temp.refuse");
+        testing_support::runScript(db, "DROP TRIGGER temp.refuse");
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

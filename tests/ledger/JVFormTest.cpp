@@ -522,7 +522,7 @@ TEST_F(JVFormTest, AVoucherPostedMeanwhileIsNotSavedOver)
         ASSERT_TRUE(posted(c.jvid));
         const QStringList before = fileRows();
         const QStringList history =
-            testing_support::rowsAsText(*db, {"SELECT * FROM GLHist ORDER BY rowid", "SELECT * FROM GLActual"});
+            testing_support::rowsAsText(*db, {"SELECT * FROM GLHist ORDER BY GLHistID", "SELECT * FROM GLActual"});
 
         db::Query& l = *editor->lines();
         l.first();
@@ -542,7 +542,7 @@ TEST_F(JVFormTest, AVoucherPostedMeanwhileIsNotSavedOver)
                                        "sejak terakhir data ditampilkan.");
         EXPECT_EQ(l.record(0).asMoney("GLAmount"), ledger_test::money(500));
         EXPECT_EQ(fileRows(), before);
-        EXPECT_EQ(testing_support::rowsAsText(*db, {"SELECT * FROM GLHist ORDER BY rowid", "SELECT * FROM GLActual"}),
+        EXPECT_EQ(testing_support::rowsAsText(*db, {"SELECT * FROM GLHist ORDER BY GLHistID", "SELECT * FROM GLActual"}),
                   history);
         EXPECT_TRUE(posted(c.jvid));
         editor->findChild<QPushButton*>("btnCancel")->click();

@@ -32,7 +32,7 @@ Snapshot snapshot(db::Database& db)
     return {dump(db, "GLHist", "GLHistID"), dump(db, "GLActual", "rowid"), dump(db, "sqlite_sequence", "name"),
             [&] {
                 std::vector<std::string> flags;
-                auto st = db.prepare("SELECT JVID || ':' || quote(Posted) FROM JV ORDER BY JVID");
+                auto st = db.prepare("SELECT JVID || ':' || COALESCE(CAST(Posted AS TEXT), 'NULL') FROM JV ORDER BY JVID");
                 while (st.step()) flags.push_back(st.getText(0).toStdString());
                 return flags;
             }()};

@@ -48,7 +48,12 @@ protected:
                     "TransDescription, Amount, JVID, Reconciled, Reconciling FROM GLHist ORDER BY GLHistID");
     }
 
-    std::vector<std::string> totals() { return rows("SELECT * FROM GLActual ORDER BY GLAccountID, GLYear"); }
+    std::vector<std::string> totals()
+    {
+        std::string columns;
+        for (const std::string& c : db->columnsOf("GLActual")) columns += (columns.empty() ? "" : ", ") + c;
+        return rows("SELECT " + columns + " FROM GLActual ORDER BY GLAccountID, GLYear");
+    }
 
     int64_t number(int64_t jvid) { return scalar("SELECT JVNumber FROM JV WHERE JVID = " + std::to_string(jvid)); }
 
@@ -129,6 +134,7 @@ TEST_F(JournalPostingTest, KeepsOneTotalsRowPerAccountAndYear)
 // empty ledger (counted in SQLite's virtual machine steps, not in time).
 TEST_F(JournalPostingTest, PostingWorkDoesNotGrowWithTheHistoryBeforeIt)
 {
+    if (testing_support::onServer()) GTEST_SKIP() << "counts the file engine's own reads";
     int64_t steps = 0;
     sqlite3_progress_handler(
         db->handle(), 16, [](void* n) { ++*static_cast<int64_t*>(n); return 0; }, &steps);

@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         CompanyFixture::SetUp();
-        ASSERT_TRUE(core::Session::current().connectTo(testing_support::companyLocation(companyFile("Data", "Picker")), nullptr));
+        ASSERT_TRUE(core::Session::current().connectTo(testing_support::companyLocation(companyDatabase("Data", "Picker")), nullptr));
         db().exec(
             "INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType, Suspended, DeletedAt) VALUES"
             " (1, '1100', 'Kas', 1, 0, NULL), (2, '1200', 'Bank', 1, 0, NULL),"

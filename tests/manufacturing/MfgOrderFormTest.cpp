@@ -161,8 +161,8 @@ TEST_F(MfgOrderFormTest, BatalOnAHalfTypedLineSaysNothingAndLeavesTheStoredOrder
 {
     storedOrder(0);
     const QStringList before = rows(
-        "SELECT * FROM MOrdMtl UNION ALL SELECT OrderID, Seq, ResourceID, HoursOrdered, "
-        "Task FROM MOrdRes");
+        "SELECT OrderID, Seq, MaterialItemID, QtyOrdered, CAST(WastePC AS TEXT) FROM MOrdMtl UNION ALL SELECT OrderID, Seq, "
+        "ResourceID, HoursOrdered, Task FROM MOrdRes");
     QPointer<TfrmMfgOrder> e = openOrder(1);
     type(e->editQtyOrdered, "500");
     e->materials().append();
@@ -171,7 +171,8 @@ TEST_F(MfgOrderFormTest, BatalOnAHalfTypedLineSaysNothingAndLeavesTheStoredOrder
     e->findChild<QPushButton*>("btnCancel")->setFocus();
     e->btnCancelClick();
     EXPECT_EQ(prompter.messages.size(), messages) << prompter.lastText().toStdString();
-    EXPECT_EQ(rows("SELECT * FROM MOrdMtl UNION ALL SELECT OrderID, Seq, ResourceID, HoursOrdered, Task FROM MOrdRes"),
+    EXPECT_EQ(rows("SELECT OrderID, Seq, MaterialItemID, QtyOrdered, CAST(WastePC AS TEXT) FROM MOrdMtl UNION ALL SELECT OrderID, Seq, "
+                   "ResourceID, HoursOrdered, Task FROM MOrdRes"),
               before);
     EXPECT_EQ(rows("SELECT QtyOrdered FROM MOrder"), QStringList({"50"}));
 }

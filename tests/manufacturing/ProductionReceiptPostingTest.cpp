@@ -266,8 +266,8 @@ TEST_F(ProductionReceiptPostingTest, AReceiptThatCannotBePostedIsLeftUnpostedAnd
         SCOPED_TRACE(c.name);
         db().exec(
             "DELETE FROM MReceipt; DELETE FROM MRecMtl; DELETE FROM MRecMtl2; DELETE FROM MRecRes;"
-            "DELETE FROM IHist; DELETE FROM IBalance; DELETE FROM JV; DELETE FROM JVDet;"
-            "INSERT OR REPLACE INTO Resource (ResourceID, ResourceName, StandardCostHr) VALUES (2, 'Oven', 500000)");
+            "DELETE FROM IHist; DELETE FROM IBalance; DELETE FROM JV; DELETE FROM JVDet; DELETE FROM Resource WHERE ResourceID = 2;"
+            "INSERT INTO Resource (ResourceID, ResourceName, StandardCostHr) VALUES (2, 'Oven', 500000)");
         accounts();
         example(1);
         receipt(2, "10", {{10000, "4", 25000, 100000}, {10002, "2", 25000, 50000}}, {}, {{2, "1"}});
@@ -291,7 +291,7 @@ TEST_F(ProductionReceiptPostingTest, AResourceWithoutAnAccountIsChargedToTheComp
     example(1);
     EXPECT_EQ(postAll().posted, 1);
     // The company's account, without the resource's sub-accounts.
-    EXPECT_EQ(rows("SELECT GLAccountID, COALESCE(SubAccount1ID, '-'), GLAmount FROM JVDet WHERE GLAccountID = 9"),
+    EXPECT_EQ(rows("SELECT GLAccountID, COALESCE(CAST(SubAccount1ID AS TEXT), '-'), GLAmount FROM JVDet WHERE GLAccountID = 9"),
               QStringList{"9|-|-300000"});
     expectBalancedVouchers();
 }
@@ -325,7 +325,7 @@ TEST_F(ProductionReceiptPostingTest, AFailureOnTheThirdOfFiveChangesNothing)
     db().exec("INSERT INTO MOrder (OrderID, MfgOrderNo, ItemID, OrderStatus) VALUES (7, 'MO-7', 10004, 2)");
     example(1, "7");
     for (int id = 2; id <= 5; ++id) example(id);
-    db().exec(
+    testing_support::runScript(db(), 
         "INSERT INTO IBalance (ItemID, WarehouseID, QtyOnHand, QtyShippedNotYetUpd) VALUES (10004, 1, 4, 0);"
         "UPDATE Item SET WgtAvgCost = 50000 WHERE ItemID = 10004;"
         "CREATE TRIGGER FailThird BEFORE INSERT ON IHist WHEN NEW.ReceiptID = 3 "
@@ -365,6 +365,7 @@ TEST_F(ProductionReceiptPostingTest, TwoProgramsPostingAtOnceNeverPostOneTwice)
 // square of its receipts.
 TEST_F(ProductionReceiptPostingTest, AChunksMaterialLinesAreFoundByTheReceiptsKeys)
 {
+    if (testing_support::onServer()) GTEST_SKIP() << "the file engine's own plans and catalog";
     auto plan = db().prepare(std::string("EXPLAIN QUERY PLAN ") +
                              manufacturing::ProductionReceiptPosting::materialsSql());
     QStringList searches;

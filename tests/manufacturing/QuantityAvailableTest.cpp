@@ -192,6 +192,7 @@ TEST_F(QuantityAvailableTest, OpenQuantitiesAreWhatThePostedReceiptsAndShipments
 // are still to be read, and the whole run is the same report, each item in its place.
 TEST_F(QuantityAvailableTest, TheFirstPageShowsBeforeTheLaterItemsAreProjected)
 {
+    if (testing_support::onServer()) GTEST_SKIP() << "counts the file engine's own reads";
     db().exec(
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 150)\n"
         "INSERT INTO Item (ItemID, ItemNo, ItemDescription, ItemTypeID, SalesGLAccountID, MinimumQty)"

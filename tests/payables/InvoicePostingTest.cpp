@@ -253,7 +253,7 @@ TEST_F(InvoicePostingTest, AFailureOnTheThirdOfFiveLeavesEverythingAsItWas)
 {
     db().exec("INSERT INTO JVCtl (NextJVID, NextJVNumber) VALUES (20, 2000)");
     for (int id = 1; id <= 5; ++id) invoice(id, 10003, 10, {{10}});
-    db().exec(
+    testing_support::runScript(db(), 
         "CREATE TEMP TRIGGER failThird BEFORE INSERT ON JV WHEN NEW.APInvoiceID = 3"
         " BEGIN SELECT RAISE(ABORT, 'disk penuh'); END");
     TfrmAPInvoicesPost dialog(db());

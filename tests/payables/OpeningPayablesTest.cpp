@@ -278,7 +278,7 @@ TEST_F(OpeningPayablesTest, AFailureLeavesEverythingAsItWas)
 {
     db().exec("INSERT INTO JVCtl (NextJVID, NextJVNumber) VALUES (20, 2000)");
     for (int id = 1; id <= 3; ++id) invoice(id, 10003, 10, 3);
-    db().exec(
+    testing_support::runScript(db(), 
         "CREATE TEMP TRIGGER failThird BEFORE INSERT ON JV WHEN NEW.APInvoiceID = 3"
         " BEGIN SELECT RAISE(ABORT, 'disk penuh'); END");
     TfrmAPInvoiceBalancesPost dialog(db());

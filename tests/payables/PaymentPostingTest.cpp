@@ -252,7 +252,7 @@ TEST_F(PaymentPostingTest, AFailureOnTheThirdOfFiveLeavesEverythingAsItWas)
     db().exec("INSERT INTO JVCtl (NextJVID, NextJVNumber) VALUES (20, 2000)");
     invoice({1});
     for (int id = 1; id <= 5; ++id) payment({id, 10003, "2024-03-10", {{1, 10}}});
-    db().exec(
+    testing_support::runScript(db(), 
         "CREATE TEMP TRIGGER failThird BEFORE INSERT ON JV WHEN NEW.ChequeID = 3"
         " BEGIN SELECT RAISE(ABORT, 'disk penuh'); END");
     TfrmAPChequesPost dialog(db());

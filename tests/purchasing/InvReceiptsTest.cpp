@@ -365,7 +365,7 @@ TEST_F(InvReceiptsPrintTest, AReceiptChangedMeanwhileIsSkippedAndAFailureMarksNo
 
     // A failing write leaves every receipt unmarked.
     prompter.onMessage = {};
-    db().exec(
+    testing_support::runScript(db(), 
         "UPDATE IReceipt SET Printed = 0 WHERE ReceiptID = 1;"
         "CREATE TRIGGER failMark BEFORE UPDATE OF Printed ON IReceipt WHEN NEW.ReceiptID = 3"
         " BEGIN SELECT RAISE(ABORT, 'disk full'); END;");

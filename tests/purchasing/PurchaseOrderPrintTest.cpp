@@ -243,7 +243,7 @@ TEST_F(PurchaseOrderPrintTest, RefusedWhileTheEditorIsOpenAndChangedOrdersAreSki
 
     // A failing write leaves every order unmarked.
     prompter.onMessage = {};
-    db().exec(
+    testing_support::runScript(db(), 
         "UPDATE POrder SET Printed = 0 WHERE OrderID = 1;"
         "CREATE TRIGGER failMark BEFORE UPDATE OF Printed ON POrder WHEN NEW.OrderID = 2"
         " BEGIN SELECT RAISE(ABORT, 'disk full'); END;");

@@ -65,9 +65,9 @@ protected:
     {
         const std::string id = std::to_string(orderId);
         return rows(("SELECT 'order', OrderStatus, NumberOfReceipts FROM POrder WHERE OrderID = " + id +
-                     " UNION ALL SELECT Seq, QtyReceived, Completed FROM (SELECT Seq, QtyReceived, Completed FROM"
-                     " POrdDet WHERE OrderID = " +
-                     id + " ORDER BY Seq)")
+                     " UNION ALL SELECT CAST(Seq AS TEXT), QtyReceived, Completed FROM (SELECT Seq, QtyReceived, Completed"
+                     " FROM POrdDet WHERE OrderID = " +
+                     id + " ORDER BY Seq) AS lines")
                         .c_str());
     }
     void postAll()

@@ -67,7 +67,7 @@ protected:
             " TransDescription FROM IHist ORDER BY IHistID");
     }
     QStringList balances() { return rows("SELECT ItemID, WarehouseID, QtyOnHand FROM IBalance ORDER BY 1, 2"); }
-    QStringList costs() { return rows("SELECT ItemID, WgtAvgCost FROM Item WHERE ItemID IN (10000, 10001)"); }
+    QStringList costs() { return rows("SELECT ItemID, WgtAvgCost FROM Item WHERE ItemID IN (10000, 10001) ORDER BY ItemID"); }
     QString postedIds()
     {
         return scalar(
@@ -319,7 +319,7 @@ TEST_F(ReceiptPostingTest, AVendorItemRemovedOnceTheRunLookedStopsTheRun)
 {
     receipt(1, 10000, {{13, "1", "120000"}});
     receipt(2, 10000, {{12, "1", "120000"}});
-    db().exec(
+    testing_support::runScript(db(), 
         "CREATE TEMP TRIGGER GoneMeanwhile AFTER UPDATE OF Posted ON IReceipt WHEN NEW.ReceiptID = 2"
         " BEGIN DELETE FROM VendItem WHERE VItemID = 12; END");
     const QStringList before = everything();
@@ -359,7 +359,7 @@ TEST_F(ReceiptPostingTest, AReceiptChangedAfterTheCountIsSkippedAndReportedOnce)
 TEST_F(ReceiptPostingTest, AFailureOnTheThirdOfFiveChangesNothing)
 {
     for (int id = 1; id <= 5; ++id) receipt(id, 10000, {{13, "2", "125000"}, {11, "1", "1300000"}});
-    db().exec(
+    testing_support::runScript(db(), 
         "INSERT INTO IBalance (ItemID, WarehouseID, QtyOnHand, QtyShippedNotYetUpd) VALUES (10000, 1, 4, 0);"
         "UPDATE Item SET WgtAvgCost = 50000 WHERE ItemID = 10000;"
         "INSERT INTO POrder (OrderID, PurchaseOrderNo, OrderStatus) VALUES (1, 'P1', 2);"

@@ -392,7 +392,7 @@ TEST_F(ARInvoiceFormTest, SavingPostsToTheCustomersBalanceInTheSameTransaction)
     EXPECT_EQ(rows("SELECT CustomerID, Balance / 10000 FROM CBalance"), QStringList{"10000|10000"});
 
     // A failure of the balance rolls the invoice back with it; the window keeps its input.
-    db().exec("CREATE TRIGGER NoBalance BEFORE UPDATE ON CBalance BEGIN SELECT RAISE(ABORT, 'saldo dikunci'); END");
+    testing_support::runScript(db(), "CREATE TRIGGER NoBalance BEFORE UPDATE ON CBalance BEGIN SELECT RAISE(ABORT, 'saldo dikunci'); END");
     auto w = newInvoice();
     addLine(*w, 10002, 1);
     EXPECT_FALSE(w->save());

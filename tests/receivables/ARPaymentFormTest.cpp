@@ -240,7 +240,7 @@ TEST_F(ARPaymentFormTest, SavingANewPaymentWritesTheSumOfItsLinesAndPostsIt)
 TEST_F(ARPaymentFormTest, APostingThatFailsAtTheSaveIsShownAndThePaymentStaysUnposted)
 {
     invoice({1, 10000, 1000});
-    db().exec("CREATE TEMP TRIGGER failLedger BEFORE INSERT ON JV BEGIN SELECT RAISE(ABORT, 'disk penuh'); END");
+    testing_support::runScript(db(), "CREATE TEMP TRIGGER failLedger BEFORE INSERT ON JV BEGIN SELECT RAISE(ABORT, 'disk penuh'); END");
     auto w = newPayment();
     ASSERT_EQ(addLine(*w, 1, 100), "");
     ASSERT_TRUE(w->save());

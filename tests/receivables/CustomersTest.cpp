@@ -93,7 +93,7 @@ TEST_F(CustomersTest, TwoUsersGetDifferentNumbersAndAHeldCounterStartsNoCustomer
     EXPECT_NE(mine.customerNo, theirs.customerNo);
     EXPECT_NE(mine.customerId, theirs.customerId);
 
-    db().exec("PRAGMA busy_timeout = 50");
+    testing_support::setBusyTimeout(db(), 50);
     other->exec("BEGIN IMMEDIATE");
     auto* editor = new TfrmCustomer(db());
     EXPECT_THROW(editor->openNew(), db::DbError);

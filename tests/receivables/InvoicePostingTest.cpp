@@ -254,7 +254,7 @@ TEST_F(InvoicePostingTest, AFailureOnTheThirdOfFiveLeavesEverythingAsItWas)
 {
     db().exec("INSERT INTO JVCtl (NextJVID, NextJVNumber) VALUES (20, 2000)");
     for (int id = 1; id <= 5; ++id) invoice(id, {{10000, 1, 10000}, {10003, 1, 10}});
-    db().exec(
+    testing_support::runScript(db(), 
         "CREATE TEMP TRIGGER failThird BEFORE INSERT ON JV WHEN NEW.ARInvoiceID = 3"
         " BEGIN SELECT RAISE(ABORT, 'disk penuh'); END");
     TfrmARInvoicesPost dialog(db());
@@ -367,6 +367,7 @@ TEST_F(InvoicePostingTest, TwoProgramsPostingAtOnceNeverPostAnInvoiceTwice)
 // posting grew with the years of sales in the file.
 TEST_F(InvoicePostingTest, AnInvoicesLinesAreFoundByTheInvoiceNotByTheirItems)
 {
+    if (testing_support::onServer()) GTEST_SKIP() << "the file engine's own plans and catalog";
     auto plan = db().prepare(std::string("EXPLAIN QUERY PLAN ") + receivables::ReceivablesInvoicePosting::linesSql());
     QStringList searches;
     while (plan.step())

@@ -92,7 +92,7 @@ protected:
         l->show();
         return l;
     }
-    QString printedMarks() { return rows("SELECT group_concat(Printed, '') FROM ARInv ORDER BY ARInvoiceID").value(0); }
+    QString printedMarks() { return rows("SELECT group_concat(Printed, '') FROM (SELECT Printed FROM ARInv ORDER BY ARInvoiceID) AS marks").value(0); }
     QStringList balances() { return rows("SELECT CustomerID, Balance / 10000.0 FROM CBalance ORDER BY CustomerID"); }
 
     // Runs a print command of the list; `dialog` acts in the print dialog.
@@ -240,7 +240,7 @@ TEST_F(InvoicePrintTest, FirstPrintConfirmedMarksTheInvoicesAndLeavesBalancesToT
     prompter.answers.push_back(services::mrYes);
     runPrint("mnuPrintAll", [](TfrmARInvoicesPrint& d) { d.btnOK->click(); });
     EXPECT_EQ(printedMarks(), "11110");
-    EXPECT_EQ(rows("SELECT group_concat(UpdateNo, '') FROM ARInv ORDER BY ARInvoiceID"), QStringList{"22211"});
+    EXPECT_EQ(rows("SELECT group_concat(UpdateNo, '') FROM (SELECT UpdateNo FROM ARInv ORDER BY ARInvoiceID) AS marks"), QStringList{"22211"});
     EXPECT_TRUE(balances().isEmpty());
     EXPECT_TRUE(rows("SELECT 1 FROM ARInv WHERE Posted = 1").isEmpty());
 

@@ -111,7 +111,7 @@ protected:
 
     QStringList rows(const char* sql) { return testing_support::rowsAsText(db(), {sql}); }
     QStringList rowsOf(const QString& sql) { return rows(sql.toUtf8().constData()); }
-    QString posted() { return rows("SELECT group_concat(ARInvoiceID) FROM ARInv WHERE Posted = 1").value(0); }
+    QString posted() { return rows("SELECT group_concat(ARInvoiceID) FROM (SELECT ARInvoiceID FROM ARInv WHERE Posted = 1 ORDER BY 1) AS posted").value(0); }
     QStringList journalLines(int jvid)
     {
         return rowsOf(QStringLiteral("SELECT Seq, GLAccountID, SubAccount1ID, GLAmount / 10000.0 FROM JVDet"

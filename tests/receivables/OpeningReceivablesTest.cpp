@@ -250,7 +250,7 @@ TEST_F(OpeningReceivablesTest, AFailureOnTheSecondInvoiceLeavesEverythingAsItWas
 {
     db().exec("INSERT INTO JVCtl (NextJVID, NextJVNumber) VALUES (20, 2000)");
     for (int id = 1; id <= 3; ++id) invoice(id, 10001, 10, 3);
-    db().exec(
+    testing_support::runScript(db(), 
         "CREATE TEMP TRIGGER failSecond BEFORE INSERT ON JV WHEN NEW.ARInvoiceID = 2"
         " BEGIN SELECT RAISE(ABORT, 'disk penuh'); END");
     TfrmARInvoiceBalancesPost dialog(db());

@@ -210,7 +210,7 @@ TEST_F(PaymentPostingTest, AFailureOnTheSecondOfThreeLeavesEverythingAsItWas)
     invoice({1, 10000, 1000});
     invoice({2, 10000, 1000});
     for (int id = 1; id <= 3; ++id) payment({id, 10000, {{1, 10}, {2, 20}}});
-    db().exec(
+    testing_support::runScript(db(), 
         "CREATE TEMP TRIGGER failSecond BEFORE INSERT ON JV WHEN NEW.PaymentID = 2"
         " BEGIN SELECT RAISE(ABORT, 'disk penuh'); END");
     TfrmARPaymentsPost dialog(db());

@@ -124,7 +124,7 @@ protected:
     QStringList ledgerLines()
     {
         return rows(
-            "SELECT GLAccountID, COALESCE(SubAccount1ID, '-'), GLYear, GLPeriod, Source, TransType, JVNumber, JVID,"
+            "SELECT GLAccountID, COALESCE(CAST(SubAccount1ID AS TEXT), '-'), GLYear, GLPeriod, Source, TransType, JVNumber, JVID,"
             " TransDate, Amount / 10000.0, TransDescription, CustomerID, PaymentID, Reconciled, Reconciling"
             " FROM GLHist ORDER BY GLHistID");
     }

@@ -319,7 +319,7 @@ TEST_F(BillsOfLadingPrintTest, NoMarksNothingAndAChangedShipmentIsSkippedWithOne
 
 TEST_F(BillsOfLadingPrintTest, AFailingWriteMarksNone)
 {
-    db().exec(
+    testing_support::runScript(db(), 
         "CREATE TRIGGER failMark BEFORE UPDATE OF BillOfLadingPrinted ON Shipment WHEN NEW.ShipmentID = 62"
         " BEGIN SELECT RAISE(ABORT, 'disk full'); END;");
     TfrmBillsOfLadingPrint dialog(db());

@@ -198,7 +198,7 @@ TEST_F(SOReturnPrintTest, AChangedReturnIsSkippedAndAFailingWriteMarksNone)
     EXPECT_EQ(flag(41), 0);
 
     prompter.onMessage = {};
-    db().exec(
+    testing_support::runScript(db(), 
         "UPDATE SOReturn SET BillOfLadingPrinted = 0 WHERE SOReturnID = 40;"
         "CREATE TRIGGER failMark BEFORE UPDATE OF BillOfLadingPrinted ON SOReturn WHEN NEW.SOReturnID = 41"
         " BEGIN SELECT RAISE(ABORT, 'disk full'); END;");

@@ -288,7 +288,7 @@ TEST_F(SalesOrderFormTest, AnOrderWithShipmentsKeepsItsCustomerNumberItemsAndLin
     EXPECT_EQ(grid->model()->index(0, TfrmSalesOrder::CompletedColumn).data().toString(), "Yes");
     EXPECT_TRUE(l.isNull("QtyOnBackorder"));
     ASSERT_TRUE(w->save());
-    EXPECT_EQ(scalar("SELECT QtyOrdered || '|' || Completed FROM SOrdDet WHERE OrderID = 20").toString(), "12.0|1");
+    EXPECT_EQ(scalar("SELECT printf('%.1f', QtyOrdered) || '|' || Completed FROM SOrdDet WHERE OrderID = 20").toString(), "12.0|1");
 
     // Without a posted shipment nothing is owed.
     db().exec("UPDATE Shipment SET Posted = 0; UPDATE SOrdDet SET Completed = 0");
@@ -406,14 +406,14 @@ TEST_F(SalesOrderFormTest, CancelADuplicateNumberAFailedLineAndAConflictStoreNot
     if (!w->header().isEditing()) w->header().edit();
 
     // A line failing to be written: nothing stored, the editor open with its input.
-    db().exec("CREATE TRIGGER fail BEFORE INSERT ON SOrdDet BEGIN SELECT RAISE(ABORT, 'disk penuh'); END");
+    testing_support::runScript(db(), "CREATE TRIGGER fail BEFORE INSERT ON SOrdDet BEGIN SELECT RAISE(ABORT, 'disk penuh'); END");
     w->header().setValue("OrderNo", "10099");
     EXPECT_FALSE(w->save());
     EXPECT_TRUE(prompter.lastText().contains("disk penuh"));
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->lines()->recordCount(), 1);
     EXPECT_EQ(stored(), before);
-    db().exec("DROP TRIGGER fail");
+    testing_support::runScript(db(), "DROP TRIGGER fail");
 
     // Another editor saved order 20 meanwhile.
     auto first = storedOrder(20);

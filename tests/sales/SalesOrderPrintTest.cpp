@@ -294,7 +294,7 @@ TEST_F(SalesOrderPrintTest, RefusedWhileTheEditorIsOpenAndChangedOrdersAreSkippe
 
     // A failing write leaves every order unmarked.
     prompter.onMessage = {};
-    db().exec(
+    testing_support::runScript(db(), 
         "UPDATE SOrder SET PkSlipPrinted = 0 WHERE OrderID IN (1, 5);"
         "CREATE TRIGGER failMark BEFORE UPDATE OF PkSlipPrinted ON SOrder WHEN NEW.OrderID = 2"
         " BEGIN SELECT RAISE(ABORT, 'disk full'); END;");

@@ -80,7 +80,8 @@ protected:
     QStringList voucher(int returnId)
     {
         return testing_support::rowsAsText(
-            db(), {("SELECT JVNumber, Source, TransType, TransDate = date('now', 'localtime'), TransDescription,"
+            db(), {("SELECT JVNumber, Source, TransType, TransDate = '" +
+                    QDate::currentDate().toString(Qt::ISODate).toStdString() + "', TransDescription,"
                     " CustomerID, JVAmount, Posted FROM JV WHERE ARReturnID = " +
                     std::to_string(returnId))
                        .c_str(),

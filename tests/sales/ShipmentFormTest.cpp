@@ -388,14 +388,14 @@ TEST_F(ShipmentFormTest, CancelAndAFailedSaveStoreNothingAndASecondEditorIsRefus
     EXPECT_EQ(stored(), before);
 
     // A failure while writing the lines: nothing stored, the input still there.
-    db().exec("CREATE TRIGGER fail BEFORE INSERT ON ShipDet BEGIN SELECT RAISE(ABORT, 'disk penuh'); END");
+    testing_support::runScript(db(), "CREATE TRIGGER fail BEFORE INSERT ON ShipDet BEGIN SELECT RAISE(ABORT, 'disk penuh'); END");
     auto w = storedShipment(30);
     addLine(*w, 10001, 2);
     EXPECT_FALSE(w->save());
     EXPECT_TRUE(prompter.lastText().contains("disk penuh"));
     EXPECT_EQ(stored(), before);
     EXPECT_EQ(w->lines()->recordCount(), 2);
-    db().exec("DROP TRIGGER fail");
+    testing_support::runScript(db(), "DROP TRIGGER fail");
 
     // Another editor saved the shipment meanwhile: this one is refused.
     auto other = storedShipment(30);

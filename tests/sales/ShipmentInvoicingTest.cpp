@@ -96,7 +96,7 @@ protected:
         sales::ShipmentInvoicing invoicing(db());
         return invoicing.postAll(invoicing.unposted());
     }
-    QString posted() { return rows("SELECT group_concat(ShipmentID) FROM Shipment WHERE Posted = 1").value(0); }
+    QString posted() { return rows("SELECT group_concat(ShipmentID) FROM (SELECT ShipmentID FROM Shipment WHERE Posted = 1 ORDER BY ShipmentID) AS posted").value(0); }
     QStringList stock()
     {
         return rows("SELECT ItemID, WarehouseID, QtyOnHand, QtyShippedNotYetUpd FROM IBalance ORDER BY 1, 2");
@@ -399,7 +399,7 @@ TEST_F(ShipmentInvoicingTest, OneRunOverManyShipmentsWritesWhatRunsOfOneShipment
     for (const auto& [table, order] :
          {std::pair{"ARInv", "ARInvoiceID"}, std::pair{"ARInvDet", "ARInvoiceID, Seq"}, std::pair{"ARInvCtl", "rowid"},
           std::pair{"Shipment", "ShipmentID"}, std::pair{"JV", "JVID"}, std::pair{"JVDet", "JVID, Seq"},
-          std::pair{"JVCtl", "rowid"}, std::pair{"IBalance", "rowid"}, std::pair{"IHist", "rowid"},
+          std::pair{"JVCtl", "rowid"}, std::pair{"IBalance", "rowid"}, std::pair{"IHist", "IHistID"},
           std::pair{"sqlite_sequence", "name"}}) {
         SCOPED_TRACE(table);
         const std::vector<std::string> a = testing_support::tableRows(db(), table, order);
@@ -438,7 +438,7 @@ TEST_F(ShipmentInvoicingTest, AFailureOnTheThirdOfFiveLeavesEverythingAsItWas)
         "UPDATE Customer SET COD = 1 WHERE CustomerID = 10003");
     for (int id = 1; id <= 5; ++id)
         shipment(id, {{10001, 2, 10}, {10002, 1, 10}}, {.customer = id == 2 ? 10003 : 10000, .orderAmount = 20});
-    db().exec(
+    testing_support::runScript(db(), 
         "CREATE TEMP TRIGGER failThird BEFORE INSERT ON ARInvDet WHEN NEW.ARInvoiceID = 6"
         " BEGIN SELECT RAISE(ABORT, 'disk penuh'); END");
     TfrmShipmentsPost dialog(db());
@@ -507,7 +507,7 @@ TEST_F(ShipmentInvoicingTest, TheEditorsFollowUpInvoicesTheSavedShipment)
     sales::shipmentFollowUp().createInvoice(2, nullptr);
     EXPECT_EQ(posted(), "2");
     EXPECT_TRUE(prompter.messages.empty());
-    db().exec("CREATE TEMP TRIGGER fail BEFORE INSERT ON ARInv BEGIN SELECT RAISE(ABORT, 'disk penuh'); END");
+    testing_support::runScript(db(), "CREATE TEMP TRIGGER fail BEFORE INSERT ON ARInv BEGIN SELECT RAISE(ABORT, 'disk penuh'); END");
     EXPECT_THROW(sales::shipmentFollowUp().createInvoice(1, nullptr), std::exception);
     EXPECT_EQ(posted(), "2");
     sales::shipmentFollowUp() = {};

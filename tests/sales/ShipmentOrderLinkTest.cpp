@@ -82,7 +82,8 @@ protected:
     {
         return rows(
             "SELECT 'order', OrderStatus, NumberOfShipments FROM SOrder WHERE OrderID = 60"
-            " UNION ALL SELECT Seq, QtyShipped, Completed FROM (SELECT * FROM SOrdDet WHERE OrderID = 60 ORDER BY Seq)");
+            " UNION ALL SELECT CAST(Seq AS TEXT), QtyShipped, Completed"
+            " FROM (SELECT Seq, QtyShipped, Completed FROM SOrdDet WHERE OrderID = 60 ORDER BY Seq) AS lines");
     }
     // What the picking slip asks to pick of order 60's line `seq`.
     double toPick(int seq)

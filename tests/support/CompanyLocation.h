@@ -18,7 +18,8 @@ inline bool onServer() { return !qEnvironmentVariableIsEmpty("ZUVO_TEST_SERVER")
 
 inline std::string companyLocation(const std::string& path)
 {
-    if (!onServer()) return path;
+    // A location already (a session's path on the server) names its database itself.
+    if (!onServer() || db::ServerLocation::names(path)) return path;
     db::ServerLocation where = db::ServerLocation::parse(qEnvironmentVariable("ZUVO_TEST_SERVER").toStdString());
     const QByteArray hash = QCryptographicHash::hash(QByteArray::fromStdString(path), QCryptographicHash::Sha1);
     where.database = "zt_" + hash.toHex().left(20).toStdString();

@@ -7,6 +7,7 @@
 #include "core/ModuleLinks.h"
 #include "platform/services/HttpClient.h"
 #include "platform/ui/WindowRegistry.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -66,5 +67,7 @@ int main(int argc, char** argv)
     services::HttpClient::setInstance(&http);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new RegistrationsPerTest);
-    return RUN_ALL_TESTS();
+    const int failed = RUN_ALL_TESTS();
+    testing_support::dropServerDatabases();
+    return failed;
 }

@@ -12,16 +12,26 @@
 #include <utility>
 #include <vector>
 
+#include "core/CompanyFile.h"
 #include "core/DatabaseBackup.h"
+#include "platform/db/ServerConnection.h"
 #include "core/DocumentPosting.h"
 #include "support/TestSupport.h"
 
 namespace testing_support {
 
-// The company file as it stands, copied to `path` and opened.
+// The company file as it stands, copied to `path` and opened (on the server, a database of its
+// own named after `path`).
 inline std::unique_ptr<db::Database> companyCopy(db::Database& db, const QString& path)
 {
-    core::backupDatabase(db, path);
+    if (db.isServer()) {
+        newDatabase(path.toStdString()).reset();   // removed with the others when the test ends
+        const std::string at = companyLocation(path.toStdString());
+        db::ServerConnection::dropDatabase(db::ServerLocation::parse(at));
+        core::copyCompany(db, QString::fromStdString(at));
+    } else {
+        core::backupDatabase(db, path);
+    }
     return openCompanyFile(path.toStdString());
 }
 

@@ -16,7 +16,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <map>
 #include <stdexcept>
+
+#include <QRegularExpression>
+
+#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
@@ -36,11 +41,56 @@ TempDir::TempDir() { dir_.setAutoRemove(true); }
 
 std::string TempDir::file(const std::string& name) const { return (dir_.path() + "/" + QString::fromStdString(name)).toStdString(); }
 
+// The server databases this test program made, removed when it ends.
+static std::vector<std::string>& madeOnServer()
+{
+    static std::vector<std::string> made;
+    return made;
+}
+
+void dropServerDatabases()
+{
+    for (const std::string& at : madeOnServer()) try {
+            db::ServerConnection::dropDatabase(db::ServerLocation::parse(at));
+        } catch (const std::exception&) {   // the cluster is thrown away in the end anyway
+        }
+    madeOnServer().clear();
+}
+
 std::unique_ptr<db::Database> newDatabase(const std::string& path)
 {
     const std::string at = companyLocation(path);
-    if (onServer()) db::ServerConnection::dropDatabase(db::ServerLocation::parse(at));
+    if (onServer()) {
+        db::ServerConnection::dropDatabase(db::ServerLocation::parse(at));
+        madeOnServer().push_back(at);
+    }
     return db::Database::create(at);
+}
+
+// What the tests' own SQL calls under the file engine's names and the server lacks: printf
+// with "%d", "%0Nd", "%.Nf" and "%g" (shortest exact form) conversions, and date with a shift.
+static const std::vector<std::string>& testServerSetup()
+{
+    static const std::vector<std::string> sql = {
+        "CREATE OR REPLACE FUNCTION printf(fmt text, VARIADIC args anycompatiblearray) RETURNS text "
+        "LANGUAGE plpgsql IMMUTABLE AS $f$\n"
+        "DECLARE out text := ''; rest text := fmt; m text[]; i int := 1; v text;\n"
+        "BEGIN\n"
+        "  LOOP\n"
+        "    m := regexp_match(rest, '^([^%]*)%(0?)([0-9]*)(?:\\.([0-9]+))?([dfg])(.*)$');\n"
+        "    EXIT WHEN m IS NULL;\n"
+        "    v := CASE m[5] WHEN 'd' THEN round(args[i]::numeric)::bigint::text\n"
+        "                   WHEN 'f' THEN round(args[i]::numeric, COALESCE(m[4]::int, 6))::text\n"
+        "                   ELSE args[i]::text END;\n"
+        "    IF m[2] = '0' AND m[3] <> '' THEN v := lpad(v, m[3]::int, '0'); END IF;\n"
+        "    out := out || m[1] || v; rest := m[6]; i := i + 1;\n"
+        "  END LOOP;\n"
+        "  RETURN out || rest;\n"
+        "END $f$",
+        // date(day, '+N days') of a date text.
+        "CREATE OR REPLACE FUNCTION date(day text, shift text) RETURNS text LANGUAGE sql IMMUTABLE AS "
+        "'SELECT to_char(day::date + shift::interval, ''YYYY-MM-DD'')'"};
+    return sql;
 }
 
 // A server database with the company schema, made once per cluster and schema, that every
@@ -52,6 +102,7 @@ static std::string companyTemplate(const db::ServerLocation& server)
         for (const db::TableDef& t : core::schema().tables())
             for (const std::string& sql : core::schema().serverDdl(t)) hash.addData(QByteArray::fromStdString(sql));
         for (const std::string& sql : db::serverSetup()) hash.addData(QByteArray::fromStdString(sql));
+        for (const std::string& sql : testServerSetup()) hash.addData(QByteArray::fromStdString(sql));
         db::ServerLocation where = server;
         where.database = "zt_company_" + hash.result().toHex().left(16).toStdString();
         // One test program makes it while the others wait.
@@ -60,6 +111,7 @@ static std::string companyTemplate(const db::ServerLocation& server)
         if (!db::ServerConnection::databaseExists(where)) {
             auto db = db::Database::create(where.text());
             core::TDatabaseStructure(*db).CreateDatabase();
+            for (const std::string& sql : testServerSetup()) db->server()->command(sql);
         }
         admin->command("SELECT pg_advisory_unlock(7403302)");
         return where.database;
@@ -78,8 +130,17 @@ std::unique_ptr<db::Database> newCompanyFile(const std::string& path)
     const std::string from = companyTemplate(where);
     db::ServerConnection::dropDatabase(where);
     db::ServerConnection::createDatabase(where, from);
+    madeOnServer().push_back(where.text());
     auto db = db::Database::open(where.text());
     db->setSchema(&core::schema());
+    return db;
+}
+
+std::unique_ptr<db::Database> newLocalCompanyFile(const std::string& path)
+{
+    auto db = db::Database::create(path);
+    db->setSchema(&core::schema());
+    core::TDatabaseStructure(*db).CreateDatabase();
     return db;
 }
 
@@ -100,6 +161,97 @@ QStringList printed(report::Report& report, const char* itemName)
     return texts;
 }
 
+namespace {
+
+// Names made once: a trigger's table, by the trigger's name in lower case.
+std::map<std::string, std::string>& triggerTables()
+{
+    static std::map<std::string, std::string> tables;
+    return tables;
+}
+
+QString serverTrigger(const QString& sqliteTrigger)
+{
+    static const QRegularExpression form(
+        QStringLiteral("^\\s*CREATE\\s+(?:TEMP\\s+|TEMPORARY\\s+)?TRIGGER\\s+(\\w+)\\s+(BEFORE|AFTER)\\s+"
+                       "(INSERT|UPDATE|DELETE)(?:\\s+OF\\s+(\\w+))?\\s+ON\\s+(?:main\\.)?(\\w+)"
+                       "(?:\\s+WHEN\\s+(.*?))?\\s+BEGIN\\s+(.*?)\\s*END\\s*;?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression raise(
+        QStringLiteral("^SELECT\\s+RAISE\\s*\\(\\s*ABORT\\s*,\\s*'([^']*)'\\s*\\)(?:\\s+WHERE\\s+(.*))?$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = form.match(sqliteTrigger);
+    if (!m.hasMatch()) throw std::invalid_argument("no trigger the tests know: " + sqliteTrigger.toStdString());
+    const QString name = m.captured(1).toLower(), table = m.captured(5).toLower();
+    triggerTables()[name.toStdString()] = table.toStdString();
+    QString steps;
+    for (const QString& part : m.captured(7).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString step = part.trimmed();
+        if (step.isEmpty()) continue;
+        const QRegularExpressionMatch r = raise.match(step);
+        if (!r.hasMatch()) {
+            steps += step + QStringLiteral("; ");
+            continue;
+        }
+        const QString thrown = QStringLiteral("RAISE EXCEPTION '%', '") + r.captured(1) + QStringLiteral("'; ");
+        steps += r.captured(2).isEmpty() ? thrown : QStringLiteral("IF ") + r.captured(2) + " THEN " + thrown + "END IF; ";
+    }
+    const QString when = m.captured(6).isEmpty() ? QStringLiteral("TRUE") : m.captured(6);
+    const QString row = m.captured(3).compare(QLatin1String("DELETE"), Qt::CaseInsensitive) == 0 ? "OLD" : "NEW";
+    return QStringLiteral("CREATE OR REPLACE FUNCTION zt_%1() RETURNS trigger LANGUAGE plpgsql AS $t$ BEGIN IF %2 "
+                          "THEN %3END IF; RETURN %4; END $t$; DROP TRIGGER IF EXISTS %1 ON %5; CREATE TRIGGER %1 %6 %7%8 "
+                          "ON %5 FOR EACH ROW EXECUTE FUNCTION zt_%1()")
+        .arg(name, when, steps, row, table, m.captured(2), m.captured(3),
+             m.captured(4).isEmpty() ? QString() : QStringLiteral(" OF ") + m.captured(4));
+}
+
+}  // namespace
+
+void runScript(db::Database& db, const std::string& sql)
+{
+    if (!db.isServer()) return db.exec(sql);
+    static const QRegularExpression trigger(QStringLiteral("CREATE\\s+(?:TEMP\\s+|TEMPORARY\\s+)?TRIGGER\\b.*?\\bEND\\b\\s*;?"),
+                                            QRegularExpression::CaseInsensitiveOption |
+                                                QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression drop(QStringLiteral("DROP\\s+TRIGGER\\s+(?:IF\\s+EXISTS\\s+)?(?:temp\\.)?(\\w+)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QString text = QString::fromStdString(sql);
+    const auto runPlain = [&](QString part) {
+        for (QRegularExpressionMatch d = drop.match(part); d.hasMatch();) {
+            const auto table = triggerTables().find(d.captured(1).toLower().toStdString());
+            const QString onTable = table == triggerTables().end() ? QString()
+                                    : "DROP TRIGGER IF EXISTS " + d.captured(1) + " ON " +
+                                          QString::fromStdString(table->second);
+            part.replace(d.capturedStart(), d.capturedLength(), onTable);
+            d = drop.match(part, d.capturedStart() + onTable.size());
+        }
+        if (!part.trimmed().isEmpty() && part.trimmed() != QLatin1String(";")) db.exec(part.toStdString());
+    };
+    qsizetype from = 0;
+    for (auto it = trigger.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        runPlain(text.mid(from, m.capturedStart() - from));
+        db.server()->command(serverTrigger(m.captured()).toStdString());
+        from = m.capturedEnd();
+    }
+    runPlain(text.mid(from));
+}
+
+bool readOpen(db::Database& db)
+{
+    if (db.isServer()) return false;
+    for (sqlite3_stmt* st = sqlite3_next_stmt(db.handle(), nullptr); st; st = sqlite3_next_stmt(db.handle(), st))
+        if (sqlite3_stmt_busy(st)) return true;
+    return false;
+}
+
+void setBusyTimeout(db::Database& db, int milliseconds)
+{
+    // The server's 0 waits for ever: the least wait there is 1 ms.
+    if (db.isServer()) return db.exec("SET lock_timeout = " + std::to_string(std::max(1, milliseconds)));
+    db.exec("PRAGMA busy_timeout = " + std::to_string(milliseconds));
+}
+
 QStringList rowsAsText(db::Database& db, std::initializer_list<const char*> statements)
 {
     QStringList out;
@@ -117,6 +269,9 @@ QStringList rowsAsText(db::Database& db, std::initializer_list<const char*> stat
 std::vector<std::string> tableRows(db::Database& db, const std::string& table, const std::string& order,
                                    const std::vector<std::string>& ignored)
 {
+    // The server's counters are sequences, which a run that is undone advances all the same:
+    // there is no such table to compare.
+    if (db.isServer() && table == "sqlite_sequence") return {};
     QStringList columns;
     // The file engine's quote() tells a number from a text; the server's columns have types.
     const QString quoted = db.isServer() ? QStringLiteral("COALESCE(quote_literal(\"%1\"), 'NULL')")

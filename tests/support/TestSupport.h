@@ -44,10 +44,30 @@ private:
 // An empty database at the test's location (a new one on the server), without tables.
 std::unique_ptr<db::Database> newDatabase(const std::string& path);
 
+// Removes the server databases the two calls below made (the end of a test program).
+void dropServerDatabases();
+
 // A new company file with every table, opened; the schema is attached for error mapping.
 std::unique_ptr<db::Database> newCompanyFile(const std::string& path);
+// A new company file with every table at `path` itself, on either run: for the tests of
+// company files and of moving a company from its file to a server.
+std::unique_ptr<db::Database> newLocalCompanyFile(const std::string& path);
 // A second connection to the same file (another user).
 std::unique_ptr<db::Database> openCompanyFile(const std::string& path);
+
+// Runs a test's SQL script, several statements separated by ';'. On the server a trigger in
+// the file engine's form ("CREATE [TEMP] TRIGGER n BEFORE|AFTER INSERT|UPDATE|DELETE [OF c] ON t
+// [WHEN cond] BEGIN …; END", its steps plain statements or "SELECT RAISE(ABORT, 'text') [WHERE
+// cond]") becomes a row trigger running the same steps, and "DROP TRIGGER n" finds its table:
+// the tests that make a write fail midway run on both engines.
+void runScript(db::Database& db, const std::string& sql);
+
+// Whether a statement of the connection is in the middle of its rows: a read holding the file
+// engine's snapshot. Never on the server, whose results arrive whole.
+bool readOpen(db::Database& db);
+
+// How long a write waits for another user's before it is refused as busy, on either engine.
+void setBusyTimeout(db::Database& db, int milliseconds);
 
 // Every row the statements return, each as its cells joined by '|', statement after
 // statement: what a test compares before and after a window worked, to see what it wrote.

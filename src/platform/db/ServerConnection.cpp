@@ -198,7 +198,10 @@ void ServerConnection::createDatabase(const ServerLocation& where, const std::st
     // Plain byte order and ASCII case rules, as the file engine compares text.
     admin->command("CREATE DATABASE " + admin->quotedName(where.database) + " TEMPLATE " +
                    (templateName.empty() ? std::string("template0") : admin->quotedName(templateName)) +
-                   " ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'");
+                   " ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'" +
+                   // A company copied whole: its files, not each page through the log (quicker
+                   // for a database as small as a new company).
+                   (templateName.empty() ? "" : " STRATEGY FILE_COPY"));
 }
 
 PGresult* ServerConnection::exec(const std::string& sql) { return PQexec(conn_, sql.c_str()); }

@@ -183,6 +183,20 @@ ServerSql toServerSql(const std::string& sql)
     };
     std::string previousWord;
     std::vector<size_t> unnamedSubqueries;  // where a subquery in FROM ends without a name
+    // The file engine sorts NULL before every value, the server after: each ORDER BY term says
+    // where its NULLs go. The lists being read, innermost last, by the bracket depth they are at.
+    struct OrderList {
+        int depth;
+        bool descending = false, placed = false;
+    };
+    std::vector<OrderList> orders;
+    int depth = 0;
+    const auto endTerm = [&](bool spaced) {
+        OrderList& o = orders.back();
+        if (!o.placed) t += std::string(spaced ? " " : "") + (o.descending ? "NULLS LAST" : "NULLS FIRST") + (spaced ? "" : " ");
+        o.descending = o.placed = false;
+    };
+    const auto inOrderList = [&] { return !orders.empty() && orders.back().depth == depth; };
     // The word at `at` (after any space), empty when none starts there.
     auto wordAt = [&sql](size_t at) {
         at = skipSpace(sql, at);
@@ -203,10 +217,28 @@ ServerSql toServerSql(const std::string& sql)
             }
             previousWord.clear();
             t += c;
+            ++depth;
             ++i;
-        } else if (c == ')' && std::find(unnamedSubqueries.begin(), unnamedSubqueries.end(), i) != unnamedSubqueries.end()) {
-            t += ") AS subquery";
-            t += std::to_string(i);
+        } else if (c == '(') {
+            t += c;
+            ++depth;
+            ++i;
+        } else if (c == ')') {
+            if (inOrderList()) {
+                endTerm(true);
+                orders.pop_back();
+            }
+            --depth;
+            t += c;
+            if (std::find(unnamedSubqueries.begin(), unnamedSubqueries.end(), i) != unnamedSubqueries.end()) {
+                t += " AS subquery";
+                t += std::to_string(i);
+            }
+            ++i;
+        } else if ((c == ',' || c == ';') && inOrderList()) {
+            endTerm(true);
+            if (c == ';') orders.pop_back();
+            t += c;
             ++i;
         } else if (c == '\'') {
             const size_t end = skipQuoted(sql, i);
@@ -259,6 +291,18 @@ ServerSql toServerSql(const std::string& sql)
             while (end < sql.size() && isWordChar(sql[end])) ++end;
             const std::string word = sql.substr(i, end - i);
             out.spellings.emplace(lower(word), word);
+            if (inOrderList()) {
+                static const char* const ends[] = {"LIMIT", "OFFSET", "UNION", "EXCEPT", "INTERSECT", "FOR", "RETURNING"};
+                if (std::any_of(std::begin(ends), std::end(ends), [&](const char* e) { return sameWord(word, e); })) {
+                    endTerm(false);
+                    orders.pop_back();
+                } else if (sameWord(word, "DESC")) {
+                    orders.back().descending = true;
+                } else if (sameWord(word, "NULLS")) {
+                    orders.back().placed = true;
+                }
+            }
+            if (sameWord(word, "BY") && sameWord(previousWord, "ORDER")) orders.push_back({depth});
             previousWord = word;
             const size_t after = skipSpace(sql, end);
             const bool qualifies = after < sql.size() && sql[after] == '.' && after == end;
@@ -325,6 +369,10 @@ ServerSql toServerSql(const std::string& sql)
             ++i;
         }
     }
+    while (!orders.empty()) {
+        endTerm(true);
+        orders.pop_back();
+    }
     if (createsTempTable(sql)) t = serverTempTable(t);
     return out;
 }
@@ -376,6 +424,17 @@ std::vector<std::string> serverSetup()
         "'SELECT group_concat_step($1, $2, '','')'",
         "CREATE OR REPLACE AGGREGATE group_concat(anyelement, text) (sfunc = group_concat_step, stype = text)",
         "CREATE OR REPLACE AGGREGATE group_concat(anyelement) (sfunc = group_concat_step, stype = text)",
+        // A key given in an INSERT moves the counter past it, as the file engine's AUTOINCREMENT
+        // does; keys the counter gave are never beyond it, so those inserts set nothing.
+        "CREATE OR REPLACE FUNCTION keys_given() RETURNS trigger LANGUAGE plpgsql AS $$\n"
+        "DECLARE top bigint; last bigint; seq text := pg_get_serial_sequence(TG_TABLE_NAME, TG_ARGV[0]);\n"
+        "BEGIN\n"
+        "  EXECUTE format('SELECT max(%I) FROM given', TG_ARGV[0]) INTO top;\n"
+        "  IF top IS NULL THEN RETURN NULL; END IF;\n"
+        "  EXECUTE format('SELECT CASE WHEN is_called THEN last_value ELSE last_value - 1 END FROM %s', seq) INTO last;\n"
+        "  IF top > last THEN PERFORM setval(seq, top); END IF;\n"
+        "  RETURN NULL;\n"
+        "END $$",
         // round of a real to some decimals, half away from zero as the file engine rounds.
         "CREATE OR REPLACE FUNCTION round(double precision, integer) RETURNS double precision LANGUAGE sql "
         "IMMUTABLE AS 'SELECT round($1::numeric, $2)::double precision'",

@@ -2,6 +2,7 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -127,8 +128,14 @@ const std::string& ServerStatement::preparedName(const std::string& text)
         }
         const std::string state = ServerConnection::stateOf(failed);
         const char* message = PQresultErrorField(failed, PG_DIAG_MESSAGE_PRIMARY);
-        const int n = message ? parameterIn(message) : 0;
-        if (isUntypedParameter(state) && n > 0 && n <= int(types.size()) && !guessed[size_t(n - 1)]) {
+        int n = message ? parameterIn(message) : 0;
+        // An operator the server cannot choose for a parameter ("-:Qty") names no parameter:
+        // the one is where the server points.
+        if (n == 0 && state == "42725")
+            if (const char* at = PQresultErrorField(failed, PG_DIAG_STATEMENT_POSITION))
+                n = parameterIn(text.substr(std::min(text.size(), size_t(std::max(1, std::atoi(at)) - 1))));
+        const bool untyped = isUntypedParameter(state) || state == "42725";
+        if (untyped && n > 0 && n <= int(types.size()) && !guessed[size_t(n - 1)]) {
             PQclear(failed);
             guessed[size_t(n - 1)] = 1;
             types[size_t(n - 1)] = guessedType(values_[size_t(n - 1)].kind);

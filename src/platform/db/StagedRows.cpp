@@ -238,7 +238,9 @@ void StagedRows::clear()
 
 StagedColumnTypes StagedRows::columnTypes() const
 {
-    StagedColumnTypes types(size_t(columns_), 't');
+    // A column with no value is most likely an identifier or an amount left empty: typed as a
+    // whole number, it goes into those, and into a text column too.
+    StagedColumnTypes types(size_t(columns_), 'i');
     std::vector<char> known(size_t(columns_), 0);
     for (size_t i = 0; i < values_.size(); ++i) {
         const size_t c = i % size_t(columns_);

@@ -57,7 +57,7 @@ public:
     // outlive the statement's run and stay unchanged during it.
     void bindTo(Statement& st, const char* name) const;
     // For a server company: each column's type ('i', 'r' or 't', from its first value that is
-    // not NULL), and the rows as the JSON array the server reads them from.
+    // not NULL; 'i' for a column of NULLs), and the rows as the JSON array the server reads them from.
     StagedColumnTypes columnTypes() const;
     std::string toJson() const;
     // Runs `sql` once over the rows, bound as `:rows`, for a run's set write; nothing when there

@@ -301,8 +301,9 @@ TEST(Counter, TwoProcessesNeverTakeTheSameNumber)
     const QString taker = testing_support::testBinDir() + "/counter_taker";
     const int each = 150;
     QProcess p1, p2;
-    p1.start(taker, {QString::fromStdString(path), QString::number(each)});
-    p2.start(taker, {QString::fromStdString(path), QString::number(each)});
+    const QString at = QString::fromStdString(testing_support::companyLocation(path));
+    p1.start(taker, {at, QString::number(each)});
+    p2.start(taker, {at, QString::number(each)});
     ASSERT_TRUE(p1.waitForFinished(60000));
     ASSERT_TRUE(p2.waitForFinished(60000));
     ASSERT_EQ(p1.exitCode(), 0) << p1.readAllStandardError().toStdString();

@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "support/TestSupport.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/db/Clock.h"
@@ -67,8 +68,7 @@ TEST_F(DatasetTest, OpeningReadsTypedValuesAndLeavesNoReadOpen)
 
     // The read ended: no statement of this connection is still stepping, so another user's
     // commit and a full checkpoint go through and a refresh sees the new row.
-    for (sqlite3_stmt* s = sqlite3_next_stmt(db->handle(), nullptr); s; s = sqlite3_next_stmt(db->handle(), s))
-        EXPECT_FALSE(sqlite3_stmt_busy(s));
+    EXPECT_FALSE(testing_support::readOpen(*db));
     auto other = otherUser();
     other->exec("UPDATE JV SET TransDescription = 'Diubah' WHERE JVID = 2");
     auto ck = other->prepare("PRAGMA wal_checkpoint(TRUNCATE)");

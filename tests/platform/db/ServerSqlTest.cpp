@@ -38,6 +38,12 @@ TEST(ServerSql, TranslatesTheFileEnginesFormsAndLeavesQuotedTextAlone)
          "x.y = 2.5 * CAST(2 AS BIGINT) AND z1 = 7"},
         {"UPDATE T SET a = s.c1 FROM staged_rows(:rows) s WHERE T.k = s.c0",
          "UPDATE T SET a = s.c1 FROM \x01" "0\x01 s WHERE T.k = s.c0"},
+        // NULL sorts first, as in the file engine, whatever else the order says.
+        {"SELECT a FROM T ORDER BY a DESC, lower(b) COLLATE NOCASE, c NULLS LAST LIMIT 3",
+         "SELECT a FROM T ORDER BY a DESC NULLS LAST, lower(b) COLLATE NOCASE NULLS FIRST, c NULLS LAST LIMIT 3"},
+        {"SELECT (SELECT x FROM U ORDER BY y, z DESC LIMIT 1), group_concat(v ORDER BY w) FROM T ORDER BY 1;",
+         "SELECT (SELECT x FROM U ORDER BY y NULLS FIRST, z DESC NULLS LAST LIMIT 1), group_concat(v ORDER BY w NULLS "
+         "FIRST) FROM T ORDER BY 1 NULLS FIRST;"},
     };
     for (const Case& c : cases) EXPECT_EQ(toServerSql(c.file).text, c.server) << c.file;
 }
@@ -56,12 +62,12 @@ TEST(ServerSql, StagedRowsBecomeATableOfTheirJsonWithTheColumnsTypes)
     ASSERT_EQ(aliased.staged.size(), 1u);
     EXPECT_EQ(db::withStagedColumns(aliased, {"itr"}),
               "SELECT s.c0 FROM (SELECT * FROM jsonb_to_recordset($1::jsonb) AS z(rowid bigint, c0 bigint, c1 text, "
-              "c2 double precision)) s ORDER BY s.rowid");
+              "c2 double precision)) s ORDER BY s.rowid NULLS FIRST");
     // Without a name of its own the table is called what the file engine calls it.
     const db::ServerSql bare = toServerSql("INSERT INTO T (a) SELECT c0 FROM staged_rows(:lines) ORDER BY rowid");
     EXPECT_EQ(db::withStagedColumns(bare, {"i"}),
               "INSERT INTO T (a) SELECT c0 FROM (SELECT * FROM jsonb_to_recordset($1::jsonb) AS z(rowid bigint, c0 "
-              "bigint)) AS staged_rows ORDER BY rowid");
+              "bigint)) AS staged_rows ORDER BY rowid NULLS FIRST");
 }
 
 TEST(ServerLocation, ReadsAndWritesTheUriAndRefusesAPasswordInIt)

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "support/TestSupport.h"
 #include "platform/db/Query.h"
 #include "platform/db/DatasetFixture.h"
 
@@ -60,12 +61,7 @@ protected:
     }
 
     // No statement of the connection is still stepping: no snapshot is held between reads.
-    bool noReadOpen() const
-    {
-        for (sqlite3_stmt* s = sqlite3_next_stmt(db->handle(), nullptr); s; s = sqlite3_next_stmt(db->handle(), s))
-            if (sqlite3_stmt_busy(s)) return false;
-        return true;
-    }
+    bool noReadOpen() const { return !testing_support::readOpen(*db); }
 
     static std::vector<QString> rowText(db::Dataset& q, int row)
     {
@@ -289,6 +285,7 @@ TEST_F(WindowedDatasetTest, EditingWorksOnTheCurrentRowAndARowGoneSinceTheOpenSh
 // a row per voucher. Its end and its middle hand over the rows around them only.
 TEST_F(WindowedDatasetTest, OpeningALongListReadsItsFirstRowsNotEveryKey)
 {
+    if (testing_support::onServer()) GTEST_SKIP() << "counts the file engine's own reads";
     db->exec("WITH RECURSIVE n(i) AS (SELECT 2000 UNION ALL SELECT i + 1 FROM n WHERE i < 11999)\n"
              "INSERT INTO JV (JVID, GLYear, GLPeriod, JVNumber, Source, TransType, Posted, UpdateNo)\n"
              "SELECT i, 2025, 1 + i % 12, 9000 + i, 'GL', 'JV', 0, 0 FROM n");

@@ -54,7 +54,7 @@ TEST_F(LedgerFile, ValuesArriveTypedAndTheReadEnds)
     EXPECT_TRUE(src.eof());
     // Every row was read and no statement is left open on the connection.
     EXPECT_EQ(src.rowCount(), 2);
-    EXPECT_EQ(sqlite3_next_stmt(db->handle(), nullptr), nullptr);
+    EXPECT_FALSE(testing_support::readOpen(*db));
 }
 
 TEST_F(LedgerFile, SubDetailIsReadAgainForEachMasterRow)
@@ -139,12 +139,7 @@ struct CustomerLines : LedgerFile {
     }
 
     // Whether a statement of the connection is in the middle of its rows.
-    bool readOpen() const
-    {
-        for (sqlite3_stmt* st = sqlite3_next_stmt(db->handle(), nullptr); st; st = sqlite3_next_stmt(db->handle(), st))
-            if (sqlite3_stmt_busy(st)) return true;
-        return false;
-    }
+    bool readOpen() const { return testing_support::readOpen(*db); }
 };
 
 const char* const AllLines =

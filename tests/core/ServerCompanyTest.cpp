@@ -1,0 +1,192 @@
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "CompanyFixture.h"
+#include "core/CompanyDatabaseForm.h"
+#include "core/CompanyFile.h"
+#include "core/DatabaseBackup.h"
+#include "core/DatabaseStructure.h"
+#include "core/ServerLocationFields.h"
+#include "platform/db/ServerConnection.h"
+
+using testing_support::CompanyFixture;
+using testing_support::onServer;
+using Mode = TfrmCompanyDatabase::Mode;
+
+namespace {
+
+class ServerCompanyTest : public CompanyFixture {
+protected:
+    void SetUp() override
+    {
+        CompanyFixture::SetUp();
+        mainWindow().newCompanyStep = [this](const QString& name) { wizardNames << name; };
+    }
+    // A database of the test server that is not there yet.
+    db::ServerLocation freshLocation(const char* name) const
+    {
+        const std::string path = dir.path().toStdString() + "/" + name;
+        testing_support::newDatabase(path).reset();   // made to be removed when the test ends
+        const auto where = db::ServerLocation::parse(testing_support::companyLocation(path));
+        db::ServerConnection::dropDatabase(where);
+        return where;
+    }
+    // A company file as the wizard leaves it, with a few ledger lines: in a file on either run.
+    QString wizardFile(const QString& name)
+    {
+        const QString path = folder(QStringLiteral("file")) + QLatin1Char('/') + name + QStringLiteral(".abs");
+        auto db = testing_support::newLocalCompanyFile(path.toStdString());
+        writeWizardRows(*db, name);
+        db->exec("INSERT INTO GLHist (GLAccountID, GLYear, GLPeriod, Source, JVNumber, TransDate, Amount, TransDescription)"
+                 " VALUES (1, 2024, 1, 'GL', 1, '2024-01-05', 1250000, 'Setoran'),"
+                 " (2, 2024, 1, 'GL', 1, '2024-01-05', -1250000, NULL), (1, 2024, 2, 'GL', 2, '2024-02-01', 7, 'x')");
+        db->exec("DELETE FROM GLHist WHERE JVNumber = 2");   // a key handed out and gone
+        return path;
+    }
+    // Every row of every table, values as the program reads them, in key order.
+    static QStringList everything(db::Database& db)
+    {
+        QStringList out;
+        for (const db::TableDef& t : core::schema().tables()) {
+            std::string columns, key = "rowid";
+            for (const db::ColumnDef& c : t.columns) {
+                columns += (columns.empty() ? "" : ", ") + c.name;
+                if (c.type == db::ColType::AutoInc) key = c.name;
+            }
+            auto st = db.prepare("SELECT " + columns + " FROM " + t.name + " ORDER BY " + key);
+            while (st.step()) {
+                QStringList cells{QString::fromStdString(t.name)};
+                for (int i = 0; i < st.columnCount(); ++i) cells << st.getValue(i).toString();
+                out << cells.join(QLatin1Char('|'));
+            }
+        }
+        return out;
+    }
+    QString registered(const QString& name) const { return ini().readString(QStringLiteral("Companies"), name); }
+
+    QStringList wizardNames;
+};
+
+}  // namespace
+
+TEST_F(ServerCompanyTest, TheServerFieldsNameADatabaseAndNeverAPassword)
+{
+    core::ServerLocationFields f(QStringLiteral("db.kantor"));
+    EXPECT_EQ(f.editServer->text(), "db.kantor");
+    EXPECT_EQ(core::ServerLocationFields::proposedDatabase("PT Maju Jaya 2024"), "pt_maju_jaya_2024");
+    EXPECT_EQ(core::ServerLocationFields::proposedDatabase("2024 Toko"), "_2024_toko");
+    struct Case {
+        const char* port;
+        const char* database;
+        const char* refusal;
+    } cases[] = {
+        {"", "", "Nama database di server harus diisi!"},
+        {"", "9toko", "Nama database di server hanya boleh huruf kecil, angka dan '_', dan tidak diawali angka."},
+        {"70000", "toko", "Port server harus angka 1 sampai 65535."},
+        {"5433", "toko_2024", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.database);
+        f.editPort->setText(c.port);
+        f.editServerDatabase->setText(c.database);
+        QLineEdit* field = nullptr;
+        EXPECT_EQ(f.refusal(&field), c.refusal);
+        if (*c.refusal) EXPECT_TRUE(field == f.editPort || field == f.editServerDatabase);
+    }
+    f.editUser->setText("kasir");
+    EXPECT_EQ(f.location().text(), "postgresql://kasir@db.kantor:5433/toko_2024");
+}
+
+TEST_F(ServerCompanyTest, TheNewCompanyDialogMakesTheCompanyOnTheServerAndRegistersItsLocation)
+{
+    if (!onServer()) GTEST_SKIP() << "needs a server (ZUVO_TEST_SERVER)";
+    const db::ServerLocation where = freshLocation("beta");
+    TfrmCompanyDatabase d(mainWindow(), Mode::New);
+    d.editCompanyName->setText("Beta Jaya");
+    d.chkServer->setChecked(true);
+    EXPECT_EQ(d.serverFields->editServerDatabase->text(), "beta_jaya");
+    EXPECT_FALSE(d.editDatabase->isVisibleTo(&d));
+    d.serverFields->setLocation(where);
+    d.btnOKClick();
+    ASSERT_EQ(d.result(), QDialog::Accepted) << prompter.lastText().toStdString();
+    EXPECT_EQ(registered("Beta Jaya"), QString::fromStdString(where.text()));
+    ASSERT_TRUE(core::Session::current().connected());
+    EXPECT_TRUE(core::Session::current().database()->isServer());
+    EXPECT_EQ(wizardNames, QStringList{"Beta Jaya"});
+    EXPECT_EQ(core::companyFileProblem(QString::fromStdString(where.text())), QString());
+
+    // A second company cannot be made where one is.
+    EXPECT_THROW(core::createCompanyDatabase(QString::fromStdString(where.text())), db::DbError);
+    EXPECT_TRUE(db::ServerConnection::databaseExists(where));
+}
+
+TEST_F(ServerCompanyTest, ACompanyMovesToAServerAndBackWithEveryRowAndItsKeysGoOn)
+{
+    if (!onServer()) GTEST_SKIP() << "needs a server (ZUVO_TEST_SERVER)";
+    const QString file = wizardFile(QStringLiteral("Acme"));
+    ini().writeString(QStringLiteral("Companies"), QStringLiteral("Acme"), file);
+    const QStringList rows = everything(*db::Database::open(file.toStdString()));
+    const db::ServerLocation where = freshLocation("acme");
+
+    TfrmCompanyDatabase there(mainWindow(), Mode::Move);
+    there.setEntry(QStringLiteral("Acme"));
+    EXPECT_TRUE(there.chkServer->isChecked());
+    EXPECT_FALSE(there.chkServer->isEnabled());
+    EXPECT_TRUE(there.editCompanyName->isReadOnly());
+    there.serverFields->setLocation(where);
+    there.btnOKClick();
+    ASSERT_EQ(there.result(), QDialog::Accepted) << prompter.lastText().toStdString();
+    const QString location = QString::fromStdString(where.text());
+    EXPECT_EQ(registered("Acme"), location);
+    EXPECT_TRUE(prompter.lastText().startsWith("Data perusahaan 'Acme' sudah dipindahkan ke:\n" + location));
+    EXPECT_TRUE(QFileInfo(file).isFile());   // the file stays as it was
+    {
+        auto server = testing_support::openCompanyFile(where.text());
+        EXPECT_EQ(everything(*server), rows);
+        // A new ledger line takes the key after the last one given, not one of the copied rows'.
+        server->exec("INSERT INTO GLHist (GLAccountID, GLYear, GLPeriod, Source, JVNumber, TransDate, Amount)"
+                     " VALUES (1, 2024, 3, 'GL', 3, '2024-03-01', 5)");
+        EXPECT_EQ(server->prepare("SELECT MAX(GLHistID) FROM GLHist").step(), true);
+        auto keys = server->prepare("SELECT GLHistID FROM GLHist ORDER BY GLHistID");
+        QStringList ids;
+        while (keys.step()) ids << keys.getText(0);
+        EXPECT_EQ(ids, (QStringList{"1", "2", "3"}));
+    }
+
+    // Back into a file: the same rows again, the new line with them.
+    TfrmCompanyDatabase back(mainWindow(), Mode::Move);
+    back.setEntry(QStringLiteral("Acme"));
+    EXPECT_FALSE(back.chkServer->isChecked());
+    back.editDatabase->setText(folder(QStringLiteral("kembali")));
+    back.btnOKClick();
+    ASSERT_EQ(back.result(), QDialog::Accepted) << prompter.lastText().toStdString();
+    const QString returned = folder(QStringLiteral("kembali")) + QStringLiteral("/Acme.abs");
+    EXPECT_EQ(registered("Acme"), returned);
+    EXPECT_EQ(everything(*db::Database::open(returned.toStdString())),
+              everything(*testing_support::openCompanyFile(where.text())));
+
+    // A move onto a database that is there already is refused, and nothing changes.
+    TfrmCompanyDatabase again(mainWindow(), Mode::Move);
+    again.setEntry(QStringLiteral("Acme"));
+    again.serverFields->setLocation(where);
+    again.btnOKClick();
+    EXPECT_NE(again.result(), QDialog::Accepted);
+    EXPECT_EQ(prompter.lastText(), "Database '" + location + "' sudah ada.");
+    EXPECT_EQ(registered("Acme"), returned);
+}
+
+TEST_F(ServerCompanyTest, TheBackupOfAServerCompanyIsACompanyFileOfIt)
+{
+    if (!onServer()) GTEST_SKIP() << "needs a server (ZUVO_TEST_SERVER)";
+    const QString file = wizardFile(QStringLiteral("Gamma"));
+    const db::ServerLocation where = freshLocation("gamma");
+    core::copyCompany(*db::Database::open(file.toStdString()), QString::fromStdString(where.text()));
+    auto server = testing_support::openCompanyFile(where.text());
+
+    const QString target = folder(QStringLiteral("backup")) + QLatin1Char('/') + core::backupFileName(clock.now());
+    core::backupDatabase(*server, target);
+    EXPECT_EQ(core::companyFileProblem(target), QString());
+    EXPECT_EQ(everything(*db::Database::open(target.toStdString())), everything(*server));
+    EXPECT_THROW(core::backupDatabase(*server, target), core::BackupError);   // never overwritten
+}
