@@ -34,7 +34,7 @@ protected:
              "ApplicationVersion) VALUES (1, 'Maju', 2024, 2025, 4, '2020.1')");
         jvid = voucher(2025, 4, {{1, 10}, {2, -10}});
         ledger::registerLedgerWindows();
-        main = std::make_unique<TfrmBS1>(QStringList{QString::fromStdString(path)});
+        main = std::make_unique<TfrmBS1>(QStringList{QString::fromStdString(testing_support::companyLocation(path))});
         main->show();
         ASSERT_TRUE(core::Session::current().connected());
 
@@ -104,7 +104,7 @@ TEST_F(ShutDown, ClosingTheMainWindowClosesEveryWindowOrNoneWhenOneRefuses)
     EXPECT_FALSE(core::Session::current().connected());
     EXPECT_EQ(description(), "Jurnal 4/2025");
     EXPECT_EQ(services::IniFile(services::AppPaths::settingsFile()).readString("General", "Database"),
-              QString::fromStdString(path));
+              QString::fromStdString(testing_support::companyLocation(path)));
 }
 
 TEST_F(ShutDown, ASwitchStoppedByAnEditorKeepsTheCompanyAndItsMenus)
@@ -115,21 +115,22 @@ TEST_F(ShutDown, ASwitchStoppedByAnEditorKeepsTheCompanyAndItsMenus)
         o->exec("INSERT INTO Company (CompanyNo, CompanyName, ApplicationVersion) VALUES (1, 'Lain', '2020.1')");
     }
     prompter.answers = {services::mrCancel};
-    EXPECT_FALSE(main->openCompany("Lain", QString::fromStdString(other)));
+    const QString otherAt = QString::fromStdString(testing_support::companyLocation(other));
+    EXPECT_FALSE(main->openCompany("Lain", otherAt));
     settle();
     ASSERT_EQ(prompter.messages.size(), 2u);
     EXPECT_EQ(prompter.lastText(), "All forms must be closed before changing to another company");
     ASSERT_TRUE(core::Session::current().connected());
-    EXPECT_EQ(core::Session::current().database()->path(), path);
+    EXPECT_EQ(core::Session::current().database()->path(), testing_support::companyLocation(path));
     EXPECT_TRUE(main->databaseOptionsEnabled());
     EXPECT_TRUE(main->button("btnJVs")->isEnabled());
     EXPECT_TRUE(editor && editor->isVisible());
 
     // Once the editor lets go, the switch closes the previews too.
     prompter.answers = {services::mrNo};
-    EXPECT_TRUE(main->openCompany("Lain", QString::fromStdString(other)));
+    EXPECT_TRUE(main->openCompany("Lain", otherAt));
     settle();
     EXPECT_TRUE(preview.isNull());
     EXPECT_TRUE(editor.isNull());
-    EXPECT_EQ(core::Session::current().database()->path(), other);
+    EXPECT_EQ(core::Session::current().database()->path(), testing_support::companyLocation(other));
 }

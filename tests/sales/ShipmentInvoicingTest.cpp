@@ -13,6 +13,7 @@
 
 #include "SalesFixture.h"
 #include "core/DatabaseBackup.h"
+#include "support/PostingEquivalence.h"
 #include "platform/ui/WindowRegistry.h"
 #include "sales/SalesModule.h"
 #include "sales/ShipmentForm.h"
@@ -359,10 +360,8 @@ TEST_F(ShipmentInvoicingTest, OneRunOverManyShipmentsWritesWhatRunsOfOneShipment
     ASSERT_EQ(rows("SELECT CustomerID FROM Shipment WHERE ShipmentID = 13"), QStringList{"10002"});
 
     testing_support::TempDir dir;
-    const std::string copy = dir.file("satu-per-satu.zdb");
-    core::backupDatabase(db(), QString::fromStdString(copy));
-    auto perShipment = testing_support::openCompanyFile(copy);
-    perShipment->exec("PRAGMA synchronous = OFF");  // thousands of runs, each a commit
+    auto perShipment = testing_support::companyCopy(db(), dir.path() + QStringLiteral("/satu-per-satu.zdb"));
+    if (!perShipment->isServer()) perShipment->exec("PRAGMA synchronous = OFF");  // thousands of runs, each a commit
     const auto countAndDisturb = [](db::Database& d) {
         std::vector<core::CountedDocument> counted = sales::ShipmentInvoicing(d).unposted();
         auto other = testing_support::openCompanyFile(d.path());

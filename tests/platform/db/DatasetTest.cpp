@@ -71,9 +71,11 @@ TEST_F(DatasetTest, OpeningReadsTypedValuesAndLeavesNoReadOpen)
     EXPECT_FALSE(testing_support::readOpen(*db));
     auto other = otherUser();
     other->exec("UPDATE JV SET TransDescription = 'Diubah' WHERE JVID = 2");
-    auto ck = other->prepare("PRAGMA wal_checkpoint(TRUNCATE)");
-    ASSERT_TRUE(ck.step());
-    EXPECT_EQ(ck.getInt(0), 0) << "a reader still holds a snapshot";
+    if (!db->isServer()) {   // the file engine's log is copied back whole
+        auto ck = other->prepare("PRAGMA wal_checkpoint(TRUNCATE)");
+        ASSERT_TRUE(ck.step());
+        EXPECT_EQ(ck.getInt(0), 0) << "a reader still holds a snapshot";
+    }
     q.refresh();
     EXPECT_EQ(q.asString("TransDescription"), "Diubah");
 }
