@@ -252,7 +252,7 @@ void TfrmCompanyDatabase::changeServerEntry(const QString& name, const QString& 
     if (!other.isEmpty() && other.compare(editedName_, Qt::CaseInsensitive) != 0)
         return refuse(editCompanyName, "Nama perusahaan '" + name + "'" + " sudah ada.");
     try {
-        if (!db::ServerConnection::databaseExists(db::ServerLocation::parse(location.toStdString())))
+        if (!core::companyDatabaseExists(location))
             return refuse(serverFields->editServerDatabase,
                           "Database '" + serverFields->editServerDatabase->text().trimmed() + "' tidak ditemukan di server.");
         reg.remove(editedName_);
@@ -315,9 +315,7 @@ bool TfrmCompanyDatabase::createAndConnect(const QString& name, const QString& p
     try {
         if (s.connected()) main_.CloseCurrentDatabase();
         s.currentDatabasePath = path;
-        const bool exists = onServer(path) ? db::ServerConnection::databaseExists(db::ServerLocation::parse(path.toStdString()))
-                                           : QFileInfo::exists(path);
-        if (!exists) core::createCompanyDatabase(path);
+        if (!core::companyDatabaseExists(path)) core::createCompanyDatabase(path);
     } catch (const std::exception& e) {
         ui::showError(QString::fromUtf8(e.what()), this);
         return false;

@@ -31,8 +31,7 @@ void removeCompanyDatabase(const QString& path)
 std::unique_ptr<db::Database> makeCompanyDatabase(const QString& path)
 {
     // Only a path without a database: the clean-up below removes what this call made, nothing else.
-    if (onServer(path) ? db::ServerConnection::databaseExists(db::ServerLocation::parse(path.toStdString()))
-                       : QFileInfo::exists(path))
+    if (companyDatabaseExists(path))
         throw db::DbError(db::DbErrorKind::Other, "Database '" + path.toStdString() + "' sudah ada.");
     try {
         auto db = db::Database::create(path.toStdString());
@@ -47,6 +46,12 @@ std::unique_ptr<db::Database> makeCompanyDatabase(const QString& path)
 }
 
 }  // namespace
+
+bool companyDatabaseExists(const QString& path)
+{
+    return onServer(path) ? db::ServerConnection::databaseExists(db::ServerLocation::parse(path.toStdString()))
+                          : QFileInfo::exists(path);
+}
 
 void createCompanyDatabase(const QString& path) { makeCompanyDatabase(path); }
 

@@ -12,6 +12,9 @@ namespace core {
 // already. A failure throws db::DbError and leaves nothing behind.
 void createCompanyDatabase(const QString& path);
 
+// Whether a company database is at `path`: a file, or a database on the server it names.
+bool companyDatabaseExists(const QString& path);
+
 // Copies every row of the open company `source` into a new company database at `path` (a file
 // or a server location, made as createCompanyDatabase makes it): a company moved between a
 // file and a server, or the file backup of a server company. `source` is left as it was; a
