@@ -1,5 +1,6 @@
 #include "BenchCompany.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -9,17 +10,90 @@
 #include "core/LookUpsData.h"
 #include "core/Session.h"
 #include "ledger/JVWriter.h"
+#include "platform/db/ServerConnection.h"
 #include "platform/ui/WindowRegistry.h"
+#include "support/CompanyLocation.h"
 
 #include <stdexcept>
+#include <vector>
 
 namespace bench {
 
+bool onServer() { return testing_support::onServer(); }
+
+std::string companyLocation(const QString& path) { return testing_support::companyLocation(path.toStdString()); }
+
+namespace {
+
+// The server databases this run made, dropped when it ends (their connections closed by force).
+struct MadeOnServer {
+    std::vector<std::string> locations;
+    ~MadeOnServer()
+    {
+        for (const std::string& at : locations) try {
+                db::ServerConnection::dropDatabase(db::ServerLocation::parse(at));
+            } catch (const std::exception&) {  // a throwaway cluster goes whole anyway
+            }
+    }
+};
+
+MadeOnServer& madeOnServer()
+{
+    static MadeOnServer made;
+    return made;
+}
+
+// A new server database at `path`'s location, a copy of the database `from`.
+std::unique_ptr<db::Database> serverCopy(const std::string& from, const QString& path)
+{
+    const auto where = db::ServerLocation::parse(companyLocation(path));
+    db::ServerConnection::dropDatabase(where);
+    db::ServerConnection::createDatabase(where, from);
+    madeOnServer().locations.push_back(where.text());
+    auto db = db::Database::open(where.text());
+    db->setSchema(&core::schema());
+    return db;
+}
+
+// On the server every new company is a copy of one made with the schema once per run: making
+// the schema anew takes far longer there.
+std::unique_ptr<db::Database> newServerCompany(const QString& path)
+{
+    static const std::string schemaOnly = [] {
+        const QString name = QStringLiteral("bench-schema-%1").arg(QCoreApplication::applicationPid());
+        const auto where = db::ServerLocation::parse(companyLocation(name));
+        db::ServerConnection::dropDatabase(where);
+        madeOnServer().locations.push_back(where.text());
+        core::TDatabaseStructure(*db::Database::create(where.text())).CreateDatabase();
+        return where.database;
+    }();
+    return serverCopy(schemaOnly, path);
+}
+
+}  // namespace
+
 std::unique_ptr<db::Database> emptyCompany(const QString& path)
 {
+    if (onServer()) return newServerCompany(path);
     auto db = db::Database::create(path.toStdString());
     core::TDatabaseStructure(*db).CreateDatabase();
     return db;
+}
+
+void dropCompany(const QString& path)
+{
+    if (onServer()) db::ServerConnection::dropDatabase(db::ServerLocation::parse(companyLocation(path)));
+}
+
+std::string dateText(const std::string& year, const std::string& month, const std::string& day)
+{
+    const auto twoDigits = [](const std::string& n) { return "substr(CAST(100 + (" + n + ") AS TEXT), 2)"; };
+    return "CAST(" + year + " AS TEXT) || '-' || " + twoDigits(month) + " || '-' || " + twoDigits(day);
+}
+
+std::string zeroPadded(const std::string& number, int digits)
+{
+    return "substr(CAST(1" + std::string(digits, '0') + " + (" + number + ") AS TEXT), 2)";
 }
 
 std::unique_ptr<db::Database> filled(std::unique_ptr<db::Database> db, const std::function<void(db::Database&)>& fill)
@@ -40,11 +114,14 @@ void insertSeries(db::Database& db, int64_t count, const std::string& insert, Va
     // A recursive series always yields its first number: none at all is no statement.
     if (count <= 0) return;
     auto statement = db.prepare(
-        "WITH RECURSIVE n(i) AS (SELECT :series_first UNION ALL SELECT i + 1 FROM n WHERE i < :series_last)\n" +
+        "WITH RECURSIVE n(i) AS (SELECT CAST(:series_first AS BIGINT) UNION ALL SELECT i + 1 FROM n WHERE i < :series_last)\n" +
         insert);
     statement.bind(":series_first", int64_t(first)).bind(":series_last", int64_t(first) + count - 1);
     for (const auto& [name, value] : values) statement.bind(name, value);
     statement.exec();
+    // The server plans by its statistics, which its own vacuuming would have brought up to date
+    // by the time a user works on rows written long ago.
+    if (db.isServer()) db.exec("ANALYZE");
 }
 
 CompanyFile::CompanyFile(const std::function<void(db::Database&)>& fill)
@@ -170,9 +247,9 @@ std::unique_ptr<db::Database> companyWithJournalList(const QString& path, int vo
     insertSeries(*db, vouchers,
                  "INSERT INTO JV (JVID, GLYear, GLPeriod, JVNumber, Source, TransType, TransDate, TransDescription, "
                  "JVAmount, Posted, UpdateNo)\n"
-                 "SELECT i, 2015 + (i - 1) / :per_year, 1 + (i - 1) % 12, 1000 + i, 'GL', 'Inv', "
-                 "printf('%04d-%02d-%02d', 2015 + (i - 1) / :per_year, 1 + (i - 1) % 12, 1 + i % 28), 'Penjualan "
-                 "tunai nomor ' || i, (i % 9973) * 10000, i % 2, 0 FROM n",
+                 "SELECT i, 2015 + (i - 1) / :per_year, 1 + (i - 1) % 12, 1000 + i, 'GL', 'Inv', " +
+                     dateText("2015 + (i - 1) / :per_year", "1 + (i - 1) % 12", "1 + i % 28") +
+                     ", 'Penjualan tunai nomor ' || i, (i % 9973) * 10000, i % 2, 0 FROM n",
                  {{":per_year", std::max(1, vouchers / 10)}});
     return db;
 }
@@ -185,8 +262,9 @@ std::unique_ptr<db::Database> companyWithLedgerHistory(const QString& path, int 
         "INSERT INTO GLHist (GLAccountID, GLYear, GLPeriod, JVNumber, Source, TransDate, Amount, "
         "TransDescription, VendorID, CustomerID)\n"
         "SELECT CASE WHEN i % 5 = 0 THEN :bank ELSE 10 + i % 40 END, 2015 + (i - 1) * 10 / :lines, 1 + i % 12, i, "
-        "CASE i % 3 WHEN 0 THEN 'AR' WHEN 1 THEN 'AP' ELSE 'GL' END, printf('%04d-%02d-%02d', 2015 + (i - 1) * 10 / "
-        ":lines, 1 + i % 12, 1 + i % 28), ((i % 9973) - 4000) * 10000, 'Mutasi nomor ' || i, 0, 0 FROM n",
+        "CASE i % 3 WHEN 0 THEN 'AR' WHEN 1 THEN 'AP' ELSE 'GL' END, " +
+            dateText("2015 + (i - 1) * 10 / :lines", "1 + i % 12", "1 + i % 28") +
+            ", ((i % 9973) - 4000) * 10000, 'Mutasi nomor ' || i, 0, 0 FROM n",
         {{":bank", BankAccount}, {":lines", lines}});
     return db;
 }
@@ -195,7 +273,8 @@ OpenCompany::OpenCompany(const std::function<void(db::Database&)>& fill)
 {
     const QString path = dir_.filePath(QStringLiteral("bench.abs"));
     filledCompany(path, fill);
-    if (!core::Session::current().connectTo(path, nullptr)) throw std::runtime_error("cannot open");
+    if (!core::Session::current().connectTo(QString::fromStdString(companyLocation(path)), nullptr))
+        throw std::runtime_error("cannot open");
 }
 
 OpenCompany::~OpenCompany()
@@ -234,10 +313,10 @@ void addLedgerHistory(db::Database& db, int lines)
                  "INSERT INTO GLHist (GLAccountID, GLYear, GLPeriod, Source, TransType, JVNumber, TransDate, Amount, "
                  "TransDescription, VendorID, APInvoiceID, JVID, Reconciled, Reconciling)\n"
                  "SELECT CASE i % 4 WHEN 0 THEN 100 + i % 40 WHEN 1 THEN 101 + i % 40 WHEN 2 THEN 500 ELSE 510 END, "
-                 "2025, 1 + i % 12, 'AP', 'Inv', 1001 + i / 4, printf('2025-%02d-%02d', 1 + i % 12, 1 + i % 28), ((i % "
-                 "977) + 1000) * 100 * IIF(i % 4 < 2, 1, -1), 'AP Invoice lama ' || i, 10000 + i % 300, i, 1000000 + i "
-                 "/ 4, 0, 0 "
-                 "FROM n");
+                 "2025, 1 + i % 12, 'AP', 'Inv', 1001 + i / 4, " +
+                     dateText("2025", "1 + i % 12", "1 + i % 28") +
+                     ", ((i % 977) + 1000) * 100 * IIF(i % 4 < 2, 1, -1), 'AP Invoice lama ' || i, 10000 + i % 300, "
+                     "i, 1000000 + i / 4, 0, 0 FROM n");
 }
 
 void addStockHistory(db::Database& db, int lines)
@@ -245,9 +324,9 @@ void addStockHistory(db::Database& db, int lines)
     insertSeries(db, lines,
                  "INSERT INTO IHist (ItemID, WarehouseID, GLYear, GLPeriod, TransType, TransDate, Quantity, "
                  "TransDescription, AdjustmentID)\n"
-                 "SELECT 1 + (i * 7) % 1000, 1 + i % 3, 2023 + i % 2, 1 + i % 12, 1, printf('%04d-%02d-15', 2023 + i % "
-                 "2, 1 + i % "
-                 "12), (i % 9) - 4 + 0.25, 'Penyesuaian lama ' || i, 1000000 + i / 10 FROM n");
+                 "SELECT 1 + (i * 7) % 1000, 1 + i % 3, 2023 + i % 2, 1 + i % 12, 1, " +
+                     dateText("2023 + i % 2", "1 + i % 12", "15") +
+                     ", (i % 9) - 4 + 0.25, 'Penyesuaian lama ' || i, 1000000 + i / 10 FROM n");
 }
 
 std::unique_ptr<db::Database> copyOfTemplate(const QString& name, const QString& path,
@@ -255,6 +334,17 @@ std::unique_ptr<db::Database> copyOfTemplate(const QString& name, const QString&
 {
     static QTemporaryDir folder;
     static std::map<QString, QString> made;
+    if (onServer()) {
+        // The template is a database of its own, copied by the server.
+        static std::map<QString, std::string> templates;
+        auto t = templates.find(name);
+        if (t == templates.end()) {
+            const QString at = folder.filePath(name + QStringLiteral(".abs"));
+            filledCompany(at, build);  // closed at once: a template has no users
+            t = templates.emplace(name, db::ServerLocation::parse(companyLocation(at)).database).first;
+        }
+        return serverCopy(t->second, path);
+    }
     auto it = made.find(name);
     if (it == made.end()) {
         const QString file = folder.filePath(name + QStringLiteral(".abs"));

@@ -17,8 +17,22 @@ namespace bench {
 
 constexpr int LinesPerVoucher = 4;
 
+// Whether the companies live on a server: when ZUVO_TEST_SERVER names one, as for the tests
+// ("postgresql://user@/postgres?host=/socket/folder"), each company is a database of its own
+// there, named after its path, and dropped when the run ends.
+bool onServer();
+// Where the company of `path` lives: the path itself, or its server database.
+std::string companyLocation(const QString& path);
+
 // A new company file with the full schema, every index included.
 std::unique_ptr<db::Database> emptyCompany(const QString& path);
+// Removes the company of `path` when it is a server database (a file goes with its folder).
+void dropCompany(const QString& path);
+
+// SQL both engines run for the text "YYYY-MM-DD" of three whole-number expressions, and for a
+// whole number `digits` long with leading zeros (printf's "%04d", which the server lacks).
+std::string dateText(const std::string& year, const std::string& month, const std::string& day);
+std::string zeroPadded(const std::string& number, int digits);
 
 // `db` filled by `fill` in one transaction.
 std::unique_ptr<db::Database> filled(std::unique_ptr<db::Database> db, const std::function<void(db::Database&)>& fill);

@@ -2,6 +2,8 @@
 
 #include <QTemporaryDir>
 
+#include "BenchCompany.h"
+
 namespace bench {
 
 void perSecond(benchmark::State& state, const char* name, double perRound)
@@ -23,6 +25,7 @@ void measureOnNewFile(benchmark::State& state,
 
         state.PauseTiming();
         db.reset();
+        dropCompany(dir.filePath(QStringLiteral("bench.abs")));
         state.ResumeTiming();
     }
 }

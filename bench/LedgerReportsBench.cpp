@@ -32,19 +32,20 @@ void fill(db::Database& db)
         "VALUES (1, 'Bench', 2024, '2020.1')");
     bench::insertSeries(
         db, Accounts,
-        "INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType) SELECT i, printf('%05d', i), "
-        "'Akun nomor ' || i, 1 + i % 5 FROM n");
+        "INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType) SELECT i, " + bench::zeroPadded("i", 5) +
+            ", 'Akun nomor ' || i, 1 + i % 5 FROM n");
     bench::insertSeries(
         db, 300,
-        "INSERT INTO Vendor (VendorID, VendorNo, VendorName) SELECT 10000 + i, printf('V%04d', i), 'Pemasok ' || i "
-        "FROM n",
+        "INSERT INTO Vendor (VendorID, VendorNo, VendorName) SELECT 10000 + i, 'V' || " + bench::zeroPadded("i", 4) +
+            ", 'Pemasok ' || i FROM n",
         {}, 0);
     bench::insertSeries(
         db, HistoryLines,
         "INSERT INTO GLHist (GLAccountID, GLYear, GLPeriod, Source, TransType, JVNumber, TransDate, Amount, "
         "TransDescription, VendorID) SELECT 1 + i % :accounts, 2024, 1 + (i / :accounts) % 12, CASE WHEN i % 10 = 0 "
-        "THEN 'AP' ELSE 'GL' END, 'JV', 1000 + i / 4, printf('2024-%02d-%02d', 1 + (i / :accounts) % 12, 1 + i % "
-        "28), (i % 997) * 10000 - 4980000, 'Baris buku besar ' || i, 10000 + i % 300 FROM n",
+        "THEN 'AP' ELSE 'GL' END, 'JV', 1000 + i / 4, " +
+            bench::dateText("2024", "1 + (i / :accounts) % 12", "1 + i % 28") +
+            ", (i % 997) * 10000 - 4980000, 'Baris buku besar ' || i, 10000 + i % 300 FROM n",
         {{":accounts", Accounts}}, 0);
     db.exec(periodSums("GLActual"));
     std::string budget = periodSums("GLBudget");

@@ -91,7 +91,8 @@ core::DocumentPosting::Result AdjustmentPosting::post(const std::vector<core::Co
             db::Statement claim(db_,
                                 "UPDATE main.IAdjust SET Posted = 1, UpdateNo = COALESCE(IAdjust.UpdateNo, 0) + 1\n"
                                 "FROM temp.AdjustmentCounted c\n"
-                                "WHERE IAdjust.AdjustmentID = c.AdjustmentID AND IAdjust.Posted = 0 AND "
+                                // By their keys, never through the index on Posted.
+                                "WHERE IAdjust.AdjustmentID = c.AdjustmentID AND +IAdjust.Posted = 0 AND "
                                 "IAdjust.DeletedAt IS NULL AND IAdjust.UpdateNo IS c.UpdateNo\n"
                                 "RETURNING IAdjust.AdjustmentID");
             while (claim.step()) claimed.insert(claim.getInt64(0));

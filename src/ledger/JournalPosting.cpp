@@ -9,6 +9,7 @@
 #include "core/DatabaseStructure.h"
 #include "ledger/LedgerTotals.h"
 #include "platform/db/Schema.h"
+#include "platform/db/StagedRows.h"
 #include "ledger/PeriodTest.h"
 #include "ledger/VoucherSums.h"
 
@@ -81,7 +82,8 @@ public:
           claim_(db,
                  "UPDATE main.JV SET Posted = 1, UpdateNo = COALESCE(JV.UpdateNo, 0) + 1\n"
                  "FROM temp.PostingCounted c\n"
-                 "WHERE c.Pos >= :From AND c.Pos < :To AND c.Postable = 1 AND JV.JVID = c.JVID AND JV.Posted = 0 "
+                 // Each by its key, never through the index on Posted: "+" keeps the planner off it.
+                 "WHERE c.Pos >= :From AND c.Pos < :To AND c.Postable = 1 AND JV.JVID = c.JVID AND +JV.Posted = 0 "
                  "AND JV.DeletedAt IS NULL AND JV.UpdateNo IS c.UpdateNo"),
           // The step's history rows as they will be written, in memory: the header's empty texts
           // stored as NULL, as everywhere else.
@@ -97,7 +99,7 @@ public:
                  // already is the order asked for: nothing is sorted.
                  "FROM temp.PostingCounted c CROSS JOIN main.JV j CROSS JOIN temp.PostingPass r "
                  "CROSS JOIN main.JVDet d\n"
-                 "WHERE c.Pos >= :From AND c.Pos < :To AND j.JVID = c.JVID AND j.Posted = 0 AND j.DeletedAt IS NULL "
+                 "WHERE c.Pos >= :From AND c.Pos < :To AND j.JVID = c.JVID AND +j.Posted = 0 AND j.DeletedAt IS NULL "
                  "AND j.UpdateNo IS c.UpdateNo AND (r.Reversal = 0 OR j.AutoReverse = 1) AND d.JVID = c.JVID\n"
                  // A voucher's lines in the order of its line index, as they are read back.
                  "ORDER BY c.Pos, r.Reversal, IFNULL(d.Seq, 0)"),
@@ -109,12 +111,18 @@ public:
                            " FROM temp.PostingStaged ORDER BY rowid"),
           clearStaged_(db, "DELETE FROM temp.PostingStaged")
     {
-        db::Statement insert(db, "INSERT INTO temp.PostingCounted (Pos, JVID, UpdateNo) VALUES (:Pos, :JVID, :UpdateNo)");
+        // In one statement: on a server each statement is a round trip.
+        db::StagedRows rows(3);
+        rows.reserve(counted.size());
         for (size_t i = 0; i < counted.size(); ++i)
-            insert.bind(":Pos", static_cast<int64_t>(i))
-                .bind(":JVID", counted[i].JVID)
-                .bind(":UpdateNo", updateNoValue(counted[i].UpdateNo))
-                .exec();
+            rows.add(static_cast<int64_t>(i)).add(counted[i].JVID).add(counted[i].UpdateNo);
+        rows.writeWith(db, "INSERT INTO temp.PostingCounted (Pos, JVID, UpdateNo) SELECT c0, c1, c2 "
+                           "FROM staged_rows(:rows) ORDER BY rowid");
+        // The server plans by statistics that its own vacuuming brings up to date only a while
+        // after vouchers were written. A run of several steps has them read afresh first, or it
+        // is planned as if hardly any voucher were unposted, and each step reads them all.
+        if (db.isServer() && counted.size() > size_t(JournalPosting::StepSize))
+            db.exec("ANALYZE main.JV, temp.PostingCounted");
     }
 
     ~Run()

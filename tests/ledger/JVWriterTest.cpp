@@ -263,7 +263,9 @@ QStringList writtenRows(db::Database& db)
         while (st.step()) {
             QStringList values;
             for (int i = 0; i < st.columnCount(); ++i)
-                values << (st.isNull(i) ? QStringLiteral("NULL") : st.getValue(i).toString());
+                // Not the server's own row number: a failed insert there takes numbers too.
+                if (st.columnName(i) != "rowid")
+                    values << (st.isNull(i) ? QStringLiteral("NULL") : st.getValue(i).toString());
             rows << values.join(QLatin1Char('|'));
         }
     }

@@ -113,7 +113,8 @@ inline std::string historyInsert(const char* amountLine)
     sql += amountLine;
     sql += "\n:TransDescription, :VendorID, :APInvoiceID, :ChequeID, :CustomerID, :ARInvoiceID, :PaymentID, JVID, "
            ":Reconciled, :Reconciling\n"
-           "FROM JVDet WHERE JVID =:JVID";
+           // In the order of the line index, which the server does not read them in unasked.
+           "FROM JVDet WHERE JVID =:JVID ORDER BY Seq";
     return sql;
 }
 

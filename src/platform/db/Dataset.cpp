@@ -156,6 +156,15 @@ struct Dataset::Window {
     // A field of the result in a statement around the list's: an unknown name in quotes
     // would be taken for a text.
     QString column(const Field* f) const { return quoted(columns[f->dataIndex_]); }
+    // Whether that name says which column: the server names a column the statement repeats
+    // alike both times (the file engine adds a suffix).
+    bool namedOnce(const Field* f) const
+    {
+        const QString& name = columns[f->dataIndex_];
+        return std::count_if(columns.begin(), columns.end(), [&](const QString& c) {
+                   return c.compare(name, Qt::CaseInsensitive) == 0;
+               }) == 1;
+    }
     QVariant keyValue(size_t row, size_t key) const;
     std::vector<QVariant> keyOf(size_t row) const;
     // Builds the map, the first row of a key winning; false when a key names several rows.
@@ -1891,6 +1900,7 @@ int Dataset::findInWindow(const std::vector<Field*>& fields, const QVariantList&
         const bool text = f->type_ == ColType::String;
         if (f->kind_ != FieldKind::Data || f->dataIndex_ < 0 || f->originColumn_.empty()) continue;
         if (text && (options.caseInsensitive || options.partialKey)) continue;
+        if (!w.namedOnce(f)) continue;  // checked in memory as every other row is
         conditions << w.column(f) + QStringLiteral(" IS ") + QString::fromStdString(ownParam(values.size()));
         values.push_back(wanted[static_cast<qsizetype>(i)]);
     }

@@ -18,6 +18,15 @@ static std::string checkedColumn(const TableDef& t, const std::string& column)
     return "\"" + c->name + "\"";
 }
 
+// Whether a column of the row as it was read is compared when it is written back: with an
+// UpdateNo only that one; never the server's own row number, which a "SELECT *" returns there
+// besides the table's columns.
+static bool compared(const TableDef& t, const std::string& name, bool usesUpdateNo)
+{
+    if (usesUpdateNo) return name == "UpdateNo";
+    return !(name == "rowid" && !t.column(name));
+}
+
 static std::string whereClause(const TableDef& t, const Row& key, const Row& original, bool& usesUpdateNo,
                                const Row& refusedWhen = {})
 {
@@ -25,21 +34,20 @@ static std::string whereClause(const TableDef& t, const Row& key, const Row& ori
     // IS, not =: a key with an empty part (a totals row without sub-account) must still match.
     for (const auto& [name, v] : key) where += (where.empty() ? "" : " AND ") + checkedColumn(t, name) + " IS :k_" + name;
     usesUpdateNo = t.column("UpdateNo") != nullptr;
-    for (const auto& [name, v] : original) {
-        if (usesUpdateNo && name != "UpdateNo") continue;
-        where += " AND " + checkedColumn(t, name) + " IS :o_" + name;
-    }
+    for (const auto& [name, v] : original)
+        if (compared(t, name, usesUpdateNo)) where += " AND " + checkedColumn(t, name) + " IS :o_" + name;
     for (const auto& [name, v] : refusedWhen) where += " AND " + checkedColumn(t, name) + " IS NOT :r_" + name;
     // A row another user soft-deleted is gone for this write too.
     if (!original.empty() && t.column("DeletedAt")) where += " AND \"DeletedAt\" IS NULL";
     return where;
 }
 
-static void bindRows(Statement& st, const Row& key, const Row& original, bool usesUpdateNo, const Row& refusedWhen = {})
+static void bindRows(Statement& st, const TableDef& t, const Row& key, const Row& original, bool usesUpdateNo,
+                     const Row& refusedWhen = {})
 {
     for (const auto& [name, v] : key) st.bind((":k_" + name).c_str(), v);
     for (const auto& [name, v] : original)
-        if (!usesUpdateNo || name == "UpdateNo") st.bind((":o_" + name).c_str(), v);
+        if (compared(t, name, usesUpdateNo)) st.bind((":o_" + name).c_str(), v);
     for (const auto& [name, v] : refusedWhen) st.bind((":r_" + name).c_str(), v);
 }
 
@@ -50,7 +58,7 @@ void raiseConflict(Database& db, const std::string& table, const Row& key)
     std::string sql = "SELECT " + std::string(t.column("DeletedAt") ? "\"DeletedAt\"" : "NULL") + " FROM \"" + t.name +
                       "\" WHERE " + whereClause(t, key, {}, unused);
     Statement st(db, sql);
-    bindRows(st, key, {}, false);
+    bindRows(st, t, key, {}, false);
     if (!st.step() || !st.isNull(0))
         throw DbError(DbErrorKind::Deleted, "Data telah dihapus oleh pengguna lain.");
     throw DbError(DbErrorKind::Changed, "Data telah diubah oleh pengguna lain.");
@@ -72,7 +80,7 @@ void updateRow(Database& db, const std::string& table, const Row& key, const Row
     Statement st(db, "UPDATE \"" + t.name + "\" SET " + set + " WHERE " + where);
     for (const auto& [name, v] : changes)
         if (!(usesUpdateNo && name == "UpdateNo")) st.bind((":n_" + name).c_str(), v);
-    bindRows(st, key, original, usesUpdateNo, refusedWhen);
+    bindRows(st, t, key, original, usesUpdateNo, refusedWhen);
     if (st.exec() == 0) raiseConflict(db, table, key);
 }
 
@@ -81,7 +89,7 @@ void deleteRow(Database& db, const std::string& table, const Row& key, const Row
     const TableDef& t = checkedTable(db, table);
     bool usesUpdateNo = false;
     Statement st(db, "DELETE FROM \"" + t.name + "\" WHERE " + whereClause(t, key, original, usesUpdateNo, refusedWhen));
-    bindRows(st, key, original, usesUpdateNo, refusedWhen);
+    bindRows(st, t, key, original, usesUpdateNo, refusedWhen);
     if (st.exec() == 0) raiseConflict(db, table, key);
 }
 

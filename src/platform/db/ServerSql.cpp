@@ -282,7 +282,23 @@ ServerSql toServerSql(const std::string& sql)
             i = end;
         } else if (c == '+' && unaryAt(t, previousWord) && skipSpace(sql, i + 1) < sql.size() &&
                    (isWordStart(sql[skipSpace(sql, i + 1)]) || sql[skipSpace(sql, i + 1)] == '"')) {
-            ++i;  // the file engine's "+column", which only keeps its planner off an index
+            // The file engine's "+column" keeps its planner off the column's index (the
+            // statement is driven from another table). The server's planner is kept off it as
+            // well by an expression of the column alone; a bare column it would look up by its
+            // statistics, which lag behind rows written a moment ago.
+            const size_t from = skipSpace(sql, i + 1);
+            size_t end = from;
+            while (end < sql.size() && (isWordChar(sql[end]) || sql[end] == '.' || sql[end] == '"')) {
+                if (sql[end] == '"') {
+                    end = sql.find('"', end + 1);
+                    if (end == std::string::npos) end = sql.size() - 1;
+                }
+                ++end;
+            }
+            const std::string operand = toServerSql(sql.substr(from, end - from)).text;
+            t += "COALESCE(" + operand + ", " + operand + ")";
+            previousWord.clear();
+            i = end;
         } else if (c == '=' && i + 1 < sql.size() && sql[i + 1] == '=') {
             t += '=';
             i += 2;

@@ -173,8 +173,9 @@ TEST_F(CustomerLines, StreamedRowsMakeTheSamePagesAsRowsReadAtOnce)
         layOut(r, *source);
         const std::unique_ptr<PageLayout> layout = r.layOut();
         ASSERT_NE(layout->page(0), nullptr);
-        // The first page is there while the rest of the rows are still to be read.
-        EXPECT_TRUE(readOpen());
+        // The first page is there while the rest of the rows are still to be read (from the
+        // server they arrive whole).
+        EXPECT_EQ(readOpen(), !testing_support::onServer());
         expectSameDocument(layout->document(), expectedDoc);
         EXPECT_FALSE(readOpen());
         // Run again, the report reads its rows again.
@@ -195,7 +196,7 @@ TEST_F(CustomerLines, AStreamStandsOnItsFirstRowUntilMovedAndClosingEndsTheRead)
     EXPECT_EQ(src.value("TransDate").toDate(), QDate(2024, 3, 1));
     for (int i = 0; i < 99; ++i) src.next();
     EXPECT_EQ(src.value("JVNumber").toInt(), 100);
-    EXPECT_TRUE(readOpen());
+    EXPECT_EQ(readOpen(), !testing_support::onServer());
     src.close();
     EXPECT_FALSE(readOpen());
     src.setParameter("Source", "GL");   // the three ledger lines
