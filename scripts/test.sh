@@ -12,10 +12,10 @@ cmake --build build -j"$(nproc)"
 cd build
 QT_QPA_PLATFORM=offscreen ctest -j"$(nproc)" --output-on-failure --timeout 300
 
-# Again with every company on a throwaway PostgreSQL server, for the tests that run there.
+# Again with every company on a throwaway PostgreSQL server: the tests of what only the file
+# engine has (its query plans, its files) skip themselves there.
 server=$(mktemp -d /tmp/zuvo-server.XXXXXX)
 trap '../scripts/server-cluster.sh stop "$server"' EXIT
 ZUVO_TEST_SERVER=$(../scripts/server-cluster.sh start "$server")
 export ZUVO_TEST_SERVER
-ready=$(grep -v '^#' ../tests/server-ready.txt | paste -sd'|')
-QT_QPA_PLATFORM=offscreen ctest -j"$(nproc)" --output-on-failure --timeout 300 -R "$ready"
+QT_QPA_PLATFORM=offscreen ctest -j"$(nproc)" --output-on-failure --timeout 300
