@@ -185,6 +185,12 @@ Timing runOnce(benchmark::State& state, const PostingCase& c, int documents, int
 
 void measurePosting(benchmark::State& state, const PostingCase& c)
 {
+    if (onServer()) {
+        // Its references are copies of company files, written and read by the file engine.
+        state.SkipWithError("the posting harness measures company files; on a server the journal posting's "
+                            "BM_JournalPostingWallClock does");
+        return;
+    }
     const int documents = static_cast<int>(state.range(0));
     const int existing = static_cast<int>(state.range(1));
     Timing base, large;

@@ -257,15 +257,51 @@ pg_result* ServerConnection::prepare(const std::string& text, const std::vector<
     return nullptr;
 }
 
+// Runs the prepared statement `name` under a savepoint of its own, so that a failed statement
+// leaves the transaction as it was (the file engine undoes a failed statement alone). The
+// savepoint, the statement and the savepoint's release go to the server together, in one
+// round trip; after a failure the release is skipped and the caller rolls back to the
+// savepoint. Returns the statement's result (a failure's when it failed); never nullptr.
+static PGresult* runGuarded(pg_conn* conn, const std::string& name, int count, const char* const* values,
+                            const int* lengths, const int* formats)
+{
+    PGresult* statement = nullptr;
+    const auto send = [&](const char* sql) {
+        return PQsendQueryParams(conn, sql, 0, nullptr, nullptr, nullptr, nullptr, 0);
+    };
+    if (PQenterPipelineMode(conn) && send("SAVEPOINT zuvo_statement") &&
+        PQsendQueryPrepared(conn, name.c_str(), count, values, lengths, formats, 0) &&
+        send("RELEASE SAVEPOINT zuvo_statement") && PQpipelineSync(conn)) {
+        // Every result up to the sync's, the statement's (the second query's) kept.
+        for (int query = 0; query < 4;) {
+            PGresult* r = PQgetResult(conn);
+            if (!r) {
+                ++query;
+                if (PQstatus(conn) == CONNECTION_BAD) break;
+                continue;
+            }
+            const ExecStatusType s = PQresultStatus(r);
+            if (s == PGRES_PIPELINE_SYNC) {
+                PQclear(r);
+                break;
+            }
+            if (query == 1 && !statement) statement = r;
+            else if (query == 0 && s == PGRES_FATAL_ERROR && !statement) statement = r;  // the savepoint failed
+            else PQclear(r);
+        }
+    }
+    PQexitPipelineMode(conn);
+    return statement ? statement : PQmakeEmptyPGresult(conn, PGRES_FATAL_ERROR);
+}
+
 pg_result* ServerConnection::run(const std::string& name, int count, const char* const* values, const int* lengths,
                                  const int* formats, const std::string& sqlForErrors)
 {
     const bool guard = inTransaction();
-    if (guard) command("SAVEPOINT zuvo_statement");
-    PGresult* r = PQexecPrepared(conn_, name.c_str(), count, values, lengths, formats, 0);
+    PGresult* r = guard ? runGuarded(conn_, name, count, values, lengths, formats)
+                        : PQexecPrepared(conn_, name.c_str(), count, values, lengths, formats, 0);
     const ExecStatusType s = PQresultStatus(r);
     if (s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK) {
-        if (guard) command("RELEASE SAVEPOINT zuvo_statement");
         const char* n = PQcmdTuples(r);
         changes_ = n && *n ? std::atoll(n) : 0;
         return r;
