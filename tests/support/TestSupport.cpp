@@ -48,10 +48,24 @@ static std::vector<std::string>& madeOnServer()
     return made;
 }
 
+// The test program's one connection to the server's own database, for making and dropping
+// the companies: every connection costs the server a process of its own.
+static db::ServerConnection& maintenance(const db::ServerLocation& server)
+{
+    static const std::unique_ptr<db::ServerConnection> admin = db::ServerConnection::maintenance(server);
+    return *admin;
+}
+
+static void drop(const db::ServerLocation& where)
+{
+    db::ServerConnection& admin = maintenance(where);
+    admin.command("DROP DATABASE IF EXISTS " + admin.quotedName(where.database) + " WITH (FORCE)");
+}
+
 void dropServerDatabases()
 {
     for (const std::string& at : madeOnServer()) try {
-            db::ServerConnection::dropDatabase(db::ServerLocation::parse(at));
+            drop(db::ServerLocation::parse(at));
         } catch (const std::exception&) {   // the cluster is thrown away in the end anyway
         }
     madeOnServer().clear();
@@ -61,7 +75,7 @@ std::unique_ptr<db::Database> newDatabase(const std::string& path)
 {
     const std::string at = companyLocation(path);
     if (onServer()) {
-        db::ServerConnection::dropDatabase(db::ServerLocation::parse(at));
+        drop(db::ServerLocation::parse(at));
         madeOnServer().push_back(at);
     }
     return db::Database::create(at);
@@ -106,14 +120,14 @@ static std::string companyTemplate(const db::ServerLocation& server)
         db::ServerLocation where = server;
         where.database = "zt_company_" + hash.result().toHex().left(16).toStdString();
         // One test program makes it while the others wait.
-        auto admin = db::ServerConnection::maintenance(where);
-        admin->command("SELECT pg_advisory_lock(7403302)");
+        db::ServerConnection& admin = maintenance(where);
+        admin.command("SELECT pg_advisory_lock(7403302)");
         if (!db::ServerConnection::databaseExists(where)) {
             auto db = db::Database::create(where.text());
             core::TDatabaseStructure(*db).CreateDatabase();
             for (const std::string& sql : testServerSetup()) db->server()->command(sql);
         }
-        admin->command("SELECT pg_advisory_unlock(7403302)");
+        admin.command("SELECT pg_advisory_unlock(7403302)");
         return where.database;
     }();
     return name;
@@ -128,8 +142,12 @@ std::unique_ptr<db::Database> newCompanyFile(const std::string& path)
     }
     const db::ServerLocation where = db::ServerLocation::parse(companyLocation(path));
     const std::string from = companyTemplate(where);
-    db::ServerConnection::dropDatabase(where);
-    db::ServerConnection::createDatabase(where, from);
+    drop(where);
+    // The template's encoding and text order come with it; its files are copied whole, which
+    // is quicker than through the log for a database as small as a new company.
+    db::ServerConnection& admin = maintenance(where);
+    admin.command("CREATE DATABASE " + admin.quotedName(where.database) + " TEMPLATE " + admin.quotedName(from) +
+                  " STRATEGY FILE_COPY");
     madeOnServer().push_back(where.text());
     auto db = db::Database::open(where.text());
     db->setSchema(&core::schema());
