@@ -11,10 +11,10 @@
 
 #include "core/BS1Form.h"
 #include "core/DialogParts.h"
+#include "core/CompanyFile.h"
 #include "core/DatabaseBackup.h"
 #include "core/Session.h"
 #include "platform/db/Clock.h"
-#include "platform/db/ServerConnection.h"
 #include "platform/services/AppPaths.h"
 #include "platform/services/Prompter.h"
 #include "platform/ui/WindowParts.h"
@@ -28,7 +28,7 @@ QString databaseFolder()
     const QString path = core::Session::current().currentDatabasePath;
     if (path.isEmpty()) return {};
     // A company on a server has no folder here: its backups go under the program's data folder.
-    if (db::ServerLocation::names(path.toStdString())) return services::AppPaths::dataFolder();
+    if (core::isServerLocation(path)) return services::AppPaths::dataFolder();
     return QDir::cleanPath(QFileInfo(path).absolutePath());
 }
 

@@ -37,8 +37,6 @@ QString captionOf(TfrmCompanyDatabase::Mode mode)
     }
 }
 
-bool onServer(const QString& path) { return db::ServerLocation::names(path.toStdString()); }
-
 }  // namespace
 
 TfrmCompanyDatabase::TfrmCompanyDatabase(TfrmBS1& main, Mode mode, QWidget* parent)
@@ -125,7 +123,7 @@ void TfrmCompanyDatabase::setEntry(const QString& name)
     editCompanyName->setText(name);
     const QString stored = CompanyRegister(main_.settings()).path(name);
     // An entry stays on its kind of database when edited; a move takes it to the other kind.
-    const bool server = onServer(stored);
+    const bool server = core::isServerLocation(stored);
     chkServer->setEnabled(false);
     if (mode_ == Mode::Move) {
         lockName();

@@ -15,13 +15,11 @@ namespace core {
 
 namespace {
 
-bool onServer(const QString& path) { return db::ServerLocation::names(path.toStdString()); }
-
 // What a half-made company database left at `path`: the file and its logs, or the server's
 // database. Only called for a path this program made.
 void removeCompanyDatabase(const QString& path)
 {
-    if (onServer(path)) return db::ServerConnection::dropDatabase(db::ServerLocation::parse(path.toStdString()));
+    if (isServerLocation(path)) return db::ServerConnection::dropDatabase(db::ServerLocation::parse(path.toStdString()));
     QFile::remove(path);
     QFile::remove(path + QStringLiteral("-wal"));
     QFile::remove(path + QStringLiteral("-shm"));
@@ -47,9 +45,11 @@ std::unique_ptr<db::Database> makeCompanyDatabase(const QString& path)
 
 }  // namespace
 
+bool isServerLocation(const QString& path) { return db::ServerLocation::names(path.toStdString()); }
+
 bool companyDatabaseExists(const QString& path)
 {
-    return onServer(path) ? db::ServerConnection::databaseExists(db::ServerLocation::parse(path.toStdString()))
+    return isServerLocation(path) ? db::ServerConnection::databaseExists(db::ServerLocation::parse(path.toStdString()))
                           : QFileInfo::exists(path);
 }
 

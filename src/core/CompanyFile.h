@@ -12,6 +12,9 @@ namespace core {
 // already. A failure throws db::DbError and leaves nothing behind.
 void createCompanyDatabase(const QString& path);
 
+// Whether `path` names a database on a server (db::ServerLocation) rather than a file.
+bool isServerLocation(const QString& path);
+
 // Whether a company database is at `path`: a file, or a database on the server it names.
 bool companyDatabaseExists(const QString& path);
 

@@ -24,8 +24,9 @@ QString itemStatement(const QString& selection)
 
 // One item's open sales-order and purchase-order lines, in the order of their requested dates.
 // They are found from the item (CROSS JOIN keeps SQLite from starting at every open order
-// instead; its join condition stands in WHERE, where every engine takes it). Lines of one order with the same quantity and date stay apart
-// (UNION ALL). SQLite sorts a compound select only by its result columns.
+// instead; its join condition stands in WHERE, where every engine takes it). Lines of one
+// order with the same quantity and date stay apart (UNION ALL). SQLite sorts a compound
+// select only by its result columns.
 //
 // The quantity shipped or received of an order line is what its posted shipments and receipts
 // hold: that is what the stock already shows. An order line's own `QtyShipped`/`QtyReceived`
