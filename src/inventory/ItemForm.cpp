@@ -167,9 +167,8 @@ void TfrmItem::buildData()
     chkMaterial = check("chkMaterial", "Material", "Material");
     chkSuspended = check("chkSuspended", "Ditangguhkan", "Suspended");
     chkSuspended->setToolTip(QStringLiteral("Centang ini untuk mencegah t transaksi lebih lanjut"));
-    // Not offered: the save stores false.
-    chkBackorderable = check("chkBackorderable", "Backorderable", "Backorderable");
-    chkBackorderable->hide();
+    // The sales orders, shipments and picking slips read it: a new item starts without it.
+    chkBackorderable = check("chkBackorderable", "Boleh Backorder", "Backorderable");
 
     auto* grid = new QGridLayout(tabData);
     const auto label = [this](const char* text) { return new QLabel(QString::fromLatin1(text), tabData); };
@@ -197,7 +196,10 @@ void TfrmItem::buildData()
     for (QCheckBox* box : {chkSold, chkPurchased, chkManufactured, chkMaterial}) roles->addWidget(box);
     roles->addStretch(1);
     grid->addLayout(roles, 8, 1, 1, 2);
-    grid->addWidget(chkSuspended, 9, 1);
+    auto* flags = new QHBoxLayout;
+    for (QCheckBox* box : {chkBackorderable, chkSuspended}) flags->addWidget(box);
+    flags->addStretch(1);
+    grid->addLayout(flags, 9, 1, 1, 2);
     // A weight other than 1 turns the selling price into the price of a lot of that weight:
     // said where the weight is typed, as the documents' lines then count lots.
     lblLotPrice = named(new QLabel(tabData), "lblLotPrice");
@@ -539,7 +541,6 @@ void TfrmItem::lineBeforePost(db::Dataset& lines)
 void TfrmItem::headerBeforePost()
 {
     db::Dataset& h = header();
-    h.setValue(QStringLiteral("Backorderable"), false);
     const auto refuse = [this](QWidget* control, const char* message) {
         pageControl->setCurrentWidget(tabData);
         ui::refuseAt(control, QString::fromLatin1(message));

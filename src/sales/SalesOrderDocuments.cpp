@@ -299,7 +299,7 @@ TrptQuote::TrptQuote(db::Database& db, qint64 orderId)
                       QStringLiteral("LEFT OUTER JOIN Tax T2 ON T2.TaxID = O.Tax2ID"),
                       QStringLiteral("WHERE O.OrderID = :SelectedOrderID")}
               .join(QLatin1Char('\n')),
-          QStringLiteral("SELECT D.*, It.ItemNo, It.ItemDescription, It.TaxCodes\nFROM SOrdDet D\n"
+          QStringLiteral("SELECT D.*, It.ItemNo, It.ItemDescription, It.TaxCodes, It.UnitWgtGross\nFROM SOrdDet D\n"
                          "LEFT OUTER JOIN Item It ON It.ItemID = D.ItemID\nWHERE OrderID = :OrderID\nORDER BY Seq"))
 {
     title = QStringLiteral("Quote(s)");
@@ -324,9 +324,11 @@ TrptQuote::TrptQuote(db::Database& db, qint64 orderId)
             [](const report::Context& c) -> QVariant {
                 const QVariant qty = c.value(Lines, QStringLiteral("QtyOrdered"));
                 const QVariant price = c.value(Lines, QStringLiteral("UnitPrice"));
+                // Priced by the lots, as the order's editor and its shipment price the line.
                 const std::optional<db::Money> amount = receivables::lineAmount(
                     qty.isNull() ? std::nullopt : std::optional<double>(qty.toDouble()),
-                    price.isNull() ? std::nullopt : std::optional<db::Money>(db::variantToMoney(price)), 0);
+                    price.isNull() ? std::nullopt : std::optional<db::Money>(db::variantToMoney(price)),
+                    c.value(Lines, QStringLiteral("UnitWgtGross")).toDouble());
                 return amount ? db::moneyValue(*amount) : QVariant();
             },
             {600, 0, kWidth - 600, kLine}, AmountFormat)

@@ -112,13 +112,15 @@ TEST_F(ItemFormTest, AWeightOtherThanOneIsExplainedAsAPricePerLot)
     editor.btnCancelClick();
 }
 
-TEST_F(ItemFormTest, SavingKeepsTheAccountsStoresNoBackordersAndTheBatchFlagFollowsTheBatchQuantity)
+// The backorder box shows what the item holds and the save keeps what it shows.
+TEST_F(ItemFormTest, SavingKeepsTheAccountsAndTheBackorderFlagAndTheBatchFlagFollowsTheBatchQuantity)
 {
     struct Case {
         QVariant batch;
         int perBatch;
+        bool untickBackorders = false;
     };
-    const Case cases[] = {{0, 0}, {-1, 0}, {QVariant(), 0}, {0.5, 1}};
+    const Case cases[] = {{0, 0}, {-1, 0, true}, {QVariant(), 0}, {0.5, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.batch.toString().toStdString());
         db().exec("UPDATE Item SET SalesGLAccountID = 4, SalesSubAccount1ID = 1, SalesSubAccount2ID = 7, "
@@ -131,6 +133,10 @@ TEST_F(ItemFormTest, SavingKeepsTheAccountsStoresNoBackordersAndTheBatchFlagFoll
         st.exec();
         TfrmItem& editor = open(10002);
         type(editor.editItemDescription, "Roti Tawar");
+        EXPECT_TRUE(editor.chkBackorderable->isVisibleTo(&editor));
+        EXPECT_TRUE(editor.chkBackorderable->isChecked());
+        EXPECT_EQ(editor.chkBackorderable->text(), "Boleh Backorder");
+        if (c.untickBackorders) editor.chkBackorderable->click();
         ASSERT_TRUE(editor.save()) << prompter.lastText().toStdString();
         EXPECT_EQ(testing_support::rowsAsText(
                       db(), {"SELECT SalesGLAccountID + SalesSubAccount1ID + SalesSubAccount2ID + SalesSubAccount3ID"
@@ -138,7 +144,7 @@ TEST_F(ItemFormTest, SavingKeepsTheAccountsStoresNoBackordersAndTheBatchFlagFoll
                              " + InventoryGLAccountID + InventorySubAccount1ID + InventorySubAccount2ID"
                              " + InventorySubAccount3ID, SalesGLAccountID IS NULL, Backorderable, MtlResPerBatch"
                              " FROM Item WHERE ItemID = 10002"}),
-                  QStringList({QStringLiteral("34|0|0|%1").arg(c.perBatch)}));
+                  QStringList({QStringLiteral("34|0|%1|%2").arg(c.untickBackorders ? 0 : 1).arg(c.perBatch)}));
         delete &editor;
     }
 }
