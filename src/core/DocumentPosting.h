@@ -208,4 +208,11 @@ private:
     std::vector<CountedDocument> counted_;
 };
 
+// Marks the invoice `key` of `table` (keyed by `keyField`) deleted unless it is posted: a
+// posted invoice keeps its voucher and its party's balance, so its delete is refused, naming
+// `invoiceNo`. The test and the mark are one statement, so another user's posting in between
+// cannot slip through; UpdateNo rises so an editor that read the invoice cannot save it back.
+void softDeleteUnpostedInvoice(db::Database& db, const std::string& table, const std::string& keyField,
+                               const QVariant& key, const QString& invoiceNo);
+
 }  // namespace core

@@ -21,6 +21,7 @@ namespace {
 enum class PaymentRefusal {
     InvoiceMissing,
     Overpaid,
+    AgainstInvoice,
     NoVendor,
     NoPayablesAccount,
     NoBankAccount,
@@ -38,6 +39,8 @@ QString reasonText(PaymentRefusal r)
             return lead + QStringLiteral("ada faktur yang dibayarnya sudah tidak ada: ");
         case PaymentRefusal::Overpaid:
             return lead + QStringLiteral("membayar faktur melebihi hutangnya: ");
+        case PaymentRefusal::AgainstInvoice:
+            return lead + QStringLiteral("membayar faktur dengan jumlah berlawanan tanda dengan fakturnya: ");
         case PaymentRefusal::NoVendor:
             return lead + QStringLiteral("suppliernya tidak diisi: ");
         case PaymentRefusal::NoPayablesAccount:
@@ -114,7 +117,7 @@ public:
                  "I.PaidAmount, I.DiscountAmount, I.DiscountTaken, I.Owing\n"
                  "FROM staged_rows(:documents) s\n"
                  "JOIN APInvChq L ON L.ChequeID = s.c0\n"
-                 "LEFT JOIN APInv I ON I.APInvoiceID = L.APInvoiceID\n"
+                 "LEFT JOIN APInv I ON I.APInvoiceID = L.APInvoiceID AND I.DeletedAt IS NULL\n"
                  "ORDER BY s.rowid, L.Seq"),
           payments_(counted, [this](const db::StagedRows& keys, auto& into) { readChunk(keys, into); }),
           invoices_(db, "APInv", "APInvoiceID", {"PaidAmount", "DiscountTaken", "Owing"})
@@ -165,21 +168,24 @@ public:
                 const db::Money owingBefore = now ? db::Money::fromRaw((*now)[2]) : l.owing;
                 inv.discountTaken = now ? (*now)[1] != 0 : l.discountTaken;
                 inv.paid = (now ? db::Money::fromRaw((*now)[0]) : l.paid) + payment;
-                // An empty discount date is the earliest date: no discount.
+                // A line pays towards what the invoice owes, never away from it.
+                const db::Money zero;
+                if (amount >= zero ? payment < zero : payment > zero) {
+                    out.refusal = PaymentRefusal::AgainstInvoice;
+                    break;
+                }
+                // An empty discount date is the earliest date: no discount. The discount is the
+                // payer's option: taken when it settles exactly what the payment leaves owing, so
+                // a payment of the whole amount (or of more than the discount leaves) takes none.
                 if (!inv.discountTaken && !discount.isZero() && date.isValid() && discountDate.isValid() &&
-                    date <= discountDate) {
-                    const db::Money covered = inv.paid + discount;
-                    const db::Money nothing;
-                    if ((amount > nothing && covered >= amount) || (amount < nothing && covered <= amount)) {
-                        inv.discountTaken = true;
-                        out.discount += discount;
-                    }
+                    date <= discountDate && owingBefore - payment == discount) {
+                    inv.discountTaken = true;
+                    out.discount += discount;
                 }
                 inv.owing = amount - inv.paid - (inv.discountTaken ? discount : db::Money());
                 if (!inv.paid.withinLimit() || !inv.owing.withinLimit()) throw db::MoneyOverflow();
                 // Two payments saved side by side can each pay what is owed: the second one
                 // would take the invoice past nothing owed.
-                const db::Money zero;
                 const auto pastZero = [&](db::Money owing) { return amount >= zero ? -owing : owing; };
                 if (pastZero(inv.owing) > zero && pastZero(inv.owing) > pastZero(owingBefore)) {
                     out.refusal = PaymentRefusal::Overpaid;

@@ -80,6 +80,18 @@ TEST_F(PaymentPostingTest, PaymentsApplyToTheirInvoicesBalanceAndVoucher)
          "-100",
          {"1|2024-03-05|AP Cheque C-1|10003|50|1:3:50 2:2:-50",
           "2|2024-03-06|AP Cheque C-2|10003|50|1:3:50 2:2:-48 3:1:-2"}},
+        {"paying in full before the discount date is the payer's choice: no discount",
+         {discounted},
+         {{1, 10003, "2024-03-05", {{1, 100}}}},
+         {"1|100|0|0"},
+         "-100",
+         {"1|2024-03-05|AP Cheque C-1|10003|100|1:3:100 2:2:-100"}},
+        {"paying more than the discount leaves takes none and leaves the rest owing",
+         {discounted},
+         {{1, 10003, "2024-03-05", {{1, 99}}}},
+         {"1|99|0|1"},
+         "-99",
+         {"1|2024-03-05|AP Cheque C-1|10003|99|1:3:99 2:2:-99"}},
         {"a discount taken earlier is not taken again",
          {{1, 10003, 100, 2, "2024-03-10", 50, true}},
          {{1, 10003, "2024-03-10", {{1, 48}}}},
@@ -191,13 +203,17 @@ TEST_F(PaymentPostingTest, APaymentNamingAVanishedInvoiceWritesNothingOfItselfAn
     invoice({2});
     payment({1, 10003, "2024-03-10", {{1, 10}, {2, 20}}});
     payment({2, 10003, "2024-03-10", {{1, 5}}});
-    db().exec("DELETE FROM APInv WHERE APInvoiceID = 2");
+    // Saved before its invoice was deleted from the list (marked, not removed).
+    invoice({3});
+    payment({3, 10003, "2024-03-10", {{3, 7}}});
+    db().exec("DELETE FROM APInv WHERE APInvoiceID = 2;"
+              "UPDATE APInv SET DeletedAt = '2024-03-11 09:00:00' WHERE APInvoiceID = 3");
     const payables::PaymentPosting::Result r = postAll();
     EXPECT_EQ(r.posted, 1);
     EXPECT_EQ(r.message(),
-              "Pembayaran berikut tidak diposting karena ada faktur yang dibayarnya sudah tidak ada: 'C-1'.");
+              "Pembayaran berikut tidak diposting karena ada faktur yang dibayarnya sudah tidak ada: 'C-1', 'C-3'.");
     EXPECT_EQ(postedPayments(), "2");
-    EXPECT_EQ(invoices(), QStringList{"1|5|0|95"});
+    EXPECT_EQ(invoices(), (QStringList{"1|5|0|95", "3|0|0|100"}));
     EXPECT_EQ(balance(10003), "-5");
     EXPECT_EQ(vouchers().size(), 1);
     // Given back as it was counted: an editor that read it can still save it.
@@ -218,6 +234,23 @@ TEST_F(PaymentPostingTest, ASecondPaymentOfWhatIsOwedIsGivenBackRatherThanOverpa
               "Pembayaran berikut tidak diposting karena membayar faktur melebihi hutangnya: 'C-2', 'C-3'.");
     EXPECT_EQ(invoices(), (QStringList{"1|100|0|0", "2|-40|0|0"}));
     EXPECT_EQ(postedPayments(), "1,4");
+}
+
+// A line pays towards what its invoice owes: a negative line on an invoice would raise what it
+// owes past its amount, a positive one on a credit likewise.
+TEST_F(PaymentPostingTest, ALineAgainstItsInvoicesDirectionIsGivenBack)
+{
+    invoice({1, 10003, 100});
+    invoice({2, 10003, 100});
+    invoice({3, 10003, -40});
+    payment({1, 10003, "2024-03-10", {{1, 50}, {2, -10}}});
+    payment({2, 10003, "2024-03-10", {{3, 10}}});
+    payment({3, 10003, "2024-03-10", {{1, 0}, {3, -40}}});
+    const payables::PaymentPosting::Result r = postAll();
+    EXPECT_EQ(r.posted, 1);
+    EXPECT_EQ(r.message(), "Pembayaran berikut tidak diposting karena membayar faktur dengan jumlah berlawanan tanda "
+                           "dengan fakturnya: 'C-1', 'C-2'.");
+    EXPECT_EQ(invoices(), (QStringList{"1|0|0|100", "2|0|0|100", "3|-40|0|0"}));
 }
 
 TEST_F(PaymentPostingTest, APaymentWhoseVoucherWouldPostToNoAccountIsGivenBack)
