@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -224,6 +225,14 @@ void TfrmItem::showLotPrice()
                                         "Di order, pengiriman dan invoice, Qty tetap dalam satuan stok dan "
                                         "jumlah lot = Qty / %1 (Qty %2 = 1 ZK).")
                              .arg(w, w));
+    // The window's default size leaves the explanation two lines: it grows until the whole text
+    // shows at the window's width.
+    QTimer::singleShot(0, this, [this] {
+        if (!lblLotPrice->isVisible()) return;
+        if (QLayout* l = layout()) l->activate();
+        const int lack = lblLotPrice->heightForWidth(lblLotPrice->width()) - lblLotPrice->height();
+        if (lack > 0) resize(width(), height() + lack);
+    });
 }
 
 void TfrmItem::buildAccounts()

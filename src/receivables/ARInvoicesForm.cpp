@@ -18,6 +18,7 @@
 #include "platform/report/PreviewForm.h"
 #include "platform/ui/Formats.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/PostingDialog.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/WindowParts.h"
 #include "platform/ui/WindowRegistry.h"
@@ -210,6 +211,7 @@ void TfrmARInvoices::mnuPopupPostClick()
                                     ? receivables::ReceivablesInvoicePosting::skipMessage()
                                     : r.message();
         if (!message.isEmpty()) ui::showInformation(message, this);
+        else if (r.posted > 0) ui::confirmDone(this, ui::postingDone(r.posted));
     });
 }
 
@@ -266,7 +268,7 @@ void TfrmARInvoices::mnuPrintInvoiceClick()
 void TfrmARInvoices::mnuPrintAllClick()
 {
     guarded([&] {
-        if (TfrmARInvoicesPrint::printInvoices(query().database(), 0, this)) rerunQuery();
+        if (TfrmARInvoicesPrint::printInvoices(query().database(), std::nullopt, this)) rerunQuery();
     });
 }
 

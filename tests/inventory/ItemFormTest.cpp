@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -109,6 +110,15 @@ TEST_F(ItemFormTest, AWeightOtherThanOneIsExplainedAsAPricePerLot)
     }
     editor.editUnitWgtGross->setText("3");
     EXPECT_TRUE(editor.lblLotPrice->text().contains("harga per lot (ZK) seberat 3 Kg")) << editor.lblLotPrice->text().toStdString();
+    // Shown at the window's default size, the explanation is whole, its last line too.
+    editor.show();
+    editor.editUnitWgtGross->setText("50");
+    QApplication::processEvents();
+    QApplication::processEvents();
+    const QLabel& label = *editor.lblLotPrice;
+    EXPECT_TRUE(label.text().endsWith("(Qty 50 = 1 ZK)."));
+    EXPECT_GE(label.height(), label.heightForWidth(label.width()));
+    EXPECT_LE(label.mapTo(&editor, QPoint(0, label.height())).y(), editor.height());
     editor.btnCancelClick();
 }
 
