@@ -10,6 +10,7 @@
 #include "core/RunLookup.h"
 #include "ledger/JVWriter.h"
 #include "ledger/PeriodTest.h"
+#include "payables/OpeningPosting.h"
 #include "payables/VendorBalance.h"
 #include "platform/db/DbError.h"
 #include "platform/db/StagedUpdate.h"
@@ -20,6 +21,7 @@ namespace {
 
 enum class PaymentRefusal {
     InvoiceMissing,
+    InvoiceUnposted,
     Overpaid,
     AgainstInvoice,
     NoVendor,
@@ -37,6 +39,8 @@ QString reasonText(PaymentRefusal r)
     switch (r) {
         case PaymentRefusal::InvoiceMissing:
             return lead + QStringLiteral("ada faktur yang dibayarnya sudah tidak ada: ");
+        case PaymentRefusal::InvoiceUnposted:
+            return lead + QStringLiteral("ada faktur yang dibayarnya tidak dapat diposting: ");
         case PaymentRefusal::Overpaid:
             return lead + QStringLiteral("membayar faktur melebihi hutangnya: ");
         case PaymentRefusal::AgainstInvoice:
@@ -81,6 +85,7 @@ struct WorkedPayment {
 struct LineRead {
     db::Money payment;
     std::optional<int64_t> invoice;
+    bool invoicePosted = false;
     QDate discountDate;
     db::Money amount, paid, discount, owing;
     bool discountTaken = false;
@@ -114,7 +119,7 @@ public:
           // Each invoice as stored; an earlier payment of the run may have paid it since (invoices_).
           lines_(db,
                  "SELECT L.ChequeID, L.PaymentAmount, I.APInvoiceID, I.DiscountDate, I.InvoiceAmount,\n"
-                 "I.PaidAmount, I.DiscountAmount, I.DiscountTaken, I.Owing\n"
+                 "I.PaidAmount, I.DiscountAmount, I.DiscountTaken, I.Owing, I.Posted\n"
                  "FROM staged_rows(:documents) s\n"
                  "JOIN APInvChq L ON L.ChequeID = s.c0\n"
                  "LEFT JOIN APInv I ON I.APInvoiceID = L.APInvoiceID AND I.DeletedAt IS NULL\n"
@@ -155,6 +160,11 @@ public:
             for (const LineRead& l : p->lines) {
                 if (!l.invoice) {
                     out.refusal = PaymentRefusal::InvoiceMissing;
+                    break;
+                }
+                // Its invoice's posting refused it before the run's payments (PaymentPosting::post).
+                if (!l.invoicePosted) {
+                    out.refusal = PaymentRefusal::InvoiceUnposted;
                     break;
                 }
                 AppliedInvoice inv;
@@ -274,6 +284,7 @@ private:
             line.discount = core::moneyAt(l, 6);
             line.discountTaken = !l.isNull(7) && l.getInt(7) != 0;
             line.owing = core::moneyAt(l, 8);
+            line.invoicePosted = !l.isNull(9) && l.getInt(9) != 0;
             payment.lines.push_back(line);
         });
     }
@@ -305,6 +316,19 @@ PaymentPosting::Result PaymentPosting::post(const std::vector<core::CountedDocum
 {
     Result result;
     posting_.runInOneTransaction([&] {
+        // The invoices and opening payables the payments pay reach the books (voucher and
+        // balance) first, through their own posting: the ledger and the balances never take a
+        // payment of what they do not yet owe.
+        core::PostedFirst invoices(counted,
+                                   "SELECT L.APInvoiceID FROM staged_rows(:documents) s\n"
+                                   "JOIN APCheq C ON C.ChequeID = s.c0 AND C.Posted = 0 AND C.DeletedAt IS NULL"
+                                   " AND C.UpdateNo IS s.c1\n"
+                                   "JOIN APInvChq L ON L.ChequeID = C.ChequeID");
+        InvoicePosting typed(db_);
+        invoices.post(typed);
+        OpeningPosting openings(db_);
+        invoices.post(openings);
+
         PaymentReader reader(db_, counted);
         ledger::JVWriter writer(db_);
         VendorBalance balances(db_);
@@ -323,6 +347,7 @@ PaymentPosting::Result PaymentPosting::post(const std::vector<core::CountedDocum
         writer.writeStaged();
         reader.writeInvoices();
         balances.write();
+        invoices.nameRefused(result);
     });
     return result;
 }

@@ -63,6 +63,14 @@ public:
     // nothing is done and the result is empty; refused: it stays unposted and is named.
     Result postOne(qint64 invoiceId);
 
+    // The unposted live invoices among the keys `among` gives (core::PostedFirst), printed or
+    // not, as postOne() takes them; post() posts them.
+    using PostingKind::unposted;
+    std::vector<core::CountedDocument> unposted(const std::string& among, const db::StagedRows& documents) const
+    {
+        return single_.unposted(among, documents);
+    }
+
     // The statement that reads an invoice's lines (":id"), for its plan's test.
     static const char* linesSql();
 

@@ -154,6 +154,49 @@ TEST_F(PartyBooksFlowsTest, TheLedgerAgreesWithWhatPartiesOweAfterEveryKindOfDoc
              db().exec("UPDATE Currency SET ExchangeRate = 1.45 WHERE CurrencyID = 2");
              purchaseReturn(5, 5, 2, 2, 41.5);
          }},
+        // A payment of what is not yet posted brings it into the books first.
+        {"a receipt invoiced, paid in part by cheque before the invoice posts",
+         [&] {
+             receipt(7, 1, 10, 55);
+             cheque(7, 1, 2, invoiceTheReceipt(7), 300);
+         }},
+        {"opening payables in rupiah and dollars, paid by cheque before they post",
+         [&] {
+             db().exec(
+                 "INSERT INTO APInv (APInvoiceID, VendorID, InvoiceNo, InvoiceDate, InvoiceAmount, PaidAmount,"
+                 " Owing, GLYear, GLPeriod, Posted, CurrencyID, IsBalance, UpdateNo) VALUES"
+                 " (903, 1, 'H-903', '2024-01-01', 200 * 10000, 0, 200 * 10000, 2024, 3, 0, 1, 1, 1),"
+                 " (904, 2, 'H-904', '2024-01-01', 20 * 10000, 0, 20 * 10000, 2024, 3, 0, 2, 1, 1)");
+             cheque(8, 1, 2, 903, 120);
+             cheque(9, 2, 3, 904, 20);
+         }},
+        {"a typed invoice paid before it posts",
+         [&] {
+             db().exec(
+                 "INSERT INTO ARInv (ARInvoiceID, InvoiceNo, CustomerID, WarehouseID, InvoiceDate, InvoiceAmount,"
+                 " Owing, PaidAmount, DiscTakenAmount, WriteOffAmount, GLYear, GLPeriod, Printed, Posted,"
+                 " CurrencyID, ExchangeRate, Tax1ID, Tax1Code, Tax1Rate, TaxableAmtCode1, TaxableAmount1,"
+                 " IsBalance, UpdateNo) VALUES (903, 'M-903', 1, 1, '2024-03-12', 220 * 10000, 220 * 10000, 0, 0,"
+                 " 0, 2024, 3, 0, 0, 1, 1, 1, 'T', 10, 'T', 200 * 10000, 0, 1);"
+                 "INSERT INTO ARInvDet (ARInvoiceID, Seq, ItemID, Quantity, UnitPrice, TaxCodes, WarehouseID)"
+                 " VALUES (903, 1, 1, 2, 100 * 10000, 'T', 1)");
+             customerPayment(8, Rupiah, 2, 903, 200, 0, 0);
+         }},
+        {"a shipment invoiced, paid in full before its invoice posts",
+         [&] {
+             shipAndInvoice(8, Rupiah, 3, 100);
+             customerPayment(9, Rupiah, 2, invoiceOfShipment(8), 330, 0, 0);
+         }},
+        {"opening receivables in rupiah and dollars, paid before they post",
+         [&] {
+             db().exec(
+                 "INSERT INTO ARInv (ARInvoiceID, InvoiceNo, CustomerID, InvoiceDate, InvoiceAmount, Owing,"
+                 " PaidAmount, GLYear, GLPeriod, Printed, Posted, CurrencyID, IsBalance, UpdateNo) VALUES"
+                 " (905, 'S-905', 1, '2024-01-01', 100 * 10000, 100 * 10000, 0, 2024, 3, 0, 0, 1, 1, 1),"
+                 " (906, 'S-906', 3, '2024-01-01', 40 * 10000, 40 * 10000, 0, 2024, 3, 0, 0, 2, 1, 1)");
+             customerPayment(10, Rupiah, 2, 905, 60, 0, 0);
+             customerPayment(11, Dollars, 3, 906, 40, 0, 0);
+         }},
     };
     for (const Flow& f : flows) {
         SCOPED_TRACE(f.name);
@@ -166,6 +209,66 @@ TEST_F(PartyBooksFlowsTest, TheLedgerAgreesWithWhatPartiesOweAfterEveryKindOfDoc
                    " FROM JV WHERE ARInvoiceID IS NOT NULL AND Source = 'AR' AND TransType = 'Inv' GROUP BY"
                    " ARInvoiceID HAVING COUNT(*) > 1)"),
               (QStringList{"ARInv|0", "APInv|0", "JV per invoice|0"}));
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM (SELECT APInvoiceID FROM JV WHERE APInvoiceID IS NOT NULL AND Source = 'AP'"
+                   " AND TransType = 'Inv' GROUP BY APInvoiceID HAVING COUNT(*) > 1)"),
+              QStringList{"0"});
+}
+
+// A payment of an invoice its posting refuses (an item without accounts; a line without an
+// account) is refused with it: both named, nothing of either written.
+TEST_F(PartyBooksFlowsTest, APaymentOfAnInvoiceItsPostingRefusesIsRefusedWithIt)
+{
+    db().exec(
+        "INSERT INTO Item (ItemID, ItemNo, ItemDescription, ItemTypeID, UnitWgtGross, WgtAvgCost, Sold, Purchased,"
+        " SalesGLAccountID) VALUES (2, 'TAK', 'Tanpa Akun', 1, 0, 60 * 10000, 1, 1, 0);"
+        "UPDATE Company SET DfltSalesGLAccountID = NULL;"
+        "INSERT INTO ARInv (ARInvoiceID, InvoiceNo, CustomerID, WarehouseID, InvoiceDate, InvoiceAmount, Owing,"
+        " PaidAmount, DiscTakenAmount, WriteOffAmount, GLYear, GLPeriod, Printed, Posted, CurrencyID, ExchangeRate,"
+        " IsBalance, UpdateNo) VALUES (910, 'M-910', 1, 1, '2024-03-12', 100 * 10000, 100 * 10000, 0, 0, 0, 2024,"
+        " 3, 0, 0, 1, 1, 0, 1);"
+        "INSERT INTO ARInvDet (ARInvoiceID, Seq, ItemID, Quantity, UnitPrice, WarehouseID)"
+        " VALUES (910, 1, 2, 1, 100 * 10000, 1);"
+        "INSERT INTO ARPmt (PaymentID, ChequeNo, CustomerID, BankID, GLYear, GLPeriod, PaymentDate, ChequeAmount,"
+        " Reconciled, Posted, UpdateNo) VALUES (20, 'R-20', 1, 2, 2024, 3, '2024-03-20', 100 * 10000, 0, 0, 1);"
+        "INSERT INTO ARInvPmt (ARInvoiceID, PaymentID, Seq, PaymentAmount, DiscTakenAmount, WriteOffAmount)"
+        " VALUES (910, 20, 1, 100 * 10000, 0, 0);"
+        "INSERT INTO APInv (APInvoiceID, VendorID, InvoiceNo, InvoiceDate, InvoiceAmount, PaidAmount, Owing, GLYear,"
+        " GLPeriod, Posted, CurrencyID, IsBalance, UpdateNo) VALUES (911, 1, 'B-911', '2024-03-01', 80 * 10000, 0,"
+        " 80 * 10000, 2024, 3, 0, 1, 0, 1);"
+        "INSERT INTO APInvDet (APInvoiceID, Seq, GLAccountID, GLAmount) VALUES (911, 1, NULL, 80 * 10000);"
+        "INSERT INTO APCheq (ChequeID, ChequeNo, VendorID, BankID, GLYear, GLPeriod, ChequeDate, ChequeAmount,"
+        " Reconciled, Posted, Void, PaidBy, UpdateNo) VALUES (20, '5020', 1, 2, 2024, 3, '2024-03-20', 80 * 10000,"
+        " 0, 0, 0, -1, 1);"
+        "INSERT INTO APInvChq (APInvoiceID, ChequeID, Seq, PaymentAmount) VALUES (911, 20, 1, 80 * 10000)");
+    const QStringList before = rows("SELECT (SELECT COUNT(*) FROM IHist), (SELECT COUNT(*) FROM JV)");
+
+    receivables::PaymentPosting customers(db());
+    const auto received = customers.post(customers.unposted());
+    EXPECT_EQ(received.posted, 0);
+    const QString receivedMessage = receivables::PaymentPosting::message(received);
+    EXPECT_TRUE(receivedMessage.contains("'M-910'") && receivedMessage.contains("'TAK'") &&
+                receivedMessage.endsWith("Pembayaran berikut tidak diposting karena ada faktur yang dibayarnya tidak"
+                                         " dapat diposting: 'R-20'."))
+        << receivedMessage.toStdString();
+
+    payables::PaymentPosting vendors(db());
+    const auto paid = vendors.post(vendors.unposted());
+    EXPECT_EQ(paid.posted, 0);
+    EXPECT_EQ(paid.message(),
+              "Invoice berikut tidak diposting karena ada rincian tanpa akun: 'B-911'.\r\r"
+              "Pembayaran berikut tidak diposting karena ada faktur yang dibayarnya tidak dapat"
+              " diposting: '5020'.");
+
+    EXPECT_EQ(rows("SELECT Posted, UpdateNo, PaidAmount, Owing / 10000 FROM ARInv WHERE ARInvoiceID = 910"),
+              QStringList{"0|1|0|100"});
+    EXPECT_EQ(rows("SELECT Posted, UpdateNo, PaidAmount, Owing / 10000 FROM APInv WHERE APInvoiceID = 911"),
+              QStringList{"0|1|0|80"});
+    EXPECT_EQ(rows("SELECT Posted, UpdateNo FROM ARPmt UNION ALL SELECT Posted, UpdateNo FROM APCheq"),
+              (QStringList{"0|1", "0|1"}));
+    EXPECT_EQ(rows("SELECT (SELECT COUNT(*) FROM IHist), (SELECT COUNT(*) FROM JV)"), before);
+    EXPECT_EQ(rows("SELECT (SELECT COUNT(*) FROM CBalance WHERE Balance <> 0) + (SELECT COUNT(*) FROM VBalance"
+                   " WHERE Balance <> 0)"),
+              QStringList{"0"});
 }
 
 }  // namespace
