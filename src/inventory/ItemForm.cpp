@@ -156,7 +156,8 @@ void TfrmItem::buildData()
     bindEdit(editMinimumQty, QStringLiteral("MinimumQty"));
     editQtyProducedPerBatch = named(new QLineEdit(tabData), "editQtyProducedPerBatch");
     bindEdit(editQtyProducedPerBatch, QStringLiteral("QtyProducedPerBatch"));
-    // Made in the order Tab takes them: the roles left to right, then the suspended flag.
+    // Made in the order Tab takes them: the roles left to right, then the backorder and
+    // suspended flags.
     const auto check = [this](const char* name, const char* caption, const char* field) {
         auto* box = named(new QCheckBox(QString::fromLatin1(caption), tabData), name);
         bindCheck(box, QString::fromLatin1(field));
@@ -166,10 +167,10 @@ void TfrmItem::buildData()
     chkPurchased = check("chkPurchased", "Dibeli", "Purchased");
     chkManufactured = check("chkManufactured", "Diproduksi", "Manufactured");
     chkMaterial = check("chkMaterial", "Material", "Material");
-    chkSuspended = check("chkSuspended", "Ditangguhkan", "Suspended");
-    chkSuspended->setToolTip(QStringLiteral("Centang ini untuk mencegah t transaksi lebih lanjut"));
     // The sales orders, shipments and picking slips read it: a new item starts without it.
     chkBackorderable = check("chkBackorderable", "Boleh Backorder", "Backorderable");
+    chkSuspended = check("chkSuspended", "Ditangguhkan", "Suspended");
+    chkSuspended->setToolTip(QStringLiteral("Centang ini untuk mencegah t transaksi lebih lanjut"));
 
     auto* grid = new QGridLayout(tabData);
     const auto label = [this](const char* text) { return new QLabel(QString::fromLatin1(text), tabData); };

@@ -146,6 +146,12 @@ TEST_F(ItemFormTest, SavingKeepsTheAccountsAndTheBackorderFlagAndTheBatchFlagFol
         EXPECT_TRUE(editor.chkBackorderable->isVisibleTo(&editor));
         EXPECT_TRUE(editor.chkBackorderable->isChecked());
         EXPECT_EQ(editor.chkBackorderable->text(), "Boleh Backorder");
+        // With ZUVO_SHOT set (under a display) the window is photographed.
+        if (const QString shot = qEnvironmentVariable("ZUVO_SHOT"); !shot.isEmpty() && c.untickBackorders) {
+            editor.show();
+            QTest::qWait(50);
+            editor.grab().save(shot);
+        }
         if (c.untickBackorders) editor.chkBackorderable->click();
         ASSERT_TRUE(editor.save()) << prompter.lastText().toStdString();
         EXPECT_EQ(testing_support::rowsAsText(
@@ -478,6 +484,7 @@ std::vector<ControlCase> controlCases()
         {"chkPurchased", "Purchased", "1", "1", "1"},
         {"chkManufactured", "Manufactured", "1", "1", "1"},
         {"chkMaterial", "Material", "1", "1", "1"},
+        {"chkBackorderable", "Backorderable", "1", "1", "1"},
         {"chkSuspended", "Suspended", "1", "1", "1"},
         {"memoNotes", "Notes", "Simpan di tempat kering", "Simpan di tempat kering", "Simpan di tempat kering"},
         {"edSalesGLAccount", "SalesGLAccountID", "4100", "4", "4100"},
