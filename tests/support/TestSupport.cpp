@@ -71,16 +71,6 @@ void dropServerDatabases()
     madeOnServer().clear();
 }
 
-void cutServerConnection(db::Database& db)
-{
-    auto st = db.prepare("SELECT pg_backend_pid()");
-    if (!st.step()) throw std::runtime_error("no server session");
-    const std::string pid = std::to_string(st.getInt64(0));
-    const auto server = db::ServerLocation::parse(qEnvironmentVariable("ZUVO_TEST_SERVER").toStdString());
-    // Waits until the session is gone.
-    maintenance(server).command("SELECT pg_terminate_backend(" + pid + ", 10000)");
-}
-
 std::unique_ptr<db::Database> newDatabase(const std::string& path)
 {
     const std::string at = companyLocation(path);

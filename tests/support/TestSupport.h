@@ -47,10 +47,6 @@ std::unique_ptr<db::Database> newDatabase(const std::string& path);
 // Removes the server databases the two calls below made (the end of a test program).
 void dropServerDatabases();
 
-// Ends the server session of `db` as a server restart or an administrator does; the program
-// finds it gone at its next statement. On the server only.
-void cutServerConnection(db::Database& db);
-
 // A new company file with every table, opened; the schema is attached for error mapping.
 std::unique_ptr<db::Database> newCompanyFile(const std::string& path);
 // A new company file with every table at `path` itself, on either run: for the tests of

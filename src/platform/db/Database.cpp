@@ -724,20 +724,6 @@ bool Database::tableExists(const std::string& name) const
 // The schema the server keeps a company's tables in (the connection's own).
 static const std::string ServerCompanySchema = "(SELECT oid FROM pg_namespace WHERE nspname = current_schema())";
 
-std::string Database::tableWithoutRights() const
-{
-    if (!server_) return {};
-    Statement st(const_cast<Database&>(*this),
-                 "SELECT c.relname FROM pg_class c WHERE c.relnamespace = " + ServerCompanySchema +
-                     " AND ((c.relkind IN ('r', 'p') AND NOT has_table_privilege(c.oid, 'SELECT, INSERT, UPDATE, DELETE'))"
-                     " OR (c.relkind = 'S' AND NOT has_sequence_privilege(c.oid, 'USAGE, SELECT, UPDATE')))"
-                     " ORDER BY c.relname LIMIT 1");
-    if (!st.step()) return {};
-    std::string name = st.getText(0).toStdString();
-    if (const TableDef* def = schema_ ? schema_->table(name) : nullptr) name = def->name;
-    return name;
-}
-
 std::vector<std::pair<std::string, std::string>> Database::tableColumns(const std::string& table) const
 {
     auto& self = const_cast<Database&>(*this);

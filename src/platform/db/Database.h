@@ -151,9 +151,6 @@ public:
     // Every table's columns, as (table, column) in the order of their table; and one table's.
     // The server's own rowid column (see Schema::serverDdl) is not one of them.
     std::vector<std::pair<std::string, std::string>> tableColumns(const std::string& table = {}) const;
-    // A server company's table or counter the connection's user may not read and write
-    // (the first by name); empty when there is none, and always for a file.
-    std::string tableWithoutRights() const;
     std::vector<std::string> columnsOf(const std::string& table) const;
 
     // Turns the current SQLite error into a DbError (duplicate keys carry the index name).

@@ -22,7 +22,6 @@ enum class DbErrorKind {
     HardLinked,    // the file has more than one name (each name would get its own log)
     NotCompanyFile,   // an SQLite file without the tables and columns of a company
     OtherVersion,     // a company file of another version of the program
-    Disconnected,     // the connection to the company's server was lost (it reconnects when it can)
     Other,
 };
 

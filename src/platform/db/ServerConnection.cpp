@@ -258,10 +258,10 @@ void ServerConnection::noteTransaction()
 void ServerConnection::reconnectIfLost()
 {
     if (PQstatus(conn_) != CONNECTION_BAD) return;
-    if (inTransaction_) throw DbError(DbErrorKind::Disconnected, LostMessage);
+    if (inTransaction_) throw DbError(DbErrorKind::Other, LostMessage);
     PQreset(conn_);
     if (PQstatus(conn_) != CONNECTION_OK)
-        throw DbError(DbErrorKind::Disconnected,
+        throw DbError(DbErrorKind::Other,
                       std::string("Hubungan ke server database terputus dan belum dapat disambung kembali: ") +
                           PQerrorMessage(conn_));
     prepared_.clear();
@@ -471,8 +471,8 @@ int64_t ServerConnection::lastInsertId()
         PQclear(r);
         changes_ = keep;
         return id;
-    } catch (const DbError& e) {
-        if (e.kind() == DbErrorKind::Disconnected) throw;
+    } catch (const DbError&) {
+        if (PQstatus(conn_) == CONNECTION_BAD) throw;
         return 0;  // nothing inserted with a key yet
     }
 }
@@ -548,7 +548,7 @@ void ServerConnection::raise(pg_result* failed, const std::string& sql) const
     if (state == "40001" || state == "40P01" || state == "55P03" || state == "57014")
         throw DbError(DbErrorKind::Busy, "Database sedang dipakai pengguna lain. Coba lagi sebentar lagi.");
     if (state == "XX001" || state == "XX002") throw DbError(DbErrorKind::Corrupt, "Database rusak: " + message);
-    if (connectionLost(state) || PQstatus(conn_) == CONNECTION_BAD) throw DbError(DbErrorKind::Disconnected, LostMessage);
+    if (connectionLost(state) || PQstatus(conn_) == CONNECTION_BAD) throw DbError(DbErrorKind::Other, LostMessage);
     throw DbError(DbErrorKind::Other, message + " [" + state + "]" + (sql.empty() ? std::string() : "\n" + sql));
 }
 

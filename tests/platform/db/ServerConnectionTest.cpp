@@ -8,11 +8,11 @@
 #include "platform/db/DbError.h"
 #include "platform/db/ServerConnection.h"
 #include "support/FreezingProxy.h"
+#include "support/ServerCut.h"
 #include "support/TestSupport.h"
 
 using db::Database;
 using db::DbError;
-using db::DbErrorKind;
 using testing_support::onServer;
 using testing_support::TempDir;
 
@@ -42,15 +42,18 @@ protected:
         while (st.step()) out.push_back(st.getInt(0));
         return out;
     }
-    static DbError failureOf(const std::function<void()>& f)
+    // The message of the failure `f` ends with; empty when it succeeds.
+    static std::string failureOf(const std::function<void()>& f)
     {
         try {
             f();
         } catch (const DbError& e) {
-            return e;
+            return e.what();
         }
-        return DbError(DbErrorKind::Other, "no failure");
+        return {};
     }
+    static constexpr const char* Lost = "Hubungan ke server database terputus; yang sedang disimpan tidak tertulis. "
+                                        "Program menghubungkan kembali dengan sendirinya: ulangi sebentar lagi.";
 
     TempDir dir;
     std::unique_ptr<Database> mine;
@@ -66,11 +69,7 @@ TEST_F(ServerConnectionTest, ACutConnectionUndoesTheTransactionWholeSaysSoPlainl
         db::Transaction t(*mine);
         add(*mine, 1);
         testing_support::cutServerConnection(*mine);   // a restart, or the administrator
-        const DbError lost = failureOf([&] { add(*mine, 2); });
-        EXPECT_EQ(lost.kind(), DbErrorKind::Disconnected);
-        EXPECT_EQ(std::string(lost.what()),
-                  "Hubungan ke server database terputus; yang sedang disimpan tidak tertulis. "
-                  "Program menghubungkan kembali dengan sendirinya: ulangi sebentar lagi.");
+        EXPECT_EQ(failureOf([&] { add(*mine, 2); }), Lost);
         EXPECT_TRUE(mine->inTransaction());   // until the program rolls it back
     }   // rolled back: the server did so already
     EXPECT_FALSE(mine->inTransaction());
@@ -87,7 +86,7 @@ TEST_F(ServerConnectionTest, ACutConnectionUndoesTheTransactionWholeSaysSoPlainl
 
     // Cut while no transaction is open: the next statement says so, the one after goes through.
     testing_support::cutServerConnection(*mine);
-    EXPECT_EQ(failureOf([&] { items(*mine); }).kind(), DbErrorKind::Disconnected);
+    EXPECT_EQ(failureOf([&] { items(*mine); }), Lost);
     EXPECT_EQ(items(*mine), (std::vector<int>{3, 4}));
 }
 
@@ -119,7 +118,7 @@ TEST_F(ServerConnectionTest, ADeskWhoseNetworkFreezesInATransactionLetsGoOfTheWr
 
     // When its network comes back, the frozen desk learns that its posting is gone, and posts again.
     proxy.freeze(false);
-    EXPECT_EQ(failureOf([&] { add(*frozen, 3); }).kind(), DbErrorKind::Disconnected);
+    EXPECT_EQ(failureOf([&] { add(*frozen, 3); }), Lost);
     stuck.rollback();
     add(*frozen, 4);
     EXPECT_EQ(items(*other), (std::vector<int>{2, 4}));
