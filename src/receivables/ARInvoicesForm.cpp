@@ -5,6 +5,7 @@
 
 #include "core/BS1Form.h"
 #include "core/ContactActions.h"
+#include "core/DocumentPosting.h"
 #include "core/ListPrint.h"
 #include "core/ListRegistration.h"
 #include "core/LookUpsData.h"
@@ -189,26 +190,11 @@ std::unique_ptr<ui::RecordEditor> TfrmARInvoices::createEditor()
     return std::make_unique<TfrmARInvoice>(query().database());
 }
 
-// A posted invoice's balance, voucher and stock stay, so it is not deleted; the test and the
-// mark are one statement, so another user's posting in between cannot slip through. Raising
-// UpdateNo keeps an editor that read the invoice before from saving it back.
+// A posted invoice's balance, voucher and stock stay, so it is not deleted.
 void TfrmARInvoices::deleteRow()
 {
-    db::Database& db = query().database();
-    const QVariant key = currentKey();
-    const QString invoiceNo = query().asString(QStringLiteral("InvoiceNo"));
-    db::Statement mark(db,
-                       "UPDATE ARInv SET DeletedAt = :now, UpdateNo = COALESCE(UpdateNo,0)+1\n"
-                       "WHERE ARInvoiceID = :id AND Posted = 0 AND DeletedAt IS NULL");
-    mark.bind(":now", db::Clock::instance().now()).bind(":id", key);
-    if (mark.exec() > 0) return;
-    db::Statement now(db, "SELECT Posted FROM ARInv WHERE ARInvoiceID = :id AND DeletedAt IS NULL");
-    now.bind(":id", key);
-    if (now.step() && now.getBool(0))
-        throw std::runtime_error((QStringLiteral("Tidak dapat menghapus faktur '") + invoiceNo +
-                                  QStringLiteral("'...\rData telah diposting"))
-                                     .toStdString());
-    throw std::runtime_error("Data tidak ditemukan; mungkin telah dihapus oleh pengguna lain.");
+    core::softDeleteUnpostedInvoice(query().database(), "ARInv", "ARInvoiceID", currentKey(),
+                                    query().asString(QStringLiteral("InvoiceNo")));
 }
 
 void TfrmARInvoices::mnuPopupPostClick()
