@@ -5,6 +5,7 @@
 
 #include "core/BS1Form.h"
 #include "core/ContactActions.h"
+#include "core/DocumentPosting.h"
 #include "core/ListPrint.h"
 #include "core/ListRegistration.h"
 #include "core/LookUpsData.h"
