@@ -320,10 +320,12 @@ PaymentPosting::Result PaymentPosting::post(const std::vector<core::CountedDocum
         // balance) first, through their own posting: the ledger and the balances never take a
         // payment of what they do not yet owe.
         core::PostedFirst invoices(counted,
+                                   // The staged payments drive the read (cross joins fix the
+                                   // order): as the inner loop they are read once per line.
                                    "SELECT L.APInvoiceID FROM staged_rows(:documents) s\n"
-                                   "JOIN APCheq C ON C.ChequeID = s.c0 AND C.Posted = 0 AND C.DeletedAt IS NULL"
-                                   " AND C.UpdateNo IS s.c1\n"
-                                   "JOIN APInvChq L ON L.ChequeID = C.ChequeID");
+                                   "CROSS JOIN APCheq C CROSS JOIN APInvChq L\n"
+                                   "WHERE C.ChequeID = s.c0 AND +C.Posted = 0 AND C.DeletedAt IS NULL"
+                                   " AND C.UpdateNo IS s.c1 AND L.ChequeID = C.ChequeID");
         InvoicePosting typed(db_);
         invoices.post(typed);
         OpeningPosting openings(db_);

@@ -309,10 +309,12 @@ core::DocumentPosting::Result PaymentPosting::post(const std::vector<core::Count
         // and balance) first, through their own posting: the ledger and the balances never take a
         // payment of what is not yet owed.
         core::PostedFirst invoices(counted,
+                                   // The staged payments drive the read (cross joins fix the
+                                   // order): as the inner loop they are read once per line.
                                    "SELECT L.ARInvoiceID FROM staged_rows(:documents) s\n"
-                                   "JOIN ARPmt P ON P.PaymentID = s.c0 AND P.Posted = 0 AND P.DeletedAt IS NULL"
-                                   " AND P.UpdateNo IS s.c1\n"
-                                   "JOIN ARInvPmt L ON L.PaymentID = P.PaymentID");
+                                   "CROSS JOIN ARPmt P CROSS JOIN ARInvPmt L\n"
+                                   "WHERE P.PaymentID = s.c0 AND +P.Posted = 0 AND P.DeletedAt IS NULL"
+                                   " AND P.UpdateNo IS s.c1 AND L.PaymentID = P.PaymentID");
         ReceivablesInvoicePosting sold(db_);
         invoices.post(sold);
         OpeningInvoicePosting openings(db_);
