@@ -127,12 +127,12 @@ report::ListLayout trialBalanceLayout()
     // The figures run into the billions ("(98,765,432,109.00)"): their columns take that whole,
     // and a long name wraps instead.
     l.columns = {ListColumn(QStringLiteral("GLAccountwSubs"), QStringLiteral("Kode Akun"), 105),
-                 ListColumn(QStringLiteral("AccountNamewSubs"), QStringLiteral("Nama"), 149).growing(),
+                 ListColumn(QStringLiteral("AccountNamewSubs"), QStringLiteral("Nama"), 109).growing(),
                  ListColumn(QStringLiteral("AccountTypeName"), QStringLiteral("Tipe"), 70),
-                 money("ActualChange", 92),
-                 money("ActualBalance", 92),
-                 money("BudgetChange", 92),
-                 money("BudgetBalance", 92)};
+                 money("ActualChange", 102),
+                 money("ActualBalance", 102),
+                 money("BudgetChange", 102),
+                 money("BudgetBalance", 102)};
     l.columns[4].caption = l.columns[6].caption = QStringLiteral("Saldo");
     l.totals = {QStringLiteral("ActualChange"), QStringLiteral("ActualBalance"), QStringLiteral("BudgetChange"),
                 QStringLiteral("BudgetBalance")};

@@ -369,7 +369,7 @@ TEST_F(InvReceiptsPrintTest, AReceiptChangedMeanwhileIsSkippedAndAFailureMarksNo
         "UPDATE IReceipt SET Printed = 0 WHERE ReceiptID = 1;"
         "CREATE TRIGGER failMark BEFORE UPDATE OF Printed ON IReceipt WHEN NEW.ReceiptID = 3"
         " BEGIN SELECT RAISE(ABORT, 'disk full'); END;");
-    TfrmInvReceiptsPrint all(db(), 0);
+    TfrmInvReceiptsPrint all(db(), std::nullopt);
     EXPECT_EQ(all.recordCount(), 3);  // R-1 is printed no more, R-2 and R-3 never were; deleted R-4 never prints
     printers.dialogAnswers.push_back(services::PrintRequest{});
     prompter.answers.push_back(services::mrYes);

@@ -247,7 +247,7 @@ TEST_F(PurchaseOrderPrintTest, RefusedWhileTheEditorIsOpenAndChangedOrdersAreSki
         "UPDATE POrder SET Printed = 0 WHERE OrderID = 1;"
         "CREATE TRIGGER failMark BEFORE UPDATE OF Printed ON POrder WHEN NEW.OrderID = 2"
         " BEGIN SELECT RAISE(ABORT, 'disk full'); END;");
-    TfrmPurchaseOrdersPrint all(db(), 0);
+    TfrmPurchaseOrdersPrint all(db(), std::nullopt);
     EXPECT_EQ(all.recordCount(), 2);
     printers.dialogAnswers.push_back(services::PrintRequest{});
     prompter.answers.push_back(services::mrYes);

@@ -228,7 +228,8 @@ TEST_F(ARPaymentFormTest, SavingANewPaymentWritesTheSumOfItsLinesAndPostsIt)
     w->lines()->remove();
     EXPECT_EQ(w->editChequeAmount->text(), "250.50");
     ASSERT_TRUE(w->save()) << messageTexts().join('|').toStdString();
-    EXPECT_EQ(messageTexts(), QStringList{});
+    // Posted at save, and it says so.
+    EXPECT_EQ(messageTexts(), QStringList{"Posting selesai: 1 dokumen diposting."});
     EXPECT_EQ(rows("SELECT PaymentID, ChequeNo, CustomerID, BankID, PaymentDate, ChequeAmount / 10000.0, Posted,"
                    " Reconciled FROM ARPmt"),
               QStringList{"15|100115|10000|1|2024-03-10|250.5|1|0"});

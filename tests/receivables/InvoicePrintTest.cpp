@@ -345,7 +345,7 @@ TEST_F(InvoicePrintTest, AMissingReportFileOrAnOpenEditorPrintsAndMarksNothing)
 TEST_F(InvoicePrintTest, TheReportFileRunsOneInvoicePerPageAndExportsToPdf)
 {
     report_test::SeparatorsGuard separators(report_test::english());
-    receivables::InvoicePrintData data(db(), 0);
+    receivables::InvoicePrintData data(db(), std::nullopt);
     std::unique_ptr<report::Report> report = TfrmARInvoicesPrint::loadInvoiceReport(data);
     const report::Document doc = report->render();
     ASSERT_EQ(doc.pageCount(), 3);

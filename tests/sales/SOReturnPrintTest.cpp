@@ -82,7 +82,7 @@ TEST_F(SOReturnPrintTest, EachReturnStartsOnPageOneWithItsOwnWeightAndAddresses)
     for (int seq = 2; seq <= 70; ++seq)
         db().exec("INSERT INTO SORetDet (SOReturnID, Seq, ShipmentID, ItemID, QtyShipped, QtyReturn) VALUES (41, " +
                   std::to_string(seq) + ", 2, 10000, 4, 1)");
-    TrptSOReturn doc(db(), 0);
+    TrptSOReturn doc(db(), std::nullopt);
     EXPECT_EQ(doc.orderIds(), (QList<qint64>{40, 41}));  // unprinted and live, by number
     const report::Document pages = doc.render();
     ASSERT_GE(pages.pages.size(), 3u);
@@ -161,7 +161,7 @@ TEST_F(SOReturnPrintTest, AReprintAsksNothingAndMarksNothing)
 TEST_F(SOReturnPrintTest, AnOpenReturnEditorIsBroughtForwardAndNothingPrints)
 {
     auto editor = std::make_unique<TfrmSOReturn>(db());
-    TfrmSOReturnPrint all(db(), 0);
+    TfrmSOReturnPrint all(db(), std::nullopt);
     all.show();
     all.btnOK->click();
     EXPECT_FALSE(all.isVisible());
@@ -184,7 +184,7 @@ TEST_F(SOReturnPrintTest, AChangedReturnIsSkippedAndAFailingWriteMarksNone)
         return m.kind == services::MsgKind::Confirmation ? int(services::mrYes) : int(services::mrOk);
     };
     {
-        TfrmSOReturnPrint all(db(), 0);
+        TfrmSOReturnPrint all(db(), std::nullopt);
         EXPECT_EQ(all.windowTitle(), "Cetak Retur Jual");
         EXPECT_EQ(all.recordCount(), 2);
         printers.dialogAnswers.push_back(services::PrintRequest{});
@@ -202,7 +202,7 @@ TEST_F(SOReturnPrintTest, AChangedReturnIsSkippedAndAFailingWriteMarksNone)
         "UPDATE SOReturn SET BillOfLadingPrinted = 0 WHERE SOReturnID = 40;"
         "CREATE TRIGGER failMark BEFORE UPDATE OF BillOfLadingPrinted ON SOReturn WHEN NEW.SOReturnID = 41"
         " BEGIN SELECT RAISE(ABORT, 'disk full'); END;");
-    TfrmSOReturnPrint all(db(), 0);
+    TfrmSOReturnPrint all(db(), std::nullopt);
     printers.dialogAnswers.push_back(services::PrintRequest{});
     prompter.answers.push_back(services::mrYes);
     all.btnOK->click();

@@ -177,7 +177,7 @@ TEST_F(SalesOrderPrintTest, PickingSlipsStartEachOrderOnPageOneWithItsOwnWeight)
     for (int seq = 2; seq <= 70; ++seq)
         db().exec("INSERT INTO SOrdDet (OrderID, Seq, ItemID, QtyOrdered, QtyShipped, Completed) VALUES (2, " +
                   std::to_string(seq) + ", 10000, 1, 0, 0)");
-    TrptPickingSlip slips(db(), 0);
+    TrptPickingSlip slips(db(), std::nullopt);
     EXPECT_EQ(slips.orderIds(), (QList<qint64>{5, 1, 2}));  // by number, as text
     const report::Document doc = slips.render();
     ASSERT_GE(doc.pages.size(), 4u);
@@ -300,7 +300,7 @@ TEST_F(SalesOrderPrintTest, RefusedWhileTheEditorIsOpenAndChangedOrdersAreSkippe
         "UPDATE SOrder SET PkSlipPrinted = 0 WHERE OrderID IN (1, 5);"
         "CREATE TRIGGER failMark BEFORE UPDATE OF PkSlipPrinted ON SOrder WHEN NEW.OrderID = 2"
         " BEGIN SELECT RAISE(ABORT, 'disk full'); END;");
-    TfrmPickingSlipsPrint all(db(), 0);
+    TfrmPickingSlipsPrint all(db(), std::nullopt);
     EXPECT_EQ(all.recordCount(), 3);
     printers.dialogAnswers.push_back(services::PrintRequest{});
     prompter.answers.push_back(services::mrYes);
