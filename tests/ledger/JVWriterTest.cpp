@@ -15,6 +15,11 @@ namespace {
 
 class JVWriterTest : public ledger_test::LedgerFile {
 protected:
+    void SetUp() override
+    {
+        LedgerFile::SetUp();
+        testing_support::addAccounts(*db, {140, 210, 610});
+    }
     // A payables-invoice voucher of 2025/3 with three lines.
     static JVDocument invoiceVoucher()
     {
