@@ -4,8 +4,10 @@
 // spread over 200 vendors, counted and posted in one run as the payment posting dialog does it:
 // each claimed with its guarded update, its invoices read and written, its journal voucher
 // written through the voucher writer, the vendors' balances written once per vendor at the end.
-// The company file has the full schema, every index included. Runs on the posting harness
-// (x_bare_insert, x_growth).
+// The company file has the full schema, every index included. In the second case every tenth
+// payment pays invoices not yet posted, one account line each: the run posts those first, in its
+// own transaction, through the invoice posting. Runs on the posting harness (x_bare_insert,
+// x_growth).
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
@@ -16,12 +18,13 @@
 
 namespace {
 
-std::unique_ptr<db::Database> companyWithPayments(const QString& path, int payments)
+// `unpostedInTen`: of every ten payments, how many pay invoices not yet posted.
+std::unique_ptr<db::Database> companyWithPayments(const QString& path, int payments, int unpostedInTen)
 {
     return bench::filled(bench::emptyCompany(path), [&](db::Database& db) {
         db.exec(
             "INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType) VALUES (1, '1100', 'Bank', 1), (2, "
-            "'2100', 'Hutang Dagang', 2), (3, '7100', 'Diskon Pembelian', 4)");
+            "'2100', 'Hutang Dagang', 2), (3, '7100', 'Diskon Pembelian', 4), (4, '5100', 'Pembelian', 4)");
         bench::addBankAndVendors(db);
         bench::insertSeries(
             db, payments * 3,
@@ -29,7 +32,11 @@ std::unique_ptr<db::Database> companyWithPayments(const QString& path, int payme
             "InvoiceAmount, PaidAmount, DiscountAmount, DiscountTaken, Owing, GLYear, GLPeriod, Posted, "
             "CurrencyID, IsBalance, UpdateNo)\n"
             "SELECT i, 10000 + ((i - 1) / 3) % 200, 'INV' || i, '2025-01-05', '2025-02-05', '2025-01-15', "
-            "1000000, 0, 20000, 0, 1000000, 2025, 1, 1, 1, 0, 1 FROM n");
+            "1000000, 0, 20000, 0, 1000000, 2025, 1, ((i - 1) / 3) % 10 >= :unposted, 1, 0, 1 FROM n",
+            {{":unposted", unpostedInTen}});
+        db.exec(
+            "INSERT INTO APInvDet (APInvoiceID, Seq, GLAccountID, GLAmount)"
+            " SELECT APInvoiceID, 1, 4, InvoiceAmount FROM APInv WHERE Posted = 0");
         bench::insertSeries(
             db, payments,
             "INSERT INTO APCheq (ChequeID, ChequeNo, VendorID, BankID, GLYear, GLPeriod, ChequeDate, "
@@ -46,10 +53,8 @@ std::unique_ptr<db::Database> companyWithPayments(const QString& path, int payme
     });
 }
 
-[[maybe_unused]] const bool registered = bench::registerPosting(
-    "BM_APPaymentPosting",
-    {[](const QString& path, int documents, int) { return companyWithPayments(path, documents); },
-     bench::postAll<payables::PaymentPosting>},
-    {{1000, 0}}, {"payments", "existing"});
+[[maybe_unused]] const bool registered =
+    bench::registerPosting("BM_APPaymentPosting", {companyWithPayments, bench::postAll<payables::PaymentPosting>},
+                           {{1000, 0}, {1000, 1}}, {"payments", "unposted_in_10"});
 
 }  // namespace

@@ -5,7 +5,9 @@
 // journal voucher written through the journal-voucher writer, the customers' balances written
 // once per customer at the end. Run into a file without ledger history and into one already
 // holding a million history lines. The company file has the full schema, every index included.
-// Runs on the posting harness (x_bare_insert, x_growth).
+// BM_ARPaymentPostingUnpostedInvoices: every tenth payment pays invoices not yet posted, one
+// service line each: the run posts those first, in its own transaction, through the invoice
+// posting. Runs on the posting harness (x_bare_insert, x_growth).
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
@@ -16,7 +18,9 @@
 
 namespace {
 
-std::unique_ptr<db::Database> companyWithPayments(const QString& path, int payments, int historyRows)
+// `unpostedInTen`: of every ten payments, how many pay invoices not yet posted.
+std::unique_ptr<db::Database> companyWithPayments(const QString& path, int payments, int historyRows,
+                                                  int unpostedInTen = 0)
 {
     return bench::filled(bench::emptyCompany(path), [&](db::Database& db) {
         db.exec(
@@ -29,7 +33,12 @@ std::unique_ptr<db::Database> companyWithPayments(const QString& path, int payme
             " ARDiscGLAccountID, DfltWriteOffGLAccountID, GainLossExchangeGLAccntID) VALUES (1, 'Rupiah', 1, 2, 2, 3, "
             "3, 4,"
             " 5);"
-            "INSERT INTO Bank (BankID, BankName, BankGLAccountID, CurrencyID) VALUES (1, 'BCA', 1, 1)");
+            "INSERT INTO Bank (BankID, BankName, BankGLAccountID, CurrencyID) VALUES (1, 'BCA', 1, 1);"
+            "INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType) VALUES (6, '4100', 'Penjualan', 3);"
+            "INSERT INTO ItemType (ItemTypeID, TypeName, Inventory, CostingMethod) VALUES (1, 'Jasa', 0, 1);"
+            "INSERT INTO Item (ItemID, ItemNo, ItemDescription, ItemTypeID, SalesGLAccountID, Sold)"
+            " VALUES (1, 'JSA', 'Jasa', 1, 6, 1);"
+            "INSERT INTO Warehse (WarehouseID, WarehouseName) VALUES (1, 'Pusat')");
         bench::insertSeries(db, 200,
                             "INSERT INTO Customer (CustomerID, CustomerNo, CustomerName, CurrencyID, Suspended)\n"
                             "SELECT 10000 + i, 'C' || i, 'Konsumen ' || i, 1, 0 FROM n",
@@ -39,10 +48,13 @@ std::unique_ptr<db::Database> companyWithPayments(const QString& path, int payme
             db, payments * 3,
             "INSERT INTO ARInv (ARInvoiceID, CustomerID, InvoiceNo, InvoiceDate, InvoiceAmount, PaidAmount, "
             "DiscTakenAmount, WriteOffAmount, Owing, GLYear, GLPeriod, Posted, CurrencyID, IsBalance, UpdateNo)\n"
-            "SELECT i, 10000 + ((i - 1) / 3) % 200, 'INV' || i, '2025-01-05', 1000000, 0, 0, 0, 1000000, 2025, 1, 1, "
-            "1, 0, "
-            "1 "
-            "FROM n");
+            "SELECT i, 10000 + ((i - 1) / 3) % 200, 'INV' || i, '2025-01-05', 1000000, 0, 0, 0, 1000000, 2025, 1, "
+            "((i - 1) / 3) % 10 >= :unposted, 1, 0, 1 FROM n",
+            {{":unposted", unpostedInTen}});
+        db.exec(
+            "UPDATE ARInv SET Printed = 1, WarehouseID = 1 WHERE Posted = 0;"
+            "INSERT INTO ARInvDet (ARInvoiceID, Seq, ItemID, Quantity, UnitPrice, WarehouseID)"
+            " SELECT ARInvoiceID, 1, 1, 1, InvoiceAmount, 1 FROM ARInv WHERE Posted = 0");
         bench::insertSeries(
             db, payments,
             "INSERT INTO ARPmt (PaymentID, ChequeNo, CustomerID, BankID, GLYear, GLPeriod, PaymentDate, "
@@ -67,8 +79,18 @@ std::unique_ptr<db::Database> companyWithPayments(const QString& path, int payme
     });
 }
 
-[[maybe_unused]] const bool registered =
-    bench::registerPosting("BM_ARPaymentPosting", {companyWithPayments, bench::postAll<receivables::PaymentPosting>},
-                           {{2000, 0}, {2000, 1000000}}, {"payments", "history"});
+[[maybe_unused]] const bool registered = bench::registerPosting(
+    "BM_ARPaymentPosting",
+    {[](const QString& path, int payments, int history) { return companyWithPayments(path, payments, history); },
+     bench::postAll<receivables::PaymentPosting>},
+    {{2000, 0}, {2000, 1000000}}, {"payments", "history"});
+
+[[maybe_unused]] const bool registeredUnposted =
+    bench::registerPosting("BM_ARPaymentPostingUnpostedInvoices",
+                           {[](const QString& path, int payments, int unpostedInTen) {
+                                return companyWithPayments(path, payments, 0, unpostedInTen);
+                            },
+                            bench::postAll<receivables::PaymentPosting>},
+                           {{2000, 1}}, {"payments", "unposted_in_10"});
 
 }  // namespace

@@ -19,9 +19,17 @@
 
 namespace bench {
 
-bool onServer() { return testing_support::onServer(); }
+static bool fileEngineOnly = false;
 
-std::string companyLocation(const QString& path) { return testing_support::companyLocation(path.toStdString()); }
+FileEngineOnly::FileEngineOnly() : was_(fileEngineOnly) { fileEngineOnly = true; }
+FileEngineOnly::~FileEngineOnly() { fileEngineOnly = was_; }
+
+bool onServer() { return !fileEngineOnly && testing_support::onServer(); }
+
+std::string companyLocation(const QString& path)
+{
+    return fileEngineOnly ? path.toStdString() : testing_support::companyLocation(path.toStdString());
+}
 
 namespace {
 
@@ -229,8 +237,9 @@ void writeVouchers(db::Database& db, int vouchers)
             return l;
         };
         jv.lines = {line(base, cents), line(base + 1, cents / 2), line(500, -cents), line(510, -cents / 2)};
-        writer.write(jv);
+        writer.stage(std::move(jv));
     }
+    writer.writeStaged();
     tx.commit();
 }
 

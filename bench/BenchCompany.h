@@ -24,6 +24,19 @@ bool onServer();
 // Where the company of `path` lives: the path itself, or its server database.
 std::string companyLocation(const QString& path);
 
+// For its life, companies are files even when a server is named: the file engine's figures
+// beside the server's in one run.
+class FileEngineOnly {
+public:
+    FileEngineOnly();
+    ~FileEngineOnly();
+    FileEngineOnly(const FileEngineOnly&) = delete;
+    FileEngineOnly& operator=(const FileEngineOnly&) = delete;
+
+private:
+    bool was_;
+};
+
 // A new company file with the full schema, every index included.
 std::unique_ptr<db::Database> emptyCompany(const QString& path);
 // Removes the company of `path` when it is a server database (a file goes with its folder).
@@ -49,7 +62,7 @@ using Values = std::initializer_list<std::pair<const char*, int64_t>>;
 void insertSeries(db::Database& db, int64_t count, const std::string& insert, Values values = {}, int first = 1);
 
 // Writes `vouchers` unposted four-line vouchers spread over 12 periods and 40 accounts
-// through the voucher writer, in one transaction.
+// through the voucher writer, staged as the postings stage theirs, in one transaction.
 void writeVouchers(db::Database& db, int vouchers);
 
 // A company file holding `vouchers` unposted four-line vouchers spread over 12 periods and

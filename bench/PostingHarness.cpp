@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <map>
 #include <string>
@@ -181,16 +182,47 @@ Timing runOnce(benchmark::State& state, const PostingCase& c, int documents, int
     return {median(postings), median(references), median(writes), median(xInsert), median(xWrite)};
 }
 
+// On a server the references (copies of company files) do not apply: the posting is timed by
+// the wall clock, as much of its work is the server's, on a server company and on a company
+// file holding the same documents, in the same run.
+void measureOnServer(benchmark::State& state, const PostingCase& c)
+{
+    const int documents = static_cast<int>(state.range(0));
+    const int existing = static_cast<int>(state.range(1));
+    std::vector<double> server, file;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        const auto timed = [&](const QString& name) {
+            const QString path = dir.filePath(name);
+            auto db = c.company(path, documents, existing);
+            const auto start = std::chrono::steady_clock::now();
+            const int posted = c.post(*db);
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            if (getenv("BENCH_DEBUG")) fprintf(stderr, "posting %d on %s: %.1f ms\n", documents, onServer() ? "server" : "file", ms);
+            if (posted != documents) state.SkipWithError("not every document was posted");
+            db.reset();
+            dropCompany(path);
+            return ms;
+        };
+        server.push_back(timed(QStringLiteral("server.abs")));
+        {
+            FileEngineOnly files;
+            file.push_back(timed(QStringLiteral("file.abs")));
+        }
+        state.ResumeTiming();
+    }
+    state.SetLabel("server");
+    state.counters["ms_server"] = median(server);
+    state.counters["ms_file"] = median(file);
+    state.counters["x_file"] = median(file) > 0 ? median(server) / median(file) : 0;
+}
+
 }  // namespace
 
 void measurePosting(benchmark::State& state, const PostingCase& c)
 {
-    if (onServer()) {
-        // Its references are copies of company files, written and read by the file engine.
-        state.SkipWithError("the posting harness measures company files; on a server the journal posting's "
-                            "BM_JournalPostingWallClock does");
-        return;
-    }
+    if (onServer()) return measureOnServer(state, c);
     const int documents = static_cast<int>(state.range(0));
     const int existing = static_cast<int>(state.range(1));
     Timing base, large;

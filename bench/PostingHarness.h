@@ -16,6 +16,10 @@
 //   x_growth_bare       the same of the bare insert: how much of the growth SQLite's own
 //                       inserts into larger tables account for
 //   ms, ms_10x          CPU milliseconds of the posting at each size
+// With ZUVO_TEST_SERVER naming a server it times the posting by the wall clock at the base size,
+// on a server company and on a company file with the same documents, and prints
+//   ms_server, ms_file  milliseconds of the posting on each engine
+//   x_file              the server's time over the file's
 // BENCH_DEBUG=1 in the environment prints every timing the medians are taken from.
 #include <benchmark/benchmark.h>
 

@@ -1,10 +1,11 @@
 // Sales return posting throughput: 1,000 (and 10,000) unposted returns of five lines each over
 // 2,000 items (two thirds stocked, half of those with their own accounts, a third in lots of
-// 25), against shipments of which half have an invoice with its voucher and a quarter an
-// invoice without, posted in one run as the posting dialog does it: one voucher per return with
-// its cost pairs, stock history and balances, the invoices reduced and the customers' balances
-// lowered. The company file has the full schema, every index included. Runs on the posting
-// harness (x_bare_insert, x_growth).
+// 25), against shipments of which half have an invoice with its voucher, a quarter an invoice
+// without (the return rides on it: its voucher has only the cost pairs) and a quarter were cash
+// sales, posted in one run as the posting dialog does it: one voucher per return with its cost
+// pairs, stock history and balances, the invoices reduced and the customers' balances lowered.
+// The company file has the full schema, every index included. Runs on the posting harness
+// (x_bare_insert, x_growth).
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
@@ -44,9 +45,10 @@ void writeReturns(db::Database& db, int returns)
         db, Items, "INSERT INTO IBalance (ItemID, WarehouseID, QtyOnHand) SELECT i, 2, 100 FROM n WHERE i % 2 = 0");
     bench::insertSeries(
         db, returns,
-        "INSERT INTO Shipment (ShipmentID, OrderNo, CustomerID, Posted) SELECT i, 'S' || i, 1 + i % 3, 1 "
-        "FROM n");
-    // Shipment i has invoice i when i % 4 is not 3; with its voucher when i is even.
+        "INSERT INTO Shipment (ShipmentID, OrderNo, CustomerID, Posted, InvoiceNo) SELECT i, 'S' || i, 1 + i % 3, 1,"
+        " CASE WHEN i % 4 = 3 THEN 'Cash' END FROM n");
+    // Shipment i has invoice i when i % 4 is not 3 (else it was a cash sale); with its voucher
+    // when i is even.
     bench::insertSeries(
         db, returns,
         "INSERT INTO ARInv (ARInvoiceID, InvoiceNo, CustomerID, InvoiceAmount, PaidAmount, Owing, "

@@ -11,6 +11,9 @@ packages=(
   libzip-dev libargon2-dev libssl-dev libxlsxwriter-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth poppler-utils fonts-dejavu-core
+  libx11-dev libxcb1-dev
+  openbox xdotool x11-utils
+  qt6-l10n-tools
 )
 
 missing=()

@@ -5,9 +5,11 @@
 #include "app/Program.h"
 #include "core/FelqUtils.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/QtTranslation.h"
 
 int main(int argc, char* argv[])
 {
+    ui::useIndonesianDates();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zuvoInventori"));
     core::LogProgramErrors();

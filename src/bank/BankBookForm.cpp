@@ -101,10 +101,7 @@ TfrmBankBook::TfrmBankBook(db::Database& db, QWidget* parent) : QWidget(parent),
     // Dates and amounts must show whole in the desktop's font, which may be larger than the design's.
     std::vector<int> widths;
     for (int c = 0; c < ColumnCount; ++c) {
-        if (columns[c].sample) {
-            const int least = stgBank->fontMetrics().horizontalAdvance(QString::fromLatin1(columns[c].sample)) + 10;
-            if (stgBank->columnWidth(c) < least) stgBank->setColumnWidth(c, least);
-        }
+        if (columns[c].sample) ui::fitColumnToSample(stgBank, c, QString::fromLatin1(columns[c].sample));
         widths.push_back(stgBank->columnWidth(c));
     }
     resize(ui::ScreenScale::instance().listClientWidth(widths), height());

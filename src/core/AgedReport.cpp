@@ -29,10 +29,11 @@ std::vector<ReportColumn> columnsOf(const core::AgedParty& party, bool summary)
     if (summary) {
         columns.push_back({party.partyCaption, 0, 200});
     } else {
-        columns = {{party.partyCaption, 0, 56},
-                   {QStringLiteral("No. Invoice"), 58, 66},
-                   {QStringLiteral("Tanggal"), 126, 56},
-                   {QStringLiteral("Umur"), 184, 34, true},
+        // The first column holds "Belum Posting" at a readable size.
+        columns = {{party.partyCaption, 0, 64},
+                   {QStringLiteral("No. Invoice"), 66, 66},
+                   {QStringLiteral("Tanggal"), 134, 56},
+                   {QStringLiteral("Umur"), 192, 34, true},
                    amountColumn(QStringLiteral("Jumlah"), 0)};
     }
     columns.push_back(amountColumn(party.owingCaption, 1));

@@ -310,16 +310,30 @@ void TfrmCompanyDatabase::moveEntry(const QString& target)
 bool TfrmCompanyDatabase::createAndConnect(const QString& name, const QString& path)
 {
     core::Session& s = core::Session::current();
+    bool existed = false;
     try {
         if (s.connected()) main_.CloseCurrentDatabase();
         s.currentDatabasePath = path;
-        if (!core::companyDatabaseExists(path)) core::createCompanyDatabase(path);
+        existed = core::companyDatabaseExists(path);
+        if (!existed) core::createCompanyDatabase(path);
     } catch (const std::exception& e) {
         ui::showError(QString::fromUtf8(e.what()), this);
         return false;
     }
     if (const QString problem = core::companyFileProblem(path); !problem.isEmpty()) {
         ui::showError(problem, this);
+        return false;
+    }
+    // Another desk's company is registered as it is; a database that was never made whole
+    // (no company record) is not a company to offer.
+    try {
+        if (existed && core::isServerLocation(path) && !core::hasCompanyRecord(path)) {
+            ui::showError("Database '" + path + "' tidak memuat data perusahaan: pembuatan atau pemindahannya "
+                          "belum selesai.", this);
+            return false;
+        }
+    } catch (const std::exception& e) {
+        ui::showError(QString::fromUtf8(e.what()), this);
         return false;
     }
     // A file of another version has been refused with its own message.

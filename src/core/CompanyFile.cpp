@@ -55,22 +55,73 @@ bool companyDatabaseExists(const QString& path)
 
 void createCompanyDatabase(const QString& path) { makeCompanyDatabase(path); }
 
+// Where a copy is made before it takes its name: a file beside it, or a database of the same
+// server. Nobody opens it under that name, and a copy left by an interrupted move is replaced.
+static QString copyingPath(const QString& path)
+{
+    if (!isServerLocation(path)) return path + QStringLiteral(".pindahan");
+    db::ServerLocation where = db::ServerLocation::parse(path.toStdString());
+    where.database = where.database.substr(0, 48) + "_pindahan";
+    return QString::fromStdString(where.text());
+}
+
+// Gives the finished copy at `from` the name `to`; refused when `to` was taken meanwhile.
+static void renameCompanyDatabase(const QString& from, const QString& to)
+{
+    if (isServerLocation(from))
+        return db::ServerConnection::renameDatabase(db::ServerLocation::parse(from.toStdString()),
+                                                    db::ServerLocation::parse(to.toStdString()).database);
+    // The copy's log went into the file when it was closed; one left would go with it.
+    if (QFileInfo::exists(to) || !QFile::rename(from, to) ||
+        (QFileInfo::exists(from + QStringLiteral("-wal")) && !QFile::rename(from + QStringLiteral("-wal"), to + QStringLiteral("-wal"))))
+        throw db::DbError(db::DbErrorKind::Other, "Database '" + to.toStdString() + "' tidak dapat dibuat.");
+}
+
 void copyCompany(db::Database& source, const QString& path)
 {
-    std::unique_ptr<db::Database> target = makeCompanyDatabase(path);
+    // The copy is made under another name and takes its own when it is whole: an interrupted
+    // move leaves no half-made company where a user would open it.
+    if (companyDatabaseExists(path))
+        throw db::DbError(db::DbErrorKind::Other, "Database '" + path.toStdString() + "' sudah ada.");
+    const QString copying = copyingPath(path);
+    if (companyDatabaseExists(copying)) removeCompanyDatabase(copying);
+    std::unique_ptr<db::Database> target = makeCompanyDatabase(copying);
     try {
         db::copyRows(source, *target, schema());
+        target.reset();
+        renameCompanyDatabase(copying, path);
     } catch (...) {
         target.reset();
-        removeCompanyDatabase(path);
+        removeCompanyDatabase(copying);
         throw;
     }
+}
+
+bool hasCompanyRecord(const QString& path)
+{
+    auto db = db::Database::open(path.toStdString(), companyFileCheck());
+    return db->prepare("SELECT 1 FROM Company LIMIT 1").step();
 }
 
 static std::string lower(std::string s)
 {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
+}
+
+// A server company's first table or counter (by name) the connection's user may not read and
+// write; empty when there is none, and always for a file.
+static std::string tableWithoutRights(db::Database& db)
+{
+    if (!db.isServer()) return {};
+    auto st = db.prepare("SELECT c.relname FROM pg_class c WHERE c.relnamespace = (SELECT oid FROM pg_namespace "
+                         "WHERE nspname = current_schema()) AND ((c.relkind IN ('r', 'p') AND NOT "
+                         "has_table_privilege(c.oid, 'SELECT, INSERT, UPDATE, DELETE')) OR (c.relkind = 'S' AND NOT "
+                         "has_sequence_privilege(c.oid, 'USAGE, SELECT, UPDATE'))) ORDER BY c.relname LIMIT 1");
+    if (!st.step()) return {};
+    const std::string name = st.getText(0).toStdString();
+    const db::TableDef* def = schema().table(name);
+    return def ? def->name : name;
 }
 
 void checkCompanyFile(db::Database& db)
@@ -92,6 +143,12 @@ void checkCompanyFile(db::Database& db)
         if (version.step() && version.getText(0) != QLatin1String(CompanyRecord::ApplicationVersion))
             throw db::DbError::refusal(db::DbErrorKind::OtherVersion, db.path());
     }
+    // A desk's role on a server sees every table, but may lack the rights to use them.
+    if (const std::string table = tableWithoutRights(db); !table.empty())
+        throw db::DbError(db::DbErrorKind::ReadOnly,
+                          "Pengguna database ini tidak punya hak atas tabel '" + table + "' di " + db.path() +
+                              ".\nPengelola server perlu memberi hak baca dan tulis atas semua tabel dan sequence "
+                              "perusahaan ini kepada pengguna tersebut (lihat README).");
     for (const db::TableDef& t : schema().tables()) {
         if (!tables.count(lower(t.name)))
             throw db::DbError::refusal(db::DbErrorKind::NotCompanyFile, db.path(), "tabel '" + t.name + "' tidak ada");

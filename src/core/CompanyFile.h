@@ -24,6 +24,10 @@ bool companyDatabaseExists(const QString& path);
 // failure leaves nothing at `path`.
 void copyCompany(db::Database& source, const QString& path);
 
+// Whether the company database at `path` holds its company record: one whose making was
+// never finished has none and is not offered as a company.
+bool hasCompanyRecord(const QString& path);
+
 // Refuses an open file that is no company file of this version: its company record names
 // another version (db::DbErrorKind::OtherVersion), or a table or column of the schema is
 // missing (db::DbErrorKind::NotCompanyFile, naming it). An empty company table is accepted.

@@ -1,5 +1,6 @@
 #include "core/DocumentPosting.h"
 
+#include "platform/db/Clock.h"
 #include "platform/db/JoinedWrites.h"
 #include "platform/db/Schema.h"
 #include "platform/db/StagedRows.h"
@@ -105,14 +106,30 @@ DocumentPosting::DocumentPosting(db::Database& db, const QString& table, const Q
             if (c.name != key_) guardColumns_.push_back(c.name);
 }
 
-std::vector<CountedDocument> DocumentPosting::unposted() const
+db::StagedRows stagedDocuments(const std::vector<CountedDocument>& counted)
+{
+    db::StagedRows documents(2);
+    documents.reserve(counted.size());
+    for (const CountedDocument& d : counted)
+        documents.add(d.key).add(d.guard.empty() ? QVariant() : d.guard.front().second);
+    return documents;
+}
+
+std::vector<CountedDocument> DocumentPosting::unposted() const { return unposted({}, db::StagedRows(1)); }
+
+std::vector<CountedDocument> DocumentPosting::unposted(const std::string& among, const db::StagedRows& documents) const
 {
     std::string columns = sqlName(key_);
     for (const std::string& c : guardColumns_) columns += ", " + sqlName(c);
-    std::string sql = "SELECT " + columns + " FROM " + sqlName(table_) + "\nWHERE Posted = 0 AND DeletedAt IS NULL";
+    // Among given keys, those drive the read (by the key), not the Posted index (unary +).
+    const std::string off = among.empty() ? "" : "+";
+    std::string sql = "SELECT " + columns + " FROM " + sqlName(table_) + "\nWHERE " + off + "Posted = 0 AND " + off +
+                      "DeletedAt IS NULL";
     if (!scope_.empty()) sql += " AND (" + scope_ + ")";
+    if (!among.empty()) sql += " AND " + sqlName(key_) + " IN (" + among + ")";
     sql += "\nORDER BY " + (order_.empty() ? sqlName(key_) : order_);
     db::Statement st(db_, sql);
+    if (!among.empty()) documents.bindTo(st, ":documents");
     std::vector<CountedDocument> out;
     while (st.step()) {
         CountedDocument d;
@@ -145,10 +162,7 @@ std::optional<std::vector<bool>> DocumentPosting::claimAll(const std::vector<Cou
                                                            Claim how) const
 {
     if (!raisesUpdateNo()) return std::nullopt;
-    db::StagedRows documents(2);
-    documents.reserve(counted.size());
-    for (const CountedDocument& d : counted)
-        documents.add(d.key).add(d.guard.empty() ? QVariant() : d.guard.front().second);
+    const db::StagedRows documents = stagedDocuments(counted);
     db::Statement claim(db_, how == Claim::Written ? claimAllSql() : checkAllSql());
     documents.bindTo(claim, ":documents");
     // Keys are numbers but for a few tables: those are kept as numbers, not as texts made for
@@ -322,6 +336,33 @@ void DocumentPosting::unpost(const CountedDocument& read, const std::function<vo
 
 // ---------------------------------------------------------------------------------------
 
+PostedFirst::PostedFirst(const std::vector<CountedDocument>& counted, std::string among)
+    : among_(std::move(among)), documents_(stagedDocuments(counted))
+{}
+
+// The kind's run joins the caller's transaction; its failure is the caller's, which counts its
+// own skipped documents.
+DocumentPosting::Result PostedFirst::inCallersRun(const std::function<DocumentPosting::Result()>& post)
+{
+    try {
+        return post();
+    } catch (const DocumentPostingFailed& e) {
+        throw std::runtime_error(e.what());
+    }
+}
+
+void PostedFirst::add(const DocumentPosting::Result& r)
+{
+    refused_.insert(refused_.end(), r.refused.begin(), r.refused.end());
+}
+
+void PostedFirst::nameRefused(DocumentPosting::Result& result) const
+{
+    result.refused.insert(result.refused.begin(), refused_.begin(), refused_.end());
+}
+
+// ---------------------------------------------------------------------------------------
+
 DocumentPostingDialog::DocumentPostingDialog(db::Database& db, const QString& table, const QString& keyColumn,
                                              const QString& scope, const QString& order, QWidget* parent)
     : ui::PostingDialog(parent), db_(db), posting_(db, table, keyColumn, scope, order)
@@ -353,6 +394,23 @@ ui::PostingOutcome DocumentPostingDialog::post(const std::function<void()>& step
         return outcomeOf(posting_.post(
             counted_, [this](const CountedDocument& d) { postDocument(d); }, step));
     });
+}
+
+void softDeleteUnpostedInvoice(db::Database& db, const std::string& table, const std::string& keyField,
+                               const QVariant& key, const QString& invoiceNo)
+{
+    const std::string t = sqlName(table), k = sqlName(keyField);
+    db::Statement mark(db, "UPDATE " + t + " SET DeletedAt = :now, UpdateNo = COALESCE(UpdateNo,0)+1\nWHERE " + k +
+                               " = :id AND Posted = 0 AND DeletedAt IS NULL");
+    mark.bind(":now", db::Clock::instance().now()).bind(":id", key);
+    if (mark.exec() > 0) return;
+    db::Statement now(db, "SELECT Posted FROM " + t + " WHERE " + k + " = :id AND DeletedAt IS NULL");
+    now.bind(":id", key);
+    if (now.step() && now.getBool(0))
+        throw std::runtime_error((QStringLiteral("Tidak dapat menghapus faktur '") + invoiceNo +
+                                  QStringLiteral("'...\rData telah diposting"))
+                                     .toStdString());
+    throw std::runtime_error("Data tidak ditemukan; mungkin telah dihapus oleh pengguna lain.");
 }
 
 }  // namespace core

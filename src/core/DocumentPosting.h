@@ -72,6 +72,10 @@ std::optional<db::Money> optionalMoney(const db::Statement& st, int column);
 std::optional<int64_t> optionalInteger(const db::Statement& st, int column);
 std::optional<double> optionalReal(const db::Statement& st, int column);
 
+// The counted documents staged for one statement: the key in c0, the guard's first column
+// (`UpdateNo` where the table has one) in c1.
+db::StagedRows stagedDocuments(const std::vector<CountedDocument>& counted);
+
 // A run that failed and was rolled back; `skipped` documents were skipped before the failure.
 class DocumentPostingFailed : public std::runtime_error {
 public:
@@ -91,6 +95,9 @@ public:
 
     // The unposted documents that are not deleted, in posting order.
     std::vector<CountedDocument> unposted() const;
+    // The same among the keys `among` gives: a query over staged_rows(:documents), bound to
+    // `documents`.
+    std::vector<CountedDocument> unposted(const std::string& among, const db::StagedRows& documents) const;
 
     struct Result {
         int posted = 0;
@@ -165,6 +172,11 @@ class PostingKind {
 public:
     // The unposted live documents of the kind, in posting order.
     std::vector<CountedDocument> unposted() const { return posting_.unposted(); }
+    // Those among the keys `among` gives from the staged `documents` (DocumentPosting::unposted).
+    std::vector<CountedDocument> unposted(const std::string& among, const db::StagedRows& documents) const
+    {
+        return posting_.unposted(among, documents);
+    }
 
 protected:
     PostingKind(db::Database& db, const QString& table, const QString& keyColumn, const QString& scope = {},
@@ -174,6 +186,39 @@ protected:
 
     db::Database& db_;
     DocumentPosting posting_;
+};
+
+// What a run posts first, in its own transaction, because its documents need it in the books
+// before them (the invoices a payment pays, opening ones included): the unposted live documents
+// of each kind that the run's counted documents name, each kind through its own one posting,
+// before the run claims its own. A document its posting refuses stays unposted and is named
+// ahead of the run's own refusals; the run's work then refuses what needs it.
+class PostedFirst {
+public:
+    // `among`: a query over staged_rows(:documents) (the counted documents, key in c0 and
+    // `UpdateNo` in c1) giving the keys of what those still as counted need.
+    PostedFirst(const std::vector<CountedDocument>& counted, std::string among);
+
+    // Posts what one kind has of them: `Kind` offers unposted(among, documents) and
+    // post(counted). A run of the kind that fails fails the caller's run with its reason.
+    template <class Kind> void post(Kind& kind)
+    {
+        if (documents_.empty()) return;
+        const std::vector<CountedDocument> needed = kind.unposted(among_, documents_);
+        if (needed.empty()) return;
+        add(inCallersRun([&]() -> DocumentPosting::Result { return kind.post(needed); }));
+    }
+
+    // The caller's run result with what was refused here named first.
+    void nameRefused(DocumentPosting::Result& result) const;
+
+private:
+    static DocumentPosting::Result inCallersRun(const std::function<DocumentPosting::Result()>& post);
+    void add(const DocumentPosting::Result& r);
+
+    std::string among_;
+    db::StagedRows documents_;
+    std::vector<RefusedDocument> refused_;
 };
 
 class DocumentPostingDialog : public ui::PostingDialog {
@@ -207,5 +252,12 @@ private:
     DocumentPosting posting_;
     std::vector<CountedDocument> counted_;
 };
+
+// Marks the invoice `key` of `table` (keyed by `keyField`) deleted unless it is posted: a
+// posted invoice keeps its voucher and its party's balance, so its delete is refused, naming
+// `invoiceNo`. The test and the mark are one statement, so another user's posting in between
+// cannot slip through; UpdateNo rises so an editor that read the invoice cannot save it back.
+void softDeleteUnpostedInvoice(db::Database& db, const std::string& table, const std::string& keyField,
+                               const QVariant& key, const QString& invoiceNo);
 
 }  // namespace core

@@ -16,6 +16,7 @@ namespace {
 
 constexpr double Tolerance = 0.0000001;  // quantities are floats: less than this is nothing
 constexpr int OnOrder = 2;
+constexpr int Completed = 3;
 
 QString quantityText(double v) { return QLocale::c().toString(v, 'f', 4).remove(QRegularExpression("\\.?0+$")); }
 
@@ -131,6 +132,48 @@ void OrderLink::claim(int64_t documentId, int64_t previousOrderId)
         }
     }
     lines.reset();
+}
+
+namespace {
+
+// The order line `%1` is fulfilled: the posted documents' lines hold what it ordered.
+QString fulfilled(const OrderLinkKind& kind)
+{
+    return QStringLiteral(
+               "COALESCE(%1.QtyOrdered, 0) <= %2 + (SELECT COALESCE(SUM(L.%3), 0) FROM %4 L"
+               " JOIN %5 D ON D.%6 = L.%6 WHERE L.OrderID = %1.OrderID AND L.Seq = %1.Seq"
+               " AND D.Posted = 1 AND D.DeletedAt IS NULL)")
+        .arg(kind.orderLines)
+        .arg(Tolerance)
+        .arg(kind.lineQuantity, kind.documentLines, kind.document, kind.documentKey);
+}
+
+}  // namespace
+
+void OrderLink::markFulfilledLines(int64_t orderId)
+{
+    db_.prepare(QStringLiteral("UPDATE %1 SET Completed = 1 WHERE OrderID = :o AND COALESCE(Completed, 0) = 0 AND %2")
+                    .arg(kind_.orderLines, fulfilled(kind_))
+                    .toStdString())
+        .bind(":o", orderId)
+        .exec();
+}
+
+void OrderLink::reopen(int64_t orderId)
+{
+    db_.prepare(QStringLiteral("UPDATE %1 SET Completed = 0 WHERE OrderID = :o AND Completed = 1 AND NOT %2")
+                    .arg(kind_.orderLines, fulfilled(kind_))
+                    .toStdString())
+        .bind(":o", orderId)
+        .exec();
+    db_.prepare(QStringLiteral("UPDATE %1 SET OrderStatus = %2, UpdateNo = COALESCE(UpdateNo, 0) + 1"
+                               " WHERE OrderID = :o AND OrderStatus = %3")
+                    .arg(kind_.order)
+                    .arg(OnOrder)
+                    .arg(Completed)
+                    .toStdString())
+        .bind(":o", orderId)
+        .exec();
 }
 
 void OrderLink::refuseOrder(int64_t orderId, const QVariant& party)

@@ -79,6 +79,15 @@ public:
     // ui::InputError when it does not exist, is another party's or is not on order.
     LinkableOrder linkable(int64_t orderId, int64_t partyId);
 
+    // An order's goods move when its documents post (a shipment invoiced, a receipt posted).
+    // Inside the posting's transaction: each order line the posted documents hold in full is
+    // marked `Completed`.
+    void markFulfilledLines(int64_t orderId);
+    // Inside the transaction that unposts a document of the order (a shipment given back by
+    // its deleted invoice): its goods have not moved after all, so a completed order is on
+    // order again and a line the posted documents no longer hold in full is not completed.
+    void reopen(int64_t orderId);
+
 private:
     [[noreturn]] void refuseOrder(int64_t orderId, const QVariant& party);
     [[noreturn]] void refuseLine(int64_t orderId, int seq, double quantity);

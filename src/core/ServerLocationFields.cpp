@@ -1,5 +1,6 @@
 #include "core/ServerLocationFields.h"
 
+#include <QCheckBox>
 #include <QFormLayout>
 #include <QIntValidator>
 #include <QLineEdit>
@@ -35,6 +36,8 @@ ServerLocationFields::ServerLocationFields(const QString& defaultServer, QWidget
     editServerDatabase->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[a-z0-9_]*")), editServerDatabase));
     editUser = field(this, "editUser", 63);
+    chkSsl = new QCheckBox(QStringLiteral("SSL (hubungan terenkripsi)"), this);
+    chkSsl->setObjectName(QStringLiteral("chkSsl"));
 
     auto* form = new QFormLayout(this);
     form->setContentsMargins(0, 0, 0, 0);
@@ -42,6 +45,7 @@ ServerLocationFields::ServerLocationFields(const QString& defaultServer, QWidget
     form->addRow(QStringLiteral("Port:"), editPort);
     form->addRow(QStringLiteral("Database di server:"), editServerDatabase);
     form->addRow(QStringLiteral("Pengguna:"), editUser);
+    form->addRow(QString(), chkSsl);
 }
 
 QString ServerLocationFields::proposedDatabase(const QString& companyName)
@@ -58,6 +62,7 @@ void ServerLocationFields::setLocation(const db::ServerLocation& where)
     editPort->setText(QString::fromStdString(where.port));
     editServerDatabase->setText(QString::fromStdString(where.database));
     editUser->setText(QString::fromStdString(where.user));
+    chkSsl->setChecked(where.ssl);
 }
 
 db::ServerLocation ServerLocationFields::location() const
@@ -67,6 +72,7 @@ db::ServerLocation ServerLocationFields::location() const
     where.port = editPort->text().trimmed().toStdString();
     where.database = editServerDatabase->text().trimmed().toStdString();
     where.user = editUser->text().trimmed().toStdString();
+    where.ssl = chkSsl->isChecked();
     return where;
 }
 
@@ -76,9 +82,10 @@ QString ServerLocationFields::refusal(QLineEdit** field) const
         if (field) *field = e;
         return text;
     };
-    const QString port = editPort->text().trimmed();
-    if (!port.isEmpty() && (port.toInt() < 1 || port.toInt() > 65535))
-        return refuse(editPort, QStringLiteral("Port server harus angka 1 sampai 65535."));
+    const db::ServerLocation where = location();
+    if (const std::string why = db::ServerLocation{where.host, {}, {}, {}}.refusal(); !why.empty())
+        return refuse(editServer, QString::fromStdString(why));
+    if (const std::string why = where.refusal(); !why.empty()) return refuse(editPort, QString::fromStdString(why));
     const QString database = editServerDatabase->text().trimmed();
     if (database.isEmpty()) return refuse(editServerDatabase, QStringLiteral("Nama database di server harus diisi!"));
     if (!databaseName.match(database).hasMatch())

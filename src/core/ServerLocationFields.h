@@ -9,6 +9,7 @@
 
 #include "platform/db/ServerConnection.h"
 
+class QCheckBox;
 class QLineEdit;
 
 namespace core {
@@ -32,6 +33,7 @@ public:
     QLineEdit* editPort;
     QLineEdit* editServerDatabase;
     QLineEdit* editUser;
+    QCheckBox* chkSsl;  // the connection must be encrypted
 };
 
 }  // namespace core

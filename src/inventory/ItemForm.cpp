@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -155,7 +156,8 @@ void TfrmItem::buildData()
     bindEdit(editMinimumQty, QStringLiteral("MinimumQty"));
     editQtyProducedPerBatch = named(new QLineEdit(tabData), "editQtyProducedPerBatch");
     bindEdit(editQtyProducedPerBatch, QStringLiteral("QtyProducedPerBatch"));
-    // Made in the order Tab takes them: the roles left to right, then the suspended flag.
+    // Made in the order Tab takes them: the roles left to right, then the backorder and
+    // suspended flags.
     const auto check = [this](const char* name, const char* caption, const char* field) {
         auto* box = named(new QCheckBox(QString::fromLatin1(caption), tabData), name);
         bindCheck(box, QString::fromLatin1(field));
@@ -165,11 +167,10 @@ void TfrmItem::buildData()
     chkPurchased = check("chkPurchased", "Dibeli", "Purchased");
     chkManufactured = check("chkManufactured", "Diproduksi", "Manufactured");
     chkMaterial = check("chkMaterial", "Material", "Material");
+    // The sales orders, shipments and picking slips read it: a new item starts without it.
+    chkBackorderable = check("chkBackorderable", "Boleh Backorder", "Backorderable");
     chkSuspended = check("chkSuspended", "Ditangguhkan", "Suspended");
     chkSuspended->setToolTip(QStringLiteral("Centang ini untuk mencegah t transaksi lebih lanjut"));
-    // Not offered: the save stores false.
-    chkBackorderable = check("chkBackorderable", "Backorderable", "Backorderable");
-    chkBackorderable->hide();
 
     auto* grid = new QGridLayout(tabData);
     const auto label = [this](const char* text) { return new QLabel(QString::fromLatin1(text), tabData); };
@@ -197,7 +198,10 @@ void TfrmItem::buildData()
     for (QCheckBox* box : {chkSold, chkPurchased, chkManufactured, chkMaterial}) roles->addWidget(box);
     roles->addStretch(1);
     grid->addLayout(roles, 8, 1, 1, 2);
-    grid->addWidget(chkSuspended, 9, 1);
+    auto* flags = new QHBoxLayout;
+    for (QCheckBox* box : {chkBackorderable, chkSuspended}) flags->addWidget(box);
+    flags->addStretch(1);
+    grid->addLayout(flags, 9, 1, 1, 2);
     // A weight other than 1 turns the selling price into the price of a lot of that weight:
     // said where the weight is typed, as the documents' lines then count lots.
     lblLotPrice = named(new QLabel(tabData), "lblLotPrice");
@@ -222,6 +226,14 @@ void TfrmItem::showLotPrice()
                                         "Di order, pengiriman dan invoice, Qty tetap dalam satuan stok dan "
                                         "jumlah lot = Qty / %1 (Qty %2 = 1 ZK).")
                              .arg(w, w));
+    // The window's default size leaves the explanation two lines: it grows until the whole text
+    // shows at the window's width.
+    QTimer::singleShot(0, this, [this] {
+        if (!lblLotPrice->isVisible()) return;
+        if (QLayout* l = layout()) l->activate();
+        const int lack = lblLotPrice->heightForWidth(lblLotPrice->width()) - lblLotPrice->height();
+        if (lack > 0) resize(width(), height() + lack);
+    });
 }
 
 void TfrmItem::buildAccounts()
@@ -539,7 +551,6 @@ void TfrmItem::lineBeforePost(db::Dataset& lines)
 void TfrmItem::headerBeforePost()
 {
     db::Dataset& h = header();
-    h.setValue(QStringLiteral("Backorderable"), false);
     const auto refuse = [this](QWidget* control, const char* message) {
         pageControl->setCurrentWidget(tabData);
         ui::refuseAt(control, QString::fromLatin1(message));

@@ -1,12 +1,12 @@
 #pragma once
 // The item editor ("Item"): number, description, type, the cost shown as "Harga Jual", unit
 // weight, tax letters, minimum and batch quantities, the item's roles (sold, purchased,
-// produced, material) and suspended flag, and notes; its sales, cost-of-goods and inventory
-// accounts with their sub-accounts; and the bill of materials: the formula (`ItemMtl`, shares
-// in percent), the materials (`ItemMtl2`) and the resources (`ItemRes`), held in memory while
-// the editor is open and written with the item in one transaction (Cancel discards them).
-// A new item takes its number and identifier from the counter row when it is opened, and the
-// company's default accounts; the save stores false in `Backorderable`.
+// produced, material), whether it may be backordered, its suspended flag, and notes; its
+// sales, cost-of-goods and inventory accounts with their sub-accounts; and the bill of
+// materials: the formula (`ItemMtl`, shares in percent), the materials (`ItemMtl2`) and the
+// resources (`ItemRes`), held in memory while the editor is open and written with the item in
+// one transaction (Cancel discards them). A new item takes its number and identifier from the
+// counter row when it is opened, and the company's default accounts, and is not backorderable.
 
 #include <QVariant>
 

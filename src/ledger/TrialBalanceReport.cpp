@@ -124,13 +124,15 @@ report::ListLayout trialBalanceLayout()
     };
     report::ListLayout l;
     l.title = QStringLiteral("Neraca Saldo");
+    // The figures run into the billions ("(98,765,432,109.00)"): their columns take that whole,
+    // and a long name wraps instead.
     l.columns = {ListColumn(QStringLiteral("GLAccountwSubs"), QStringLiteral("Kode Akun"), 105),
-                 ListColumn(QStringLiteral("AccountNamewSubs"), QStringLiteral("Nama"), 205).growing(),
+                 ListColumn(QStringLiteral("AccountNamewSubs"), QStringLiteral("Nama"), 149).growing(),
                  ListColumn(QStringLiteral("AccountTypeName"), QStringLiteral("Tipe"), 70),
-                 money("ActualChange", 78),
-                 money("ActualBalance", 78),
-                 money("BudgetChange", 78),
-                 money("BudgetBalance", 78)};
+                 money("ActualChange", 92),
+                 money("ActualBalance", 92),
+                 money("BudgetChange", 92),
+                 money("BudgetBalance", 92)};
     l.columns[4].caption = l.columns[6].caption = QStringLiteral("Saldo");
     l.totals = {QStringLiteral("ActualChange"), QStringLiteral("ActualBalance"), QStringLiteral("BudgetChange"),
                 QStringLiteral("BudgetBalance")};

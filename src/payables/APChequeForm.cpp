@@ -44,6 +44,10 @@ ui::EditorSettings paymentSettings()
 
 }  // namespace
 
+const QString TfrmAPCheque::PrintedLocked = QStringLiteral(
+    "Cek pembayaran ini sudah dicetak...\r\rJumlah, faktur, bank, supplier dan cara pembayarannya tidak dapat "
+    "diubah sampai pembayaran diposting.");
+
 TfrmAPCheque::TfrmAPCheque(db::Database& db, QWidget* parent) : bank::PaymentEditor(db, paymentSettings(), parent)
 {
     setWindowTitle(QStringLiteral("Pembayaran Hutang"));
@@ -110,6 +114,12 @@ void TfrmAPCheque::buildHeader()
                          {QStringLiteral("Cek"), int(ByCheque)},
                          {QStringLiteral("Lainnya"), int(ByOther)}});
     setFieldControl(QStringLiteral("PaidBy"), cboPaidBy);
+    for (const char* locked : {"PaidBy", "BankID", "VendorID"}) {
+        const QString name = QString::fromLatin1(locked);
+        header().declareField(name).onValidate += [this, name](db::Field&, const QVariant& value) {
+            if (value != header().value(name) && chequePrinted()) throw ui::InputError(PrintedLocked, fieldControl(name));
+        };
+    }
     header().declareField(QStringLiteral("PaidBy")).onChange += [this](db::Field&) { paidByChanged(); };
     // Runs after the header's own handler, which proposes the vendor's reference.
     header().declareField(QStringLiteral("VendorID")).onChange += [this](db::Field&) {
@@ -186,7 +196,24 @@ void TfrmAPCheque::buildLines()
     linesModel()->addColumn(QStringLiteral("DiscountAmount"), QStringLiteral("Diskon"), 80);
     linesModel()->addColumn(QStringLiteral("PaymentAmount"), QStringLiteral("Bayar"), 90);
     for (int c = 0; c < PaymentColumn; ++c) linesModel()->column(c).readOnly = true;
+    // Rupiah amounts run to hundreds of billions: they show whole.
+    for (int c : {3, 4, 5, PaymentColumn}) linesModel()->column(c).sample = QStringLiteral("999,999,999,999.99");
+    for (db::Event<db::Dataset&>* change : {&l.beforeInsert, &l.beforeEdit, &l.beforeDelete})
+        *change += [this](db::Dataset&) {
+            if (chequePrinted()) throw ui::InputError(PrintedLocked, linesGrid());
+        };
     linesModel()->attachView(linesGrid());
+}
+
+bool TfrmAPCheque::chequePrinted() const
+{
+    const db::Query& h = header();
+    if (!h.isActive() || h.currentRow() < 0 || h.isNull(QStringLiteral("ChequeID"))) return false;
+    db::Statement st(h.database(),
+                     "SELECT 1 FROM APCheq WHERE ChequeID = :id AND PaidBy = :cheque AND ChequeNo <> ''\n"
+                     "AND COALESCE(ChequeAmount, 0) <> 0 AND Posted = 0");
+    st.bind(":id", int64_t(h.asInt(QStringLiteral("ChequeID")))).bind(":cheque", int64_t(ByCheque));
+    return st.step();
 }
 
 bool TfrmAPCheque::hasInvoiceLines() const
@@ -237,10 +264,9 @@ void TfrmAPCheque::chooseInvoice(qint64 apInvoiceId)
     db::Query& l = editInvoiceLine(apInvoiceId);
     const std::optional<payables::PayableInvoice> invoice = payables::payableInvoice(header().database(), apInvoiceId);
     if (!invoice) return;
-    const db::Money limit =
-        payables::paymentLimit(header().database(), *invoice, header().asDate(QStringLiteral("ChequeDate")),
-                               header().asInt(QStringLiteral("ChequeID")));
-    l.setValue(QStringLiteral("PaymentAmount"), limit);
+    l.setValue(QStringLiteral("PaymentAmount"),
+               payables::paymentProposal(header().database(), *invoice, header().asDate(QStringLiteral("ChequeDate")),
+                                         header().asInt(QStringLiteral("ChequeID"))));
 }
 
 void TfrmAPCheque::enterInGrid()
@@ -259,8 +285,7 @@ QString TfrmAPCheque::lineRefusal(qint64 apInvoiceId, db::Money payment, int& co
     if (!invoice) return QStringLiteral("Faktur tidak ditemukan");
     column = PaymentColumn;
     return payables::paymentLineRefusal(
-        payables::paymentLimit(header().database(), *invoice, header().asDate(QStringLiteral("ChequeDate")),
-                               header().asInt(QStringLiteral("ChequeID"))),
+        *invoice, payables::paymentLimit(header().database(), *invoice, header().asInt(QStringLiteral("ChequeID"))),
         payment);
 }
 
@@ -294,8 +319,8 @@ void TfrmAPCheque::headerBeforePost()
     if (total.isNull()) ui::refuseAt(linesGrid(), QStringLiteral("Tidak ada data faktur yang dimasukkan"));
     if (total.toLongLong() < 0)
         ui::refuseAt(linesGrid(), QStringLiteral("Jumlah tidak boleh kurang dari sama dengan nol"));
-    // A line taken under another date (or before another payment of the invoice was saved)
-    // may no longer fit: the posting would refuse what is saved here.
+    // A line taken before another payment of the invoice was saved may no longer fit: the
+    // posting would refuse what is saved here.
     const db::Query& l = *lines();
     for (int row = 0; row < l.recordCount(); ++row) {
         const db::Record line = l.record(row);
@@ -308,6 +333,9 @@ void TfrmAPCheque::headerBeforePost()
         ui::refuseAt(linesGrid(), refusal);
     }
     h.setValue(QStringLiteral("ChequeAmount"), db::Money::fromRaw(total.toLongLong()));
+    // A payment of 0 has no cheque to print: it keeps a reference, so that it can be posted.
+    if (paidByCheque() && total.toLongLong() == 0 && h.asString(QStringLiteral("ChequeNo")).isEmpty())
+        h.setValue(QStringLiteral("ChequeNo"), proposedReference());
 }
 
 QString TfrmAPCheque::postedMessage() const

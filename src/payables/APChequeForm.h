@@ -8,10 +8,11 @@
 // vendor's currency. The payment method ("Pembayaran:") says how it is paid: by "Cek" the
 // number is left empty for the cheque run, which gives it the number of the form it prints
 // on; by transfer, cash or otherwise it keeps its reference. A line proposes what is owed
-// (less the early-payment discount while it can be taken) and refuses more; the save checks
-// every line again against the payment's date as it then stands. The vendor cannot change
-// while lines name its invoices. The posting applies the payment to the invoices; a posted
-// payment is read-only.
+// (less the early-payment discount while it can be taken) and accepts anything from 0 up to
+// what is owed (the discount is the payer's option); the save checks every line again. The
+// vendor cannot change while lines name its invoices. Once its cheque is printed, a payment's
+// amount, lines, bank, vendor and method are locked until it is posted. The posting applies
+// the payment to the invoices; a posted payment is read-only.
 //
 // Opening (the window frees itself when closed):
 //   auto* w = new TfrmAPCheque(db);
@@ -20,6 +21,7 @@
 //   w->show();
 
 #include "bank/PaymentEditor.h"
+#include "payables/ChequeNumbering.h"
 #include "platform/db/Money.h"
 
 class QCheckBox;
@@ -37,7 +39,7 @@ class TfrmAPCheque : public bank::PaymentEditor {
 public:
     static constexpr const char* InstanceName = "frmAPCheque";
     // `PaidBy`: the entries of the payment-method list.
-    enum PaidBy { ByTransfer = 0, ByCash = 1, ByCheque = 2, ByOther = 3 };
+    enum PaidBy { ByTransfer = 0, ByCash = 1, ByCheque = payables::PaidByCheque, ByOther = 3 };
 
     explicit TfrmAPCheque(db::Database& db, QWidget* parent = nullptr);
 
@@ -59,6 +61,11 @@ public:
     QLabel* txtTerms;
 
     void pickVendor(QChar key = {});
+
+    // The stored payment's cheque is printed and the payment not yet posted: what was printed
+    // is what posts, so its amount, lines, bank, vendor and method stay as they are.
+    bool chequePrinted() const;
+    static const QString PrintedLocked;
 
 protected:
     void headerBeforePost() override;

@@ -63,7 +63,7 @@ TrptAPCheque::TrptAPCheque(const payables::ChequeNumbering& run)
         .alignRight();
     face.field(QStringLiteral("VendorName"), {60, 179, 300, 17}, {}, QStringLiteral("VendorName"));
     face.field(QStringLiteral("AddressLine1"), {60, 196, 300, 17}, {}, QStringLiteral("AddressLine1"));
-    face.field(QStringLiteral("AddressLine2"), {60, 213, 80, 17}, {}, QStringLiteral("AddressLine2"));
+    face.field(QStringLiteral("AddressLine2"), {60, 213, 300, 17}, {}, QStringLiteral("AddressLine2"));
     face.field(QStringLiteral("CityStateZip"), {60, 230, 300, 17}, {}, QStringLiteral("CityStateZip"));
     face.field(QStringLiteral("Country"), {60, 247, 300, 17}, {}, QStringLiteral("Country"));
     face.beforePrint = [this](report::Context& ctx) {

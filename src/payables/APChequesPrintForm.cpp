@@ -91,12 +91,14 @@ qint64 TfrmAPChequesPrint::selectedBankId() const
 
 void TfrmAPChequesPrint::openPayments(qint64 bankId)
 {
-    count_ = 0;
+    count_ = offered_ = 0;
     if (bankId == 0) return;
     try {
         payables::ChequeNumbering run(db_, bankId);
         run.load();
-        count_ = run.count();
+        // The count names what will print; a payment set aside is named when printing starts.
+        count_ = run.printableCount();
+        offered_ = run.count();
     } catch (const std::exception&) {
         // As with no bank at all: nothing to print.
     }
@@ -126,7 +128,7 @@ void TfrmAPChequesPrint::btnOKClick()
 {
     if (!bankChosen()) return;
     setResult(QDialog::Rejected);
-    if (count_ == 0) return reject();
+    if (offered_ == 0) return reject();
     if (QWidget* editor =
             ui::WindowRegistry::instance().findInstance(QString::fromLatin1(TfrmAPCheque::InstanceName))) {
         if (editor->isMinimized()) editor->showNormal();

@@ -47,7 +47,8 @@ private:
     QPushButton* btnOK = nullptr;
     QPushButton* btnCancel = nullptr;
     QList<qint64> bankIds_;
-    int count_ = 0;
+    int count_ = 0;     // the payments that will print
+    int offered_ = 0;   // every payment of the bank without a number, those set aside included
     qint64 nextChequeNo_ = 0;
 };
 

@@ -12,6 +12,7 @@
 
 #include "core/BS1Form.h"
 #include "core/ContactActions.h"
+#include "core/DocumentPosting.h"
 #include "core/ListPrint.h"
 #include "core/ListRegistration.h"
 #include "core/LookUpsData.h"
@@ -56,6 +57,8 @@ ui::ListSettings invoiceList()
     s.leadingColumns = 8;
     s.filterDialog = FilterName;
     s.findDialog = FindName;
+    s.deleteQuestion = QStringLiteral("Hapus invoice '%1'?");
+    s.deleteNumberField = QStringLiteral("InvoiceNo");
     s.hasPrint = s.hasPosting = true;
     s.editor = ui::madeWith<TfrmAPInvoice>();
     s.postingDialog = ui::madeWith<TfrmAPInvoicesPost>();
@@ -224,6 +227,12 @@ std::vector<TfrmAPInvoiceCheques*> TfrmAPInvoices::paymentWindows() const
     for (const auto& w : payments_)
         if (w) out.push_back(w);
     return out;
+}
+
+void TfrmAPInvoices::deleteRow()
+{
+    core::softDeleteUnpostedInvoice(query().database(), "APInv", "APInvoiceID", currentKey(),
+                                    query().asString(QStringLiteral("InvoiceNo")));
 }
 
 void TfrmAPInvoices::closeEvent(QCloseEvent* event)

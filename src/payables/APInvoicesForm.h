@@ -68,6 +68,8 @@ protected:
     TfrmAPInvoices(db::Database& db, ui::ListSettings settings, QWidget* parent);
 
     void closeEvent(QCloseEvent* event) override;
+    // A posted invoice keeps its voucher and the vendor's balance: it is not deleted.
+    void deleteRow() override;
 
 private:
     std::vector<QPointer<TfrmAPInvoiceCheques>> payments_;

@@ -30,7 +30,8 @@ QString NumberWordsTens(int n)
 QString NumberWordsHundreds(int n)
 {
     if (n < 100) return NumberWordsTens(n);
-    QString words = NumberWordsTens(n / 100) + QStringLiteral(" Seratus");
+    // One hundred is "Seratus", not "Satu Ratus".
+    QString words = n / 100 == 1 ? QStringLiteral("Seratus") : NumberWordsUnits(n / 100) + QStringLiteral(" Ratus");
     const QString rest = NumberWordsTens(n % 100);
     if (!rest.isEmpty()) words += QLatin1Char(' ') + rest;
     return words;
@@ -42,19 +43,26 @@ QString AmountToWords(int maxLength, db::Money amount)
     const int64_t cents = amount.roundedToCents().raw() / 100;
     const int64_t absCents = std::llabs(cents);
     const int64_t whole = absCents / 100;
-    if (whole >= 2'000'000'000) return AmountBeyondWords;
+    if (whole >= db::Money::LimitUnits) return AmountBeyondWords;
 
     QString words;
-    const auto addGroup = [&](int64_t group, const char* name) {
+    const auto addGroup = [&](int64_t group, QLatin1StringView name) {
         if (group == 0) return;
         if (!words.isEmpty()) words += QLatin1Char(' ');
-        words += NumberWordsHundreds(static_cast<int>(group)) + QString::fromLatin1(name);
+        // One thousand is "Seribu"; the larger names keep "Satu" ("Satu Juta").
+        if (group == 1 && name == QLatin1StringView("Ribu")) {
+            words += QStringLiteral("Seribu");
+            return;
+        }
+        words += NumberWordsHundreds(static_cast<int>(group));
+        if (!name.isEmpty()) words += QLatin1Char(' ') + name;
     };
-    addGroup(whole / 1'000'000'000, " Milyar");
-    addGroup(whole % 1'000'000'000 / 1'000'000, " Juta");
-    addGroup(whole % 1'000'000 / 1000, " Ribu");
-    addGroup(whole % 1000, "");
-    if (words.isEmpty()) words = QStringLiteral("Zero");
+    addGroup(whole / 1'000'000'000'000, QLatin1StringView("Triliun"));
+    addGroup(whole % 1'000'000'000'000 / 1'000'000'000, QLatin1StringView("Miliar"));
+    addGroup(whole % 1'000'000'000 / 1'000'000, QLatin1StringView("Juta"));
+    addGroup(whole % 1'000'000 / 1000, QLatin1StringView("Ribu"));
+    addGroup(whole % 1000, {});
+    if (words.isEmpty()) words = QStringLiteral("Nol");
     if (cents < 0) words = QStringLiteral("Minus ") + words;
 
     const QString result = QStringLiteral("***%1***%2/100").arg(words).arg(absCents % 100, 2, 10, QLatin1Char('0'));

@@ -8,16 +8,16 @@
 namespace payables {
 
 // What AmountToWords gives instead of words when the amount or its words do not fit.
-inline const QString AmountBeyondWords = QStringLiteral("Number beyond +/- 1,999,999,999");
+inline const QString AmountBeyondWords = QStringLiteral("Number beyond +/- 99,999,999,999,999.99");
 inline const QString AmountWordsTooLong = QStringLiteral("Too Long");
 
-// "***Satu Juta Lima Seratus Ribu***75/100": the amount rounded to whole cents (half away from
-// zero) first, so the words and the cents always read the same sum as the figures. A whole part
-// from 2,000,000,000 gives AmountBeyondWords; a text longer than `maxLength` gives
-// AmountWordsTooLong.
+// "***Satu Juta Lima Ratus Ribu***75/100": the amount rounded to whole cents (half away from
+// zero) first, so the words and the cents always read the same sum as the figures. Words run to
+// the largest amount the program holds (just under 10^14, "Triliun"); a whole part beyond it
+// gives AmountBeyondWords; a text longer than `maxLength` gives AmountWordsTooLong.
 QString AmountToWords(int maxLength, db::Money amount);
 
-// The words of 0 to 999 ("Dua Seratus Lima"); nothing for 0.
+// The words of 0 to 999 ("Seratus", "Dua Ratus Lima"); nothing for 0.
 QString NumberWordsHundreds(int n);
 // The words of 0 to 99 ("Lima Belas", "Dua Puluh Satu"); nothing for 0.
 QString NumberWordsTens(int n);

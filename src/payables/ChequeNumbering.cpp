@@ -9,6 +9,16 @@
 
 namespace payables {
 
+namespace {
+
+bool wordless(const ChequeRunPayment& p)
+{
+    const QString words = AmountToWords(ChequeWordsLimit, p.amount);
+    return words == AmountWordsTooLong || words == AmountBeyondWords;
+}
+
+}  // namespace
+
 ChequeNumbering::ChequeNumbering(db::Database& db, qint64 bankId) : db_(db), bankId_(bankId) {}
 
 void ChequeNumbering::load()
@@ -24,6 +34,7 @@ void ChequeNumbering::load()
                      "INNER JOIN Vendor V ON C.VendorID = V.VendorID\n"
                      "INNER JOIN Currency Cu ON Cu.CurrencyID = V.CurrencyID\n"
                      "WHERE (C.ChequeNo IS NULL) AND (C.BankID = :SelectedBankID) AND C.DeletedAt IS NULL\n"
+                     "AND COALESCE(C.ChequeAmount, 0) <> 0\n"
                      "ORDER BY V.VendorName, V.VendorNo, C.ChequeID");
     st.bind(":SelectedBankID", int64_t(bankId_));
     while (st.step()) {
@@ -80,10 +91,6 @@ QString ChequeNumbering::number(qint64 firstNo, int stubLinesPerPage)
                      [](const ChequeRunPayment& a, const ChequeRunPayment& b) { return a.order < b.order; });
     // These words would be printed on a real cheque: a payment whose amount they cannot write
     // stays without a number, and the others print.
-    const auto wordless = [](const ChequeRunPayment& p) {
-        const QString words = AmountToWords(ChequeWordsLimit, p.amount);
-        return words == AmountWordsTooLong || words == AmountBeyondWords;
-    };
     for (ChequeRunPayment& p : payments_)
         if (wordless(p)) setAside_.push_back(p);
     std::erase_if(payments_, wordless);
@@ -99,6 +106,13 @@ QString ChequeNumbering::number(qint64 firstNo, int stubLinesPerPage)
         next_ += p.formsUsed;
     }
     return {};
+}
+
+int ChequeNumbering::printableCount() const
+{
+    return static_cast<int>(std::count_if(payments_.begin(), payments_.end(), [](const ChequeRunPayment& p) {
+        return !wordless(p);
+    }));
 }
 
 QString ChequeNumbering::setAsideMessage() const
@@ -118,11 +132,12 @@ QString ChequeNumbering::write()
 {
     db::Transaction tx(db_);
     db::Statement st(db_,
-                     "UPDATE APCheq SET ChequeNo = :no, UpdateNo = COALESCE(UpdateNo,0) + 1\n"
+                     "UPDATE APCheq SET ChequeNo = :no, PaidBy = :cheque, UpdateNo = COALESCE(UpdateNo,0) + 1\n"
                      "WHERE ChequeID = :id AND ChequeNo IS NULL AND DeletedAt IS NULL AND UpdateNo IS :read");
     for (const ChequeRunPayment& p : payments_) {
         st.reset();
         st.bind(":no", QString::number(p.chequeNo)).bind(":id", int64_t(p.chequeId)).bind(":read", p.updateNo);
+        st.bind(":cheque", int64_t(PaidByCheque));
         if (st.exec() == 0) {
             tx.rollback();
             return QStringLiteral(

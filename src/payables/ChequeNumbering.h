@@ -38,10 +38,13 @@ class ChequeNumbering {
 public:
     ChequeNumbering(db::Database& db, qint64 bankId);
 
-    // Reads the bank's live payments without a number, in vendor-name order, with their lines.
+    // Reads the bank's live payments without a number, in vendor-name order, with their lines;
+    // a payment of 0 has no cheque to print.
     void load();
     const std::vector<ChequeRunPayment>& payments() const { return payments_; }
     int count() const { return static_cast<int>(payments_.size()); }
+    // The payments of the run that will print: those whose amount the cheque can write in words.
+    int printableCount() const;
 
     // Numbers the run from `firstNo` with `stubLinesPerPage` stub lines on a form. A payment
     // whose amount cannot be written in words on the cheque is taken out of the run (left
@@ -73,6 +76,9 @@ private:
     std::vector<ChequeRunPayment> payments_, setAside_;
     qint64 next_ = 0;
 };
+
+// `PaidBy` of a payment by cheque: a payment the run prints is paid by cheque.
+constexpr int PaidByCheque = 2;
 
 // How many characters of words the cheque face holds: two lines of the amount-in-words place.
 constexpr int ChequeWordsLimit = 200;

@@ -11,6 +11,7 @@
 #include "ledger/JVWriter.h"
 #include "ledger/LiveAccounts.h"
 #include "ledger/PeriodTest.h"
+#include "payables/OpeningPosting.h"
 #include "payables/VendorBalance.h"
 #include "platform/db/DbError.h"
 #include "platform/db/StagedUpdate.h"
@@ -21,7 +22,9 @@ namespace {
 
 enum class PaymentRefusal {
     InvoiceMissing,
+    InvoiceUnposted,
     Overpaid,
+    AgainstInvoice,
     NoVendor,
     NoPayablesAccount,
     NoBankAccount,
@@ -38,8 +41,12 @@ QString reasonText(PaymentRefusal r)
     switch (r) {
         case PaymentRefusal::InvoiceMissing:
             return lead + QStringLiteral("ada faktur yang dibayarnya sudah tidak ada: ");
+        case PaymentRefusal::InvoiceUnposted:
+            return lead + QStringLiteral("ada faktur yang dibayarnya tidak dapat diposting: ");
         case PaymentRefusal::Overpaid:
             return lead + QStringLiteral("membayar faktur melebihi hutangnya: ");
+        case PaymentRefusal::AgainstInvoice:
+            return lead + QStringLiteral("membayar faktur dengan jumlah berlawanan tanda dengan fakturnya: ");
         case PaymentRefusal::NoVendor:
             return lead + QStringLiteral("suppliernya tidak diisi: ");
         case PaymentRefusal::NoPayablesAccount:
@@ -82,6 +89,7 @@ struct WorkedPayment {
 struct LineRead {
     db::Money payment;
     std::optional<int64_t> invoice;
+    bool invoicePosted = false;
     QDate discountDate;
     db::Money amount, paid, discount, owing;
     bool discountTaken = false;
@@ -115,10 +123,10 @@ public:
           // Each invoice as stored; an earlier payment of the run may have paid it since (invoices_).
           lines_(db,
                  "SELECT L.ChequeID, L.PaymentAmount, I.APInvoiceID, I.DiscountDate, I.InvoiceAmount,\n"
-                 "I.PaidAmount, I.DiscountAmount, I.DiscountTaken, I.Owing\n"
+                 "I.PaidAmount, I.DiscountAmount, I.DiscountTaken, I.Owing, I.Posted\n"
                  "FROM staged_rows(:documents) s\n"
                  "JOIN APInvChq L ON L.ChequeID = s.c0\n"
-                 "LEFT JOIN APInv I ON I.APInvoiceID = L.APInvoiceID\n"
+                 "LEFT JOIN APInv I ON I.APInvoiceID = L.APInvoiceID AND I.DeletedAt IS NULL\n"
                  "ORDER BY s.rowid, L.Seq"),
           payments_(counted, [this](const db::StagedRows& keys, auto& into) { readChunk(keys, into); }),
           invoices_(db, "APInv", "APInvoiceID", {"PaidAmount", "DiscountTaken", "Owing"})
@@ -158,6 +166,11 @@ public:
                     out.refusal = PaymentRefusal::InvoiceMissing;
                     break;
                 }
+                // Its invoice's posting refused it before the run's payments (PaymentPosting::post).
+                if (!l.invoicePosted) {
+                    out.refusal = PaymentRefusal::InvoiceUnposted;
+                    break;
+                }
                 AppliedInvoice inv;
                 inv.id = *l.invoice;
                 const db::Money payment = l.payment;
@@ -169,21 +182,24 @@ public:
                 const db::Money owingBefore = now ? db::Money::fromRaw((*now)[2]) : l.owing;
                 inv.discountTaken = now ? (*now)[1] != 0 : l.discountTaken;
                 inv.paid = (now ? db::Money::fromRaw((*now)[0]) : l.paid) + payment;
-                // An empty discount date is the earliest date: no discount.
+                // A line pays towards what the invoice owes, never away from it.
+                const db::Money zero;
+                if (amount >= zero ? payment < zero : payment > zero) {
+                    out.refusal = PaymentRefusal::AgainstInvoice;
+                    break;
+                }
+                // An empty discount date is the earliest date: no discount. The discount is the
+                // payer's option: taken when it settles exactly what the payment leaves owing, so
+                // a payment of the whole amount (or of more than the discount leaves) takes none.
                 if (!inv.discountTaken && !discount.isZero() && date.isValid() && discountDate.isValid() &&
-                    date <= discountDate) {
-                    const db::Money covered = inv.paid + discount;
-                    const db::Money nothing;
-                    if ((amount > nothing && covered >= amount) || (amount < nothing && covered <= amount)) {
-                        inv.discountTaken = true;
-                        out.discount += discount;
-                    }
+                    date <= discountDate && owingBefore - payment == discount) {
+                    inv.discountTaken = true;
+                    out.discount += discount;
                 }
                 inv.owing = amount - inv.paid - (inv.discountTaken ? discount : db::Money());
                 if (!inv.paid.withinLimit() || !inv.owing.withinLimit()) throw db::MoneyOverflow();
                 // Two payments saved side by side can each pay what is owed: the second one
                 // would take the invoice past nothing owed.
-                const db::Money zero;
                 const auto pastZero = [&](db::Money owing) { return amount >= zero ? -owing : owing; };
                 if (pastZero(inv.owing) > zero && pastZero(inv.owing) > pastZero(owingBefore)) {
                     out.refusal = PaymentRefusal::Overpaid;
@@ -272,6 +288,7 @@ private:
             line.discount = core::moneyAt(l, 6);
             line.discountTaken = !l.isNull(7) && l.getInt(7) != 0;
             line.owing = core::moneyAt(l, 8);
+            line.invoicePosted = !l.isNull(9) && l.getInt(9) != 0;
             payment.lines.push_back(line);
         });
     }
@@ -303,6 +320,19 @@ PaymentPosting::Result PaymentPosting::post(const std::vector<core::CountedDocum
 {
     Result result;
     posting_.runInOneTransaction([&] {
+        // The invoices and opening payables the payments pay reach the books (voucher and
+        // balance) first, through their own posting: the ledger and the balances never take a
+        // payment of what they do not yet owe.
+        core::PostedFirst invoices(counted,
+                                   "SELECT L.APInvoiceID FROM staged_rows(:documents) s\n"
+                                   "JOIN APCheq C ON C.ChequeID = s.c0 AND C.Posted = 0 AND C.DeletedAt IS NULL"
+                                   " AND C.UpdateNo IS s.c1\n"
+                                   "JOIN APInvChq L ON L.ChequeID = C.ChequeID");
+        InvoicePosting typed(db_);
+        invoices.post(typed);
+        OpeningPosting openings(db_);
+        invoices.post(openings);
+
         PaymentReader reader(db_, counted);
         ledger::JVWriter writer(db_);
         VendorBalance balances(db_);
@@ -325,6 +355,7 @@ PaymentPosting::Result PaymentPosting::post(const std::vector<core::CountedDocum
         writer.writeStaged();
         reader.writeInvoices();
         balances.write();
+        invoices.nameRefused(result);
     });
     return result;
 }

@@ -23,12 +23,9 @@ std::optional<PayableInvoice> payableInvoice(db::Database& db, qint64 apInvoiceI
     return i;
 }
 
-db::Money paymentLimit(db::Database& db, const PayableInvoice& invoice, const QDate& chequeDate, qint64 chequeId)
+db::Money paymentLimit(db::Database& db, const PayableInvoice& invoice, qint64 chequeId)
 {
     db::Money limit = invoice.owing;
-    if (!invoice.owing.isZero() && !invoice.discountTaken && chequeDate.isValid() && invoice.discountDate.isValid() &&
-        chequeDate <= invoice.discountDate)
-        limit -= invoice.discount;
     db::Statement others(
         db,
         "SELECT COALESCE(SUM(L.PaymentAmount), 0) FROM APInvChq L\n"
@@ -39,16 +36,26 @@ db::Money paymentLimit(db::Database& db, const PayableInvoice& invoice, const QD
     return limit;
 }
 
-QString paymentLineRefusal(db::Money limit, db::Money payment)
+db::Money paymentProposal(db::Database& db, const PayableInvoice& invoice, const QDate& chequeDate, qint64 chequeId)
 {
+    db::Money proposal = paymentLimit(db, invoice, chequeId);
+    if (!invoice.owing.isZero() && !invoice.discountTaken && chequeDate.isValid() && invoice.discountDate.isValid() &&
+        chequeDate <= invoice.discountDate)
+        proposal -= invoice.discount;
+    return proposal;
+}
+
+QString paymentLineRefusal(const PayableInvoice& invoice, db::Money limit, db::Money payment)
+{
+    const QString escape = QStringLiteral("\rLakukan perubahan atau tekan Esc untuk membatalkan");
     const db::Money zero;
-    if (limit >= zero && payment > limit)
-        return QStringLiteral(
-            "Pembayaran melebihi jumlah hutang yang belum dibayar.\rLakukan perubahan atau tekan Esc untuk "
-            "membatalkan");
-    if (limit < zero && payment < limit)
-        return QStringLiteral(
-            "Pembayaran melebihi tanggal jatuh tempo.\rLakukan perubahan atau tekan Esc untuk membatalkan");
+    if (invoice.owing >= zero) {
+        if (payment < zero) return QStringLiteral("Pembayaran faktur tidak boleh kurang dari nol.") + escape;
+        if (payment > limit) return QStringLiteral("Pembayaran melebihi jumlah hutang yang belum dibayar.") + escape;
+    } else {
+        if (payment > zero) return QStringLiteral("Pembayaran faktur kredit tidak boleh lebih dari nol.") + escape;
+        if (payment < limit) return QStringLiteral("Pembayaran melebihi tanggal jatuh tempo.") + escape;
+    }
     return {};
 }
 

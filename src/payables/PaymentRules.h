@@ -24,14 +24,18 @@ struct PayableInvoice {
 // The invoice (any vendor's); nullopt when there is no such live invoice.
 std::optional<PayableInvoice> payableInvoice(db::Database& db, qint64 apInvoiceId);
 
-// What is still to pay on the invoice by `chequeDate`: the amount owing, less the discount
-// while it can still be taken; less what other unposted payments (not `chequeId`) already
-// apply to it, so two of them cannot pay it twice.
-db::Money paymentLimit(db::Database& db, const PayableInvoice& invoice, const QDate& chequeDate, qint64 chequeId);
+// What a line may pay on the invoice: the amount owing, less what other unposted payments (not
+// `chequeId`) already apply to it, so two of them cannot pay it twice. The early-payment
+// discount is the payer's option: paying in full is allowed.
+db::Money paymentLimit(db::Database& db, const PayableInvoice& invoice, qint64 chequeId);
 
-// The refusal of a line paying `payment` against `limit` (empty when accepted): above a limit
-// of 0 or more, or below a negative limit (a credit invoice).
-QString paymentLineRefusal(db::Money limit, db::Money payment);
+// What a new line proposes to pay by `chequeDate`: the limit, less the discount while it can
+// still be taken.
+db::Money paymentProposal(db::Database& db, const PayableInvoice& invoice, const QDate& chequeDate, qint64 chequeId);
+
+// The refusal of a line paying `payment` on the invoice against `limit` (empty when accepted):
+// a line pays between 0 and the limit, negative only on a credit invoice.
+QString paymentLineRefusal(const PayableInvoice& invoice, db::Money limit, db::Money payment);
 
 // The payment's amount rounded to cents, as a cheque prints it.
 db::Money roundedToCents(db::Money amount);

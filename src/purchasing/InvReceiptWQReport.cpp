@@ -54,7 +54,7 @@ QString receiptFreightText(int frtPaymentMethod)
 
 TrptInvReceiptWQ::~TrptInvReceiptWQ() = default;
 
-TrptInvReceiptWQ::TrptInvReceiptWQ(db::Database& db, qint64 receiptId)
+TrptInvReceiptWQ::TrptInvReceiptWQ(db::Database& db, std::optional<qint64> receiptId)
 {
     title = QStringLiteral("Penerimaan Barang");
     // The document's paper is its own, whatever the default printer uses.
@@ -73,11 +73,11 @@ TrptInvReceiptWQ::TrptInvReceiptWQ(db::Database& db, qint64 receiptId)
                         QStringLiteral("LEFT OUTER JOIN Warehse W ON W.WarehouseID = O.WarehouseID"),
                         QStringLiteral("LEFT OUTER JOIN Currency C ON C.CurrencyID = V.CurrencyID"),
                         QStringLiteral("LEFT OUTER JOIN Carrier Ca ON Ca.CarrierID = O.CarrierID"),
-                        receiptId > 0 ? QStringLiteral("WHERE O.ReceiptID = :ReceiptID")
+                        receiptId ? QStringLiteral("WHERE O.ReceiptID = :ReceiptID")
                                       : QStringLiteral("WHERE (O.Printed = 0) AND O.DeletedAt IS NULL"),
                         QStringLiteral("ORDER BY O.ReceiptNo")}
                 .join(QLatin1Char('\n')));
-    if (receiptId > 0) receipts_->setParameter(QStringLiteral("ReceiptID"), receiptId);
+    if (receiptId) receipts_->setParameter(QStringLiteral("ReceiptID"), *receiptId);
     lines_ = std::make_unique<report::SqlDataSource>(
         db, QStringLiteral("SELECT D.*, VI.VItemNo, VI.VItemDescription FROM IRecDet D\n"
                            "LEFT OUTER JOIN VendItem VI ON VI.VItemID = D.VItemID\n"

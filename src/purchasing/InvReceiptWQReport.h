@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 #include "platform/report/Report.h"
 
@@ -29,7 +30,7 @@ QString receiptFreightText(int frtPaymentMethod);
 class TrptInvReceiptWQ : public report::Report {
 public:
     // The receipt `receiptId`; without one, the receipts not printed yet.
-    TrptInvReceiptWQ(db::Database& db, qint64 receiptId);
+    TrptInvReceiptWQ(db::Database& db, std::optional<qint64> receiptId);
     ~TrptInvReceiptWQ() override;
 
     // The receipts the header query selects.

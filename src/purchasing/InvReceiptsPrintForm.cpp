@@ -22,7 +22,7 @@ core::DocumentPrintSetup receiptPrint()
 
 }  // namespace
 
-TfrmInvReceiptsPrint::TfrmInvReceiptsPrint(db::Database& db, qint64 receiptId, QWidget* parent)
+TfrmInvReceiptsPrint::TfrmInvReceiptsPrint(db::Database& db, std::optional<qint64> receiptId, QWidget* parent)
     : core::DocumentPrintDialog(db, receiptPrint(), parent), receiptId_(receiptId)
 {
     TrptInvReceiptWQ selection(db_, receiptId_);

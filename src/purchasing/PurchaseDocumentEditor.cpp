@@ -109,6 +109,8 @@ void PurchaseDocumentEditor::newDocumentDefaults(db::Dataset& ds, const QString&
     const QDate today = db::Clock::instance().today();
     ds.setValue(dateField, today);
     ds.setValue(QStringLiteral("Posted"), false);
+    // Not printed yet, as the lists show it and the print of the unprinted ones finds it.
+    if (ds.findField(QStringLiteral("Printed"))) ds.setValue(QStringLiteral("Printed"), false);
     core::CompanyRecord company;
     company.load(ds.database());
     const int period = company.number(QStringLiteral("DefaultPeriodPP"));

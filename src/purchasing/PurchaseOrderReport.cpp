@@ -78,7 +78,7 @@ QString purchaseOrderFreightText(int frtPaymentMethod)
 
 TrptPurchaseOrder::~TrptPurchaseOrder() = default;
 
-TrptPurchaseOrder::TrptPurchaseOrder(db::Database& db, qint64 orderId)
+TrptPurchaseOrder::TrptPurchaseOrder(db::Database& db, std::optional<qint64> orderId)
 {
     title = QStringLiteral("Order Pembelian");
     page.switchToA4(TfrmBS1::quickReportA4());
@@ -95,11 +95,11 @@ TrptPurchaseOrder::TrptPurchaseOrder(db::Database& db, qint64 orderId)
                     QStringLiteral("LEFT OUTER JOIN Warehse W ON W.WarehouseID = O.WarehouseID"),
                     QStringLiteral("LEFT OUTER JOIN Currency C ON C.CurrencyID = V.CurrencyID"),
                     QStringLiteral("LEFT OUTER JOIN Carrier Ca ON Ca.CarrierID = O.CarrierID"),
-                    orderId > 0 ? QStringLiteral("WHERE O.OrderID = :OrderID")
+                    orderId ? QStringLiteral("WHERE O.OrderID = :OrderID")
                                 : QStringLiteral("WHERE (O.Printed = 0) AND (O.OrderStatus = 2)"),
                     QStringLiteral("ORDER BY O.PurchaseOrderNo")}
             .join(QLatin1Char('\n')));
-    if (orderId > 0) orders_->setParameter(QStringLiteral("OrderID"), orderId);
+    if (orderId) orders_->setParameter(QStringLiteral("OrderID"), *orderId);
     lines_ = std::make_unique<report::SqlDataSource>(
         db, QStringLiteral("SELECT D.*, VI.VItemNo, VI.VItemDescription\nFROM POrdDet D\n"
                            "LEFT OUTER JOIN VendItem VI ON VI.VItemID = D.VItemID\n"

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 #include "platform/report/Report.h"
 
@@ -32,7 +33,7 @@ QString purchaseOrderFreightText(int frtPaymentMethod);
 class TrptPurchaseOrder : public report::Report {
 public:
     // The order `orderId` whatever its status; without one, the outstanding orders not printed yet.
-    TrptPurchaseOrder(db::Database& db, qint64 orderId);
+    TrptPurchaseOrder(db::Database& db, std::optional<qint64> orderId);
     ~TrptPurchaseOrder() override;
 
     // The orders the header query selects, by order number.

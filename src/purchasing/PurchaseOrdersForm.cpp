@@ -174,9 +174,9 @@ void TfrmPurchaseOrders::mnuPrintOrderClick()
     printOrders(key.toLongLong());
 }
 
-void TfrmPurchaseOrders::mnuPrintAllOrdersClick() { printOrders(0); }
+void TfrmPurchaseOrders::mnuPrintAllOrdersClick() { printOrders(std::nullopt); }
 
-void TfrmPurchaseOrders::printOrders(qint64 orderId)
+void TfrmPurchaseOrders::printOrders(std::optional<qint64> orderId)
 {
     guarded([&] {
         if (TfrmPurchaseOrdersPrint::printOrders(query().database(), orderId, this)) rerunQuery();

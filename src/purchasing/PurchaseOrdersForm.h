@@ -6,6 +6,8 @@
 // exact number and vendor, the sort entries, the printed list, the printing of one order or of
 // every unprinted outstanding one, the order's vendor (window, phone, e-mail) and its receipts.
 
+#include <optional>
+
 #include "payables/VendorFindFields.h"
 #include "platform/ui/ListDialogs.h"
 #include "platform/ui/ListWindow.h"
@@ -54,7 +56,7 @@ protected:
 
 private:
     void showRowCommands();
-    void printOrders(qint64 orderId);
+    void printOrders(std::optional<qint64> orderId);
 };
 
 class TfrmPurchaseOrdersFilter : public ui::FilterDialog {

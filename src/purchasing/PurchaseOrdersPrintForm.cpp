@@ -24,15 +24,15 @@ core::DocumentPrintSetup orderPrint()
 
 }  // namespace
 
-TfrmPurchaseOrdersPrint::TfrmPurchaseOrdersPrint(db::Database& db, qint64 orderId, QWidget* parent)
+TfrmPurchaseOrdersPrint::TfrmPurchaseOrdersPrint(db::Database& db, std::optional<qint64> orderId, QWidget* parent)
     : core::DocumentPrintDialog(db, orderPrint(), parent), orderId_(orderId)
 {
     TrptPurchaseOrder selection(db_, orderId_);
     setDocuments(selection.orderIds());
-    if (orderId_ > 0 && recordCount() == 1) {
+    if (orderId_ && recordCount() == 1) {
         auto st =
             db_.prepare("SELECT PurchaseOrderNo, COALESCE(Printed, 0), OrderStatus FROM POrder WHERE OrderID = :id");
-        st.bind(":id", QVariant(qlonglong(orderId_)));
+        st.bind(":id", QVariant(qlonglong(*orderId_)));
         if (st.step()) {
             singleWorkSheet_ = !st.isNull(2) && st.getInt64(2) == purchasing::WorkSheet;
             setDocumentCaption(QStringLiteral("Cetak ulang Order Pembelian"), st.getText(0), st.getBool(1));
@@ -52,7 +52,7 @@ bool TfrmPurchaseOrdersPrint::marksWhenPrinted() const
     return !singleWorkSheet_ && core::DocumentPrintDialog::marksWhenPrinted();
 }
 
-bool TfrmPurchaseOrdersPrint::printOrders(db::Database& db, qint64 orderId, QWidget* list)
+bool TfrmPurchaseOrdersPrint::printOrders(db::Database& db, std::optional<qint64> orderId, QWidget* list)
 {
     return runModal([&] { return std::make_unique<TfrmPurchaseOrdersPrint>(db, orderId, list); });
 }

@@ -8,18 +8,18 @@
 class TfrmPurchaseOrdersPrint : public core::DocumentPrintDialog {
     Q_OBJECT
 public:
-    // `orderId` 0: the outstanding orders not printed yet.
-    TfrmPurchaseOrdersPrint(db::Database& db, qint64 orderId, QWidget* parent = nullptr);
+    // Without `orderId`: the outstanding orders not printed yet.
+    TfrmPurchaseOrdersPrint(db::Database& db, std::optional<qint64> orderId, QWidget* parent = nullptr);
 
     // Opens the dialog over `list` (the default printer checked first) for order `orderId`, or
-    // for every unprinted outstanding order with 0; true when it printed and marked.
-    static bool printOrders(db::Database& db, qint64 orderId, QWidget* list);
+    // for every unprinted outstanding order without one; true when it printed and marked.
+    static bool printOrders(db::Database& db, std::optional<qint64> orderId, QWidget* list);
 
 protected:
     std::unique_ptr<report::Report> createReport() override;
     bool marksWhenPrinted() const override;
 
 private:
-    qint64 orderId_;
+    std::optional<qint64> orderId_;
     bool singleWorkSheet_ = false;
 };

@@ -9,6 +9,8 @@
 
 #include "core/LookUpsData.h"
 #include "core/Session.h"
+#include "platform/db/Database.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/WindowParts.h"
 #include "platform/ui/WindowRegistry.h"
@@ -156,6 +158,20 @@ std::optional<qint64> pickVendorItem(QWidget* grid, const QModelIndex& cell, con
     {
         ui::WaitCursor wait;
         picker = &frmVendorItemSearch();
+        if (pick.vendorId > 0) {
+            // An empty list would leave the user guessing: say what is missing and where it is made.
+            db::Statement any(*core::Session::current().database(),
+                              "SELECT 1 FROM VendItem WHERE VendorID = :v AND DeletedAt IS NULL LIMIT 1");
+            any.bind(":v", int64_t(pick.vendorId));
+            if (!any.step()) {
+                wait.release();
+                ui::showInformation(QStringLiteral("Supplier %1 belum mempunyai item supplier.\r\rTambahkan item "
+                                                   "supplier-nya lewat menu Data > Item Supplier.")
+                                        .arg(pick.vendorName),
+                                    grid);
+                return std::nullopt;
+            }
+        }
         picker->setVendorID(pick.vendorId);
         picker->setWindowTitle(pick.vendorId > 0 ? QStringLiteral("Item Supplier - ") + pick.vendorName
                                                  : QStringLiteral("Item Supplier"));

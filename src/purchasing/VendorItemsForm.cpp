@@ -110,7 +110,7 @@ TfrmVendorItems::TfrmVendorItems(db::Database& db, QWidget* parent) : ui::ListWi
     addColumn(QStringLiteral("VItemDescription"), QStringLiteral("Deskripsi"), 130);
     addColumn(QStringLiteral("Preference"), QStringLiteral("Pref"), 28);
     addColumn(QStringLiteral("VCost"), QStringLiteral("Harga"), 70);
-    addColumn(QStringLiteral("VCostDate"), QStringLiteral("Tanggal"), 50);
+    addColumn(QStringLiteral("VCostDate"), QStringLiteral("Tanggal"), 70);
     addColumn(QStringLiteral("QtyPerVItem"), QStringLiteral("Jumlah"), 40);
     addColumn(QStringLiteral("ItemNo"), QStringLiteral("No. Item"), 55);
     addColumn(QStringLiteral("ItemDescription"), QStringLiteral("Deskripsi"), 130);

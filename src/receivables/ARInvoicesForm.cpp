@@ -5,6 +5,7 @@
 
 #include "core/BS1Form.h"
 #include "core/ContactActions.h"
+#include "core/DocumentPosting.h"
 #include "core/ListPrint.h"
 #include "core/ListRegistration.h"
 #include "core/LookUpsData.h"
@@ -14,11 +15,11 @@
 #include "ledger/GLHistoryForm.h"
 #include "ledger/JVsPostForm.h"
 #include "ledger/VoucherPrintColumns.h"
-#include "platform/db/Clock.h"
 #include "platform/db/DbError.h"
 #include "platform/report/PreviewForm.h"
 #include "platform/ui/Formats.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/PostingDialog.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/WindowParts.h"
 #include "platform/ui/WindowRegistry.h"
@@ -31,6 +32,7 @@
 #include "receivables/ARListReports.h"
 #include "receivables/CustomerForm.h"
 #include "receivables/CustomerParty.h"
+#include "receivables/InvoiceDeletion.h"
 #include "receivables/ReceivablesInvoicePosting.h"
 
 namespace {
@@ -189,26 +191,12 @@ std::unique_ptr<ui::RecordEditor> TfrmARInvoices::createEditor()
     return std::make_unique<TfrmARInvoice>(query().database());
 }
 
-// A posted invoice's balance, voucher and stock stay, so it is not deleted; the test and the
-// mark are one statement, so another user's posting in between cannot slip through. Raising
-// UpdateNo keeps an editor that read the invoice before from saving it back.
+// A posted invoice, or one carrying a posted return, is not deleted; one made from a
+// shipment gives the shipment back (receivables::deleteInvoice).
 void TfrmARInvoices::deleteRow()
 {
-    db::Database& db = query().database();
-    const QVariant key = currentKey();
-    const QString invoiceNo = query().asString(QStringLiteral("InvoiceNo"));
-    db::Statement mark(db,
-                       "UPDATE ARInv SET DeletedAt = :now, UpdateNo = COALESCE(UpdateNo,0)+1\n"
-                       "WHERE ARInvoiceID = :id AND Posted = 0 AND DeletedAt IS NULL");
-    mark.bind(":now", db::Clock::instance().now()).bind(":id", key);
-    if (mark.exec() > 0) return;
-    db::Statement now(db, "SELECT Posted FROM ARInv WHERE ARInvoiceID = :id AND DeletedAt IS NULL");
-    now.bind(":id", key);
-    if (now.step() && now.getBool(0))
-        throw std::runtime_error((QStringLiteral("Tidak dapat menghapus faktur '") + invoiceNo +
-                                  QStringLiteral("'...\rData telah diposting"))
-                                     .toStdString());
-    throw std::runtime_error("Data tidak ditemukan; mungkin telah dihapus oleh pengguna lain.");
+    receivables::deleteInvoice(query().database(), currentKey().toLongLong(),
+                               query().asString(QStringLiteral("InvoiceNo")));
 }
 
 void TfrmARInvoices::mnuPopupPostClick()
@@ -224,6 +212,7 @@ void TfrmARInvoices::mnuPopupPostClick()
                                     ? receivables::ReceivablesInvoicePosting::skipMessage()
                                     : r.message();
         if (!message.isEmpty()) ui::showInformation(message, this);
+        else if (r.posted > 0) ui::confirmDone(this, ui::postingDone(r.posted));
     });
 }
 
@@ -280,7 +269,7 @@ void TfrmARInvoices::mnuPrintInvoiceClick()
 void TfrmARInvoices::mnuPrintAllClick()
 {
     guarded([&] {
-        if (TfrmARInvoicesPrint::printInvoices(query().database(), 0, this)) rerunQuery();
+        if (TfrmARInvoicesPrint::printInvoices(query().database(), std::nullopt, this)) rerunQuery();
     });
 }
 

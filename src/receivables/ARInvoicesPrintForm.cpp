@@ -34,7 +34,7 @@ core::DocumentPrintSetup invoicePrint()
 
 }  // namespace
 
-TfrmARInvoicesPrint::TfrmARInvoicesPrint(db::Database& db, qint64 invoiceId, QWidget* parent)
+TfrmARInvoicesPrint::TfrmARInvoicesPrint(db::Database& db, std::optional<qint64> invoiceId, QWidget* parent)
     : core::DocumentPrintDialog(db, invoicePrint(), parent),
       invoiceId_(invoiceId),
       data_(std::make_unique<receivables::InvoicePrintData>(db, invoiceId))
@@ -70,13 +70,13 @@ bool TfrmARInvoicesPrint::printDocuments()
     return report::printDirect(*report);
 }
 
-bool TfrmARInvoicesPrint::printInvoices(db::Database& db, qint64 invoiceId, QWidget* list)
+bool TfrmARInvoicesPrint::printInvoices(db::Database& db, std::optional<qint64> invoiceId, QWidget* list)
 {
     return runModal([&]() -> std::unique_ptr<core::DocumentPrintDialog> {
         auto dialog = std::make_unique<TfrmARInvoicesPrint>(db, invoiceId, list);
-        if (invoiceId > 0) {
+        if (invoiceId) {
             db::Statement st(db, "SELECT InvoiceNo, Printed FROM ARInv WHERE ARInvoiceID = :id");
-            st.bind(":id", int64_t(invoiceId));
+            st.bind(":id", int64_t(*invoiceId));
             if (st.step()) dialog->setReprint(!st.isNull(1) && st.getBool(1), st.getText(0));
         }
         return dialog;

@@ -6,6 +6,7 @@
 // file is an error and marks nothing. Customer balances are left to the posting.
 
 #include <memory>
+#include <optional>
 
 #include "core/DocumentPrintDialog.h"
 
@@ -16,8 +17,8 @@ class InvoicePrintData;
 class TfrmARInvoicesPrint : public core::DocumentPrintDialog {
     Q_OBJECT
 public:
-    // `invoiceId` 0: every live invoice not printed yet, under the dialog's own caption.
-    TfrmARInvoicesPrint(db::Database& db, qint64 invoiceId = 0, QWidget* parent = nullptr);
+    // Without `invoiceId`: every live invoice not printed yet, under the dialog's own caption.
+    TfrmARInvoicesPrint(db::Database& db, std::optional<qint64> invoiceId = {}, QWidget* parent = nullptr);
     ~TfrmARInvoicesPrint() override;
 
     // The single-invoice opener's caption: "Cetak Ulang Faktur Piutang <no>" for an invoice
@@ -30,7 +31,7 @@ public:
 
     // Opens the dialog over `list` (the default printer checked first) for the chosen invoice,
     // or for every unprinted one with 0; true when it printed and marked.
-    static bool printInvoices(db::Database& db, qint64 invoiceId, QWidget* list);
+    static bool printInvoices(db::Database& db, std::optional<qint64> invoiceId, QWidget* list);
 
 protected:
     std::unique_ptr<report::Report> createReport() override;
@@ -38,7 +39,7 @@ protected:
     bool marksWhenPrinted() const override { return !reprint_; }
 
 private:
-    qint64 invoiceId_;
+    std::optional<qint64> invoiceId_;
     bool reprint_ = false;
     std::unique_ptr<receivables::InvoicePrintData> data_;
 };

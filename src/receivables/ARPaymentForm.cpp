@@ -15,6 +15,7 @@
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Formats.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/PostingDialog.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/WindowParts.h"
 #include "receivables/CustomerSearchForm.h"
@@ -66,6 +67,7 @@ void postSavedPayment(db::Database& db, qint64 paymentId, QWidget* parent)
         const core::DocumentPosting::Result r = PaymentPosting(db).postOne(paymentId);
         const QString message = PaymentPosting::message(r);
         if (!message.isEmpty()) ui::showInformation(message, parent);
+        else if (r.posted > 0) ui::confirmDone(parent, ui::postingDone(r.posted));
     } catch (const std::exception& e) {
         ui::showError(
             QStringLiteral("Pembayaran telah disimpan tetapi belum diposting...\r\r") + QString::fromUtf8(e.what()),

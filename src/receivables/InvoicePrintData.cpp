@@ -92,7 +92,7 @@ QString applicableTaxCodes(const QString& lineCodes, const QString& tax1Code, co
     return codes;
 }
 
-InvoicePrintData::InvoicePrintData(db::Database& db, qint64 invoiceId) : db_(db)
+InvoicePrintData::InvoicePrintData(db::Database& db, std::optional<qint64> invoiceId) : db_(db)
 {
     // The company record as it stands now, read once for the whole run.
     core::CompanyRecord company;
@@ -104,9 +104,9 @@ InvoicePrintData::InvoicePrintData(db::Database& db, qint64 invoiceId) : db_(db)
                company.text(QStringLiteral("AddressLine3"));
 
     report::SqlDataSource read(db_, QString::fromLatin1(InvoiceSql) +
-                                        QString::fromLatin1(invoiceId > 0 ? OneInvoice : AllUnprinted) +
+                                        QString::fromLatin1(invoiceId ? OneInvoice : AllUnprinted) +
                                         QString::fromLatin1(ByNumber));
-    if (invoiceId > 0) read.setParameter(QStringLiteral("ARInvoiceID"), qlonglong(invoiceId));
+    if (invoiceId) read.setParameter(QStringLiteral("ARInvoiceID"), qlonglong(*invoiceId));
     read.open();
 
     const QStringList fields = read.fields();
@@ -138,8 +138,9 @@ InvoicePrintData::InvoicePrintData(db::Database& db, qint64 invoiceId) : db_(db)
             s("Tax1Code").isEmpty() ? db::Money() : buckets.taxOn(s("Tax1Code"), v("Tax1Rate").toDouble());
         const db::Money tax2 =
             s("Tax2Code").isEmpty() ? db::Money() : buckets.taxOn(s("Tax2Code"), v("Tax2Rate").toDouble());
-        row.append(QVariant::fromValue(tax1));
-        row.append(QVariant::fromValue(tax2));
+        // A tax the invoice does not have prints no amount, not a bare 0.00.
+        row.append(s("Tax1Code").isEmpty() ? QVariant() : QVariant::fromValue(tax1));
+        row.append(s("Tax2Code").isEmpty() ? QVariant() : QVariant::fromValue(tax2));
         row.append(QVariant::fromValue(moneyOf(v("InvoiceAmount")) - tax1 - tax2));
         invoices_->addRow(std::move(row));
     }

@@ -44,9 +44,10 @@ struct PrintedInvoiceLine {
 
 class InvoicePrintData {
 public:
-    // The invoices of one print: `invoiceId` 0 means every live invoice not printed yet.
+    // The invoices of one print: the invoice `invoiceId` (identifier 0 is the first invoice), or
+    // without one every live invoice not printed yet.
     // Reads the company record once for the whole run.
-    InvoicePrintData(db::Database& db, qint64 invoiceId);
+    InvoicePrintData(db::Database& db, std::optional<qint64> invoiceId);
     ~InvoicePrintData();
 
     // The printed invoices in `InvoiceNo` order.

@@ -15,6 +15,8 @@
 #include "platform/db/DbError.h"
 #include "platform/db/StagedUpdate.h"
 #include "receivables/CustomerBalance.h"
+#include "receivables/OpeningInvoicePosting.h"
+#include "receivables/ReceivablesInvoicePosting.h"
 
 namespace receivables {
 
@@ -42,6 +44,7 @@ struct WriteOff {
 // One payment line as read with its chunk, its invoice as stored.
 struct LineRead {
     std::optional<int64_t> invoice;
+    bool invoicePosted = false;
     db::Money invoiceAmount, invoicePaid, invoiceDiscount, invoiceWriteOff;
     db::Money payment, discount, writeOff;
     bool ownAccount = false;             // the user chose the write-off's account
@@ -80,7 +83,7 @@ public:
           lines_(db,
                  "SELECT L.PaymentID, I.ARInvoiceID, I.InvoiceAmount, I.PaidAmount, I.DiscTakenAmount,\n"
                  "I.WriteOffAmount, L.PaymentAmount, L.DiscTakenAmount, L.WriteOffAmount, L.WriteOffGLAccountID,\n"
-                 "L.WriteOffSubAccount1ID, L.WriteOffSubAccount2ID, L.WriteOffSubAccount3ID\n"
+                 "L.WriteOffSubAccount1ID, L.WriteOffSubAccount2ID, L.WriteOffSubAccount3ID, I.Posted\n"
                  "FROM staged_rows(:documents) s\n"
                  "JOIN ARInvPmt L ON L.PaymentID = s.c0\n"
                  "LEFT JOIN ARInv I ON I.ARInvoiceID = L.ARInvoiceID\n"
@@ -108,6 +111,9 @@ public:
             for (const LineRead& l : p->lines) {
                 if (!l.invoice)
                     throw core::DocumentRefused(chequeNo, refusal("ada faktur yang dibayarnya sudah tidak ada"));
+                // Its invoice's posting refused it before the run's payments (PaymentPosting::post).
+                if (!l.invoicePosted)
+                    throw core::DocumentRefused(chequeNo, refusal("ada faktur yang dibayarnya tidak dapat diposting"));
                 AppliedInvoice inv;
                 inv.id = *l.invoice;
                 // As the run has left it so far, else as stored.
@@ -272,6 +278,7 @@ private:
             line.sub1 = core::optionalId(l, 10);
             line.sub2 = core::optionalId(l, 11);
             line.sub3 = core::optionalId(l, 12);
+            line.invoicePosted = !l.isNull(13) && l.getInt(13) != 0;
             payment.lines.push_back(line);
         });
     }
@@ -304,6 +311,19 @@ core::DocumentPosting::Result PaymentPosting::post(const std::vector<core::Count
 {
     core::DocumentPosting::Result result;
     posting_.runInOneTransaction([&] {
+        // The invoices and opening receivables the payments pay reach the books (voucher, stock
+        // and balance) first, through their own posting: the ledger and the balances never take a
+        // payment of what is not yet owed.
+        core::PostedFirst invoices(counted,
+                                   "SELECT L.ARInvoiceID FROM staged_rows(:documents) s\n"
+                                   "JOIN ARPmt P ON P.PaymentID = s.c0 AND P.Posted = 0 AND P.DeletedAt IS NULL"
+                                   " AND P.UpdateNo IS s.c1\n"
+                                   "JOIN ARInvPmt L ON L.PaymentID = P.PaymentID");
+        ReceivablesInvoicePosting sold(db_);
+        invoices.post(sold);
+        OpeningInvoicePosting openings(db_);
+        invoices.post(openings);
+
         PaymentApplier applier(db_, counted);
         CustomerBalance balances(db_);
         result = posting_.post(
@@ -311,6 +331,7 @@ core::DocumentPosting::Result PaymentPosting::post(const std::vector<core::Count
         applier.finish();
         // Once per customer, however many payments the run posted for it.
         balances.write();
+        invoices.nameRefused(result);
     });
     return result;
 }

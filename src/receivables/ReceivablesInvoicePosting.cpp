@@ -58,6 +58,7 @@ class InvoiceReader {
 public:
     InvoiceReader(db::Database& db, inventory::StockLedger& stock, const std::vector<core::CountedDocument>& counted)
         : booking_(db, stock, reason),
+          salesReturn_(salesReturnAccount(db)),
           header_(db,
                   "SELECT s.c0, I.InvoiceNo, I.CustomerID, I.InvoiceAmount, I.GLYear, I.GLPeriod, I.WarehouseID,"
                   " I.InvoiceDate, I.SOInvoice, I.ShippingCost,\n"
@@ -108,29 +109,14 @@ public:
             // Goods a return already took back left at the cost it took them back at.
             if (!returned.isZero() && l.quantity && *l.quantity > 0 && r.returnedItem && r.storedCost)
                 l.unitCost = *r.storedCost;
-            // A returned line (negative, added by a return) is the return's to post: its voucher
-            // and stock went or go in with the return. The invoice posts what was sold, so its
-            // taxes are those of the buckets before the returns.
-            if (!returned.isZero() && l.quantity && *l.quantity < 0) {
-                try {
-                    sale.buckets.addLine(r.taxCodes,
-                                         -lineAmount(l.quantity, l.unitPrice, l.unitWgtGross).value_or(db::Money()));
-                } catch (const db::MoneyOverflow&) {
-                    throw core::DocumentRefused(
-                        no, reason(QStringLiteral("jumlahnya melebihi batas yang dapat diposting")));
-                } catch (const TooManyTaxes&) {
-                    throw core::DocumentRefused(no, reason(QStringLiteral("totalnya tidak sama dengan rinciannya")));
-                }
-                continue;
-            }
+            // A returned line (negative, added by a return posted while the invoice was not) rides
+            // on the invoice: the return moved its goods and cost, the invoice books its price on
+            // the sales-return account, its taxes in the buckets as the returns left them, and
+            // receivables with what is left (`InvoiceAmount`).
+            l.returned = !returned.isZero() && l.quantity && *l.quantity < 0;
             sale.lines.push_back(l);
         }
-        // Receivables carry what was sold; the returns take theirs back in their own vouchers.
-        try {
-            sale.amount = inv.amount + returned;
-        } catch (const db::MoneyOverflow&) {
-            throw core::DocumentRefused(no, reason(QStringLiteral("jumlahnya melebihi batas yang dapat diposting")));
-        }
+        if (!returned.isZero()) sale.salesReturn = salesReturn_;
 
         ledger::JVDocument& jv = inv.jv;
         jv.GLYear = inv.glYear;
@@ -194,6 +180,7 @@ private:
 
     using Invoices = core::ReadAhead<InvoiceRead>;
     SaleBooking booking_;
+    std::optional<int64_t> salesReturn_;
     db::Statement header_, lines_;
     core::RunLookup<SoldItem> items_;
     Invoices invoices_;

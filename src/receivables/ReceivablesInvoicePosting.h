@@ -18,17 +18,19 @@
 //     none (history type 2, "AR Invoice: " and the number; the shipped quantity too for an
 //     invoice made from a shipment), written for the whole run at once through
 //     inventory::StockLedger's set form.
-// An invoice a return lowered (`ReturnAmount` not 0) carries the returned goods as lines of
-// negative quantity: those belong to the return's own posting (voucher and stock), so the
-// invoice posts what was sold: it leaves them out, taxes the buckets as they were before the
-// returns, and debits receivables with `InvoiceAmount` + `ReturnAmount`; it converts at the rate
-// the returns took (the invoice's, not the currency's current one), and the goods the returns
-// took back leave at the unit cost they came back at (stored on the invoice's lines). The customer's balance
-// rises by `InvoiceAmount` (a return on an unposted invoice left the balance as it was). A
-// return before and one after the invoice's posting thus end in the same books.
-// An invoice that cannot be posted (no currency or customer, an account missing, no warehouse
-// for its stock, amounts or quantities beyond the accepted range, a voucher the ledger would
-// refuse) is left unposted as counted and named in the run's one message.
+// An invoice a return lowered before its posting (`ReturnAmount` not 0) carries the returned
+// goods as lines of negative quantity, and the return rides on it: the return moved the goods
+// and their cost at once, and the invoice's posting books the rest of it: each returned line's
+// price on the company's sales-return account, the taxes of its buckets as the returns left
+// them, receivables with `InvoiceAmount`. It converts at the rate the returns took (the
+// invoice's, not the currency's current one), and the goods the returns took back leave at the
+// unit cost they came back at (stored on the invoice's lines). The customer's balance rises by
+// `InvoiceAmount`. A return before and one after the invoice's posting thus end in the same
+// books, and until the invoice posts receivables hold nothing of either.
+// An invoice that cannot be posted (no currency or customer, an account missing, the
+// sales-return account among them for returned lines, no warehouse for its stock, amounts or
+// quantities beyond the accepted range, a voucher the ledger would refuse) is left unposted as
+// counted and named in the run's one message.
 
 #include <QString>
 
@@ -60,6 +62,14 @@ public:
     // caller's when there is one). Posted already, deleted, an opening balance or missing:
     // nothing is done and the result is empty; refused: it stays unposted and is named.
     Result postOne(qint64 invoiceId);
+
+    // The unposted live invoices among the keys `among` gives (core::PostedFirst), printed or
+    // not, as postOne() takes them; post() posts them.
+    using PostingKind::unposted;
+    std::vector<core::CountedDocument> unposted(const std::string& among, const db::StagedRows& documents) const
+    {
+        return single_.unposted(among, documents);
+    }
 
     // The statement that reads an invoice's lines (":id"), for its plan's test.
     static const char* linesSql();

@@ -29,6 +29,15 @@ core::RunLookup<SoldItem> soldItems(db::Database& db)
             }};
 }
 
+std::optional<int64_t> salesReturnAccount(db::Database& db)
+{
+    db::Statement read(db,
+                       "SELECT G.GLAccountID FROM Company C\n"
+                       "JOIN GLAccnt G ON G.GLAccountID = C.DfltSalesReturnGLAccountID AND G.DeletedAt IS NULL\n"
+                       "LIMIT 1");
+    return read.step() ? core::optionalId(read, 0) : std::nullopt;
+}
+
 SaleBooking::SaleBooking(db::Database& db, inventory::StockLedger& stock, std::function<QString(const QString&)> reason)
     : db_(db), accounts_(db), stock_(stock), reason_(std::move(reason))
 {}
@@ -77,6 +86,14 @@ std::vector<SoldStock> SaleBooking::book(const Sale& sale, ledger::JVDocument& j
             const db::Money amount = (l.lots ? lineAmount(l.quantity ? l.lots : std::nullopt, l.unitPrice, 0)
                                              : lineAmount(l.quantity, l.unitPrice, l.unitWgtGross))
                                          .value_or(db::Money());
+            if (l.returned) {
+                if (!sale.salesReturn)
+                    throw refused(
+                        QStringLiteral("ada barang yang diretur dan perusahaan tidak memiliki akun retur"
+                                       " penjualan"));
+                credit({*sale.salesReturn, {}, {}, {}}, amount);
+                continue;
+            }
             if (l.itemId == 0) {
                 // A line without an item (a note) carries no amount of its own.
                 if (amount.isZero()) continue;
@@ -110,7 +127,9 @@ std::vector<SoldStock> SaleBooking::book(const Sale& sale, ledger::JVDocument& j
         if (!sale.shipping.isZero())
             credit(defaultSales("ada ongkos kirim dan perusahaan tidak memiliki akun penjualan default"),
                    sale.shipping);
-        add({*sale.receivable, {}, {}, {}}, sale.amount);
+        const db::Money debit = sale.convertDebit ? conversion.convert(sale.amount) : sale.amount;
+        diff += sale.amount - debit;
+        add({*sale.receivable, {}, {}, {}}, debit);
         if (!diff.isZero()) {
             if (!sale.exchange)
                 throw refused(QStringLiteral("mata uangnya tidak mempunyai akun laba/rugi selisih kurs"));

@@ -4,7 +4,8 @@
 // cost the cost debited to cost of goods sold and credited to inventory (never converted);
 // then the two taxes on their accounts, the shipping cost on the company's default sales
 // account, the receivable account (for a cash sale the cash account) debited with the sale's
-// amount unconverted, and the exchange difference on the currency's gain-and-loss account.
+// amount, unconverted unless that account keeps the company's currency, and the exchange
+// difference on the currency's gain-and-loss account.
 // Sales, taxes and shipping are converted at the currency's rate when it is neither 0 nor 1.
 // Every stocked line leaves the warehouse on its line, the sale's only where the line has none.
 //
@@ -41,6 +42,9 @@ struct SaleLine {
     bool stocked = false;
     db::Money unitCost;  // the item's cost by its costing method
     int warehouseId = 0;  // 0: the sale's
+    // Taken back by a return posted before the sale was booked: its (negative) amount goes on
+    // the sales-return account, and it moves no stock and no cost (the return moved them).
+    bool returned = false;
 };
 
 // The unit cost a stocked line is valued at: `WgtAvgCost` under costing method 1, else
@@ -65,6 +69,9 @@ core::RunLookup<SoldItem> soldItems(db::Database& db);
 struct Sale {
     QString number;  // how a refusal names it
     db::Money amount;  // the receivable's (or the cash's) debit
+    // The debit's account keeps the company's currency (a cash sale in another): converted at
+    // the rate as the sales are, the rounding on the exchange account.
+    bool convertDebit = false;
     double rate = 0;
     int warehouseId = 0;
     db::Money shipping;
@@ -73,6 +80,7 @@ struct Sale {
     double tax1Rate = 0, tax2Rate = 0;
     std::optional<int64_t> tax1Account, tax2Account;
     std::optional<int64_t> receivable, exchange;
+    std::optional<int64_t> salesReturn;  // for the returned lines
     std::vector<SaleLine> lines;
 };
 
@@ -84,6 +92,9 @@ struct SoldStock {
     inventory::Quantity quantity;
     db::Money unitCost;
 };
+
+// The company's live sales-return account; none when it has none or it was deleted.
+std::optional<int64_t> salesReturnAccount(db::Database& db);
 
 // Made for one posting run (its statements must not outlast the connection).
 class SaleBooking {

@@ -15,28 +15,38 @@
 namespace sales {
 namespace {
 
-// The header of one shipment. Joined texts keep their blanks when a part is empty; a missing
-// admin, driver or delivery address leaves its column empty. A shipment whose customer row
-// is missing has no header row.
-const char* const kHeaderSql =
-    "SELECT s.ShipmentID, s.InvoiceNo, s.OrderNo, s.ShippedDate, c.CarrierName, c.Description as PlatNumber,\n"
-    "  cs.CustomerName,\n"
-    "  (COALESCE(cs.AddressLine1,'') || ' ' || COALESCE(cs.AddressLine2,'') || ' ' || COALESCE(cs.City,'')) as "
-    "Address,\n"
-    "  CASE WHEN s1.SalesmanID IS NULL THEN NULL ELSE COALESCE(s1.FirstName,'') || ' ' || COALESCE(s1.LastName,'') END"
-    " as Admin,\n"
-    "  CASE WHEN s2.SalesmanID IS NULL THEN NULL ELSE COALESCE(s2.FirstName,'') || ' ' || COALESCE(s2.LastName,'') END"
-    " as Driver,\n"
-    "  ca.ShipToName,\n"
-    "  CASE WHEN ca.ShiptoID IS NULL THEN NULL ELSE COALESCE(ca.ShipToAddressLine1,'') || ' ' ||"
-    " COALESCE(ca.ShipToAddressLine2,'') || ' ' || COALESCE(ca.ShipToCity,'') END as ShipAddress\n"
-    "FROM Shipment s\n"
-    "LEFT JOIN Carrier c ON c.CarrierID = s.CarrierID\n"
-    "JOIN Customer cs ON cs.CustomerID = s.CustomerID\n"
-    "LEFT JOIN Salesman s1 ON s1.SalesmanID =  s.Salesman1ID\n"
-    "LEFT JOIN Salesman s2 ON s2.SalesmanID =  s.Salesman2ID\n"
-    "LEFT OUTER JOIN Shipto ca ON s.ShiptoID = ca.ShiptoID\n"
-    "WHERE s.ShipmentID = :ShipmentID";
+// Parts of a name or an address joined by single blanks: an empty part leaves no blank behind
+// (of three parts, at most the middle one leaves two blanks, which the replace closes up).
+QString joined(const QStringList& parts)
+{
+    QStringList trimmed;
+    for (const QString& p : parts) trimmed << QStringLiteral("TRIM(COALESCE(%1,''))").arg(p);
+    return QStringLiteral("TRIM(REPLACE(%1, '  ', ' '))").arg(trimmed.join(QStringLiteral(" || ' ' || ")));
+}
+
+// The header of one shipment. A missing admin or driver leaves its column empty. Without a
+// delivery address the goods go to the customer: "Dikirim Ke" shows the customer's name and
+// address. A shipment whose customer row is missing has no header row.
+QString headerSql()
+{
+    const QString customerAddress = joined({"cs.AddressLine1", "cs.AddressLine2", "cs.City"});
+    return QStringLiteral(
+               "SELECT s.ShipmentID, s.InvoiceNo, s.OrderNo, s.ShippedDate, c.CarrierName, c.Description as PlatNumber,\n"
+               "  cs.CustomerName, %1 as Address,\n"
+               "  CASE WHEN s1.SalesmanID IS NULL THEN NULL ELSE %2 END as Admin,\n"
+               "  CASE WHEN s2.SalesmanID IS NULL THEN NULL ELSE %3 END as Driver,\n"
+               "  CASE WHEN ca.ShiptoID IS NULL THEN cs.CustomerName ELSE ca.ShipToName END as ShipToName,\n"
+               "  CASE WHEN ca.ShiptoID IS NULL THEN %1 ELSE %4 END as ShipAddress\n"
+               "FROM Shipment s\n"
+               "LEFT JOIN Carrier c ON c.CarrierID = s.CarrierID\n"
+               "JOIN Customer cs ON cs.CustomerID = s.CustomerID\n"
+               "LEFT JOIN Salesman s1 ON s1.SalesmanID =  s.Salesman1ID\n"
+               "LEFT JOIN Salesman s2 ON s2.SalesmanID =  s.Salesman2ID\n"
+               "LEFT OUTER JOIN Shipto ca ON s.ShiptoID = ca.ShiptoID\n"
+               "WHERE s.ShipmentID = :ShipmentID")
+        .arg(customerAddress, joined({"s1.FirstName", "s1.LastName"}), joined({"s2.FirstName", "s2.LastName"}),
+             joined({"ca.ShipToAddressLine1", "ca.ShipToAddressLine2", "ca.ShipToCity"}));
+}
 
 // The lines in their order; a line whose item does not exist is not read.
 const char* const kLinesSql =
@@ -61,7 +71,7 @@ int lineOf(const QString& name, QLatin1String prefix)
 }  // namespace
 
 BillOfLading::BillOfLading(db::Database& db)
-    : db_(db), header_(std::make_unique<report::SqlDataSource>(db, QString::fromLatin1(kHeaderSql)))
+    : db_(db), header_(std::make_unique<report::SqlDataSource>(db, headerSql()))
 {}
 
 BillOfLading::~BillOfLading() = default;

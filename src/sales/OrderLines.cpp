@@ -11,11 +11,13 @@
 #include "platform/ui/Messages.h"
 #include "receivables/LineAmount.h"
 #include "sales/SalesOrderDocuments.h"
+#include "sales/ShipmentLines.h"
 
 namespace sales {
 
 namespace {
 const QString ItemID = QStringLiteral("ItemID");
+const QString OrderedQuantity = QStringLiteral("QtyOrdered");
 constexpr double Owed = 0.0000001;  // less is nothing owed
 constexpr int OnOrder = 2;
 constexpr int Completed = 3;
@@ -82,17 +84,11 @@ bool hasPostedShipment(db::Database& db, qint64 orderId)
     return st.step();
 }
 
-std::optional<db::Money> orderLineAmount(const db::Record& line)
-{
-    const QString qty = QStringLiteral("QtyOrdered"), price = QStringLiteral("UnitPrice");
-    return receivables::lineAmount(line.isNull(qty) ? std::nullopt : std::optional<double>(line.asDouble(qty)),
-                                   line.isNull(price) ? std::nullopt : std::optional<db::Money>(line.asMoney(price)),
-                                   0);
-}
+std::optional<db::Money> orderLineAmount(const db::Record& line) { return lineAmount(line, OrderedQuantity); }
 
 void addOrderLineFields(db::Query& lines, db::Query& items, std::function<BackorderTerms()> terms)
 {
-    addSalesLineFields(lines, items, &orderLineAmount);
+    addLineFields(lines, items, OrderedQuantity);
     lines.addLookupField(QStringLiteral("Backorderable"), db::ColType::Boolean, ItemID, items, ItemID,
                          QStringLiteral("Backorderable"));
     lines
@@ -127,16 +123,23 @@ OpenSalesOrder openSalesOrder(db::Database& db, qint64 orderId, qint64 customerI
     return order;
 }
 
-void settleOrderStatus(db::Database& db, int64_t orderId, bool reopen)
+void settleOrderStatus(db::Database& db, int64_t orderId, bool complete)
 {
+    if (complete) core::OrderLink(db, core::shipmentOrderLink()).markFulfilledLines(orderId);
     auto status = db.prepare("SELECT COALESCE(OrderStatus, 0) FROM SOrder WHERE OrderID = :OrderID");
     status.bind(":OrderID", orderId);
     if (!status.step()) return;
     const int current = status.getInt(0);
     status.reset();
-    if (current != OnOrder && !(reopen && current == Completed)) return;
+    if (current != Completed && !(complete && current == OnOrder)) return;
     bool left = false;
     for (const LineLeft& l : linesLeft(db, orderId)) left = left || l.left > Owed;
+    if (!left && current == OnOrder) {
+        auto waiting =
+            db.prepare("SELECT 1 FROM Shipment WHERE OrderID = :OrderID AND Posted = 0 AND DeletedAt IS NULL LIMIT 1");
+        waiting.bind(":OrderID", orderId);
+        left = waiting.step();
+    }
     const int settled = left ? OnOrder : Completed;
     if (settled == current) return;
     auto set = db.prepare("UPDATE SOrder SET OrderStatus = :Status, UpdateNo = COALESCE(UpdateNo, 0) + 1 WHERE OrderID = :OrderID");
@@ -158,7 +161,7 @@ void deleteShipment(db::Database& db, int64_t shipmentId)
         "UPDATE Shipment SET DeletedAt = :now, UpdateNo = COALESCE(UpdateNo, 0) + 1\n"
         "WHERE ShipmentID = :id AND DeletedAt IS NULL");
     del.bind(":now", db::Clock::instance().now()).bind(":id", shipmentId).exec();
-    if (orderId > 0) settleOrderStatus(db, orderId, /*reopen=*/true);
+    if (orderId > 0) settleOrderStatus(db, orderId, /*complete=*/false);
     tx.commit();
 }
 

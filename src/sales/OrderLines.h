@@ -1,8 +1,9 @@
 #pragma once
 // The lines of a sales order and the figures its header keeps from them, without widgets.
 //
-// A line's amount is its quantity ordered times its unit price, rounded half away from zero to
-// whole cents (no weight enters); it is empty while either is. Each tax letter of a line takes
+// A line is priced as the shipment made from it will be (ShipmentLines.h): the lots its
+// quantity ordered makes (by the item's weight) times its unit price, in whole cents; it is
+// empty while either is. Each tax letter of a line takes
 // the line's whole amount into the header's taxable buckets, also a line without an amount (it
 // takes its bucket with 0), and `OrderAmount` is the lines plus the two taxes (SalesLines.h).
 // The quantity still owed to a customer who takes backorders is shown beside the line once
@@ -46,9 +47,10 @@ std::optional<double> qtyOnBackorder(const BackorderTerms& terms, double ordered
 // A posted shipment made against the order.
 bool hasPostedShipment(db::Database& db, qint64 orderId);
 
-// The line query's fields beside its columns: those of every sales line (SalesLines.h), the
-// item's backorder flag looked up in `items`, the backorder `QtyOnBackorder` under `terms`, and
-// `CompletedText` ("Yes" or nothing).
+// The line query's fields beside its columns: those of every shipment line (ShipmentLines.h:
+// the item's lot weight, the lot count `QtyLotCalc`), the item's backorder flag looked up in
+// `items`, the backorder `QtyOnBackorder` under `terms`, and `CompletedText` ("Yes" or
+// nothing).
 void addOrderLineFields(db::Query& lines, db::Query& items, std::function<BackorderTerms()> terms);
 
 // The amount of a line record.
@@ -78,10 +80,12 @@ struct OpenSalesOrder {
 // ui::InputError when it does not exist, is another customer's or is not on order.
 OpenSalesOrder openSalesOrder(db::Database& db, qint64 orderId, qint64 customerId);
 
-// Inside the transaction that changed what the shipments hold of the order: an order on order
-// with nothing left to ship completes; a completed one with something left to ship again (its
-// shipment deleted) is on order again when `reopen`.
-void settleOrderStatus(db::Database& db, int64_t orderId, bool reopen);
+// Inside the transaction that changed what the shipments hold of the order: a completed order
+// with something left to ship again (its shipment changed or deleted) is on order again. With
+// `complete` (its goods moved: a shipment invoiced or made a cash sale) each line the invoiced
+// shipments hold in full is marked `Completed`, and an order on order completes once nothing is
+// left to ship and no shipment of it waits to be invoiced; a saved shipment never completes it.
+void settleOrderStatus(db::Database& db, int64_t orderId, bool complete);
 
 // Marks a shipment deleted and, while it is not invoiced, gives its sales order back what the
 // shipment held, in one transaction. A shipment already gone deletes nothing.

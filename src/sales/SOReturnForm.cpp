@@ -22,6 +22,7 @@
 #include "platform/ui/WindowRegistry.h"
 #include "receivables/CustomerChecks.h"
 #include "receivables/InvoiceNumbering.h"
+#include "receivables/LotColumns.h"
 #include "receivables/SellingPrice.h"
 #include "sales/ShipmentLines.h"
 #include "sales/ShipmentSearchForm.h"
@@ -204,10 +205,13 @@ void TfrmSOReturn::buildLines()
     linesModel()->addColumn(QtyReturn, QStringLiteral("Qty"), 70);
     linesModel()->addColumn(QStringLiteral("ItemNo"), QStringLiteral("No. Item"), 90);
     linesModel()->addColumn(QStringLiteral("ItemDescription"), QStringLiteral("Deskripsi"), 220);
+    // The lots the price applies to, as on the shipment.
+    receivables::addLotColumn(*linesModel());
     linesModel()->addColumn(QStringLiteral("UnitPrice"), QStringLiteral("Harga"), 100);
     linesModel()->addColumn(QStringLiteral("ExtAmount"), QStringLiteral("Subtotal"), 110);
     setItemColumns(ItemNoColumn, DescriptionColumn);
     for (int c : {int(PriceColumn), int(SubtotalColumn)}) linesModel()->column(c).readOnly = true;
+    receivables::captionPricePerLot(*linesModel(), PriceColumn);
     linesModel()->attachView(linesGrid());
     ui::stretchWidestColumn(linesGrid());
 }

@@ -38,7 +38,7 @@ class TfrmSOReturn : public sales::SalesDocumentEditor {
     Q_OBJECT
 public:
     static constexpr const char* InstanceName = "frmSOReturn";
-    enum LineColumn { QtyColumn, ItemNoColumn, DescriptionColumn, PriceColumn, SubtotalColumn };
+    enum LineColumn { QtyColumn, ItemNoColumn, DescriptionColumn, LotsColumn, PriceColumn, SubtotalColumn };
 
     explicit TfrmSOReturn(db::Database& db, QWidget* parent = nullptr);
 

@@ -30,15 +30,15 @@ core::DocumentPrintSetup returnPrint()
 
 }  // namespace
 
-TfrmSOReturnPrint::TfrmSOReturnPrint(db::Database& db, qint64 returnId, QWidget* parent)
+TfrmSOReturnPrint::TfrmSOReturnPrint(db::Database& db, std::optional<qint64> returnId, QWidget* parent)
     : core::DocumentPrintDialog(db, returnPrint(), parent), returnId_(returnId)
 {
     TrptSOReturn selection(db_, returnId_);
     setDocuments(selection.orderIds());
-    if (returnId_ > 0) {
+    if (returnId_) {
         auto st =
             db_.prepare("SELECT ShipmentNo, COALESCE(BillOfLadingPrinted, 0) FROM SOReturn WHERE SOReturnID = :id");
-        st.bind(":id", QVariant(qlonglong(returnId_)));
+        st.bind(":id", QVariant(qlonglong(*returnId_)));
         if (st.step()) {
             reprint_ = st.getBool(1);
             setDocumentCaption(QStringLiteral("Cetak ulang surat jalan"), st.getText(0), reprint_);
@@ -53,7 +53,7 @@ std::unique_ptr<report::Report> TfrmSOReturnPrint::createReport()
     return std::make_unique<TrptSOReturn>(db_, returnId_);
 }
 
-bool TfrmSOReturnPrint::printReturns(db::Database& db, qint64 returnId, QWidget* list)
+bool TfrmSOReturnPrint::printReturns(db::Database& db, std::optional<qint64> returnId, QWidget* list)
 {
     return runModal([&] { return std::make_unique<TfrmSOReturnPrint>(db, returnId, list); });
 }

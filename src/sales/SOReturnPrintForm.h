@@ -4,17 +4,19 @@
 // the paper came out and the returns are marked `BillOfLadingPrinted` in one transaction.
 // A reprint ("Cetak ulang surat jalan <no.>") marks nothing.
 
+#include <optional>
+
 #include "core/DocumentPrintDialog.h"
 
 class TfrmSOReturnPrint : public core::DocumentPrintDialog {
     Q_OBJECT
 public:
-    // `returnId` 0: the returns not printed yet.
-    TfrmSOReturnPrint(db::Database& db, qint64 returnId, QWidget* parent = nullptr);
+    // Without `returnId`: the returns not printed yet.
+    TfrmSOReturnPrint(db::Database& db, std::optional<qint64> returnId, QWidget* parent = nullptr);
 
     // Opens the dialog over `list` (the default printer checked first); true when it printed
     // and marked.
-    static bool printReturns(db::Database& db, qint64 returnId, QWidget* list);
+    static bool printReturns(db::Database& db, std::optional<qint64> returnId, QWidget* list);
 
     bool isReprint() const { return reprint_; }
 
@@ -23,6 +25,6 @@ protected:
     bool marksWhenPrinted() const override { return !reprint_; }
 
 private:
-    qint64 returnId_;
+    std::optional<qint64> returnId_;
     bool reprint_ = false;
 };

@@ -299,7 +299,7 @@ TrptQuote::TrptQuote(db::Database& db, qint64 orderId)
                       QStringLiteral("LEFT OUTER JOIN Tax T2 ON T2.TaxID = O.Tax2ID"),
                       QStringLiteral("WHERE O.OrderID = :SelectedOrderID")}
               .join(QLatin1Char('\n')),
-          QStringLiteral("SELECT D.*, It.ItemNo, It.ItemDescription, It.TaxCodes\nFROM SOrdDet D\n"
+          QStringLiteral("SELECT D.*, It.ItemNo, It.ItemDescription, It.TaxCodes, It.UnitWgtGross\nFROM SOrdDet D\n"
                          "LEFT OUTER JOIN Item It ON It.ItemID = D.ItemID\nWHERE OrderID = :OrderID\nORDER BY Seq"))
 {
     title = QStringLiteral("Quote(s)");
@@ -324,9 +324,11 @@ TrptQuote::TrptQuote(db::Database& db, qint64 orderId)
             [](const report::Context& c) -> QVariant {
                 const QVariant qty = c.value(Lines, QStringLiteral("QtyOrdered"));
                 const QVariant price = c.value(Lines, QStringLiteral("UnitPrice"));
+                // Priced by the lots, as the order's editor and its shipment price the line.
                 const std::optional<db::Money> amount = receivables::lineAmount(
                     qty.isNull() ? std::nullopt : std::optional<double>(qty.toDouble()),
-                    price.isNull() ? std::nullopt : std::optional<db::Money>(db::variantToMoney(price)), 0);
+                    price.isNull() ? std::nullopt : std::optional<db::Money>(db::variantToMoney(price)),
+                    c.value(Lines, QStringLiteral("UnitWgtGross")).toDouble());
                 return amount ? db::moneyValue(*amount) : QVariant();
             },
             {600, 0, kWidth - 600, kLine}, AmountFormat)
@@ -441,7 +443,7 @@ void TrptQuote::buildHeadings(report::Band& band, double top, bool continuation)
 // ---------------------------------------------------------------------------------------
 // The picking slip
 
-TrptPickingSlip::TrptPickingSlip(db::Database& db, qint64 orderId)
+TrptPickingSlip::TrptPickingSlip(db::Database& db, std::optional<qint64> orderId)
     : sales::SalesOrderDocument(
           db, QStringLiteral("Bukti Pengambilan"), QStringLiteral("Konsumen"),
           QStringList{QStringLiteral("SELECT O.*,"),
@@ -453,8 +455,8 @@ TrptPickingSlip::TrptPickingSlip(db::Database& db, qint64 orderId)
                       QStringLiteral("INNER JOIN Customer C ON O.CustomerID = C.CustomerID LEFT OUTER JOIN Shipto S "
                                      "ON O.ShiptoID = S.ShiptoID"),
                       QStringLiteral("LEFT OUTER JOIN Carrier Ca ON Ca.CarrierID = O.CarrierID"),
-                      orderId > 0 ? QStringLiteral("WHERE O.OrderID = :OrderID")
-                                  : QStringLiteral("WHERE (O.PkSlipPrinted = 0) AND (O.OrderStatus = 2)"),
+                      orderId ? QStringLiteral("WHERE O.OrderID = :OrderID")
+                              : QStringLiteral("WHERE (O.PkSlipPrinted = 0) AND (O.OrderStatus = 2)"),
                       QStringLiteral("ORDER BY O.OrderNo")}
               .join(QLatin1Char('\n')),
           QStringLiteral("SELECT D.*, It.ItemNo, It.ItemDescription, It.Backorderable, It.UnitWgtGross\n"
@@ -462,7 +464,7 @@ TrptPickingSlip::TrptPickingSlip(db::Database& db, qint64 orderId)
                          "WHERE OrderID = :OrderID\nORDER BY Seq"))
 {
     title = QStringLiteral("Bukti Pengambilan");
-    if (orderId > 0) orders_->setParameter(QStringLiteral("OrderID"), orderId);
+    if (orderId) orders_->setParameter(QStringLiteral("OrderID"), *orderId);
     build();
 
     // Each order counts its own weight from 0.
@@ -539,7 +541,7 @@ QVariant nothing(const report::Context&) { return {}; }
 
 }  // namespace
 
-TrptSOReturn::TrptSOReturn(db::Database& db, qint64 returnId)
+TrptSOReturn::TrptSOReturn(db::Database& db, std::optional<qint64> returnId)
     : sales::SalesOrderDocument(
           db, QStringLiteral("Retur Penjualan"), QStringLiteral("Konsumen"),
           QStringList{QStringLiteral("SELECT S.SOReturnID, S.ReturnDate, S.Description, S.Posted, "
@@ -556,8 +558,8 @@ TrptSOReturn::TrptSOReturn(db::Database& db, qint64 returnId)
                                      "LEFT OUTER JOIN Shipto St ON O.ShiptoID = St.ShiptoID"),
                       QStringLiteral("LEFT OUTER JOIN Warehse W ON W.WarehouseID = S.WarehouseID"),
                       QStringLiteral("LEFT OUTER JOIN Carrier Ca ON Ca.CarrierID = S.CarrierID"),
-                      returnId > 0 ? QStringLiteral("WHERE S.SOReturnID = :SOReturnID")
-                                   : QStringLiteral("WHERE (S.BillOfLadingPrinted = 0) AND S.DeletedAt IS NULL"),
+                      returnId ? QStringLiteral("WHERE S.SOReturnID = :SOReturnID")
+                               : QStringLiteral("WHERE (S.BillOfLadingPrinted = 0) AND S.DeletedAt IS NULL"),
                       QStringLiteral("ORDER BY S.ReturnNo")}
               .join(QLatin1Char('\n')),
           QStringLiteral("SELECT D.*, It.ItemNo, It.ItemDescription, It.Backorderable, It.UnitWgtGross\n"
@@ -567,7 +569,7 @@ TrptSOReturn::TrptSOReturn(db::Database& db, qint64 returnId)
 {
     title = QStringLiteral("Retur Penjualan");
     continuationTitle_ = QStringLiteral("Surat Terima Retur");
-    if (returnId > 0) orders_->setParameter(QStringLiteral("SOReturnID"), returnId);
+    if (returnId) orders_->setParameter(QStringLiteral("SOReturnID"), *returnId);
     build();
 
     // Each return counts its own weight from 0.

@@ -14,6 +14,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <optional>
 
 #include "platform/db/Money.h"
 #include "platform/report/Report.h"
@@ -113,9 +114,9 @@ protected:
 
 class TrptPickingSlip : public sales::SalesOrderDocument {
 public:
-    // The order `orderId` whatever its status; with 0, the orders on order whose slip is not
+    // The order `orderId` whatever its status; without one, the orders on order whose slip is not
     // printed yet, by number.
-    TrptPickingSlip(db::Database& db, qint64 orderId);
+    TrptPickingSlip(db::Database& db, std::optional<qint64> orderId);
 
 protected:
     void buildOrderBoxes(report::Band& band, double top, bool continuation) override;
@@ -129,8 +130,8 @@ private:
 // the returned lines with their weights, "Total Berat" and the two signatures.
 class TrptSOReturn : public sales::SalesOrderDocument {
 public:
-    // The return `returnId` whether printed or not; with 0, the returns not printed yet.
-    TrptSOReturn(db::Database& db, qint64 returnId);
+    // The return `returnId` whether printed or not; without one, the returns not printed yet.
+    TrptSOReturn(db::Database& db, std::optional<qint64> returnId);
 
 protected:
     void buildOrderBoxes(report::Band& band, double top, bool continuation) override;

@@ -223,9 +223,6 @@ void TfrmSalesOrder::buildLines()
         return sales::BackorderTerms{numberOfShipments(), int(h.asInt(OrderStatus)),
                                      h.asBool(QStringLiteral("AllowBackorders")), hasPostedShipment_};
     });
-    l.addLookupField(QStringLiteral("UnitWgtGross"), db::ColType::Float, ItemID, items(), ItemID,
-                     QStringLiteral("UnitWgtGross"));
-    receivables::addLotCountField(l, QStringLiteral("QtyOrdered"));
     l.onNewRecord += [](db::Dataset& ds) { ds.setValue(QStringLiteral("Completed"), false); };
     l.declareField(ItemID).onValidate += [this](db::Field& f, const QVariant& value) {
         if (numberOfShipments() > 0 && !db::sameValue(f.value(), value)) throw ui::InputError(itemChangeRefusal());

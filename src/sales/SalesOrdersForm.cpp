@@ -254,9 +254,9 @@ void TfrmSalesOrders::mnuPrintPickingSlipClick()
     printPickingSlips(key.toLongLong());
 }
 
-void TfrmSalesOrders::mnuPrintPickingSlipsClick() { printPickingSlips(0); }
+void TfrmSalesOrders::mnuPrintPickingSlipsClick() { printPickingSlips(std::nullopt); }
 
-void TfrmSalesOrders::printPickingSlips(qint64 orderId)
+void TfrmSalesOrders::printPickingSlips(std::optional<qint64> orderId)
 {
     guarded([&] {
         if (TfrmPickingSlipsPrint::printPickingSlips(query().database(), orderId, this)) mnuRefreshClick();

@@ -7,6 +7,8 @@
 // of one order or of every unprinted outstanding one, the quotation of one order, the order's
 // customer, its shipments, and phone or e-mail to the customer.
 
+#include <optional>
+
 #include "core/PartyDocumentDialogs.h"
 #include "platform/report/ListReport.h"
 #include "platform/ui/ListDialogs.h"
@@ -62,7 +64,7 @@ protected:
 
 private:
     void showRowCommands();
-    void printPickingSlips(qint64 orderId);
+    void printPickingSlips(std::optional<qint64> orderId);
 };
 
 // "Filter Order Penjualan": the customer and the carrier.

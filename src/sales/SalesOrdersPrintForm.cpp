@@ -76,14 +76,14 @@ void TfrmQuotesPrint::printQuote(db::Database& db, qint64 orderId, QWidget* list
     runModal([&] { return std::make_unique<TfrmQuotesPrint>(db, orderId, list); });
 }
 
-TfrmPickingSlipsPrint::TfrmPickingSlipsPrint(db::Database& db, qint64 orderId, QWidget* parent)
+TfrmPickingSlipsPrint::TfrmPickingSlipsPrint(db::Database& db, std::optional<qint64> orderId, QWidget* parent)
     : core::DocumentPrintDialog(db, pickingSlipPrint(), parent), orderId_(orderId)
 {
     TrptPickingSlip selection(db_, orderId_);
     setDocuments(selection.orderIds());
-    if (orderId_ > 0) {
+    if (orderId_) {
         bool printed = false;
-        const QString number = orderNo(db_, orderId_, &printed);
+        const QString number = orderNo(db_, *orderId_, &printed);
         reprint_ = printed;
         setDocumentCaption(QStringLiteral("Cetak Ulang Bukti Pengambilan"), number, printed);
     }
@@ -94,7 +94,7 @@ std::unique_ptr<report::Report> TfrmPickingSlipsPrint::createReport()
     return std::make_unique<TrptPickingSlip>(db_, orderId_);
 }
 
-bool TfrmPickingSlipsPrint::printPickingSlips(db::Database& db, qint64 orderId, QWidget* list)
+bool TfrmPickingSlipsPrint::printPickingSlips(db::Database& db, std::optional<qint64> orderId, QWidget* list)
 {
     return runModal([&] { return std::make_unique<TfrmPickingSlipsPrint>(db, orderId, list); });
 }

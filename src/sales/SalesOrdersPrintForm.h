@@ -6,6 +6,8 @@
 // them `PkSlipPrinted` in one transaction. A reprint ("Cetak Ulang Bukti Pengambilan <no.>")
 // marks nothing.
 
+#include <optional>
+
 #include "core/DocumentPrintDialog.h"
 
 class TfrmQuotesPrint : public core::DocumentPrintDialog {
@@ -27,12 +29,12 @@ private:
 class TfrmPickingSlipsPrint : public core::DocumentPrintDialog {
     Q_OBJECT
 public:
-    // `orderId` 0: the orders on order whose slip is not printed yet.
-    TfrmPickingSlipsPrint(db::Database& db, qint64 orderId, QWidget* parent = nullptr);
+    // Without `orderId`: the orders on order whose slip is not printed yet.
+    TfrmPickingSlipsPrint(db::Database& db, std::optional<qint64> orderId, QWidget* parent = nullptr);
 
     // Opens the dialog over `list` (the default printer checked first); true when it printed
     // and marked.
-    static bool printPickingSlips(db::Database& db, qint64 orderId, QWidget* list);
+    static bool printPickingSlips(db::Database& db, std::optional<qint64> orderId, QWidget* list);
 
     bool isReprint() const { return reprint_; }
 
@@ -41,6 +43,6 @@ protected:
     bool marksWhenPrinted() const override { return !reprint_; }
 
 private:
-    qint64 orderId_;
+    std::optional<qint64> orderId_;
     bool reprint_ = false;
 };

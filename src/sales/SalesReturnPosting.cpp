@@ -116,6 +116,7 @@ struct ReturnRead {
     std::optional<int64_t> receivablesAccount, exchangeAccount;
     bool cashSale = false, customerFound = false;
     double currencyRate = 0;
+    std::optional<int64_t> currencyId;  // the customer's
     Tax taxes[2], invoiceTaxes[2];
     std::optional<core::ReturnedInvoice::Invoice> invoice;
     InvoiceState invoiceState;  // as stored
@@ -278,7 +279,7 @@ private:
     core::ReturnedInvoice& invoices_;
     const ReturnedLines& returned_;
     inventory::ItemAccounts accounts_;
-    std::optional<int64_t> cashAccount_;
+    std::optional<CashSaleAccount> cashAccount_;
     QDate today_;  // the day of posting, the vouchers' date: taken once for the run
     db::Statement headers_, lines_, invoiceLines_, shipmentLines_;
     core::RunLookup<receivables::SoldItem> items_;
@@ -304,7 +305,7 @@ ReturnReader::ReturnReader(db::Database& db, int64_t returnAccount, core::Return
                    ",\n"
                    "I.Tax1Code, I.Tax1Rate, IT1.TaxGLAccountID, I.Tax2Code, I.Tax2Rate, IT2.TaxGLAccountID,\n"
                    "I.TaxableAmtCode1, I.TaxableAmount1, I.TaxableAmtCode2, I.TaxableAmount2,"
-                   " I.TaxableAmtCode3, I.TaxableAmount3, I.WarehouseID, I.ExchangeRate, I.Posted = 1\n"
+                   " I.TaxableAmtCode3, I.TaxableAmount3, I.WarehouseID, I.ExchangeRate, I.Posted = 1, C.CurrencyID\n"
                    "FROM staged_rows(:documents) s\n"
                    "JOIN SOReturn R ON R.SOReturnID = s.c0\n"
                    "LEFT JOIN Customer C ON C.CustomerID = R.CustomerID\n"
@@ -385,6 +386,7 @@ void ReturnReader::readChunk(const db::StagedRows& keys, std::unordered_map<int6
             in.invoiceState.keepsRate = !h.isNull(Rest + 14) && h.getInt(Rest + 14) != 0;
             if (invoiceSeen.insert(in.invoice->id).second) invoiceKeys.add(in.invoice->id);
         }
+        in.currencyId = core::optionalInteger(h, Rest + 15);
         if (shipmentSeen.insert(in.shipmentId).second) shipmentKeys.add(in.shipmentId);
     });
 
@@ -479,13 +481,25 @@ Return ReturnReader::read(const core::CountedDocument& d)
     if (r.invoice)
         if (const core::ReturnedInvoice::Invoice* cut = invoices_.find(r.invoice->id)) r.invoice = *cut;
     // A cash sale took its money into the cash account and never reached receivables: its
-    // return pays back from there.
+    // return pays back from there. Any other return lowers the invoice of its shipment; with
+    // none (never made, or deleted) nothing is owed that it could lower.
+    if (!r.invoice && !in->cashSale)
+        throw core::DocumentRefused(r.returnNo, reason(QStringLiteral("pengirimannya tidak mempunyai faktur")));
+    // The cash goes back in the cash account's currency, as the sale brought it in.
+    bool convertsCash = false;
     if (in->cashSale && !r.invoice) {
         if (!cashAccount_)
             throw core::DocumentRefused(r.returnNo, reason(QStringLiteral("akun kas (nomor 1) tidak ada")));
-        receivablesAccount = cashAccount_;
+        const std::optional<bool> converts = cashAccount_->converts(in->currencyId, r.rate);
+        if (!converts) throw core::DocumentRefused(r.returnNo, reason(cashSaleNoRateReason()));
+        convertsCash = *converts;
+        receivablesAccount = cashAccount_->id;
     }
-    if (!receivablesAccount)
+    // On an invoice not yet posted the return rides: the invoice's posting books its price,
+    // taxes and receivables (receivables::ReceivablesInvoicePosting); the return's own voucher
+    // moves only the cost of the goods that came back.
+    const bool rides = r.invoice && !r.invoice->posted;
+    if (!receivablesAccount && !rides)
         throw core::DocumentRefused(r.returnNo,
                                     reason(QStringLiteral("mata uang pelanggannya tidak mempunyai akun piutang")));
 
@@ -535,11 +549,14 @@ Return ReturnReader::read(const core::CountedDocument& d)
             if (r.invoice)
                 if (const SoldLines* changed = returned_.sold(r.invoice->id, l.itemId)) l.sold = *changed;
             // The goods come back at the unit cost and to the warehouse they left with: the
-            // invoice's line of the item, else the shipment's; without either, at the item's
-            // cost now (which an unposted invoice then keeps for the goods it sells, see
+            // invoice's line of the item; for a cash sale the shipment's, where the sale stored
+            // the cost it sold at; else the return's own or the shipment's; without any, at the
+            // item's cost now (which an unposted invoice then keeps for the goods it sells, see
             // ReturnedLines).
+            const std::optional<db::Money>& ownCost =
+                in->cashSale && line.shippedCost ? line.shippedCost : line.ownCost;
             l.unitCost = l.sold.unitCost    ? l.sold.unitCost
-                         : line.ownCost     ? line.ownCost
+                         : ownCost          ? ownCost
                          : line.shippedCost ? line.shippedCost
                                             : line.itemCost;
             l.warehouseId = l.sold.warehouseId      ? *l.sold.warehouseId
@@ -580,22 +597,26 @@ Return ReturnReader::read(const core::CountedDocument& d)
         r.invoiceBuckets = after;
 
         difference = convertedNet - net;
-        r.jv.lines.push_back(inventory::voucherLine({returnAccount_, {}, {}, {}}, convertedNet, ++seq));
-        r.jv.lines.push_back(inventory::voucherLine({*receivablesAccount, {}, {}, {}}, -r.amount, ++seq));
-        for (const Tax& t : taxes) {
-            if (t.amount.isZero()) continue;
-            if (!t.account)
-                throw core::DocumentRefused(r.returnNo, reason(QStringLiteral("pajaknya tidak mempunyai akun")));
-            const db::Money converted = conversion.convert(t.amount);
-            difference += converted - t.amount;
-            r.jv.lines.push_back(inventory::voucherLine({*t.account, {}, {}, {}}, converted, ++seq));
-        }
-        if (!difference.isZero()) {
-            if (!exchangeAccount)
-                throw core::DocumentRefused(
-                    r.returnNo,
-                    reason(QStringLiteral("mata uang pelanggannya tidak mempunyai akun laba/rugi selisih kurs")));
-            r.jv.lines.push_back(inventory::voucherLine({*exchangeAccount, {}, {}, {}}, -difference, ++seq));
+        if (!rides) {
+            const db::Money credit = convertsCash ? conversion.convert(r.amount) : r.amount;
+            difference += r.amount - credit;
+            r.jv.lines.push_back(inventory::voucherLine({returnAccount_, {}, {}, {}}, convertedNet, ++seq));
+            r.jv.lines.push_back(inventory::voucherLine({*receivablesAccount, {}, {}, {}}, -credit, ++seq));
+            for (const Tax& t : taxes) {
+                if (t.amount.isZero()) continue;
+                if (!t.account)
+                    throw core::DocumentRefused(r.returnNo, reason(QStringLiteral("pajaknya tidak mempunyai akun")));
+                const db::Money converted = conversion.convert(t.amount);
+                difference += converted - t.amount;
+                r.jv.lines.push_back(inventory::voucherLine({*t.account, {}, {}, {}}, converted, ++seq));
+            }
+            if (!difference.isZero()) {
+                if (!exchangeAccount)
+                    throw core::DocumentRefused(
+                        r.returnNo,
+                        reason(QStringLiteral("mata uang pelanggannya tidak mempunyai akun laba/rugi selisih kurs")));
+                r.jv.lines.push_back(inventory::voucherLine({*exchangeAccount, {}, {}, {}}, -difference, ++seq));
+            }
         }
         for (ledger::JVLine& l : costLines) {
             l.Seq = ++seq;
@@ -613,11 +634,12 @@ Return ReturnReader::read(const core::CountedDocument& d)
     } catch (const receivables::TooManyTaxes&) {
         throw core::DocumentRefused(r.returnNo, reason(QStringLiteral("pajaknya lebih dari tiga kode")));
     }
-    if (const auto why = ledger::JVWriter::refusal(db_, r.jv))
-        throw core::DocumentRefused(r.returnNo, reason(*why == ledger::SkipReason::AccountMissing
-                                                           ? ledger::missingAccountReason()
-                                                           : QStringLiteral("jurnalnya tidak dapat ditulis (periode "
-                                                                            "atau jumlahnya)")));
+    if (!r.jv.lines.empty())
+        if (const auto why = ledger::JVWriter::refusal(db_, r.jv))
+            throw core::DocumentRefused(r.returnNo, reason(*why == ledger::SkipReason::AccountMissing
+                                                               ? ledger::missingAccountReason()
+                                                               : QStringLiteral("jurnalnya tidak dapat ditulis (periode "
+                                                                                "atau jumlahnya)")));
     return r;
 }
 
@@ -654,14 +676,9 @@ private:
     db::StagedRows rows_{3};
 };
 
-int64_t salesReturnAccount(db::Database& db)
+int64_t requiredReturnAccount(db::Database& db)
 {
-    db::Statement read(db,
-                       "SELECT G.GLAccountID FROM Company C\n"
-                       "JOIN GLAccnt G ON G.GLAccountID = C.DfltSalesReturnGLAccountID AND G.DeletedAt IS NULL\n"
-                       "LIMIT 1");
-    if (read.step())
-        if (const std::optional<int64_t> account = core::optionalId(read, 0)) return *account;
+    if (const std::optional<int64_t> account = receivables::salesReturnAccount(db)) return *account;
     throw core::DocumentPostingFailed(SalesReturnPosting::missingReturnAccountMessage().toStdString(), 0);
 }
 
@@ -693,7 +710,7 @@ SalesReturnPosting::Result SalesReturnPosting::post(const std::vector<core::Coun
     Result result;
     // The balances commit or roll back with the claims.
     posting_.runInOneTransaction([&] {
-        const int64_t returnAccount = salesReturnAccount(db_);
+        const int64_t returnAccount = requiredReturnAccount(db_);
         core::ReturnedInvoice invoices(db_, ShipmentInvoice);
         ReturnedLines returnedLines(db_);
         ReturnReader reader(db_, returnAccount, invoices, returnedLines, counted);
@@ -709,7 +726,7 @@ SalesReturnPosting::Result SalesReturnPosting::post(const std::vector<core::Coun
             [&](const core::CountedDocument& d) {
                 const Return r = reader.read(d);
                 stamps.add(d.key, r);
-                writer.stage(r.jv);
+                if (!r.jv.lines.empty()) writer.stage(r.jv);
                 const inventory::StockDocument moved{.glYear = r.glYear,
                                                      .glPeriod = r.glPeriod,
                                                      .type = inventory::StockMove::Return,

@@ -391,6 +391,8 @@ void TfrmShipment::orderChanged()
                 l->setValue(QStringLiteral("TaxCodes"), o.taxCodes);
                 l->setValue(QStringLiteral("ItemOvDesc"), o.itemOvDesc);
                 l->setValue(sales::ShippedQuantity, o.open);
+                // The grid has no warehouse: the goods leave from the shipment's.
+                l->setValue(QStringLiteral("WarehouseID"), h.value(QStringLiteral("WarehouseID")));
                 l->setValue(OrderID, order.orderId);
                 l->post();
             }
@@ -417,10 +419,10 @@ void TfrmShipment::documentWritten()
     if (isPosted()) return;
     const qint64 orderId = header().asInt(OrderID);
     const qint64 previous = orderSave_.previousOrderId();
-    // The order this shipment completed is on order again when the shipment now leaves some to ship.
-    if (orderId > 0) sales::settleOrderStatus(db, orderId, /*reopen=*/previous == orderId);
-    // An order the shipment no longer names may have something to ship again.
-    if (previous > 0 && previous != orderId) sales::settleOrderStatus(db, previous, /*reopen=*/true);
+    // Saving moves no goods, so it completes no order; an order the shipment no longer names,
+    // or now leaves some of, may have something to ship again.
+    if (orderId > 0) sales::settleOrderStatus(db, orderId, /*complete=*/false);
+    if (previous > 0 && previous != orderId) sales::settleOrderStatus(db, previous, /*complete=*/false);
 }
 
 void TfrmShipment::enterInGrid()

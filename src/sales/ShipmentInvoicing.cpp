@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <set>
 
+#include "core/ExchangeConversion.h"
 #include "core/ReadAhead.h"
 #include "core/RunLookup.h"
 #include "core/Session.h"
@@ -20,6 +22,7 @@
 #include "receivables/LineAmount.h"
 #include "receivables/ReceivablesInvoicePosting.h"
 #include "receivables/SaleBooking.h"
+#include "sales/OrderLines.h"
 
 namespace sales {
 
@@ -58,6 +61,7 @@ struct ShipmentLine {
 
 struct Shipment {
     QString orderNo;
+    std::optional<int64_t> orderId;  // the sales order it ships
     std::optional<int64_t> customerId, shiptoId, warehouseId;
     QString description;
     QDate shippedDate;
@@ -86,7 +90,7 @@ public:
     ShipmentReader(db::Database& db, const std::vector<core::CountedDocument>& counted)
         : header_(db,
                   "SELECT k.c0, S.OrderNo, S.CustomerID, S.ShiptoID, S.WarehouseID, S.Description,"
-                  " S.ShippedDate, S.GLYear, S.GLPeriod, S.ShippingCost\n"
+                  " S.ShippedDate, S.GLYear, S.GLPeriod, S.ShippingCost, S.OrderID\n"
                   "FROM staged_rows(:documents) k\n"
                   "INNER JOIN Shipment S ON S.ShipmentID = k.c0\n"
                   "ORDER BY k.rowid"),
@@ -135,6 +139,7 @@ private:
             s.glYear = h.getInt(7);
             s.glPeriod = h.getInt(8);
             s.shippingCost = core::moneyAt(h, 9);
+            s.orderId = core::optionalInteger(h, 10);
         });
         Shipments::eachLine(lines_, keys, into, [this](Shipment& s, const db::Statement& r) {
             ShipmentLine& l = s.lines.emplace_back();
@@ -145,7 +150,9 @@ private:
             l.unitCost = core::optionalMoney(r, 5);
             l.taxCodes = r.getText(6);
             l.itemOvDesc = r.getText(7);
+            // A line without a warehouse (brought in from an order) ships from the header's.
             l.warehouseId = core::optionalInteger(r, 8);
+            if (!l.warehouseId) l.warehouseId = s.warehouseId;
             const receivables::SoldItem& item = items_.of(l.itemId);
             l.unitWgtGross = item.unitWgtGross;
             l.stocked = item.stocked;
@@ -238,6 +245,7 @@ public:
         // Claimed as a shipment of an existing customer; a customer removed since the count
         // leaves nothing to invoice it to.
         if (!s) throw core::DocumentRefused(d.key.toString(), reason(QStringLiteral("konsumennya tidak ditemukan")));
+        if (s->orderId && *s->orderId > 0) orders_.insert(*s->orderId);
         if (s->cod)
             writeCashSale(d.key, *s);
         else
@@ -250,6 +258,8 @@ public:
     {
         writeInvoices();
         writeCashSales();
+        // The orders' goods moved with their shipments: each may complete.
+        for (const int64_t order : orders_) settleOrderStatus(db_, order, /*complete=*/true);
     }
 
     // The invoices made by the run that their posting left unposted.
@@ -269,6 +279,9 @@ private:
         sale.number = s.orderNo;
         sale.amount = t.invoiceAmount;
         sale.rate = s.exchangeRate.value_or(0.0);
+        const std::optional<bool> converted = cashAccount_->converts(s.currencyId, sale.rate);
+        if (!converted) throw core::DocumentRefused(s.orderNo, reason(cashSaleNoRateReason()));
+        sale.convertDebit = *converted;
         sale.warehouseId = int(s.warehouseId.value_or(0));
         sale.shipping = s.shippingCost;
         sale.buckets = t.buckets;
@@ -278,7 +291,7 @@ private:
         sale.tax2Rate = s.tax2Rate.value_or(0.0);
         sale.tax1Account = s.tax1Account;
         sale.tax2Account = s.tax2Account;
-        sale.receivable = cashAccount_;
+        sale.receivable = cashAccount_->id;
         sale.exchange = s.exchangeAccount;
         for (const ShipmentLine& l : s.lines) {
             if (!l.invoiced()) continue;
@@ -316,6 +329,8 @@ private:
                                              .link = inventory::StockLink::Shipment,
                                              .linkId = key.toLongLong()};
         for (const receivables::SoldStock& l : sold) {
+            // Its return takes the goods back at the cost they left at.
+            cashCosts_.add(key).add(l.seq).add(l.unitCost);
             stock_.addHistory(moved, l.itemId, l.warehouseId, l.quantity, l.unitCost);
             stock_.changeOnHand(l.itemId, l.warehouseId,
                                 l.quantity ? inventory::Quantity(-*l.quantity) : inventory::Quantity());
@@ -457,6 +472,10 @@ private:
     {
         vouchers_.writeStaged();
         stock_.writeHistory();
+        cashCosts_.writeWith(db_,
+                             "UPDATE ShipDet SET UnitCost = s.c2 FROM staged_rows(:rows) s\n"
+                             "WHERE ShipDet.ShipmentID = s.c0 AND ShipDet.Seq = s.c1");
+        cashCosts_.clear();
     }
 
     db::Database& db_;
@@ -466,21 +485,42 @@ private:
     inventory::StockLedger stock_;
     receivables::SaleBooking booking_;
     ledger::JVWriter vouchers_;
-    std::optional<int64_t> cashAccount_;
+    std::optional<CashSaleAccount> cashAccount_;
     receivables::InvoiceCounter invoiceCounter_;
     std::vector<StagedInvoice> stagedInvoices_;
-    db::StagedRows headers_{31}, lines_{9}, stagedInvoiceNos_{2};
+    std::set<int64_t> orders_;  // of the shipments invoiced, each once
+    db::StagedRows headers_{31}, lines_{9}, stagedInvoiceNos_{2}, cashCosts_{3};
     db::Statement insertInvoices_, insertLines_;
 };
 
 }  // namespace
 
-std::optional<int64_t> cashSaleAccount(db::Database& db)
+std::optional<bool> CashSaleAccount::converts(std::optional<int64_t> saleCurrency, double rate) const
 {
-    db::Statement st(db, "SELECT GLAccountID FROM GLAccnt WHERE GLAccountID = :id AND DeletedAt IS NULL");
-    st.bind(":id", CashSaleAccountID);
-    return st.step() ? std::optional<int64_t>(st.getInt64(0)) : std::nullopt;
+    if (currencyId && saleCurrency == currencyId) return false;
+    if (!ownCurrency) return std::nullopt;
+    return core::ExchangeConversion(rate).converts();
 }
+
+std::optional<CashSaleAccount> cashSaleAccount(db::Database& db)
+{
+    db::Statement st(db,
+                     "SELECT G.GLAccountID, B.CurrencyID, C.ExchangeRate FROM GLAccnt G\n"
+                     "LEFT JOIN Bank B ON B.BankID = (SELECT MIN(K.BankID) FROM Bank K WHERE K.BankGLAccountID ="
+                     " G.GLAccountID AND K.DeletedAt IS NULL)\n"
+                     "LEFT JOIN Currency C ON C.CurrencyID = B.CurrencyID\n"
+                     "WHERE G.GLAccountID = :id AND G.DeletedAt IS NULL");
+    st.bind(":id", CashSaleAccountID);
+    if (!st.step()) return std::nullopt;
+    CashSaleAccount a;
+    a.id = st.getInt64(0);
+    a.currencyId = core::optionalInteger(st, 1);
+    // The company's own currency is the one that converts nothing.
+    a.ownCurrency = !a.currencyId || st.isNull(2) || !core::ExchangeConversion(st.getDouble(2)).converts();
+    return a;
+}
+
+QString cashSaleNoRateReason() { return QStringLiteral("mata uangnya tidak dapat dikurs ke mata uang akun kas"); }
 
 ShipmentInvoicing::ShipmentInvoicing(db::Database& db)
     : PostingKind(db, QStringLiteral("Shipment"), QStringLiteral("ShipmentID"), scope())

@@ -7,11 +7,13 @@
 //
 // For a claimed shipment:
 //   - a cash sale: booked as an invoice whose receivable is the cash account (account 1,
-//     "Kas"): one unposted voucher "AR"/"Inv" through receivables::SaleBooking, dated
+//     "Kas"), converted into the cash account's currency at the sale's rate (refused where no
+//     rate applies, see CashSaleAccount): one unposted voucher "AR"/"Inv" through receivables::SaleBooking, dated
 //     `ShippedDate`, in the shipment's period, "Penjualan Tunai " and the number, with its sales,
 //     taxes, shipping, cost of sales and inventory; its stocked lines leave their warehouses
-//     (history type 2 linked to the shipment); "Cash" goes into the shipment's `InvoiceNo`; no
-//     order line or invoice changes;
+//     (history type 2 linked to the shipment) at the item's cost, which its lines store for a
+//     return to take them back at; "Cash" goes into the shipment's `InvoiceNo`; no invoice is
+//     made;
 //   - otherwise an invoice numbered through receivables::InvoiceCounter, printed and unposted,
 //     with the customer's terms, currency and current rate and its taxes (none where exempt);
 //     one invoice line per shipment line whose quantity is not near 0 (the order line took the
@@ -20,6 +22,8 @@
 //     buckets; every line of a stocked item adds its quantity to the stock's "shipped, not yet
 //     invoiced" figure through inventory::StockLedger; the invoice number goes into the
 //     shipment's `InvoiceNo`.
+// The sales order an invoiced shipment or cash sale names may complete then, its goods having
+// moved (sales::settleOrderStatus).
 // A shipment whose figures cannot be made (a fourth tax letter, amounts beyond range, a cash
 // sale outside periods 1 to 12 or that cannot be booked) is given back unposted and named in
 // the one message. Any
@@ -42,8 +46,22 @@ namespace sales {
 constexpr int64_t CashSaleAccountID = 1;
 // The invoice number a shipment takes when it was posted as a cash sale.
 inline const QString CashSaleInvoiceNo = QStringLiteral("Cash");
-// The cash-sale account when it exists and is not deleted.
-std::optional<int64_t> cashSaleAccount(db::Database& db);
+// The cash-sale account when it exists and is not deleted, with the currency it keeps: the
+// currency of its bank, else the company's own.
+struct CashSaleAccount {
+    int64_t id = 0;
+    std::optional<int64_t> currencyId;  // none: the company's own
+    bool ownCurrency = true;            // its currency is the company's (one that converts nothing)
+
+    // Whether a sale in `currencyId` at `rate` reaches this account converted at the rate: not
+    // when the account keeps the sale's currency; when it keeps the company's own, as far as
+    // the rate converts (as an invoice's sales are); none (no rate applies) when it keeps
+    // another currency than the sale's.
+    std::optional<bool> converts(std::optional<int64_t> currencyId, double rate) const;
+};
+std::optional<CashSaleAccount> cashSaleAccount(db::Database& db);
+// Why a cash sale or its return is refused when no rate takes it into the cash account.
+QString cashSaleNoRateReason();
 
 class ShipmentInvoicing : public core::PostingKind {
 public:

@@ -8,254 +8,15 @@
 // balances, every voucher balances, the journal posting takes every voucher, and the stock on
 // hand is its history.
 
-#include <gtest/gtest.h>
-
 #include <functional>
 
-#include "core/CompanyFixture.h"
-#include "core/Session.h"
-#include "ledger/JournalPosting.h"
-#include "payables/APInvoiceForm.h"
-#include "payables/ChequeNumbering.h"
-#include "payables/InvoicePosting.h"
-#include "payables/OpeningPosting.h"
-#include "payables/PaymentPosting.h"
-#include "purchasing/ReceiptPosting.h"
-#include "purchasing/ReturnPosting.h"
-#include "receivables/OpeningInvoicePosting.h"
-#include "receivables/PaymentPosting.h"
-#include "receivables/ReceivablesInvoicePosting.h"
-#include "sales/SalesReturnPosting.h"
-#include "sales/ShipmentInvoicing.h"
-#include "support/TestSupport.h"
-
-// Readable failures.
-static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "PartyBooksFixture.h"
 
 namespace {
 
-// Customers: 1 on account and 2 paying cash in rupiah, 3 in dollars. Vendors: 1 in rupiah, 2
-// in dollars. Banks: 2 in rupiah, 3 in dollars.
-constexpr int Rupiah = 1, Cash = 2, Dollars = 3;
+using namespace party_books;
 
-class PartyBooksFlowsTest : public testing_support::CompanyFixture {
-protected:
-    void SetUp() override
-    {
-        CompanyFixture::SetUp();
-        openWizardCompany(QStringLiteral("Pihak.abs"), QStringLiteral("PT Pihak"));
-        // The dollar at 1.5 with its own receivables (47), payables (49) and bank (48)
-        // accounts; Gula stocked at an average of 60.00, 1,000 on hand.
-        db().exec(
-            "INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType, Suspended) VALUES"
-            " (47, '1302', 'Piutang USD', 1, 0), (48, '1210', 'Bank USD', 1, 0), (49, '2102', 'Hutang USD', 2, 0);"
-            "INSERT INTO Currency (CurrencyID, CurrencyName, ExchangeRate, APGLAccountID, APDiscGLAccountID,"
-            " ARGLAccountID, ARDiscGLAccountID, DfltWriteOffGLAccountID, GainLossExchangeGLAccntID)"
-            " VALUES (2, 'USD', 1.5, 49, 29, 47, 24, 24, 4);"
-            "INSERT INTO Bank (BankID, BankName, BankGLAccountID, CurrencyID) VALUES (3, 'Citi', 48, 2);"
-            "INSERT INTO ItemType (ItemTypeID, TypeName, Inventory, CostingMethod) VALUES (1, 'Barang', 1, 1);"
-            "INSERT INTO Item (ItemID, ItemNo, ItemDescription, ItemTypeID, UnitWgtGross, WgtAvgCost, Sold,"
-            " Purchased, SalesGLAccountID) VALUES (1, 'GUL', 'Gula', 1, 0, 60 * 10000, 1, 1, 0);"
-            "INSERT INTO Customer (CustomerID, CustomerNo, CustomerName, CurrencyID, Tax1ID, COD) VALUES"
-            " (1, 'C1', 'Toko Makmur', 1, 1, 0), (2, 'C2', 'Pembeli Tunai', 1, 1, 1), (3, 'C3', 'Global Ltd', 2,"
-            " NULL, 0);"
-            "INSERT INTO Vendor (VendorID, VendorNo, VendorName, CurrencyID, Suspended) VALUES"
-            " (1, 'V1', 'Sinar', 1, 0), (2, 'V2', 'Overseas', 2, 0);"
-            "INSERT INTO VendItem (VItemID, VItemNo, VItemDescription, VCost, VendorID, ItemID, QtyPerVItem,"
-            " Preference, Suspended) VALUES (1, 'G-1', 'Gula', 60 * 10000, 1, 1, 1, 1, 0),"
-            " (2, 'G-2', 'Sugar', 40 * 10000, 2, 1, 1, 1, 0);"
-            "INSERT INTO IHist (ItemID, WarehouseID, GLYear, GLPeriod, TransType, TransDate, Quantity, UnitCost,"
-            " TransDescription) VALUES (1, 1, 2024, 1, 1, '2024-01-02', 1000, 60 * 10000, 'Awal');"
-            "INSERT INTO IBalance (ItemID, WarehouseID, QtyOnHand, QtyShippedNotYetUpd) VALUES (1, 1, 1000, 0);"
-            "INSERT INTO ARInvCtl (NextInvoiceID, NextInvoiceNo) VALUES (0, 10001);"
-            "INSERT INTO ItemCtl (NextItemNo, NextItemID, NextVItemID, NextPOReturnID, NextPOReturnNo)"
-            " VALUES (2, 2, 3, 1, 1001);"
-            "UPDATE Company SET AutoCreateAR = 0, DefaultPeriodYYYY = 2024, DefaultPeriodPP = 3");
-        core::Session::current().company().load(db());
-    }
-
-    static db::Database& db() { return *core::Session::current().database(); }
-    QStringList rows(const std::string& sql) { return testing_support::rowsAsText(db(), {sql.c_str()}); }
-    static std::string n(double v) { return std::to_string(db::Money::fromDouble(v).raw()); }
-    static std::string s(int v) { return std::to_string(v); }
-
-    // --- sales ---------------------------------------------------------------------------
-    // A shipment of `qty` Gula at `price` from the first warehouse, taxed T, made an invoice
-    // (or, for the cash customer, booked as a cash sale) at once.
-    void shipAndInvoice(int id, int customer, double qty, double price)
-    {
-        db().exec("INSERT INTO Shipment (ShipmentID, OrderNo, CustomerID, ShippedDate, WarehouseID, GLPeriod,"
-                  " GLYear, Posted, UpdateNo, ShippingCost) VALUES (" +
-                  s(id) + ", 'SJ-" + s(id) + "', " + s(customer) + ", '2024-03-10', 1, 3, 2024, 0, 1, 0);"
-                  "INSERT INTO ShipDet (ShipmentID, Seq, ItemID, QtyShipped, QtyLot1, UnitPrice, UnitCost, TaxCodes,"
-                  " WarehouseID) VALUES (" +
-                  s(id) + ", 1, 1, " + std::to_string(qty) + ", " + std::to_string(qty) + ", " + n(price) +
-                  ", 60 * 10000, 'T', 1)");
-        sales::ShipmentInvoicing invoicing(db());
-        const sales::ShipmentInvoicing::Result r = invoicing.postAll(invoicing.unposted());
-        EXPECT_EQ(r.posted, 1) << sales::ShipmentInvoicing::message(r).toStdString();
-    }
-    qint64 invoiceOfShipment(int id)
-    {
-        return rows("SELECT ARInvoiceID FROM ARInv WHERE ShipmentID = " + s(id)).value(0).toLongLong();
-    }
-    void postReceivablesInvoices()
-    {
-        receivables::ReceivablesInvoicePosting posting(db());
-        const auto r = posting.post(posting.unposted());
-        EXPECT_EQ(r.message(), "");
-        EXPECT_GT(r.posted, 0);
-    }
-    // A return of `qty` Gula at `price` of the shipment, taxed as the customer is, posted.
-    void salesReturn(int id, int shipment, int customer, double qty, double price)
-    {
-        const bool taxed = customer != Dollars;
-        db().exec("INSERT INTO SOReturn (SOReturnID, ReturnNo, ShipmentID, ShipmentNo, CustomerID, ReturnDate,"
-                  " WarehouseID, GLYear, GLPeriod, Posted, UpdateNo, ReturnAmount, Tax1ID, Tax1Code, Tax1Rate)"
-                  " VALUES (" +
-                  s(id) + ", 'RJ-" + s(id) + "', " + s(shipment) + ", 'SJ-" + s(shipment) + "', " + s(customer) +
-                  ", '2024-03-15', 1, 2024, 3, 0, 1, 0, " + (taxed ? "1, 'T', 10" : "NULL, NULL, NULL") +
-                  ");"
-                  "INSERT INTO SORetDet (SOReturnID, Seq, ShipmentID, QtyShipped, QtyReturn, ItemID, UnitPrice,"
-                  " TaxCodes) VALUES (" +
-                  s(id) + ", 1, " + s(shipment) + ", 0, " + std::to_string(qty) + ", 1, " + n(price) + ", " +
-                  (taxed ? "'T'" : "NULL") + ")");
-        sales::SalesReturnPosting posting(db());
-        const auto r = posting.post(posting.unposted());
-        EXPECT_EQ(sales::SalesReturnPosting::message(r), "");
-        EXPECT_EQ(r.posted, 1);
-    }
-    // A customer's payment through `bank` on one invoice, posted.
-    void customerPayment(int id, int customer, int bank, qint64 invoice, double paid, double discount,
-                         double writeOff)
-    {
-        db().exec("INSERT INTO ARPmt (PaymentID, ChequeNo, CustomerID, BankID, GLYear, GLPeriod, PaymentDate,"
-                  " ChequeAmount, Reconciled, Posted, UpdateNo) VALUES (" +
-                  s(id) + ", 'R-" + s(id) + "', " + s(customer) + ", " + s(bank) + ", 2024, 3, '2024-03-20', " +
-                  n(paid) +
-                  ", 0, 0, 1);"
-                  "INSERT INTO ARInvPmt (ARInvoiceID, PaymentID, Seq, PaymentAmount, DiscTakenAmount,"
-                  " WriteOffAmount) VALUES (" +
-                  std::to_string(invoice) + ", " + s(id) + ", 1, " + n(paid) + ", " + n(discount) + ", " +
-                  n(writeOff) + ")");
-        receivables::PaymentPosting posting(db());
-        const auto r = posting.post(posting.unposted());
-        EXPECT_EQ(receivables::PaymentPosting::message(r), "");
-        EXPECT_EQ(r.posted, 1);
-    }
-
-    // --- purchases -----------------------------------------------------------------------
-    // A receipt of `qty` through the vendor's item at `cost` (in the vendor's currency), posted.
-    void receipt(int id, int vendor, double qty, double cost)
-    {
-        db().exec("INSERT INTO IReceipt (ReceiptID, ReceiptNo, GLYear, GLPeriod, ReceiptDate, VendorID,"
-                  " WarehouseID, Posted, UpdateNo) VALUES (" +
-                  s(id) + ", 'T-" + s(id) + "', 2024, 3, '2024-03-05', " + s(vendor) +
-                  ", 1, 0, 1);"
-                  "INSERT INTO IRecDet (ReceiptID, Seq, VItemID, QtyReceived, UnitCost) VALUES (" +
-                  s(id) + ", 1, " + s(vendor) + ", " + std::to_string(qty) + ", " + n(cost) + ")");
-        purchasing::ReceiptPosting posting(db());
-        EXPECT_EQ(posting.post(posting.unposted()).posted, 1);
-    }
-    // A return of `qty` of the receipt at `cost`, posted.
-    void purchaseReturn(int id, int receipt, int vendor, double qty, double cost)
-    {
-        db().exec("INSERT INTO POReturn (ReturnID, ReturnNo, GLYear, GLPeriod, ReturnDate, ReceiptID, ReceiptNo,"
-                  " VendorID, WarehouseID, Posted, UpdateNo) VALUES (" +
-                  s(id) + ", 'RB-" + s(id) + "', 2024, 3, '2024-03-15', " + s(receipt) + ", 'T-" + s(receipt) +
-                  "', " + s(vendor) +
-                  ", 1, 0, 1);"
-                  "INSERT INTO PORetDet (ReturnID, Seq, ReceiptID, VItemID, QtyReturn, UnitCost) VALUES (" +
-                  s(id) + ", 1, " + s(receipt) + ", " + s(vendor) + ", " + std::to_string(qty) + ", " + n(cost) +
-                  ")");
-        purchasing::ReturnPosting posting(db());
-        const auto r = posting.post(posting.unposted());
-        EXPECT_EQ(r.message(), "");
-        EXPECT_EQ(r.posted, 1);
-    }
-    // The invoice made from the receipt in its editor, saved; with an early-payment discount of
-    // 2 % until the end of March.
-    qint64 invoiceTheReceipt(int id)
-    {
-        TfrmAPInvoice w(db());
-        w.openNew();
-        EXPECT_TRUE(w.AddInvoiceRecipt(id));
-        EXPECT_TRUE(w.save()) << prompter.lastText().toStdString();
-        const qint64 invoice = rows("SELECT APInvoiceID FROM APInv WHERE ReceiptID = " + s(id)).value(0).toLongLong();
-        db().exec("UPDATE APInv SET DiscPC = 2, DiscountAmount = ROUND(InvoiceAmount * 0.02 / 100) * 100,"
-                  " DiscountDate = '2024-03-31', DiscountTaken = 0 WHERE APInvoiceID = " +
-                  std::to_string(invoice));
-        return invoice;
-    }
-    void postPayablesInvoices()
-    {
-        payables::InvoicePosting posting(db());
-        const auto r = posting.post(posting.unposted());
-        EXPECT_EQ(r.message(), "");
-        EXPECT_GT(r.posted, 0);
-    }
-    // A cheque to the vendor through `bank` paying `amount` of one invoice, numbered by the
-    // bank's cheque run and posted.
-    void cheque(int id, int vendor, int bank, qint64 invoice, double amount)
-    {
-        db().exec("INSERT INTO APCheq (ChequeID, ChequeNo, VendorID, BankID, GLYear, GLPeriod, ChequeDate,"
-                  " ChequeAmount, Reconciled, Posted, Void, PaidBy, UpdateNo) VALUES (" +
-                  s(id) + ", NULL, " + s(vendor) + ", " + s(bank) + ", 2024, 3, '2024-03-20', " +
-                  n(amount) +
-                  ", 0, 0, 0, -1, 1);"
-                  "INSERT INTO APInvChq (APInvoiceID, ChequeID, Seq, PaymentAmount) VALUES (" +
-                  std::to_string(invoice) + ", " + s(id) + ", 1, " + n(amount) + ")");
-        payables::ChequeNumbering run(db(), bank);
-        run.load();
-        EXPECT_EQ(run.number(5000 + id, 10), "");
-        EXPECT_EQ(run.write(), "");
-        payables::PaymentPosting posting(db());
-        const auto r = posting.post(posting.unposted());
-        EXPECT_EQ(r.message(), "");
-        EXPECT_EQ(r.posted, 1);
-    }
-
-    // --- the books -----------------------------------------------------------------------
-    void expectBooksAgree()
-    {
-        ledger::JournalPosting journal(db());
-        const auto journaled = journal.post(journal.unposted());
-        EXPECT_TRUE(journaled.skipped.empty()) << journaled.message().toStdString();
-        EXPECT_EQ(rows("SELECT COUNT(*) FROM JV WHERE Posted = 0"), QStringList{"0"});
-        EXPECT_EQ(rows("SELECT JVID FROM JVDet GROUP BY JVID HAVING SUM(GLAmount) <> 0"), QStringList{});
-        EXPECT_EQ(rows("SELECT COUNT(*) FROM JVDet WHERE COALESCE(GLAccountID, 0) = 0"), QStringList{"0"});
-        // Per currency and side: the ledger's account, what the posted invoices owe, the
-        // parties' balances.
-        const QStringList agree = rows(
-            "SELECT 'piutang', C.CurrencyID,"
-            " (SELECT COALESCE(SUM(H.Amount), 0) FROM GLHist H WHERE H.GLAccountID = C.ARGLAccountID),"
-            " (SELECT COALESCE(SUM(I.Owing), 0) FROM ARInv I WHERE I.Posted = 1 AND I.DeletedAt IS NULL"
-            "  AND I.CurrencyID = C.CurrencyID),"
-            " (SELECT COALESCE(SUM(B.Balance), 0) FROM CBalance B JOIN Customer U ON U.CustomerID = B.CustomerID"
-            "  WHERE U.CurrencyID = C.CurrencyID)"
-            " FROM Currency C UNION ALL "
-            "SELECT 'hutang', C.CurrencyID,"
-            " (SELECT -COALESCE(SUM(H.Amount), 0) FROM GLHist H WHERE H.GLAccountID = C.APGLAccountID),"
-            " (SELECT COALESCE(SUM(I.Owing), 0) FROM APInv I WHERE I.Posted = 1 AND I.DeletedAt IS NULL"
-            "  AND I.CurrencyID = C.CurrencyID),"
-            " (SELECT COALESCE(SUM(B.Balance), 0) FROM VBalance B JOIN Vendor V ON V.VendorID = B.VendorID"
-            "  WHERE V.CurrencyID = C.CurrencyID)"
-            " FROM Currency C ORDER BY 1, 2");
-        EXPECT_EQ(agree.size(), 4);
-        for (const QString& row : agree) {
-            const QStringList v = row.split(QLatin1Char('|'));
-            EXPECT_TRUE(v.value(2) == v.value(3) && v.value(3) == v.value(4))
-                << "ledger | owing | balance: " << row.toStdString();
-        }
-        // The stock on hand is its history: receipts and returns from customers in, sales and
-        // returns to vendors out.
-        EXPECT_EQ(rows("SELECT ItemID, WarehouseID, QtyOnHand FROM IBalance B WHERE QtyOnHand IS NOT"
-                       " (SELECT SUM(CASE WHEN H.TransType IN (2, 5) THEN -H.Quantity WHEN H.TransType = 6 AND"
-                       " H.POReturnID IS NOT NULL THEN -H.Quantity ELSE H.Quantity END) FROM IHist H"
-                       " WHERE H.ItemID = B.ItemID AND H.WarehouseID = B.WarehouseID)"),
-                  QStringList{});
-    }
-};
+class PartyBooksFlowsTest : public PartyBooksFixture {};
 
 TEST_F(PartyBooksFlowsTest, TheLedgerAgreesWithWhatPartiesOweAfterEveryKindOfDocument)
 {
@@ -393,6 +154,49 @@ TEST_F(PartyBooksFlowsTest, TheLedgerAgreesWithWhatPartiesOweAfterEveryKindOfDoc
              db().exec("UPDATE Currency SET ExchangeRate = 1.45 WHERE CurrencyID = 2");
              purchaseReturn(5, 5, 2, 2, 41.5);
          }},
+        // A payment of what is not yet posted brings it into the books first.
+        {"a receipt invoiced, paid in part by cheque before the invoice posts",
+         [&] {
+             receipt(7, 1, 10, 55);
+             cheque(7, 1, 2, invoiceTheReceipt(7), 300);
+         }},
+        {"opening payables in rupiah and dollars, paid by cheque before they post",
+         [&] {
+             db().exec(
+                 "INSERT INTO APInv (APInvoiceID, VendorID, InvoiceNo, InvoiceDate, InvoiceAmount, PaidAmount,"
+                 " Owing, GLYear, GLPeriod, Posted, CurrencyID, IsBalance, UpdateNo) VALUES"
+                 " (903, 1, 'H-903', '2024-01-01', 200 * 10000, 0, 200 * 10000, 2024, 3, 0, 1, 1, 1),"
+                 " (904, 2, 'H-904', '2024-01-01', 20 * 10000, 0, 20 * 10000, 2024, 3, 0, 2, 1, 1)");
+             cheque(8, 1, 2, 903, 120);
+             cheque(9, 2, 3, 904, 20);
+         }},
+        {"a typed invoice paid before it posts",
+         [&] {
+             db().exec(
+                 "INSERT INTO ARInv (ARInvoiceID, InvoiceNo, CustomerID, WarehouseID, InvoiceDate, InvoiceAmount,"
+                 " Owing, PaidAmount, DiscTakenAmount, WriteOffAmount, GLYear, GLPeriod, Printed, Posted,"
+                 " CurrencyID, ExchangeRate, Tax1ID, Tax1Code, Tax1Rate, TaxableAmtCode1, TaxableAmount1,"
+                 " IsBalance, UpdateNo) VALUES (903, 'M-903', 1, 1, '2024-03-12', 220 * 10000, 220 * 10000, 0, 0,"
+                 " 0, 2024, 3, 0, 0, 1, 1, 1, 'T', 10, 'T', 200 * 10000, 0, 1);"
+                 "INSERT INTO ARInvDet (ARInvoiceID, Seq, ItemID, Quantity, UnitPrice, TaxCodes, WarehouseID)"
+                 " VALUES (903, 1, 1, 2, 100 * 10000, 'T', 1)");
+             customerPayment(8, Rupiah, 2, 903, 200, 0, 0);
+         }},
+        {"a shipment invoiced, paid in full before its invoice posts",
+         [&] {
+             shipAndInvoice(8, Rupiah, 3, 100);
+             customerPayment(9, Rupiah, 2, invoiceOfShipment(8), 330, 0, 0);
+         }},
+        {"opening receivables in rupiah and dollars, paid before they post",
+         [&] {
+             db().exec(
+                 "INSERT INTO ARInv (ARInvoiceID, InvoiceNo, CustomerID, InvoiceDate, InvoiceAmount, Owing,"
+                 " PaidAmount, GLYear, GLPeriod, Printed, Posted, CurrencyID, IsBalance, UpdateNo) VALUES"
+                 " (905, 'S-905', 1, '2024-01-01', 100 * 10000, 100 * 10000, 0, 2024, 3, 0, 0, 1, 1, 1),"
+                 " (906, 'S-906', 3, '2024-01-01', 40 * 10000, 40 * 10000, 0, 2024, 3, 0, 0, 2, 1, 1)");
+             customerPayment(10, Rupiah, 2, 905, 60, 0, 0);
+             customerPayment(11, Dollars, 3, 906, 40, 0, 0);
+         }},
     };
     for (const Flow& f : flows) {
         SCOPED_TRACE(f.name);
@@ -405,6 +209,66 @@ TEST_F(PartyBooksFlowsTest, TheLedgerAgreesWithWhatPartiesOweAfterEveryKindOfDoc
                    " FROM JV WHERE ARInvoiceID IS NOT NULL AND Source = 'AR' AND TransType = 'Inv' GROUP BY"
                    " ARInvoiceID HAVING COUNT(*) > 1)"),
               (QStringList{"ARInv|0", "APInv|0", "JV per invoice|0"}));
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM (SELECT APInvoiceID FROM JV WHERE APInvoiceID IS NOT NULL AND Source = 'AP'"
+                   " AND TransType = 'Inv' GROUP BY APInvoiceID HAVING COUNT(*) > 1)"),
+              QStringList{"0"});
+}
+
+// A payment of an invoice its posting refuses (an item without accounts; a line without an
+// account) is refused with it: both named, nothing of either written.
+TEST_F(PartyBooksFlowsTest, APaymentOfAnInvoiceItsPostingRefusesIsRefusedWithIt)
+{
+    db().exec(
+        "INSERT INTO Item (ItemID, ItemNo, ItemDescription, ItemTypeID, UnitWgtGross, WgtAvgCost, Sold, Purchased,"
+        " SalesGLAccountID) VALUES (2, 'TAK', 'Tanpa Akun', 1, 0, 60 * 10000, 1, 1, 0);"
+        "UPDATE Company SET DfltSalesGLAccountID = NULL;"
+        "INSERT INTO ARInv (ARInvoiceID, InvoiceNo, CustomerID, WarehouseID, InvoiceDate, InvoiceAmount, Owing,"
+        " PaidAmount, DiscTakenAmount, WriteOffAmount, GLYear, GLPeriod, Printed, Posted, CurrencyID, ExchangeRate,"
+        " IsBalance, UpdateNo) VALUES (910, 'M-910', 1, 1, '2024-03-12', 100 * 10000, 100 * 10000, 0, 0, 0, 2024,"
+        " 3, 0, 0, 1, 1, 0, 1);"
+        "INSERT INTO ARInvDet (ARInvoiceID, Seq, ItemID, Quantity, UnitPrice, WarehouseID)"
+        " VALUES (910, 1, 2, 1, 100 * 10000, 1);"
+        "INSERT INTO ARPmt (PaymentID, ChequeNo, CustomerID, BankID, GLYear, GLPeriod, PaymentDate, ChequeAmount,"
+        " Reconciled, Posted, UpdateNo) VALUES (20, 'R-20', 1, 2, 2024, 3, '2024-03-20', 100 * 10000, 0, 0, 1);"
+        "INSERT INTO ARInvPmt (ARInvoiceID, PaymentID, Seq, PaymentAmount, DiscTakenAmount, WriteOffAmount)"
+        " VALUES (910, 20, 1, 100 * 10000, 0, 0);"
+        "INSERT INTO APInv (APInvoiceID, VendorID, InvoiceNo, InvoiceDate, InvoiceAmount, PaidAmount, Owing, GLYear,"
+        " GLPeriod, Posted, CurrencyID, IsBalance, UpdateNo) VALUES (911, 1, 'B-911', '2024-03-01', 80 * 10000, 0,"
+        " 80 * 10000, 2024, 3, 0, 1, 0, 1);"
+        "INSERT INTO APInvDet (APInvoiceID, Seq, GLAccountID, GLAmount) VALUES (911, 1, NULL, 80 * 10000);"
+        "INSERT INTO APCheq (ChequeID, ChequeNo, VendorID, BankID, GLYear, GLPeriod, ChequeDate, ChequeAmount,"
+        " Reconciled, Posted, Void, PaidBy, UpdateNo) VALUES (20, '5020', 1, 2, 2024, 3, '2024-03-20', 80 * 10000,"
+        " 0, 0, 0, -1, 1);"
+        "INSERT INTO APInvChq (APInvoiceID, ChequeID, Seq, PaymentAmount) VALUES (911, 20, 1, 80 * 10000)");
+    const QStringList before = rows("SELECT (SELECT COUNT(*) FROM IHist), (SELECT COUNT(*) FROM JV)");
+
+    receivables::PaymentPosting customers(db());
+    const auto received = customers.post(customers.unposted());
+    EXPECT_EQ(received.posted, 0);
+    const QString receivedMessage = receivables::PaymentPosting::message(received);
+    EXPECT_TRUE(receivedMessage.contains("'M-910'") && receivedMessage.contains("'TAK'") &&
+                receivedMessage.endsWith("Pembayaran berikut tidak diposting karena ada faktur yang dibayarnya tidak"
+                                         " dapat diposting: 'R-20'."))
+        << receivedMessage.toStdString();
+
+    payables::PaymentPosting vendors(db());
+    const auto paid = vendors.post(vendors.unposted());
+    EXPECT_EQ(paid.posted, 0);
+    EXPECT_EQ(paid.message(),
+              "Invoice berikut tidak diposting karena ada rincian tanpa akun: 'B-911'.\r\r"
+              "Pembayaran berikut tidak diposting karena ada faktur yang dibayarnya tidak dapat"
+              " diposting: '5020'.");
+
+    EXPECT_EQ(rows("SELECT Posted, UpdateNo, PaidAmount, Owing / 10000 FROM ARInv WHERE ARInvoiceID = 910"),
+              QStringList{"0|1|0|100"});
+    EXPECT_EQ(rows("SELECT Posted, UpdateNo, PaidAmount, Owing / 10000 FROM APInv WHERE APInvoiceID = 911"),
+              QStringList{"0|1|0|80"});
+    EXPECT_EQ(rows("SELECT Posted, UpdateNo FROM ARPmt UNION ALL SELECT Posted, UpdateNo FROM APCheq"),
+              (QStringList{"0|1", "0|1"}));
+    EXPECT_EQ(rows("SELECT (SELECT COUNT(*) FROM IHist), (SELECT COUNT(*) FROM JV)"), before);
+    EXPECT_EQ(rows("SELECT (SELECT COUNT(*) FROM CBalance WHERE Balance <> 0) + (SELECT COUNT(*) FROM VBalance"
+                   " WHERE Balance <> 0)"),
+              QStringList{"0"});
 }
 
 }  // namespace

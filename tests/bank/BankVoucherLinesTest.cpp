@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QProcess>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -32,6 +31,7 @@
 #include "platform/report/Report.h"
 #include "platform/ui/Binders.h"
 #include "platform/ui/Formats.h"
+#include "support/PosterRace.h"
 #include "support/TestDoubles.h"
 #include "support/TestSupport.h"
 
@@ -375,16 +375,8 @@ TEST_F(BankVoucherLinesTest, AKilledPostingLeavesNothingHalfWritten)
 {
     for (int i = 0; i < 4; ++i) enter(bank::receiptKind(), "1000", {{4, "600"}, {7, "400"}});
     const std::string path = core::Session::current().currentDatabasePath.toStdString();
-    QProcess poster;
-    poster.start(testing_support::testBinDir() + "/voucher_poster", {QString::fromStdString(path), "stall", "0"});
-    ASSERT_TRUE(poster.waitForReadyRead(60000)) << poster.readAllStandardError().toStdString();
-    ASSERT_EQ(poster.readLine().trimmed().toInt(), 4);
-    poster.write("go\n");
-    while (!poster.canReadLine())
-        ASSERT_TRUE(poster.waitForReadyRead(60000)) << poster.readAllStandardError().toStdString();
-    ASSERT_EQ(poster.readLine().trimmed(), "stalled");
-    poster.kill();  // SIGKILL
-    ASSERT_TRUE(poster.waitForFinished(60000));
+    ASSERT_TRUE(testing_support::killedMidRun(testing_support::testBinDir() + "/voucher_poster",
+                                              QString::fromStdString(path), 4));
 
     auto after = testing_support::openCompanyFile(path);
     EXPECT_EQ(testing_support::rowsAsText(*after, {"SELECT COUNT(*), SUM(UpdateNo) FROM BankIn WHERE Posted = 0"}),

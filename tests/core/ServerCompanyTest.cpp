@@ -176,6 +176,56 @@ TEST_F(ServerCompanyTest, ACompanyMovesToAServerAndBackWithEveryRowAndItsKeysGoO
     EXPECT_EQ(registered("Acme"), returned);
 }
 
+TEST_F(ServerCompanyTest, AnInterruptedMoveLeavesNothingToOpenAndItsRetryGoesThrough)
+{
+    if (!onServer()) GTEST_SKIP() << "needs a server (ZUVO_TEST_SERVER)";
+    const QString file = wizardFile(QStringLiteral("Delta"));
+    {
+        // Customer numbers that differ beyond ASCII only are two customers on both engines.
+        auto db = db::Database::open(file.toStdString());
+        db->exec("INSERT INTO Customer (CustomerID, CustomerNo, CustomerName) VALUES (1, 'ZÄ1', 'a'), (2, 'zä1', 'b'), "
+                 "(3, 'ﬁ', 'c'), (4, 'fi', 'd')");
+    }
+    ini().writeString(QStringLiteral("Companies"), QStringLiteral("Delta"), file);
+    const db::ServerLocation where = freshLocation("delta");
+    const QString location = QString::fromStdString(where.text());
+
+    // What a move killed halfway leaves: its copy under the temporary name, tables and no rows.
+    db::ServerLocation copying = where;
+    copying.database += "_pindahan";
+    const QString left = QString::fromStdString(copying.text());
+    core::createCompanyDatabase(left);
+    EXPECT_FALSE(core::companyDatabaseExists(location));
+    // Nobody registers it as a company, even typing its name.
+    TfrmCompanyDatabase other(mainWindow(), Mode::New);
+    other.editCompanyName->setText("Delta Lain");
+    other.chkServer->setChecked(true);
+    other.serverFields->setLocation(copying);
+    other.btnOKClick();
+    EXPECT_NE(other.result(), QDialog::Accepted);
+    EXPECT_EQ(prompter.lastText(), "Database '" + left + "' tidak memuat data perusahaan: pembuatan atau "
+                                                         "pemindahannya belum selesai.");
+    EXPECT_TRUE(registered("Delta Lain").isEmpty());
+
+    // The move again: the leftover is replaced, and the copy takes its name once it is whole.
+    TfrmCompanyDatabase again(mainWindow(), Mode::Move);
+    again.setEntry(QStringLiteral("Delta"));
+    again.serverFields->setLocation(where);
+    again.btnOKClick();
+    ASSERT_EQ(again.result(), QDialog::Accepted) << prompter.lastText().toStdString();
+    EXPECT_EQ(registered("Delta"), location);
+    EXPECT_FALSE(db::ServerConnection::databaseExists(copying));
+    EXPECT_EQ(everything(*testing_support::openCompanyFile(where.text())), everything(*db::Database::open(file.toStdString())));
+
+    // And back into a file, with no copy left beside it.
+    TfrmCompanyDatabase back(mainWindow(), Mode::Move);
+    back.setEntry(QStringLiteral("Delta"));
+    back.editDatabase->setText(folder(QStringLiteral("kembali")));
+    back.btnOKClick();
+    ASSERT_EQ(back.result(), QDialog::Accepted) << prompter.lastText().toStdString();
+    EXPECT_EQ(QDir(folder(QStringLiteral("kembali"))).entryList(QDir::Files), QStringList{"Delta.abs"});
+}
+
 TEST_F(ServerCompanyTest, TheBackupOfAServerCompanyIsACompanyFileOfIt)
 {
     if (!onServer()) GTEST_SKIP() << "needs a server (ZUVO_TEST_SERVER)";

@@ -1,7 +1,6 @@
 // The adjustment posting on a real company file, with a second connection as another user.
 
 #include <QLabel>
-#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -316,16 +315,8 @@ TEST_F(AdjustmentPostingTest, TwoProgramsPostingAtOnceNeverPostOneTwice)
 TEST_F(AdjustmentPostingTest, AKilledRunLeavesNothingPosted)
 {
     for (int id = 1; id <= 5; ++id) adjust(id, 2, 1, {{10000, "3"}});
-    QProcess poster;
-    poster.start(testing_support::testBinDir() + "/adjustment_poster",
-                 {core::Session::current().currentDatabasePath, "stall", "0"});
-    ASSERT_TRUE(poster.waitForReadyRead(60000)) << poster.readAllStandardError().toStdString();
-    ASSERT_EQ(poster.readLine().trimmed().toInt(), 5);
-    poster.write("go\n");
-    while (!poster.canReadLine()) ASSERT_TRUE(poster.waitForReadyRead(60000)) << poster.readAllStandardError().toStdString();
-    ASSERT_EQ(poster.readLine().trimmed(), "stalled");
-    poster.kill();
-    ASSERT_TRUE(poster.waitForFinished(60000));
+    ASSERT_TRUE(testing_support::killedMidRun(testing_support::testBinDir() + "/adjustment_poster",
+                                              core::Session::current().currentDatabasePath, 5));
 
     EXPECT_EQ(postedIds(), "");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM IAdjust WHERE UpdateNo <> 0"), 0);

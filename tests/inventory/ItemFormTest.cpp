@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -109,16 +110,27 @@ TEST_F(ItemFormTest, AWeightOtherThanOneIsExplainedAsAPricePerLot)
     }
     editor.editUnitWgtGross->setText("3");
     EXPECT_TRUE(editor.lblLotPrice->text().contains("harga per lot (ZK) seberat 3 Kg")) << editor.lblLotPrice->text().toStdString();
+    // Shown at the window's default size, the explanation is whole, its last line too.
+    editor.show();
+    editor.editUnitWgtGross->setText("50");
+    QApplication::processEvents();
+    QApplication::processEvents();
+    const QLabel& label = *editor.lblLotPrice;
+    EXPECT_TRUE(label.text().endsWith("(Qty 50 = 1 ZK)."));
+    EXPECT_GE(label.height(), label.heightForWidth(label.width()));
+    EXPECT_LE(label.mapTo(&editor, QPoint(0, label.height())).y(), editor.height());
     editor.btnCancelClick();
 }
 
-TEST_F(ItemFormTest, SavingKeepsTheAccountsStoresNoBackordersAndTheBatchFlagFollowsTheBatchQuantity)
+// The backorder box shows what the item holds and the save keeps what it shows.
+TEST_F(ItemFormTest, SavingKeepsTheAccountsAndTheBackorderFlagAndTheBatchFlagFollowsTheBatchQuantity)
 {
     struct Case {
         QVariant batch;
         int perBatch;
+        bool untickBackorders = false;
     };
-    const Case cases[] = {{0, 0}, {-1, 0}, {QVariant(), 0}, {0.5, 1}};
+    const Case cases[] = {{0, 0}, {-1, 0, true}, {QVariant(), 0}, {0.5, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.batch.toString().toStdString());
         db().exec("UPDATE Item SET SalesGLAccountID = 4, SalesSubAccount1ID = 1, SalesSubAccount2ID = 7, "
@@ -131,6 +143,16 @@ TEST_F(ItemFormTest, SavingKeepsTheAccountsStoresNoBackordersAndTheBatchFlagFoll
         st.exec();
         TfrmItem& editor = open(10002);
         type(editor.editItemDescription, "Roti Tawar");
+        EXPECT_TRUE(editor.chkBackorderable->isVisibleTo(&editor));
+        EXPECT_TRUE(editor.chkBackorderable->isChecked());
+        EXPECT_EQ(editor.chkBackorderable->text(), "Boleh Backorder");
+        // With ZUVO_SHOT set (under a display) the window is photographed.
+        if (const QString shot = qEnvironmentVariable("ZUVO_SHOT"); !shot.isEmpty() && c.untickBackorders) {
+            editor.show();
+            QTest::qWait(50);
+            editor.grab().save(shot);
+        }
+        if (c.untickBackorders) editor.chkBackorderable->click();
         ASSERT_TRUE(editor.save()) << prompter.lastText().toStdString();
         EXPECT_EQ(testing_support::rowsAsText(
                       db(), {"SELECT SalesGLAccountID + SalesSubAccount1ID + SalesSubAccount2ID + SalesSubAccount3ID"
@@ -138,7 +160,7 @@ TEST_F(ItemFormTest, SavingKeepsTheAccountsStoresNoBackordersAndTheBatchFlagFoll
                              " + InventoryGLAccountID + InventorySubAccount1ID + InventorySubAccount2ID"
                              " + InventorySubAccount3ID, SalesGLAccountID IS NULL, Backorderable, MtlResPerBatch"
                              " FROM Item WHERE ItemID = 10002"}),
-                  QStringList({QStringLiteral("34|0|0|%1").arg(c.perBatch)}));
+                  QStringList({QStringLiteral("34|0|%1|%2").arg(c.untickBackorders ? 0 : 1).arg(c.perBatch)}));
         delete &editor;
     }
 }
@@ -462,6 +484,7 @@ std::vector<ControlCase> controlCases()
         {"chkPurchased", "Purchased", "1", "1", "1"},
         {"chkManufactured", "Manufactured", "1", "1", "1"},
         {"chkMaterial", "Material", "1", "1", "1"},
+        {"chkBackorderable", "Backorderable", "1", "1", "1"},
         {"chkSuspended", "Suspended", "1", "1", "1"},
         {"memoNotes", "Notes", "Simpan di tempat kering", "Simpan di tempat kering", "Simpan di tempat kering"},
         {"edSalesGLAccount", "SalesGLAccountID", "4100", "4", "4100"},

@@ -11,6 +11,7 @@
 #include "ledger/GLAccountSearchForm.h"
 #include "platform/report/PageModel.h"
 #include "platform/services/Prompter.h"
+#include "support/ServerCut.h"
 
 using namespace ledger_test;
 
@@ -78,6 +79,23 @@ TEST_F(CurrenciesTest, ACurrencyIsSavedWithItsRateAndAccountsAndShowsThemWhenOpe
     again->account("DfltWriteOffGLAccountID")->numberEntered();
     ASSERT_TRUE(again->save());
     EXPECT_TRUE(stored("DfltWriteOffGLAccountID", 1).isNull());
+}
+
+TEST_F(CurrenciesTest, AfterTheServerDroppedTheConnectionTheEditorKeepsItsInputAndSavesAgain)
+{
+    if (!testing_support::onServer()) GTEST_SKIP() << "needs a server (ZUVO_TEST_SERVER)";
+    Accounts a;
+    a.gainLoss = "1200";
+    TfrmCurrency& editor = newCurrency("USD", "15250.5", a);
+    testing_support::cutServerConnection(db());   // the server restarted meanwhile
+    EXPECT_FALSE(editor.save());
+    EXPECT_TRUE(prompter.lastText().contains("Hubungan ke server database terputus")) << prompter.lastText().toStdString();
+    EXPECT_FALSE(prompter.lastText().contains("57P01"));
+    EXPECT_FALSE(prompter.lastText().contains("INSERT"));
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_EQ(editor.edCurrencyName->text(), "USD");
+    ASSERT_TRUE(editor.save()) << prompter.lastText().toStdString();   // connected again
+    EXPECT_DOUBLE_EQ(stored("ExchangeRate", 1).toDouble(), 15250.5);
 }
 
 TEST_F(CurrenciesTest, SavingRefusesTheFirstMissingValueOnItsPage)

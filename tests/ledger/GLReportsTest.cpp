@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QPushButton>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -156,6 +157,30 @@ TEST_F(LedgerReports, TrialBalanceShowsChangeAndBalancePerCombinationWithBudgets
     EXPECT_TRUE(tbLines(empty).empty());
     EXPECT_EQ(tbTotal(empty, "ActualChange"), "0.00");
     EXPECT_TRUE(empty.pages.front().hasText("Kode Akun"));
+}
+
+// A firm's year in rupiah runs into the billions, and its totals further: the figures, the
+// heads and the totals print at the report's own size, none shrunk to fit its column.
+TEST_F(LedgerReports, TrialBalanceFiguresInTheBillionsPrintAtTheReportsSize)
+{
+    exec("INSERT INTO GLActual (GLAccountID, SubAccount1ID, SubAccount3ID, GLYear, ActualBudget, OpeningBal, Amount3) "
+         "VALUES (1, 1, 1, 2030, 'A', 123456789010000, -987654321090000)");
+    exec("INSERT INTO GLActual (GLAccountID, GLYear, ActualBudget, OpeningBal, Amount3) "
+         "VALUES (4, 2030, 'A', -123456789010000, 987654321090000)");
+    exec("INSERT INTO GLBudget (GLAccountID, SubAccount1ID, SubAccount3ID, GLYear, ActualBudget, Amount3) "
+         "VALUES (1, 1, 1, 2030, 'B', 987654321090000)");
+    const report::Document doc = trialBalance(3, 2030);
+    EXPECT_EQ(tbLines(doc).at("1100-A- -C").value(3), "(98,765,432,109.00)");
+    EXPECT_EQ(tbTotal(doc, "BudgetChange"), "98,765,432,109.00");
+    for (const report::BandKind band : {report::BandKind::ColumnHeader, report::BandKind::Detail, report::BandKind::Summary}) {
+        double smallest = 1e9, largest = 0;
+        for (const report::PageItem& item : doc.pages.front().items) {
+            if (item.kind != report::PageItemKind::Text || item.band != band || item.text.isEmpty()) continue;
+            smallest = std::min(smallest, item.font.size);
+            largest = std::max(largest, item.font.size);
+        }
+        EXPECT_EQ(smallest, largest) << "band " << int(band);
+    }
 }
 
 TEST_F(LedgerReports, TrialBalanceOfThePostedYearBalances)

@@ -315,6 +315,7 @@ TEST_F(JVWriterTest, StagedVouchersAreWrittenAsOneByOneWouldWriteThem)
             testing_support::TempDir other;
             auto file = testing_support::newCompanyFile(other.file("c.abs"));
             std::swap(file, db);
+            testing_support::addAccounts(*db, {140, 210, 610});
             if (c.nextId || c.nextNumber) setCounter(c.nextId, c.nextNumber);
             if (c.taken) seedVoucher(c.taken->first, c.taken->second);
             {

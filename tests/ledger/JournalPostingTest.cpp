@@ -1,5 +1,3 @@
-#include <QProcess>
-
 #include <sqlite3.h>
 
 #include <gtest/gtest.h>
@@ -418,15 +416,8 @@ TEST_F(JournalPostingTest, AKilledRunLeavesNothingPosted)
         for (int i = 0; i < count; ++i) voucher(2025, 1 + i % 12, {{101, 2.5}, {201, -2.5}}, i % 5 == 0);
         tx.commit();
     }
-    QProcess poster;
-    poster.start(testing_support::testBinDir() + "/journal_poster", {QString::fromStdString(path), "stall", "0"});
-    ASSERT_TRUE(poster.waitForReadyRead(60000)) << poster.readAllStandardError().toStdString();
-    ASSERT_EQ(poster.readLine().trimmed().toInt(), count);
-    poster.write("go\n");
-    while (!poster.canReadLine()) ASSERT_TRUE(poster.waitForReadyRead(60000)) << poster.readAllStandardError().toStdString();
-    ASSERT_EQ(poster.readLine().trimmed(), "stalled");
-    poster.kill();   // SIGKILL
-    ASSERT_TRUE(poster.waitForFinished(60000));
+    ASSERT_TRUE(testing_support::killedMidRun(testing_support::testBinDir() + "/journal_poster",
+                                              QString::fromStdString(path), count));
 
     auto after = testing_support::openCompanyFile(path);
     auto afterwards = [&](const char* sql) {

@@ -99,7 +99,7 @@ TEST_F(APChequeFormTest, ANewPaymentIsNumberedAtOnceThenAfterItsVendorWithABankI
 }
 
 // What a line proposes and accepts, by the payment's date and the invoice.
-TEST_F(APChequeFormTest, ALineProposesWhatIsOwedLessTheDiscountItCanStillTakeAndRefusesMore)
+TEST_F(APChequeFormTest, ALineProposesWhatIsOwedLessTheDiscountAndAcceptsFromNothingUpToWhatIsOwed)
 {
     invoice({1, 10003, 100, 2, "2024-03-10"});
     invoice({2, 10003, 100, 2, "2024-03-10", 50, true});
@@ -110,6 +110,10 @@ TEST_F(APChequeFormTest, ALineProposesWhatIsOwedLessTheDiscountItCanStillTakeAnd
         "Pembayaran melebihi jumlah hutang yang belum dibayar.\rLakukan perubahan atau tekan Esc untuk membatalkan";
     const QString credit =
         "Pembayaran melebihi tanggal jatuh tempo.\rLakukan perubahan atau tekan Esc untuk membatalkan";
+    const QString negative =
+        "Pembayaran faktur tidak boleh kurang dari nol.\rLakukan perubahan atau tekan Esc untuk membatalkan";
+    const QString positiveOnCredit =
+        "Pembayaran faktur kredit tidak boleh lebih dari nol.\rLakukan perubahan atau tekan Esc untuk membatalkan";
     struct Case {
         QDate date;
         int invoice;
@@ -118,7 +122,10 @@ TEST_F(APChequeFormTest, ALineProposesWhatIsOwedLessTheDiscountItCanStillTakeAnd
         QString refusal;
     };
     for (const Case& c :
-         {Case{QDate(2024, 3, 10), 1, "98.00", 100, over}, Case{QDate(2024, 3, 10), 1, "98.00", 98, ""},
+         {// Paying in full before the discount date is the payer's choice; more than is owed is not.
+          Case{QDate(2024, 3, 10), 1, "98.00", 100, ""}, Case{QDate(2024, 3, 10), 1, "98.00", 100.01, over},
+          Case{QDate(2024, 3, 10), 1, "98.00", 98, ""}, Case{QDate(2024, 3, 10), 1, "98.00", -10, negative},
+          Case{QDate(2024, 3, 10), 4, "-40.00", 5, positiveOnCredit},
           Case{QDate(2024, 3, 11), 1, "100.00", 100, ""}, Case{QDate(2024, 3, 10), 2, "48.00", 48, ""},
           Case{QDate(2024, 3, 10), 3, "0.00", 0.01, over}, Case{QDate(2024, 3, 10), 4, "-40.00", -41, credit},
           Case{QDate(2024, 3, 10), 4, "-40.00", -30, ""}}) {
@@ -232,7 +239,7 @@ TEST_F(APChequeFormTest, TheSaveRefusesAnIncompletePayment)
 }
 
 // What the posting would refuse is not saved: every line is checked again at the save, against
-// the payment's date and the other payments of its invoice as they then stand.
+// the other payments of its invoice as they then stand.
 TEST_F(APChequeFormTest, TheSaveChecksEveryLineAgainAgainstThePaymentAsItThenStands)
 {
     invoice({1, 10003, 100, 2, "2024-03-10"});
@@ -244,16 +251,8 @@ TEST_F(APChequeFormTest, TheSaveChecksEveryLineAgainAgainstThePaymentAsItThenSta
     ASSERT_EQ(addLine(*w, 1, 100), "");
     auto* grid = w->findChild<QTableView*>("DBGrid1");
 
-    // Moved to the last discount day, 100 pays more than is left once the discount is taken.
-    w->header().setValue("ChequeDate", QDate(2024, 3, 10));
-    EXPECT_FALSE(w->save());
-    EXPECT_EQ(messageTexts().value(0), over);
-    EXPECT_EQ(grid->currentIndex().row(), 1);
-    EXPECT_EQ(grid->currentIndex().column(), 6);
-
-    // Back on the 11th, another user's payment of the other invoice leaves 30 to pay there.
+    // Another user's payment of the other invoice leaves 30 to pay there.
     prompter.messages.clear();
-    w->header().setValue("ChequeDate", QDate(2024, 3, 11));
     payment({50, 10003, "2024-03-11", {{2, 20}}});
     EXPECT_FALSE(w->save());
     EXPECT_EQ(messageTexts().value(0), over);
@@ -329,6 +328,54 @@ TEST_F(APChequeFormTest, CancelLeavesTheStoredPaymentAsItWas)
     EXPECT_EQ(rows("SELECT APInvoiceID, PaymentAmount / 10000.0 FROM APInvChq ORDER BY Seq"),
               (QStringList{"1|10", "2|20"}));
     EXPECT_EQ(rows("SELECT ChequeAmount / 10000.0, UpdateNo FROM APCheq"), QStringList{"30|1"});
+}
+
+// What was printed is what posts: a printed cheque's amount, lines, bank, vendor and method
+// stay until it is posted; its date may still be corrected.
+TEST_F(APChequeFormTest, APrintedChequesPaymentIsLockedUntilPosted)
+{
+    invoice({1, 10003, 5'000'000});
+    payment({1, 10003, "2024-03-10", {{1, 3'000'000}}, 1, false, "7001"});
+    payment({2, 10003, "2024-03-10", {{1, 1'000'000}}, 1, false, nullptr});
+    db().exec("UPDATE APCheq SET PaidBy = 2");
+    auto w = std::make_unique<TfrmAPCheque>(db());
+    ASSERT_TRUE(w->openRecord(1));
+    EXPECT_TRUE(w->chequePrinted());
+    w->header().edit();
+    for (const auto& [field, value] : std::vector<std::pair<const char*, QVariant>>{
+             {"PaidBy", int(TfrmAPCheque::ByTransfer)}, {"BankID", 2}, {"VendorID", 10004}}) {
+        SCOPED_TRACE(field);
+        try {
+            w->header().setValue(field, value);
+            ADD_FAILURE() << "changed";
+        } catch (const ui::InputError& e) {
+            // The vendor is held first by the lines that name its invoices.
+            if (QLatin1String(field) != QLatin1String("VendorID")) EXPECT_EQ(e.text(), TfrmAPCheque::PrintedLocked);
+        }
+    }
+    EXPECT_EQ(w->header().asInt("PaidBy"), int(TfrmAPCheque::ByCheque));
+    EXPECT_EQ(w->header().asInt("BankID"), 1);
+    db::Query& l = *w->lines();
+    l.first();
+    EXPECT_THROW(l.edit(), ui::InputError);
+    EXPECT_THROW(l.append(), ui::InputError);
+    EXPECT_THROW(l.remove(), ui::InputError);
+    w->header().setValue("ChequeDate", QDate(2024, 3, 11));
+    ASSERT_TRUE(w->save());
+    EXPECT_EQ(rows("SELECT ChequeNo, PaidBy, ChequeAmount / 10000, ChequeDate FROM APCheq WHERE ChequeID = 1"),
+              QStringList{"7001|2|3000000|2024-03-11"});
+
+    // Not yet printed, a cheque's payment may still change.
+    auto open = std::make_unique<TfrmAPCheque>(db());
+    ASSERT_TRUE(open->openRecord(2));
+    EXPECT_FALSE(open->chequePrinted());
+    open->lines()->first();
+    open->lines()->edit();
+    open->lines()->setValue("PaymentAmount", money(500'000));
+    open->lines()->post();
+    // Printed meanwhile by the cheque run: the next change is refused by name.
+    db().exec("UPDATE APCheq SET ChequeNo = '7002' WHERE ChequeID = 2");
+    EXPECT_THROW(open->lines()->edit(), ui::InputError);
 }
 
 TEST_F(APChequeFormTest, APostedPaymentIsReadOnly)

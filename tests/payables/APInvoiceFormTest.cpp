@@ -488,7 +488,18 @@ TEST_F(APInvoicesListTest, ADeletedInvoiceStaysHiddenAndTheVendorListOpensItsInv
 {
     auto* list = ui::WindowRegistry::instance().findOrCreate<TfrmAPInvoices>("frmAPInvoices");
     ASSERT_NE(list, nullptr);
+    // A posted invoice keeps its voucher and the vendor's balance: its delete is refused.
+    ASSERT_TRUE(list->query().locate(QStringLiteral("APInvoiceID"), 3));
+    prompter.answers = {services::mrOk, services::mrOk};
+    list->mnuDeleteClick();
+    EXPECT_EQ(prompter.lastText(), "Tidak dapat menghapus faktur 'F-3'...\rData telah diposting");
+    EXPECT_TRUE(scalar("SELECT DeletedAt FROM APInv WHERE APInvoiceID = 3").isNull());
+    // An unposted one is deleted once the question is answered.
     ASSERT_TRUE(list->query().locate(QStringLiteral("APInvoiceID"), 1));
+    prompter.answers = {services::mrCancel, services::mrOk};
+    list->mnuDeleteClick();
+    EXPECT_EQ(prompter.lastText(), "Hapus invoice 'F-1'?");
+    EXPECT_TRUE(scalar("SELECT DeletedAt FROM APInv WHERE APInvoiceID = 1").isNull());
     list->mnuDeleteClick();
     EXPECT_FALSE(scalar("SELECT DeletedAt FROM APInv WHERE APInvoiceID = 1").isNull());
     EXPECT_EQ(column(list->query(), "APInvoiceID"), (QStringList{"3", "2"}));

@@ -84,13 +84,13 @@ TEST_F(ChequeNumberingTest, RefusesTheRunWhenANumberWouldNotFitAndSetsAsideAPaym
     // Words of two lines print; an amount beyond the words stays out of the run, and the
     // numbers close up behind it.
     db().exec("UPDATE APCheq SET ChequeAmount = 7777777777700 WHERE ChequeID = 42;"
-              "UPDATE APCheq SET ChequeAmount = 20000000000000 WHERE ChequeID = 43");
+              "UPDATE APCheq SET ChequeAmount = 999999999999999900 WHERE ChequeID = 43");
     run.load();
     EXPECT_EQ(run.number(1, 10), QString());
     ASSERT_EQ(run.setAside().size(), 1u);
     EXPECT_EQ(run.setAside()[0].chequeId, 43);
     const QString named = run.setAsideMessage();
-    EXPECT_TRUE(named.contains(QStringLiteral("Anugerah (2,000,000,000.00)"))) << named.toStdString();
+    EXPECT_TRUE(named.contains(QStringLiteral("Anugerah (99,999,999,999,999.99)"))) << named.toStdString();
     ASSERT_EQ(run.count(), 2);
     EXPECT_EQ(run.payments()[0].chequeNo, 1);
     EXPECT_EQ(run.payments()[1].chequeId, 41);

@@ -74,7 +74,7 @@ TEST_F(ChequePrintTest, TheFacePrintsTheNumberAmountWordsAndPayeeWhereTheFormHas
     EXPECT_EQ(item(abadi, "ChequeNo")->text, QStringLiteral("500"));
     EXPECT_EQ(item(abadi, "ChequeNo")->rect.topLeft(), QPointF(680, 50));
     EXPECT_EQ(item(abadi, "Words")->text,
-              QStringLiteral("***Satu Juta Lima Seratus Ribu Dua Seratus Lima Puluh***75/100 Rupiah"));
+              QStringLiteral("***Satu Juta Lima Ratus Ribu Dua Ratus Lima Puluh***75/100 Rupiah"));
     EXPECT_EQ(item(abadi, "Words")->rect.topLeft(), QPointF(104, 117));
     EXPECT_EQ(item(abadi, "ChequeAmount")->text, QStringLiteral("1,500,250.75"));
     EXPECT_EQ(item(abadi, "ChequeDate")->text, QStringLiteral("10 Mar 24"));
@@ -193,9 +193,13 @@ TEST_F(ChequePrintTest, NoOrARefusedRunLeavesEveryPaymentWithoutANumber)
 
 TEST_F(ChequePrintTest, APaymentWhoseWordsDoNotFitIsNamedAndLeftWithoutANumberWhileTheOthersPrint)
 {
-    // 2,500,000,000 Rupiah is beyond the words a cheque writes.
-    db().exec("UPDATE APCheq SET ChequeAmount = 25000000000000 WHERE ChequeID = 43");
+    // The words of 99,999,999,999,999.99 Rupiah are more than the face's two lines hold.
+    db().exec("UPDATE APCheq SET ChequeAmount = 999999999999999900 WHERE ChequeID = 43");
+    // A payment of 0 has no cheque to print.
+    payment({.id = 47, .vendor = 10003, .lines = {{5, 0}}, .number = nullptr});
     auto w = dialog();
+    // The count names what will print.
+    EXPECT_EQ(w->recordCount(), 2);
     inputs.answers = {QStringLiteral("500")};
     prompter.answers = {services::mrOk, services::mrYes};
     w->btnOKClick();
@@ -203,11 +207,14 @@ TEST_F(ChequePrintTest, APaymentWhoseWordsDoNotFitIsNamedAndLeftWithoutANumberWh
     ASSERT_GE(prompter.messages.size(), 2u);
     const QString named = prompter.messages[0].text;
     EXPECT_TRUE(named.contains(QStringLiteral("Anugerah"))) << named.toStdString();
-    EXPECT_TRUE(named.contains(QStringLiteral("2,500,000,000.00"))) << named.toStdString();
+    EXPECT_TRUE(named.contains(QStringLiteral("99,999,999,999,999.99"))) << named.toStdString();
     EXPECT_TRUE(named.contains(QStringLiteral("Cek lainnya dicetak."))) << named.toStdString();
     ASSERT_EQ(printers.jobs.size(), 1u);
     EXPECT_EQ(printers.jobs[0].document.pageCount(), 2);
-    EXPECT_EQ(numbers(), (QStringList{"41=501", "42=500", "43=-", "46=-"}));
+    EXPECT_EQ(numbers(), (QStringList{"41=501", "42=500", "43=-", "46=-", "47=-"}));
+    // What the run printed is paid by cheque.
+    EXPECT_EQ(rows("SELECT ChequeID || '=' || PaidBy FROM APCheq WHERE ChequeID IN (42, 43) ORDER BY 1"),
+              (QStringList{"42=2", "43=-1"}));
 
     // Alone in its run: nothing prints and nothing is asked.
     db().exec("UPDATE APCheq SET BankID = 2 WHERE ChequeID = 43; DELETE FROM APCheq WHERE ChequeID = 46");
@@ -221,7 +228,25 @@ TEST_F(ChequePrintTest, APaymentWhoseWordsDoNotFitIsNamedAndLeftWithoutANumberWh
     EXPECT_TRUE(prompter.lastText().endsWith(QStringLiteral("Tidak ada cek yang dicetak.")))
         << prompter.lastText().toStdString();
     EXPECT_EQ(printers.jobs.size(), 1u);
-    EXPECT_EQ(numbers(), (QStringList{"41=501", "42=500", "43=-"}));
+    EXPECT_EQ(numbers(), (QStringList{"41=501", "42=500", "43=-", "47=-"}));
+}
+
+// The second address line has the room of the lines around it, and never prints below a
+// readable size.
+TEST_F(ChequePrintTest, TheSecondAddressLinePrintsWholeAtAReadableSize)
+{
+    const QString line2 = QStringLiteral("Kompleks Pergudangan Blok C-12 No.7");   // the 35 characters it holds
+    db().prepare("UPDATE Vendor SET AddressLine2 = :l WHERE VendorID = 10000").bind(":l", line2).exec();
+    payables::ChequeNumbering run(db(), 1);
+    run.load();
+    TrptAPCheque cheque(run);
+    ASSERT_EQ(run.number(1, cheque.stubLinesPerPage()), QString());
+    const report::Document doc = cheque.render();
+    const report::PageItem* address = item(doc.pages[0], "AddressLine2");
+    ASSERT_TRUE(address);
+    EXPECT_EQ(address->text, line2);
+    EXPECT_GE(address->font.size, report::kMinReadablePoints);
+    EXPECT_EQ(address->rect.width(), item(doc.pages[0], "AddressLine1")->rect.width());
 }
 
 // Ordinary Rupiah amounts need more words than one line of the face holds: they run onto a
@@ -231,7 +256,8 @@ TEST_F(ChequePrintTest, WordsOfLargeAmountsRunOntoASecondLineOfTheFace)
     QImage device(1, 1, QImage::Format_RGB32);
     device.setDotsPerMeterX(qRound(96 / 0.0254));
     device.setDotsPerMeterY(qRound(96 / 0.0254));
-    for (const char* amount : {"1777777777.77", "1878878878.87", "1797797797.97", "1999999999.99"}) {
+    for (const char* amount : {"1777777777.77", "1878878878.87", "1797797797.97", "1999999999.99", "999999999999.99",
+                                "7999999999999.99"}) {
         SCOPED_TRACE(amount);
         const db::Money money = *db::Money::parse(amount);
         db().prepare("UPDATE APCheq SET ChequeAmount = :a WHERE ChequeID = 42").bind(":a", money).exec();
@@ -244,7 +270,7 @@ TEST_F(ChequePrintTest, WordsOfLargeAmountsRunOntoASecondLineOfTheFace)
         const report::PageItem* words = item(doc.pages[0], "Words");
         ASSERT_TRUE(words);
         EXPECT_EQ(words->text, payables::AmountToWords(payables::ChequeWordsLimit, money) + " Rupiah");
-        EXPECT_GT(words->text.size(), 100);  // beyond what one line of the face held
+        EXPECT_GT(words->text.size(), 100);  // beyond what one line of the face holds
         EXPECT_TRUE(words->wordWrap);
         EXPECT_EQ(words->rect, QRectF(104, 117, TrptAPCheque::WordsWidth, 2 * TrptAPCheque::LineHeight));
         EXPECT_LE(words->rect.bottom(), 160);  // above the date and the amount in figures

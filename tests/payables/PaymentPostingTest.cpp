@@ -80,6 +80,18 @@ TEST_F(PaymentPostingTest, PaymentsApplyToTheirInvoicesBalanceAndVoucher)
          "-100",
          {"1|2024-03-05|AP Cheque C-1|10003|50|1:3:50 2:2:-50",
           "2|2024-03-06|AP Cheque C-2|10003|50|1:3:50 2:2:-48 3:1:-2"}},
+        {"paying in full before the discount date is the payer's choice: no discount",
+         {discounted},
+         {{1, 10003, "2024-03-05", {{1, 100}}}},
+         {"1|100|0|0"},
+         "-100",
+         {"1|2024-03-05|AP Cheque C-1|10003|100|1:3:100 2:2:-100"}},
+        {"paying more than the discount leaves takes none and leaves the rest owing",
+         {discounted},
+         {{1, 10003, "2024-03-05", {{1, 99}}}},
+         {"1|99|0|1"},
+         "-99",
+         {"1|2024-03-05|AP Cheque C-1|10003|99|1:3:99 2:2:-99"}},
         {"a discount taken earlier is not taken again",
          {{1, 10003, 100, 2, "2024-03-10", 50, true}},
          {{1, 10003, "2024-03-10", {{1, 48}}}},
@@ -191,13 +203,17 @@ TEST_F(PaymentPostingTest, APaymentNamingAVanishedInvoiceWritesNothingOfItselfAn
     invoice({2});
     payment({1, 10003, "2024-03-10", {{1, 10}, {2, 20}}});
     payment({2, 10003, "2024-03-10", {{1, 5}}});
-    db().exec("DELETE FROM APInv WHERE APInvoiceID = 2");
+    // Saved before its invoice was deleted from the list (marked, not removed).
+    invoice({3});
+    payment({3, 10003, "2024-03-10", {{3, 7}}});
+    db().exec("DELETE FROM APInv WHERE APInvoiceID = 2;"
+              "UPDATE APInv SET DeletedAt = '2024-03-11 09:00:00' WHERE APInvoiceID = 3");
     const payables::PaymentPosting::Result r = postAll();
     EXPECT_EQ(r.posted, 1);
     EXPECT_EQ(r.message(),
-              "Pembayaran berikut tidak diposting karena ada faktur yang dibayarnya sudah tidak ada: 'C-1'.");
+              "Pembayaran berikut tidak diposting karena ada faktur yang dibayarnya sudah tidak ada: 'C-1', 'C-3'.");
     EXPECT_EQ(postedPayments(), "2");
-    EXPECT_EQ(invoices(), QStringList{"1|5|0|95"});
+    EXPECT_EQ(invoices(), (QStringList{"1|5|0|95", "3|0|0|100"}));
     EXPECT_EQ(balance(10003), "-5");
     EXPECT_EQ(vouchers().size(), 1);
     // Given back as it was counted: an editor that read it can still save it.
@@ -218,6 +234,109 @@ TEST_F(PaymentPostingTest, ASecondPaymentOfWhatIsOwedIsGivenBackRatherThanOverpa
               "Pembayaran berikut tidak diposting karena membayar faktur melebihi hutangnya: 'C-2', 'C-3'.");
     EXPECT_EQ(invoices(), (QStringList{"1|100|0|0", "2|-40|0|0"}));
     EXPECT_EQ(postedPayments(), "1,4");
+}
+
+// A line pays towards what its invoice owes: a negative line on an invoice would raise what it
+// owes past its amount, a positive one on a credit likewise.
+TEST_F(PaymentPostingTest, ALineAgainstItsInvoicesDirectionIsGivenBack)
+{
+    invoice({1, 10003, 100});
+    invoice({2, 10003, 100});
+    invoice({3, 10003, -40});
+    payment({1, 10003, "2024-03-10", {{1, 50}, {2, -10}}});
+    payment({2, 10003, "2024-03-10", {{3, 10}}});
+    payment({3, 10003, "2024-03-10", {{1, 0}, {3, -40}}});
+    const payables::PaymentPosting::Result r = postAll();
+    EXPECT_EQ(r.posted, 1);
+    EXPECT_EQ(r.message(), "Pembayaran berikut tidak diposting karena membayar faktur dengan jumlah berlawanan tanda "
+                           "dengan fakturnya: 'C-1', 'C-2'.");
+    EXPECT_EQ(invoices(), (QStringList{"1|0|0|100", "2|0|0|100", "3|-40|0|0"}));
+}
+
+// A payment posts the unposted invoice and opening payables it pays first, in its own run,
+// through their own postings: their vouchers and balance come before the payment's, once each.
+// One its posting refuses refuses the payment too, both named, nothing of either written.
+TEST_F(PaymentPostingTest, APaymentPostsTheUnpostedInvoicesItPaysFirst)
+{
+    db().exec(
+        "UPDATE Company SET DfltInventoryGLAccountID = 2; INSERT INTO JVCtl (NextJVID, NextJVNumber) VALUES (1, 1)");
+    invoice({1, 10003, 100, 0, nullptr, 0, false, false});
+    invoice({2, 10003, 50, 0, nullptr, 0, false, false});
+    invoice({3, 10003, 70, 0, nullptr, 0, false, false});
+    invoice({4, 10003, 100});
+    invoice({5, 10003, 40, 0, nullptr, 0, false, false});  // paid by a payment changed after the count
+    db().exec(
+        "UPDATE APInv SET IsBalance = 1 WHERE APInvoiceID = 2;"
+        "INSERT INTO APInvDet (APInvoiceID, Seq, GLAccountID, GLAmount) VALUES (1, 1, 4, 1000000),"
+        " (3, 1, 4, 400000), (3, 2, NULL, 300000), (5, 1, 4, 400000)");
+    payment({1, 10003, "2024-03-10", {{1, 30}, {2, 20}}});
+    payment({2, 10003, "2024-03-10", {{4, 10}, {3, 5}}});
+    payment({3, 10003, "2024-03-10", {{4, 10}}});
+    payment({4, 10003, "2024-03-10", {{5, 10}}});
+    payables::PaymentPosting posting(db());
+    const auto counted = posting.unposted();
+    db().exec("UPDATE APCheq SET UpdateNo = 2 WHERE ChequeID = 4");
+    const payables::PaymentPosting::Result r = posting.post(counted);
+
+    EXPECT_EQ(r.posted, 2);
+    EXPECT_EQ(r.skipped, 1);
+    EXPECT_EQ(r.message(), payables::PaymentPosting::skipMessage() +
+                               "\r\rInvoice berikut tidak diposting karena ada rincian tanpa akun: 'F-3'."
+                               "\r\rPembayaran berikut tidak diposting karena ada faktur yang dibayarnya tidak dapat"
+                               " diposting: 'C-2'.");
+    EXPECT_EQ(rows("SELECT APInvoiceID, Posted, UpdateNo FROM APInv ORDER BY APInvoiceID"),
+              (QStringList{"1|1|2", "2|1|2", "3|0|1", "4|1|1", "5|0|1"}));
+    EXPECT_EQ(postedPayments(), "1,3");
+    EXPECT_EQ(invoices(), (QStringList{"1|30|0|70", "2|20|0|30", "3|0|0|70", "4|10|0|90", "5|0|0|40"}));
+    // The invoices' vouchers first, then the payments'; nothing of invoice 3 or payment 2.
+    EXPECT_EQ(rows("SELECT TransType, COALESCE(APInvoiceID, ChequeID), JVAmount / 10000.0 FROM JV ORDER BY JVID"),
+              (QStringList{"Inv|1|100", "Inv|2|50", "Chq|1|50", "Chq|3|10"}));
+    EXPECT_EQ(rows("SELECT JVID FROM JVDet GROUP BY JVID HAVING SUM(GLAmount) <> 0"), QStringList{});
+    EXPECT_EQ(balance(10003), "90");
+    EXPECT_EQ(rows("SELECT Posted, UpdateNo FROM APCheq WHERE ChequeID = 2"), QStringList{"0|1"});
+
+    // Posted again, the payment skipped before brings its invoice in; nothing is posted twice.
+    EXPECT_EQ(postAll().posted, 1);
+    EXPECT_EQ(rows("SELECT TransType, COALESCE(APInvoiceID, ChequeID) FROM JV WHERE JVID > 4 ORDER BY JVID"),
+              (QStringList{"Inv|5", "Chq|4"}));
+    EXPECT_EQ(balance(10003), "120");
+}
+
+// A program posting the invoices and one posting the payments that pay them, at once: each
+// invoice is posted once. A payment run killed in the middle leaves nothing of the invoices it
+// had posted first.
+TEST_F(PaymentPostingTest, InvoicesAndThePaymentsPayingThemPostedAtOnceOrKilledArePostedOnce)
+{
+    const int count = 40;
+    const auto setUp = [&](int from) {
+        db::Transaction tx(db());
+        for (int id = from; id < from + count; ++id) {
+            invoice({id, 10003, 100, 0, nullptr, 0, false, false});
+            db().exec("INSERT INTO APInvDet (APInvoiceID, Seq, GLAccountID, GLAmount) VALUES (" + std::to_string(id) +
+                      ", 1, 4, 1000000)");
+            payment({id, 10003, "2024-03-10", {{id, 10}}});
+        }
+        tx.commit();
+    };
+    const QString path = core::Session::current().currentDatabasePath;
+    setUp(1);
+    ASSERT_TRUE(testing_support::killedMidRun(testing_support::testBinDir() + "/payment_poster", path, count));
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM APInv WHERE Posted <> 0 OR UpdateNo <> 1"), QStringList{"0"});
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM JV"), QStringList{"0"});
+    EXPECT_EQ(balance(10003), "none");
+
+    setUp(count + 1);
+    const std::array<int, 2> posted = testing_support::postWithPrograms(
+        {testing_support::Poster{testing_support::testBinDir() + "/invoice_poster", "forward", 2 * count},
+         testing_support::Poster{testing_support::testBinDir() + "/payment_poster", "forward", 2 * count}},
+        path);
+    EXPECT_EQ(posted[1], 2 * count);
+    EXPECT_LE(posted[0], 2 * count);
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM APInv WHERE Posted = 1"), QStringList{QString::number(2 * count)});
+    EXPECT_EQ(rows("SELECT COUNT(*), COUNT(DISTINCT APInvoiceID) FROM JV WHERE TransType = 'Inv'"),
+              QStringList{QStringLiteral("%1|%1").arg(2 * count)});
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM JV WHERE TransType = 'Chq'"), QStringList{QString::number(2 * count)});
+    EXPECT_EQ(balance(10003), QString::number(2 * count * 90));
 }
 
 TEST_F(PaymentPostingTest, APaymentWhoseVoucherWouldPostToNoAccountIsGivenBack)

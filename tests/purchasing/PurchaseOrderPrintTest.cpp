@@ -106,7 +106,7 @@ TEST_F(PurchaseOrderPrintTest, EachOrderStartsAPageAndOnlyContinuationPagesCarry
     for (int seq = 2; seq <= 60; ++seq)
         db().exec("INSERT INTO POrdDet (OrderID, Seq, VItemID, QtyOrdered, UnitCost) VALUES (1, " +
                   std::to_string(seq) + ", 2, 1, 10000)");
-    TrptPurchaseOrder report(db(), 0);
+    TrptPurchaseOrder report(db(), std::nullopt);
     EXPECT_EQ(report.orderIds(), (QList<qint64>{1, 2}));
     const report::Document doc = report.render();
     ASSERT_GE(doc.pages.size(), 3u);

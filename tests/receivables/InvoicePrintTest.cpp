@@ -191,7 +191,9 @@ TEST_F(InvoicePrintTest, FieldsAndVariablesOfAnInvoice)
     EXPECT_EQ(inv.value("Tax1DescriptionRate").toString(), "PPN 11% @ 10%");
     // 6,250,000 + 36,000 of lines, 10 % tax on them.
     EXPECT_EQ(inv.value("Tax1Amount").value<db::Money>(), db::Money::fromUnits(628600));
-    EXPECT_EQ(inv.value("Tax2Amount").value<db::Money>(), db::Money());
+    // No second tax: nothing printed for it, not a bare 0.00.
+    EXPECT_TRUE(inv.value("Tax2Amount").isNull());
+    EXPECT_EQ(ui::formatValue(inv.value("Tax2Amount"), "#,###,##0.00#;(#,###,##0.00#)"), "");
     EXPECT_EQ(inv.value("Subtotal").value<db::Money>(), db::Money::fromUnits(6286000));
 
     const std::vector<receivables::PrintedInvoiceLine> lines = data.lines(6);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/AgingCalculator.h"
 #include "receivables/ARHistoryReport.h"
 #include "receivables/ARStatementsReport.h"
@@ -121,6 +123,29 @@ TEST_F(ReceivablesReportsTest, TheAgingBucketsEachInvoiceAndAddsTheDomesticLineF
     const report::Document agung = aged(false, {}, 0, Agung);
     EXPECT_EQ(texts(agung, "lblTotal"), QStringList({"Total:"}));
     EXPECT_EQ(texts(agung, "totROwingDomestic"), QStringList({"80.00"}));
+}
+
+// Owing in the billions of rupiah: the figures, their sums and the heads print at the report's
+// own size, none shrunk to fit its column.
+TEST_F(ReceivablesReportsTest, AgedFiguresInTheBillionsPrintAtTheReportsSize)
+{
+    invoice({1, Agung, "10001", "2024-05-01", 12345678901200});
+    invoice({2, Agung, "10002", "2024-03-01", 98765432109900});
+    for (const bool summary : {false, true}) {
+        SCOPED_TRACE(summary ? "summary" : "detail");
+        const report::Document doc = aged(summary);
+        EXPECT_EQ(texts(doc, "CustomerOwing").value(0), "11,111,111,101.11");
+        for (const report::BandKind band :
+             {report::BandKind::ColumnHeader, report::BandKind::Detail, report::BandKind::GroupFooter}) {
+            double smallest = 1e9, largest = 0;
+            for (const report::PageItem& item : doc.pages.front().items) {
+                if (item.kind != report::PageItemKind::Text || item.band != band || item.text.isEmpty()) continue;
+                smallest = std::min(smallest, item.font.size);
+                largest = std::max(largest, item.font.size);
+            }
+            if (largest > 0) EXPECT_EQ(smallest, largest) << "band " << int(band);
+        }
+    }
 }
 
 TEST_F(ReceivablesReportsTest, ACustomerMissingAMinimumPrintsNothingAndCountsNowhere)

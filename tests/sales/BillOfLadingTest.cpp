@@ -99,9 +99,11 @@ TEST_F(BillOfLadingTest, EveryLinePrintsInLineOrderAndTheFlagStays)
     EXPECT_EQ(page.texts("OrderNo"), QStringList({": 00012024"}));
     EXPECT_EQ(page.texts("CustomerName"), QStringList({": Toko Makmur"}));
     EXPECT_EQ(page.texts("ShipToName"), QStringList({": Toko"}));
-    EXPECT_EQ(page.texts("ShipAddress"), QStringList({"Jl. Pasar 2  Depok"}));
+    EXPECT_EQ(page.texts("ShipAddress"), QStringList({"Jl. Pasar 2 Depok"}));  // no blank for the empty line 2
     EXPECT_EQ(page.texts("Vehicle"), QStringList({"Dengan Kendaraan Truk B 1234 No. POL D 1234 AB"}));
     EXPECT_EQ(page.texts("Admin"), QStringList({"( Andi Wijaya )"}));
+    // The driver has only a last name: no doubled blank before it.
+    EXPECT_EQ(page.texts("Driver"), QStringList({"( Sutrisno )"}));
     // The letterhead is the company's own, from its record.
     EXPECT_EQ(page.texts("CompanyName"), QStringList({"PT Maju"}));
     EXPECT_EQ(page.texts("CompanyAddress"), QStringList({"Jl. Merdeka 10 Bandung - Jawa Barat"}));
@@ -122,7 +124,9 @@ TEST_F(BillOfLadingTest, AShipmentPrintsItsOwnLinesWithGroupedWeightsAndEmptySlo
     EXPECT_EQ(page.texts("Tonnage"), QStringList({"1,235 Kg", "500 Kg", "", "", "", "", ""}));
     EXPECT_EQ(page.texts("Prices"), QStringList({"25 ZK", "10 ZK", "", "", "", "", ""}));
     EXPECT_EQ(page.texts("Note"), QStringList({"pecah 1", "", "", "", "", "", ""}));
-    EXPECT_EQ(page.texts("ShipToName"), QStringList({": "}));
+    // Without a delivery address the goods go to the customer, at the customer's address.
+    EXPECT_EQ(page.texts("ShipToName"), QStringList({": Toko Makmur"}));
+    EXPECT_EQ(page.texts("ShipAddress"), QStringList({"Jl. Pasar 1 Bogor"}));
 }
 
 TEST_F(BillOfLadingTest, AShipmentWithoutItsCustomerPrintsEmptyValues)

@@ -165,6 +165,12 @@ TEST_F(ReturnedInvoiceFlowsTest, AReturnBeforeOrAfterTheInvoicesPostingEndsInThe
                                                                    : ": sale, invoice posted, return posted"));
             reset(currency.customer);
             EXPECT_EQ(returnFirst ? postReturns() : postInvoices(), 1);
+            // A return before the invoice rides on it: its goods and their cost come back at
+            // once; receivables, sales and taxes wait for the invoice.
+            if (returnFirst)
+                EXPECT_EQ(rows({"SELECT 'ledger', GLAccountID, SUM(GLAmount) FROM JVDet GROUP BY 2 ORDER BY 2",
+                                "SELECT 'customer', CustomerID, Balance FROM CBalance WHERE Balance <> 0"}),
+                          (QStringList{"ledger|14|600000", "ledger|15|-600000"}));
             db().exec("UPDATE Currency SET ExchangeRate = 2 WHERE CurrencyID = 2");
             EXPECT_EQ(returnFirst ? postInvoices() : postReturns(), 1);
             EXPECT_EQ(invoice(), expectedInvoice);

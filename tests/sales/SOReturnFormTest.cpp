@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <QTableView>
+
 #include <gtest/gtest.h>
 
 #include "SalesFixture.h"
@@ -150,6 +152,14 @@ TEST_F(SOReturnFormTest, LinesArePricedFromThePriceListByLotAndTheSaveWritesThei
     addLine(*w, 10000, 100);  // Tepung: 10,000 a sack of 50 kg, taxed P: 20,000.00
     addLine(*w, 10001, 3);    // Gula: no price-list price, the line still counts
     db::Query& l = *w->lines();
+    // The lots show as on the shipment, and the price is named a lot's on Tepung's line.
+    auto* grid = w->findChild<QTableView*>("DBGrid1");
+    ASSERT_TRUE(grid);
+    const auto header = [&](int c) { return grid->model()->headerData(c, Qt::Horizontal).toString(); };
+    EXPECT_EQ(header(TfrmSOReturn::LotsColumn), "ZK");
+    l.moveTo(0);
+    EXPECT_EQ(grid->model()->index(0, TfrmSOReturn::LotsColumn).data().toString(), "2");
+    EXPECT_EQ(header(TfrmSOReturn::PriceColumn), "Harga/ZK");
     l.moveTo(1);
     EXPECT_TRUE(l.isNull("UnitPrice"));
     EXPECT_TRUE(l.isNull("ExtAmount"));

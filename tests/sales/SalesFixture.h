@@ -4,7 +4,11 @@
 // each customer test (suspended, at and over their credit limit, exempt from the first tax,
 // billed in another currency) with their delivery addresses.
 
+#include <functional>
+#include <memory>
+
 #include "platform/db/Money.h"
+#include "platform/ui/RecordEditor.h"
 #include "receivables/ReceivablesFixture.h"
 #include "support/TestDoubles.h"
 
@@ -50,6 +54,22 @@ protected:
     }
 
     services::RecordingPrinterService printers;
+
+    // A new document of `Form`, for Toko Makmur (by the carrier where it has one) when
+    // `withCustomer`.
+    template <class Form>
+    std::function<std::unique_ptr<ui::RecordEditor>()> newDocument(bool withCustomer)
+    {
+        return [this, withCustomer] {
+            auto w = std::make_unique<Form>(db());
+            w->openNew();
+            if (withCustomer) {
+                w->header().setValue("CustomerID", 10000);
+                if (w->header().findField("CarrierID")) w->header().setValue("CarrierID", 1);
+            }
+            return std::unique_ptr<ui::RecordEditor>(std::move(w));
+        };
+    }
 };
 
 }  // namespace sales_test

@@ -134,8 +134,11 @@ TEST_F(SalesOrderFormTest, LinesTakeOnlyThePriceListsPriceAndTheBucketsTaxesAndT
     fillHeader(*w);
     db::Query& l = *w->lines();
     db::Query& h = w->header();
-    addLine(*w, 10000, 3);  // 30,000 on the price list, P
+    // 150 kg of Tepung are 3 sacks of 50 kg at 10,000 on the price list, P: priced as the
+    // shipment made from the order will price them.
+    addLine(*w, 10000, 150);
     EXPECT_EQ(l.asMoney("UnitPrice"), money(10000));
+    EXPECT_DOUBLE_EQ(l.asDouble("QtyLotCalc"), 3);
     EXPECT_EQ(l.asMoney("ExtAmount"), money(30000));
     // No price on the list: no price, no amount, yet P and N hold their buckets.
     addLine(*w, 10001, 2);
@@ -226,7 +229,7 @@ TEST_F(SalesOrderFormTest, TheCustomerIsCreditTestedAndBringsTaxesAndDeliveryAdd
     EXPECT_FALSE(w->lblShiptoSame->isVisible());
     EXPECT_EQ(w->txtShipToAddress->text(), "Jl. Pasar 2, Depok");
     EXPECT_EQ(w->txtCurrencyName->text(), "IDR");
-    addLine(*w, 10000, 2);  // 20,000 + PPN 2,200
+    addLine(*w, 10000, 100);  // 2 sacks of Tepung: 20,000 + PPN 2,200
     // Exempt from the first tax: prices stay, the taxes and total follow.
     h.setValue("CustomerID", 10003);
     EXPECT_TRUE(h.isNull("Tax1ID"));
@@ -374,7 +377,7 @@ TEST_F(SalesOrderFormTest, SavingRefusesWhatIsMissingTakesTheLineBeingTypedAndKe
     db::Query& l = *w->lines();
     l.append();
     l.setValue("ItemID", 10000);
-    l.setValue("QtyOrdered", 5);
+    l.setValue("QtyOrdered", 250);  // 5 sacks of Tepung
     ASSERT_TRUE(w->save());
     EXPECT_EQ(scalar("SELECT OrderAmount FROM SOrder WHERE OrderID = " + std::to_string(id)).toLongLong(),
               (50000 + 5500) * 10000LL);
@@ -418,14 +421,15 @@ TEST_F(SalesOrderFormTest, CancelADuplicateNumberAFailedLineAndAConflictStoreNot
     // Another editor saved order 20 meanwhile.
     auto first = storedOrder(20);
     auto second = storedOrder(20);
-    addLine(*first, 10000, 1);
+    addLine(*first, 10000, 50);  // one more sack
     ASSERT_TRUE(first->save());
     addLine(*second, 10000, 2);
     EXPECT_FALSE(second->save());
     EXPECT_EQ(prompter.lastText(),
               "Tidak dapat menambah atau menguah order...\rData telah diubah atau dihapus sejak terakhir ditampilkan.");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM SOrdDet WHERE OrderID = 20").toInt(), 2);
-    EXPECT_EQ(scalar("SELECT OrderAmount FROM SOrder WHERE OrderID = 20").toLongLong(), 122100 * 10000LL);
+    // 10 kg of Tepung (0.2 sack) and a sack at 10,000 a sack, and PPN 11 %.
+    EXPECT_EQ(scalar("SELECT OrderAmount FROM SOrder WHERE OrderID = 20").toLongLong(), 13320 * 10000LL);
 }
 
 }  // namespace

@@ -149,7 +149,9 @@ TEST_F(SalesOrderPrintTest, TheQuotationPrintsItsTotalsTermsAndMessages)
     EXPECT_EQ(p.texts("Tax1Amount"), QStringList{"10,000.00"});
     EXPECT_EQ(p.texts("Tax2Amount"), QStringList{""});
     EXPECT_EQ(p.texts("Subtotal"), QStringList{"101,000.00"});
-    EXPECT_EQ(p.texts("ExtAmount"), (QStringList{"100,000.00", "20,000.00", "40,000.00"}));
+    // Each line priced as its shipment will be: 10, 2 and 4 kg of Tepung in sacks of 50 kg at
+    // 10,000 a sack (the stored totals above are the fixture's own).
+    EXPECT_EQ(p.texts("ExtAmount"), (QStringList{"2,000.00", "400.00", "800.00"}));
     EXPECT_EQ(p.texts("Description"), (QStringList{"Tepung", "Tepung halus", "Tepung"}));
     EXPECT_EQ(p.texts("ApplicableTaxCodes"), (QStringList{"P", "P", "P"}));
     EXPECT_EQ(p.texts("Terms"), QStringList{"Terms: 2% 10   Net 30"});

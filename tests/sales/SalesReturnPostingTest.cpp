@@ -35,14 +35,16 @@ protected:
         // Sales returns go to 4; cost of sales and inventory default to 4 and 2, Gula has its
         // own cost-of-sales account 1 with a sub-account. Tepung is stocked in warehouses 2 and 5.
         // Shipment 1 took Gula out of warehouse 2 at 600.00 a unit and Ongkos Kirim; shipment 2
-        // took Tepung out of warehouse 5 at 140.00 a kilogram.
+        // took Tepung out of warehouse 5 at 140.00 a kilogram. Both were cash sales (their
+        // returns pay back from the cash account 1, as receivables here) unless a test gives
+        // them an invoice.
         db().exec(
             "UPDATE Company SET DfltSalesReturnGLAccountID = 4, DfltCOGSGLAccountID = 4, DfltInventoryGLAccountID = 2;"
             "UPDATE Item SET COGSGLAccountID = 1, COGSSubAccount1ID = 1 WHERE ItemID = 10001;"
             "INSERT INTO IBalance (ItemID, WarehouseID, QtyOnHand) VALUES (10000, 5, 1);"
             "DELETE FROM IBalance WHERE ItemID = 10001;"
-            "INSERT INTO Shipment (ShipmentID, OrderNo, CustomerID, Posted) VALUES (1, '0011', 10000, 1),"
-            " (2, '0021', 10000, 1);"
+            "INSERT INTO Shipment (ShipmentID, OrderNo, CustomerID, Posted, InvoiceNo) VALUES"
+            " (1, '0011', 10000, 1, 'Cash'), (2, '0021', 10000, 1, 'Cash');"
             "INSERT INTO ShipDet (ShipmentID, Seq, QtyShipped, ItemID, UnitCost, WarehouseID) VALUES"
             " (1, 1, 5, 10001, 6000000, 2), (1, 2, 1, 10003, NULL, 1), (2, 1, 100, 10000, 1400000, 5);");
     }
@@ -160,20 +162,23 @@ TEST_F(SalesReturnPostingTest, TheShipmentsInvoiceAndTheCustomersBalance)
         bool voucher;
         QStringList invoice;  // amount, paid, owing, description
         QStringList balance;
+        const char* vouchers;  // of the return: none where it rides on an unposted invoice (no cost to move)
     } cases[] = {
-        {"unpaid", "0", true, {"700000|0|700000|Penjualan gula - SO Retur 10001"}, {"10000|9999700000"}},
+        {"unpaid", "0", true, {"700000|0|700000|Penjualan gula - SO Retur 10001"}, {"10000|9999700000"}, "1"},
         // Paid beyond what the return leaves: the invoice owes a credit.
         {"paid beyond",
          "800000",
          true,
          {"700000|800000|-100000|Penjualan gula - SO Retur 10001"},
-         {"10000|9999700000"}},
+         {"10000|9999700000"},
+         "1"},
         {"without voucher",
          "800000",
          false,
          {"700000|800000|-100000|Penjualan gula - SO Retur 10001"},
-         {"10000|10000000000"}},
-        {"no invoice", nullptr, false, {}, {"10000|10000000000"}},
+         {"10000|10000000000"},
+         "0"},
+        {"a cash sale", nullptr, false, {}, {"10000|10000000000"}, "1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -185,18 +190,19 @@ TEST_F(SalesReturnPostingTest, TheShipmentsInvoiceAndTheCustomersBalance)
         EXPECT_EQ(postAll().posted, 1);
         EXPECT_EQ(rows("SELECT InvoiceAmount, PaidAmount, Owing, Description FROM ARInv"), c.invoice);
         EXPECT_EQ(rows("SELECT CustomerID, Balance FROM CBalance WHERE CustomerID = 10000"), c.balance);
-        EXPECT_EQ(rows("SELECT COUNT(*) FROM JV WHERE ARReturnID = 1"), QStringList{"1"});
+        EXPECT_EQ(rows("SELECT COUNT(*) FROM JV WHERE ARReturnID = 1"), QStringList{c.vouchers});
     }
 }
 
 TEST_F(SalesReturnPostingTest, AReturnOnACashSalePaysBackFromTheCashAccountNotReceivables)
 {
     // Receivables on 3, so the cash account 1 stands apart; shipment 2 was a cash sale, shipment 1
-    // went to an invoice that has not been made yet.
+    // went to a posted invoice.
     db().exec(
         "UPDATE Currency SET ARGLAccountID = 3;"
-        "UPDATE Shipment SET InvoiceNo = 'Cash' WHERE ShipmentID = 2;"
+        "UPDATE Shipment SET InvoiceNo = '20007' WHERE ShipmentID = 1;"
         "UPDATE CBalance SET Balance = 1000000 * 10000 WHERE CustomerID = 10000;");
+    invoice("1000000", "0", true);
     ret(1, {{10003, "3", "100000"}}, "300000", 2);
     ret(2, {{10003, "3", "100000"}}, "300000", 1);
     EXPECT_EQ(postAll().posted, 2);
@@ -208,8 +214,9 @@ TEST_F(SalesReturnPostingTest, AReturnOnACashSalePaysBackFromTheCashAccountNotRe
     EXPECT_EQ(creditedAccount(1), QStringList{"1"});
     EXPECT_EQ(creditedAccount(2), QStringList{"3"});
     EXPECT_EQ(rows("SELECT JVID FROM JVDet GROUP BY JVID HAVING SUM(GLAmount) <> 0"), QStringList{});
-    // The cash sale never reached the customer's balance, and its return does not either.
-    EXPECT_EQ(rows("SELECT Balance FROM CBalance WHERE CustomerID = 10000"), QStringList{"10000000000"});
+    // The cash sale never reached the customer's balance, and its return does not either: only
+    // the invoice's return lowers it.
+    EXPECT_EQ(rows("SELECT Balance FROM CBalance WHERE CustomerID = 10000"), QStringList{"9999700000"});
 
     // Without the cash account the cash sale's return is refused and named; the other posts.
     db().exec(
@@ -235,9 +242,12 @@ TEST_F(SalesReturnPostingTest, ALongInvoiceDescriptionIsCutToWhatTheInvoiceHolds
 
 TEST_F(SalesReturnPostingTest, ReturnsThatCannotBePostedAreNamedAndLeftAsTheyWere)
 {
+    // Shipment 1 went to a posted invoice, so each return reaches receivables.
     db().exec(
         "UPDATE Company SET DfltInventoryGLAccountID = NULL;"
+        "UPDATE Shipment SET InvoiceNo = '20007' WHERE ShipmentID = 1;"
         "INSERT INTO Customer (CustomerID, CustomerNo, CustomerName) VALUES (20, '2000', 'Tanpa Mata Uang');");
+    invoice("1000000", "0", true);
     ret(1, {{10001, "1", "100000"}}, "100000");         // Gula: no inventory account anywhere
     ret(2, {{10003, "1", "100000"}}, "100000", 1, 20);  // a customer without currency
     ret(3, {{99999, "1", "100000"}}, "100000");         // the item is gone
@@ -250,7 +260,7 @@ TEST_F(SalesReturnPostingTest, ReturnsThatCannotBePostedAreNamedAndLeftAsTheyWer
     EXPECT_EQ(rows("SELECT SOReturnID, Posted, UpdateNo FROM SOReturn ORDER BY 1"),
               (QStringList{"1|0|1", "2|0|1", "3|0|1", "4|1|2", "5|0|1"}));
     EXPECT_EQ(rows("SELECT DISTINCT SOReturnID FROM IHist"), QStringList{"4"});
-    EXPECT_EQ(rows("SELECT ARReturnID FROM JV"), QStringList{"4"});
+    EXPECT_EQ(rows("SELECT ARReturnID FROM JV WHERE ARReturnID IS NOT NULL"), QStringList{"4"});
     const QString message = sales::SalesReturnPosting::message(result);
     EXPECT_TRUE(message.contains("inventori")) << message.toStdString();
     EXPECT_TRUE(message.contains("akun piutang: '10002'")) << message.toStdString();
@@ -320,8 +330,8 @@ TEST_F(SalesReturnPostingTest, WithoutASalesReturnAccountTheRunIsRefusedWhole)
 // One run over every return against one run per return, on two files seeded alike: several
 // returns on one posted and on one unposted invoice (whose lines have no unit cost, so the first
 // return stamps it, and one return puts goods back as a line of positive quantity), an invoice
-// in another currency, a return without an invoice, a cash sale's return, two refused and one
-// another user changed after the count. Every table the posting writes ends the same, and so do
+// in another currency, returns of two cash sales, two refused and one another user changed
+// after the count. Every table the posting writes ends the same, and so do
 // the counts and the refusals.
 TEST_F(SalesReturnPostingTest, OneRunOverAllReturnsWritesWhatARunPerReturnWrites)
 {
@@ -332,7 +342,7 @@ TEST_F(SalesReturnPostingTest, OneRunOverAllReturnsWritesWhatARunPerReturnWrites
         "INSERT INTO Tax (TaxID, TaxName, Rate, TaxCode, TaxDescription, TaxGLAccountID) VALUES (3, 'Tanpa akun', 10, "
         "'X', 'X', 0);"
         "INSERT INTO Shipment (ShipmentID, OrderNo, CustomerID, Posted, InvoiceNo) VALUES"
-        " (3, '0031', 10000, 1, NULL), (4, '0041', 10000, 1, 'Cash'), (5, '0051', 10000, 1, NULL),"
+        " (3, '0031', 10000, 1, NULL), (4, '0041', 10000, 1, 'Cash'), (5, '0051', 10000, 1, 'Cash'),"
         " (6, '0061', 10004, 1, NULL);"
         "INSERT INTO ShipDet (ShipmentID, Seq, QtyShipped, ItemID, UnitCost, WarehouseID) VALUES"
         " (3, 1, 100, 10000, 1300000, 5);"
@@ -363,7 +373,7 @@ TEST_F(SalesReturnPostingTest, OneRunOverAllReturnsWritesWhatARunPerReturnWrites
         {4, 3, 10000, "NULL", {{10002, "1", "30000000", "P"}, {99999, "1", "1", "NULL"}}},  // an item gone
         {5, 3, 10000, "NULL", {{10001, "1", "20000000", "P"}, {10000, "25", "100000000", "P"}}},
         {6, 1, 10000, "NULL", {{10001, "2", "10000000", "PN"}}},
-        {7, 5, 10000, "NULL", {{10001, "1", "10000000", "NULL"}}},  // no invoice
+        {7, 5, 10000, "NULL", {{10001, "1", "10000000", "NULL"}}},  // another cash sale
         {8, 4, 10000, "NULL", {{10003, "1", "5000000", "NULL"}}},   // a cash sale
         {9, 6, 10004, "NULL", {{10001, "1", "1250000", "NULL"}}},   // another currency
         {10, 5, 10000, "3", {{10003, "1", "5000000", "X"}}},        // a tax without an account

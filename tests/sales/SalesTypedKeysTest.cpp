@@ -30,20 +30,6 @@ protected:
         SalesFixture::SetUp();
         receivables::registerReceivablesWindows();
     }
-    // A new document of `Form`, for Toko Makmur when `withCustomer`.
-    template <class Form>
-    std::function<Editor()> newDocument(bool withCustomer)
-    {
-        return [this, withCustomer] {
-            auto w = std::make_unique<Form>(db());
-            w->openNew();
-            if (withCustomer) {
-                w->header().setValue("CustomerID", 10000);
-                if (w->header().findField("CarrierID")) w->header().setValue("CarrierID", 1);
-            }
-            return Editor(std::move(w));
-        };
-    }
 };
 
 TEST_F(SalesTypedKeysTest, EveryKeyTypedFastReachesThePickerWhole)

@@ -1,7 +1,8 @@
 // Shipments made against sales orders on a real company file: the order picked in the
 // shipment editor offers what is still to ship, saving keeps the order's shipments and
 // shipped quantities (so its guards, back orders and picking slip follow), the order completes
-// when nothing is left to ship, and deleting an unposted shipment gives the order back.
+// when its goods have moved (its shipments invoiced) and nothing is left to ship, and deleting
+// an unposted shipment, or the invoice of an invoiced one, gives the order back.
 
 #include <QLineEdit>
 
@@ -9,10 +10,12 @@
 
 #include "SalesFixture.h"
 #include "platform/ui/Messages.h"
+#include "receivables/InvoiceDeletion.h"
 #include "sales/OrderLines.h"
 #include "sales/SalesOrderDocuments.h"
 #include "sales/SalesOrderForm.h"
 #include "sales/ShipmentForm.h"
+#include "sales/ShipmentInvoicing.h"
 #include "support/TestSupport.h"
 
 using namespace sales_test;
@@ -45,6 +48,13 @@ protected:
     }
 
     QStringList rows(const char* sql) { return testing_support::rowsAsText(db(), {sql}); }
+    // The saved shipments made invoices: their goods move.
+    void invoiceShipments()
+    {
+        sales::ShipmentInvoicing invoicing(db());
+        const sales::ShipmentInvoicing::Result r = invoicing.postAll(invoicing.unposted());
+        EXPECT_EQ(sales::ShipmentInvoicing::message(r), "");
+    }
 
     std::unique_ptr<TfrmShipment> shipmentOf(qint64 orderId)
     {
@@ -113,7 +123,9 @@ TEST_F(ShipmentOrderLinkTest, ABackOrderShipsSecondAndTheOrderCompletes)
     EXPECT_DOUBLE_EQ(toPick(1), 4);  // the picking slip asks for the back order only
     EXPECT_DOUBLE_EQ(toPick(2), 0);
     EXPECT_FALSE(sales::hasPostedShipment(db(), 60));
-    db().exec("UPDATE Shipment SET Posted = 1 WHERE ShipmentID = 40");  // invoiced
+    // Invoiced: the Tepung line is shipped in full, the Gula line waits for its back order.
+    invoiceShipments();
+    EXPECT_EQ(orderState(), (QStringList{"order|2|1", "1|6|0", "2|100|1"}));
     const sales::BackorderTerms terms{1, 2, true, sales::hasPostedShipment(db(), 60)};
     EXPECT_EQ(sales::qtyOnBackorder(terms, 10, 6, false, true), std::optional<double>(4));
 
@@ -131,8 +143,11 @@ TEST_F(ShipmentOrderLinkTest, ABackOrderShipsSecondAndTheOrderCompletes)
     auto second = shipmentOf(60);
     EXPECT_EQ(offered(*second), QStringList{"1|10001|4|3500.0000"});
     ASSERT_TRUE(second->save()) << prompter.lastText().toStdString();
-    EXPECT_EQ(orderState(), (QStringList{"order|3|2", "1|10|0", "2|100|0"}));
+    // Saved, nothing is left to ship, but the goods have not moved: still on order.
+    EXPECT_EQ(orderState(), (QStringList{"order|2|2", "1|10|0", "2|100|1"}));
     EXPECT_DOUBLE_EQ(toPick(1), 0);
+    invoiceShipments();
+    EXPECT_EQ(orderState(), (QStringList{"order|3|2", "1|10|1", "2|100|1"}));
 
     // A completed order is no longer offered.
     auto third = std::make_unique<TfrmShipment>(db());
@@ -141,15 +156,16 @@ TEST_F(ShipmentOrderLinkTest, ABackOrderShipsSecondAndTheOrderCompletes)
     EXPECT_THROW(third->header().setValue("OrderID", 60), ui::InputError);
 }
 
-// Without back orders the first shipment settles the order; deleting an unposted shipment gives
-// the order its counts back and opens it again; an invoiced one keeps them.
+// Without back orders the first shipment settles the order once invoiced; deleting an unposted
+// shipment gives the order its counts back; deleting the invoice of an invoiced one opens the
+// order again, an invoiced shipment keeps its counts.
 TEST_F(ShipmentOrderLinkTest, DeletingAnUnpostedShipmentGivesTheOrderBack)
 {
     db().exec("UPDATE Customer SET AllowBackorders = 0 WHERE CustomerID = 10000");
     auto first = shipmentOf(60);
     setQty(*first, 0, 6);
     ASSERT_TRUE(first->save()) << prompter.lastText().toStdString();
-    EXPECT_EQ(orderState(), (QStringList{"order|3|1", "1|6|0", "2|100|0"}));
+    EXPECT_EQ(orderState(), (QStringList{"order|2|1", "1|6|0", "2|100|0"}));
 
     sales::deleteShipment(db(), 40);
     EXPECT_EQ(orderState(), (QStringList{"order|2|0", "1|0|0", "2|0|0"}));
@@ -157,9 +173,15 @@ TEST_F(ShipmentOrderLinkTest, DeletingAnUnpostedShipmentGivesTheOrderBack)
 
     auto again = shipmentOf(60);
     ASSERT_TRUE(again->save()) << prompter.lastText().toStdString();
-    db().exec("UPDATE Shipment SET Posted = 1 WHERE ShipmentID = 41");
+    invoiceShipments();
+    EXPECT_EQ(orderState(), (QStringList{"order|3|1", "1|10|1", "2|100|1"}));
+    const qint64 invoice = rows("SELECT ARInvoiceID FROM ARInv WHERE ShipmentID = 41").value(0).toLongLong();
+    receivables::deleteInvoice(db(), invoice, QStringLiteral("F"));
+    EXPECT_EQ(orderState(), (QStringList{"order|2|1", "1|10|0", "2|100|0"}));
+    EXPECT_EQ(rows("SELECT Posted, InvoiceNo IS NULL FROM Shipment WHERE ShipmentID = 41"), QStringList{"0|1"});
+    invoiceShipments();
     sales::deleteShipment(db(), 41);
-    EXPECT_EQ(orderState(), (QStringList{"order|3|1", "1|10|0", "2|100|0"}));
+    EXPECT_EQ(orderState(), (QStringList{"order|3|1", "1|10|1", "2|100|1"}));
 }
 
 TEST_F(ShipmentOrderLinkTest, OnlyAnOpenOrderOfTheCustomerIsTakenAndTheCustomerStays)

@@ -6,6 +6,7 @@
 
 #include "core/ModuleLinks.h"
 #include "platform/services/HttpClient.h"
+#include "platform/ui/QtTranslation.h"
 #include "platform/ui/WindowRegistry.h"
 #include "support/TestSupport.h"
 
@@ -61,6 +62,7 @@ private:
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsSet("ZUVO_INDONESIAN_DATES")) ui::useIndonesianDates();   // as the program starts
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zuvoInventori"));
     LoopbackOnlyHttpClient http;

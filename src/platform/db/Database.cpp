@@ -737,13 +737,19 @@ bool Database::tableExists(const std::string& name) const
     return st.step();
 }
 
+// The schema the server keeps a company's tables in (the connection's own).
+static const std::string ServerCompanySchema = "(SELECT oid FROM pg_namespace WHERE nspname = current_schema())";
+
 std::vector<std::pair<std::string, std::string>> Database::tableColumns(const std::string& table) const
 {
     auto& self = const_cast<Database&>(*this);
-    const std::string one = table.empty() ? std::string() : server_ ? " AND table_name = lower(:t)" : " AND m.name = :t COLLATE NOCASE";
-    Statement st(self, server_ ? "SELECT table_name, column_name FROM information_schema.columns "
-                                 "WHERE table_schema = current_schema() AND NOT (column_name = 'rowid' AND is_identity = 'YES')" +
-                                     one + " ORDER BY table_name, ordinal_position"
+    const std::string one = table.empty() ? std::string() : " AND m.name = :t COLLATE NOCASE";
+    // The server's catalog, not its information schema: that shows only what the user may use.
+    Statement st(self, server_ ? "SELECT c.relname, a.attname FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid "
+                                 "WHERE c.relnamespace = " + ServerCompanySchema + " AND c.relkind IN ('r', 'p') "
+                                 "AND a.attnum > 0 AND NOT a.attisdropped AND NOT (a.attname = 'rowid' AND a.attidentity <> '')" +
+                                     std::string(table.empty() ? "" : " AND c.relname = lower(:t)") +
+                                     " ORDER BY c.relname, a.attnum"
                                : "SELECT m.name, p.name FROM sqlite_master m, pragma_table_info(m.name) p "
                                  "WHERE m.type = 'table'" + one);
     if (!table.empty()) st.bind(":t", table);

@@ -135,6 +135,8 @@ static std::vector<std::string> tableDdl(const TableDef& t, bool server)
             if ((ix.options & IxPrimary) && i > 0 && c && !c->required &&
                 (c->type == ColType::Integer || c->type == ColType::SmallInt))
                 term = (server ? "COALESCE(" : "IFNULL(") + term + ",0)";
+            // Case-blind keys fold ASCII letters alone on both engines: the server's translation
+            // makes NOCASE an index on lower(… COLLATE "C").
             if ((ix.options & IxCaseInsensitive) && c && c->type == ColType::String) term += " COLLATE NOCASE";
             if (ix.options & IxDescending) term += " DESC";
             // The program's SQL sorts NULL first, as the file engine does (the translation says

@@ -2,6 +2,7 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -39,7 +40,48 @@ std::string field(const PGresult* r, int code)
     return v ? v : "";
 }
 
-bool connectionLost(const std::string& state) { return state.rfind("08", 0) == 0 || state.empty(); }
+// Class 08, the server shutting down or restarting (57P01…57P03), and a session the server
+// ended for idling in a transaction (25P03): the connection is gone either way.
+bool connectionLost(const std::string& state)
+{
+    return state.rfind("08", 0) == 0 || state == "57P01" || state == "57P02" || state == "57P03" || state == "25P03";
+}
+
+const char* const LostMessage =
+    "Hubungan ke server database terputus; yang sedang disimpan tidak tertulis. "
+    "Program menghubungkan kembali dengan sendirinya: ulangi sebentar lagi.";
+
+// The first word of a command, in capitals, and the one after it.
+std::pair<std::string, std::string> leadingWords(const std::string& sql)
+{
+    std::pair<std::string, std::string> words;
+    size_t i = 0;
+    for (std::string* w : {&words.first, &words.second}) {
+        while (i < sql.size() && std::isspace(static_cast<unsigned char>(sql[i]))) ++i;
+        while (i < sql.size() && std::isalpha(static_cast<unsigned char>(sql[i])))
+            *w += char(std::toupper(static_cast<unsigned char>(sql[i++])));
+    }
+    return words;
+}
+
+bool isIpv6(const std::string& host)
+{
+    if (host.find(':') == std::string::npos) return false;
+    const size_t zone = host.find('%');
+    for (size_t i = 0; i < std::min(zone, host.size()); ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(host[i])) && host[i] != ':' && host[i] != '.') return false;
+    // A zone names an interface: letters, digits, '.', '_', '-'.
+    for (size_t i = zone == std::string::npos ? host.size() : zone + 1; i < host.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(host[i])) && host[i] != '.' && host[i] != '_' && host[i] != '-')
+            return false;
+    return zone != 0 && zone + 1 != host.size();
+}
+
+bool isHostName(const std::string& host)
+{
+    if (host.empty() || host.size() > 253 || host.front() == '.' || host.front() == '-') return false;
+    return std::all_of(host.begin(), host.end(), [](unsigned char c) { return std::isalnum(c) || c == '.' || c == '-' || c == '_'; });
+}
 
 }  // namespace
 
@@ -73,6 +115,8 @@ ServerLocation ServerLocation::parse(const std::string& text)
         if (key == "dbname") where.database = o->val;
         if (key == "user") where.user = o->val;
         if (key == "password" && *o->val) password = true;
+        if (key == "sslmode") where.ssl = std::string(o->val).find("require") != std::string::npos ||
+                                          std::string(o->val).rfind("verify", 0) == 0;
     }
     PQconninfoFree(options);
     if (password)
@@ -80,7 +124,23 @@ ServerLocation ServerLocation::parse(const std::string& text)
                                           "simpan kata sandi di file kata sandi PostgreSQL (~/.pgpass).");
     if (where.database.empty())
         throw DbError(DbErrorKind::NotFound, "Alamat server database '" + text + "' tidak menyebut nama database.");
+    if (const std::string why = where.refusal(); !why.empty()) throw DbError(DbErrorKind::NotFound, why);
     return where;
+}
+
+std::string ServerLocation::refusal() const
+{
+    const bool socket = !host.empty() && host[0] == '/';
+    if (!host.empty() && !socket && !isIpv6(host) && !isHostName(host))
+        return "Nama server '" + host + "' tidak sah: tulis nama server, alamat IPv4 atau IPv6, atau folder "
+               "socket; port diisi di kolom Port.";
+    if (socket && host.find_first_of(std::string("?#\0", 3)) != std::string::npos)
+        return "Folder socket '" + host + "' tidak sah.";
+    if (!port.empty()) {
+        const bool digits = port.size() <= 5 && std::all_of(port.begin(), port.end(), [](unsigned char c) { return std::isdigit(c); });
+        if (!digits || std::stoi(port) < 1 || std::stoi(port) > 65535) return "Port server harus angka 1 sampai 65535.";
+    }
+    return {};
 }
 
 std::string ServerLocation::text() const
@@ -88,10 +148,19 @@ std::string ServerLocation::text() const
     const bool socket = !host.empty() && host[0] == '/';
     std::string t = "postgresql://";
     if (!user.empty()) t.append(percentEncoded(user)).append("@");
-    if (!socket) t += host;
-    if (!port.empty()) t.append(":").append(port);
+    if (!socket && isIpv6(host)) {
+        std::string address;
+        for (char c : host) address += c == '%' ? std::string("%25") : std::string(1, c);
+        t += "[" + address + "]";
+    } else if (!socket) {
+        t += percentEncoded(host);
+    }
+    if (!port.empty()) t.append(":").append(percentEncoded(port));
     t.append("/").append(percentEncoded(database));
-    if (socket) t.append("?host=").append(percentEncoded(host));
+    std::string query;
+    if (socket) query.append("&host=").append(percentEncoded(host));
+    if (ssl) query.append("&sslmode=require");
+    if (!query.empty()) t.append("?").append(query, 1);
     return t;
 }
 
@@ -124,10 +193,22 @@ static pg_conn* open(const ServerLocation& where, const std::string& database)
     add("port", where.port);
     add("dbname", database);
     add("user", where.user);
-    const std::string encoding = "UTF8", timeout = "10", application = "zuvo";
+    const ServerTimeouts& t = ServerConnection::timeouts();
+    const std::string encoding = "UTF8", timeout = "10", application = "zuvo", on = "1",
+                      idle = std::to_string(t.keepaliveIdleSeconds), interval = std::to_string(t.keepaliveIntervalSeconds),
+                      count = std::to_string(t.keepaliveCount), userTimeout = std::to_string(t.userTimeoutMs),
+                      sslmode = where.ssl ? "require" : "";
     add("client_encoding", encoding);
     add("connect_timeout", timeout);
     add("application_name", application);
+    add("sslmode", sslmode);
+    // A desk whose server stops answering (a cable pulled, a machine gone) gives up in about
+    // half a minute instead of waiting for the system's two hours.
+    add("keepalives", on);
+    add("keepalives_idle", idle);
+    add("keepalives_interval", interval);
+    add("keepalives_count", count);
+    add("tcp_user_timeout", userTimeout);
     keys.push_back(nullptr);
     values.push_back(nullptr);
     return PQconnectdbParams(keys.data(), values.data(), 0);
@@ -145,8 +226,47 @@ std::unique_ptr<ServerConnection> ServerConnection::connect(const ServerLocation
                                  "Server database tidak dapat dihubungi: " + why));
     }
     std::unique_ptr<ServerConnection> c(new ServerConnection(conn));
-    c->command(std::string("SET lock_timeout = '") + LockTimeout + "'; SET client_min_messages = warning");
+    c->setUpSession();
     return c;
+}
+
+ServerTimeouts& ServerConnection::timeouts()
+{
+    static ServerTimeouts t;
+    return t;
+}
+
+void ServerConnection::setUpSession()
+{
+    const ServerTimeouts& t = timeouts();
+    // The server drops a desk that stopped answering as the desk drops the server, and rolls
+    // back a transaction left open by a desk that went silent, so its lock is not kept.
+    command(std::string("SET lock_timeout = '") + LockTimeout + "'; SET client_min_messages = warning; " +
+            "SET idle_in_transaction_session_timeout = '" + std::to_string(t.idleInTransactionSeconds) + "s'; " +
+            "SET tcp_keepalives_idle = " + std::to_string(t.keepaliveIdleSeconds) + "; " +
+            "SET tcp_keepalives_interval = " + std::to_string(t.keepaliveIntervalSeconds) + "; " +
+            "SET tcp_keepalives_count = " + std::to_string(t.keepaliveCount) + "; " +
+            "SET tcp_user_timeout = " + std::to_string(t.userTimeoutMs));
+    session_ = true;
+}
+
+void ServerConnection::noteTransaction()
+{
+    const PGTransactionStatusType s = PQtransactionStatus(conn_);
+    if (s != PQTRANS_UNKNOWN && s != PQTRANS_ACTIVE) inTransaction_ = s != PQTRANS_IDLE;
+}
+
+void ServerConnection::reconnectIfLost()
+{
+    if (PQstatus(conn_) != CONNECTION_BAD) return;
+    if (inTransaction_) throw DbError(DbErrorKind::Other, LostMessage);
+    PQreset(conn_);
+    if (PQstatus(conn_) != CONNECTION_OK)
+        throw DbError(DbErrorKind::Other,
+                      std::string("Hubungan ke server database terputus dan belum dapat disambung kembali: ") +
+                          PQerrorMessage(conn_));
+    prepared_.clear();
+    if (session_) setUpSession();
 }
 
 std::unique_ptr<ServerConnection> ServerConnection::maintenance(const ServerLocation& where)
@@ -173,6 +293,12 @@ void ServerConnection::dropDatabase(const ServerLocation& where)
 {
     auto admin = maintenance(where);
     admin->command("DROP DATABASE IF EXISTS " + admin->quotedName(where.database) + " WITH (FORCE)");
+}
+
+void ServerConnection::renameDatabase(const ServerLocation& where, const std::string& newName)
+{
+    auto admin = maintenance(where);
+    admin->command("ALTER DATABASE " + admin->quotedName(where.database) + " RENAME TO " + admin->quotedName(newName));
 }
 
 static bool exists(ServerConnection& admin, pg_conn* raw, const std::string& database)
@@ -209,7 +335,14 @@ PGresult* ServerConnection::exec(const std::string& sql) { return PQexec(conn_, 
 
 void ServerConnection::command(const std::string& sql)
 {
+    if (PQstatus(conn_) == CONNECTION_BAD && leadingWords(sql).first == "ROLLBACK") {
+        // The server undid the transaction when the connection went.
+        if (leadingWords(sql).second != "TO") inTransaction_ = false;
+        return;
+    }
+    reconnectIfLost();
     PGresult* r = exec(sql);
+    noteTransaction();
     const ExecStatusType s = PQresultStatus(r);
     if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK && s != PGRES_EMPTY_QUERY) raise(r, sql);
     const char* n = PQcmdTuples(r);
@@ -233,6 +366,7 @@ void ServerConnection::guardedCommand(const std::string& sql)
 
 pg_result* ServerConnection::prepare(const std::string& text, const std::vector<unsigned>& types, const std::string** name)
 {
+    reconnectIfLost();
     std::string key = text;
     key += '\0';
     for (unsigned t : types) key += std::to_string(t) + ',';
@@ -301,6 +435,7 @@ pg_result* ServerConnection::run(const std::string& name, int count, const char*
     const bool guard = inTransaction();
     PGresult* r = guard ? runGuarded(conn_, name, count, values, lengths, formats)
                         : PQexecPrepared(conn_, name.c_str(), count, values, lengths, formats, 0);
+    noteTransaction();
     const ExecStatusType s = PQresultStatus(r);
     if (s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK) {
         const char* n = PQcmdTuples(r);
@@ -314,12 +449,17 @@ pg_result* ServerConnection::run(const std::string& name, int count, const char*
 
 pg_result* ServerConnection::describe(const std::string& name, const std::string& sqlForErrors)
 {
+    reconnectIfLost();
     PGresult* r = PQdescribePrepared(conn_, name.c_str());
     if (PQresultStatus(r) != PGRES_COMMAND_OK) raise(r, sqlForErrors);
     return r;
 }
 
-bool ServerConnection::inTransaction() const { return PQtransactionStatus(conn_) != PQTRANS_IDLE; }
+bool ServerConnection::inTransaction() const
+{
+    const PGTransactionStatusType s = PQtransactionStatus(conn_);
+    return s == PQTRANS_UNKNOWN ? inTransaction_ : s != PQTRANS_IDLE;
+}
 
 int64_t ServerConnection::lastInsertId()
 {
@@ -333,6 +473,7 @@ int64_t ServerConnection::lastInsertId()
         changes_ = keep;
         return id;
     } catch (const DbError&) {
+        if (PQstatus(conn_) == CONNECTION_BAD) throw;
         return 0;  // nothing inserted with a key yet
     }
 }
@@ -410,8 +551,7 @@ void ServerConnection::raise(pg_result* failed, const std::string& sql) const
     if (state == "XX001" || state == "XX002") throw DbError(DbErrorKind::Corrupt, "Database rusak: " + message);
     if (state == "53100") throw DbError(DbErrorKind::Other, diskFullMessage());
     if (state == "58030") throw DbError(DbErrorKind::Other, diskFailureMessage());
-    if (connectionLost(state))
-        throw DbError(DbErrorKind::Other, "Hubungan ke server database terputus: " + message);
+    if (connectionLost(state) || PQstatus(conn_) == CONNECTION_BAD) throw DbError(DbErrorKind::Other, LostMessage);
     throw DbError(DbErrorKind::Other, message + " [" + state + "]" + (sql.empty() ? std::string() : "\n" + sql));
 }
 

@@ -22,19 +22,36 @@ struct ServerLocation {
     std::string port;       // empty: 5432
     std::string database;
     std::string user;       // empty: the system user's name
+    bool ssl = false;       // the connection must be encrypted (libpq's sslmode=require)
 
     // Whether `text` names a server company ("postgresql://…" or "postgres://…").
     static bool names(const std::string& text);
     // Reads "postgresql://user@host:port/database" (libpq's URI form, "?host=/folder" for a
     // socket folder). A password in the text is refused, not dropped: it must not be kept.
     static ServerLocation parse(const std::string& text);
+    // "postgresql://…", each part encoded, so that what was typed names only itself.
     std::string text() const;
+    // Why the host or the port cannot be part of a location (empty when both can): a host is
+    // a name, an IPv4 or IPv6 address, or a socket folder; a port is a number 1…65535.
+    std::string refusal() const;
+};
+
+// How soon a lost desk lets go of the company and a lost server is noticed.
+struct ServerTimeouts {
+    // A desk that stops answering inside a transaction is rolled back by the server after this
+    // long, releasing the write lock for the others.
+    int idleInTransactionSeconds = 60;
+    // A connection whose peer stops answering is given up after about this long.
+    int keepaliveIdleSeconds = 10, keepaliveIntervalSeconds = 5, keepaliveCount = 3;
+    int userTimeoutMs = 30000;
 };
 
 class ServerConnection {
 public:
     // Connects; throws DbError (NotFound when the database is not there, Other otherwise).
     static std::unique_ptr<ServerConnection> connect(const ServerLocation& where);
+    // The timeouts of the connections made from now on (tests shorten them).
+    static ServerTimeouts& timeouts();
     // Makes the database on its server when it is not there yet (the server's own rules decide
     // who may).
     // A copy of the database `templateName` of the same server when one is named (nobody may
@@ -45,6 +62,8 @@ public:
     static std::unique_ptr<ServerConnection> maintenance(const ServerLocation& where);
     // Removes the database and everything in it, closing other users' connections to it.
     static void dropDatabase(const ServerLocation& where);
+    // Gives the database `where` names the name `newName` (refused when one has it already).
+    static void renameDatabase(const ServerLocation& where, const std::string& newName);
     ~ServerConnection();
     ServerConnection(const ServerConnection&) = delete;
     ServerConnection& operator=(const ServerConnection&) = delete;
@@ -70,6 +89,8 @@ public:
     // The parameter types a text was prepared with, by its text and the kinds of its values.
     std::unordered_map<std::string, std::vector<unsigned>> settledTypes;
 
+    // Whether a transaction is open; after a lost connection, whether one was, until the
+    // program rolls it back (a ROLLBACK then succeeds: the server has undone it already).
     bool inTransaction() const;
     int64_t changes() const { return changes_; }
     void setChanges(int64_t n) { changes_ = n; }
@@ -91,8 +112,18 @@ public:
 private:
     explicit ServerConnection(pg_conn* conn);
     pg_result* exec(const std::string& sql);
+    // The session's settings, after connecting and after every reconnect.
+    void setUpSession();
+    // Connects again when the connection was lost and no transaction was open on it; a
+    // transaction that was open is the program's to roll back first. Statements prepared on
+    // the lost session are prepared again as they are used.
+    void reconnectIfLost();
+    // Remembers whether a transaction is open, for when the connection is lost.
+    void noteTransaction();
 
     pg_conn* conn_;
+    bool session_ = false;          // setUpSession() ran: this is a company's connection
+    bool inTransaction_ = false;
     const Schema* schema_ = nullptr;
     int64_t changes_ = 0;
     std::unordered_map<std::string, std::string> prepared_;

@@ -52,6 +52,56 @@ bool startsComment(const std::string& s, size_t i)
     return s.compare(i, 2, "--") == 0 || s.compare(i, 2, "/*") == 0;
 }
 
+// Where the operand that ends at `end` of the translated text `t` starts: a name (qualified
+// or quoted), a parameter, a literal, or a bracket with the call it belongs to.
+size_t operandStart(const std::string& t, size_t end)
+{
+    size_t start = end;
+    if (start > 0 && t[start - 1] == ')') {
+        for (int depth = 0; start > 0;) {
+            const char c = t[--start];
+            if (c == ')') ++depth;
+            if (c == '(' && --depth == 0) break;
+        }
+    } else if (start > 0 && (t[start - 1] == '\'' || t[start - 1] == '"')) {
+        const char q = t[start - 1];
+        start = t.rfind(q, start - 2);
+        if (start == std::string::npos) start = 0;
+    }
+    while (start > 0 && (isWordChar(t[start - 1]) || t[start - 1] == '.' || t[start - 1] == '$' || t[start - 1] == '"')) {
+        if (t[start - 1] == '"') {
+            const size_t open = t.rfind('"', start - 2);
+            start = open == std::string::npos ? 0 : open;
+        } else {
+            --start;
+        }
+    }
+    return start;
+}
+
+// `x COLLATE NOCASE` as the server runs it: the file engine folds ASCII letters alone, and
+// so does lower() under the "C" collation, whatever the database's own. A comparison folds
+// both its sides. `t` is the text translated so far, ending with the operand.
+void foldAsciiCase(std::string& t)
+{
+    const auto fold = [&t](size_t end) {
+        const size_t tail = end;
+        while (end > 0 && std::isspace(static_cast<unsigned char>(t[end - 1]))) --end;
+        const size_t start = operandStart(t, end);
+        const std::string operand = t.substr(start, end - start);
+        t = t.substr(0, start) + "lower(" + operand + " COLLATE \"C\")" + t.substr(end, tail - end) + t.substr(tail);
+        return start;
+    };
+    // The space before COLLATE goes: what follows NOCASE brings its own.
+    while (!t.empty() && std::isspace(static_cast<unsigned char>(t.back()))) t.pop_back();
+    size_t before = fold(t.size());
+    while (before > 0 && std::isspace(static_cast<unsigned char>(t[before - 1]))) --before;
+    // A comparison's operator: one or two of '<', '>', '=', '!'.
+    size_t op = before;
+    while (op > 0 && before - op < 2 && std::string("<>=!").find(t[op - 1]) != std::string::npos) --op;
+    if (op < before) fold(op);
+}
+
 // The matching close of the bracket at `open`, and the number of commas at its own depth.
 size_t matchingClose(const std::string& s, size_t open, int* commas)
 {
@@ -204,7 +254,13 @@ ServerSql toServerSql(const std::string& sql)
         while (end < sql.size() && isWordChar(sql[end])) ++end;
         return std::pair<std::string, size_t>(sql.substr(at, end - at), end);
     };
+    // Where the operand that a case-blind comparison folds on its right ends (0: none pending).
+    size_t foldEnds = 0;
     for (size_t i = 0; i < sql.size();) {
+        if (foldEnds && i >= foldEnds) {
+            t += " COLLATE \"C\")";
+            foldEnds = 0;
+        }
         const char c = sql[i];
         if (c == '(' && (sameWord(previousWord, "FROM") || sameWord(previousWord, "JOIN"))) {
             // The server names every subquery in FROM; the file engine lets it go unnamed.
@@ -306,6 +362,33 @@ ServerSql toServerSql(const std::string& sql)
             size_t end = i;
             while (end < sql.size() && isWordChar(sql[end])) ++end;
             const std::string word = sql.substr(i, end - i);
+            if (sameWord(word, "COLLATE")) {
+                const auto [next, nextEnd] = wordAt(end);
+                if (sameWord(next, "NOCASE")) {
+                    foldAsciiCase(t);
+                    i = nextEnd;
+                    // A comparison after it ("c COLLATE NOCASE > :v") folds its right side too.
+                    size_t op = skipSpace(sql, i), opEnd = op;
+                    while (opEnd < sql.size() && opEnd - op < 2 && std::string("<>=!").find(sql[opEnd]) != std::string::npos)
+                        ++opEnd;
+                    const size_t from = skipSpace(sql, opEnd);
+                    if (opEnd > op && from < sql.size()) {
+                        size_t to = from;
+                        if (sql[from] == '\'' || sql[from] == '"') {
+                            to = skipQuoted(sql, from);
+                        } else {
+                            if (sql[to] == ':' || sql[to] == '@') ++to;
+                            while (to < sql.size() && (isWordChar(sql[to]) || sql[to] == '.')) ++to;
+                        }
+                        if (to > from) {
+                            t += " " + sql.substr(op, opEnd - op) + " lower(";
+                            i = from;
+                            foldEnds = to;
+                        }
+                    }
+                    continue;
+                }
+            }
             out.spellings.emplace(lower(word), word);
             if (inOrderList()) {
                 static const char* const ends[] = {"LIMIT", "OFFSET", "UNION", "EXCEPT", "INTERSECT", "FOR", "RETURNING"};
@@ -385,6 +468,7 @@ ServerSql toServerSql(const std::string& sql)
             ++i;
         }
     }
+    if (foldEnds) t += " COLLATE \"C\")";
     while (!orders.empty()) {
         endTerm(true);
         orders.pop_back();
@@ -423,8 +507,6 @@ std::string withStagedColumns(const ServerSql& sql, const std::vector<StagedColu
 std::vector<std::string> serverSetup()
 {
     return {
-        // COLLATE NOCASE: equal when only the case differs; ordering stays the plain one.
-        "CREATE COLLATION IF NOT EXISTS nocase (provider = icu, locale = 'und-u-ks-level2', deterministic = false)",
         // IIF as the file engine has it, for a condition that is a comparison or a number.
         "CREATE OR REPLACE FUNCTION iif(boolean, anycompatible, anycompatible) RETURNS anycompatible "
         "LANGUAGE sql IMMUTABLE AS 'SELECT CASE WHEN $1 THEN $2 ELSE $3 END'",

@@ -19,6 +19,9 @@ constexpr double kUnitsPerInch = 96.0;
 constexpr double kUnitsPerMm = kUnitsPerInch / 25.4;
 constexpr double kUnitsPerPoint = kUnitsPerInch / 72.0;
 
+// The smallest size a text is shrunk to so that it fits its box; beyond it, it wraps or is cut.
+constexpr double kMinReadablePoints = 7;
+
 inline double mmToUnits(double mm) { return mm * kUnitsPerMm; }
 inline double unitsToMm(double units) { return units / kUnitsPerMm; }
 

@@ -107,17 +107,67 @@ double textWidth(const QString& text, const Font& font, double room)
     return m.metrics.horizontalAdvance(text);
 }
 
-// A one-line text wider than its box prints smaller until it fits: a cut amount would show
-// other digits than the value's, and a cut heading or name loses its end.
-void shrinkToFit(PageItem& pi)
+// Whether the text, on one line or wrapped at words, stays within `room` wide and `height` high.
+bool fitsBox(const QString& text, const Font& font, double room, double height, bool wrap)
+{
+    const QRectF r = measureOf(font).metrics.boundingRect(QRectF(0, 0, room, 1e6), wrap ? Qt::TextWordWrap : 0, text);
+    return r.width() <= room && (!wrap || r.height() <= height);
+}
+
+// The longest beginning of the text that fits with "…" after it: cut after a whole word, or
+// inside the first word when not even that fits.
+QString cutWithEllipsis(const QString& text, const Font& font, double room, double height, bool wrap)
+{
+    const QChar ellipsis(0x2026);
+    const auto fits = [&](qsizetype n) { return fitsBox(text.left(n).trimmed() + ellipsis, font, room, height, wrap); };
+    std::vector<qsizetype> wordEnds;
+    for (qsizetype i = 1; i < text.size(); ++i)
+        if (text[i].isSpace() && !text[i - 1].isSpace()) wordEnds.push_back(i);
+    // Binary search for the last cut that fits: a longer beginning never fits where a shorter did not.
+    const auto lastFitting = [&](auto begin, auto end, auto cutAt) -> qsizetype {
+        qsizetype found = -1;
+        while (begin < end) {
+            const auto mid = begin + (end - begin) / 2;
+            if (fits(cutAt(mid))) { found = cutAt(mid); begin = mid + 1; }
+            else end = mid;
+        }
+        return found;
+    };
+    qsizetype n = lastFitting(qsizetype(0), qsizetype(wordEnds.size()), [&](qsizetype i) { return wordEnds[i]; });
+    if (n < 0) {
+        const qsizetype firstWord = wordEnds.empty() ? text.size() : wordEnds.front();
+        n = lastFitting(qsizetype(1), firstWord, [](qsizetype i) { return i; });
+    }
+    return n < 0 ? QString(ellipsis) : text.left(n).trimmed() + ellipsis;
+}
+
+// A one-line text wider than its box prints smaller until it fits, but never below a readable
+// size: a heading or name that needs more room then wraps over the lines its box is high, or,
+// in a box one line high, is cut after a word with "…" so the reader sees that more was there.
+void fitText(PageItem& pi)
 {
     if (pi.kind != PageItemKind::Text || pi.wordWrap || pi.text.isEmpty() || pi.text.contains(QLatin1Char('\n')))
         return;
     const double room = pi.rect.width() - (pi.frame.any() ? 4 : 0);
     if (room <= 0) return;
     const double width = textWidth(pi.text, pi.font, room);
+    if (width <= room) return;
     // A little to spare for the rounding of the printer's font sizes.
-    if (width > room) pi.font.size = pi.font.size * room / width * 0.97;
+    const double fitted = pi.font.size * room / width * 0.97;
+    const double floor = qMin(pi.font.size, kMinReadablePoints);
+    if (fitted >= floor) {
+        pi.font.size = fitted;
+        return;
+    }
+    pi.font.size = floor;
+    const double spare = room * 0.97;
+    if (fitsBox(pi.text, pi.font, spare, pi.rect.height(), true)) {
+        pi.wordWrap = true;
+        return;
+    }
+    const bool wrap = pi.rect.height() >= 2 * measureOf(pi.font).metrics.height();
+    pi.text = cutWithEllipsis(pi.text, pi.font, spare, pi.rect.height(), wrap);
+    pi.wordWrap = wrap;
 }
 
 void collectSubSources(const DataLevel& level, QSet<QString>& out)
@@ -515,7 +565,7 @@ Renderer::Laid Renderer::layout(const Band& b)
             if (h > pi.rect.height()) pi.rect.setHeight(h);
             laid.height = qMax(laid.height, pi.rect.bottom());
         }
-        shrinkToFit(pi);
+        fitText(pi);
         laid.items.push_back(std::move(pi));
     }
     return laid;

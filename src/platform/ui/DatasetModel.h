@@ -22,6 +22,7 @@ struct GridColumn {
     int width = 64;                 // pixels before scaling
     Qt::Alignment alignment = {};   // numbers right, others left when not given
     bool readOnly = false;
+    QString sample;                 // a value the column shows whole whatever the font (or none)
 };
 
 class DatasetModel : public QAbstractTableModel, private db::DatasetListener {

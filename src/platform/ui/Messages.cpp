@@ -9,6 +9,7 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/services/Prompter.h"
+#include "platform/ui/QtTranslation.h"
 
 namespace ui {
 
@@ -76,13 +77,31 @@ int askSaveChanges(QWidget* parent)
 
 bool installQtTranslation()
 {
-    auto* translator = new QTranslator(qApp);
-    if (!translator->load(QLocale(QLocale::Indonesian, QLocale::Indonesia), QStringLiteral("qtbase"),
-                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        delete translator;
+    // Qt has no Indonesian of its own on most systems: the program's (translations/qt_id.ts) is
+    // built in and installed over Qt's qtbase_id where there is one (installed last, asked
+    // first). True when the program's own is loaded.
+    auto* system = new QTranslator(qApp);
+    if (system->load(QLocale(QLocale::Indonesian, QLocale::Indonesia), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(system);
+    else
+        delete system;
+    auto* ours = new QTranslator(qApp);
+    if (!ours->load(QStringLiteral(":/translations/qt_id.qm"))) {
+        delete ours;
         return false;
     }
-    return QCoreApplication::installTranslator(translator);
+    return QCoreApplication::installTranslator(ours);
+}
+
+void useIndonesianDates()
+{
+    // LC_ALL would override the dates' own setting: what it said holds for the rest through LANG.
+    if (const QByteArray all = qgetenv("LC_ALL"); !all.isEmpty()) {
+        qputenv("LANG", all);
+        qunsetenv("LC_ALL");
+    }
+    qputenv("LC_TIME", "id_ID.UTF-8");
 }
 
 void reportError(const std::exception& e, QWidget* parent)

@@ -173,6 +173,7 @@ void PickDialog::done(int result)
         opener_->window()->activateWindow();
         opener_->setFocus(Qt::OtherFocusReason);
     }
+    handBackTakenKeys();
 }
 
 void PickDialog::typeInto(const SearchBox& box, const QString& character)
@@ -250,26 +251,36 @@ PickDialog::TypedAhead::TypedAhead(const QKeyEvent& key) : queued_(key.spontaneo
 
 PickDialog::TypedAhead::~TypedAhead() { typingNow = outer_; }
 
-// While a picker is about to show: keeps the keys heading for other windows, in order, and
-// lets no other input through (the window is about to be blocked anyway).
+// While a picker is open: before it shows, keeps the keys heading for other windows, in order,
+// and lets no other input through (the window is about to be blocked anyway); once it shows, a
+// key of its own waits behind the keys taken before it.
 class PickDialog::KeyCatcher : public QObject {
 public:
-    explicit KeyCatcher(const QWidget* dialog) : dialog_(dialog) { qApp->installEventFilter(this); }
+    explicit KeyCatcher(PickDialog* dialog) : dialog_(dialog) { qApp->installEventFilter(this); }
     ~KeyCatcher() override { qApp->removeEventFilter(this); }
-    std::vector<TypedKey> keys;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const auto* widget = qobject_cast<QWidget*>(watched);
-        if (!widget || widget->window() == dialog_) return false;
+        if (!widget) return false;
+        if (widget->window() == dialog_) {
+            if (event->type() != QEvent::KeyPress || !event->spontaneous() || dialog_->typedAhead_.empty())
+                return false;
+            const auto* key = static_cast<QKeyEvent*>(event);
+            dialog_->inLoop_ = true;   // a key from the window system arrives in a running loop
+            dialog_->takeTypedKey({key->key(), key->modifiers(), key->text()});
+            return true;
+        }
+        // Another window: a message box over the picker has keys of its own.
+        if (dialog_->isVisible()) return false;
         switch (event->type()) {
         case QEvent::ShortcutOverride:
             event->accept();   // the key is kept as typed, not run as a shortcut
             return true;
         case QEvent::KeyPress: {
             const auto* key = static_cast<QKeyEvent*>(event);
-            keys.push_back({key->key(), key->modifiers(), key->text()});
+            dialog_->takeTypedKey({key->key(), key->modifiers(), key->text()});
             return true;
         }
         case QEvent::KeyRelease:
@@ -284,44 +295,72 @@ protected:
     }
 
 private:
-    const QWidget* dialog_;
+    PickDialog* dialog_;
 };
 
 int PickDialog::exec()
 {
     typedAhead_.clear();
+    inLoop_ = false;
+    KeyCatcher catcher(this);
     if (typingNow && typingNow->queued_ && !isVisible()) {
         typingNow->queued_ = false;
-        KeyCatcher catcher(this);
-        // What is queued arrives now, while the window it heads for is not yet blocked.
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        typedAhead_ = std::move(catcher.keys);
+        // What the program has read already arrives now, while the window it heads for is not
+        // yet blocked.
+        QCoreApplication::processEvents();
     }
+    // What it reads from now on, until the dialog has the keyboard.
+    const BlockedWindowKeys blocked(this, [this](const TypedKey& key) { takeTypedKey(key); });
     return QDialog::exec();
 }
 
-void PickDialog::typeHandedOnKeys()
+void PickDialog::takeTypedKey(const TypedKey& key)
+{
+    typedAhead_.push_back(key);
+    if (isVisible()) typeTakenKeysLater();
+}
+
+void PickDialog::typeTakenKeysLater()
+{
+    if (typingQueued_) return;
+    typingQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            typingQueued_ = false;
+            inLoop_ = true;
+            typeTakenKeys();
+        },
+        Qt::QueuedConnection);
+}
+
+void PickDialog::typeTakenKeys()
+{
+    while (!typedAhead_.empty() && isVisible()) {
+        const TypedKey k = typedAhead_.front();
+        const bool acts = !(typesText(k.text, k.modifiers) || k.key == Qt::Key_Backspace);
+        if (acts && !inLoop_) return typeTakenKeysLater();
+        typedAhead_.erase(typedAhead_.begin());
+        if (k.key == Qt::Key_Tab && boxOf(focusWidget())) {
+            // Tab leaves the search for the list, where Enter picks; going through the other
+            // boxes would empty this one, and the typed text stays in sight.
+            grid->setFocus(Qt::TabFocusReason);
+            continue;
+        }
+        QWidget* target = focusWidget();
+        if (!target) target = firstSearchBox();
+        if (!target) target = this;
+        QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers, k.text);
+        QApplication::sendEvent(target, &press);
+    }
+}
+
+void PickDialog::handBackTakenKeys()
 {
     std::vector<TypedKey> keys = std::exchange(typedAhead_, {});
-    const QChar passed = std::exchange(PassedKey, QChar());   // a key is handed on once
-    if (!passed.isNull() && passed.isPrint()) keys.insert(keys.begin(), TypedKey{0, Qt::NoModifier, QString(passed)});
-    QLineEdit* box = firstSearchBox();
-    if (!box) return;
-    bool later = false;
-    for (const TypedKey& k : keys) {
-        // Tab would leave the search box, and entering another box empties this one: the
-        // typed text stays in sight.
-        if (k.key == Qt::Key_Tab || k.key == Qt::Key_Backtab) continue;
-        // Text is typed at once; a key that acts (Enter, Esc, the arrows) and every key after
-        // it wait for the dialog's own loop, in the order typed.
-        later = later || !(typesText(k.text, k.modifiers) || k.key == Qt::Key_Backspace);
-        if (later) {
-            QCoreApplication::postEvent(box, new QKeyEvent(QEvent::KeyPress, k.key, k.modifiers, k.text));
-        } else {
-            QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers, k.text);
-            QApplication::sendEvent(box, &press);
-        }
-    }
+    if (!opener_) return;
+    for (const TypedKey& k : keys)
+        QCoreApplication::postEvent(opener_, new QKeyEvent(QEvent::KeyPress, k.key, k.modifiers, k.text));
 }
 
 void PickDialog::showEvent(QShowEvent* event)
@@ -335,7 +374,10 @@ void PickDialog::showEvent(QShowEvent* event)
     });
     clearSearchBoxes();
     if (QLineEdit* box = firstSearchBox()) box->setFocus(Qt::OtherFocusReason);
-    typeHandedOnKeys();
+    // The key handed on comes first: it was typed before those taken on the way.
+    const QChar passed = std::exchange(PassedKey, QChar());   // a key is handed on once
+    if (!passed.isNull() && passed.isPrint()) typedAhead_.insert(typedAhead_.begin(), {0, Qt::NoModifier, QString(passed)});
+    typeTakenKeys();
 }
 
 void PickDialog::keyPressEvent(QKeyEvent* event)
@@ -367,6 +409,12 @@ bool PickDialog::eventFilter(QObject* watched, QEvent* event)
     }
     const SearchBox* box = boxOf(watched);
     if (!box) return QDialog::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress && !isVisible() && opener_) {
+        // Typed after the dialog closed, before the opener's window had the keyboard again.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        QCoreApplication::postEvent(opener_, new QKeyEvent(QEvent::KeyPress, key->key(), key->modifiers(), key->text()));
+        return true;
+    }
     if (event->type() == QEvent::FocusIn) {
         clearSearchBoxes(box->edit);
     } else if (event->type() == QEvent::KeyPress) {

@@ -7,11 +7,15 @@
 // AllowSuspended, PassedKey and the current identifier, places the dialog under the edit or
 // grid cell that opened it, shows it, and reads the identifier on OK only.
 //
-// A fast typist's keys after the one that opens a picker are still queued for the opener's
-// window when the picker shows, and Qt drops the keys of a window a modal dialog blocks. An
-// opener that opens pickers from keys holds a TypedAhead while it handles a key: a picker
-// opened then takes the keys already queued before it blocks the window, and types them into
-// its search box after the key it was handed.
+// A fast typist's or a barcode scanner's keys after the one that opens a picker are still
+// queued for the opener's window when the picker shows, more keep going there until the window
+// manager gives the picker the keyboard, and Qt drops the keys of a window a modal dialog
+// blocks. Every key typed from the moment the picker is opened until its search box has the
+// focus reaches the search box, in order, after the key it was handed: an opener that opens
+// pickers from keys holds a TypedAhead while it handles a key, so that the picker first takes
+// the keys already queued, and while the picker waits for the keyboard it takes the keys the
+// window system sends elsewhere (BlockedWindowKeys). Enter, Tab and the other keys that act do
+// so after the text typed before them; keys typed after the picker closed go back to the opener.
 //
 // A module derives from it, calls setSource() and adds its grid columns, and exposes the
 // identifier under its given name (GLAccountID, CustomerID, …). A dialog with one search box
@@ -25,6 +29,7 @@
 #include <vector>
 
 #include "platform/db/Table.h"
+#include "platform/ui/BlockedWindowKeys.h"
 
 class QComboBox;
 class QHBoxLayout;
@@ -165,15 +170,18 @@ private:
     void sortBy(const QString& field);
     // A character typed into a search box: the lookup described above.
     void typeInto(const SearchBox& box, const QString& character);
-    // PassedKey and the keys queued behind it, typed into the search box at the show.
-    void typeHandedOnKeys();
-    struct TypedKey {
-        int key;
-        Qt::KeyboardModifiers modifiers;
-        QString text;
-    };
+    // A key typed before the search box had the focus: typed into it after those before it.
+    void takeTypedKey(const TypedKey& key);
+    // The keys taken so far, typed into the dialog's focused box in order. Until the dialog's
+    // own loop runs (at the show), a key that acts waits for it: it may close the dialog.
+    void typeTakenKeys();
+    void typeTakenKeysLater();
+    // The keys left when the dialog closed go to the opener, which has the focus again.
+    void handBackTakenKeys();
     class KeyCatcher;
     std::vector<TypedKey> typedAhead_;
+    bool inLoop_ = false;         // the dialog's own loop runs
+    bool typingQueued_ = false;   // typeTakenKeys is queued
     const SearchBox* boxOf(const QObject* watched) const;
 
     db::Table* table_ = nullptr;

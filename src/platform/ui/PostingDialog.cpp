@@ -13,6 +13,8 @@
 
 namespace ui {
 
+QString postingDone(int posted) { return QStringLiteral("Posting selesai: %1 dokumen diposting.").arg(posted); }
+
 PostingDialog::PostingDialog(QWidget* parent) : QDialog(parent)
 {
     setModal(true);
@@ -92,7 +94,7 @@ void PostingDialog::btnOKClick()
     if (!skipped.isEmpty()) showInformation(skipped, this);
     if (!failure.isEmpty()) showError(failure, this);
     // A run that told nothing else still says it is done, through whoever opened it.
-    else if (skipped.isEmpty()) confirmation_ = QStringLiteral("Posting selesai: %1 dokumen diposting.").arg(posted);
+    else if (skipped.isEmpty()) confirmation_ = postingDone(posted);
     accept();
 }
 

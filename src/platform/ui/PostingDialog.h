@@ -41,6 +41,10 @@ private:
     QString skippedMessage_;
 };
 
+// What a posting that told nothing else says when done (the dialog's confirmation, and a
+// single document's posting from its list or editor).
+QString postingDone(int posted);
+
 class PostingDialog : public QDialog {
     Q_OBJECT
 public:

@@ -832,7 +832,13 @@ void RecordEditor::showEvent(QShowEvent* event)
 void RecordEditor::widenToLines()
 {
     const ScreenScale& scale = ScreenScale::instance();
-    resize(std::max(width(), scale.listClientWidth(scale.scaleColumns(linesGrid_), 16)), height());
+    std::vector<int> widths = scale.scaleColumns(linesGrid_);
+    for (int c = 0; c < static_cast<int>(widths.size()) && c < linesModel_->columnCount(); ++c) {
+        if (linesModel_->column(c).sample.isEmpty()) continue;
+        fitColumnToSample(linesGrid_, c, linesModel_->column(c).sample);
+        widths[static_cast<size_t>(c)] = linesGrid_->columnWidth(c);
+    }
+    resize(std::max(width(), scale.listClientWidth(widths, 16)), height());
 }
 
 }  // namespace ui

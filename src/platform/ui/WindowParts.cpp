@@ -172,6 +172,13 @@ void fitTextWidth(QLineEdit* edit, const QString& sample)
     if (edit->maximumWidth() < width) edit->setMaximumWidth(width);
 }
 
+void fitColumnToSample(QTableView* grid, int column, const QString& sample)
+{
+    // The cell's margins on either side of its text.
+    const int least = grid->fontMetrics().horizontalAdvance(sample) + 10;
+    if (grid->columnWidth(column) < least) grid->setColumnWidth(column, least);
+}
+
 void confirmDone(QWidget* near, const QString& text)
 {
     QWidget* window = near ? near->window() : nullptr;

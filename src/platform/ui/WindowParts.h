@@ -49,6 +49,10 @@ void stretchWidestColumn(QTableView* grid);
 // number's digits, a phone number), whatever width the layout would give it.
 void fitTextWidth(QLineEdit* edit, const QString& sample);
 
+// A grid column at least wide enough to show `sample` whole in the grid's font (a date, the
+// largest amount it holds), which may be larger than the font the widths were designed for.
+void fitColumnToSample(QTableView* grid, int column, const QString& sample);
+
 // An edit whose typed letters become capitals (postal codes), the cursor kept where it was.
 void typeInUpperCase(QLineEdit* edit);
 

@@ -141,6 +141,30 @@ TEST(Engines, ConstraintFailuresNameTheirIndexOrColumn)
     EXPECT_EQ(count(*db), 1);
 }
 
+TEST(Engines, CaseBlindKeysAndComparisonsFoldAsciiLettersAlone)
+{
+    TempDir dir;
+    auto db = freshDatabase(dir);
+    // Letters beyond ASCII keep their case, and a ligature is not its letters.
+    int id = 0;
+    for (const char* no : {"ZÄ1", "zä1", "ﬁ", "fi", "Straße", "STRASSE", "abc"}) addItem(*db, ++id, QString::fromUtf8(no));
+    EXPECT_EQ(failureOf([&] { addItem(*db, 99, QStringLiteral("ABC")); }).indexName(), "ItemNo");
+
+    auto same = db->prepare("SELECT COUNT(*) FROM Item WHERE ItemNo = :no COLLATE NOCASE");
+    for (const auto& [no, expected] : std::vector<std::pair<const char*, int>>{
+             {"ZÄ1", 1}, {"Zä1", 1}, {"zÄ1", 1}, {"FI", 1}, {"strasse", 1}, {"ABC", 1}}) {
+        same.bind(":no", QString::fromUtf8(no));
+        ASSERT_TRUE(same.step());
+        EXPECT_EQ(same.getInt(0), expected) << no;
+        same.reset();
+    }
+    // Sorted case-blind, byte by byte beyond ASCII.
+    QStringList order;
+    auto sorted = db->prepare("SELECT ItemNo FROM Item ORDER BY ItemNo COLLATE NOCASE, ItemID");
+    while (sorted.step()) order << sorted.getText(0);
+    EXPECT_EQ(order.join(QLatin1Char(' ')), QString::fromUtf8("abc fi STRASSE Straße ZÄ1 zä1 ﬁ"));
+}
+
 TEST(Engines, AFailedStatementUndoesOnlyItselfAndSavepointsNest)
 {
     TempDir dir;

@@ -41,7 +41,14 @@ TEST(ServerSql, TranslatesTheFileEnginesFormsAndLeavesQuotedTextAlone)
          "UPDATE T SET a = s.c1 FROM \x01" "0\x01 s WHERE T.k = s.c0"},
         // NULL sorts first, as in the file engine, whatever else the order says.
         {"SELECT a FROM T ORDER BY a DESC, lower(b) COLLATE NOCASE, c NULLS LAST LIMIT 3",
-         "SELECT a FROM T ORDER BY a DESC NULLS LAST, lower(b) COLLATE NOCASE NULLS FIRST, c NULLS LAST LIMIT 3"},
+         "SELECT a FROM T ORDER BY a DESC NULLS LAST, lower(lower(b) COLLATE \"C\") NULLS FIRST, c NULLS LAST LIMIT 3"},
+        // Case-blind comparisons fold ASCII letters alone, as the file engine does: both sides.
+        {"SELECT 1 FROM C WHERE C.Name = :n COLLATE NOCASE AND \"Id\" <> 'X' COLLATE NOCASE",
+         "SELECT 1 FROM C WHERE lower(C.Name COLLATE \"C\") = lower($1 COLLATE \"C\") AND lower(\"id\" COLLATE \"C\") <> "
+         "lower('X' COLLATE \"C\")"},
+        {"SELECT 1 FROM C WHERE C.Name COLLATE NOCASE > :n OR Name COLLATE NOCASE = 'a' AND x COLLATE NOCASE IS NULL",
+         "SELECT 1 FROM C WHERE lower(C.Name COLLATE \"C\") > lower($1 COLLATE \"C\") OR lower(Name COLLATE \"C\") = "
+         "lower('a' COLLATE \"C\") AND lower(x COLLATE \"C\") IS NULL"},
         {"SELECT (SELECT x FROM U ORDER BY y, z DESC LIMIT 1), group_concat(v ORDER BY w) FROM T ORDER BY 1;",
          "SELECT (SELECT x FROM U ORDER BY y NULLS FIRST, z DESC NULLS LAST LIMIT 1), group_concat(v ORDER BY w NULLS "
          "FIRST) FROM T ORDER BY 1 NULLS FIRST;"},
@@ -91,4 +98,48 @@ TEST(ServerLocation, ReadsAndWritesTheUriAndRefusesAPasswordInIt)
     EXPECT_THROW(ServerLocation::parse("postgresql://kasir:rahasia@h/d"), db::DbError);
     EXPECT_THROW(ServerLocation::parse("postgresql://h/d?password=rahasia"), db::DbError);
     EXPECT_THROW(ServerLocation::parse("postgresql://h"), db::DbError);
+}
+
+TEST(ServerLocation, AHostOrPortWithAnythingElseInItIsRefusedAndWhatIsTypedNamesOnlyItself)
+{
+    struct Case {
+        const char* host;
+        const char* port;
+        bool refused;
+    } cases[] = {
+        {"127.0.0.1:54329/sec_ok?application_name=", "", true},
+        {"db.kantor", "5432/x", true},
+        {"db.kantor?sslmode=disable", "", true},
+        {"db kantor", "", true},
+        {"-h", "", true},
+        {"db.kantor", "70000", true},
+        {"db-1.kantor.lan", "5433", false},
+        {"::1", "5432", false},
+        {"fe80::1%eth0", "", false},
+        {"/run/postgresql", "", false},
+        {"", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.host);
+        ServerLocation where{c.host, c.port, "sec_new", "kasir"};
+        EXPECT_EQ(!where.refusal().empty(), c.refused);
+        if (c.refused) continue;
+        // Written and read back, the location names the same server and the database typed.
+        const ServerLocation back = ServerLocation::parse(where.text());
+        EXPECT_EQ(back.host, where.host);
+        EXPECT_EQ(back.port, where.port);
+        EXPECT_EQ(back.database, "sec_new");
+    }
+    // Written unchecked all the same, the host cannot bring a database or options of its own.
+    const ServerLocation slipped{"127.0.0.1:54329/sec_ok?sslmode=disable&options=-c", "", "sec_new", ""};
+    EXPECT_THROW(ServerLocation::parse(slipped.text()), db::DbError);
+    EXPECT_EQ((ServerLocation{"::1", "5432", "toko", ""}.text()), "postgresql://[::1]:5432/toko");
+
+    // SSL is kept in the location.
+    ServerLocation ssl{"db.kantor", "", "toko", "kasir", true};
+    EXPECT_EQ(ssl.text(), "postgresql://kasir@db.kantor/toko?sslmode=require");
+    EXPECT_TRUE(ServerLocation::parse(ssl.text()).ssl);
+    EXPECT_FALSE(ServerLocation::parse("postgresql://db.kantor/toko").ssl);
+    ServerLocation sslSocket{"/run/postgresql", "", "toko", "", true};
+    EXPECT_EQ(sslSocket.text(), "postgresql:///toko?host=%2Frun%2Fpostgresql&sslmode=require");
 }

@@ -285,36 +285,77 @@ TEST(ReportEngine, BandHeightsAndPlacement)
     EXPECT_DOUBLE_EQ(topOf("pesan"), doc.pageSize.height() - 20 - 10);   // right above the page footer
 }
 
-TEST(ReportEngine, AOneLineTextTooWideForItsBoxPrintsSmallerInsteadOfCut)
+TEST(ReportEngine, AOneLineTextTooWideForItsBoxPrintsSmallerButNeverBelowAReadableSize)
 {
-    MemoryDataSource rows({"Amount", "Notes"});
-    rows.addRow({money(10000000000000LL), QString("kata ").repeated(20)});
+    const QString name = QStringLiteral("PT Sumber Makmur Sejahtera Abadi Jaya");
+    MemoryDataSource rows({"Amount", "Name"});
+    rows.addRow({money(10000000000000LL), name});
     rows.addRow({money(5), QString("pendek")});
+    // Boxes a little narrower than the texts at the layout's 8 points.
+    const auto narrower = [](const QString& text) {
+        PageItem probe;
+        probe.text = text;
+        return textWidthOf(probe) * 0.92;
+    };
+    const double amountRoom = narrower("1,000,000,000.00"), headingRoom = narrower("Saldo Awal Periode");
     Report r;
     Band& d = rowsOnSmallPage(r, rows);
-    d.field("Amount", {0, 0, 40, 16}, kMoney).alignRight();
-    d.field("Notes", {40, 0, 100, 16}).setStretch();
-    r.setBand(BandKind::ColumnHeader, 16).label("Saldo Awal Periode", {0, 0, 40, 16}, "heading");
+    d.height = 40;
+    d.field("Amount", {0, 0, amountRoom, 16}, kMoney).alignRight();
+    d.field("Name", {70, 0, 60, 16}, {}, "OneLine");     // far too narrow, one line high
+    d.field("Name", {140, 0, 80, 40}, {}, "ThreeLines");  // too narrow, three lines high
+    Item& small = d.field("Name", {230, 0, 40, 16}, {}, "Small");
+    small.font.size = 6;                                  // the layout's own small size is kept
+    r.setBand(BandKind::ColumnHeader, 16).label("Saldo Awal Periode", {0, 0, headingRoom, 16}, "heading");
 
     const Document doc = r.render();
-    std::vector<const PageItem*> amounts, notes;
-    const PageItem* heading = nullptr;
-    for (const PageItem& it : doc.pages[0].items) {
-        if (it.name == "Amount") amounts.push_back(&it);
-        if (it.name == "Notes") notes.push_back(&it);
-        if (it.name == "heading") heading = &it;
-    }
-    ASSERT_EQ(amounts.size(), 2u);
-    ASSERT_TRUE(heading);
-    // The long amount and the heading print whole, smaller; what fits keeps its size.
-    EXPECT_EQ(amounts[0]->text, "1,000,000,000.00");
-    EXPECT_LT(amounts[0]->font.size, 8);
-    EXPECT_LE(textWidthOf(*amounts[0]), 40);
-    EXPECT_LT(heading->font.size, 8);
-    EXPECT_LE(textWidthOf(*heading), 40);
-    EXPECT_DOUBLE_EQ(amounts[1]->font.size, 8);
-    // Text that wraps keeps its size and grows downwards instead.
-    EXPECT_DOUBLE_EQ(notes[0]->font.size, 8);
+    std::map<QString, std::vector<const PageItem*>> items;
+    for (const PageItem& it : doc.pages[0].items) items[it.name].push_back(&it);
+    ASSERT_EQ(items["Amount"].size(), 2u);
+
+    // What fits at a readable size prints whole, smaller; what fits keeps its size.
+    const PageItem& amount = *items["Amount"][0];
+    EXPECT_EQ(amount.text, "1,000,000,000.00");
+    EXPECT_LT(amount.font.size, 8);
+    EXPECT_GE(amount.font.size, kMinReadablePoints);
+    EXPECT_LE(textWidthOf(amount), amountRoom);
+    EXPECT_EQ(items["heading"][0]->text, "Saldo Awal Periode");
+    EXPECT_GE(items["heading"][0]->font.size, kMinReadablePoints);
+    EXPECT_DOUBLE_EQ(items["Amount"][1]->font.size, 8);
+
+    // Beyond that, a one-line box cuts after a whole word and says so with "…".
+    const PageItem& oneLine = *items["OneLine"][0];
+    EXPECT_DOUBLE_EQ(oneLine.font.size, kMinReadablePoints);
+    EXPECT_TRUE(oneLine.text.endsWith(QChar(0x2026))) << oneLine.text.toStdString();
+    EXPECT_TRUE(name.startsWith(oneLine.text.chopped(1) + ' ')) << oneLine.text.toStdString();
+    EXPECT_LE(textWidthOf(oneLine), 60);
+
+    // A box high enough for more lines wraps the whole text over them.
+    const PageItem& wrapped = *items["ThreeLines"][0];
+    EXPECT_DOUBLE_EQ(wrapped.font.size, kMinReadablePoints);
+    EXPECT_EQ(wrapped.text, name);
+    EXPECT_TRUE(wrapped.wordWrap);
+
+    // A layout's size below the floor is not made larger; its text is cut at that size.
+    const PageItem& smallItem = *items["Small"][0];
+    EXPECT_DOUBLE_EQ(smallItem.font.size, 6);
+    EXPECT_TRUE(smallItem.text.endsWith(QChar(0x2026)));
+    EXPECT_LE(textWidthOf(smallItem), 40);
+}
+
+TEST(ReportEngine, AWordTooLongForItsBoxIsCutInsideTheWord)
+{
+    MemoryDataSource rows({"Code"});
+    rows.addRow({QString("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789")});
+    Report r;
+    Band& d = rowsOnSmallPage(r, rows);
+    d.field("Code", {0, 0, 50, 16});
+
+    const Document doc = r.render();
+    const QStringList texts = textsOf(doc, "Code");
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts[0].endsWith(QChar(0x2026)));
+    EXPECT_TRUE(texts[0].startsWith("ABC"));
 }
 
 TEST(ReportEngine, PaperSizes)

@@ -1,0 +1,125 @@
+// A company on a server when the connection goes: a desk that froze or was cut off lets go of
+// the write lock, what it was writing is undone whole, and the program connects again.
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+
+#include "platform/db/DbError.h"
+#include "platform/db/ServerConnection.h"
+#include "support/FreezingProxy.h"
+#include "support/ServerCut.h"
+#include "support/TestSupport.h"
+
+using db::Database;
+using db::DbError;
+using testing_support::onServer;
+using testing_support::TempDir;
+
+namespace {
+
+class ServerConnectionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!onServer()) GTEST_SKIP() << "needs a server (ZUVO_TEST_SERVER)";
+        mine = testing_support::newDatabase(dir.file("desk.db"));
+        mine->exec("CREATE TABLE Item (ItemID INT PRIMARY KEY, Name TEXT)");
+        where = db::ServerLocation::parse(mine->path());
+    }
+    void TearDown() override { db::ServerConnection::timeouts() = {}; }
+
+    static void add(Database& db, int id)
+    {
+        auto st = db.prepare("INSERT INTO Item (ItemID, Name) VALUES (:id, 'x')");
+        st.bind(":id", id);
+        st.exec();
+    }
+    static std::vector<int> items(Database& db)
+    {
+        std::vector<int> out;
+        auto st = db.prepare("SELECT ItemID FROM Item ORDER BY ItemID");
+        while (st.step()) out.push_back(st.getInt(0));
+        return out;
+    }
+    // The message of the failure `f` ends with; empty when it succeeds.
+    static std::string failureOf(const std::function<void()>& f)
+    {
+        try {
+            f();
+        } catch (const DbError& e) {
+            return e.what();
+        }
+        return {};
+    }
+    static constexpr const char* Lost = "Hubungan ke server database terputus; yang sedang disimpan tidak tertulis. "
+                                        "Program menghubungkan kembali dengan sendirinya: ulangi sebentar lagi.";
+
+    TempDir dir;
+    std::unique_ptr<Database> mine;
+    db::ServerLocation where;
+};
+
+}  // namespace
+
+TEST_F(ServerConnectionTest, ACutConnectionUndoesTheTransactionWholeSaysSoPlainlyAndConnectsAgain)
+{
+    auto other = Database::open(mine->path());
+    {
+        db::Transaction t(*mine);
+        add(*mine, 1);
+        testing_support::cutServerConnection(*mine);   // a restart, or the administrator
+        EXPECT_EQ(failureOf([&] { add(*mine, 2); }), Lost);
+        EXPECT_TRUE(mine->inTransaction());   // until the program rolls it back
+    }   // rolled back: the server did so already
+    EXPECT_FALSE(mine->inTransaction());
+
+    // The other desk writes at once; nothing of the cut transaction is there.
+    {
+        db::Transaction t(*other);
+        add(*other, 3);
+        t.commit();
+    }
+    // The cut desk connects again by itself and writes as before, its statements prepared anew.
+    add(*mine, 4);
+    EXPECT_EQ(items(*mine), (std::vector<int>{3, 4}));
+
+    // Cut while no transaction is open: the next statement says so, the one after goes through.
+    testing_support::cutServerConnection(*mine);
+    EXPECT_EQ(failureOf([&] { items(*mine); }), Lost);
+    EXPECT_EQ(items(*mine), (std::vector<int>{3, 4}));
+}
+
+TEST_F(ServerConnectionTest, ADeskWhoseNetworkFreezesInATransactionLetsGoOfTheWriteLock)
+{
+    // The socket folder of the test server, and a relay in front of it.
+    const std::string serverSocket = where.host + "/.s.PGSQL." + (where.port.empty() ? "5432" : where.port);
+    const std::string relayFolder = dir.path().toStdString();
+    testing_support::FreezingProxy proxy(relayFolder + "/.s.PGSQL.5432", serverSocket);
+    db::ServerConnection::timeouts().idleInTransactionSeconds = 2;   // a minute in the program
+    db::ServerLocation relayed = where;
+    relayed.host = relayFolder;
+    relayed.port.clear();
+    auto frozen = Database::open(relayed.text());
+    auto other = Database::open(mine->path());
+
+    db::Transaction stuck(*frozen);
+    add(*frozen, 1);
+    proxy.freeze(true);   // the desk's network stops mid-posting
+
+    QElapsedTimer waited;
+    waited.start();
+    {
+        db::Transaction t(*other);   // waits for the write lock until the server drops the frozen desk
+        add(*other, 2);
+        t.commit();
+    }
+    EXPECT_LT(waited.elapsed(), 9000);   // before the lock wait gives up
+
+    // When its network comes back, the frozen desk learns that its posting is gone, and posts again.
+    proxy.freeze(false);
+    EXPECT_EQ(failureOf([&] { add(*frozen, 3); }), Lost);
+    stuck.rollback();
+    add(*frozen, 4);
+    EXPECT_EQ(items(*other), (std::vector<int>{2, 4}));
+}
