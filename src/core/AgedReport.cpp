@@ -10,12 +10,17 @@ using core::ReportColumn;
 using report::Context;
 
 constexpr double Line = core::PartyReportLine;
-constexpr double Width = core::PartyReportWidth;
+// Six figure columns of hundreds of billions ("(987,654,321,098.00)") beside the invoice's
+// number, date and age do not fit across a portrait page at the report's size: the aging is
+// printed across a landscape page, its summary too so that both read alike.
+constexpr double Width = core::PartyReportLandscapeWidth;
+constexpr double AmountWidth = 112;
+constexpr double AmountPitch = AmountWidth + 4;
 
 // The six amount columns from the right edge: "Jumlah", the owing and the four ages.
 ReportColumn amountColumn(const QString& caption, int index)
 {
-    return {caption, Width - (6 - index) * 82 + 2, 80, true};
+    return {caption, Width - (6 - index) * AmountPitch + 4, AmountWidth, true};
 }
 
 const QString AgeCaptions[] = {QStringLiteral("Saat ini"), QStringLiteral("Lebih 30"), QStringLiteral("Lebih 60"),
@@ -29,11 +34,11 @@ std::vector<ReportColumn> columnsOf(const core::AgedParty& party, bool summary)
     if (summary) {
         columns.push_back({party.partyCaption, 0, 200});
     } else {
-        // The first column holds "Belum Posting" at a readable size.
-        columns = {{party.partyCaption, 0, 64},
-                   {QStringLiteral("No. Invoice"), 66, 66},
-                   {QStringLiteral("Tanggal"), 134, 56},
-                   {QStringLiteral("Umur"), 192, 34, true},
+        // The first column holds the party's caption and "Not Posted" whole.
+        columns = {{party.partyCaption, 0, 76},
+                   {QStringLiteral("No. Invoice"), 80, 86},
+                   {QStringLiteral("Tanggal"), 170, 62},
+                   {QStringLiteral("Umur"), 236, 40, true},
                    amountColumn(QStringLiteral("Jumlah"), 0)};
     }
     columns.push_back(amountColumn(party.owingCaption, 1));
@@ -55,6 +60,7 @@ AgedReport::AgedReport(db::Database& db, AgedParty party, bool summary, const QS
 {
     title = reportTitle;
     page.switchToA4(quickReportA4);
+    page.landscape = true;
     auto rows = std::make_unique<report::SqlDataSource>(db, statement(QString()));
     query_ = rows.get();
     addDataSource(QStringLiteral("rows"), std::move(rows));
@@ -65,10 +71,10 @@ AgedReport::AgedReport(db::Database& db, AgedParty party, bool summary, const QS
 
     const QString P = party_.prefix;
     const ReportColumn owingColumn = amountColumn(party_.owingCaption, 1);
-    setPartyTitleBand(*this, title, QStringLiteral("lblAsOf")).beforePrint = [this](Context&) {
+    setPartyTitleBand(*this, title, QStringLiteral("lblAsOf"), Width).beforePrint = [this](Context&) {
         Multicurrency = false;
     };
-    setPartyColumns(*this, columnsOf(party_, summary));
+    setPartyColumns(*this, columnsOf(party_, summary), Width);
 
     const report::ValueFn owing = [](const Context& c) {
         return db::moneyValue(moneyField(c, QStringLiteral("Owing")));

@@ -6,7 +6,8 @@
 // prints only the parties' footers. A party's footer adds a line in the company's currency when
 // its currency has a rate above 0; the report's totals are in the company's currency, labelled
 // "Total (Domestic):" once such a party has printed. Under a minimum owed or a minimum age a
-// party that misses it prints nothing and adds nothing to the totals.
+// party that misses it prints nothing and adds nothing to the totals. Both print across a
+// landscape page, where six figure columns of hundreds of billions fit at the report's size.
 //
 // Item names, for the page model (<P> is the party's prefix, "Vendor" or "Customer"): "title",
 // "lblAsOf", "lblSelection", "lblSelection2"; group headers "<P>No", "<P>NamePhone" (in the

@@ -29,15 +29,15 @@ QString PartySelection::label() const
     return out;
 }
 
-void setPartyColumns(report::Report& report, const std::vector<ReportColumn>& columns)
+void setPartyColumns(report::Report& report, const std::vector<ReportColumn>& columns, double width)
 {
-    report::Band& header = report::setRuledColumnHeader(report, PartyReportWidth, PartyReportLine + 6);
+    report::Band& header = report::setRuledColumnHeader(report, width, PartyReportLine + 6);
     for (const ReportColumn& c : columns) {
         report::Item& caption = header.label(c.caption, c.at(3));
         caption.setBold();
         if (c.right) caption.alignRight();
     }
-    report::setPrintedAtFooter(report, PartyReportWidth);
+    report::setPrintedAtFooter(report, width);
 }
 
 report::Group& addPartyGroup(report::Report& report, const QString& numberField, const QString& nameField,
@@ -50,13 +50,14 @@ report::Group& addPartyGroup(report::Report& report, const QString& numberField,
     return parties;
 }
 
-report::Band& setPartyTitleBand(report::Report& report, const QString& title, const QString& captionName)
+report::Band& setPartyTitleBand(report::Report& report, const QString& title, const QString& captionName,
+                                double width)
 {
-    constexpr double Line = PartyReportLine, Width = PartyReportWidth;
+    constexpr double Line = PartyReportLine;
     report::Band& band = report.setBand(report::BandKind::Title, 2 * Line + 10);
     band.label(title, {0, 0, 400, 24}, QStringLiteral("title")).setBold().setSize(14);
-    if (!captionName.isEmpty()) band.label(QString(), {400, 0, Width - 400, Line}, captionName).alignRight();
-    band.label(QString(), {250, Line + 4, Width - 250, Line}, QStringLiteral("lblSelection")).alignRight();
+    if (!captionName.isEmpty()) band.label(QString(), {400, 0, width - 400, Line}, captionName).alignRight();
+    band.label(QString(), {250, Line + 4, width - 250, Line}, QStringLiteral("lblSelection")).alignRight();
     return band;
 }
 

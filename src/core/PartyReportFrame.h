@@ -21,6 +21,9 @@ class SqlDataSource;
 namespace core {
 
 constexpr double PartyReportWidth = 718;  // A4 portrait inside the margins
+// Letter landscape inside the margins (A4 landscape is wider): for reports whose figure
+// columns do not fit across a portrait page.
+constexpr double PartyReportLandscapeWidth = 980;
 constexpr double PartyReportLine = 16;
 // Every amount of these reports.
 inline const QString PartyAmountFormat = QStringLiteral("#,###,##0.00#;(#,###,##0.00#)");
@@ -56,8 +59,9 @@ struct ReportColumn {
     QRectF at(double y = 0) const { return {x, y, width, PartyReportLine}; }
 };
 // The column header (bold captions between two rules) and the page footer with "Printed at "
-// and "Page ".
-void setPartyColumns(report::Report& report, const std::vector<ReportColumn>& columns);
+// and "Page ", across `width`.
+void setPartyColumns(report::Report& report, const std::vector<ReportColumn>& columns,
+                     double width = PartyReportWidth);
 
 // A group per vendor or customer (`numberField`), headed by the number in `number` and
 // `nameField` from `nameX` on, both bold.
@@ -66,7 +70,8 @@ report::Group& addPartyGroup(report::Report& report, const QString& numberField,
 
 // The title band: "title" on the left, `captionName` (the as-of date or the period) on the
 // right with "lblSelection" under it. Both right-hand labels start empty.
-report::Band& setPartyTitleBand(report::Report& report, const QString& title, const QString& captionName);
+report::Band& setPartyTitleBand(report::Report& report, const QString& title, const QString& captionName,
+                                double width = PartyReportWidth);
 void setTitleCaption(report::Report& report, const QString& name, const QString& text);
 
 // The invoice's `Owing` in the company's currency at its party currency's `ExchangeRate`

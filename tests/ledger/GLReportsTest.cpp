@@ -172,15 +172,9 @@ TEST_F(LedgerReports, TrialBalanceFiguresInTheBillionsPrintAtTheReportsSize)
     const report::Document doc = trialBalance(3, 2030);
     EXPECT_EQ(tbLines(doc).at("1100-A- -C").value(3), "(98,765,432,109.00)");
     EXPECT_EQ(tbTotal(doc, "BudgetChange"), "98,765,432,109.00");
-    for (const report::BandKind band : {report::BandKind::ColumnHeader, report::BandKind::Detail, report::BandKind::Summary}) {
-        double smallest = 1e9, largest = 0;
-        for (const report::PageItem& item : doc.pages.front().items) {
-            if (item.kind != report::PageItemKind::Text || item.band != band || item.text.isEmpty()) continue;
-            smallest = std::min(smallest, item.font.size);
-            largest = std::max(largest, item.font.size);
-        }
-        EXPECT_EQ(smallest, largest) << "band " << int(band);
-    }
+    EXPECT_EQ(testing_support::textsNotWhole(
+                  doc, 8, {report::BandKind::ColumnHeader, report::BandKind::Detail, report::BandKind::Summary}),
+              QStringList());
 }
 
 TEST_F(LedgerReports, TrialBalanceOfThePostedYearBalances)

@@ -8,6 +8,7 @@
 #include "receivables/ARStatementsReport.h"
 #include "receivables/AgedReceivablesReport.h"
 #include "receivables/ReceivablesReportsFixture.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -121,6 +122,32 @@ TEST_F(ReceivablesReportsTest, TheAgingBucketsEachInvoiceAndAddsTheDomesticLineF
     const report::Document agung = aged(false, {}, 0, Agung);
     EXPECT_EQ(texts(agung, "lblTotal"), QStringList({"Total:"}));
     EXPECT_EQ(texts(agung, "totROwingDomestic"), QStringList({"80.00"}));
+}
+
+// Owing in the hundreds of billions of rupiah: the figures, their sums, the heads and the
+// "Not Posted" mark print whole at the report's own size, none shrunk or cut, in the aging
+// and in its summary.
+TEST_F(ReceivablesReportsTest, AgedFiguresInTheHundredsOfBillionsPrintWholeAtTheReportsSize)
+{
+    invoice({1, Agung, "10001", "2024-05-01", 8765432109876500});           // 30 days
+    invoice({2, Agung, "10002", "2024-04-15", 5555555555555500});           // 46 days
+    invoice({3, Agung, "10003", "2024-03-01", -9876543210980000, false});  // 91 days, a credit
+    invoice({4, Bintang, "20001", "2024-04-30", 100050});                   // the domestic line
+    for (const bool summary : {false, true}) {
+        SCOPED_TRACE(summary ? "summary" : "detail");
+        const report::Document doc = aged(summary);
+        EXPECT_TRUE(doc.landscape);
+        EXPECT_EQ(texts(doc, "CustomerOwing").value(0), "444,444,445,445.20");
+        EXPECT_EQ(texts(doc, "CustomerAge4").value(0), "(987,654,321,098.00)");
+        EXPECT_EQ(texts(doc, "totRAgePeriod4AmtDomestic"), QStringList{"(987,654,321,098.00)"});
+        EXPECT_EQ(texts(doc, "lblTotal"), QStringList{"Total (Domestic):"});
+        if (!summary) EXPECT_EQ(texts(doc, "InvoiceAmount").value(0), "(987,654,321,098.00)");  // the oldest first
+        EXPECT_EQ(testing_support::textsNotWhole(doc, 8,
+                                                 {report::BandKind::ColumnHeader, report::BandKind::GroupHeader,
+                                                  report::BandKind::Detail, report::BandKind::GroupFooter,
+                                                  report::BandKind::Summary}),
+                  QStringList());
+    }
 }
 
 TEST_F(ReceivablesReportsTest, ACustomerMissingAMinimumPrintsNothingAndCountsNowhere)

@@ -370,6 +370,20 @@ QStringList printedTexts(const report::Document& doc, const QString& item)
     return texts;
 }
 
+QStringList textsNotWhole(const report::Document& doc, double points, const std::vector<report::BandKind>& bands)
+{
+    QStringList out;
+    for (const report::Page& page : doc.pages)
+        for (const report::PageItem& i : page.items) {
+            if (i.kind != report::PageItemKind::Text || i.text.isEmpty() ||
+                std::find(bands.begin(), bands.end(), i.band) == bands.end())
+                continue;
+            if (i.text.endsWith(QChar(0x2026))) out << i.text;
+            else if (i.font.size != points) out << QStringLiteral("%1 at %2 pt").arg(i.text).arg(i.font.size);
+        }
+    return out;
+}
+
 void chooseReport(core::ReportWizard& wizard, int row)
 {
     wizard.lboReports->setCurrentRow(row);

@@ -19,6 +19,7 @@ class Dataset;
 namespace report {
 class Report;
 struct Document;
+enum class BandKind;
 }
 namespace core {
 class ReportWizard;
@@ -104,6 +105,10 @@ QStringList readCsvCells(const QString& line, QChar separator);
 QStringList printedTexts(report::Report& report, const QString& item);
 // The same of a document already rendered (a preview's).
 QStringList printedTexts(const report::Document& doc, const QString& item);
+
+// The texts printed in `bands` that do not show whole at `points`: shrunk to fit their box, or
+// cut with "…" ("Konsumen at 7.2 pt", "(98,765,…"). Empty when every one fits its column.
+QStringList textsNotWhole(const report::Document& doc, double points, const std::vector<report::BandKind>& bands);
 
 // A report wizard's list entry chosen and "&Berikutnya >" pressed.
 void chooseReport(core::ReportWizard& wizard, int row);
