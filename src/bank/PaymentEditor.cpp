@@ -5,6 +5,7 @@
 
 #include "ledger/PeriodTest.h"
 #include "platform/ui/Binders.h"
+#include "platform/ui/DatasetModel.h"
 #include "platform/ui/Messages.h"
 
 namespace bank {
@@ -53,6 +54,15 @@ bool PaymentEditor::invoiceOnOtherLine(const QVariant& invoiceId) const
     return false;
 }
 
+bool PaymentEditor::hasInvoiceLines() const
+{
+    const db::Query* l = lines();
+    if (!l || !l->isActive()) return false;
+    for (int row = 0; row < l->recordCount(); ++row)
+        if (!l->record(row).value(invoiceKey_).isNull()) return true;
+    return false;
+}
+
 db::Query& PaymentEditor::editInvoiceLine(qint64 invoiceId)
 {
     db::Query& l = *lines();
@@ -70,7 +80,21 @@ db::Query& PaymentEditor::editInvoiceLine(qint64 invoiceId)
 void PaymentEditor::followPayment()
 {
     followHeader([this] { showState(); }, HeaderChanges::ResetAndValues);
+    // After the header's own handler, which has read the party's invoices.
+    header().declareField(header_->kind().partnerKey).onChange += [this](db::Field&) { startFirstLine(); };
     widenToLines();
+}
+
+void PaymentEditor::startFirstLine()
+{
+    // The lines grid is where the user goes next: a line waits there, its invoice column
+    // offering the party's invoices. Left untouched it is dropped at the save.
+    db::Query* l = lines();
+    if (!isNewDocument() || isPosted() || !l || !l->isActive() || l->recordCount() > 0 ||
+        header().isNull(header_->kind().partnerKey))
+        return;
+    l->append();
+    linesGrid()->setCurrentIndex(linesModel()->index(l->currentRow(), InvoiceColumn));
 }
 
 void PaymentEditor::refuseIncompleteHeader()

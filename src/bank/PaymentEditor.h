@@ -61,10 +61,13 @@ protected:
     db::Field& lookupInvoice(const char* name, db::ColType type);
     // The invoice already paid by another line of this payment.
     bool invoiceOnOtherLine(const QVariant& invoiceId) const;
+    // Some line names an invoice (an empty line does not count).
+    bool hasInvoiceLines() const;
     // The current line, a new one when there is none, in edit and naming `invoiceId`.
     db::Query& editInvoiceLine(qint64 invoiceId);
 
-    // Caption, marks and total follow the header (opened, refreshed, its values) from here on.
+    // Caption, marks and total follow the header (opened, refreshed, its values) from here on,
+    // and a new payment gets its first, empty line once its party is chosen.
     void followPayment();
     virtual void showState() = 0;
     virtual void showTotal() = 0;
@@ -79,6 +82,7 @@ protected:
 
 private:
     void pickInvoice();
+    void startFirstLine();
 
     std::unique_ptr<db::Query> invoices_;
     PaymentHeader* header_ = nullptr;

@@ -216,15 +216,6 @@ bool TfrmAPCheque::chequePrinted() const
     return st.step();
 }
 
-bool TfrmAPCheque::hasInvoiceLines() const
-{
-    const db::Query* l = lines();
-    if (!l || !l->isActive()) return false;
-    for (int row = 0; row < l->recordCount(); ++row)
-        if (!l->record(row).value(QStringLiteral("APInvoiceID")).isNull()) return true;
-    return false;
-}
-
 QVariant TfrmAPCheque::linesTotal() const
 {
     const db::Query* l = lines();

@@ -80,7 +80,6 @@ private:
     void buildLines();
     void showState() override;
     void showTotal() override;
-    bool hasInvoiceLines() const;
     bool paidByCheque() const;
     // A cheque's number is left to the cheque run; any other payment keeps a reference.
     void paidByChanged();

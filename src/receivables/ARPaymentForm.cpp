@@ -113,7 +113,7 @@ void TfrmARPayment::buildHeader()
         pick.passedKey = key;
         return receivables::pickCustomer(box, pick);
     };
-    kind.hasLines = [this] { return hasLines(); };
+    kind.hasLines = [this] { return hasInvoiceLines(); };
     kind.partnerRequired = QStringLiteral("Data 'Konsumen' harus diisi");
     kind.currencyMismatch = QStringLiteral("Bank harus sama dengan mata uang konsumen");
     kind.dateRequired = QStringLiteral("Data 'Tanggal Cheque' harus diisi");
@@ -224,12 +224,6 @@ void TfrmARPayment::buildLines()
             });
         }
     }
-}
-
-bool TfrmARPayment::hasLines() const
-{
-    const db::Query* l = lines();
-    return l && l->isActive() && l->recordCount() > 0;
 }
 
 db::Money TfrmARPayment::linesTotal() const
@@ -392,7 +386,7 @@ void TfrmARPayment::headerBeforePost()
     if (h.isNull(QStringLiteral("BankID"))) ui::refuseAt(cboBank, QStringLiteral("Data 'Bank' harus dipilih"));
     if (isPosted()) return;
     refuseIncompleteHeader();
-    if (!hasLines()) ui::refuseAt(linesGrid(), QStringLiteral("Tidak ada faktur yang dimasukkan"));
+    if (!hasInvoiceLines()) ui::refuseAt(linesGrid(), QStringLiteral("Tidak ada faktur yang dimasukkan"));
     // The payment's amount is always the sum of its lines as they stand now.
     h.setValue(QStringLiteral("ChequeAmount"), linesTotal());
 }

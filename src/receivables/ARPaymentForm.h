@@ -87,7 +87,6 @@ private:
     void showState() override;
     void showTotal() override;
     void writeOffChanged();
-    bool hasLines() const;
     db::Money lineOwing(const db::Dataset& line) const;
 
     ledger::AccountLineColumns* accounts_ = nullptr;

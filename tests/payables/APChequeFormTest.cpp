@@ -290,6 +290,26 @@ TEST_F(APChequeFormTest, TheYearOfThePeriodIsTypedAsTwoDigits)
     }
 }
 
+// Choosing the vendor of a new payment puts its first, empty line in the grid, with the
+// vendor's invoices to choose from; the invoice chosen fills that line.
+TEST_F(APChequeFormTest, ChoosingTheVendorStartsTheFirstLine)
+{
+    invoice({1, 10003, 100});
+    auto w = newPayment(0);
+    db::Query& l = *w->lines();
+    EXPECT_EQ(l.recordCount(), 0);
+    w->header().setValue("VendorID", 10003);
+    ASSERT_EQ(l.recordCount(), 1);
+    EXPECT_EQ(l.state(), db::DatasetState::Insert);
+    EXPECT_EQ(w->findChild<QTableView*>("DBGrid1")->currentIndex().row(), 0);
+    QStringList offered;
+    for (const auto& [id, number] : w->offeredInvoices()) offered << number;
+    EXPECT_EQ(offered, QStringList{"F-1"});
+    EXPECT_EQ(addLine(*w, 1, 10), "");
+    EXPECT_EQ(l.recordCount(), 1);
+    EXPECT_EQ(w->editChequeAmount->text(), "10.00");
+}
+
 TEST_F(APChequeFormTest, TheVendorCannotChangeWhileLinesNameItsInvoices)
 {
     invoice({1, 10003, 100});

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -89,6 +90,53 @@ TEST_F(ARPaymentFormTest, ANewPaymentIsNumberedAtOnceThenAfterItsCustomerWithABa
     w.reset();
     EXPECT_EQ(scalar("SELECT NextPaymentID FROM ARPmtCtl").toInt(), 2);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM ARPmt").toInt(), 0);
+}
+
+// Choosing the customer of a new payment puts its first, empty line in the grid at the invoice
+// column, with that customer's invoices to choose from. The empty line does not hold the
+// customer, adds nothing and is dropped at the save.
+TEST_F(ARPaymentFormTest, ChoosingTheCustomerStartsTheFirstLineWithItsInvoicesOffered)
+{
+    invoice({1, 10000, 1000});
+    invoice({2, 10000, 500});
+    invoice({3, 10001, 300});
+    auto w = newPayment(0);
+    db::Query& l = *w->lines();
+    EXPECT_EQ(l.recordCount(), 0);
+    const auto offered = [&] {
+        QStringList out;
+        for (const auto& [id, number] : w->offeredInvoices()) out << number;
+        return out;
+    };
+    const QTableView& grid = *w->findChild<QTableView*>("DBGrid1");
+    const auto expectEmptyFirstLine = [&] {
+        ASSERT_EQ(l.recordCount(), 1);
+        EXPECT_EQ(l.state(), db::DatasetState::Insert);
+        EXPECT_TRUE(l.isNull("ARInvoiceID"));
+        EXPECT_EQ(grid.model()->rowCount(), 1);
+        EXPECT_EQ(grid.currentIndex().row(), 0);
+        EXPECT_EQ(grid.currentIndex().column(), 0);
+    };
+    w->header().setValue("CustomerID", 10000);
+    expectEmptyFirstLine();
+    EXPECT_EQ(offered(), (QStringList{"F-1", "F-2"}));
+    EXPECT_EQ(w->editChequeAmount->text(), "0.00");
+    // Another customer may still be chosen: the same line offers the new customer's invoices.
+    w->header().setValue("CustomerID", 10001);
+    expectEmptyFirstLine();
+    EXPECT_EQ(offered(), QStringList{"F-3"});
+    // Saved untouched, the line is dropped and the payment has no invoice.
+    EXPECT_FALSE(w->save());
+    EXPECT_EQ(messageTexts().value(0), "Tidak ada faktur yang dimasukkan");
+    EXPECT_EQ(l.recordCount(), 0);
+    // The invoice chosen fills that line.
+    w->header().setValue("CustomerID", 10000);
+    expectEmptyFirstLine();
+    w->chooseInvoice(2);
+    l.post();
+    EXPECT_EQ(l.recordCount(), 1);
+    EXPECT_EQ(w->editChequeAmount->text(), "500.00");
+    EXPECT_THROW(w->header().setValue("CustomerID", 10001), ui::InputError);
 }
 
 // An invoice of 1,000,000.00 dated 1 March with 2 % discount within 10 days.
