@@ -306,6 +306,8 @@ void DocumentPosting::runInOneTransaction(const std::function<void()>& run)
         tx.commit();
     } catch (const DocumentPostingFailed&) {
         throw;
+    } catch (const RunRefused& e) {
+        throw DocumentPostingFailed(e.what(), skipped_, e.reason());
     } catch (const std::exception& e) {
         throw DocumentPostingFailed(e.what(), skipped_);
     }
@@ -324,6 +326,18 @@ CountedDocument DocumentPosting::read(const QVariant& key) const
     return d;
 }
 
+std::vector<RefusedDocument> DocumentPosting::refuseAll(const std::vector<CountedDocument>& counted,
+                                                        const std::string& nameColumn, const QString& reason) const
+{
+    const db::StagedRows keys = stagedDocuments(counted);
+    db::Statement names(db_, "SELECT D." + sqlName(key_) + ", D." + sqlName(nameColumn) + " FROM staged_rows(:documents) s JOIN " +
+                                 sqlName(table_) + " D ON D." + sqlName(key_) + " = s.c0 ORDER BY s.rowid");
+    keys.bindTo(names, ":documents");
+    std::vector<RefusedDocument> refused;
+    while (names.step()) refused.push_back({names.getValue(0), names.getText(1), reason});
+    return refused;
+}
+
 void DocumentPosting::unpost(const CountedDocument& read, const std::function<void(const CountedDocument&)>& work)
 {
     db::Transaction tx(db_);
@@ -336,18 +350,23 @@ void DocumentPosting::unpost(const CountedDocument& read, const std::function<vo
 
 // ---------------------------------------------------------------------------------------
 
-PostedFirst::PostedFirst(const std::vector<CountedDocument>& counted, std::string among)
-    : among_(std::move(among)), documents_(stagedDocuments(counted))
+PostedFirst::PostedFirst(const std::vector<CountedDocument>& counted, std::string among, std::string nameColumn)
+    : among_(std::move(among)), nameColumn_(std::move(nameColumn)), documents_(stagedDocuments(counted))
 {}
 
-// The kind's run joins the caller's transaction; its failure is the caller's, which counts its
-// own skipped documents.
-DocumentPosting::Result PostedFirst::inCallersRun(const std::function<DocumentPosting::Result()>& post)
+// The kind's run joins the caller's transaction as a savepoint, rolled back when it fails; its
+// failure is the caller's, which counts its own skipped documents, unless it refused all it had.
+DocumentPosting::Result PostedFirst::inCallersRun(
+    const std::function<DocumentPosting::Result()>& post,
+    const std::function<std::vector<RefusedDocument>(const QString&)>& refuseAll)
 {
     try {
         return post();
     } catch (const DocumentPostingFailed& e) {
-        throw std::runtime_error(e.what());
+        if (!e.refusal()) throw std::runtime_error(e.what());
+        DocumentPosting::Result refused;
+        refused.refused = refuseAll(*e.refusal());
+        return refused;
     }
 }
 

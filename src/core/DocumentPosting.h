@@ -76,14 +76,33 @@ std::optional<double> optionalReal(const db::Statement& st, int column);
 // (`UpdateNo` where the table has one) in c1.
 db::StagedRows stagedDocuments(const std::vector<CountedDocument>& counted);
 
+// Thrown by a kind's run before it writes anything when none of its documents can post (the
+// company lacks an account the kind needs): the run stops with the message, and a run that posts
+// them first (PostedFirst) names each one it needed after `reason`, as DocumentRefused does.
+class RunRefused : public std::runtime_error {
+public:
+    RunRefused(const QString& message, QString reason)
+        : std::runtime_error(message.toStdString()), reason_(std::move(reason))
+    {}
+    const QString& reason() const { return reason_; }
+
+private:
+    QString reason_;
+};
+
 // A run that failed and was rolled back; `skipped` documents were skipped before the failure.
+// `refusal`: the reason of a RunRefused that stopped it.
 class DocumentPostingFailed : public std::runtime_error {
 public:
-    DocumentPostingFailed(const std::string& what, int skipped) : std::runtime_error(what), skipped_(skipped) {}
+    DocumentPostingFailed(const std::string& what, int skipped, std::optional<QString> refusal = std::nullopt)
+        : std::runtime_error(what), skipped_(skipped), refusal_(std::move(refusal))
+    {}
     int skipped() const { return skipped_; }
+    const std::optional<QString>& refusal() const { return refusal_; }
 
 private:
     int skipped_;
+    std::optional<QString> refusal_;
 };
 
 class DocumentPosting {
@@ -140,6 +159,9 @@ public:
 
     // The document as it stands now (key and guard), for unpost().
     CountedDocument read(const QVariant& key) const;
+    // The counted documents refused for `reason`, each named by its `nameColumn`.
+    std::vector<RefusedDocument> refuseAll(const std::vector<CountedDocument>& counted, const std::string& nameColumn,
+                                           const QString& reason) const;
 
     // The one statement that claims every counted document of a table with `UpdateNo`.
     std::string claimAllSql() const;
@@ -177,6 +199,12 @@ public:
     {
         return posting_.unposted(among, documents);
     }
+    // The counted documents refused for `reason`, named by `nameColumn` (DocumentPosting::refuseAll).
+    std::vector<RefusedDocument> refuseAll(const std::vector<CountedDocument>& counted, const std::string& nameColumn,
+                                           const QString& reason) const
+    {
+        return posting_.refuseAll(counted, nameColumn, reason);
+    }
 
 protected:
     PostingKind(db::Database& db, const QString& table, const QString& keyColumn, const QString& scope = {},
@@ -192,31 +220,36 @@ protected:
 // before them (the invoices a payment pays, opening ones included): the unposted live documents
 // of each kind that the run's counted documents name, each kind through its own one posting,
 // before the run claims its own. A document its posting refuses stays unposted and is named
-// ahead of the run's own refusals; the run's work then refuses what needs it.
+// ahead of the run's own refusals; the run's work then refuses what needs it. A kind's run that
+// refuses all its documents (RunRefused) refuses those needed here, not the caller's whole run.
 class PostedFirst {
 public:
     // `among`: a query over staged_rows(:documents) (the counted documents, key in c0 and
-    // `UpdateNo` in c1) giving the keys of what those still as counted need.
-    PostedFirst(const std::vector<CountedDocument>& counted, std::string among);
+    // `UpdateNo` in c1) giving the keys of what those still as counted need; `nameColumn` names
+    // them in a refusal.
+    PostedFirst(const std::vector<CountedDocument>& counted, std::string among, std::string nameColumn);
 
-    // Posts what one kind has of them: `Kind` offers unposted(among, documents) and
-    // post(counted). A run of the kind that fails fails the caller's run with its reason.
+    // Posts what one kind has of them: `Kind` offers unposted(among, documents), post(counted)
+    // and refuseAll(). Any other failure of the kind's run fails the caller's run with its reason.
     template <class Kind> void post(Kind& kind)
     {
         if (documents_.empty()) return;
         const std::vector<CountedDocument> needed = kind.unposted(among_, documents_);
         if (needed.empty()) return;
-        add(inCallersRun([&]() -> DocumentPosting::Result { return kind.post(needed); }));
+        add(inCallersRun([&]() -> DocumentPosting::Result { return kind.post(needed); },
+                         [&](const QString& reason) { return kind.refuseAll(needed, nameColumn_, reason); }));
     }
 
     // The caller's run result with what was refused here named first.
     void nameRefused(DocumentPosting::Result& result) const;
 
 private:
-    static DocumentPosting::Result inCallersRun(const std::function<DocumentPosting::Result()>& post);
+    static DocumentPosting::Result inCallersRun(
+        const std::function<DocumentPosting::Result()>& post,
+        const std::function<std::vector<RefusedDocument>(const QString&)>& refuseAll);
     void add(const DocumentPosting::Result& r);
 
-    std::string among_;
+    std::string among_, nameColumn_;
     db::StagedRows documents_;
     std::vector<RefusedDocument> refused_;
 };

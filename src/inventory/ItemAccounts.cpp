@@ -95,14 +95,15 @@ std::optional<int64_t> companyDefaultAccount(db::Database& db, ItemAccountPurpos
     return core::optionalId(read, 0);
 }
 
-int64_t requiredCompanyAccount(db::Database& db, ItemAccountPurpose purpose, const QString& missing)
+int64_t requiredCompanyAccount(db::Database& db, ItemAccountPurpose purpose, const QString& missing,
+                               const QString& refusal)
 {
     if (const std::optional<int64_t> account = companyDefaultAccount(db, purpose)) {
         db::Statement live(db, "SELECT 1 FROM GLAccnt WHERE GLAccountID = :id AND DeletedAt IS NULL");
         live.bind(":id", *account);
         if (live.step()) return *account;
     }
-    throw std::runtime_error(missing.toStdString());
+    throw core::RunRefused(missing, refusal);
 }
 
 }  // namespace inventory

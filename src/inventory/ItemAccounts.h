@@ -42,9 +42,10 @@ ItemAccount itemAccount(db::Database& db, int64_t itemId, ItemAccountPurpose pur
 // The company's default account for `purpose`; empty when it has none.
 std::optional<int64_t> companyDefaultAccount(db::Database& db, ItemAccountPurpose purpose);
 // The company's live default account for `purpose`, for a posting run that puts whole
-// documents on it; throws std::runtime_error with `missing` when the company has none or it
-// was deleted.
-int64_t requiredCompanyAccount(db::Database& db, ItemAccountPurpose purpose, const QString& missing);
+// documents on it; throws core::RunRefused with `missing` (and `refusal` for a run that names
+// the documents it needed) when the company has none or it was deleted.
+int64_t requiredCompanyAccount(db::Database& db, ItemAccountPurpose purpose, const QString& missing,
+                               const QString& refusal);
 
 // The same for a posting run over many lines: the statements are prepared once, and each item's
 // account is read once (nothing of a run changes an item's accounts). It lives for one run only

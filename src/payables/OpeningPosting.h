@@ -6,7 +6,8 @@
 // default inventory account debited with the amount converted into the company's currency,
 // the currency's payables account credited with the amount unconverted, and the difference on
 // the currency's exchange gain-and-loss account. Without a live default inventory account
-// the run stops before anything is written; an invoice whose currency lacks an account is
+// the run stops before anything is written (a payment run that posts them first refuses the
+// payments that pay them, naming both); an invoice whose currency lacks an account is
 // given back and named, as the invoice posting does.
 
 #include "payables/InvoicePosting.h"
@@ -19,7 +20,7 @@ public:
 
     // The kind's scope: the opening invoices.
     static QString scope() { return QStringLiteral("IsBalance = 1"); }
-    // The account every opening invoice is debited to; throws std::runtime_error with the
+    // The account every opening invoice is debited to; throws core::RunRefused with the
     // message for the user when the company has none (or it was deleted).
     static int64_t inventoryAccount(db::Database& db);
 };

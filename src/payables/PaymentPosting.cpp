@@ -325,7 +325,8 @@ PaymentPosting::Result PaymentPosting::post(const std::vector<core::CountedDocum
                                    "SELECT L.APInvoiceID FROM staged_rows(:documents) s\n"
                                    "CROSS JOIN APCheq C CROSS JOIN APInvChq L\n"
                                    "WHERE C.ChequeID = s.c0 AND +C.Posted = 0 AND C.DeletedAt IS NULL"
-                                   " AND C.UpdateNo IS s.c1 AND L.ChequeID = C.ChequeID");
+                                   " AND C.UpdateNo IS s.c1 AND L.ChequeID = C.ChequeID",
+                                   "InvoiceNo");
         InvoicePosting typed(db_);
         invoices.post(typed);
         OpeningPosting openings(db_);

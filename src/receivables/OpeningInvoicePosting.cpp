@@ -173,7 +173,8 @@ int64_t OpeningInvoicePosting::salesAccount(db::Database& db)
     return inventory::requiredCompanyAccount(
         db, inventory::ItemAccountPurpose::Sales,
         QStringLiteral("Saldo awal piutang tidak dapat diposting karena perusahaan belum mempunyai akun penjualan "
-                       "default. Isi akun penjualan default pada data perusahaan terlebih dahulu."));
+                       "default. Isi akun penjualan default pada data perusahaan terlebih dahulu."),
+        refusal("perusahaan belum mempunyai akun penjualan default"));
 }
 
 core::DocumentPosting::Result OpeningInvoicePosting::post(const std::vector<core::CountedDocument>& counted,

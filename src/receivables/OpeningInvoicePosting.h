@@ -9,7 +9,8 @@
 // into the company's currency, the currency's receivables account debited with the amount
 // unconverted, and the difference on the currency's exchange gain-and-loss account.
 //
-// Without a live default sales account the run stops before anything is written. An invoice
+// Without a live default sales account the run stops before anything is written (a payment run
+// that posts them first refuses the payments that pay them, naming both). An invoice
 // without a customer, or whose voucher would post to no account or cannot be written (no currency or no
 // receivables account, a tax without an account, a difference without an exchange account,
 // a period outside 1 to 12, amounts beyond the accepted range) is given back and named.
@@ -31,7 +32,7 @@ public:
     static QString scope() { return QStringLiteral("IsBalance = 1"); }
     // "Satu atau lebih faktur tidak dapat diposting …"
     static QString skipMessage();
-    // The account the opening invoices are credited to; throws std::runtime_error with the
+    // The account the opening invoices are credited to; throws core::RunRefused with the
     // message for the user when the company has none (or it was deleted).
     static int64_t salesAccount(db::Database& db);
 

@@ -314,7 +314,8 @@ core::DocumentPosting::Result PaymentPosting::post(const std::vector<core::Count
                                    "SELECT L.ARInvoiceID FROM staged_rows(:documents) s\n"
                                    "CROSS JOIN ARPmt P CROSS JOIN ARInvPmt L\n"
                                    "WHERE P.PaymentID = s.c0 AND +P.Posted = 0 AND P.DeletedAt IS NULL"
-                                   " AND P.UpdateNo IS s.c1 AND L.PaymentID = P.PaymentID");
+                                   " AND P.UpdateNo IS s.c1 AND L.PaymentID = P.PaymentID",
+                                   "InvoiceNo");
         ReceivablesInvoicePosting sold(db_);
         invoices.post(sold);
         OpeningInvoicePosting openings(db_);

@@ -2,7 +2,8 @@
 // A company file the wizard made, with customers and vendors in rupiah and dollars, Gula in
 // stock, and the documents that touch what parties owe made and posted as the windows post
 // them; expectBooksAgree() checks the books after each step: for every currency the ledger's
-// receivables (payables) account = what the posted invoices owe = the parties' balances; each
+// receivables (payables) account = what the posted invoices owe = the parties' balances = the
+// posted lines of the aged receivables (payables); each
 // bank's account = its bank book; every voucher balances, the journal
 // posting takes every voucher and nothing lands on account 0; in every warehouse the stock on
 // hand is its history and "shipped, not invoiced" is what the unposted invoices made from
@@ -14,6 +15,7 @@
 #include "core/CompanyFixture.h"
 #include "core/Session.h"
 #include "ledger/JournalPosting.h"
+#include "payables/AgedPayablesReport.h"
 #include "payables/APInvoiceForm.h"
 #include "payables/ChequeNumbering.h"
 #include "payables/InvoicePosting.h"
@@ -21,6 +23,7 @@
 #include "payables/PaymentPosting.h"
 #include "purchasing/ReceiptPosting.h"
 #include "purchasing/ReturnPosting.h"
+#include "receivables/AgedReceivablesReport.h"
 #include "receivables/OpeningInvoicePosting.h"
 #include "receivables/PaymentPosting.h"
 #include "receivables/ReceivablesInvoicePosting.h"
@@ -238,6 +241,41 @@ protected:
     }
 
     // --- the books -----------------------------------------------------------------------
+    // What the aged report shows owed on its posted lines for the parties billed in `currency`,
+    // in their currency. The report lists unposted invoices too, marked on their line, which
+    // neither the ledger nor the balances hold yet.
+    static db::Money agedPostedOwing(core::AgedReport& report, core::PartySelection selection, int currency)
+    {
+        selection.currencyId = currency;
+        report.setAsOfDate(QDate(2024, 3, 31));
+        report.setSelection(selection);
+        const report::Document printed = report.render();
+        const QStringList marks = testing_support::printedTexts(printed, QStringLiteral("Posted"));
+        const QStringList owing = testing_support::printedTexts(printed, QStringLiteral("Owing"));
+        EXPECT_EQ(marks.size(), owing.size());
+        db::Money sum;
+        for (qsizetype i = 0; i < std::min(marks.size(), owing.size()); ++i) {
+            if (!marks[i].isEmpty()) continue;
+            QString amount = owing[i];
+            const bool negative = amount.startsWith(QLatin1Char('('));
+            amount.remove(QLatin1Char('(')).remove(QLatin1Char(')')).remove(QLatin1Char(','));
+            const db::Money value = db::Money::fromDouble(amount.toDouble());
+            sum += negative ? -value : value;
+        }
+        return sum;
+    }
+    QString agedOwing(const QString& side, int currency)
+    {
+        if (side == QLatin1String("piutang")) {
+            TrptAgedTrialBalance report(db(), false);
+            return QString::number(agedPostedOwing(report, receivables::customerSelection(), currency).raw());
+        }
+        TrptAgedPayables report(db(), false);
+        return QString::number(
+            agedPostedOwing(report, core::PartySelection(QStringLiteral("V"), QStringLiteral("Supplier")), currency)
+                .raw());
+    }
+
     void expectBooksAgree()
     {
         ledger::JournalPosting journal(db());
@@ -247,7 +285,7 @@ protected:
         EXPECT_EQ(rows("SELECT JVID FROM JVDet GROUP BY JVID HAVING SUM(GLAmount) <> 0"), QStringList{});
         EXPECT_EQ(rows("SELECT COUNT(*) FROM JVDet WHERE COALESCE(GLAccountID, 0) = 0"), QStringList{"0"});
         // Per currency and side: the ledger's account, what the posted invoices owe, the
-        // parties' balances.
+        // parties' balances, the aged report's posted lines.
         const QStringList agree = rows(
             "SELECT 'piutang', C.CurrencyID,"
             " (SELECT COALESCE(SUM(H.Amount), 0) FROM GLHist H WHERE H.GLAccountID = C.ARGLAccountID),"
@@ -266,8 +304,9 @@ protected:
         EXPECT_EQ(agree.size(), 2 * rows("SELECT COUNT(*) FROM Currency").value(0).toInt());
         for (const QString& row : agree) {
             const QStringList v = row.split(QLatin1Char('|'));
-            EXPECT_TRUE(v.value(2) == v.value(3) && v.value(3) == v.value(4))
-                << "ledger | owing | balance: " << row.toStdString();
+            const QString aged = agedOwing(v.value(0), v.value(1).toInt());
+            EXPECT_TRUE(v.value(2) == v.value(3) && v.value(3) == v.value(4) && v.value(4) == aged)
+                << "ledger | owing | balance | aged: " << row.toStdString() << "|" << aged.toStdString();
         }
         // Each bank's account is its bank book.
         for (const QString& account : rows("SELECT DISTINCT BankGLAccountID FROM Bank ORDER BY 1")) {

@@ -271,4 +271,66 @@ TEST_F(PartyBooksFlowsTest, APaymentOfAnInvoiceItsPostingRefusesIsRefusedWithIt)
               QStringList{"0"});
 }
 
+// Without a default sales (inventory) account an opening balance cannot post; a payment run
+// paying one refuses only the payments that pay it, naming the opening and them, and posts the
+// others. With the account in place again, the next run posts the opening and its payment.
+TEST_F(PartyBooksFlowsTest, AnOpeningPaidWithoutTheDefaultAccountRefusesOnlyThePaymentsPayingIt)
+{
+    shipAndInvoice(1, Rupiah, 5, 100);
+    postReceivablesInvoices();
+    receipt(1, 1, 10, 60);
+    const qint64 bought = invoiceTheReceipt(1);
+    postPayablesInvoices();
+    const QStringList accounts = rows("SELECT DfltSalesGLAccountID, DfltInventoryGLAccountID FROM Company");
+    db().exec(
+        "UPDATE Company SET DfltSalesGLAccountID = NULL, DfltInventoryGLAccountID = NULL;"
+        "INSERT INTO ARInv (ARInvoiceID, InvoiceNo, CustomerID, InvoiceDate, InvoiceAmount, Owing, PaidAmount,"
+        " GLYear, GLPeriod, Printed, Posted, CurrencyID, IsBalance, UpdateNo) VALUES"
+        " (912, 'S-912', 1, '2024-01-01', 100 * 10000, 100 * 10000, 0, 2024, 3, 0, 0, 1, 1, 1);"
+        "INSERT INTO ARPmt (PaymentID, ChequeNo, CustomerID, BankID, GLYear, GLPeriod, PaymentDate, ChequeAmount,"
+        " Reconciled, Posted, UpdateNo) VALUES (21, 'R-21', 1, 2, 2024, 3, '2024-03-20', 60 * 10000, 0, 0, 1),"
+        " (22, 'R-22', 1, 2, 2024, 3, '2024-03-20', 100 * 10000, 0, 0, 1);"
+        "INSERT INTO ARInvPmt (ARInvoiceID, PaymentID, Seq, PaymentAmount, DiscTakenAmount, WriteOffAmount)"
+        " VALUES (912, 21, 1, 60 * 10000, 0, 0), (" +
+        std::to_string(invoiceOfShipment(1)) +
+        ", 22, 1, 100 * 10000, 0, 0);"
+        "INSERT INTO APInv (APInvoiceID, VendorID, InvoiceNo, InvoiceDate, InvoiceAmount, PaidAmount, Owing, GLYear,"
+        " GLPeriod, Posted, CurrencyID, IsBalance, UpdateNo) VALUES (912, 1, 'H-912', '2024-01-01', 200 * 10000, 0,"
+        " 200 * 10000, 2024, 3, 0, 1, 1, 1);"
+        "INSERT INTO APCheq (ChequeID, ChequeNo, VendorID, BankID, GLYear, GLPeriod, ChequeDate, ChequeAmount,"
+        " Reconciled, Posted, Void, PaidBy, UpdateNo) VALUES (21, '5021', 1, 2, 2024, 3, '2024-03-20', 120 * 10000,"
+        " 0, 0, 0, -1, 1), (22, '5022', 1, 2, 2024, 3, '2024-03-20', 100 * 10000, 0, 0, 0, -1, 1);"
+        "INSERT INTO APInvChq (APInvoiceID, ChequeID, Seq, PaymentAmount) VALUES (912, 21, 1, 120 * 10000), (" +
+        std::to_string(bought) + ", 22, 1, 100 * 10000)");
+
+    receivables::PaymentPosting customers(db());
+    const auto received = customers.post(customers.unposted());
+    EXPECT_EQ(received.posted, 1);
+    EXPECT_EQ(receivables::PaymentPosting::message(received),
+              "Faktur berikut tidak diposting karena perusahaan belum mempunyai akun penjualan default: 'S-912'.\r\r"
+              "Pembayaran berikut tidak diposting karena ada faktur yang dibayarnya tidak dapat diposting: 'R-21'.");
+    payables::PaymentPosting vendors(db());
+    const auto paid = vendors.post(vendors.unposted());
+    EXPECT_EQ(paid.posted, 1);
+    EXPECT_EQ(paid.message(),
+              "Invoice berikut tidak diposting karena perusahaan belum mempunyai akun inventori default: 'H-912'.\r\r"
+              "Pembayaran berikut tidak diposting karena ada faktur yang dibayarnya tidak dapat diposting: '5021'.");
+    EXPECT_EQ(rows("SELECT 'AR', PaymentID, Posted FROM ARPmt UNION ALL SELECT 'AP', ChequeID, Posted FROM APCheq"
+                   " ORDER BY 1, 2"),
+              (QStringList{"AP|21|0", "AP|22|1", "AR|21|0", "AR|22|1"}));
+    EXPECT_EQ(rows("SELECT Posted, UpdateNo, PaidAmount FROM ARInv WHERE ARInvoiceID = 912 UNION ALL"
+                   " SELECT Posted, UpdateNo, PaidAmount FROM APInv WHERE APInvoiceID = 912"),
+              (QStringList{"0|1|0", "0|1|0"}));
+    expectBooksAgree();
+
+    db().exec("UPDATE Company SET DfltSalesGLAccountID = " + accounts.value(0).split('|').value(0).toStdString() +
+              ", DfltInventoryGLAccountID = " + accounts.value(0).split('|').value(1).toStdString());
+    EXPECT_EQ(customers.post(customers.unposted()).posted, 1);
+    EXPECT_EQ(vendors.post(vendors.unposted()).posted, 1);
+    EXPECT_EQ(rows("SELECT Posted, Owing / 10000 FROM ARInv WHERE ARInvoiceID = 912 UNION ALL"
+                   " SELECT Posted, Owing / 10000 FROM APInv WHERE APInvoiceID = 912"),
+              (QStringList{"1|40", "1|80"}));
+    expectBooksAgree();
+}
+
 }  // namespace

@@ -1,9 +1,9 @@
 // Sales documents on a company file the wizard made, with the books checked after every step of
 // each flow, not only at its end (PartyBooksFixture::expectBooksAgree, the journal posted each
 // time): an invoice made from a shipment deleted and the shipment invoiced again, a return
-// posted before its invoice, a cash sale in dollars and its return, a cash sale's return after
-// the item's cost moved, and an order shipped in two parts through a back order with the
-// quantity available read at each step.
+// posted before its invoice (in rupiah, and in dollars with the rate moved), a cash sale in
+// dollars and its return, a cash sale's return after the item's cost moved, and an order shipped
+// in two parts through a back order with the quantity available read at each step.
 
 #include <functional>
 
@@ -76,6 +76,29 @@ TEST_F(SalesBooksEveryStepTest, ADeletedInvoiceGivesItsShipmentBackAndAReturnWit
     EXPECT_EQ(rows("SELECT Owing FROM ARInv WHERE ARInvoiceID = " + std::to_string(second)), QStringList{"6600000"});
     EXPECT_EQ(ledger(3), "6600000");
     EXPECT_EQ(stock(), QStringList{"994|0"});
+}
+
+// Dollars: 10 × 7.00 shipped and invoiced, 3 returned before the invoice posts, the journal
+// posted in between and the rate moved: receivables hold nothing until the invoice posts, then
+// the 49.00 left, which its payment clears.
+TEST_F(SalesBooksEveryStepTest, AReturnBeforeItsInvoicePostsBooksNothingUntilTheInvoiceDoes)
+{
+    ship(1, Dollars, 10, 7);
+    invoiceShipments();
+    expectBooksAgree();
+    salesReturn(1, 1, Dollars, 3, 7);
+    expectBooksAgree();
+    EXPECT_EQ(ledger(47), "0");
+    EXPECT_EQ(stock(), QStringList{"1003|10"});
+    db().exec("UPDATE Currency SET ExchangeRate = 1.6 WHERE CurrencyID = 2");
+    expectBooksAgree();
+    postReceivablesInvoices();
+    expectBooksAgree();
+    EXPECT_EQ(ledger(47), "490000");
+    EXPECT_EQ(stock(), QStringList{"993|0"});
+    customerPayment(1, Dollars, 3, invoiceOfShipment(1), 49, 0, 0);
+    expectBooksAgree();
+    EXPECT_EQ(ledger(47), "0");
 }
 
 // 7 × 10.00 dollars at 1.5 paid in cash into "Kas" (rupiah): 105.00 in the cash account; the

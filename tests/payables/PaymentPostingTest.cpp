@@ -326,12 +326,8 @@ TEST_F(PaymentPostingTest, InvoicesAndThePaymentsPayingThemPostedAtOnceOrKilledA
     EXPECT_EQ(balance(10003), "none");
 
     setUp(count + 1);
-    const std::array<int, 2> posted = testing_support::postWithPrograms(
-        {testing_support::Poster{testing_support::testBinDir() + "/invoice_poster", "forward", 2 * count},
-         testing_support::Poster{testing_support::testBinDir() + "/payment_poster", "forward", 2 * count}},
-        path);
-    EXPECT_EQ(posted[1], 2 * count);
-    EXPECT_LE(posted[0], 2 * count);
+    testing_support::postInvoicesAndTheirPayments(testing_support::testBinDir() + "/invoice_poster",
+                                                  testing_support::testBinDir() + "/payment_poster", path, 2 * count);
     EXPECT_EQ(rows("SELECT COUNT(*) FROM APInv WHERE Posted = 1"), QStringList{QString::number(2 * count)});
     EXPECT_EQ(rows("SELECT COUNT(*), COUNT(DISTINCT APInvoiceID) FROM JV WHERE TransType = 'Inv'"),
               QStringList{QStringLiteral("%1|%1").arg(2 * count)});

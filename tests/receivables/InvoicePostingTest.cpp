@@ -360,6 +360,50 @@ TEST_F(InvoicePostingTest, TwoProgramsPostingAtOnceNeverPostAnInvoiceTwice)
     EXPECT_EQ(rows("SELECT Balance / 10000.0 FROM CBalance"), QStringList{"660"});
 }
 
+// A program posting the invoices and one posting the payments that pay them, at once: each
+// invoice is posted once, with one voucher and one stock line. A payment run killed in the
+// middle leaves nothing of the invoices it had posted first.
+TEST_F(InvoicePostingTest, InvoicesAndThePaymentsPayingThemPostedAtOnceOrKilledArePostedOnce)
+{
+    db().exec(
+        "UPDATE Customer SET CurrencyID = 1;"
+        "INSERT INTO Bank (BankID, BankName, BankGLAccountID, CurrencyID) VALUES (1, 'BCA', 2, 1)");
+    const int count = 40;
+    // Invoices of 11.00 (10.00 and its tax), each paid 5.00 by its own payment.
+    const auto setUp = [&](int from) {
+        db::Transaction tx(db());
+        for (int id = from; id < from + count; ++id) {
+            invoice(id, {{10000, 1, 10}});
+            const std::string n = std::to_string(id);
+            db().exec("INSERT INTO ARPmt (PaymentID, ChequeNo, CustomerID, BankID, GLYear, GLPeriod, PaymentDate,"
+                      " ChequeAmount, Reconciled, Posted, UpdateNo) VALUES (" +
+                      n + ", 'R-" + n +
+                      "', 10000, 1, 2024, 3, '2024-03-10', 50000, 0, 0, 1);"
+                      "INSERT INTO ARInvPmt (ARInvoiceID, PaymentID, Seq, PaymentAmount, DiscTakenAmount,"
+                      " WriteOffAmount) VALUES (" +
+                      n + ", " + n + ", 1, 50000, 0, 0)");
+        }
+        tx.commit();
+    };
+    const QString path = core::Session::current().currentDatabasePath;
+    setUp(1);
+    ASSERT_TRUE(testing_support::killedMidRun(testing_support::testBinDir() + "/ar_payment_poster", path, count));
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM ARInv WHERE Posted <> 0 OR UpdateNo <> 1"), QStringList{"0"});
+    EXPECT_EQ(rows("SELECT (SELECT COUNT(*) FROM JV), (SELECT COUNT(*) FROM IHist), (SELECT COUNT(*) FROM CBalance)"),
+              QStringList{"0|0|0"});
+
+    setUp(count + 1);
+    testing_support::postInvoicesAndTheirPayments(testing_support::testBinDir() + "/ar_invoice_poster",
+                                                  testing_support::testBinDir() + "/ar_payment_poster", path, 2 * count);
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM ARInv WHERE Posted = 1"), QStringList{QString::number(2 * count)});
+    EXPECT_EQ(rows("SELECT COUNT(*), COUNT(DISTINCT ARInvoiceID) FROM JV WHERE TransType = 'Inv'"),
+              QStringList{QStringLiteral("%1|%1").arg(2 * count)});
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM JV WHERE TransType = 'Pmt'"), QStringList{QString::number(2 * count)});
+    EXPECT_EQ(rows("SELECT COUNT(*), COUNT(DISTINCT ARInvoiceID) FROM IHist"),
+              QStringList{QStringLiteral("%1|%1").arg(2 * count)});
+    EXPECT_EQ(rows("SELECT Balance / 10000.0 FROM CBalance"), QStringList{QString::number(2 * count * 6)});
+}
+
 }  // namespace
 
 // Each invoice's lines, and the returned ones among them, are found by the invoice's own key:

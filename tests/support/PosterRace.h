@@ -5,8 +5,8 @@
 // to end well is a test failure (and gives -1).
 //
 // postWithPrograms() runs two different posters at once the same way, one kind of document
-// each: what each says it posted, or -1 for both on a failure. killedMidRun() kills one in the
-// middle of its run.
+// each: what each says it posted, or -1 for both on a failure (postInvoicesAndTheirPayments()
+// for invoices and the payments paying them). killedMidRun() kills one in the middle of its run.
 
 #include <QProcess>
 #include <QString>
@@ -75,6 +75,19 @@ inline bool killedMidRun(const QString& program, const QString& companyFile, int
     }
     poster.kill();
     return poster.waitForFinished(60000);
+}
+
+// A program posting `count` invoices and one posting the `count` payments that pay them, at
+// once: every payment posts, and the invoice poster posts only what the payments' runs had not
+// posted first.
+inline void postInvoicesAndTheirPayments(const QString& invoicePoster, const QString& paymentPoster,
+                                         const QString& companyFile, int count)
+{
+    const std::array<int, 2> posted = postWithPrograms(
+        {Poster{invoicePoster, QStringLiteral("forward"), count}, Poster{paymentPoster, QStringLiteral("forward"), count}},
+        companyFile);
+    EXPECT_EQ(posted[1], count);
+    EXPECT_LE(posted[0], count);
 }
 
 inline int postWithTwoPrograms(const QString& program, const QString& companyFile, int expected)
