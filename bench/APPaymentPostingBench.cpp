@@ -32,7 +32,7 @@ std::unique_ptr<db::Database> companyWithPayments(const QString& path, int payme
             "InvoiceAmount, PaidAmount, DiscountAmount, DiscountTaken, Owing, GLYear, GLPeriod, Posted, "
             "CurrencyID, IsBalance, UpdateNo)\n"
             "SELECT i, 10000 + ((i - 1) / 3) % 200, 'INV' || i, '2025-01-05', '2025-02-05', '2025-01-15', "
-            "1000000, 0, 20000, 0, 1000000, 2025, 1, ((i - 1) / 3) % 10 >= :unposted, 1, 0, 1 FROM n",
+            "1000000, 0, 20000, 0, 1000000, 2025, 1, CASE WHEN ((i - 1) / 3) % 10 >= :unposted THEN 1 ELSE 0 END, 1, 0, 1 FROM n",
             {{":unposted", unpostedInTen}});
         db.exec(
             "INSERT INTO APInvDet (APInvoiceID, Seq, GLAccountID, GLAmount)"

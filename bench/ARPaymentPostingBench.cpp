@@ -49,7 +49,7 @@ std::unique_ptr<db::Database> companyWithPayments(const QString& path, int payme
             "INSERT INTO ARInv (ARInvoiceID, CustomerID, InvoiceNo, InvoiceDate, InvoiceAmount, PaidAmount, "
             "DiscTakenAmount, WriteOffAmount, Owing, GLYear, GLPeriod, Posted, CurrencyID, IsBalance, UpdateNo)\n"
             "SELECT i, 10000 + ((i - 1) / 3) % 200, 'INV' || i, '2025-01-05', 1000000, 0, 0, 0, 1000000, 2025, 1, "
-            "((i - 1) / 3) % 10 >= :unposted, 1, 0, 1 FROM n",
+            "CASE WHEN ((i - 1) / 3) % 10 >= :unposted THEN 1 ELSE 0 END, 1, 0, 1 FROM n",
             {{":unposted", unpostedInTen}});
         db.exec(
             "UPDATE ARInv SET Printed = 1, WarehouseID = 1 WHERE Posted = 0;"

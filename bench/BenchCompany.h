@@ -61,6 +61,11 @@ using Values = std::initializer_list<std::pair<const char*, int64_t>>;
 // benchmarks generate their rows.
 void insertSeries(db::Database& db, int64_t count, const std::string& insert, Values values = {}, int first = 1);
 
+// A date of 2024 for a series' number i, in SQL both engines run: month 1 + i % 12 (the
+// period such a series gives its documents), day 1 + i / 12 % 28.
+inline const std::string SeriesDate2024 =
+    "'2024-' || substr(CAST(101 + i % 12 AS TEXT), 2) || '-' || substr(CAST(101 + i / 12 % 28 AS TEXT), 2)";
+
 // Writes `vouchers` unposted four-line vouchers spread over 12 periods and 40 accounts
 // through the voucher writer, staged as the postings stage theirs, in one transaction.
 void writeVouchers(db::Database& db, int vouchers);

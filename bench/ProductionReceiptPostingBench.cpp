@@ -28,7 +28,7 @@ void writeReceipts(db::Database& db, int receipts)
     bench::insertSeries(db, Products + Materials,
                         "INSERT INTO Item (ItemID, ItemNo, ItemDescription, ItemTypeID, SalesGLAccountID, "
                         "InventoryGLAccountID, WgtAvgCost, Manufactured)\n"
-                        "SELECT i, 'I-' || i, 'Barang ' || i, 1, 1, 1, 10000 * (i % 50 + 1), i <= :products FROM n",
+                        "SELECT i, 'I-' || i, 'Barang ' || i, 1, 1, 1, 10000 * (i % 50 + 1), CASE WHEN i <= :products THEN 1 ELSE 0 END FROM n",
                         {{":products", Products}});
     bench::insertSeries(db, receipts / 2,
                         "INSERT INTO MOrder (OrderID, MfgOrderNo, ItemID, OrderStatus)\n"
@@ -38,8 +38,7 @@ void writeReceipts(db::Database& db, int receipts)
         db, receipts,
         "INSERT INTO MReceipt (ReceiptID, ReceiptNo, GLYear, GLPeriod, ReceiptDate, OrderID, ItemID, "
         "WarehouseID, MtlWarehouseID, QtyReceived, QtyMixing, Posted)\n"
-        "SELECT i, CAST(1000 + i AS TEXT), 2024, 1 + i % 12, date('2024-01-01', '+' || (i % 360) || ' "
-        "days'), CASE WHEN i % 2 = 0 THEN i / 2 END, 1 + i % :products, 1 + i % 2, 2 - i % 2, 2, 100 + i % 7, 0 "
+        "SELECT i, CAST(1000 + i AS TEXT), 2024, 1 + i % 12, " + bench::SeriesDate2024 + ", CASE WHEN i % 2 = 0 THEN i / 2 END, 1 + i % :products, 1 + i % 2, 2 - i % 2, 2, 100 + i % 7, 0 "
         "FROM n",
         {{":products", Products}});
     for (const auto& [table, first, lines] : {std::tuple{"MRecMtl", 0, 7}, std::tuple{"MRecMtl2", 7, 3}})

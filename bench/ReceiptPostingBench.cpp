@@ -34,8 +34,7 @@ void writeReceipts(db::Database& db, int receipts)
         db, receipts,
         "INSERT INTO IReceipt (ReceiptID, ReceiptNo, GLYear, GLPeriod, ReceiptDate, VendorID, WarehouseID, "
         "FrtPaymentMethod, Posted, UpdateNo, PurchaseOrderNo)\n"
-        "SELECT i, CAST(1000 + i AS TEXT), 2024, 1 + i % 12, date('2024-01-01', '+' || (i % 360) || ' "
-        "days'), 1 + i % 3, 1 + i % 2, 1, 0, 1, CASE WHEN i % 5 = 0 THEN 'PO-' || i END FROM n");
+        "SELECT i, CAST(1000 + i AS TEXT), 2024, 1 + i % 12, " + bench::SeriesDate2024 + ", 1 + i % 3, 1 + i % 2, 1, 0, 1, CASE WHEN i % 5 = 0 THEN 'PO-' || i END FROM n");
     db.exec(
         "INSERT INTO POrder (OrderID, PurchaseOrderNo, VendorID, OrderStatus)\n"
         "SELECT ReceiptID, PurchaseOrderNo, VendorID, 2 FROM IReceipt WHERE PurchaseOrderNo IS NOT NULL;"

@@ -41,8 +41,7 @@ void writeReturns(db::Database& db, int returns)
         db, returns,
         "INSERT INTO POReturn (ReturnID, ReturnNo, GLYear, GLPeriod, ReturnDate, ReceiptID, ReceiptNo, "
         "PurchaseOrderNo, VendorID, WarehouseID, Posted, UpdateNo)\n"
-        "SELECT i, CAST(1000 + i AS TEXT), 2024, 1 + i % 12, date('2024-01-01', '+' || (i % 360) || ' "
-        "days'), i, CAST(5000 + i AS TEXT), CASE WHEN i % 5 = 0 THEN 'PO-' || i END, 1 + i % 3, 1 + i % 2, 0, 1 "
+        "SELECT i, CAST(1000 + i AS TEXT), 2024, 1 + i % 12, " + bench::SeriesDate2024 + ", i, CAST(5000 + i AS TEXT), CASE WHEN i % 5 = 0 THEN 'PO-' || i END, 1 + i % 3, 1 + i % 2, 0, 1 "
         "FROM n");
     bench::insertSeries(
         db, returns * LinesPerReturn,

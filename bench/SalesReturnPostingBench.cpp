@@ -53,7 +53,7 @@ void writeReturns(db::Database& db, int returns)
         db, returns,
         "INSERT INTO ARInv (ARInvoiceID, InvoiceNo, CustomerID, InvoiceAmount, PaidAmount, Owing, "
         "Description, Posted, ShipmentID, UpdateNo)\n"
-        "SELECT i, 'INV-' || i, 1 + i % 3, 1000000000, 0, 1000000000, 'Penjualan', i % 2 = 0, i, 1 FROM n "
+        "SELECT i, 'INV-' || i, 1 + i % 3, 1000000000, 0, 1000000000, 'Penjualan', CASE WHEN i % 2 = 0 THEN 1 ELSE 0 END, i, 1 FROM n "
         "WHERE i % 4 <> 3");
     bench::insertSeries(
         db, returns,
@@ -64,8 +64,7 @@ void writeReturns(db::Database& db, int returns)
         db, returns,
         "INSERT INTO SOReturn (SOReturnID, ReturnNo, ShipmentID, ShipmentNo, CustomerID, ReturnDate, "
         "WarehouseID, GLYear, GLPeriod, Posted, UpdateNo, ReturnAmount)\n"
-        "SELECT i, CAST(10000 + i AS TEXT), i, 'S' || i, 1 + i % 3, date('2024-01-01', '+' || (i % 360) || ' "
-        "days'), 1 + i % 2, 2024, 1 + i % 12, 0, 1, 2000000 FROM n");
+        "SELECT i, CAST(10000 + i AS TEXT), i, 'S' || i, 1 + i % 3, " + bench::SeriesDate2024 + ", 1 + i % 2, 2024, 1 + i % 12, 0, 1, 2000000 FROM n");
     bench::insertSeries(
         db, returns * LinesPerReturn,
         "INSERT INTO SORetDet (SOReturnID, Seq, ShipmentID, ItemID, QtyReturn, UnitPrice)\n"

@@ -29,14 +29,15 @@ std::unique_ptr<db::Database> companyWithShipments(const QString& path, int ship
         bench::insertSeries(
             db, 100,
             "INSERT INTO Item (ItemID, ItemNo, ItemDescription, ItemTypeID, UnitWgtGross, Sold, "
-            "SalesGLAccountID) SELECT 20000 + i, 'I' || i, 'Barang ' || i, 1 + (i % 5 = 4), 50 * (i % 2), 1, 4 "
+            "SalesGLAccountID) SELECT 20000 + i, 'I' || i, 'Barang ' || i, CASE WHEN i % 5 = 4 THEN 2 ELSE 1 END, 50 * (i % 2), 1, 4 "
             "FROM n",
             {}, 0);
         bench::insertSeries(
             db, shipments + earlier,
             "INSERT INTO Shipment (ShipmentID, OrderNo, CustomerID, ShippedDate, WarehouseID, CarrierID, "
             "GLPeriod, GLYear, Posted, BillOfLadingPrinted, UpdateNo, OrderAmount, ShippingCost, InvoiceNo)\n"
-            "SELECT i, printf('%08d', i), 10000 + i % 500, '2025-01-15', 1, 1, 1 + i % 12, 2025, i <= :earlier, 0, 1, "
+            "SELECT i, substr(CAST(100000000 + i AS TEXT), 2), 10000 + i % 500, '2025-01-15', 1, 1, 1 + i % 12, 2025, "
+            "CASE WHEN i <= :earlier THEN 1 ELSE 0 END, 0, 1, "
             "1234567, 50000, CASE WHEN i <= :earlier THEN i END FROM n",
             {{":earlier", earlier}});
         bench::insertSeries(

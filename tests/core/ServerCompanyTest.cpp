@@ -1,4 +1,6 @@
 #include <QCheckBox>
+#include <QFileInfo>
+#include <QProcess>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -62,6 +64,15 @@ protected:
             }
         }
         return out;
+    }
+    // Whether a user could open the company database at `path`: it holds its company record.
+    static bool openable(const QString& path)
+    {
+        try {
+            return core::hasCompanyRecord(path);
+        } catch (const db::DbError&) {
+            return false;   // half made: a table is missing
+        }
     }
     QString registered(const QString& name) const { return ini().readString(QStringLiteral("Companies"), name); }
 
@@ -224,6 +235,48 @@ TEST_F(ServerCompanyTest, AnInterruptedMoveLeavesNothingToOpenAndItsRetryGoesThr
     back.btnOKClick();
     ASSERT_EQ(back.result(), QDialog::Accepted) << prompter.lastText().toStdString();
     EXPECT_EQ(QDir(folder(QStringLiteral("kembali"))).entryList(QDir::Files), QStringList{"Delta.abs"});
+}
+
+TEST_F(ServerCompanyTest, AMoveKilledMidCopyLeavesNothingToOpenAndCanBeDoneAgain)
+{
+    if (!onServer()) GTEST_SKIP() << "needs a server (ZUVO_TEST_SERVER)";
+    const QString file = wizardFile(QStringLiteral("Epsilon"));
+    const QStringList rows = everything(*db::Database::open(file.toStdString()));
+    db::ServerLocation onServerAt = freshLocation("epsilon");
+    db::ServerLocation leftOnServer = onServerAt;
+    leftOnServer.database = leftOnServer.database.substr(0, 48) + "_pindahan";
+    const QString backToFile = folder(QStringLiteral("kembali")) + QStringLiteral("/Epsilon.abs");
+    struct Move {
+        const char* name;
+        QString from, to, copying;
+    } moves[] = {
+        {"file to server", file, QString::fromStdString(onServerAt.text()), QString::fromStdString(leftOnServer.text())},
+        {"server to file", QString::fromStdString(onServerAt.text()), backToFile, backToFile + QStringLiteral(".pindahan")},
+    };
+    for (const Move& m : moves) {
+        SCOPED_TRACE(m.name);
+        // Killed as soon as its copy is being made, before the copy can be whole.
+        QProcess mover;
+        mover.start(testing_support::testBinDir() + "/company_mover", {m.from, m.to});
+        ASSERT_TRUE(mover.waitForStarted(10000));
+        while (mover.state() == QProcess::Running && !core::companyDatabaseExists(m.copying)) mover.waitForFinished(2);
+        ASSERT_EQ(mover.state(), QProcess::Running) << mover.readAllStandardError().toStdString();
+        mover.kill();
+        ASSERT_TRUE(mover.waitForFinished(10000));
+
+        // Nothing where the company was to go, and what was left under the copy's name is no company.
+        EXPECT_FALSE(core::companyDatabaseExists(m.to));
+        if (core::companyDatabaseExists(m.copying)) {
+            EXPECT_FALSE(openable(m.copying));
+        }
+
+        // The move again: it replaces the leftover and ends whole.
+        core::copyCompany(*db::Database::open(m.from.toStdString()), m.to);
+        EXPECT_FALSE(core::companyDatabaseExists(m.copying));
+        auto moved = db::Database::open(m.to.toStdString());
+        moved->setSchema(&core::schema());
+        EXPECT_EQ(everything(*moved), rows);
+    }
 }
 
 TEST_F(ServerCompanyTest, TheBackupOfAServerCompanyIsACompanyFileOfIt)

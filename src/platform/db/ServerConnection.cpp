@@ -1,9 +1,14 @@
 #include "platform/db/ServerConnection.h"
 
 #include <libpq-fe.h>
+#include <poll.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -49,6 +54,21 @@ bool connectionLost(const std::string& state)
 const char* const LostMessage =
     "Hubungan ke server database terputus; yang sedang disimpan tidak tertulis. "
     "Program menghubungkan kembali dengan sendirinya: ulangi sebentar lagi.";
+
+const char* const UnansweredMessage =
+    "Server database tidak menjawab; yang sedang disimpan tidak tertulis. "
+    "Program menghubungkan kembali dengan sendirinya: ulangi sebentar lagi.";
+
+// A commit whose answer never came may have been written: the desk must look before repeating.
+const char* const UnsureCommitMessage =
+    "Hubungan ke server database terputus saat menyimpan; belum pasti tersimpan atau tidak. "
+    "Periksa datanya sebelum mengulang.";
+
+long long nowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 // The first word of a command, in capitals, and the one after it.
 std::pair<std::string, std::string> leadingWords(const std::string& sql)
@@ -245,7 +265,11 @@ void ServerConnection::setUpSession()
             "SET tcp_keepalives_idle = " + std::to_string(t.keepaliveIdleSeconds) + "; " +
             "SET tcp_keepalives_interval = " + std::to_string(t.keepaliveIntervalSeconds) + "; " +
             "SET tcp_keepalives_count = " + std::to_string(t.keepaliveCount) + "; " +
-            "SET tcp_user_timeout = " + std::to_string(t.userTimeoutMs));
+            "SET tcp_user_timeout = " + std::to_string(t.userTimeoutMs) + "; " +
+            // A statement the server cannot finish in time is cancelled there, answering the desk
+            // before the desk gives up waiting; one whose desk left is cancelled too.
+            "SET statement_timeout = '" + std::to_string(t.statementSeconds) + "s'; " +
+            "SET client_connection_check_interval = '" + std::to_string(t.keepaliveIdleSeconds) + "s'");
     session_ = true;
 }
 
@@ -260,6 +284,7 @@ void ServerConnection::reconnectIfLost()
     if (PQstatus(conn_) != CONNECTION_BAD) return;
     if (inTransaction_) throw DbError(DbErrorKind::Other, LostMessage);
     PQreset(conn_);
+    unanswered_ = false;
     if (PQstatus(conn_) != CONNECTION_OK)
         throw DbError(DbErrorKind::Other,
                       std::string("Hubungan ke server database terputus dan belum dapat disambung kembali: ") +
@@ -300,11 +325,10 @@ void ServerConnection::renameDatabase(const ServerLocation& where, const std::st
     admin->command("ALTER DATABASE " + admin->quotedName(where.database) + " RENAME TO " + admin->quotedName(newName));
 }
 
-static bool exists(ServerConnection& admin, pg_conn* raw, const std::string& database)
+static bool exists(ServerConnection& admin, const std::string& database)
 {
     const char* name = database.c_str();
-    PGresult* found = PQexecParams(raw, "SELECT 1 FROM pg_database WHERE datname = $1", 1, nullptr, &name, nullptr,
-                                   nullptr, 0);
+    PGresult* found = admin.query("SELECT 1 FROM pg_database WHERE datname = $1", 1, &name);
     if (PQresultStatus(found) != PGRES_TUPLES_OK) admin.raise(found, "pg_database");
     const bool there = PQntuples(found) > 0;
     PQclear(found);
@@ -314,13 +338,13 @@ static bool exists(ServerConnection& admin, pg_conn* raw, const std::string& dat
 bool ServerConnection::databaseExists(const ServerLocation& where)
 {
     auto admin = maintenance(where);
-    return exists(*admin, admin->conn_, where.database);
+    return exists(*admin, where.database);
 }
 
 void ServerConnection::createDatabase(const ServerLocation& where, const std::string& templateName)
 {
     auto admin = maintenance(where);
-    if (exists(*admin, admin->conn_, where.database)) return;
+    if (exists(*admin, where.database)) return;
     // Plain byte order and ASCII case rules, as the file engine compares text.
     admin->command("CREATE DATABASE " + admin->quotedName(where.database) + " TEMPLATE " +
                    (templateName.empty() ? std::string("template0") : admin->quotedName(templateName)) +
@@ -330,7 +354,56 @@ void ServerConnection::createDatabase(const ServerLocation& where, const std::st
                    (templateName.empty() ? "" : " STRATEGY FILE_COPY"));
 }
 
-PGresult* ServerConnection::exec(const std::string& sql) { return PQexec(conn_, sql.c_str()); }
+PGresult* ServerConnection::exec(const std::string& sql) { return collect(PQsendQuery(conn_, sql.c_str())); }
+
+long long ServerConnection::answerDeadline()
+{
+    const ServerTimeouts& t = timeouts();
+    return nowMs() + 1000LL * (t.statementSeconds + t.answerGraceSeconds);
+}
+
+PGresult* ServerConnection::collect(bool sent)
+{
+    if (!sent) return PQmakeEmptyPGresult(conn_, PGRES_FATAL_ERROR);
+    const long long deadline = answerDeadline();
+    PGresult* last = nullptr;
+    while (PGresult* r = nextResult(deadline)) {
+        const bool failed = PQresultStatus(r) == PGRES_FATAL_ERROR;
+        PQclear(last);
+        last = r;
+        if (failed && PQstatus(conn_) == CONNECTION_BAD) break;
+    }
+    return last ? last : PQmakeEmptyPGresult(conn_, PGRES_FATAL_ERROR);
+}
+
+PGresult* ServerConnection::nextResult(long long deadline)
+{
+    // libpq's own wait has no end: a peer that keeps the connection open but passes nothing is
+    // waited for for ever. So the desk waits on the socket itself and reads what comes.
+    while (PQisBusy(conn_)) {
+        const int socket = PQsocket(conn_);
+        const long long left = deadline - nowMs();
+        if (socket < 0) break;   // gone already: libpq's result says so
+        if (left <= 0) {
+            // Given up: the connection is closed from this side, so libpq counts it lost and the
+            // server, when it hears, rolls back whatever transaction it held.
+            unanswered_ = true;
+            ::shutdown(socket, SHUT_RDWR);
+            PQconsumeInput(conn_);
+            break;
+        }
+        pollfd wait{socket, POLLIN, 0};
+        const int ready = ::poll(&wait, 1, int(std::min<long long>(left, INT_MAX)));
+        if (ready < 0 && errno != EINTR) break;
+        if (ready > 0 && !PQconsumeInput(conn_)) break;   // lost: PQgetResult reports it
+    }
+    return PQgetResult(conn_);
+}
+
+PGresult* ServerConnection::query(const char* sql, int count, const char* const* values)
+{
+    return collect(PQsendQueryParams(conn_, sql, count, nullptr, values, nullptr, nullptr, 0));
+}
 
 void ServerConnection::command(const std::string& sql)
 {
@@ -378,7 +451,8 @@ pg_result* ServerConnection::prepare(const std::string& text, const std::vector<
     const bool guard = inTransaction();
     if (guard) command("SAVEPOINT zuvo_prepare");
     const std::string id = std::string("z").append(std::to_string(prepared_.size() + 1));
-    PGresult* r = PQprepare(conn_, id.c_str(), text.c_str(), int(types.size()), types.empty() ? nullptr : types.data());
+    PGresult* r = collect(
+        PQsendPrepare(conn_, id.c_str(), text.c_str(), int(types.size()), types.empty() ? nullptr : types.data()));
     if (PQresultStatus(r) != PGRES_COMMAND_OK) {
         if (guard && PQtransactionStatus(conn_) == PQTRANS_INERROR)
             command("ROLLBACK TO SAVEPOINT zuvo_prepare; RELEASE SAVEPOINT zuvo_prepare");
@@ -396,8 +470,9 @@ pg_result* ServerConnection::prepare(const std::string& text, const std::vector<
 // savepoint, the statement and the savepoint's release go to the server together, in one
 // round trip; after a failure the release is skipped and the caller rolls back to the
 // savepoint. Returns the statement's result (a failure's when it failed); never nullptr.
-static PGresult* runGuarded(pg_conn* conn, const std::string& name, int count, const char* const* values,
-                            const int* lengths, const int* formats)
+template <typename Next>
+static PGresult* runGuarded(pg_conn* conn, const Next& next, const std::string& name, int count,
+                            const char* const* values, const int* lengths, const int* formats)
 {
     PGresult* statement = nullptr;
     const auto send = [&](const char* sql) {
@@ -408,7 +483,7 @@ static PGresult* runGuarded(pg_conn* conn, const std::string& name, int count, c
         send("RELEASE SAVEPOINT zuvo_statement") && PQpipelineSync(conn)) {
         // Every result up to the sync's, the statement's (the second query's) kept.
         for (int query = 0; query < 4;) {
-            PGresult* r = PQgetResult(conn);
+            PGresult* r = next();
             if (!r) {
                 ++query;
                 if (PQstatus(conn) == CONNECTION_BAD) break;
@@ -432,8 +507,9 @@ pg_result* ServerConnection::run(const std::string& name, int count, const char*
                                  const int* formats, const std::string& sqlForErrors)
 {
     const bool guard = inTransaction();
-    PGresult* r = guard ? runGuarded(conn_, name, count, values, lengths, formats)
-                        : PQexecPrepared(conn_, name.c_str(), count, values, lengths, formats, 0);
+    const long long deadline = answerDeadline();
+    PGresult* r = guard ? runGuarded(conn_, [&] { return nextResult(deadline); }, name, count, values, lengths, formats)
+                        : collect(PQsendQueryPrepared(conn_, name.c_str(), count, values, lengths, formats, 0));
     noteTransaction();
     const ExecStatusType s = PQresultStatus(r);
     if (s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK) {
@@ -449,7 +525,7 @@ pg_result* ServerConnection::run(const std::string& name, int count, const char*
 pg_result* ServerConnection::describe(const std::string& name, const std::string& sqlForErrors)
 {
     reconnectIfLost();
-    PGresult* r = PQdescribePrepared(conn_, name.c_str());
+    PGresult* r = collect(PQsendDescribePrepared(conn_, name.c_str()));
     if (PQresultStatus(r) != PGRES_COMMAND_OK) raise(r, sqlForErrors);
     return r;
 }
@@ -484,8 +560,7 @@ std::string ServerConnection::tableName(unsigned oid)
     if (at != tables_.end()) return at->second;
     const std::string id = std::to_string(oid);
     const char* v = id.c_str();
-    PGresult* r = PQexecParams(conn_, "SELECT relname FROM pg_class WHERE oid = $1::oid", 1, nullptr, &v, nullptr,
-                               nullptr, 0);
+    PGresult* r = query("SELECT relname FROM pg_class WHERE oid = $1::oid", 1, &v);
     std::string name = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) ? PQgetvalue(r, 0, 0) : "";
     PQclear(r);
     if (schema_)
@@ -501,8 +576,7 @@ std::string ServerConnection::columnName(unsigned oid, int column)
     if (at != columns_.end()) return at->second;
     const std::string id = std::to_string(oid), number = std::to_string(column);
     const char* v[2] = {id.c_str(), number.c_str()};
-    PGresult* r = PQexecParams(conn_, "SELECT attname FROM pg_attribute WHERE attrelid = $1::oid AND attnum = $2::int",
-                               2, nullptr, v, nullptr, nullptr, 0);
+    PGresult* r = query("SELECT attname FROM pg_attribute WHERE attrelid = $1::oid AND attnum = $2::int", 2, v);
     std::string name = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) ? PQgetvalue(r, 0, 0) : "";
     PQclear(r);
     if (schema_)
@@ -545,10 +619,18 @@ void ServerConnection::raise(pg_result* failed, const std::string& sql) const
         const std::string col = spelled(us == std::string::npos ? column : constraint.substr(us + 1));
         throw DbError(DbErrorKind::TooLong, "Nilai untuk data '" + col + "' tidak sesuai: " + message, 0, {}, col);
     }
+    const bool lost = unanswered_ || connectionLost(state) || PQstatus(conn_) == CONNECTION_BAD;
+    const std::string word = leadingWords(sql).first;
+    if (lost && (word == "COMMIT" || word == "END")) throw DbError(DbErrorKind::Other, UnsureCommitMessage);
+    if (unanswered_) throw DbError(DbErrorKind::Other, UnansweredMessage);
+    if (state == "57014" && message.find("statement timeout") != std::string::npos)
+        throw DbError(DbErrorKind::Other, std::string("Server database tidak menyelesaikan perintah dalam ") +
+                                              std::to_string(timeouts().statementSeconds) +
+                                              " detik; yang sedang disimpan tidak tertulis.");
     if (state == "40001" || state == "40P01" || state == "55P03" || state == "57014")
         throw DbError(DbErrorKind::Busy, "Database sedang dipakai pengguna lain. Coba lagi sebentar lagi.");
     if (state == "XX001" || state == "XX002") throw DbError(DbErrorKind::Corrupt, "Database rusak: " + message);
-    if (connectionLost(state) || PQstatus(conn_) == CONNECTION_BAD) throw DbError(DbErrorKind::Other, LostMessage);
+    if (lost) throw DbError(DbErrorKind::Other, LostMessage);
     throw DbError(DbErrorKind::Other, message + " [" + state + "]" + (sql.empty() ? std::string() : "\n" + sql));
 }
 

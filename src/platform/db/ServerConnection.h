@@ -44,6 +44,15 @@ struct ServerTimeouts {
     // A connection whose peer stops answering is given up after about this long.
     int keepaliveIdleSeconds = 10, keepaliveIntervalSeconds = 5, keepaliveCount = 3;
     int userTimeoutMs = 30000;
+    // The longest one statement may run on the server before the server cancels it. Far beyond
+    // any statement of the program's (a posting's chunk, a report over a year's rows), so that
+    // only a server that hangs reaches it.
+    int statementSeconds = 300;
+    // How much longer than that the desk waits for an answer before giving the connection up.
+    // A server that is alive always answers first, with its own cancel; only one that cannot
+    // answer (hung, or behind a network peer that stays connected but passes nothing, which
+    // keepalives never notice) is waited out.
+    int answerGraceSeconds = 30;
 };
 
 class ServerConnection {
@@ -83,6 +92,10 @@ public:
     pg_result* run(const std::string& name, int count, const char* const* values, const int* lengths,
                    const int* formats, const std::string& sqlForErrors);
 
+    // Runs `sql` with these text parameters, unprepared; the result, failed or not, is the
+    // caller's.
+    pg_result* query(const char* sql, int count, const char* const* values);
+
     // The columns of a prepared statement, without running it; the result is the caller's.
     pg_result* describe(const std::string& name, const std::string& sqlForErrors);
 
@@ -112,6 +125,14 @@ public:
 private:
     explicit ServerConnection(pg_conn* conn);
     pg_result* exec(const std::string& sql);
+    // The results of what was just sent, as libpq's blocking calls gather them (the last one;
+    // a failed one when `sent` is false), waiting no longer than the statement limit allows.
+    pg_result* collect(bool sent);
+    // The server's next result, or nullptr after the last one; when the server gives no answer
+    // before `deadline`, the connection is given up and a failed result returned.
+    pg_result* nextResult(long long deadlineMs);
+    // When the desk stops waiting for the statement it sent: now plus the limit, in ms.
+    static long long answerDeadline();
     // The session's settings, after connecting and after every reconnect.
     void setUpSession();
     // Connects again when the connection was lost and no transaction was open on it; a
@@ -124,6 +145,7 @@ private:
     pg_conn* conn_;
     bool session_ = false;          // setUpSession() ran: this is a company's connection
     bool inTransaction_ = false;
+    bool unanswered_ = false;       // the connection was given up waiting for an answer
     const Schema* schema_ = nullptr;
     int64_t changes_ = 0;
     std::unordered_map<std::string, std::string> prepared_;

@@ -52,6 +52,20 @@ protected:
         }
         return {};
     }
+    // A relay in front of the test server's socket, in the test's folder; relayed() reaches
+    // the server through it.
+    testing_support::FreezingProxy relay() const
+    {
+        return testing_support::FreezingProxy(relayed().host + "/.s.PGSQL.5432",
+                                              where.host + "/.s.PGSQL." + (where.port.empty() ? "5432" : where.port));
+    }
+    db::ServerLocation relayed() const
+    {
+        db::ServerLocation through = where;
+        through.host = dir.path().toStdString();
+        through.port.clear();
+        return through;
+    }
     static constexpr const char* Lost = "Hubungan ke server database terputus; yang sedang disimpan tidak tertulis. "
                                         "Program menghubungkan kembali dengan sendirinya: ulangi sebentar lagi.";
 
@@ -92,15 +106,9 @@ TEST_F(ServerConnectionTest, ACutConnectionUndoesTheTransactionWholeSaysSoPlainl
 
 TEST_F(ServerConnectionTest, ADeskWhoseNetworkFreezesInATransactionLetsGoOfTheWriteLock)
 {
-    // The socket folder of the test server, and a relay in front of it.
-    const std::string serverSocket = where.host + "/.s.PGSQL." + (where.port.empty() ? "5432" : where.port);
-    const std::string relayFolder = dir.path().toStdString();
-    testing_support::FreezingProxy proxy(relayFolder + "/.s.PGSQL.5432", serverSocket);
+    testing_support::FreezingProxy proxy = relay();
     db::ServerConnection::timeouts().idleInTransactionSeconds = 2;   // a minute in the program
-    db::ServerLocation relayed = where;
-    relayed.host = relayFolder;
-    relayed.port.clear();
-    auto frozen = Database::open(relayed.text());
+    auto frozen = Database::open(relayed().text());
     auto other = Database::open(mine->path());
 
     db::Transaction stuck(*frozen);
@@ -122,4 +130,57 @@ TEST_F(ServerConnectionTest, ADeskWhoseNetworkFreezesInATransactionLetsGoOfTheWr
     stuck.rollback();
     add(*frozen, 4);
     EXPECT_EQ(items(*other), (std::vector<int>{2, 4}));
+}
+
+TEST_F(ServerConnectionTest, ADeskWhoseServerStopsAnsweringMidStatementGivesUpSaysSoAndConnectsAgain)
+{
+    testing_support::FreezingProxy proxy = relay();
+    db::ServerConnection::timeouts().statementSeconds = 1;   // five minutes in the program
+    db::ServerConnection::timeouts().answerGraceSeconds = 1;
+    db::ServerConnection::timeouts().idleInTransactionSeconds = 2;
+    auto frozen = Database::open(relayed().text());
+
+    // The connection stays up but nothing comes back: no keepalive notices, the desk gives up.
+    db::Transaction stuck(*frozen);
+    add(*frozen, 1);
+    proxy.freeze(true);
+    QElapsedTimer waited;
+    waited.start();
+    EXPECT_EQ(failureOf([&] { add(*frozen, 2); }),
+              "Server database tidak menjawab; yang sedang disimpan tidak tertulis. "
+              "Program menghubungkan kembali dengan sendirinya: ulangi sebentar lagi.");
+    EXPECT_GE(waited.elapsed(), 1900);
+    EXPECT_LT(waited.elapsed(), 6000);
+    stuck.rollback();
+
+    // Nothing of the abandoned transaction is written; the desk connects again and posts.
+    proxy.freeze(false);
+    add(*frozen, 3);
+    EXPECT_EQ(items(*mine), (std::vector<int>{3}));
+
+    // A commit whose answer never came may have been written: the desk is told to look first.
+    db::Transaction unsure(*frozen);
+    add(*frozen, 4);
+    proxy.freeze(true);
+    EXPECT_EQ(failureOf([&] { unsure.commit(); }),
+              "Hubungan ke server database terputus saat menyimpan; belum pasti tersimpan atau tidak. "
+              "Periksa datanya sebelum mengulang.");
+}
+
+TEST_F(ServerConnectionTest, TheServerCancelsAStatementOverItsTimeAndTheTransactionGoesOn)
+{
+    db::ServerConnection::timeouts().statementSeconds = 1;
+    db::ServerConnection::timeouts().answerGraceSeconds = 30;   // the server answers first
+    auto desk = Database::open(mine->path());
+    db::Transaction t(*desk);
+    add(*desk, 1);
+    EXPECT_EQ(failureOf([&] { desk->exec("SELECT pg_sleep(0.5)"); }), "");   // under the limit: runs whole
+    QElapsedTimer waited;
+    waited.start();
+    EXPECT_EQ(failureOf([&] { desk->exec("SELECT pg_sleep(5)"); }),
+              "Server database tidak menyelesaikan perintah dalam 1 detik; yang sedang disimpan tidak tertulis.");
+    EXPECT_LT(waited.elapsed(), 4000);
+    add(*desk, 2);   // only the cancelled statement is undone, as any failed one
+    t.commit();
+    EXPECT_EQ(items(*mine), (std::vector<int>{1, 2}));
 }
