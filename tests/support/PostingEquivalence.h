@@ -88,4 +88,31 @@ inline void expectSameTables(db::Database& expected, db::Database& actual,
     }
 }
 
+// One document of a run spoiled on purpose: `spoil` spoils it on `db`; a copy of the file made
+// then (at `copyPath`) runs `leaveOut`, which takes it out of the run (soft-deletes it). `post`
+// posts each file in one run. The file's run refuses that document alone, named `name` for a
+// reason holding `reason`, leaves its rows (`own`, statements selecting them) as they were, and
+// posts the rest exactly as the copy's run without it: every table of `tables` row by row.
+template <class Post>
+void expectRefusedAlone(db::Database& db, const QString& copyPath, const std::string& spoil,
+                        const std::string& leaveOut, const Post& post, const QString& name, const QString& reason,
+                        const std::vector<std::pair<std::string, std::string>>& tables,
+                        std::initializer_list<const char*> own)
+{
+    runScript(db, spoil);
+    const auto without = companyCopy(db, copyPath);
+    runScript(*without, leaveOut);
+    const QStringList ownBefore = rowsAsText(db, own);
+    const auto spoiled = post(db);
+    const auto reference = post(*without);
+    ASSERT_EQ(spoiled.refused.size(), 1u) << core::refusedMessage(spoiled.refused).toStdString();
+    EXPECT_EQ(spoiled.refused[0].name, name);
+    EXPECT_TRUE(spoiled.refused[0].reason.contains(reason)) << spoiled.refused[0].reason.toStdString();
+    EXPECT_TRUE(reference.refused.empty()) << core::refusedMessage(reference.refused).toStdString();
+    EXPECT_EQ(spoiled.posted, reference.posted);
+    EXPECT_GT(reference.posted, 0);
+    EXPECT_EQ(rowsAsText(db, own), ownBefore);
+    expectSameTables(*without, db, tables);
+}
+
 }  // namespace testing_support
