@@ -502,3 +502,27 @@ TEST_F(JournalPostingTest, TwoProgramsPostingAtOnceNeverPostAVoucherTwice)
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM (SELECT JVID FROM GLHist GROUP BY JVID HAVING COUNT(*) <> 2)"), 0);
     for (int period = 1; period <= 12; ++period) EXPECT_EQ(total(101, 2025, period), money(1.25 * 25)) << period;
 }
+
+// Another writer holding the lock past the wait: the posting waits once and gives up, without
+// a second wait for a redo that no voucher caused, and nothing is posted.
+TEST_F(JournalPostingTest, AnotherWriterHoldingTheLockIsWaitedForOnce)
+{
+    if (db->isServer()) GTEST_SKIP() << "the file engine's busy wait";
+    voucher(2024, 3, {{101, 100}, {201, -100}});
+    auto other = testing_support::openCompanyFile(path);
+    other->exec("BEGIN IMMEDIATE");
+    // Each wait starts its handler at 0; giving up at once keeps the test quick.
+    int waits = 0;
+    sqlite3_busy_handler(
+        db->handle(),
+        [](void* counter, int calls) {
+            if (calls == 0) ++*static_cast<int*>(counter);
+            return 0;
+        },
+        &waits);
+    EXPECT_ANY_THROW(postAll());
+    EXPECT_EQ(waits, 1);
+    other->exec("ROLLBACK");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM GLHist"), 0);
+    EXPECT_EQ(postAll().posted, 1);
+}
