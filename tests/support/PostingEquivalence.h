@@ -35,6 +35,27 @@ inline std::unique_ptr<db::Database> companyCopy(db::Database& db, const QString
     return openCompanyFile(path.toStdString());
 }
 
+// On the server a copy's counters restart after the highest key it holds, where the original's go
+// on past keys deleted since: restarts the original's the same way, so that both hand out the
+// same keys (the file engine's copy keeps its counters as they are).
+inline void restartServerCounters(db::Database& db)
+{
+    if (!db.isServer()) return;
+    std::vector<std::pair<std::string, std::string>> serials;
+    {
+        auto st = db.prepare(
+            "SELECT c.relname, a.attname FROM pg_class s\n"
+            " JOIN pg_depend d ON d.objid = s.oid AND d.deptype IN ('a', 'i')\n"
+            " JOIN pg_class c ON c.oid = d.refobjid\n"
+            " JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum = d.refobjsubid\n"
+            "WHERE s.relkind = 'S'");
+        while (st.step()) serials.emplace_back(st.getText(0).toStdString(), st.getText(1).toStdString());
+    }
+    for (const auto& [table, column] : serials)
+        db.exec("SELECT setval(pg_get_serial_sequence('" + table + "', '" + column + "'), COALESCE(MAX(" + column +
+                "), 0) + 1, false) FROM " + table);
+}
+
 // Each counted document posted by a run of its own (`post` takes the one-document list), the
 // runs' counts and refusals summed as one run gives them.
 template <class Result, class Post>
@@ -100,6 +121,7 @@ void expectRefusedAlone(db::Database& db, const QString& copyPath, const std::st
                         std::initializer_list<const char*> own)
 {
     runScript(db, spoil);
+    restartServerCounters(db);
     const auto without = companyCopy(db, copyPath);
     runScript(*without, leaveOut);
     const QStringList ownBefore = rowsAsText(db, own);
