@@ -7,6 +7,9 @@ scripts/deps.sh
 # the precompiled header is cacheable.
 export CCACHE_BASEDIR="$PWD"
 export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
+# The test programs carry their clone's path in Qt's test-data macros, which no test uses:
+# leaving them out of the cache's key lets another clone reuse the objects.
+export CCACHE_IGNOREOPTIONS="-DQT_TESTCASE_BUILDDIR=* -DQT_TESTCASE_SOURCEDIR=*"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j"$(nproc)"
 cd build

@@ -96,7 +96,7 @@ public:
         to.GLAmount = t.amount;
         to.Seq = 2;
         jv.lines = {from, to};
-        refuseWhatTheLedgerCannotTake(jv, transferKind(), t.number);
+        refuseWhatTheLedgerCannotTake(writer_, jv, transferKind(), t.number);
         writer_.stage(std::move(jv));
     }
 

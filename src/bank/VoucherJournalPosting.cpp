@@ -35,9 +35,10 @@ QString quotedList(const QStringList& numbers)
 
 }  // namespace
 
-void refuseWhatTheLedgerCannotTake(const ledger::JVDocument& jv, const VoucherKind& kind, const QString& number)
+void refuseWhatTheLedgerCannotTake(const ledger::JVWriter& writer, const ledger::JVDocument& jv,
+                                   const VoucherKind& kind, const QString& number)
 {
-    if (const auto refused = ledger::JVWriter::refusal(jv))
+    if (const auto refused = writer.refusal(jv))
         throw core::DocumentRefused(number, ledger::notPostedBecause(*refused, kind.name) + QStringLiteral(": "));
 }
 
@@ -163,7 +164,7 @@ public:
             if (receipt) line.GLAmount = -line.GLAmount;
             jv.lines.push_back(line);
         }
-        refuseWhatTheLedgerCannotTake(jv, kind_, v.number);
+        refuseWhatTheLedgerCannotTake(writer_, jv, kind_, v.number);
         writer_.stage(std::move(jv));
     }
 

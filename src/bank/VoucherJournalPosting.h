@@ -38,7 +38,8 @@ struct RefusedVouchers {
 // A document whose journal voucher the ledger could never post (its period, or an amount or
 // side beyond the accepted range) is refused before anything is written: the run leaves it
 // unposted and names it (core::DocumentRefused), the others post.
-void refuseWhatTheLedgerCannotTake(const ledger::JVDocument& jv, const VoucherKind& kind, const QString& number);
+void refuseWhatTheLedgerCannotTake(const ledger::JVWriter& writer, const ledger::JVDocument& jv,
+                                   const VoucherKind& kind, const QString& number);
 
 class VoucherJournalPosting : public core::PostingKind {
 public:

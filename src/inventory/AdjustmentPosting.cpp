@@ -20,6 +20,10 @@ AdjustmentPosting::AdjustmentPosting(db::Database& db, AdjustmentScope scope)
 namespace {
 
 QString refusalReason() { return StockLedger::outOfRangeReason(QStringLiteral("Penyesuaian")); }
+QString refusalReason(const QString& why)
+{
+    return QStringLiteral("Penyesuaian berikut tidak diposting karena ") + why + QStringLiteral(": ");
+}
 
 // The stock lines of the claimed documents, as the per-document form writes and moves them
 // (see StockStaged): the history of every line into the document's warehouse (pass 0), then,
@@ -111,6 +115,8 @@ core::DocumentPosting::Result AdjustmentPosting::post(const std::vector<core::Co
         StockLedger stock(db_);
         stock.stageBegin();
         db_.exec(StageAdjustments);
+        // Judged before anything is written: no period, warehouse or item to post to.
+        const std::vector<std::pair<int64_t, QString>> unfit = stock.refuseStaged();
         std::vector<StagedLine> staged;
         // The balances before the run of the items whose cost rolls, per warehouse.
         std::map<int, std::map<int, double>> onHand;
@@ -146,7 +152,8 @@ core::DocumentPosting::Result AdjustmentPosting::post(const std::vector<core::Co
         claimedCount.step();
         const int claimedDocuments = claimedCount.getInt(0);
         claimedCount.reset();
-        int judged = 0;
+        int judged = int(unfit.size());
+        for (size_t i = 0; step && i < unfit.size(); ++i) step();
         const std::vector<int64_t> refused = stock.postStaged(StockLink::Adjustment, [&] {
             ++judged;
             if (step) step();
@@ -171,17 +178,19 @@ core::DocumentPosting::Result AdjustmentPosting::post(const std::vector<core::Co
                 balance = round(balance + l.change.value_or(0.0));
             }
         }
-        if (!refused.empty()) {
+        if (!refused.empty() || !unfit.empty()) {
             db::Statement giveBack(db_,
                                    "UPDATE main.IAdjust SET Posted = 0, UpdateNo = :UpdateNo "
                                    "WHERE AdjustmentID = :AdjustmentID");
-            for (int64_t pos : refused) {
+            const auto give = [&](int64_t pos, const QString& reason) {
                 const core::CountedDocument& d = counted[size_t(pos)];
                 giveBack.bind(":UpdateNo", guardOf(d)).bind(":AdjustmentID", d.key).exec();
-                result.refused.push_back({d.key, d.key.toString(), refusalReason()});
-            }
+                result.refused.push_back({d.key, d.key.toString(), reason});
+            };
+            for (const auto& [pos, why] : unfit) give(pos, refusalReason(why));
+            for (int64_t pos : refused) give(pos, refusalReason());
         }
-        result.posted = claimedDocuments - int(refused.size());
+        result.posted = claimedDocuments - int(refused.size() + unfit.size());
         db_.exec("DELETE FROM temp.AdjustmentCounted");
         tx.commit();
     } catch (const std::exception& e) {
@@ -218,6 +227,8 @@ void AdjustmentPosting::moveStock(db::Database& db, StockLedger& stock, const QV
             changes.push_back({lines.getInt(0), warehouse, q});
             if (source > 0) changes.push_back({lines.getInt(0), source, q ? Quantity(-*q) : q});
         }
+        if (const auto why = stock.refusal(period, changes))
+            throw core::DocumentRefused(QString::number(id), refusalReason(*why));
         if (!stock.changesFit(changes)) throw core::DocumentRefused(QString::number(id), refusalReason());
     }
     stock.addAdjustmentHistory(id, warehouse, year, period, date, description);

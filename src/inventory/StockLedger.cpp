@@ -395,6 +395,64 @@ bool StockLedger::changesFit(const std::vector<StockChange>& changes)
     return fits;
 }
 
+namespace {
+
+// The reasons of refusal(), by what the judging statement of refuseStaged() selects.
+enum class StockRefusal { None, Period, Warehouse, Item };
+
+QString stockRefusalText(StockRefusal r)
+{
+    switch (r) {
+        case StockRefusal::Period: return QStringLiteral("periodenya bukan 1 sampai 12");
+        case StockRefusal::Warehouse: return QStringLiteral("gudangnya tidak diisi");
+        case StockRefusal::Item: return QStringLiteral("itemnya tidak ditemukan");
+        case StockRefusal::None: break;
+    }
+    return {};
+}
+
+}  // namespace
+
+std::optional<QString> StockLedger::refusal(int glPeriod, const std::vector<StockChange>& changes)
+{
+    if (glPeriod < 1 || glPeriod > 12) return stockRefusalText(StockRefusal::Period);
+    for (const StockChange& c : changes)
+        if (c.warehouseId == 0) return stockRefusalText(StockRefusal::Warehouse);
+    for (const StockChange& c : changes) {
+        auto [known, added] = items_.try_emplace(c.itemId, false);
+        if (added) {
+            if (!itemExists_) itemExists_.emplace(db_, "SELECT 1 FROM Item WHERE ItemID = :ItemID");
+            itemExists_->bind(":ItemID", c.itemId);
+            known->second = itemExists_->step();
+            itemExists_->reset();
+        }
+        if (!known->second) return stockRefusalText(StockRefusal::Item);
+    }
+    return std::nullopt;
+}
+
+std::vector<std::pair<int64_t, QString>> StockLedger::refuseStaged()
+{
+    std::vector<std::pair<int64_t, QString>> out;
+    {
+        // A document's first reason in the order refusal() asks them.
+        db::Statement judge(db_,
+                            "SELECT s.Doc, MIN(CASE WHEN IFNULL(s.GLPeriod, 0) NOT BETWEEN 1 AND 12 THEN 1\n"
+                            "  WHEN IFNULL(s.WarehouseID, 0) = 0 THEN 2 ELSE 3 END)\n"
+                            "FROM temp.StockStaged s\n"
+                            "WHERE IFNULL(s.GLPeriod, 0) NOT BETWEEN 1 AND 12 OR IFNULL(s.WarehouseID, 0) = 0\n"
+                            "  OR NOT EXISTS (SELECT 1 FROM main.Item i WHERE i.ItemID = s.ItemID)\n"
+                            "GROUP BY s.Doc ORDER BY s.Doc");
+        while (judge.step()) out.emplace_back(judge.getInt64(0), stockRefusalText(StockRefusal(judge.getInt(1))));
+    }
+    if (!out.empty()) {
+        db::StagedRows docs(1);
+        for (const auto& [doc, reason] : out) docs.add(doc);
+        docs.writeWith(db_, "DELETE FROM temp.StockStaged WHERE Doc IN (SELECT c0 FROM staged_rows(:rows))");
+    }
+    return out;
+}
+
 QString StockLedger::outOfRangeReason(const QString& documents)
 {
     return documents + QStringLiteral(

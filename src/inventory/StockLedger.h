@@ -33,6 +33,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/db/Database.h"
@@ -153,6 +155,14 @@ public:
     // change and every balance they reach finite and within ±10^14 (db::QuantityLimit). A
     // document that fails is left unposted and named, never written.
     bool changesFit(const std::vector<StockChange>& changes);
+    // Why a document moving `changes` in `glPeriod` cannot post, as the reason that completes
+    // "<documents> berikut tidak diposting karena …": its period is not 1 … 12, a change names no
+    // warehouse, or an item that is not there. Empty when none of these holds (the range is
+    // changesFit()'s). Asked before the document writes anything.
+    std::optional<QString> refusal(int glPeriod, const std::vector<StockChange>& changes);
+    // The same for the documents staged (see StockStaged), judged in one statement: those refused
+    // are taken out of the stage and returned by their Doc, in Doc order, with their reason.
+    std::vector<std::pair<int64_t, QString>> refuseStaged();
 
     // The set form (see StockStaged).
     void stageBegin();
@@ -178,7 +188,8 @@ private:
 
     db::Database& db_;
     db::Statement updateOnHand_, insertOnHand_, updateShipped_, insertShipped_;
-    std::optional<db::Statement> takeOff_, history_, adjustmentHistory_, itemQtyOnHand_;
+    std::optional<db::Statement> takeOff_, history_, adjustmentHistory_, itemQtyOnHand_, itemExists_;
+    std::unordered_map<int, bool> items_;  // whether each item asked about is there
     db::StagedRows stagedHistory_;
     StockLink stagedLink_ = StockLink::Adjustment;
     std::shared_ptr<Balances> balances_;

@@ -1,5 +1,6 @@
 #include "ledger/JVWriter.h"
 
+#include "ledger/LiveAccounts.h"
 #include "ledger/PeriodTest.h"
 #include "ledger/VoucherSums.h"
 #include "platform/db/RowWriter.h"
@@ -22,12 +23,14 @@ constexpr int64_t LastNumber = 10000000;
 int64_t numberInRange(int64_t number) { return number < FirstNumber || number > LastNumber ? FirstNumber : number; }
 
 // What write() refuses, as the error it throws.
-void throwIfRefused(const JVDocument& jv)
+void throwIfRefused(db::Database& db, const JVDocument& jv)
 {
-    if (const auto refused = JVWriter::refusal(jv))
-        throw db::DbError(
-            db::DbErrorKind::Other,
-            (*refused == SkipReason::PeriodOutOfRange ? periodRangeMessage() : voucherOverflowMessage()).toStdString());
+    if (const auto refused = JVWriter::refusal(db, jv))
+        throw db::DbError(db::DbErrorKind::Other,
+                          (*refused == SkipReason::PeriodOutOfRange  ? periodRangeMessage()
+                           : *refused == SkipReason::AccountMissing ? notPostedBecause(*refused, QStringLiteral("Jurnal"))
+                                                                     : voucherOverflowMessage())
+                              .toStdString());
 }
 
 int lineSeq(const JVLine& line, int position) { return line.Seq != 0 ? line.Seq : position; }
@@ -94,18 +97,21 @@ JVWriter::JVWriter(db::Database& db)
 {
 }
 
-std::optional<SkipReason> JVWriter::refusal(const JVDocument& jv)
+std::optional<SkipReason> JVWriter::refusal(db::Database& db, const JVDocument& jv)
 {
     if (!isLedgerPeriod(jv.GLPeriod)) return SkipReason::PeriodOutOfRange;
     VoucherSums sums;
     for (const JVLine& line : jv.lines) sums.add(line.GLAmount);
     if (sums.overflow()) return SkipReason::Overflow;
+    const LiveAccounts& accounts = LiveAccounts::of(db);
+    for (const JVLine& line : jv.lines)
+        if (!accounts.contains(line.GLAccountID)) return SkipReason::AccountMissing;
     return std::nullopt;
 }
 
 WrittenJV JVWriter::write(const JVDocument& jv)
 {
-    throwIfRefused(jv);
+    throwIfRefused(db_, jv);
     VoucherSums sums;
     for (const JVLine& line : jv.lines) sums.add(line.GLAmount);
 
@@ -162,7 +168,7 @@ WrittenJV JVWriter::write(const JVDocument& jv)
 
 void JVWriter::stage(JVDocument jv)
 {
-    throwIfRefused(jv);
+    throwIfRefused(db_, jv);
     staged_.push_back(std::move(jv));
     if (staged_.size() >= StagedChunk) writeStaged();
 }

@@ -78,10 +78,12 @@ public:
     // amounts, is refused before anything is written.
     WrittenJV write(const JVDocument& jv);
 
-    // Why write() would refuse the voucher (its period, or a line or side beyond the accepted
-    // range of amounts); nothing when it takes it. A posting asks first, to leave such a
-    // document unposted and name it rather than fail its whole run.
-    static std::optional<SkipReason> refusal(const JVDocument& jv);
+    // Why write() would refuse the voucher (its period, a line or side beyond the accepted range
+    // of amounts, or a line whose account is not live in `GLAccnt`); nothing when it takes it.
+    // A posting asks first, to leave such a document unposted and name it rather than fail its
+    // whole run.
+    static std::optional<SkipReason> refusal(db::Database& db, const JVDocument& jv);
+    std::optional<SkipReason> refusal(const JVDocument& jv) const { return refusal(db_, jv); }
 
     // The set form, for a run of many vouchers. stage() judges a voucher as write() does and
     // keeps it; writeStaged() writes every staged voucher in staging order, numbered from

@@ -8,6 +8,7 @@
 
 #include "core/DatabaseStructure.h"
 #include "ledger/LedgerTotals.h"
+#include "ledger/LiveAccounts.h"
 #include "platform/db/Schema.h"
 #include "platform/db/StagedRows.h"
 #include "ledger/PeriodTest.h"
@@ -263,6 +264,7 @@ private:
         }
         readStaged_.reset();
 
+        const LiveAccounts& accounts = LiveAccounts::of(db_);
         std::unordered_set<int64_t> claimed;   // a voucher counted twice is claimed once
         std::vector<size_t> skippedHere;
         int postable = 0;
@@ -278,6 +280,9 @@ private:
             if (!isLedgerPeriod(r.period)) reason = SkipReason::PeriodOutOfRange;
             else if (r.sums.overflow()) reason = SkipReason::Overflow;
             else if (!r.sums.balance().isZero()) reason = SkipReason::Unbalanced;
+            else if (std::any_of(r.lines.begin(), r.lines.end(),
+                                 [&](const TotalsChange::Line& l) { return !accounts.contains(l.GLAccountID); }))
+                reason = SkipReason::AccountMissing;
             else if (!totals_.tryAdd(r.lines))
                 reason = SkipReason::Overflow;
             if (reason) {
@@ -338,6 +343,8 @@ QString notPostedBecause(SkipReason reason, const QString& documents)
         case SkipReason::Overflow:
             return lead + QStringLiteral("total Debit atau Kreditnya melebihi batas yang diizinkan (%1)")
                               .arg(amountLimitText());
+        case SkipReason::AccountMissing:
+            return lead + missingAccountReason();
     }
     return lead;
 }
@@ -355,7 +362,8 @@ QString PostingResult::message() const
     if (skippedFor(SkipReason::ChangedOrDeleted))
         parts << QStringLiteral("Satu atau lebih JV tidak dapat diposting karena telah mengalami perubahan atau "
                                 "dihapus sejak data terakhir ditampilkan.");
-    for (SkipReason reason : {SkipReason::Unbalanced, SkipReason::PeriodOutOfRange, SkipReason::Overflow})
+    for (SkipReason reason : {SkipReason::Unbalanced, SkipReason::PeriodOutOfRange, SkipReason::Overflow,
+                              SkipReason::AccountMissing})
         if (skippedFor(reason))
             parts << notPostedBecause(reason, QStringLiteral("JV")) + QStringLiteral(":\r") +
                          numbersOf(skipped, reason);
@@ -388,6 +396,9 @@ PostingResult JournalPosting::post(const std::vector<CountedJV>& counted, const 
             if (step) step();
         }
     };
+    // A failure that no voucher caused (another writer holding the lock past the busy timeout)
+    // is not narrowed: its redo would only wait as long again.
+    bool noVoucherCaused = false;
     auto run = [&](Run::Mode mode) {
         PostingResult result;
         stepped = 0;
@@ -399,6 +410,8 @@ PostingResult JournalPosting::post(const std::vector<CountedJV>& counted, const 
             run.finish(progress);
             tx.commit();
         } catch (const std::exception& e) {
+            const auto* dbError = dynamic_cast<const db::DbError*>(&e);
+            noVoucherCaused = dbError && dbError->kind() == db::DbErrorKind::Busy;
             result.posted = 0;
             throw PostingFailed(e.what(), std::move(result));
         }
@@ -409,7 +422,7 @@ PostingResult JournalPosting::post(const std::vector<CountedJV>& counted, const 
     } catch (const PostingFailed&) {
         // Rolled back whole; the redo finds the voucher that fails and reports what it skipped
         // before it, exactly as a run in savepoints would.
-        if (db_.inTransaction() != inCallersTransaction) throw;
+        if (noVoucherCaused || db_.inTransaction() != inCallersTransaction) throw;
         return run(Run::Mode::Narrowing);
     }
 }

@@ -39,6 +39,7 @@ enum class SkipReason {
     PeriodOutOfRange,  // its period is not 1 … 12, so no total could carry it
     Overflow,          // a line or the sum of one side is beyond the accepted range of amounts, or
                        // a period total it would reach beyond what a total holds
+    AccountMissing,    // a line names no account, or one not in the chart of accounts (or deleted)
 };
 
 struct SkippedJV {

@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "manufacturing/ProductionReports.h"
+#include "manufacturing/ReceiptCalculation.h"
 #include "platform/db/Database.h"
 
 namespace manufacturing {
@@ -161,8 +162,7 @@ void addActualLines(db::Database& db, UsageSection& section, const Receipt& rece
         line.hasActual = true;
         line.actualQty += mtl.getDouble(2);
         // A formula line's share of what was produced; a further material its own cost.
-        line.subtotal.actual += list == FormulaList ? times(mtl.getMoney(3), receipt.qtyMixing)
-                                                    : mtl.getMoney(7).roundedToCents();
+        line.subtotal.actual += mtl.getMoney(7).roundedToCents();
     }
     db::Statement res(db,
                       "SELECT R.Seq, R.ResourceID, R.HoursUsed, R.Task, RS.ResourceName, RS.StandardCostHr\n"
@@ -189,7 +189,7 @@ void finish(UsageSection& section)
     }
     for (ResourceUsageLine& line : section.resources) {
         if (line.hasActual) {
-            line.cost.actual = times(line.costPerHour, line.actualHours);
+            line.cost.actual = resourceCost(line.actualHours, line.costPerHour);
             if (section.batches > 0) line.actualHoursPerBatch = line.actualHours / section.batches;
         }
         line.cost.variance = line.cost.standard - line.cost.actual;
@@ -296,7 +296,7 @@ std::vector<StoredUsage> storedUsageByReceipt(db::Database& db, const Production
             line.qtyUsed = mtl.getDouble(4);
             line.unitCost = mtl.getMoney(5);
             line.unitFormulaPrice = mtl.getMoney(6);
-            line.amount = mtl.getMoney(7);
+            line.amount = mtl.getMoney(7).roundedToCents();
             usage.materialTotal += line.amount;
             usage.materials.push_back(std::move(line));
         }
@@ -311,7 +311,7 @@ std::vector<StoredUsage> storedUsageByReceipt(db::Database& db, const Production
             line.resourceName = res.getText(1);
             line.costPerHour = res.getMoney(2);
             line.hoursUsed = res.getDouble(3);
-            line.amount = times(line.costPerHour, line.hoursUsed);
+            line.amount = resourceCost(line.hoursUsed, line.costPerHour);
             usage.resourceTotal += line.amount;
             usage.resources.push_back(std::move(line));
         }

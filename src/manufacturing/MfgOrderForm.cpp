@@ -299,6 +299,12 @@ void TfrmMfgOrder::buildRules()
     h.afterOpen += [this](db::Dataset& ds) {
         bill_ = ds.isEmpty() || ds.asInt(ItemID) == 0 ? inventory::BillOfMaterials{}
                                                       : inventory::readBill(ds.database(), ds.asInt(ItemID));
+        try {
+            lastPlan_ = ds.isEmpty() ? manufacturing::OrderLines{}
+                                     : manufacturing::explodeOrder(bill_, ds.asDouble(QtyOrdered), ds.asDouble(Batch));
+        } catch (const manufacturing::NoBatchSize&) {
+            lastPlan_ = {};
+        }
     };
     h.onNewRecord += [this](db::Dataset& ds) { newOrder(ds); };
 }
@@ -320,6 +326,15 @@ void TfrmMfgOrder::explode()
     // Receipts have fixed the lines; a quantity without a bill has nothing to plan.
     if (exploding_ || !(qty > 0) || frozen() || bill_.isEmpty()) return;
     const manufacturing::OrderLines planned = manufacturing::explodeOrder(bill_, qty, h.asDouble(Batch));
+    const manufacturing::OrderLines standing = linesAsTheyStand();
+    // Lines added or changed by hand are not dropped without a word.
+    if (!(standing == planned) && !(standing == lastPlan_) &&
+        !ui::askYesNo(QStringLiteral("Rincian order ini telah diubah atau ditambah secara manual.\r"
+                                     "Ganti semua rincian dengan rencana dari daftar material untuk jumlah order "
+                                     "yang baru?"),
+                      this))
+        return;
+    lastPlan_ = planned;
     exploding_ = true;
     try {
         // The lines of an earlier explosion (or typed) give way to the plan for the new quantity.
@@ -353,6 +368,23 @@ void TfrmMfgOrder::explode()
         throw;
     }
     exploding_ = false;
+}
+
+manufacturing::OrderLines TfrmMfgOrder::linesAsTheyStand()
+{
+    manufacturing::OrderLines out;
+    db::Query& m = materials();
+    for (int row = 0; row < m.recordCount(); ++row) {
+        const db::Record r = m.record(row);
+        out.materials.push_back(
+            {r.asInt(MaterialItemID), r.asDouble(QtyOrdered), r.asDouble(QStringLiteral("WastePC"))});
+    }
+    for (int row = 0; row < resources_->recordCount(); ++row) {
+        const db::Record r = resources_->record(row);
+        out.resources.push_back(
+            {r.asInt(ResourceID), r.asDouble(QStringLiteral("HoursOrdered")), r.asString(QStringLiteral("Task"))});
+    }
+    return out;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -401,6 +433,7 @@ void TfrmMfgOrder::newOrder(db::Dataset& ds)
     ds.setValue(QStringLiteral("BillofMtlPrinted"), false);
     NextResLineNo = 1;
     bill_ = {};
+    lastPlan_ = {};
 }
 
 // ---------------------------------------------------------------------------------------

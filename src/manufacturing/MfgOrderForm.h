@@ -17,6 +17,7 @@
 //   w->show();
 
 #include "inventory/BillOfMaterials.h"
+#include "manufacturing/OrderExplosion.h"
 #include "manufacturing/ProductionEditor.h"
 
 class QCheckBox;
@@ -80,6 +81,8 @@ private:
     bool frozen() const;
     void itemChosen();
     void explode();
+    // The order's lines as they stand in the editor.
+    manufacturing::OrderLines linesAsTheyStand();
     void showState() override;
     void showItemNo();
     void newResourceLine();
@@ -88,6 +91,10 @@ private:
     db::Query* resources_ = nullptr;
     inventory::BillOfMaterials bill_;
     bool exploding_ = false;
+    // The lines the last explosion planned (for a stored order, its bill at its stored
+    // quantity): lines that differ from them were typed, and are replaced only when the user
+    // agrees.
+    manufacturing::OrderLines lastPlan_;
     QMenu* popupResources_ = nullptr;
     manufacturing::ManufacturedItemBox* itemBox_ = nullptr;
 };

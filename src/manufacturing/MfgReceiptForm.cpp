@@ -286,18 +286,14 @@ void TfrmMfgReceipt::buildLines()
     materials_ = &addLines(linesSql("MRecMtl2"), ReceiptID, Seq);
     resources_ = &addLines(linesSql("MRecRes"), ReceiptID, Seq);
 
-    // A line's amount: a formula line's share of what the run produces, a material line its
-    // cost, both at cents.
-    f.addCalculatedField(ExtAmount, db::ColType::Currency, [this](const db::Record& r) -> QVariant {
-        if (r.isNull(QStringLiteral("QtyUsed"))) return {};
-        const long double amount = static_cast<long double>(header().asDouble(QtyMixing)) *
-                                   r.asMoney(QStringLiteral("UnitFormulaPrice")).raw();
-        return db::moneyValue(inventory::roundedCost(amount).roundedToCents());
-    });
-    materials_->addCalculatedField(ExtAmount, db::ColType::Currency, [](const db::Record& r) -> QVariant {
+    // A line's amount: its cost at cents, as the posting books it (a formula line's share of
+    // what the run produces, worked out from the material's unrounded cost when calculated).
+    const auto lineAmount = [](const db::Record& r) -> QVariant {
         if (r.isNull(QStringLiteral("QtyUsed"))) return {};
         return db::moneyValue(r.asMoney(QStringLiteral("UnitPrice")).roundedToCents());
-    });
+    };
+    f.addCalculatedField(ExtAmount, db::ColType::Currency, lineAmount);
+    materials_->addCalculatedField(ExtAmount, db::ColType::Currency, lineAmount);
 
     tabFormula = ui::named(new QWidget, "tabFormula");
     tabMaterial = ui::named(new QWidget, "tabMaterial");

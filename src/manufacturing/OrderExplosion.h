@@ -19,17 +19,22 @@ struct OrderMaterialLine {
     qint64 materialItemId = 0;
     double qtyOrdered = 0;
     double wastePC = 0;
+    bool operator==(const OrderMaterialLine&) const = default;
 };
 
 struct OrderResourceLine {
     qint64 resourceId = 0;
     double hoursOrdered = 0;
     QString task;
+    bool operator==(const OrderResourceLine&) const = default;
 };
 
+// Equal lines are the same lines in the same order: an order whose lines equal its last plan
+// holds nothing typed.
 struct OrderLines {
     std::vector<OrderMaterialLine> materials;
     std::vector<OrderResourceLine> resources;
+    bool operator==(const OrderLines&) const = default;
 };
 
 // Thrown for a batch size of 0 or less: the batches cannot be counted.

@@ -7,6 +7,7 @@
 #include "inventory/ItemAccounts.h"
 #include "inventory/StockLedger.h"
 #include "ledger/JVWriter.h"
+#include "ledger/LiveAccounts.h"
 #include "manufacturing/ReceiptCalculation.h"
 #include "platform/db/Clock.h"
 
@@ -148,16 +149,31 @@ public:
         }
         jv.lines.push_back(inventory::voucherLine(inventoryAccount(no, productId), total));
 
-        if (ledger::JVWriter::refusal(jv))
+        if (const auto why = writer_.refusal(jv))
             throw core::DocumentRefused(
-                no, QStringLiteral("Penerimaan produksi berikut tidak diposting karena jurnalnya tidak dapat "
-                                   "dibuat (periode tidak sesuai atau jumlah terlalu besar): "));
+                no, *why == ledger::SkipReason::AccountMissing
+                        ? QStringLiteral("Penerimaan produksi berikut tidak diposting karena ") +
+                              ledger::missingAccountReason() + QStringLiteral(": ")
+                        : QStringLiteral("Penerimaan produksi berikut tidak diposting karena jurnalnya tidak dapat "
+                                         "dibuat (periode tidak sesuai atau jumlah terlalu besar): "));
         db::Money unitCost;
         try {
             unitCost = inventory::roundedCost(static_cast<long double>(total.raw()) / produced);
         } catch (const db::MoneyOverflow&) {
             throw tooLarge(no);
         }
+
+        // The stock it moves: its period, warehouses and items, and the balances it leaves.
+        std::vector<inventory::StockChange> changes;
+        for (const MaterialLine& m : materials)
+            changes.push_back({m.itemId, m.warehouseId, m.qtyUsed ? std::optional(-*m.qtyUsed) : std::nullopt});
+        changes.push_back({productId, warehouseId, produced});
+        if (const auto why = stock_.refusal(glPeriod, changes))
+            throw core::DocumentRefused(no, QStringLiteral("Penerimaan produksi berikut tidak diposting karena ") + *why +
+                                                QStringLiteral(": "));
+        if (!stock_.changesFit(changes))
+            throw core::DocumentRefused(
+                no, inventory::StockLedger::outOfRangeReason(QStringLiteral("Penerimaan produksi")));
 
         // Checked: now it is written.
         writer_.stage(jv);
@@ -215,7 +231,8 @@ private:
             m.warehouseId = l.isNull(2) ? 0 : l.getInt(2);
             if (!l.isNull(3)) m.qtyUsed = l.getDouble(3);
             if (!l.isNull(4)) m.unitCost = l.getMoney(4);
-            m.amount = core::moneyAt(l, 5);
+            // At cents, as the receipt shows it.
+            m.amount = core::moneyAt(l, 5).roundedToCents();
         });
         Receipts::eachLine(resources_, keys, into, [](ReceiptRead& r, const db::Statement& l) {
             ResourceLine& line = r.resources.emplace_back();

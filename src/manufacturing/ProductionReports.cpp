@@ -66,8 +66,15 @@ report::ListLayout receiptsLayout()
     return layout;
 }
 
+// A stored amount (ten-thousandths) at cents, half away from zero, as db::Money::roundedToCents().
+QString centsOf(const QString& amount)
+{
+    return QStringLiteral("((%1) + CASE WHEN (%1) < 0 THEN -50 ELSE 50 END) / 100 * 100").arg(amount);
+}
+
 // The receipts with their whole production cost as the posting books it: the formula and
-// material lines' amounts and the resource hours at the resources' standard costs per hour.
+// material lines' amounts and the resource hours at the resources' standard costs per hour,
+// each line at cents.
 std::unique_ptr<report::DataSource> receiptRows(db::Database& db,
                                                 const manufacturing::ProductionReceiptSelection& selection)
 {
@@ -76,10 +83,11 @@ std::unique_ptr<report::DataSource> receiptRows(db::Database& db,
                     "FROM (SELECT R.ReceiptID, R.ReceiptNo, R.ReceiptDate, R.ItemID, R.WarehouseID,",
                     "R.QtyMixing, I.ItemNo, I.ItemDescription,",
                     "W.WarehouseName, WM.WarehouseName as MWarehouseName,",
-                    "(SELECT COALESCE(SUM(L.UnitPrice), 0) FROM (SELECT UnitPrice FROM MRecMtl WHERE ReceiptID = "
-                    "R.ReceiptID",
+                    "(SELECT COALESCE(SUM(" + centsOf("L.UnitPrice") +
+                        "), 0) FROM (SELECT UnitPrice FROM MRecMtl WHERE ReceiptID = R.ReceiptID",
                     " UNION ALL SELECT UnitPrice FROM MRecMtl2 WHERE ReceiptID = R.ReceiptID) L) AS MaterialAmount,",
-                    "(SELECT COALESCE(SUM(CAST(ROUND(RR.HoursUsed * RS.StandardCostHr) AS INTEGER)), 0)",
+                    "(SELECT COALESCE(SUM(" + centsOf("CAST(ROUND(RR.HoursUsed * RS.StandardCostHr) AS INTEGER)") +
+                        "), 0)",
                     " FROM MRecRes RR JOIN Resource RS ON RS.ResourceID = RR.ResourceID",
                     " WHERE RR.ReceiptID = R.ReceiptID) AS ResourceAmount",
                     "FROM MReceipt R ", "LEFT OUTER JOIN Item I ON I.ItemID = R.ItemID",

@@ -25,7 +25,7 @@ std::map<qint64, db::Money> materialCosts(db::Database& db, const inventory::Bil
 
 db::Money resourceCost(double hours, db::Money costPerHour)
 {
-    return inventory::roundedCost(static_cast<long double>(hours) * costPerHour.raw());
+    return inventory::roundedCost(static_cast<long double>(hours) * costPerHour.raw()).roundedToCents();
 }
 
 db::Money resourceLinesCost(db::Database& db, const std::vector<std::pair<qint64, double>>& lines)
@@ -34,7 +34,7 @@ db::Money resourceLinesCost(db::Database& db, const std::vector<std::pair<qint64
     db::Money total;
     for (const auto& [resource, hours] : lines) {
         rate.bind(":ResourceID", static_cast<int64_t>(resource));
-        if (rate.step() && !rate.isNull(0)) total += resourceCost(hours, rate.getMoney(0)).roundedToCents();
+        if (rate.step() && !rate.isNull(0)) total += resourceCost(hours, rate.getMoney(0));
         rate.reset();
     }
     return total;
@@ -65,7 +65,8 @@ std::optional<ReceiptLines> calculateReceipt(const inventory::BillOfMaterials& b
         l.unitCost = costOf(m.materialItemId);
         const long double perUnit = static_cast<long double>(m.utopianQty) / 100 * l.unitCost.raw();
         l.unitFormulaPrice = inventory::roundedCost(perUnit);
-        l.unitPrice = inventory::roundedCost(perUnit * out.qtyProduced);
+        // From the unrounded share, so the line costs what its material costs.
+        l.unitPrice = inventory::roundedCost(perUnit * out.qtyProduced).roundedToCents();
         l.wastePC = m.wastePC;
         out.formula.push_back(l);
     }
@@ -80,7 +81,8 @@ std::optional<ReceiptLines> calculateReceipt(const inventory::BillOfMaterials& b
         l.qtyUsed = batches * m.utopianQty;
         l.unitCost = costOf(m.materialItemId);
         l.unitFormulaPrice = l.unitCost;
-        l.unitPrice = inventory::roundedCost(static_cast<long double>(l.unitCost.raw()) * m.utopianQty * batches);
+        l.unitPrice =
+            inventory::roundedCost(static_cast<long double>(l.unitCost.raw()) * m.utopianQty * batches).roundedToCents();
         l.wastePC = m.wastePC;
         out.materials.push_back(l);
     }

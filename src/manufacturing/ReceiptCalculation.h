@@ -8,8 +8,10 @@
 //     used (per batch × batches), the unit cost and the line's cost (unit cost × quantity used);
 //   - a resource line for every resource row, hours per batch × batches (0 hours included).
 // Every material line takes the receipt's material warehouse and every line its bill line's
-// number (`Seq`), so a receipt's line stands beside its bill line in the usage reports. Costs
-// are carried to the ten-thousandth, rounded half away from zero.
+// number (`Seq`), so a receipt's line stands beside its bill line in the usage reports. Unit
+// costs are carried to the ten-thousandth; a line's cost (`UnitPrice`, a resource line's cost)
+// is rounded to cents from the unrounded product, half away from zero: what the editor shows,
+// the posting books and the reports print.
 
 #include <QString>
 
@@ -55,8 +57,8 @@ struct ReceiptLines {
 // its standard cost; a material without a cost costs 0.
 std::map<qint64, db::Money> materialCosts(db::Database& db, const inventory::BillOfMaterials& bill);
 
-// A resource line's cost: its hours at the resource's standard cost per hour, to the
-// ten-thousandth; what the posting credits the resource with and the receipt's total counts.
+// A resource line's cost: its hours at the resource's standard cost per hour, at cents; what
+// the posting credits the resource with and the receipt's total counts.
 // Throws db::MoneyOverflow for a cost beyond the amounts accepted.
 db::Money resourceCost(double hours, db::Money costPerHour);
 

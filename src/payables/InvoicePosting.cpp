@@ -7,6 +7,7 @@
 #include "core/ReadAhead.h"
 #include "ledger/ConvertedLines.h"
 #include "ledger/JVWriter.h"
+#include "ledger/LiveAccounts.h"
 #include "ledger/PeriodTest.h"
 #include "ledger/VoucherSums.h"
 #include "payables/VendorBalance.h"
@@ -25,6 +26,7 @@ enum class InvoiceRefusal {
     NoExchangeAccount,
     Period,
     OutOfRange,
+    AccountMissing,
 };
 
 QString reasonText(InvoiceRefusal r)
@@ -45,6 +47,8 @@ QString reasonText(InvoiceRefusal r)
             return lead + QStringLiteral("periodenya bukan 1 sampai 12: ");
         case InvoiceRefusal::OutOfRange:
             return lead + QStringLiteral("jumlahnya melebihi batas yang dapat diposting: ");
+        case InvoiceRefusal::AccountMissing:
+            return lead + ledger::missingAccountReason() + QStringLiteral(": ");
     }
     return lead;
 }
@@ -230,6 +234,10 @@ InvoicePosting::Result InvoicePosting::post(const std::vector<core::CountedDocum
             [&](const core::CountedDocument& d) {
                 InvoiceReader::Invoice invoice = reader.read(d, today);
                 // Judged before anything of it is written: it goes back to how it was counted.
+                if (!invoice.refusal)
+                    if (const auto why = writer.refusal(invoice.jv))
+                        invoice.refusal = *why == ledger::SkipReason::AccountMissing ? InvoiceRefusal::AccountMissing
+                                                                                     : InvoiceRefusal::OutOfRange;
                 if (invoice.refusal) throw core::DocumentRefused(invoice.invoiceNo, reasonText(*invoice.refusal));
                 balances.add(invoice.vendorId, invoice.amount);
                 writer.stage(invoice.jv);

@@ -9,6 +9,7 @@
 #include "core/ReadAhead.h"
 #include "core/RunLookup.h"
 #include "ledger/JVWriter.h"
+#include "ledger/LiveAccounts.h"
 #include "ledger/PeriodTest.h"
 #include "payables/OpeningPosting.h"
 #include "payables/VendorBalance.h"
@@ -31,6 +32,7 @@ enum class PaymentRefusal {
     NoExchangeAccount,
     Period,
     OutOfRange,
+    AccountMissing,
 };
 
 QString reasonText(PaymentRefusal r)
@@ -59,6 +61,8 @@ QString reasonText(PaymentRefusal r)
             return lead + QStringLiteral("periodenya bukan 1 sampai 12: ");
         case PaymentRefusal::OutOfRange:
             return lead + QStringLiteral("jumlahnya melebihi batas yang dapat diposting: ");
+        case PaymentRefusal::AccountMissing:
+            return lead + ledger::missingAccountReason() + QStringLiteral(": ");
     }
     return lead;
 }
@@ -339,8 +343,12 @@ PaymentPosting::Result PaymentPosting::post(const std::vector<core::CountedDocum
         result = {posting_.post(
             counted,
             [&](const core::CountedDocument& d) {
-                const WorkedPayment p = reader.read(d);
+                WorkedPayment p = reader.read(d);
                 // Judged before anything of it is written: it goes back to how it was counted.
+                if (!p.refusal && p.jv)
+                    if (const auto why = writer.refusal(*p.jv))
+                        p.refusal = *why == ledger::SkipReason::AccountMissing ? PaymentRefusal::AccountMissing
+                                                                               : PaymentRefusal::OutOfRange;
                 if (p.refusal) throw core::DocumentRefused(p.chequeNo, reasonText(*p.refusal));
                 reader.apply(p);
                 if (!p.isVoid) balances.add(p.vendorId, -(p.chequeAmount + p.discount));

@@ -222,7 +222,7 @@ void TfrmInvReceipt::headerBeforePost()
                editGLPeriod);
     if (h.isNull(QStringLiteral("FrtPaymentMethod"))) {
         cboFrtPaymentMethod->show();
-        ui::refuseAt(cboFrtPaymentMethod, QStringLiteral("Data 'Ongkos Kirim' harus dipilih."));
+        ui::refuseAt(cboFrtPaymentMethod, purchasing::freightTermMissing());
     }
     if (!lines() || lines()->isEmpty()) ui::refuseAt(linesGrid(), QStringLiteral("Tidak ada item yang dimasukkan"));
     // The posting converts at the vendor's rate and writes prices back into its items: a

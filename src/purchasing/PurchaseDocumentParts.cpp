@@ -27,6 +27,8 @@ std::vector<std::pair<QString, QVariant>> freightTerms()
             {QStringLiteral("Diambil Sendiri"), 4}};
 }
 
+QString freightTermMissing() { return QStringLiteral("Data 'Biaya Kirim' harus dipilih."); }
+
 StoredVendor storedVendor(db::Database& db, const QVariant& vendorId)
 {
     StoredVendor v;

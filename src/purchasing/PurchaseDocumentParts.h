@@ -26,6 +26,8 @@ namespace purchasing {
 
 // The freight terms as the purchase windows offer them, with what each stores (1 to 4).
 std::vector<std::pair<QString, QVariant>> freightTerms();
+// The refusal of a document saved without its freight term.
+QString freightTermMissing();
 
 struct StoredVendor {
     QString number;

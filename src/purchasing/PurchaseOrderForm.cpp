@@ -375,7 +375,7 @@ void TfrmPurchaseOrder::headerBeforePost()
     db::Query& h = header();
     if (h.isNull(VendorID)) ui::refuseAt(editVendorNo, QStringLiteral("Data 'Supplier' harus diisi!"));
     if (h.isNull(QStringLiteral("FrtPaymentMethod")))
-        ui::refuseAt(cboFrtPaymentMethod, QStringLiteral("Data 'Ongkos Kirim' harus dipilih."));
+        ui::refuseAt(cboFrtPaymentMethod, purchasing::freightTermMissing());
     if (!lines() || lines()->isEmpty()) ui::refuseAt(linesGrid(), QStringLiteral("Item supplier belum dimasukkan."));
     const purchasing::StoredVendor vendor = purchasing::storedVendor(h.database(), h.value(VendorID));
     if (!vendor.live) ui::refuseAt(editVendorNo, purchasing::vendorNotFound(vendor.number));

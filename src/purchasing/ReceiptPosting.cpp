@@ -5,6 +5,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "core/DocumentPosting.h"
 #include "core/ReadAhead.h"
 #include "core/SharedRoutines.h"
 #include "inventory/AverageCost.h"
@@ -106,6 +107,19 @@ public:
         QString description = QStringLiteral("Receipt: ") + r.receiptNo;
         if (!r.orderNo.isEmpty()) description += QStringLiteral("   PO: ") + r.orderNo;
 
+        // Each line as it moves the stock, judged whole before anything of the receipt is written.
+        struct Moved {
+            const ReceiptRead::Line* line;
+            int itemId;
+            db::Money unitCost;
+            inventory::Quantity quantity;
+        };
+        std::vector<Moved> moved;
+        std::vector<inventory::StockChange> changes;
+        const auto refused = [&](const QString& why) {
+            return core::DocumentRefused(r.receiptNo, QStringLiteral("Penerimaan berikut tidak diposting karena ") +
+                                                          why + QStringLiteral(": "));
+        };
         try {
             for (const ReceiptRead::Line& l : r.lines) {
                 // A line is never left out: its stock would be lost.
@@ -115,15 +129,11 @@ public:
                                        "ditemukan.")
                             .arg(r.receiptNo, l.seq)
                             .toStdString());
-                const int itemId = *l.itemId;
-
                 // The price per vendor unit in the home currency.
                 const db::Money price = l.price.value_or(db::Money());
                 const db::Money homePrice = r.rate != 0 && r.rate != 1
                                                 ? roundedAmount(static_cast<long double>(r.rate) * price.raw())
                                                 : price;
-                if (l.price) setVendorPrice(l, r.vendorId, price, r.date);
-
                 const db::Money stockUnitCost =
                     l.perVendorUnit > 0 ? roundedAmount(static_cast<long double>(homePrice.raw()) / l.perVendorUnit)
                                         : db::Money();
@@ -135,7 +145,19 @@ public:
                                          core::RoundIt(static_cast<long double>(*l.received) * l.perVendorUnit * 100) /
                                          100);
                 }
+                moved.push_back({&l, *l.itemId, stockUnitCost, quantity});
+                changes.push_back({*l.itemId, r.warehouseId, quantity});
+            }
+        } catch (const db::MoneyOverflow&) {
+            throw refused(QStringLiteral("jumlahnya melebihi batas yang dapat diposting"));
+        }
+        if (const auto why = stock_.refusal(r.glPeriod, changes)) throw refused(*why);
+        if (!stock_.changesFit(changes))
+            throw core::DocumentRefused(r.receiptNo, inventory::StockLedger::outOfRangeReason(QStringLiteral("Penerimaan")));
 
+        try {
+            for (const Moved& m : moved) {
+                if (m.line->price) setVendorPrice(*m.line, r.vendorId, *m.line->price, r.date);
                 stock_.addHistory({.glYear = r.glYear,
                                    .glPeriod = r.glPeriod,
                                    .type = inventory::StockMove::Receipt,
@@ -143,9 +165,10 @@ public:
                                    .description = description,
                                    .link = inventory::StockLink::Receipt,
                                    .linkId = receiptId.toLongLong()},
-                                  itemId, r.warehouseId, quantity, stockUnitCost);
-                cost_.average(itemId, quantity.value_or(0.0), stockUnitCost);
-                stock_.changeOnHand(itemId, r.warehouseId, quantity);
+                                  m.itemId, r.warehouseId, m.quantity, m.unitCost);
+                // The average cost the receipt brings can still leave the range once written.
+                cost_.average(m.itemId, m.quantity.value_or(0.0), m.unitCost);
+                stock_.changeOnHand(m.itemId, r.warehouseId, m.quantity);
             }
         } catch (const db::MoneyOverflow&) {
             throw std::runtime_error(

@@ -9,6 +9,7 @@
 #include "inventory/ItemAccounts.h"
 #include "inventory/StockLedger.h"
 #include "ledger/JVWriter.h"
+#include "ledger/LiveAccounts.h"
 #include "payables/InvoiceReduction.h"
 #include "payables/VendorBalance.h"
 #include "platform/db/DatasetField.h"
@@ -81,7 +82,8 @@ class ReturnReader {
 public:
     ReturnReader(db::Database& db, const payables::InvoiceReduction& invoices,
                  const std::vector<core::CountedDocument>& counted)
-        : accounts_(db),
+        : db_(db),
+          accounts_(db),
           header_(
               db,
               "SELECT s.c0, R.ReturnNo, R.GLYear, R.GLPeriod, R.ReturnDate, R.ReceiptID, R.ReceiptNo,"
@@ -207,9 +209,11 @@ public:
         db::Money sum;
         for (const ledger::JVLine& l : jv.lines) sum += l.GLAmount;
         if (!sum.isZero()) throw std::logic_error("Jurnal retur pembelian tidak seimbang.");
-        if (ledger::JVWriter::refusal(jv))
-            throw core::DocumentRefused(r.returnNo, reason(QStringLiteral("jurnalnya tidak dapat ditulis (periode atau "
-                                                                          "jumlahnya)")));
+        if (const auto why = ledger::JVWriter::refusal(db_, jv))
+            throw core::DocumentRefused(r.returnNo, reason(*why == ledger::SkipReason::AccountMissing
+                                                               ? ledger::missingAccountReason()
+                                                               : QStringLiteral("jurnalnya tidak dapat ditulis (periode "
+                                                                                "atau jumlahnya)")));
         r.jv = std::move(jv);
         return r;
     }
@@ -245,6 +249,7 @@ private:
     }
 
     using Returns = core::ReadAhead<ReturnRead>;
+    db::Database& db_;
     inventory::ItemAccounts accounts_;
     db::Statement header_, lines_;
     Returns returns_;
@@ -293,6 +298,16 @@ ReturnPosting::Result ReturnPosting::post(const std::vector<core::CountedDocumen
             counted,
             [&](const core::CountedDocument& d) {
                 const Return r = reader.read(d);
+                // Judged before anything of it is written: its period, warehouse, items and the
+                // balances it leaves.
+                std::vector<inventory::StockChange> changes;
+                for (const ReturnLine& l : r.lines)
+                    changes.push_back({l.itemId, r.warehouseId,
+                                       l.quantity ? inventory::Quantity(-*l.quantity) : inventory::Quantity()});
+                if (const auto why = stock.refusal(r.glPeriod, changes))
+                    throw core::DocumentRefused(r.returnNo, reason(*why));
+                if (!stock.changesFit(changes))
+                    throw core::DocumentRefused(r.returnNo, inventory::StockLedger::outOfRangeReason(QStringLiteral("Retur")));
                 amounts.add(d.key).add(r.amount);
                 const inventory::StockDocument moved{.glYear = r.glYear,
                                                      .glPeriod = r.glPeriod,

@@ -6,13 +6,13 @@ namespace receivables {
 
 namespace {
 
-// Cents from a product already scaled to cents, checked against what money holds.
+// Cents from a product already scaled to cents, refused beyond the accepted ±10^14 (counted in
+// cents here, before the scaling to ten-thousandths).
 db::Money fromCents(long double cents)
 {
+    constexpr long double LimitCents = static_cast<long double>(db::Money::LimitUnits) * 100;
     const long double rounded = core::RoundIt(cents);
-    if (!(rounded >= -static_cast<long double>(db::Money::LimitRaw) &&
-          rounded <= static_cast<long double>(db::Money::LimitRaw)))
-        throw db::MoneyOverflow();
+    if (!(rounded >= -LimitCents && rounded <= LimitCents)) throw db::MoneyOverflow();
     return db::Money::fromRaw(static_cast<int64_t>(rounded) * (db::Money::Scale / 100));
 }
 

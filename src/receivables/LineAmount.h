@@ -11,10 +11,11 @@
 namespace receivables {
 
 double unitCount(double quantity, double unitWgtGross);
-// Empty when the quantity or the price is empty; MoneyOverflow beyond what money holds.
+// Empty when the quantity or the price is empty; MoneyOverflow beyond ±10^14.
 std::optional<db::Money> lineAmount(std::optional<double> quantity, std::optional<db::Money> unitPrice,
                                     double unitWgtGross);
-// `ratePercent` percent of `amount`, rounded half away from zero to cents (a tax on its bucket).
+// `ratePercent` percent of `amount`, rounded half away from zero to cents (a tax on its bucket);
+// MoneyOverflow beyond ±10^14.
 db::Money percentOf(db::Money amount, double ratePercent);
 
 }  // namespace receivables

@@ -7,6 +7,7 @@
 #include "inventory/ItemAccounts.h"
 #include "ledger/ConvertedLines.h"
 #include "ledger/JVWriter.h"
+#include "ledger/LiveAccounts.h"
 #include "platform/db/Clock.h"
 #include "platform/db/DbError.h"
 #include "platform/db/StagedRows.h"
@@ -17,10 +18,11 @@ namespace receivables {
 
 namespace {
 
-QString refusal(const char* because)
+QString refusal(const QString& because)
 {
-    return QStringLiteral("Faktur berikut tidak diposting karena ") + QString::fromUtf8(because) + QStringLiteral(": ");
+    return QStringLiteral("Faktur berikut tidak diposting karena ") + because + QStringLiteral(": ");
 }
+QString refusal(const char* because) { return refusal(QString::fromUtf8(because)); }
 
 // One claimed opening invoice as read with its chunk.
 struct OpeningRead {
@@ -41,7 +43,8 @@ struct OpeningRead {
 class OpeningReader {
 public:
     OpeningReader(db::Database& db, const std::vector<core::CountedDocument>& counted)
-        : read_(db,
+        : db_(db),
+          read_(db,
                 "SELECT s.c0, I.CustomerID, I.InvoiceNo, I.InvoiceAmount, I.GLYear, I.GLPeriod,\n"
                 " I.Tax1Code, I.Tax1Rate, I.Tax2Code, I.Tax2Rate,\n"
                 " I.TaxableAmtCode1, I.TaxableAmount1, I.TaxableAmtCode2, I.TaxableAmount2,\n"
@@ -115,9 +118,11 @@ public:
         } catch (const db::MoneyOverflow&) {
             throw core::DocumentRefused(number, refusal("jumlahnya melebihi batas yang dapat diposting"));
         }
-        if (const auto why = ledger::JVWriter::refusal(jv))
+        if (const auto why = ledger::JVWriter::refusal(db_, jv))
             throw core::DocumentRefused(number, *why == ledger::SkipReason::PeriodOutOfRange
                                                     ? refusal("periodenya bukan 1 sampai 12")
+                                                : *why == ledger::SkipReason::AccountMissing
+                                                    ? refusal(ledger::missingAccountReason())
                                                     : refusal("jumlahnya melebihi batas yang dapat diposting"));
         return out;
     }
@@ -149,6 +154,7 @@ private:
     }
 
     using Invoices = core::ReadAhead<OpeningRead>;
+    db::Database& db_;
     db::Statement read_;
     core::RunLookup<core::CurrencyAccounts> currencies_;
     core::RunLookup<std::optional<int64_t>> taxes_;

@@ -10,6 +10,7 @@
 #include "core/RunLookup.h"
 #include "inventory/ItemAccounts.h"
 #include "ledger/JVWriter.h"
+#include "ledger/LiveAccounts.h"
 #include "ledger/PeriodTest.h"
 #include "platform/db/DbError.h"
 #include "platform/db/StagedUpdate.h"
@@ -21,10 +22,11 @@ namespace receivables {
 
 namespace {
 
-QString refusal(const char* why)
+QString refusal(const QString& why)
 {
-    return QStringLiteral("Pembayaran berikut tidak diposting karena ") + QString::fromUtf8(why) + QStringLiteral(": ");
+    return QStringLiteral("Pembayaran berikut tidak diposting karena ") + why + QStringLiteral(": ");
 }
+QString refusal(const char* why) { return refusal(QString::fromUtf8(why)); }
 
 // One invoice as a payment line leaves it.
 struct AppliedInvoice {
@@ -163,6 +165,11 @@ public:
             d.key, chequeNo, *p->customer, p->date, p->year, p->period, p->chequeAmount, settled, discount, writeOffs,
             core::ExchangeConversion(p->rate), {p->bank, p->receivable, p->discountAccount, p->exchange});
 
+        if (jv)
+            if (const auto why = vouchers_.refusal(*jv))
+                throw core::DocumentRefused(chequeNo, *why == ledger::SkipReason::AccountMissing
+                                                          ? refusal(ledger::missingAccountReason())
+                                                          : refusal("jumlahnya melebihi batas yang dapat diposting"));
         for (const AppliedInvoice& inv : invoices)
             invoices_.set(inv.id, {inv.paid.raw(), inv.discount.raw(), inv.writeOff.raw(), inv.owing.raw()});
         balances.add(*p->customer, -settled);
@@ -234,7 +241,6 @@ private:
             if (!a.exchange) throw refuse("mata uang konsumennya tidak mempunyai akun laba/rugi selisih kurs");
             line(*a.exchange, -balance);
         }
-        if (ledger::JVWriter::refusal(jv)) throw refuse("jumlahnya melebihi batas yang dapat diposting");
         return jv;
     }
 

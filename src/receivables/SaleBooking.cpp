@@ -1,6 +1,7 @@
 #include "receivables/SaleBooking.h"
 
 #include "core/ExchangeConversion.h"
+#include "ledger/LiveAccounts.h"
 #include "platform/db/DbError.h"
 #include "receivables/LineAmount.h"
 
@@ -142,8 +143,10 @@ std::vector<SoldStock> SaleBooking::book(const Sale& sale, ledger::JVDocument& j
     for (size_t i = first; i < jv.lines.size(); ++i) sum += jv.lines[i].GLAmount;
     // The stored total disagrees with the lines, taxes and shipping.
     if (!sum.isZero()) throw refused(QStringLiteral("totalnya tidak sama dengan rinciannya"));
-    if (ledger::JVWriter::refusal(jv))
-        throw refused(QStringLiteral("jurnalnya tidak dapat ditulis (periode atau jumlahnya)"));
+    if (const auto why = ledger::JVWriter::refusal(db_, jv))
+        throw refused(*why == ledger::SkipReason::AccountMissing
+                          ? ledger::missingAccountReason()
+                          : QStringLiteral("jurnalnya tidak dapat ditulis (periode atau jumlahnya)"));
     if (noWarehouse) throw refused(QStringLiteral("gudangnya tidak diisi"));
     if (!changes.empty() && !stock_.changesFit(changes))
         throw core::DocumentRefused(no, inventory::StockLedger::outOfRangeReason(QStringLiteral("Faktur")));

@@ -12,6 +12,7 @@
 #include "inventory/ItemAccounts.h"
 #include "inventory/StockLedger.h"
 #include "ledger/JVWriter.h"
+#include "ledger/LiveAccounts.h"
 #include "platform/db/DbError.h"
 #include "receivables/CustomerBalance.h"
 #include "receivables/LineAmount.h"
@@ -273,6 +274,7 @@ public:
 private:
     void readChunk(const db::StagedRows& keys, std::unordered_map<int64_t, ReturnRead>& into);
 
+    db::Database& db_;
     int64_t returnAccount_;
     core::ReturnedInvoice& invoices_;
     const ReturnedLines& returned_;
@@ -287,7 +289,8 @@ private:
 
 ReturnReader::ReturnReader(db::Database& db, int64_t returnAccount, core::ReturnedInvoice& invoices,
                            const ReturnedLines& returned, const std::vector<core::CountedDocument>& counted)
-    : returnAccount_(returnAccount),
+    : db_(db),
+      returnAccount_(returnAccount),
       invoices_(invoices),
       returned_(returned),
       accounts_(db),
@@ -631,9 +634,12 @@ Return ReturnReader::read(const core::CountedDocument& d)
     } catch (const receivables::TooManyTaxes&) {
         throw core::DocumentRefused(r.returnNo, reason(QStringLiteral("pajaknya lebih dari tiga kode")));
     }
-    if (!r.jv.lines.empty() && ledger::JVWriter::refusal(r.jv))
-        throw core::DocumentRefused(r.returnNo, reason(QStringLiteral("jurnalnya tidak dapat ditulis (periode atau "
-                                                                      "jumlahnya)")));
+    if (!r.jv.lines.empty())
+        if (const auto why = ledger::JVWriter::refusal(db_, r.jv))
+            throw core::DocumentRefused(r.returnNo, reason(*why == ledger::SkipReason::AccountMissing
+                                                               ? ledger::missingAccountReason()
+                                                               : QStringLiteral("jurnalnya tidak dapat ditulis (periode "
+                                                                                "atau jumlahnya)")));
     return r;
 }
 

@@ -340,12 +340,13 @@ private:
 
     receivables::InvoiceTotals totals(const Shipment& s)
     {
-        std::vector<receivables::TaxedLine> taxed;
-        for (const ShipmentLine& l : s.lines)
-            if (l.invoiced()) taxed.push_back({l.taxCodes, l.amount().value_or(db::Money())});
         const receivables::DocumentTaxes taxes{s.tax1Code, s.tax1Rate.value_or(0.0), s.tax2Code,
                                                s.tax2Rate.value_or(0.0)};
         try {
+            // A line's quantity times its price can leave what money holds as well as the sums.
+            std::vector<receivables::TaxedLine> taxed;
+            for (const ShipmentLine& l : s.lines)
+                if (l.invoiced()) taxed.push_back({l.taxCodes, l.amount().value_or(db::Money())});
             return receivables::invoiceTotals(taxed, taxes, s.shippingCost);
         } catch (const receivables::TooManyTaxes&) {
             throw core::DocumentRefused(s.orderNo, reason(QStringLiteral("memakai lebih dari 3 kode pajak")));

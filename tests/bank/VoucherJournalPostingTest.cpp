@@ -14,6 +14,7 @@
 #include "ledger/VoucherSums.h"
 #include "platform/db/DbError.h"
 #include "support/PosterRace.h"
+#include "support/PostingEquivalence.h"
 #include "support/TestDoubles.h"
 #include "support/TestSupport.h"
 
@@ -197,6 +198,37 @@ TEST_F(VoucherJournalPostingTest, OneVoucherBeyondTheRangeOfAmountsIsNamedAndThe
     ASSERT_EQ(result.refused.size(), 1u);
     EXPECT_EQ(result.refused[0].name, "1006");
     EXPECT_EQ(posted(bank::receiptKind()), "1,2,3,4,5");
+}
+
+// A voucher with a line on an account that is not there or was deleted, in the middle of a run,
+// is refused by name and left as it was; the others post exactly as a run without it does.
+TEST_F(VoucherJournalPostingTest, AVoucherOnAMissingAccountMidRunIsRefusedAloneAndTheRestPostAsWithoutIt)
+{
+    int round = 0;
+    for (const bank::VoucherKind* kind : {&bank::receiptKind(), &bank::paymentKind()}) {
+        const std::string t = kind->table.toStdString();
+        for (const std::string spoil :
+             {"UPDATE " + t + "Det SET GLAccountID = 999 WHERE " + t + "ID = 2 AND Seq = 2",
+              std::string("UPDATE GLAccnt SET DeletedAt = '2024-01-01 00:00:00' WHERE GLAccountID = 3")}) {
+            SCOPED_TRACE(spoil);
+            db().exec("DELETE FROM " + t + "; DELETE FROM " + t + "Det; DELETE FROM JV; DELETE FROM JVDet;"
+                      " UPDATE GLAccnt SET DeletedAt = NULL");
+            voucher(*kind, 1, 10, {{4, 10}});
+            voucher(*kind, 2, 10, {{4, 5}, {3, 5}});
+            voucher(*kind, 3, 10, {{4, 10}});
+            testing_support::expectRefusedAlone(
+                db(), dir.path() + QStringLiteral("/without%1.abs").arg(++round), spoil,
+                "UPDATE " + t + " SET DeletedAt = '2024-03-20 10:00:00' WHERE " + t + "ID = 2",
+                [kind](db::Database& file) {
+                    bank::VoucherJournalPosting posting(file, *kind);
+                    return posting.post(posting.unposted());
+                },
+                "1002", QStringLiteral("akunnya tidak ada atau sudah dihapus"),
+                {{"JV", "JVID"}, {"JVDet", "JVID, Seq"}, {"JVCtl", "rowid"}},
+                {("SELECT * FROM " + t + " WHERE " + t + "ID = 2").c_str(),
+                 ("SELECT * FROM " + t + "Det WHERE " + t + "ID = 2").c_str()});
+        }
+    }
 }
 
 TEST_F(VoucherJournalPostingTest, NothingToPostWritesNothingAndTheOpenEntryWindowRefuses)

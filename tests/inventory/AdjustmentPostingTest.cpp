@@ -15,6 +15,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/RowWriter.h"
 #include "support/PosterRace.h"
+#include "support/PostingEquivalence.h"
 
 namespace {
 
@@ -232,6 +233,42 @@ TEST_F(AdjustmentPostingTest, OneDocumentOutOfRangeIsNamedAndTheOthersPost)
     EXPECT_THROW(stock.changeOnHand(10000, 1, 1e15), db::DbError);
     tx.rollback();
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM IHist WHERE AdjustmentID IN (3, 6)"), 0);
+}
+
+// An adjustment the stock cannot take (no warehouse, a period no total carries, an item that is
+// not there), in the middle of a run, is refused by name and left as it was; the others post
+// exactly as a run without it does.
+TEST_F(AdjustmentPostingTest, AnAdjustmentSpoiledMidRunIsRefusedAloneAndTheRestPostAsWithoutIt)
+{
+    const struct {
+        const char* spoil;
+        const char* reason;
+    } cases[] = {
+        {"UPDATE IAdjust SET WarehouseID = NULL WHERE AdjustmentID = 2", "gudangnya tidak diisi"},
+        {"UPDATE IAdjust SET GLPeriod = 13 WHERE AdjustmentID = 2", "periodenya bukan 1 sampai 12"},
+        {"UPDATE IAdjDet SET ItemID = 999 WHERE AdjustmentID = 2 AND Seq = 2", "itemnya tidak ditemukan"},
+    };
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.spoil);
+        db().exec("DELETE FROM IAdjust; DELETE FROM IAdjDet; DELETE FROM IHist; DELETE FROM IBalance");
+        adjust(1, 1, 0, {{10000, "5"}});
+        adjust(2, 2, 1, {{10001, "3"}, {10000, "1"}});
+        adjust(3, 1, 0, {{10000, "-1.5"}, {10002, "2", "15000"}});
+        testing_support::expectRefusedAlone(
+            db(), dir.path() + QStringLiteral("/without%1.abs").arg(++round), c.spoil,
+            "UPDATE IAdjust SET DeletedAt = '2024-03-20 10:00:00' WHERE AdjustmentID = 2",
+            [](db::Database& file) {
+                inventory::AdjustmentPosting posting(file);
+                return posting.post(posting.unposted());
+            },
+            "2", QString::fromUtf8(c.reason), {{"IHist", "IHistID"}, {"IBalance", "rowid"}, {"Item", "ItemID"}},
+            {"SELECT * FROM IAdjust WHERE AdjustmentID = 2", "SELECT * FROM IAdjDet WHERE AdjustmentID = 2"});
+    }
+    // The per-line form for a single document refuses it the same way.
+    inventory::StockLedger stock(db());
+    db::Transaction tx(db());
+    EXPECT_THROW(inventory::AdjustmentPosting::moveStock(db(), stock, 2), core::DocumentRefused);
 }
 
 // A failure on the third of five documents leaves nothing posted and no stock moved, and still

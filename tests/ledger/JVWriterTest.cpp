@@ -15,6 +15,11 @@ namespace {
 
 class JVWriterTest : public ledger_test::LedgerFile {
 protected:
+    void SetUp() override
+    {
+        LedgerFile::SetUp();
+        testing_support::addAccounts(*db, {140, 210, 610});
+    }
     // A payables-invoice voucher of 2025/3 with three lines.
     static JVDocument invoiceVoucher()
     {
@@ -310,6 +315,7 @@ TEST_F(JVWriterTest, StagedVouchersAreWrittenAsOneByOneWouldWriteThem)
             testing_support::TempDir other;
             auto file = testing_support::newCompanyFile(other.file("c.abs"));
             std::swap(file, db);
+            testing_support::addAccounts(*db, {140, 210, 610});
             if (c.nextId || c.nextNumber) setCounter(c.nextId, c.nextNumber);
             if (c.taken) seedVoucher(c.taken->first, c.taken->second);
             {

@@ -213,14 +213,15 @@ TEST_F(JournalPostingTest, DeletedVouchersAreNeitherCountedNorPosted)
     EXPECT_EQ(total(101, 2025, 1), money(5));
 }
 
-// The third of five vouchers has a line without account, which the history refuses: the
-// run is rolled back whole, and what was skipped before the failure is still reported.
+// The history refuses the third of five vouchers (a write that fails): the run is rolled back
+// whole, and what was skipped before the failure is still reported.
 TEST_F(JournalPostingTest, AFailureLeavesNothingPosted)
 {
     std::vector<int64_t> ids;
     for (int i = 0; i < 5; ++i) ids.push_back(voucher(2025, 5, {{101, 1.0 + i}, {201, -1.0 - i}}, i == 0));
     exec("UPDATE JVDet SET GLAmount = -25000 WHERE JVID = " + std::to_string(ids[1]) + " AND Seq = 2");
-    exec("UPDATE JVDet SET GLAccountID = NULL WHERE JVID = " + std::to_string(ids[2]) + " AND Seq = 2");
+    testing_support::runScript(*db, "CREATE TRIGGER refuse BEFORE INSERT ON GLHist WHEN NEW.JVID = " +
+                                          std::to_string(ids[2]) + " BEGIN SELECT RAISE(ABORT, 'ditolak'); END");
 
     JournalPosting posting(*db);
     const auto counted = posting.unposted();
@@ -229,7 +230,7 @@ TEST_F(JournalPostingTest, AFailureLeavesNothingPosted)
         posting.post(counted, [&] { ++steps; });
         FAIL() << "expected the run to fail";
     } catch (const PostingFailed& e) {
-        EXPECT_NE(std::string(e.what()).find("GLAccountID"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("ditolak"), std::string::npos) << e.what();
         EXPECT_EQ(e.result().posted, 0);
         ASSERT_EQ(e.result().skipped.size(), 1u);
         EXPECT_EQ(e.result().skipped[0].JVID, ids[1]);
@@ -258,7 +259,16 @@ TEST_F(JournalPostingTest, SkipsAndNamesVouchersThatCannotBePosted)
          "Debit dan Kredit tidak seimbang", -0.01},
         {"UPDATE JV SET GLPeriod = 0 WHERE JVID = ", SkipReason::PeriodOutOfRange, "tidak antara 1 sampai 12", 0},
         {"UPDATE JV SET GLPeriod = 13 WHERE JVID = ", SkipReason::PeriodOutOfRange, "tidak antara 1 sampai 12", 0},
+        // A line on an account that is not there, was deleted, or is none at all.
+        {"UPDATE JVDet SET GLAccountID = 999 WHERE Seq = 2 AND JVID = ", SkipReason::AccountMissing,
+         "akunnya tidak ada atau sudah dihapus", 0},
+        {"UPDATE JVDet SET GLAccountID = 301 WHERE Seq = 2 AND JVID = ", SkipReason::AccountMissing,
+         "akunnya tidak ada atau sudah dihapus", 0},
+        {"UPDATE JVDet SET GLAccountID = NULL WHERE Seq = 2 AND JVID = ", SkipReason::AccountMissing,
+         "akunnya tidak ada atau sudah dihapus", 0},
     };
+    exec("INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType, DeletedAt) VALUES"
+         " (301, '301', 'Dihapus', 1, '2024-01-01 00:00:00')");
     for (const Case& c : cases) {
         exec("DELETE FROM JV; DELETE FROM JVDet; DELETE FROM GLHist; DELETE FROM GLActual");
         const int64_t good = voucher(2024, 3, {{101, 100}, {201, -100}});
@@ -491,4 +501,28 @@ TEST_F(JournalPostingTest, TwoProgramsPostingAtOnceNeverPostAVoucherTwice)
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM GLHist"), 2 * count);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM (SELECT JVID FROM GLHist GROUP BY JVID HAVING COUNT(*) <> 2)"), 0);
     for (int period = 1; period <= 12; ++period) EXPECT_EQ(total(101, 2025, period), money(1.25 * 25)) << period;
+}
+
+// Another writer holding the lock past the wait: the posting waits once and gives up, without
+// a second wait for a redo that no voucher caused, and nothing is posted.
+TEST_F(JournalPostingTest, AnotherWriterHoldingTheLockIsWaitedForOnce)
+{
+    if (db->isServer()) GTEST_SKIP() << "the file engine's busy wait";
+    voucher(2024, 3, {{101, 100}, {201, -100}});
+    auto other = testing_support::openCompanyFile(path);
+    other->exec("BEGIN IMMEDIATE");
+    // Each wait starts its handler at 0; giving up at once keeps the test quick.
+    int waits = 0;
+    sqlite3_busy_handler(
+        db->handle(),
+        [](void* counter, int calls) {
+            if (calls == 0) ++*static_cast<int*>(counter);
+            return 0;
+        },
+        &waits);
+    EXPECT_ANY_THROW(postAll());
+    EXPECT_EQ(waits, 1);
+    other->exec("ROLLBACK");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM GLHist"), 0);
+    EXPECT_EQ(postAll().posted, 1);
 }

@@ -36,6 +36,9 @@ protected:
                     db::Database* on = nullptr)
     {
         db::Database& d = on ? *on : *db;
+        // The voucher's accounts are there, as a posting needs them.
+        for (const Amount& a : amounts)
+            if (a.account != 0) testing_support::addAccounts(d, {a.account});
         ledger::JVDocument jv;
         jv.GLYear = year;
         jv.GLPeriod = period;

@@ -137,6 +137,47 @@ TEST_F(MfgOrderFormTest, ABatchSizeOfZeroRefusesTheQuantityAndASuspendedItemIsRe
     EXPECT_EQ(other->header().asInt("ItemID"), 10004);
 }
 
+// Lines added or changed by hand are not dropped without a word when the quantity changes: the
+// user is asked, and "No" keeps every line as it is; lines still as planned are replaced at once.
+TEST_F(MfgOrderFormTest, ANewQuantityAsksBeforeReplacingLinesTypedOverThePlan)
+{
+    storedOrder(0);
+    TfrmMfgOrder* e = openOrder(1);
+    type(e->editQtyOrdered, "100");  // the stored plan: replaced without a question
+    EXPECT_TRUE(prompter.messages.empty()) << prompter.lastText().toStdString();
+    EXPECT_EQ(lines(e->materials(), "MaterialNo", "QtyOrdered", "WastePC"), QStringList({"1001|40|2", "1002|10|0"}));
+
+    // A quantity typed over the plan and a line added by hand.
+    e->materials().first();
+    e->materials().edit();
+    e->materials().setValue("QtyOrdered", 45);
+    e->materials().post();
+    e->materials().append();
+    e->materials().setValue("MaterialItemID", 10002);
+    e->materials().setValue("QtyOrdered", 7);
+    e->materials().post();
+    const QStringList typed = lines(e->materials(), "MaterialNo", "QtyOrdered", "WastePC");
+    ASSERT_EQ(typed.size(), 3);
+
+    prompter.answers = {services::mrNo};
+    type(e->editQtyOrdered, "150");
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_TRUE(prompter.lastText().contains(QStringLiteral("diubah atau ditambah secara manual")))
+        << prompter.lastText().toStdString();
+    EXPECT_EQ(lines(e->materials(), "MaterialNo", "QtyOrdered", "WastePC"), typed);
+
+    prompter.answers = {services::mrYes};
+    type(e->editQtyOrdered, "125");
+    EXPECT_EQ(prompter.messages.size(), 2u);
+    EXPECT_EQ(lines(e->materials(), "MaterialNo", "QtyOrdered", "WastePC"), QStringList({"1001|50|2", "1002|12.5|0"}));
+    EXPECT_EQ(lines(e->resources(), "Task", "HoursOrdered", "ResourceID"),
+              QStringList({"Mixing|7.5|1", "Panggang|2.5|2"}));
+    // Now as planned again: the next quantity replaces them without asking.
+    type(e->editQtyOrdered, "50");
+    EXPECT_EQ(prompter.messages.size(), 2u);
+    EXPECT_EQ(lines(e->materials(), "MaterialNo", "QtyOrdered", "WastePC"), QStringList({"1001|20|2", "1002|5|0"}));
+}
+
 TEST_F(MfgOrderFormTest, AnOrderNeedsItsItemQuantityAndMaterials)
 {
     TfrmMfgOrder* e = newOrder();

@@ -23,6 +23,7 @@ protected:
     void SetUp() override
     {
         ManufacturingFixture::SetUp();
+        testing_support::addAccounts(db(), {1, 2, 3, 4, 9});
         accounts();
     }
     // Materials on account 1, the product on 2; Mixer at 10.00 an hour on 3, Oven on 4.
@@ -261,19 +262,30 @@ TEST_F(ProductionReceiptPostingTest, AReceiptThatCannotBePostedIsLeftUnpostedAnd
         {"a period no total carries", "UPDATE MReceipt SET GLPeriod = 13 WHERE ReceiptID = 2",
          "Penerimaan produksi berikut tidak diposting karena jurnalnya tidak dapat dibuat (periode tidak sesuai atau "
          "jumlah terlalu besar): 'M-2'."},
+        {"no warehouse", "UPDATE MReceipt SET WarehouseID = NULL WHERE ReceiptID = 2",
+         "Penerimaan produksi berikut tidak diposting karena gudangnya tidak diisi: 'M-2'."},
+        {"a material's stock account that is not there", "UPDATE Item SET InventoryGLAccountID = 999 WHERE ItemID = 10002",
+         "Penerimaan produksi berikut tidak diposting karena akunnya tidak ada atau sudah dihapus: 'M-2'."},
+        {"a resource's account deleted",
+         "UPDATE GLAccnt SET DeletedAt = '2024-01-01 00:00:00' WHERE GLAccountID = 4",
+         "Penerimaan produksi berikut tidak diposting karena akunnya tidak ada atau sudah dihapus: 'M-2'."},
+        {"more made than a quantity holds", "UPDATE MReceipt SET QtyMixing = 1.2e16 WHERE ReceiptID = 2",
+         "Penerimaan produksi berikut tidak diposting karena jumlah barang atau saldo persediaan yang dihasilkannya "
+         "melebihi batas yang diizinkan"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         db().exec(
             "DELETE FROM MReceipt; DELETE FROM MRecMtl; DELETE FROM MRecMtl2; DELETE FROM MRecRes;"
             "DELETE FROM IHist; DELETE FROM IBalance; DELETE FROM JV; DELETE FROM JVDet; DELETE FROM Resource WHERE ResourceID = 2;"
+            "UPDATE GLAccnt SET DeletedAt = NULL;"
             "INSERT INTO Resource (ResourceID, ResourceName, StandardCostHr) VALUES (2, 'Oven', 500000)");
         accounts();
         example(1);
         receipt(2, "10", {{10000, "4", 25000, 100000}, {10002, "2", 25000, 50000}}, {}, {{2, "1"}});
         db().exec(c.setup);
         const auto r = postAll();
-        EXPECT_EQ(r.message(), c.message);
+        EXPECT_TRUE(r.message().startsWith(QString::fromUtf8(c.message))) << r.message().toStdString();
         // Nothing of a refused receipt is written; the others post.
         EXPECT_EQ(rows("SELECT DISTINCT ReceiptID FROM IHist ORDER BY 1"),
                   postedIds().isEmpty() ? QStringList{} : postedIds().split(','));

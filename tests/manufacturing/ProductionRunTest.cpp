@@ -34,6 +34,7 @@ protected:
             "UPDATE Item SET QtyProducedPerBatch = 10 WHERE ItemID = 10004;"
             "UPDATE Resource SET GLAccountID = NULL WHERE ResourceID = 2;"
             "UPDATE Company SET DfltResourceGLAccntID = 4, DfltInventoryGLAccountID = 1");
+        testing_support::addAccounts(db(), {1, 2, 4});
     }
     static void addLine(db::Dataset& lines, const char* key, const QVariant& id, const char* qtyField, double qty)
     {
@@ -139,6 +140,49 @@ TEST_F(ProductionRunTest, TheBillOfTheMaterialTabIsProducedAndEveryCostAgrees)
                          .join('|');
     EXPECT_EQ(materials, QStringList({"1001|40|40|0", "1002|10|10|0"}));
     EXPECT_EQ(usage[0].itemTotal.actual, db::Money::fromUnits(360));
+}
+
+// Costs with fractions of a cent: 300 Tepung at 1.0001 and 10 hours of Mixer at 33.3333. Each
+// line costs its amount at cents, so the receipt's total, the voucher, the receipts report and
+// the usage by receipt all say 633.36 (300.03 and 333.33), never 633.363.
+TEST_F(ProductionRunTest, WhatTheReceiptTotalsIsWhatItsVoucherBooksAndTheReportsPrint)
+{
+    db().exec(
+        "UPDATE Item SET QtyProducedPerBatch = 300 WHERE ItemID = 10004;"
+        "UPDATE Item SET WgtAvgCost = 10001 WHERE ItemID = 10000;"
+        "INSERT INTO ItemMtl (ItemID, Seq, MaterialItemID, UtopianQty, WastePC) VALUES (10004, 1, 10000, 100, 0);"
+        "INSERT INTO ItemRes (ItemID, Seq, ResourceID, Hours, Task) VALUES (10004, 1, 1, 10, 'Aduk');"
+        "UPDATE Resource SET StandardCostHr = 333333, GLAccountID = 4 WHERE ResourceID = 1");
+    {
+        auto* receipt = new TfrmMfgReceipt(db());
+        receipt->openNew();
+        receipt->show();
+        receipt->header().edit();
+        receipt->header().setValue("ItemID", 10004);
+        receipt->header().setValue("WarehouseID", 1);
+        receipt->header().setValue("MtlWarehouseID", 2);
+        receipt->header().setValue("QtyReceived", 1);
+        EXPECT_EQ(receipt->editTotalAmount->text(), "633.36");
+        EXPECT_EQ(receipt->lblCostSplit->text(), "Material 300.03  Sumber Daya 333.33");
+        ASSERT_TRUE(receipt->save()) << prompter.lastText().toStdString();
+    }
+    manufacturing::ProductionReceiptPosting posting(db());
+    EXPECT_EQ(posting.post(posting.unposted()).posted, 1);
+    EXPECT_EQ(rows("SELECT GLAccountID, GLAmount FROM JVDet ORDER BY Seq"),
+              QStringList({"1|-3000300", "4|-3333300", "1|6333600"}));
+    EXPECT_EQ(rows("SELECT TotalAmount FROM MReceipt"), QStringList{"6333600"});
+
+    TrptManufactureOrderStatus list(db(), {}, false);
+    const report::Document listed = list.render();
+    EXPECT_EQ(texts(listed, "MaterialAmount"), QStringList{"300.03"});
+    EXPECT_EQ(texts(listed, "ResourceAmount"), QStringList{"333.33"});
+    EXPECT_EQ(texts(listed, "TotalAmount"), QStringList{"633.36"});
+    const std::vector<manufacturing::UsageSection> usage = manufacturing::usageByReceipt(db(), {});
+    ASSERT_EQ(usage.size(), 1u);
+    EXPECT_EQ(usage[0].itemTotal.actual, db::Money::fromRaw(6333600));
+    const std::vector<manufacturing::StoredUsage> stored = manufacturing::storedUsageByReceipt(db(), {});
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].itemTotal, db::Money::fromRaw(6333600));
 }
 
 }  // namespace

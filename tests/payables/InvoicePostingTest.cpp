@@ -30,6 +30,7 @@ protected:
     void SetUp() override
     {
         PayablesFixture::SetUp();
+        testing_support::addAccounts(db(), {1, 2, 3, 4});
         // A currency at 15,000.5 with its own exchange account, one without a payables account.
         db().exec(
             "INSERT INTO Currency (CurrencyID, CurrencyName, ExchangeRate, APGLAccountID, ARGLAccountID,"
@@ -219,6 +220,43 @@ TEST_F(InvoicePostingTest, InvoicesWhoseVoucherCouldNotBalanceAreLeftUnpostedAnd
     EXPECT_EQ(rows("SELECT Balance / 10000.0 FROM VBalance WHERE VendorID = 10000"), QStringList{"1500020"});
     // Nothing posts to no account.
     EXPECT_EQ(rows("SELECT COUNT(*) FROM JVDet WHERE COALESCE(GLAccountID, 0) = 0"), QStringList{"0"});
+}
+
+// An invoice with a line on an account that is not there or was deleted, in the middle of a
+// run, is refused by name and left as it was; the others post exactly as a run without it does.
+TEST_F(InvoicePostingTest, AnInvoiceOnAMissingAccountMidRunIsRefusedAloneAndTheRestPostAsWithoutIt)
+{
+    const struct {
+        const char* spoil;
+        const char* reason;
+    } cases[] = {
+        {"UPDATE APInvDet SET GLAccountID = 999 WHERE APInvoiceID = 2 AND Seq = 2", "akunnya tidak ada atau sudah dihapus"},
+        {"INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType, DeletedAt)"
+         " VALUES (7, '7', 'Lama', 1, '2024-01-01 00:00:00');"
+         "UPDATE APInvDet SET GLAccountID = 7 WHERE APInvoiceID = 2 AND Seq = 2",
+         "akunnya tidak ada atau sudah dihapus"},
+        // The currency's exchange account deleted: as if it had none.
+        {"UPDATE GLAccnt SET DeletedAt = '2024-01-01 00:00:00' WHERE GLAccountID = 2", "akun laba/rugi selisih kurs"},
+    };
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.spoil);
+        db().exec("DELETE FROM APInv; DELETE FROM APInvDet; DELETE FROM JV; DELETE FROM JVDet; DELETE FROM GLAccnt;");
+        testing_support::addAccounts(db(), {1, 2, 3, 4});
+        invoice(1, 10000, 10, {{10}});
+        invoice(2, 10001, 10, {{3.33}, {6.67}}, 4);  // EUR: a cent of exchange difference on account 2
+        invoice(3, 10000, 10, {{3}, {7}});
+        testing_support::expectRefusedAlone(
+            db(), dir.path() + QStringLiteral("/without%1.abs").arg(++round), c.spoil,
+            "UPDATE APInv SET DeletedAt = '2024-03-20 10:00:00' WHERE APInvoiceID = 2",
+            [](db::Database& file) {
+                payables::InvoicePosting posting(file);
+                return posting.post(posting.unposted());
+            },
+            "F-2", QString::fromUtf8(c.reason),
+            {{"JV", "JVID"}, {"JVDet", "JVID, Seq"}, {"JVCtl", "rowid"}, {"VBalance", "VendorID"}},
+            {"SELECT * FROM APInv WHERE APInvoiceID = 2", "SELECT * FROM APInvDet WHERE APInvoiceID = 2"});
+    }
 }
 
 // A purchase return lowers an unposted invoice's amount without touching its lines.

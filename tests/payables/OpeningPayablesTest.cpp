@@ -24,6 +24,7 @@
 #include "payables/OpeningPosting.h"
 #include "platform/report/PageModel.h"
 #include "platform/ui/WindowRegistry.h"
+#include "support/PostingEquivalence.h"
 
 using namespace payables_test;
 
@@ -198,6 +199,42 @@ TEST_F(OpeningPayablesTest, APostedOpeningInvoiceCannotBeChanged)
 
 // ---------------------------------------------------------------------------------------
 // The posting
+
+// An opening invoice whose currency's payables account is not there or was deleted (as if it had
+// none), in the middle of a run, is refused by name and left as it was; the others post exactly as a
+// run without it does.
+TEST_F(OpeningPayablesTest, AnOpeningOnAMissingAccountMidRunIsRefusedAloneAndTheRestPostAsWithoutIt)
+{
+    const char* spoils[] = {
+        "UPDATE Currency SET APGLAccountID = 999 WHERE CurrencyID = 6",
+        "INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType, DeletedAt)"
+        " VALUES (9, '2190', 'Utang Lama', 2, '2024-01-01 00:00:00');"
+        "UPDATE Currency SET APGLAccountID = 9 WHERE CurrencyID = 6",
+    };
+    int round = 0;
+    for (const char* spoil : spoils) {
+        SCOPED_TRACE(spoil);
+        db().exec("DELETE FROM APInv; DELETE FROM JV; DELETE FROM JVDet; DELETE FROM VBalance;"
+                  " DELETE FROM GLAccnt WHERE GLAccountID = 9; DELETE FROM Currency WHERE CurrencyID = 6;"
+                  " INSERT INTO Currency (CurrencyID, CurrencyName, ExchangeRate, APGLAccountID, ARGLAccountID,"
+                  " APDiscGLAccountID, ARDiscGLAccountID, GainLossExchangeGLAccntID)"
+                  " SELECT 6, 'Rupiah 2', 1, APGLAccountID, ARGLAccountID, APDiscGLAccountID, ARDiscGLAccountID,"
+                  " GainLossExchangeGLAccntID FROM Currency WHERE CurrencyID = 1");
+        invoice(1, 10000, 10);
+        invoice(2, 10000, 20, 6);
+        invoice(3, 10000, 30);
+        testing_support::expectRefusedAlone(
+            db(), dir.path() + QStringLiteral("/without%1.abs").arg(++round), spoil,
+            "UPDATE APInv SET DeletedAt = '2024-03-20 10:00:00' WHERE APInvoiceID = 2",
+            [](db::Database& file) {
+                payables::OpeningPosting posting(file);
+                return posting.post(posting.unposted());
+            },
+            "S-2", QStringLiteral("mata uangnya tidak mempunyai akun hutang"),
+            {{"JV", "JVID"}, {"JVDet", "JVID, Seq"}, {"JVCtl", "rowid"}, {"VBalance", "VendorID"}},
+            {"SELECT * FROM APInv WHERE APInvoiceID = 2"});
+    }
+}
 
 // One table: rate 1, a foreign currency at 15,000, a credit, a vendor without a balance row;
 // each invoice with its own voucher.

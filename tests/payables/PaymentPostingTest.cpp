@@ -347,6 +347,41 @@ TEST_F(PaymentPostingTest, APaymentWhoseVoucherWouldPostToNoAccountIsGivenBack)
     EXPECT_EQ(rows("SELECT COUNT(*) FROM JV"), QStringList{"0"});
 }
 
+// A payment from a bank whose ledger account is not there or was deleted (as if it had none), in
+// the middle of a run, is refused by name and left as it was, its invoice untouched; the others post exactly as a run
+// without it does.
+TEST_F(PaymentPostingTest, APaymentOnAMissingAccountMidRunIsRefusedAloneAndTheRestPostAsWithoutIt)
+{
+    const char* spoils[] = {
+        "UPDATE Bank SET BankGLAccountID = 999 WHERE BankID = 3",
+        "INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType, DeletedAt)"
+        " VALUES (9, '1190', 'Kas Lama', 1, '2024-01-01 00:00:00');"
+        "UPDATE Bank SET BankGLAccountID = 9 WHERE BankID = 3",
+    };
+    int round = 0;
+    for (const char* spoil : spoils) {
+        SCOPED_TRACE(spoil);
+        db().exec("DELETE FROM APInv; DELETE FROM APCheq; DELETE FROM APInvChq; DELETE FROM JV; DELETE FROM JVDet;"
+                  " DELETE FROM VBalance; DELETE FROM Bank WHERE BankID = 3; DELETE FROM GLAccnt WHERE GLAccountID = 9;"
+                  " INSERT INTO Bank (BankID, BankName, BankGLAccountID, CurrencyID) VALUES (3, 'Laci', 2, 1)");
+        invoice({1});
+        invoice({2});
+        payment({1, 10003, "2024-03-10", {{1, 10}}});
+        payment({2, 10003, "2024-03-10", {{2, 30}, {1, 5}}, 3});
+        payment({3, 10003, "2024-03-10", {{2, 20}}});
+        testing_support::expectRefusedAlone(
+            db(), dir.path() + QStringLiteral("/without%1.abs").arg(++round), spoil,
+            "UPDATE APCheq SET DeletedAt = '2024-03-20 10:00:00' WHERE ChequeID = 2",
+            [](db::Database& file) {
+                payables::PaymentPosting posting(file);
+                return posting.post(posting.unposted());
+            },
+            "C-2", QStringLiteral("bank/kasnya tidak mempunyai akun"),
+            {{"APInv", "APInvoiceID"}, {"JV", "JVID"}, {"JVDet", "JVID, Seq"}, {"JVCtl", "rowid"}, {"VBalance", "VendorID"}},
+            {"SELECT * FROM APCheq WHERE ChequeID = 2", "SELECT * FROM APInvChq WHERE ChequeID = 2"});
+    }
+}
+
 TEST_F(PaymentPostingTest, APaymentAnotherUserChangedAfterTheCountIsSkippedWithOneMessage)
 {
     invoice({1});

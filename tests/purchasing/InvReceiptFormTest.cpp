@@ -222,7 +222,7 @@ TEST_F(InvReceiptFormTest, RefusedSavesKeepTheWindowAndTheInput)
         QString message;
     } cases[] = {
         {"no freight term", [](TfrmInvReceipt& w) { w.header().clearValue("FrtPaymentMethod"); },
-         "Data 'Ongkos Kirim' harus dipilih."},
+         "Data 'Biaya Kirim' harus dipilih."},
         {"no lines",
          [](TfrmInvReceipt& w) {
              while (!w.lines()->isEmpty()) w.lines()->remove();

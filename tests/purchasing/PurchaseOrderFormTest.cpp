@@ -290,7 +290,7 @@ TEST_F(PurchaseOrderFormTest, SaveChecksKeepTheWindowAndCancelLeavesTheStoredOrd
         const char* message;
     } cases[] = {
         {"no vendor", false, true, true, "Data 'Supplier' harus diisi!"},
-        {"no freight", true, false, true, "Data 'Ongkos Kirim' harus dipilih."},
+        {"no freight", true, false, true, "Data 'Biaya Kirim' harus dipilih."},
         {"no lines", true, true, false, "Item supplier belum dimasukkan."},
     };
     for (const auto& c : cases) {

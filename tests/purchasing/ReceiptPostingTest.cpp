@@ -315,6 +315,43 @@ TEST_F(ReceiptPostingTest, DeletedReceiptsAndReceiptsWithAMissingVendorItemAreNo
                           "ditemukan: 'R-3'."});
 }
 
+// A receipt the stock cannot take, in the middle of a run, is refused by name and left as it
+// was; the others post exactly as a run without it does.
+TEST_F(ReceiptPostingTest, AReceiptSpoiledMidRunIsRefusedAloneAndTheRestPostAsWithoutIt)
+{
+    struct Case {
+        const char* spoil;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"UPDATE IReceipt SET WarehouseID = NULL WHERE ReceiptID = 2", "gudangnya tidak diisi"},
+        {"UPDATE IReceipt SET GLPeriod = 13 WHERE ReceiptID = 2", "periodenya bukan 1 sampai 12"},
+        {"INSERT INTO VendItem (VItemID, VItemNo, VItemDescription, VendorID, ItemID, QtyPerVItem)"
+         " VALUES (15, 'X', 'Hilang', 10000, 999, 1); UPDATE IRecDet SET VItemID = 15 WHERE ReceiptID = 2",
+         "itemnya tidak ditemukan"},
+        {"UPDATE IRecDet SET VItemID = 11, QtyReceived = 1e13 WHERE ReceiptID = 2", "jumlah barang"},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spoil);
+        db().exec("DELETE FROM IReceipt; DELETE FROM IRecDet; DELETE FROM IHist; DELETE FROM IBalance;"
+                  " DELETE FROM VendItem WHERE VItemID = 15");
+        receipt(1, 10000, {{13, "2", "130000"}, {11, "1", "1250000"}});
+        receipt(2, 10000, {{13, "1", "140000"}});
+        receipt(3, 10001, {{14, "4", "13000"}});
+        testing_support::expectRefusedAlone(
+            db(), dir.path() + QStringLiteral("/without%1.abs").arg(++round), c.spoil,
+            "UPDATE IReceipt SET DeletedAt = '2024-03-20 10:00:00' WHERE ReceiptID = 2",
+            [](db::Database& file) {
+                purchasing::ReceiptPosting posting(file);
+                return posting.post(posting.unposted());
+            },
+            "R-2", QString::fromUtf8(c.reason),
+            {{"IHist", "IHistID"}, {"IBalance", "rowid"}, {"Item", "ItemID"}, {"VendItem", "VItemID"}},
+            {"SELECT * FROM IReceipt WHERE ReceiptID = 2", "SELECT * FROM IRecDet WHERE ReceiptID = 2"});
+    }
+}
+
 TEST_F(ReceiptPostingTest, AVendorItemRemovedOnceTheRunLookedStopsTheRun)
 {
     receipt(1, 10000, {{13, "1", "120000"}});

@@ -232,6 +232,50 @@ TEST_F(ReturnPostingTest, ReturnsThatCannotBePostedAreNamedAndLeftAsTheyWere)
     EXPECT_EQ(rows("SELECT COUNT(*) FROM JVDet WHERE GLAccountID = 0 OR GLAccountID IS NULL"), QStringList{"0"});
 }
 
+// A return the stock or the ledger cannot take, in the middle of a run, is refused by name and
+// left as it was; the others post exactly as a run without it does.
+TEST_F(ReturnPostingTest, AReturnSpoiledMidRunIsRefusedAloneAndTheRestPostAsWithoutIt)
+{
+    const struct {
+        const char* spoil;
+        bool invoicePosted;
+        const char* reason;
+    } cases[] = {
+        {"UPDATE POReturn SET GLPeriod = 13 WHERE ReturnID = 2", false, "periodenya bukan 1 sampai 12"},
+        {"UPDATE POReturn SET GLPeriod = 13 WHERE ReturnID = 2", true, "periode"},
+        {"UPDATE POReturn SET WarehouseID = NULL WHERE ReturnID = 2", false, "gudangnya tidak diisi"},
+        {"UPDATE Item SET InventoryGLAccountID = 999 WHERE ItemID = 10001", true, "akunnya tidak ada"},
+    };
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.spoil);
+        db().exec("DELETE FROM POReturn; DELETE FROM PORetDet; DELETE FROM IHist; DELETE FROM IBalance;"
+                  " DELETE FROM APInv; DELETE FROM APInvDet; DELETE FROM JV; DELETE FROM JVDet; DELETE FROM VBalance;"
+                  " UPDATE Item SET InventoryGLAccountID = NULL WHERE ItemID = 10001");
+        invoice(1, "1000000", "0", c.invoicePosted ? 1 : 0);
+        ret(1, 7, {{3, "1", "100000"}});
+        ret(2, 7, {{3, "2", "100000"}, {2, "1", "50000"}});
+        ret(3, 7, {{3, "1", "100000"}});
+        testing_support::expectRefusedAlone(
+            db(), dir.path() + QStringLiteral("/without%1.abs").arg(++round), c.spoil,
+            "UPDATE POReturn SET DeletedAt = '2024-03-20 10:00:00' WHERE ReturnID = 2",
+            [](db::Database& file) {
+                purchasing::ReturnPosting posting(file);
+                return posting.post(posting.unposted());
+            },
+            "2002", QString::fromUtf8(c.reason),
+            {{"IHist", "IHistID"},
+             {"IBalance", "rowid"},
+             {"VBalance", "rowid"},
+             {"APInv", "APInvoiceID"},
+             {"APInvDet", "APInvoiceID, Seq"},
+             {"JV", "JVID"},
+             {"JVDet", "JVID, Seq"},
+             {"JVCtl", "rowid"}},
+            {"SELECT * FROM POReturn WHERE ReturnID = 2", "SELECT * FROM PORetDet WHERE ReturnID = 2"});
+    }
+}
+
 // One run over every return against one run per return, on two files seeded alike: several
 // returns lowering one posted invoice and the vendor's balance, one on an unposted invoice,
 // another currency, one refused for a vendor item that is gone and one another user changed

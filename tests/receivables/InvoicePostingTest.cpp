@@ -204,6 +204,51 @@ TEST_F(InvoicePostingTest, InvoicesThatWouldPostToNoAccountAreLeftUnpostedAndNam
     EXPECT_EQ(rows("SELECT COUNT(*) FROM JVDet WHERE COALESCE(GLAccountID, 0) = 0"), QStringList{"0"});
 }
 
+// An invoice the ledger or the stock cannot take, in the middle of a run, is refused by name and
+// left as it was; the others post exactly as a run without it does.
+TEST_F(InvoicePostingTest, AnInvoiceSpoiledMidRunIsRefusedAloneAndTheRestPostAsWithoutIt)
+{
+    const struct {
+        const char* spoil;
+        const char* reason;
+    } cases[] = {
+        // 37 × 50,000,000,000,000.00 once wrapped past 64 bits into a small amount.
+        {"UPDATE ARInvDet SET Quantity = 37, UnitPrice = 500000000000000000 WHERE ARInvoiceID = 2",
+         "jumlahnya melebihi batas"},
+        {"UPDATE Item SET COGSGLAccountID = 999 WHERE ItemID = 10000", "akunnya tidak ada atau sudah dihapus"},
+        {"UPDATE GLAccnt SET DeletedAt = '2024-01-01 00:00:00' WHERE GLAccountID = 8",
+         "akunnya tidak ada atau sudah dihapus"},
+        {"UPDATE ARInv SET GLPeriod = 13 WHERE ARInvoiceID = 2", "periode"},
+        {"UPDATE ARInv SET WarehouseID = NULL WHERE ARInvoiceID = 2", "gudangnya tidak diisi"},
+    };
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.spoil);
+        db().exec("DELETE FROM ARInv; DELETE FROM ARInvDet; DELETE FROM IHist; DELETE FROM IBalance; DELETE FROM JV;"
+                  " DELETE FROM JVDet; DELETE FROM CBalance; UPDATE GLAccnt SET DeletedAt = NULL;"
+                  " UPDATE Item SET COGSGLAccountID = 8 WHERE ItemID = 10000");
+        invoice(1, {{10003, 1, 100}});
+        invoice(2, {{10000, 2, 10000}});  // the only stocked one: its cost account is only its own
+        invoice(3, {{10003, 3, 100}});
+        testing_support::expectRefusedAlone(
+            db(), dir.path() + QStringLiteral("/without%1.abs").arg(++round), c.spoil,
+            "UPDATE ARInv SET DeletedAt = '2024-03-20 10:00:00' WHERE ARInvoiceID = 2",
+            [](db::Database& file) {
+                receivables::ReceivablesInvoicePosting posting(file);
+                return posting.post(posting.unposted());
+            },
+            "F-2", QString::fromUtf8(c.reason),
+            {{"IHist", "IHistID"},
+             {"IBalance", "ItemID, WarehouseID"},
+             {"CBalance", "CustomerID"},
+             {"JV", "JVID"},
+             {"JVDet", "JVID, Seq"},
+             {"JVCtl", "rowid"}},
+            {"SELECT * FROM ARInv WHERE ARInvoiceID = 2", "SELECT * FROM ARInvDet WHERE ARInvoiceID = 2"});
+        EXPECT_EQ(rows("SELECT COUNT(*) FROM JVDet WHERE ABS(GLAmount) > 1000000000000000000"), QStringList{"0"});
+    }
+}
+
 // One run over every invoice against one run per invoice, on two files seeded alike: the same
 // item sold from one warehouse by several invoices (stock and customer balance moving invoice
 // after invoice), a credit, another currency, one made from a shipment, one refused for its

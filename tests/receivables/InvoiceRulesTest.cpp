@@ -120,6 +120,14 @@ TEST_F(InvoiceRulesTest, LineAmountCountsUnitsByGrossWeight)
         }
     }
     EXPECT_THROW(receivables::lineAmount(1e14, money(1e10), 0), db::MoneyOverflow);
+    // The bound is ±10^14 itself, not what 64 bits hold once scaled: 37 × 5·10^13 wrapped once.
+    const db::Money atLimit = db::Money::fromRaw(db::Money::LimitRaw);
+    EXPECT_EQ(receivables::lineAmount(1, atLimit, 0), atLimit);
+    EXPECT_EQ(receivables::lineAmount(-1, atLimit, 0), -atLimit);
+    for (const double quantity : {37.0, -37.0, 2.0000001})
+        EXPECT_THROW(receivables::lineAmount(quantity, money(50'000'000'000'000.00), 0), db::MoneyOverflow) << quantity;
+    EXPECT_THROW(receivables::percentOf(atLimit, 100.01), db::MoneyOverflow);
+    EXPECT_EQ(receivables::percentOf(atLimit, 100), atLimit);
 }
 
 TEST_F(InvoiceRulesTest, CustomerBalanceCreatesItsRowAndAddsToIt)

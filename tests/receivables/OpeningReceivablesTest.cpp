@@ -178,6 +178,38 @@ TEST_F(OpeningReceivablesTest, InvoicesThatWouldPostToNoAccountAreGivenBackAndNa
     EXPECT_EQ(rows("SELECT COUNT(*) FROM JVDet WHERE COALESCE(GLAccountID, 0) = 0"), QStringList{"0"});
 }
 
+// An opening invoice whose currency's receivables account is not there or was deleted (as if it
+// had none), in the middle of a run, is refused by name and left as it was; the others post exactly as a
+// run without it does.
+TEST_F(OpeningReceivablesTest, AnOpeningOnAMissingAccountMidRunIsRefusedAloneAndTheRestPostAsWithoutIt)
+{
+    const char* spoils[] = {
+        "UPDATE Currency SET ARGLAccountID = 999 WHERE CurrencyID = 3",
+        "INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType, DeletedAt)"
+        " VALUES (9, '1320', 'Lama', 1, '2024-01-01 00:00:00');"
+        "UPDATE Currency SET ARGLAccountID = 9 WHERE CurrencyID = 3",
+    };
+    int round = 0;
+    for (const char* spoil : spoils) {
+        SCOPED_TRACE(spoil);
+        db().exec("DELETE FROM ARInv; DELETE FROM JV; DELETE FROM JVDet; DELETE FROM GLAccnt WHERE GLAccountID = 9;"
+                  " UPDATE Currency SET ARGLAccountID = 7");
+        invoice(1, 10000, 10);
+        invoice(2, 10001, 10, 3);
+        invoice(3, 10002, 30);
+        testing_support::expectRefusedAlone(
+            db(), dir.path() + QStringLiteral("/without%1.abs").arg(++round), spoil,
+            "UPDATE ARInv SET DeletedAt = '2024-03-20 10:00:00' WHERE ARInvoiceID = 2",
+            [](db::Database& file) {
+                receivables::OpeningInvoicePosting posting(file);
+                return posting.post(posting.unposted());
+            },
+            "10002", QStringLiteral("mata uangnya tidak mempunyai akun piutang"),
+            {{"JV", "JVID"}, {"JVDet", "JVID, Seq"}, {"JVCtl", "rowid"}, {"CBalance", "CustomerID"}},
+            {"SELECT * FROM ARInv WHERE ARInvoiceID = 2"});
+    }
+}
+
 // One run over every opening invoice against one run per invoice, on two files seeded alike:
 // invoices of one customer, another currency, a credit, taxes, one given back and one another
 // user changed after the count. Every table the posting writes ends the same, and so do the

@@ -229,6 +229,44 @@ TEST_F(PaymentPostingTest, AFailureOnTheSecondOfThreeLeavesEverythingAsItWas)
 // on the same invoices, a write-off on the line's own account and on the currency's, another
 // currency, one refused and one another user changed after the count. Every table the posting
 // writes ends the same, and so do the counts and the refusals.
+// A payment whose voucher would write to an account that is not there or was deleted (as if it
+// had none), in the middle of a run, is refused by name and left as it was, its invoices
+// untouched; the others post exactly as a run without it does.
+TEST_F(PaymentPostingTest, APaymentOnAMissingAccountMidRunIsRefusedAloneAndTheRestPostAsWithoutIt)
+{
+    const struct {
+        const char* spoil;
+        const char* reason;
+    } cases[] = {
+        {"UPDATE ARInvPmt SET WriteOffGLAccountID = 999 WHERE PaymentID = 2", "akun penghapusan piutangnya tidak ada"},
+        {"UPDATE Bank SET BankGLAccountID = 999 WHERE BankID = 3", "bank/kasnya tidak mempunyai akun"},
+        {"UPDATE GLAccnt SET DeletedAt = '2024-01-01 00:00:00' WHERE GLAccountID = 6;"
+         "UPDATE Bank SET BankGLAccountID = 6 WHERE BankID = 3",
+         "bank/kasnya tidak mempunyai akun"},
+    };
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.spoil);
+        db().exec("DELETE FROM ARInv; DELETE FROM ARPmt; DELETE FROM ARInvPmt; DELETE FROM JV; DELETE FROM JVDet;"
+                  " DELETE FROM CBalance; UPDATE Bank SET BankGLAccountID = 2 WHERE BankID = 3");
+        invoice({1, 10000, 1000});
+        invoice({2, 10000, 500});
+        payment({1, 10000, {{1, 100}}});
+        payment({2, 10000, {{2, 100, 0, 10}, {1, 50}}, 3});
+        payment({3, 10000, {{2, 200}}});
+        testing_support::expectRefusedAlone(
+            db(), dir.path() + QStringLiteral("/without%1.abs").arg(++round), c.spoil,
+            "UPDATE ARPmt SET DeletedAt = '2024-03-20 10:00:00' WHERE PaymentID = 2",
+            [](db::Database& file) {
+                receivables::PaymentPosting posting(file);
+                return posting.post(posting.unposted());
+            },
+            "R-2", QString::fromUtf8(c.reason),
+            {{"ARInv", "ARInvoiceID"}, {"JV", "JVID"}, {"JVDet", "JVID, Seq"}, {"JVCtl", "rowid"}, {"CBalance", "CustomerID"}},
+            {"SELECT * FROM ARPmt WHERE PaymentID = 2", "SELECT * FROM ARInvPmt WHERE PaymentID = 2"});
+    }
+}
+
 TEST_F(PaymentPostingTest, OneRunOverAllPaymentsWritesWhatARunPerPaymentWrites)
 {
     db().exec(

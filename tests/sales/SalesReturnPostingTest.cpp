@@ -267,6 +267,48 @@ TEST_F(SalesReturnPostingTest, ReturnsThatCannotBePostedAreNamedAndLeftAsTheyWer
     EXPECT_TRUE(message.contains("itemnya tidak ditemukan: '10003'")) << message.toStdString();
 }
 
+// A return whose line amount leaves ±10^14 (37 × 50,000,000,000,000.00, which once wrapped past
+// 64 bits into 5,325,592,629,044.8384), or whose item's cost account is not there, in the middle of
+// a run, is refused by name and left as it was; the others post exactly as a run without it.
+TEST_F(SalesReturnPostingTest, AReturnSpoiledMidRunIsRefusedAloneAndTheRestPostAsWithoutIt)
+{
+    const struct {
+        const char* spoil;
+        const char* reason;
+    } cases[] = {
+        {"UPDATE SORetDet SET QtyReturn = 37, UnitPrice = 500000000000000000 WHERE SOReturnID = 2",
+         "jumlahnya melebihi batas"},
+        {"UPDATE Item SET COGSGLAccountID = 999 WHERE ItemID = 10001", "akunnya tidak ada atau sudah dihapus"},
+    };
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.spoil);
+        db().exec("DELETE FROM SOReturn; DELETE FROM SORetDet; DELETE FROM IHist; DELETE FROM ARInv; DELETE FROM JV;"
+                  " DELETE FROM JVDet; DELETE FROM CBalance");
+        invoice("50000000", "0", true);
+        ret(1, {{10003, "1", "100000"}}, "100000");
+        ret(2, {{10001, "1", "6000000"}}, "6000000");
+        ret(3, {{10003, "1", "100000"}}, "100000");
+        testing_support::expectRefusedAlone(
+            db(), dir.path() + QStringLiteral("/without%1.abs").arg(++round), c.spoil,
+            "UPDATE SOReturn SET DeletedAt = '2024-03-20 10:00:00' WHERE SOReturnID = 2",
+            [](db::Database& file) {
+                sales::SalesReturnPosting posting(file);
+                return posting.post(posting.unposted());
+            },
+            "10002", QString::fromUtf8(c.reason),
+            {{"IHist", "IHistID"},
+             {"IBalance", "rowid"},
+             {"CBalance", "CustomerID"},
+             {"ARInv", "ARInvoiceID"},
+             {"JV", "JVID"},
+             {"JVDet", "JVID, Seq"},
+             {"JVCtl", "rowid"}},
+            {"SELECT * FROM SOReturn WHERE SOReturnID = 2", "SELECT * FROM SORetDet WHERE SOReturnID = 2"});
+        EXPECT_EQ(rows("SELECT COUNT(*) FROM JVDet WHERE ABS(GLAmount) > 1000000000000000000"), QStringList{"0"});
+    }
+}
+
 TEST_F(SalesReturnPostingTest, WithoutASalesReturnAccountTheRunIsRefusedWhole)
 {
     invoice("1000000", "0", true);

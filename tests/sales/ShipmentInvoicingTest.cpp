@@ -321,6 +321,50 @@ TEST_F(ShipmentInvoicingTest, AShipmentWithAFourthTaxLetterIsLeftUnpostedAndName
     EXPECT_EQ(rows("SELECT (SELECT COUNT(*) FROM ARInv), (SELECT COUNT(*) FROM GLHist)"), QStringList{"1|0"});
 }
 
+// A shipment whose invoice cannot be made or booked, in the middle of a run, is refused by name
+// and left as it was; the others are invoiced exactly as a run without it. It is a cash sale, so
+// that its booking runs with the invoicing.
+TEST_F(ShipmentInvoicingTest, AShipmentSpoiledMidRunIsRefusedAloneAndTheRestAreInvoicedAsWithoutIt)
+{
+    companyAccounts();
+    db().exec("UPDATE Customer SET COD = 1 WHERE CustomerID = 10003");
+    const struct {
+        const char* spoil;
+        const char* reason;
+    } cases[] = {
+        // 37 × 50,000,000,000,000.00 once wrapped past 64 bits into a small amount.
+        {"UPDATE ShipDet SET QtyShipped = 37, UnitPrice = 500000000000000000 WHERE ShipmentID = 2",
+         "jumlahnya melebihi batas"},
+        {"UPDATE Item SET SalesGLAccountID = 999 WHERE ItemID = 10001", "akunnya tidak ada atau sudah dihapus"},
+    };
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.spoil);
+        db().exec("DELETE FROM Shipment; DELETE FROM ShipDet; DELETE FROM ARInv; DELETE FROM ARInvDet;"
+                  " DELETE FROM IBalance; DELETE FROM IHist; DELETE FROM JV; DELETE FROM JVDet;"
+                  " DELETE FROM CBalance; UPDATE Item SET SalesGLAccountID = 4 WHERE ItemID = 10001");
+        shipment(1, {{10003, 1, 10}});
+        shipment(2, {{10001, 2, 30}}, {.customer = 10003});
+        shipment(3, {{10003, 3, 10}});
+        testing_support::expectRefusedAlone(
+            db(), dir.path() + QStringLiteral("/without%1.abs").arg(++round), c.spoil,
+            "UPDATE Shipment SET DeletedAt = '2024-03-20 10:00:00' WHERE ShipmentID = 2",
+            [](db::Database& file) {
+                sales::ShipmentInvoicing invoicing(file);
+                return invoicing.postAll(invoicing.unposted());
+            },
+            "S-2", QString::fromUtf8(c.reason),
+            {{"ARInv", "ARInvoiceID"},
+             {"ARInvDet", "ARInvoiceID, Seq"},
+             {"IBalance", "ItemID, WarehouseID"},
+             {"IHist", "IHistID"},
+             {"CBalance", "CustomerID"},
+             {"JV", "JVID"},
+             {"JVDet", "JVID, Seq"}},
+            {"SELECT * FROM Shipment WHERE ShipmentID = 2", "SELECT * FROM ShipDet WHERE ShipmentID = 2"});
+    }
+}
+
 // One run over many shipments writes what runs of one shipment each write, on two copies of one
 // company file: invoices of customers sharing items (one exempt, one in another currency, lines
 // at 0, lines priced by lots), cash sales between them, a fourth tax letter and a cash sale

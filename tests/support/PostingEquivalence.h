@@ -35,6 +35,27 @@ inline std::unique_ptr<db::Database> companyCopy(db::Database& db, const QString
     return openCompanyFile(path.toStdString());
 }
 
+// On the server a copy's counters restart after the highest key it holds, where the original's go
+// on past keys deleted since: restarts the original's the same way, so that both hand out the
+// same keys (the file engine's copy keeps its counters as they are).
+inline void restartServerCounters(db::Database& db)
+{
+    if (!db.isServer()) return;
+    std::vector<std::pair<std::string, std::string>> serials;
+    {
+        auto st = db.prepare(
+            "SELECT c.relname, a.attname FROM pg_class s\n"
+            " JOIN pg_depend d ON d.objid = s.oid AND d.deptype IN ('a', 'i')\n"
+            " JOIN pg_class c ON c.oid = d.refobjid\n"
+            " JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum = d.refobjsubid\n"
+            "WHERE s.relkind = 'S'");
+        while (st.step()) serials.emplace_back(st.getText(0).toStdString(), st.getText(1).toStdString());
+    }
+    for (const auto& [table, column] : serials)
+        db.exec("SELECT setval(pg_get_serial_sequence('" + table + "', '" + column + "'), COALESCE(MAX(" + column +
+                "), 0) + 1, false) FROM " + table);
+}
+
 // Each counted document posted by a run of its own (`post` takes the one-document list), the
 // runs' counts and refusals summed as one run gives them.
 template <class Result, class Post>
@@ -86,6 +107,34 @@ inline void expectSameTables(db::Database& expected, db::Database& actual,
         SCOPED_TRACE(table);
         EXPECT_EQ(tableRows(actual, table, order), tableRows(expected, table, order));
     }
+}
+
+// One document of a run spoiled on purpose: `spoil` spoils it on `db`; a copy of the file made
+// then (at `copyPath`) runs `leaveOut`, which takes it out of the run (soft-deletes it). `post`
+// posts each file in one run. The file's run refuses that document alone, named `name` for a
+// reason holding `reason`, leaves its rows (`own`, statements selecting them) as they were, and
+// posts the rest exactly as the copy's run without it: every table of `tables` row by row.
+template <class Post>
+void expectRefusedAlone(db::Database& db, const QString& copyPath, const std::string& spoil,
+                        const std::string& leaveOut, const Post& post, const QString& name, const QString& reason,
+                        const std::vector<std::pair<std::string, std::string>>& tables,
+                        std::initializer_list<const char*> own)
+{
+    runScript(db, spoil);
+    restartServerCounters(db);
+    const auto without = companyCopy(db, copyPath);
+    runScript(*without, leaveOut);
+    const QStringList ownBefore = rowsAsText(db, own);
+    const auto spoiled = post(db);
+    const auto reference = post(*without);
+    ASSERT_EQ(spoiled.refused.size(), 1u) << core::refusedMessage(spoiled.refused).toStdString();
+    EXPECT_EQ(spoiled.refused[0].name, name);
+    EXPECT_TRUE(spoiled.refused[0].reason.contains(reason)) << spoiled.refused[0].reason.toStdString();
+    EXPECT_TRUE(reference.refused.empty()) << core::refusedMessage(reference.refused).toStdString();
+    EXPECT_EQ(spoiled.posted, reference.posted);
+    EXPECT_GT(reference.posted, 0);
+    EXPECT_EQ(rowsAsText(db, own), ownBefore);
+    expectSameTables(*without, db, tables);
 }
 
 }  // namespace testing_support

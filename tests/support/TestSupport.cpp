@@ -225,6 +225,18 @@ QString serverTrigger(const QString& sqliteTrigger)
 
 }  // namespace
 
+void addAccounts(db::Database& db, std::initializer_list<int64_t> ids)
+{
+    db::Statement add(db,
+                      "INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType) VALUES (:id, :no, :name, 1)\n"
+                      "ON CONFLICT DO NOTHING");
+    for (const int64_t id : ids)
+        add.bind(":id", id)
+            .bind(":no", QStringLiteral("A%1").arg(id))
+            .bind(":name", QStringLiteral("Akun %1").arg(id))
+            .exec();
+}
+
 void runScript(db::Database& db, const std::string& sql)
 {
     if (!db.isServer()) return db.exec(sql);

@@ -63,6 +63,11 @@ std::unique_ptr<db::Database> openCompanyFile(const std::string& path);
 // the tests that make a write fail midway run on both engines.
 void runScript(db::Database& db, const std::string& sql);
 
+// Ledger accounts by their identifiers (number and name made from the identifier), for a fixture
+// whose postings write to them: a posting writes only to accounts that are there. Accounts
+// already there stay as they are.
+void addAccounts(db::Database& db, std::initializer_list<int64_t> ids);
+
 // Whether a statement of the connection is in the middle of its rows: a read holding the file
 // engine's snapshot. Never on the server, whose results arrive whole.
 bool readOpen(db::Database& db);

@@ -4,6 +4,8 @@
 #include "platform/db/ServerStatement.h"
 #include "platform/db/StagedRows.h"
 #include "platform/db/StoredValue.h"
+#include "platform/db/DiskErrors.h"
+#include "platform/db/WriteTransaction.h"
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
@@ -13,6 +15,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstring>
 #include <mutex>
@@ -384,7 +387,14 @@ struct JoinState {
     int joinFrom = 0;
     int spoiledLevel = -1;
     std::vector<char> joinedAt;
+    uint64_t writeTransaction = 0;  // see openWriteTransaction()
 };
+
+uint64_t nextWriteTransaction()
+{
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
 
 std::mutex joinMutex;
 std::unordered_map<const Database*, JoinState> joinStates;
@@ -642,9 +652,15 @@ void Database::beginWrite()
             server_->command("ROLLBACK");
             throw;
         }
-        return;
+    } else {
+        exec("BEGIN IMMEDIATE");
     }
-    exec("BEGIN IMMEDIATE");
+    joinState(*this).writeTransaction = nextWriteTransaction();
+}
+
+uint64_t openWriteTransaction(const Database& db)
+{
+    return db.inTransaction() ? joinState(db).writeTransaction : 0;
 }
 
 void Database::exec(const std::string& sql)
@@ -786,6 +802,8 @@ void Database::raise(int rc, const std::string& context) const
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
         throw DbError(DbErrorKind::Busy, "Database sedang dipakai pengguna lain. Coba lagi sebentar lagi.", ext);
     if (primary == SQLITE_CORRUPT) throw DbError(DbErrorKind::Corrupt, "Database rusak: " + msg, ext);
+    if (primary == SQLITE_FULL) throw DbError(DbErrorKind::Other, diskFullMessage(), ext);
+    if (primary == SQLITE_IOERR) throw DbError(DbErrorKind::Other, diskFailureMessage(), ext);
     if (primary == SQLITE_NOTADB)
         throw DbError(DbErrorKind::NotDatabase, "File '" + path_ + "' bukan database perusahaan yang sah.", ext);
     (void)rc;
@@ -838,6 +856,7 @@ void Transaction::commit()
         // The run's transaction commits what this one wrote.
     } else if (level_ == 0) {
         db_.exec("COMMIT");
+        joinState(db_).writeTransaction = 0;
     } else {
         db_.exec("RELEASE sp" + std::to_string(level_));
     }
@@ -857,6 +876,7 @@ void Transaction::rollback()
     }
     if (join.spoiledLevel >= level_) join.spoiledLevel = -1;
     if (level_ == 0) {
+        join.writeTransaction = 0;
         if (db_.inTransaction()) db_.exec("ROLLBACK");
     } else {
         db_.exec("ROLLBACK TO sp" + std::to_string(level_) + "; RELEASE sp" + std::to_string(level_));

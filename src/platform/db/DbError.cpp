@@ -1,4 +1,5 @@
 #include "platform/db/DbError.h"
+#include "platform/db/DiskErrors.h"
 
 namespace db {
 
@@ -43,6 +44,19 @@ DbError DbError::refusal(DbErrorKind kind, const std::string& path, const std::s
     default: text = "Database " + file + " tidak dapat dibuka." + more; break;
     }
     return DbError(kind, text, sqliteCode);
+}
+
+std::string diskFullMessage()
+{
+    return "Disk penuh: perubahan tidak dapat disimpan dan dibatalkan seluruhnya.\n"
+           "Kosongkan ruang pada disk tempat database berada, lalu coba lagi.";
+}
+
+std::string diskFailureMessage()
+{
+    return "Database tidak dapat dibaca atau ditulis karena kesalahan disk; perubahan dibatalkan.\n"
+           "Periksa disk atau media penyimpanannya, lalu coba lagi. Bila terus terjadi, pulihkan database dari "
+           "backup terakhir.";
 }
 
 int DbError::nativeCode() const

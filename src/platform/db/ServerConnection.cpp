@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "platform/db/DbError.h"
+#include "platform/db/DiskErrors.h"
 #include "platform/db/Schema.h"
 
 namespace db {
@@ -630,6 +631,8 @@ void ServerConnection::raise(pg_result* failed, const std::string& sql) const
     if (state == "40001" || state == "40P01" || state == "55P03" || state == "57014")
         throw DbError(DbErrorKind::Busy, "Database sedang dipakai pengguna lain. Coba lagi sebentar lagi.");
     if (state == "XX001" || state == "XX002") throw DbError(DbErrorKind::Corrupt, "Database rusak: " + message);
+    if (state == "53100") throw DbError(DbErrorKind::Other, diskFullMessage());
+    if (state == "58030") throw DbError(DbErrorKind::Other, diskFailureMessage());
     if (lost) throw DbError(DbErrorKind::Other, LostMessage);
     throw DbError(DbErrorKind::Other, message + " [" + state + "]" + (sql.empty() ? std::string() : "\n" + sql));
 }

@@ -399,3 +399,33 @@ TEST(StoredDates, EveryDateIsWrittenInTheStoredFormAndReadsBack)
     }
     EXPECT_TRUE(db::dateToText(QDate()).isNull());
 }
+
+// A disk that fills mid-write is told in the users' language with what to do, never in the
+// engine's own words, and the transaction that met it leaves nothing behind.
+TEST(DatabaseErrors, AFullDiskIsToldInIndonesianAndTheWriteIsUndoneWhole)
+{
+    TempDir dir;
+    auto db = Database::create(dir.file("c.abs"));
+    db->exec("CREATE TABLE T (x BLOB)");
+    auto pages = db->prepare("PRAGMA page_count");
+    ASSERT_TRUE(pages.step());
+    const int used = pages.getInt(0);
+    pages.reset();
+    db->exec("PRAGMA max_page_count = " + std::to_string(used + 4));
+    std::string told;
+    try {
+        db::Transaction tx(*db);
+        for (int i = 0; i < 50; ++i) db->exec("INSERT INTO T VALUES (zeroblob(4000))");
+        tx.commit();
+    } catch (const DbError& e) {
+        told = e.what();
+    }
+    EXPECT_NE(told.find("Disk penuh"), std::string::npos) << told;
+    EXPECT_NE(told.find("Kosongkan ruang"), std::string::npos) << told;
+    EXPECT_EQ(told.find("full"), std::string::npos) << told;
+    EXPECT_EQ(rowsOfT(*db), 0);
+    // With room again the same write goes through.
+    db->exec("PRAGMA max_page_count = 1000000");
+    db->exec("INSERT INTO T VALUES (zeroblob(4000))");
+    EXPECT_EQ(rowsOfT(*db), 1);
+}
