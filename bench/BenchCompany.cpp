@@ -217,6 +217,12 @@ void addCurrencies(db::Database& db, int count)
 void writeVouchers(db::Database& db, int vouchers)
 {
     db::Transaction tx(db);
+    // The accounts the vouchers post to: 100 … 140, 500 and 510 (a posting writes only to live ones).
+    insertSeries(db, 43,
+                 "INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType)\n"
+                 "SELECT a, CAST(a AS TEXT), 'Akun ' || a, 1 FROM (SELECT CASE i WHEN 42 THEN 500 WHEN 43 THEN 510"
+                 " ELSE 99 + i END AS a FROM n) accounts WHERE true\n"
+                 "ON CONFLICT DO NOTHING");
     ledger::JVWriter writer(db);
     for (int i = 0; i < vouchers; ++i) {
         ledger::JVDocument jv;

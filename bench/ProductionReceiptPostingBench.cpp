@@ -20,6 +20,7 @@ constexpr int Materials = 1000;
 void writeReceipts(db::Database& db, int receipts)
 {
     db.exec(
+        "INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType) VALUES (1, '1400', 'Persediaan', 1);"
         "INSERT INTO ItemType (ItemTypeID, TypeName, Inventory, CostingMethod) VALUES (1, 'Barang', 1, 1);"
         "INSERT INTO Warehse (WarehouseID, WarehouseName) VALUES (1, 'Pusat'), (2, 'Cabang');"
         "INSERT INTO Resource (ResourceID, ResourceName, StandardCostHr, GLAccountID) VALUES"
