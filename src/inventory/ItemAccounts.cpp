@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "core/DocumentPosting.h"
+#include "ledger/LiveAccounts.h"
 
 namespace inventory {
 
@@ -98,11 +99,8 @@ std::optional<int64_t> companyDefaultAccount(db::Database& db, ItemAccountPurpos
 int64_t requiredCompanyAccount(db::Database& db, ItemAccountPurpose purpose, const QString& missing,
                                const QString& refusal)
 {
-    if (const std::optional<int64_t> account = companyDefaultAccount(db, purpose)) {
-        db::Statement live(db, "SELECT 1 FROM GLAccnt WHERE GLAccountID = :id AND DeletedAt IS NULL");
-        live.bind(":id", *account);
-        if (live.step()) return *account;
-    }
+    if (const std::optional<int64_t> account = companyDefaultAccount(db, purpose))
+        if (ledger::LiveAccounts::of(db).contains(*account)) return *account;
     throw core::RunRefused(missing, refusal);
 }
 
