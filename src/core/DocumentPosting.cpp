@@ -186,23 +186,26 @@ std::optional<std::vector<bool>> DocumentPosting::claimAll(const std::vector<Cou
     return claimed;
 }
 
-// The counted documents drive the claim, each finding its row by the key: the other conditions
-// are kept off their indexes (unary +), or the planner would scan the table's unposted rows and
-// read every counted document again for each of them.
+// The counted documents drive the claim, each finding its row by the key. The file engine's
+// planner is kept off the other conditions' indexes (unary +), or it would scan the table's
+// unposted rows and read every counted document again for each of them. The server's is given
+// them bare: it weighs them by the table's statistics, where an expression it cannot weigh made
+// it expect one unposted row and read every counted document again for each row of the table.
 std::string DocumentPosting::claimAllSql() const
 {
-    const std::string t = sqlName(table_);
+    const std::string t = sqlName(table_), off = db_.isServer() ? "" : "+";
     return "UPDATE " + t + " SET Posted = 1, UpdateNo = COALESCE(UpdateNo,0)+1\nFROM staged_rows(:documents) c\nWHERE " +
-           t + "." + sqlName(key_) + " = c.c0 AND +" + t + ".Posted = 0 AND +" + t + ".DeletedAt IS NULL AND +" + t +
-           ".UpdateNo IS c.c1\nRETURNING " + sqlName(key_);
+           t + "." + sqlName(key_) + " = c.c0 AND " + off + t + ".Posted = 0 AND " + off + t + ".DeletedAt IS NULL AND " +
+           off + t + ".UpdateNo IS c.c1\nRETURNING " + sqlName(key_);
 }
 
 // The same documents as claimAllSql() claims, read.
 std::string DocumentPosting::checkAllSql() const
 {
-    const std::string t = sqlName(table_);
+    const std::string t = sqlName(table_), off = db_.isServer() ? "" : "+";
     return "SELECT c.c0 FROM staged_rows(:documents) c\nJOIN " + t + " ON " + t + "." + sqlName(key_) +
-           " = c.c0\nWHERE +" + t + ".Posted = 0 AND +" + t + ".DeletedAt IS NULL AND +" + t + ".UpdateNo IS c.c1";
+           " = c.c0\nWHERE " + off + t + ".Posted = 0 AND " + off + t + ".DeletedAt IS NULL AND " + off + t +
+           ".UpdateNo IS c.c1";
 }
 
 void DocumentPosting::markPosted(const db::StagedRows& rows, const std::string& sets)

@@ -49,14 +49,7 @@ public:
     // statement is reset after, also when `row` throws.
     template <class Row> static void each(db::Statement& st, const db::StagedRows& keys, Row&& row)
     {
-        keys.bindTo(st, ":documents");
-        try {
-            while (st.step()) row(st);
-        } catch (...) {
-            st.reset();
-            throw;
-        }
-        st.reset();
+        keys.readWith(st, ":documents", row);
     }
 
     // Runs `st` over the staged `keys` as each() does, `line(document, row)` once per result row

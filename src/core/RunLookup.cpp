@@ -2,7 +2,42 @@
 
 #include "core/DocumentPosting.h"
 
+#include <cctype>
+#include <stdexcept>
+
 namespace core {
+
+std::string batchSql(const std::string& sql)
+{
+    // The FROM of the statement itself, not of a subquery in its columns.
+    size_t from = std::string::npos;
+    int depth = 0;
+    for (size_t i = 0; i + 6 <= sql.size(); ++i) {
+        const char c = sql[i];
+        if (c == '(') ++depth;
+        else if (c == ')') --depth;
+        else if (depth == 0 && (i == 0 || std::isspace(static_cast<unsigned char>(sql[i - 1]))) &&
+                 sql.compare(i, 4, "FROM") == 0 && std::isspace(static_cast<unsigned char>(sql[i + 4]))) {
+            from = i;
+            break;
+        }
+    }
+    const size_t id = sql.find(":id");
+    if (from == std::string::npos || id == std::string::npos || id < from)
+        throw std::logic_error("A lookup's statement names its key as :id after its FROM: " + sql);
+    std::string batch = sql.substr(0, from);
+    while (!batch.empty() && std::isspace(static_cast<unsigned char>(batch.back()))) batch.pop_back();
+    batch += ", k.c0\nFROM staged_rows(:keys) k CROSS JOIN ";
+    for (size_t at = from + 5, next; at < sql.size(); at = next + 3) {
+        next = sql.find(":id", at);
+        if (next == std::string::npos) {
+            batch += sql.substr(at);
+            break;
+        }
+        batch += sql.substr(at, next - at) + "k.c0";
+    }
+    return batch;
+}
 
 RunLookup<std::optional<int64_t>> liveAccounts(db::Database& db)
 {

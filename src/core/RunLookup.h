@@ -11,16 +11,44 @@
 #include <vector>
 
 #include "platform/db/Database.h"
+#include "platform/db/StagedRows.h"
 
 namespace core {
+
+// The statement of a lookup ("SELECT … FROM t … WHERE … :id …") over the keys staged as `:keys`:
+// each row with its key last, the keys driving.
+std::string batchSql(const std::string& sql);
 
 template <class Row> class RunLookup {
 public:
     // `read` makes the kept row from the statement's row; a key without a row (or none) gives
     // Row{}.
     RunLookup(db::Database& db, const std::string& sql, std::function<Row(const db::Statement&)> read)
-        : st_(db, sql), read_(std::move(read))
+        : db_(db), sql_(sql), st_(db, sql), read_(std::move(read))
     {}
+
+    // Reads the rows of the keys not read yet in one statement, ahead of the documents that ask
+    // for them (a chunk's items or parties), in place of a statement per key as each is first
+    // asked for.
+    void expect(const std::vector<int64_t>& keys)
+    {
+        db::StagedRows wanted(1);
+        std::vector<int64_t> added;
+        for (int64_t k : keys)
+            if (rows_.emplace(k, Row{}).second) {  // none unless the statement finds its row
+                wanted.add(k);
+                added.push_back(k);
+            }
+        if (wanted.empty()) return;
+        if (!batch_) batch_.emplace(db_, batchSql(sql_));
+        const int key = batch_->columnCount() - 1;
+        try {
+            wanted.readWith(*batch_, ":keys", [&](const db::Statement& r) { rows_[r.getInt64(key)] = read_(r); });
+        } catch (...) {
+            for (int64_t k : added) rows_.erase(k);
+            throw;
+        }
+    }
 
     const Row& of(std::optional<int64_t> key)
     {
@@ -34,6 +62,9 @@ public:
     }
 
 private:
+    db::Database& db_;
+    std::string sql_;
+    std::optional<db::Statement> batch_;
     db::Statement st_;
     std::function<Row(const db::Statement&)> read_;
     std::unordered_map<int64_t, Row> rows_;

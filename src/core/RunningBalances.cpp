@@ -1,6 +1,7 @@
 #include "core/RunningBalances.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/StagedRows.h"
 
 namespace core {
 
@@ -13,22 +14,29 @@ void RunningBalances::add(int64_t partyId, db::Money amount) { changes_[partyId]
 void RunningBalances::write()
 {
     if (changes_.empty()) return;
-    db::Statement upsert(db_, "INSERT INTO " + table_ + " (" + key_ +
-                                  ", Balance) VALUES (:Key, :Amount)\n"
-                                  "ON CONFLICT (" +
-                                  key_ + ") DO UPDATE SET Balance = COALESCE(" + table_ + ".Balance,0) + excluded.Balance");
-    for (const auto& [party, change] : changes_) {
-        // The balance stays within what a money field accepts, so every later sum holds.
-        const db::Money before = of(party);
-        db::Money after;
-        try {
-            after = before + change;
-        } catch (const db::MoneyOverflow&) {
-            throw db::DbError(db::DbErrorKind::Other, outOfRange_);
+    // Every party's balance read by one statement and written by one, not two per party.
+    db::StagedRows staged(2);
+    for (const auto& [party, change] : changes_) staged.add(party).add(change);
+    {
+        db::Statement before(db_, "SELECT s.c0, T.Balance FROM staged_rows(:rows) s\nLEFT JOIN " + table_ + " T ON T." +
+                                      key_ + " = s.c0");
+        staged.bindTo(before, ":rows");
+        while (before.step()) {
+            const db::Money change = changes_.at(before.getInt64(0));
+            // The balance stays within what a money field accepts, so every later sum holds.
+            db::Money after;
+            try {
+                after = (before.isNull(1) ? db::Money() : before.getMoney(1)) + change;
+            } catch (const db::MoneyOverflow&) {
+                throw db::DbError(db::DbErrorKind::Other, outOfRange_);
+            }
+            if (!after.withinLimit() || !change.withinLimit()) throw db::DbError(db::DbErrorKind::Other, outOfRange_);
         }
-        if (!after.withinLimit() || !change.withinLimit()) throw db::DbError(db::DbErrorKind::Other, outOfRange_);
-        upsert.bind(":Key", party).bind(":Amount", change).exec();
     }
+    staged.writeWith(db_, "INSERT INTO " + table_ + " (" + key_ +
+                              ", Balance)\nSELECT c0, c1 FROM staged_rows(:rows) WHERE true\n"
+                              "ON CONFLICT (" +
+                              key_ + ") DO UPDATE SET Balance = COALESCE(" + table_ + ".Balance,0) + excluded.Balance");
     changes_.clear();
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/SharedRoutines.h"
 #include "inventory/StockLedger.h"
+#include "platform/db/StagedRows.h"
 
 namespace inventory {
 
@@ -37,6 +38,7 @@ db::Money roundedCost(long double tenThousandths)
 
 ItemCostRoll::ItemCostRoll(db::Database& db, StockLedger& stock)
     : stock_(stock),
+      db_(db),
       cost_(db,
             "SELECT I.WgtAvgCost, IT.CostingMethod\n"
             "FROM Item I\n"
@@ -106,5 +108,23 @@ void ItemCostRoll::holdAverages()
 }
 
 void ItemCostRoll::write() { heldAverages_.write(); }
+
+void ItemCostRoll::expect(const std::vector<int>& itemIds)
+{
+    if (!held_) return;  // unheld, each cost is read as it stands when it is rolled
+    db::StagedRows wanted(1);
+    for (int id : itemIds)
+        if (held_->emplace(id, Cost{}).second) wanted.add(id);  // not there unless read
+    if (wanted.empty()) return;
+    if (!costs_)
+        costs_.emplace(db_,
+                       "SELECT s.c0, I.WgtAvgCost, IT.CostingMethod\n"
+                       "FROM staged_rows(:items) s\n"
+                       "JOIN Item I ON I.ItemID = s.c0\n"
+                       "LEFT JOIN ItemType IT ON IT.ItemTypeID = I.ItemTypeID");
+    wanted.readWith(*costs_, ":items", [&](const db::Statement& r) {
+        (*held_)[r.getInt(0)] = Cost{true, r.isNull(1) ? db::Money() : r.getMoney(1), !r.isNull(2) && r.getInt(2) == 1};
+    });
+}
 
 }  // namespace inventory

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/db/Database.h"
 #include "platform/db/Money.h"
@@ -50,6 +51,8 @@ public:
     // before it commits.
     void holdAverages();
     void write();
+    // With the averages held: the costs of a chunk's items as stored, read by one statement.
+    void expect(const std::vector<int>& itemIds);
 
 private:
     struct Cost {
@@ -60,7 +63,9 @@ private:
     Cost cost(int itemId);
 
     StockLedger& stock_;
+    db::Database& db_;
     db::Statement cost_, setAverage_, setStandard_;
+    std::optional<db::Statement> costs_;
     std::optional<std::unordered_map<int, Cost>> held_;  // as stored
     db::StagedUpdate heldAverages_;
 };

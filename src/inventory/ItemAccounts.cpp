@@ -25,51 +25,49 @@ const PurposeColumns& columnsOf(ItemAccountPurpose purpose)
     return columns[static_cast<int>(purpose)];
 }
 
-std::string readSql(ItemAccountPurpose purpose)
+// Every purpose's columns of the item and the company's defaults, in one row.
+std::string readSql()
 {
-    const std::string p = columnsOf(purpose).prefix;
-    return "SELECT I.ItemNo, I." + p + "GLAccountID, I." + p + "SubAccount1ID, I." + p + "SubAccount2ID, I." + p +
-           "SubAccount3ID,\n"
-           "  (SELECT C." +
-           columnsOf(purpose).dflt +
-           " FROM Company C LIMIT 1)\n"
-           "FROM Item I\n"
-           "WHERE I.ItemID = :id";
+    std::string columns = "SELECT I.ItemNo";
+    std::string defaults;
+    for (const ItemAccountPurpose purpose :
+         {ItemAccountPurpose::Sales, ItemAccountPurpose::CostOfGoods, ItemAccountPurpose::Inventory}) {
+        const std::string p = columnsOf(purpose).prefix;
+        columns += ", I." + p + "GLAccountID, I." + p + "SubAccount1ID, I." + p + "SubAccount2ID, I." + p +
+                   "SubAccount3ID";
+        defaults += ",\n  (SELECT C." + std::string(columnsOf(purpose).dflt) + " FROM Company C LIMIT 1)";
+    }
+    return columns + defaults + "\nFROM Item I\nWHERE I.ItemID = :id";
 }
 
 }  // namespace
 
+ItemAccounts::ItemAccounts(db::Database& db)
+    : items_(db, readSql(), [](const db::Statement& r) {
+          Item item{true, r.getText(0), {}, {}};
+          for (size_t p = 0; p < 3; ++p) {
+              const int at = 1 + int(p) * 4;
+              if (const std::optional<int64_t> own = core::optionalId(r, at))
+                  item.own[p] = ItemAccount{*own, core::optionalId(r, at + 1), core::optionalId(r, at + 2),
+                                            core::optionalId(r, at + 3)};
+              item.dflt[p] = core::optionalId(r, 13 + int(p));
+          }
+          return item;
+      })
+{}
+
 ItemAccount ItemAccounts::of(int64_t itemId, ItemAccountPurpose purpose)
 {
-    std::unordered_map<int64_t, ItemAccount>& found = found_[static_cast<size_t>(purpose)];
-    if (const auto it = found.find(itemId); it != found.end()) return it->second;
-    std::optional<db::Statement>& read = reads_[static_cast<size_t>(purpose)];
-    if (!read) read.emplace(db_, readSql(purpose));
-    read->reset();
-    read->bind(":id", itemId);
-    if (!read->step()) {
-        read->reset();
+    const Item& item = items_.of(itemId);
+    if (!item.found)
         throw std::runtime_error(QStringLiteral("Item dengan ID %1 tidak ditemukan.").arg(itemId).toStdString());
-    }
-    ItemAccount account;
-    if (const std::optional<int64_t> own = core::optionalId(*read, 1)) {
-        account.GLAccountID = *own;
-        account.SubAccount1ID = core::optionalId(*read, 2);
-        account.SubAccount2ID = core::optionalId(*read, 3);
-        account.SubAccount3ID = core::optionalId(*read, 4);
-    } else if (const std::optional<int64_t> dflt = core::optionalId(*read, 5)) {
-        account.GLAccountID = *dflt;
-    } else {
-        const QString itemNo = read->getText(0);
-        read->reset();
-        throw std::runtime_error(QStringLiteral("Item '%1' tidak memiliki akun %2 dan perusahaan tidak memiliki akun "
-                                                "default.")
-                                     .arg(itemNo, QString::fromLatin1(columnsOf(purpose).spoken))
-                                     .toStdString());
-    }
-    read->reset();
-    found.emplace(itemId, account);
-    return account;
+    const size_t p = static_cast<size_t>(purpose);
+    if (item.own[p]) return *item.own[p];
+    if (item.dflt[p]) return {*item.dflt[p], {}, {}, {}};
+    throw std::runtime_error(QStringLiteral("Item '%1' tidak memiliki akun %2 dan perusahaan tidak memiliki akun "
+                                            "default.")
+                                 .arg(item.itemNo, QString::fromLatin1(columnsOf(purpose).spoken))
+                                 .toStdString());
 }
 
 ledger::JVLine voucherLine(const ItemAccount& account, db::Money amount, int seq)

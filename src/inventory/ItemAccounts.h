@@ -11,6 +11,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "core/RunLookup.h"
 #include "ledger/JVWriter.h"
 #include "platform/db/Database.h"
 
@@ -52,13 +53,22 @@ int64_t requiredCompanyAccount(db::Database& db, ItemAccountPurpose purpose, con
 // (its statements must not outlast the connection).
 class ItemAccounts {
 public:
-    explicit ItemAccounts(db::Database& db) : db_(db) {}
+    explicit ItemAccounts(db::Database& db);
     ItemAccount of(int64_t itemId, ItemAccountPurpose purpose);
+    // Reads the accounts of a chunk's items in one statement (core::RunLookup::expect).
+    void expect(const std::vector<int64_t>& itemIds) { items_.expect(itemIds); }
+
+    // What a run keeps of an item: its number and, for each purpose, its own account and the
+    // company's default.
+    struct Item {
+        bool found = false;
+        QString itemNo;
+        std::array<std::optional<ItemAccount>, 3> own;
+        std::array<std::optional<int64_t>, 3> dflt;
+    };
 
 private:
-    db::Database& db_;
-    std::array<std::optional<db::Statement>, 3> reads_;
-    std::array<std::unordered_map<int64_t, ItemAccount>, 3> found_;
+    core::RunLookup<Item> items_;
 };
 
 }  // namespace inventory

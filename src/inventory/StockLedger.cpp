@@ -4,6 +4,7 @@
 #include <limits>
 #include <map>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "ledger/VoucherSums.h"
 #include "platform/db/DbError.h"
@@ -37,18 +38,132 @@ static const char* linkColumn(StockLink link)
     return "AdjustmentID";
 }
 
+// The balances as stored, read once for a run however often its documents are judged against
+// them: by key or by item as they are first asked for, or for a chunk's items at once
+// (expectItems()). Forgotten whenever the ledger writes a balance.
+class StockLedger::Stored {
+public:
+    struct Row {
+        int64_t row = 0;
+        int warehouseId = 0;
+        double qty = 0, shipped = 0;  // an empty one as 0
+    };
+
+    explicit Stored(db::Database& db) : db_(db) {}
+
+    // The stored balance of the item in the warehouse; nullptr when there is none.
+    const Row* find(int itemId, int warehouseId)
+    {
+        const auto known = keys_.find({itemId, warehouseId});
+        if (known != keys_.end()) return known->second ? &*known->second : nullptr;
+        if (items_.count(itemId)) return nullptr;  // every row of the item is known
+        if (!find_)
+            find_.emplace(db_,
+                          "SELECT rowid, QtyOnHand, QtyShippedNotYetUpd FROM main.IBalance\n"
+                          "WHERE ItemID = :ItemID AND IFNULL(WarehouseID,0) = :WarehouseID LIMIT 1");
+        find_->bind(":ItemID", itemId).bind(":WarehouseID", warehouseId);
+        std::optional<Row> r;
+        if (find_->step())
+            r = Row{find_->getInt64(0), warehouseId, find_->isNull(1) ? 0.0 : find_->getDouble(1),
+                    find_->isNull(2) ? 0.0 : find_->getDouble(2)};
+        find_->reset();
+        const auto& kept = keys_.emplace(Key{itemId, warehouseId}, r).first->second;
+        return kept ? &*kept : nullptr;
+    }
+
+    // Every stored balance of the item, in the order the rows are stored.
+    const std::vector<Row>& rowsOf(int itemId)
+    {
+        if (const auto known = items_.find(itemId); known != items_.end()) return known->second;
+        if (!rows_)
+            rows_.emplace(db_,
+                          "SELECT rowid, IFNULL(WarehouseID,0), QtyOnHand, QtyShippedNotYetUpd FROM main.IBalance\n"
+                          "WHERE ItemID = :ItemID ORDER BY rowid");
+        rows_->bind(":ItemID", itemId);
+        std::vector<Row> rows;
+        try {
+            while (rows_->step()) keep(itemId, rows, *rows_, 0);
+        } catch (...) {
+            rows_->reset();
+            throw;
+        }
+        rows_->reset();
+        return items_[itemId] = std::move(rows);
+    }
+
+    bool itemExists(int itemId)
+    {
+        auto [known, added] = exists_.try_emplace(itemId, false);
+        if (added) {
+            if (!exists_st_) exists_st_.emplace(db_, "SELECT 1 FROM main.Item WHERE ItemID = :ItemID");
+            exists_st_->bind(":ItemID", itemId);
+            known->second = exists_st_->step();
+            exists_st_->reset();
+        }
+        return known->second;
+    }
+
+    // Reads what is not known yet of the items: every stored row of each, and whether it is there.
+    void read(const std::vector<int>& itemIds)
+    {
+        db::StagedRows wanted(1);
+        std::unordered_set<int> staged;
+        for (int id : itemIds)
+            if ((!items_.count(id) || !exists_.count(id)) && staged.insert(id).second) wanted.add(id);
+        if (wanted.empty()) return;
+        if (!chunk_)
+            chunk_.emplace(db_,
+                           "SELECT s.c0, EXISTS (SELECT 1 FROM main.Item I WHERE I.ItemID = s.c0),\n"
+                           "  B.rowid, IFNULL(B.WarehouseID,0), B.QtyOnHand, B.QtyShippedNotYetUpd\n"
+                           "FROM staged_rows(:items) s LEFT JOIN main.IBalance B ON B.ItemID = s.c0\n"
+                           "ORDER BY s.rowid, B.rowid");
+        std::vector<Row>* rows = nullptr;
+        int last = 0;
+        wanted.readWith(*chunk_, ":items", [&](const db::Statement& r) {
+            const int id = r.getInt(0);
+            if (!rows || id != last) {
+                exists_[id] = r.getBool(1);
+                rows = &items_[id];
+                rows->clear();
+                last = id;
+            }
+            if (!r.isNull(2)) keep(id, *rows, r, 2);
+        });
+    }
+
+    // After the ledger wrote balances: what it read is stale.
+    void forget()
+    {
+        keys_.clear();
+        items_.clear();
+    }
+
+private:
+    using Key = std::pair<int, int>;
+
+    // The row `st` stands on, its rowid in column `at` and the warehouse, quantity on hand and
+    // quantity shipped after it.
+    void keep(int itemId, std::vector<Row>& rows, const db::Statement& st, int at)
+    {
+        const Row r{st.getInt64(at), st.getInt(at + 1), st.isNull(at + 2) ? 0.0 : st.getDouble(at + 2),
+                    st.isNull(at + 3) ? 0.0 : st.getDouble(at + 3)};
+        rows.push_back(r);
+        keys_.insert_or_assign(Key{itemId, r.warehouseId}, r);
+    }
+
+    db::Database& db_;
+    std::optional<db::Statement> find_, rows_, exists_st_, chunk_;
+    std::map<Key, std::optional<Row>> keys_;            // by key, as asked for (none: no row)
+    std::unordered_map<int, std::vector<Row>> items_;   // items whose every row is in keys_
+    std::unordered_map<int, bool> exists_;              // whether each item asked about is there
+};
+
 // The on-hand balances a run or a document would leave, worked out in C++ in the order the
 // changes are made, from the balances as they stand. Each change is rounded by SQLite's own
 // round() exactly as the per-line update rounds it, so both forms leave the same bits.
 class StockLedger::Balances {
 public:
-    explicit Balances(db::Database& db)
-        : db_(db),
-          find_(db,
-                "SELECT rowid, QtyOnHand, QtyShippedNotYetUpd FROM main.IBalance\n"
-                "WHERE ItemID = :ItemID AND IFNULL(WarehouseID,0) = :WarehouseID LIMIT 1"),
-          round_(db)
-    {}
+    Balances(db::Database& db, Stored& stored) : db_(db), stored_(stored), round_(db) {}
 
     struct Balance {
         std::optional<int64_t> row;  // its IBalance row; none yet
@@ -147,22 +262,16 @@ private:
         const auto [it, added] = items_.try_emplace(itemId);
         if (!added) return it->second;
         std::vector<Balance*>& rows = it->second;
-        if (!rows_)
-            rows_.emplace(db_,
-                          "SELECT rowid, IFNULL(WarehouseID,0), QtyOnHand, QtyShippedNotYetUpd FROM main.IBalance\n"
-                          "WHERE ItemID = :ItemID ORDER BY rowid");
-        rows_->bind(":ItemID", itemId);
-        while (rows_->step()) {
-            auto [b, fresh] = balances_.try_emplace({itemId, rows_->getInt(1)});
+        for (const Stored::Row& r : stored_.rowsOf(itemId)) {
+            auto [b, fresh] = balances_.try_emplace({itemId, r.warehouseId});
             if (fresh) {
-                b->second.row = rows_->getInt64(0);
+                b->second.row = r.row;
                 b->second.present = true;
-                b->second.qty = rows_->isNull(2) ? 0.0 : rows_->getDouble(2);
-                b->second.shipped = rows_->isNull(3) ? 0.0 : rows_->getDouble(3);
+                b->second.qty = r.qty;
+                b->second.shipped = r.shipped;
             }
             rows.push_back(&b->second);
         }
-        rows_->reset();
         std::vector<Balance*> added_;
         for (auto b = balances_.lower_bound({itemId, std::numeric_limits<int>::min()});
              b != balances_.end() && b->first.first == itemId; ++b)
@@ -175,23 +284,20 @@ private:
     Balance& balance(int itemId, int warehouseId)
     {
         auto [it, added] = balances_.try_emplace({itemId, warehouseId});
-        if (added) {
-            find_.bind(":ItemID", itemId).bind(":WarehouseID", warehouseId);
-            if (find_.step()) {
-                it->second.row = find_.getInt64(0);
+        if (added)
+            if (const Stored::Row* r = stored_.find(itemId, warehouseId)) {
+                it->second.row = r->row;
                 it->second.present = true;
-                it->second.qty = find_.isNull(1) ? 0.0 : find_.getDouble(1);
-                it->second.shipped = find_.isNull(2) ? 0.0 : find_.getDouble(2);
+                it->second.qty = r->qty;
+                it->second.shipped = r->shipped;
             }
-            find_.reset();
-        }
         return it->second;
     }
 
     db::Database& db_;
-    db::Statement find_;
+    Stored& stored_;
     db::StoredRound round_;
-    std::optional<db::Statement> rows_, sum_;
+    std::optional<db::Statement> sum_;
     std::map<Key, Balance> balances_;
     std::unordered_map<int, std::vector<Balance*>> items_;  // itemRows(), once asked for
     int64_t changed_ = 0;
@@ -210,7 +316,8 @@ StockLedger::StockLedger(db::Database& db)
                          "WHERE ItemID = :ItemID AND IFNULL(WarehouseID,0) = :WarehouseID"),
       insertShipped_(db, "INSERT INTO IBalance (ItemID, WarehouseID, QtyOnHand, QtyShippedNotYetUpd)\n"
                          "VALUES (:ItemID, :WarehouseID, 0, round(:q, 6))"),
-      stagedHistory_(10)
+      stagedHistory_(10),
+      stored_(std::make_shared<Stored>(db))
 {
 }
 
@@ -218,6 +325,7 @@ StockLedger::StockLedger(db::Database& db)
 void StockLedger::change(db::Statement& update, db::Statement& insert, int itemId, int warehouseId, double q)
 {
     checkQuantity(q);
+    stored_->forget();
     update.bind(":q", q).bind(":ItemID", itemId).bind(":WarehouseID", warehouseId);
     if (update.exec() > 0) return;
     insert.bind(":q", q).bind(":ItemID", itemId).bind(":WarehouseID", warehouseId);
@@ -249,6 +357,7 @@ void StockLedger::takeOffInvoiced(int itemId, int warehouseId, Quantity invoiced
     writeHeld();
     checkQuantity(amount(invoiced));
     checkQuantity(amount(shipped));
+    stored_->forget();
     if (!takeOff_)
         takeOff_.emplace(db_, "UPDATE IBalance SET QtyOnHand = round(COALESCE(QtyOnHand,0) - :inv, 6),"
                               " QtyShippedNotYetUpd = round(COALESCE(QtyShippedNotYetUpd,0) - :shp, 6)\n"
@@ -325,6 +434,8 @@ void StockLedger::addAdjustmentHistory(int64_t adjustmentId, int warehouseId, in
     st.exec();
 }
 
+void StockLedger::expectItems(const std::vector<int>& itemIds) { stored_->read(itemIds); }
+
 double StockLedger::itemQtyOnHand(int itemId)
 {
     if (held_) return held_->itemTotal(itemId);
@@ -339,13 +450,13 @@ double StockLedger::itemQtyOnHand(int itemId)
 
 StockLedger::Balances& StockLedger::balances()
 {
-    if (!balances_) balances_ = std::make_shared<Balances>(db_);
+    if (!balances_) balances_ = std::make_shared<Balances>(db_, *stored_);
     return *balances_;
 }
 
 void StockLedger::holdOnHand()
 {
-    if (!held_) held_ = std::make_shared<Balances>(db_);
+    if (!held_) held_ = std::make_shared<Balances>(db_, *stored_);
 }
 
 void StockLedger::writeHeld()
@@ -375,6 +486,7 @@ void StockLedger::writeBalances(Balances& b)
     for (const auto& [first, entry] : fresh)
         added.add(entry->first.first).add(entry->first.second).add(entry->second.qty).add(entry->second.shipped);
     b.clear();
+    stored_->forget();
     // A quantity the run did not move stays as stored, an empty one included.
     updated.writeWith(db_,
                       "UPDATE main.IBalance SET QtyOnHand = CASE WHEN s.c2 = 1 THEN s.c1 ELSE QtyOnHand END,\n"
@@ -418,16 +530,8 @@ std::optional<QString> StockLedger::refusal(int glPeriod, const std::vector<Stoc
     if (glPeriod < 1 || glPeriod > 12) return stockRefusalText(StockRefusal::Period);
     for (const StockChange& c : changes)
         if (c.warehouseId == 0) return stockRefusalText(StockRefusal::Warehouse);
-    for (const StockChange& c : changes) {
-        auto [known, added] = items_.try_emplace(c.itemId, false);
-        if (added) {
-            if (!itemExists_) itemExists_.emplace(db_, "SELECT 1 FROM Item WHERE ItemID = :ItemID");
-            itemExists_->bind(":ItemID", c.itemId);
-            known->second = itemExists_->step();
-            itemExists_->reset();
-        }
-        if (!known->second) return stockRefusalText(StockRefusal::Item);
-    }
+    for (const StockChange& c : changes)
+        if (!stored_->itemExists(c.itemId)) return stockRefusalText(StockRefusal::Item);
     return std::nullopt;
 }
 
@@ -477,6 +581,12 @@ std::vector<int64_t> StockLedger::postStaged(StockLink link, const std::function
     // Each document judged in turn against the balances the ones before it leave.
     Balances& b = balances();
     b.clear();
+    {
+        std::vector<int> items;
+        db::Statement staged(db_, "SELECT DISTINCT ItemID FROM temp.StockStaged WHERE ItemID IS NOT NULL");
+        while (staged.step()) items.push_back(staged.getInt(0));
+        stored_->read(items);
+    }
     std::vector<int64_t> refused;
     {
         db::Statement read(db_,

@@ -147,6 +147,11 @@ public:
     void addAdjustmentHistory(int64_t adjustmentId, int warehouseId, int glYear, int glPeriod, const QVariant& date,
                               const QVariant& description, int sign = 1);
 
+    // The items the run's next documents move, as read with their chunk: their stored balances,
+    // and whether each item is there, are read by one statement now, not by one per balance
+    // and item as the documents are judged. Nothing changes in what the run does with them.
+    void expectItems(const std::vector<int>& itemIds);
+
     // The item's quantity on hand over all warehouses: what a weighted average cost is
     // recomputed from.
     double itemQtyOnHand(int itemId);
@@ -179,6 +184,7 @@ public:
 private:
     void change(db::Statement& update, db::Statement& insert, int itemId, int warehouseId, double q);
 
+    class Stored;
     class Balances;
     Balances& balances();
     // Writes the balances `b` changed and forgets them.
@@ -188,8 +194,8 @@ private:
 
     db::Database& db_;
     db::Statement updateOnHand_, insertOnHand_, updateShipped_, insertShipped_;
-    std::optional<db::Statement> takeOff_, history_, adjustmentHistory_, itemQtyOnHand_, itemExists_;
-    std::unordered_map<int, bool> items_;  // whether each item asked about is there
+    std::optional<db::Statement> takeOff_, history_, adjustmentHistory_, itemQtyOnHand_;
+    std::shared_ptr<Stored> stored_;  // the balances as stored, while the ledger has not written them
     db::StagedRows stagedHistory_;
     StockLink stagedLink_ = StockLink::Adjustment;
     std::shared_ptr<Balances> balances_;

@@ -245,6 +245,15 @@ private:
             for (int i = 0; i < 3; ++i)
                 if (!l.isNull(7 + i)) line.subAccounts[i] = l.getInt64(7 + i);
         });
+        // The chunk's products and materials: their accounts, balances and costs read at once.
+        std::vector<int> items;
+        for (const auto& [key, r] : into) {
+            items.push_back(r.productId);
+            for (const MaterialLine& m : r.materials) items.push_back(m.itemId);
+        }
+        accounts_.expect(std::vector<int64_t>(items.begin(), items.end()));
+        stock_.expectItems(items);
+        cost_.expect(items);
     }
 
     static core::DocumentRefused tooLarge(const QString& receiptNo)

@@ -211,6 +211,13 @@ private:
             line.itemVendor = core::optionalId(l, 7);
             if (!l.isNull(8)) line.storedPrice = l.getMoney(8);
         });
+        // The chunk's items: their balances and costs read at once.
+        std::vector<int> items;
+        for (const auto& [key, r] : into)
+            for (const ReceiptRead::Line& l : r.lines)
+                if (l.itemId) items.push_back(*l.itemId);
+        stock_.expectItems(items);
+        cost_.expect(items);
     }
 
     // The vendor item's price and its date become the receipt's when the price changed; only the
@@ -237,7 +244,9 @@ private:
     // Once per order the run received on, at its end: every claimed receipt counts as posted
     // from the claim on, and a receipt run refuses none, so this completes what completing after
     // each receipt did. An order line is complete once the posted receipts hold what it ordered;
-    // an order still on order completes when every one of its lines is complete.
+    // an order still on order completes when every one of its lines is complete. The sum names
+    // the staged order, not the line's: so it is a condition of the join, worked out for the
+    // lines of the run's orders only (the server otherwise worked it out for every open line).
     void completeOrders()
     {
         db::StagedRows orders(2);
@@ -248,7 +257,7 @@ private:
                          "WHERE POrdDet.OrderID = s.c0 AND COALESCE(POrdDet.Completed, 0) = 0\n"
                          "AND COALESCE(POrdDet.QtyOrdered, 0) <= 0.0000001 + (SELECT COALESCE(SUM(RD.QtyReceived), 0)\n"
                          "  FROM IRecDet RD JOIN IReceipt I ON I.ReceiptID = RD.ReceiptID\n"
-                         "  WHERE RD.OrderID = POrdDet.OrderID AND RD.Seq = POrdDet.Seq AND I.Posted = 1"
+                         "  WHERE RD.OrderID = s.c0 AND RD.Seq = POrdDet.Seq AND I.Posted = 1"
                          " AND I.DeletedAt IS NULL)");
         // OrderStatus 3: completed.
         orders.writeWith(db_,

@@ -80,9 +80,10 @@ struct ReturnRead {
 // (payables::InvoiceReduction::now()).
 class ReturnReader {
 public:
-    ReturnReader(db::Database& db, const payables::InvoiceReduction& invoices,
+    ReturnReader(db::Database& db, const payables::InvoiceReduction& invoices, inventory::StockLedger& stock,
                  const std::vector<core::CountedDocument>& counted)
         : db_(db),
+          stock_(stock),
           accounts_(db),
           header_(
               db,
@@ -246,10 +247,18 @@ private:
             if (!l.isNull(4)) line.itemId = l.getInt(4);
             line.perVendorUnit = l.isNull(5) ? 0.0 : l.getDouble(5);
         });
+        // The chunk's items: their accounts and balances read at once.
+        std::vector<int> items;
+        for (const auto& [key, in] : into)
+            for (const ReturnRead::Line& l : in.lines)
+                if (l.itemId) items.push_back(*l.itemId);
+        accounts_.expect(std::vector<int64_t>(items.begin(), items.end()));
+        stock_.expectItems(items);
     }
 
     using Returns = core::ReadAhead<ReturnRead>;
     db::Database& db_;
+    inventory::StockLedger& stock_;
     inventory::ItemAccounts accounts_;
     db::Statement header_, lines_;
     Returns returns_;
@@ -286,9 +295,9 @@ ReturnPosting::Result ReturnPosting::post(const std::vector<core::CountedDocumen
     // The balances commit or roll back with the claims.
     posting_.runInOneTransaction([&] {
         payables::InvoiceReduction invoices(db_);
-        ReturnReader reader(db_, invoices, counted);
         inventory::StockLedger stock(db_);
         stock.holdOnHand();  // nothing else of a return run reads the balances
+        ReturnReader reader(db_, invoices, stock, counted);
         ledger::JVWriter writer(db_);
         payables::VendorBalance balances(db_);
         // The stored amount becomes the one the voucher and the invoice took.

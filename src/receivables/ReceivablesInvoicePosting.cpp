@@ -169,13 +169,22 @@ private:
             l.itemId = r.isNull(2) ? 0 : r.getInt(2);
             if (!r.isNull(3)) l.quantity = r.getDouble(3);
             if (!r.isNull(4)) l.unitPrice = r.getMoney(4);
-            l.item = items_.of(core::optionalInteger(r, 2));
             l.warehouseId = r.isNull(5) ? 0 : r.getInt(5);
             if (!r.isNull(6)) l.lots = r.getDouble(6);
             l.taxCodes = r.getText(7);
             l.storedCost = core::optionalMoney(r, 8);
             l.returnedItem = r.getBool(9);
         });
+        // The chunk's items, read at once.
+        std::vector<int64_t> items;
+        for (const auto& [key, in] : into)
+            for (const InvoiceRead::Line& l : in.lines)
+                if (l.itemId != 0) items.push_back(l.itemId);
+        items_.expect(items);
+        booking_.expect(items);
+        for (auto& [key, in] : into)
+            for (InvoiceRead::Line& l : in.lines)
+                if (l.itemId != 0) l.item = items_.of(l.itemId);
     }
 
     using Invoices = core::ReadAhead<InvoiceRead>;

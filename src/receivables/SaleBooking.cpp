@@ -42,6 +42,12 @@ SaleBooking::SaleBooking(db::Database& db, inventory::StockLedger& stock, std::f
     : db_(db), accounts_(db), stock_(stock), reason_(std::move(reason))
 {}
 
+void SaleBooking::expect(const std::vector<int64_t>& itemIds)
+{
+    accounts_.expect(itemIds);
+    stock_.expectItems(std::vector<int>(itemIds.begin(), itemIds.end()));
+}
+
 std::vector<SoldStock> SaleBooking::book(const Sale& sale, ledger::JVDocument& jv)
 {
     const QString& no = sale.number;

@@ -105,6 +105,8 @@ public:
     // Adds the sale's lines to `jv` (its header filled by the caller) and gives the stock it
     // takes; throws core::DocumentRefused, having written nothing, when it cannot be booked.
     std::vector<SoldStock> book(const Sale& sale, ledger::JVDocument& jv);
+    // The items a chunk's sales name: their accounts and stock are read at once.
+    void expect(const std::vector<int64_t>& itemIds);
 
 private:
     db::Database& db_;

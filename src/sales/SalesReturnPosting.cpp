@@ -267,7 +267,8 @@ private:
 class ReturnReader {
 public:
     ReturnReader(db::Database& db, int64_t returnAccount, core::ReturnedInvoice& invoices,
-                 const ReturnedLines& returned, const std::vector<core::CountedDocument>& counted);
+                 const ReturnedLines& returned, inventory::StockLedger& stock,
+                 const std::vector<core::CountedDocument>& counted);
 
     Return read(const core::CountedDocument& d);
 
@@ -278,6 +279,7 @@ private:
     int64_t returnAccount_;
     core::ReturnedInvoice& invoices_;
     const ReturnedLines& returned_;
+    inventory::StockLedger& stock_;
     inventory::ItemAccounts accounts_;
     std::optional<CashSaleAccount> cashAccount_;
     QDate today_;  // the day of posting, the vouchers' date: taken once for the run
@@ -288,11 +290,13 @@ private:
 };
 
 ReturnReader::ReturnReader(db::Database& db, int64_t returnAccount, core::ReturnedInvoice& invoices,
-                           const ReturnedLines& returned, const std::vector<core::CountedDocument>& counted)
+                           const ReturnedLines& returned, inventory::StockLedger& stock,
+                           const std::vector<core::CountedDocument>& counted)
     : db_(db),
       returnAccount_(returnAccount),
       invoices_(invoices),
       returned_(returned),
+      stock_(stock),
       accounts_(db),
       cashAccount_(cashSaleAccount(db)),
       today_(QDate::currentDate()),
@@ -434,12 +438,6 @@ void ReturnReader::readChunk(const db::StagedRows& keys, std::unordered_map<int6
         if (l.isNull(1)) return;
         const int64_t item = l.getInt64(1);
         line.item = item;
-        // Each item once for the run: nothing of a return run changes an item.
-        const receivables::SoldItem& found = items_.of(item);
-        line.itemFound = found.found;
-        line.weight = found.unitWgtGross;
-        line.stocked = found.stocked;
-        line.itemCost = found.stockedCost;
         if (in.invoice)
             if (const auto s = sold.find({in.invoice->id, item}); s != sold.end()) line.sold = s->second;
         if (const auto s = shipped.find({in.shipmentId, item}); s != shipped.end()) {
@@ -447,6 +445,23 @@ void ReturnReader::readChunk(const db::StagedRows& keys, std::unordered_map<int6
             line.shippedWarehouse = s->second.warehouseId;
         }
     });
+    // Each item once for the run, the chunk's read at once: nothing of a return run changes an
+    // item. Their balances too.
+    std::vector<int64_t> items;
+    for (const auto& [key, in] : into)
+        for (const ReturnRead::Line& line : in.lines)
+            if (line.item) items.push_back(*line.item);
+    items_.expect(items);
+    stock_.expectItems(std::vector<int>(items.begin(), items.end()));
+    for (auto& [key, in] : into)
+        for (ReturnRead::Line& line : in.lines) {
+            if (!line.item) continue;
+            const receivables::SoldItem& found = items_.of(*line.item);
+            line.itemFound = found.found;
+            line.weight = found.unitWgtGross;
+            line.stocked = found.stocked;
+            line.itemCost = found.stockedCost;
+        }
     // Each return's lines in their order (as ORDER BY Seq: an empty one first), put in order
     // here rather than by sorting every line of the chunk in the statement.
     const auto bySeq = [](const ReturnRead::Line& a, const ReturnRead::Line& b) { return a.seq < b.seq; };
@@ -713,11 +728,11 @@ SalesReturnPosting::Result SalesReturnPosting::post(const std::vector<core::Coun
         const int64_t returnAccount = requiredReturnAccount(db_);
         core::ReturnedInvoice invoices(db_, ShipmentInvoice);
         ReturnedLines returnedLines(db_);
-        ReturnReader reader(db_, returnAccount, invoices, returnedLines, counted);
-        ReturnStamps stamps(db_);
         inventory::StockLedger stock(db_);
         // Nothing else of the run reads or writes the balances: they are written with the history.
         stock.holdOnHand();
+        ReturnReader reader(db_, returnAccount, invoices, returnedLines, stock, counted);
+        ReturnStamps stamps(db_);
         ledger::JVWriter writer(db_);
         receivables::CustomerBalance balances(db_);
 

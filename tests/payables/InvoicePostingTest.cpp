@@ -341,6 +341,28 @@ TEST_F(InvoicePostingTest, VendorBalanceAddsToAnExistingRowOrCreatesOne)
     db().exec("UPDATE VBalance SET Balance = NULL WHERE VendorID = 10004");
     payables::VendorBalance::add(db(), 10004, money(3));
     EXPECT_EQ(payables::VendorBalance::of(db(), 10004), money(3));
+
+    // A run writes every vendor's change at once: rows made and raised together, and a balance
+    // one change would take beyond the accepted range refuses the whole write.
+    payables::VendorBalance run(db());
+    run.add(10000, money(1));
+    run.add(10005, money(2));
+    run.add(10004, money(-1));
+    run.add(10005, money(0.5));
+    run.write();
+    EXPECT_EQ(rows("SELECT VendorID, Balance / 10000.0 FROM VBalance WHERE VendorID >= 10004 OR VendorID = 10000"
+                   " ORDER BY VendorID"),
+              (QStringList{"10000|1499501", "10004|2", "10005|2.5"}));
+    db().exec("UPDATE VBalance SET Balance = 1000000000000000000 WHERE VendorID = 10005");
+    run.add(10000, money(1));
+    run.add(10005, money(2));
+    try {
+        run.write();
+        ADD_FAILURE() << "a balance beyond the range was written";
+    } catch (const db::DbError& e) {
+        EXPECT_STREQ(e.what(), "Saldo supplier melebihi batas jumlah yang dapat disimpan.");
+    }
+    EXPECT_EQ(payables::VendorBalance::of(db(), 10000), money(1499501));
 }
 
 // Two programs post the same invoices at once, in small batches and opposite orders: each

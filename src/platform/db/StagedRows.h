@@ -56,6 +56,19 @@ public:
     // Binds the rows to `name`, the argument of `staged_rows(name)` in `st`. The rows must
     // outlive the statement's run and stay unchanged during it.
     void bindTo(Statement& st, const char* name) const;
+    // Steps `st` with the rows bound to `name`, `row(st)` on each result row; the statement is
+    // reset after, also when `row` throws.
+    template <class Row> void readWith(Statement& st, const char* name, Row&& row) const
+    {
+        bindTo(st, name);
+        try {
+            while (st.step()) row(st);
+        } catch (...) {
+            st.reset();
+            throw;
+        }
+        st.reset();
+    }
     // For a server company: each column's type ('i', 'r' or 't', from its first value that is
     // not NULL; 'i' for a column of NULLs), and the rows as the JSON array the server reads them from.
     StagedColumnTypes columnTypes() const;
