@@ -41,9 +41,10 @@ public:
             }
         if (wanted.empty()) return;
         if (!batch_) batch_.emplace(db_, batchSql(sql_));
-        const int key = batch_->columnCount() - 1;
         try {
-            wanted.readWith(*batch_, ":keys", [&](const db::Statement& r) { rows_[r.getInt64(key)] = read_(r); });
+            // The key is the last column (a server's statement knows its columns once bound).
+            wanted.readWith(*batch_, ":keys",
+                            [&](const db::Statement& r) { rows_[r.getInt64(r.columnCount() - 1)] = read_(r); });
         } catch (...) {
             for (int64_t k : added) rows_.erase(k);
             throw;
@@ -70,6 +71,19 @@ private:
     std::unordered_map<int64_t, Row> rows_;
     const Row none_{};
 };
+
+// For a chunk read row by row: each document with the key it looks up, given its row by
+// `apply(document, row)` once every key is read at once (RunLookup::expect).
+template <class Row, class Doc, class Apply>
+void lookUpAll(RunLookup<Row>& lookup, const std::vector<std::pair<Doc*, std::optional<int64_t>>>& asked,
+               Apply&& apply)
+{
+    std::vector<int64_t> keys;
+    for (const auto& [doc, key] : asked)
+        if (key) keys.push_back(*key);
+    lookup.expect(keys);
+    for (const auto& [doc, key] : asked) apply(*doc, lookup.of(key));
+}
 
 // An account by its identifier, while it is not deleted.
 RunLookup<std::optional<int64_t>> liveAccounts(db::Database& db);

@@ -262,6 +262,8 @@ private:
     // A chunk of payments: headers in one statement, their lines in another.
     void readChunk(const db::StagedRows& keys, std::unordered_map<int64_t, PaymentRead>& into)
     {
+        // The chunk's vendors are read at once, after their payments.
+        std::vector<std::pair<PaymentRead*, std::optional<int64_t>>> ofVendor;
         Payments::each(headers_, keys, [&](const db::Statement& h) {
             PaymentRead& p = into[h.getInt64(0)];
             p.chequeNo = h.getText(1);
@@ -272,7 +274,9 @@ private:
             p.chequeAmount = core::moneyAt(h, 6);
             p.isVoid = !h.isNull(7) && h.getInt(7) != 0;
             p.bank = banks_.of(core::optionalInteger(h, 8));
-            const core::CurrencyAccounts& v = vendors_.of(core::optionalInteger(h, 2));
+            ofVendor.emplace_back(&p, core::optionalInteger(h, 2));
+        });
+        core::lookUpAll(vendors_, ofVendor, [](PaymentRead& p, const core::CurrencyAccounts& v) {
             p.rate = v.rate;
             p.payables = v.account(0);
             p.discountAccount = v.account(1);

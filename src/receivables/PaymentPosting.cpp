@@ -247,6 +247,8 @@ private:
     // A chunk of payments: headers in one statement, their lines in another.
     void read(const db::StagedRows& keys, std::unordered_map<int64_t, PaymentRead>& into)
     {
+        // The chunk's customers are read at once, after their payments.
+        std::vector<std::pair<PaymentRead*, std::optional<int64_t>>> ofCustomer;
         Payments::each(headers_, keys, [&](const db::Statement& h) {
             PaymentRead& p = into[h.getInt64(0)];
             p.chequeNo = h.getText(1);
@@ -256,7 +258,9 @@ private:
             p.year = h.isNull(5) ? 0 : h.getInt(5);
             p.period = h.isNull(6) ? 0 : h.getInt(6);
             p.bank = banks_.of(core::optionalInteger(h, 7));
-            const core::CurrencyAccounts& c = customers_.of(core::optionalInteger(h, 2));
+            ofCustomer.emplace_back(&p, core::optionalInteger(h, 2));
+        });
+        core::lookUpAll(customers_, ofCustomer, [](PaymentRead& p, const core::CurrencyAccounts& c) {
             p.rate = c.rate;
             p.receivable = c.account(0);
             p.discountAccount = c.account(1);

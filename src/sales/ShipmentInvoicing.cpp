@@ -125,12 +125,15 @@ private:
 
     void read(const db::StagedRows& keys, std::unordered_map<int64_t, Shipment>& into)
     {
+        // The headers first, then the chunk's customers at once, each shipment taking its
+        // customer's terms.
+        std::vector<std::pair<int64_t, Shipment>> headers;
+        headers.reserve(keys.rows());  // the customers' lookups keep pointers to them
+        std::vector<std::pair<std::pair<int64_t, Shipment>*, std::optional<int64_t>>> ofCustomer;
         Shipments::each(header_, keys, [&](const db::Statement& h) {
-            const Shipment& terms = customers_.of(core::optionalInteger(h, 2));
-            // No customer, nothing to invoice it to: not found.
-            if (!terms.customerId) return;
-            Shipment& s = into[h.getInt64(0)];
-            s = terms;
+            auto& header = headers.emplace_back(h.getInt64(0), Shipment{});
+            ofCustomer.emplace_back(&header, core::optionalInteger(h, 2));
+            Shipment& s = header.second;
             s.orderNo = h.getText(1);
             s.shiptoId = core::optionalInteger(h, 3);
             s.warehouseId = core::optionalInteger(h, 4);
@@ -141,7 +144,23 @@ private:
             s.shippingCost = core::moneyAt(h, 9);
             s.orderId = core::optionalInteger(h, 10);
         });
-        Shipments::eachLine(lines_, keys, into, [this](Shipment& s, const db::Statement& r) {
+        core::lookUpAll(customers_, ofCustomer, [&](std::pair<int64_t, Shipment>& read, const Shipment& terms) {
+            // No customer, nothing to invoice it to: not found.
+            if (!terms.customerId) return;
+            Shipment& header = read.second;
+            Shipment& s = into[read.first];
+            s = terms;
+            s.orderNo = std::move(header.orderNo);
+            s.shiptoId = header.shiptoId;
+            s.warehouseId = header.warehouseId;
+            s.description = std::move(header.description);
+            s.shippedDate = header.shippedDate;
+            s.glYear = header.glYear;
+            s.glPeriod = header.glPeriod;
+            s.shippingCost = header.shippingCost;
+            s.orderId = header.orderId;
+        });
+        Shipments::eachLine(lines_, keys, into, [](Shipment& s, const db::Statement& r) {
             ShipmentLine& l = s.lines.emplace_back();
             l.seq = core::optionalInteger(r, 1);
             l.quantity = core::optionalReal(r, 2);
@@ -153,12 +172,20 @@ private:
             // A line without a warehouse (brought in from an order) ships from the header's.
             l.warehouseId = core::optionalInteger(r, 8);
             if (!l.warehouseId) l.warehouseId = s.warehouseId;
-            const receivables::SoldItem& item = items_.of(l.itemId);
-            l.unitWgtGross = item.unitWgtGross;
-            l.stocked = item.stocked;
-            l.itemCost = item.unitCost;
             l.lots = core::optionalReal(r, 9);
         });
+        std::vector<int64_t> items;
+        for (const auto& [key, s] : into)
+            for (const ShipmentLine& l : s.lines)
+                if (l.itemId) items.push_back(*l.itemId);
+        items_.expect(items);
+        for (auto& [key, s] : into)
+            for (ShipmentLine& l : s.lines) {
+                const receivables::SoldItem& item = items_.of(l.itemId);
+                l.unitWgtGross = item.unitWgtGross;
+                l.stocked = item.stocked;
+                l.itemCost = item.unitCost;
+            }
     }
 
     // What a shipment takes from its customer (terms, currency, taxes), read once per customer:
