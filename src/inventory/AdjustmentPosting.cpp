@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "inventory/AverageCost.h"
+#include "platform/db/StagedRows.h"
 #include "platform/db/StoredRound.h"
 
 namespace inventory {
@@ -80,14 +81,13 @@ core::DocumentPosting::Result AdjustmentPosting::post(const std::vector<core::Co
             return d.guard.empty() ? QVariant() : d.guard.front().second;
         };
         {
-            db::Statement add(db_,
-                              "INSERT INTO temp.AdjustmentCounted (Pos, AdjustmentID, UpdateNo) "
-                              "VALUES (:Pos, :AdjustmentID, :UpdateNo)");
+            // The counted documents in one statement, as the claims and marks below.
+            db::StagedRows rows(3);
             for (size_t i = 0; i < counted.size(); ++i)
-                add.bind(":Pos", static_cast<int64_t>(i))
-                    .bind(":AdjustmentID", counted[i].key)
-                    .bind(":UpdateNo", guardOf(counted[i]))
-                    .exec();
+                rows.add(static_cast<int64_t>(i)).add(counted[i].key).add(guardOf(counted[i]));
+            rows.writeWith(db_,
+                           "INSERT INTO temp.AdjustmentCounted (Pos, AdjustmentID, UpdateNo)\n"
+                           "SELECT c0, c1, c2 FROM staged_rows(:rows) ORDER BY rowid");
         }
         // The guarded claim of them all; a document counted twice is claimed once, by its first place.
         std::unordered_set<int64_t> claimed;
@@ -102,15 +102,18 @@ core::DocumentPosting::Result AdjustmentPosting::post(const std::vector<core::Co
             while (claim.step()) claimed.insert(claim.getInt64(0));
         }
         {
-            db::Statement mark(db_, "UPDATE temp.AdjustmentCounted SET Claimed = 1 WHERE Pos = :Pos");
+            db::StagedRows marked(1);
             for (size_t i = 0; i < counted.size(); ++i) {
                 if (claimed.erase(counted[i].key.toLongLong())) {
-                    mark.bind(":Pos", static_cast<int64_t>(i)).exec();
+                    marked.add(static_cast<int64_t>(i));
                 } else {
                     ++result.skipped;
                     if (step) step();
                 }
             }
+            marked.writeWith(db_,
+                             "UPDATE temp.AdjustmentCounted SET Claimed = 1\n"
+                             "WHERE Pos IN (SELECT c0 FROM staged_rows(:rows))");
         }
         StockLedger stock(db_);
         stock.stageBegin();

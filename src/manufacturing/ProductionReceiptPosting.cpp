@@ -53,7 +53,8 @@ struct ReceiptRead {
 class ReceiptWork {
 public:
     ReceiptWork(db::Database& db, const std::vector<core::CountedDocument>& counted)
-        : stock_(db),
+        : db_(db),
+          stock_(db),
           cost_(db, stock_),
           accounts_(db),
           writer_(db),
@@ -73,7 +74,6 @@ public:
               "JOIN MRecRes RR ON RR.ReceiptID = s.c0\n"
               "LEFT JOIN Resource R ON R.ResourceID = RR.ResourceID\n"
               "ORDER BY s.rowid, RR.Seq"),
-          completeOrder_(db, "UPDATE MOrder SET OrderStatus = 3 WHERE OrderID = :OrderID AND OrderStatus = 2"),
           receipts_(counted, [this](const db::StagedRows& keys, auto& into) { readChunk(keys, into); })
     {
         // A resource without its own account is charged to the company's resource account.
@@ -198,13 +198,17 @@ public:
                           productId, warehouseId, produced, unitCost);
         cost_.byCostingMethod(productId, produced, unitCost);
         stock_.changeOnHand(productId, warehouseId, produced);
-        if (onOrder) completeOrder_.bind(":OrderID", orderId).exec();
+        if (onOrder) completed_.add(orderId);
     }
 
     // The run's vouchers, in the order their receipts posted, its average costs, balances and
     // stock history.
     void writeStaged()
     {
+        // The orders the run's receipts completed, in one statement.
+        completed_.writeWith(db_,
+                             "UPDATE MOrder SET OrderStatus = 3\n"
+                             "WHERE OrderID IN (SELECT c0 FROM staged_rows(:rows)) AND OrderStatus = 2");
         writer_.writeStaged();
         cost_.write();
         stock_.writeHistory();
@@ -274,11 +278,13 @@ private:
         }
     }
 
+    db::Database& db_;
     inventory::StockLedger stock_;
     inventory::ItemCostRoll cost_;
     inventory::ItemAccounts accounts_;
     ledger::JVWriter writer_;
-    db::Statement header_, materials_, resources_, completeOrder_;
+    db::Statement header_, materials_, resources_;
+    db::StagedRows completed_{1};
     std::optional<int64_t> defaultResourceAccount_;
     using Receipts = core::ReadAhead<ReceiptRead>;
     Receipts receipts_;

@@ -246,7 +246,8 @@ private:
     // each receipt did. An order line is complete once the posted receipts hold what it ordered;
     // an order still on order completes when every one of its lines is complete. The sum names
     // the staged order, not the line's: so it is a condition of the join, worked out for the
-    // lines of the run's orders only (the server otherwise worked it out for every open line).
+    // lines of the run's orders only; and it finds each receipt by its key, never through the
+    // receipts posted (which the statistics, taken before this run posted them, count as few).
     void completeOrders()
     {
         db::StagedRows orders(2);
@@ -257,8 +258,8 @@ private:
                          "WHERE POrdDet.OrderID = s.c0 AND COALESCE(POrdDet.Completed, 0) = 0\n"
                          "AND COALESCE(POrdDet.QtyOrdered, 0) <= 0.0000001 + (SELECT COALESCE(SUM(RD.QtyReceived), 0)\n"
                          "  FROM IRecDet RD JOIN IReceipt I ON I.ReceiptID = RD.ReceiptID\n"
-                         "  WHERE RD.OrderID = s.c0 AND RD.Seq = POrdDet.Seq AND I.Posted = 1"
-                         " AND I.DeletedAt IS NULL)");
+                         "  WHERE RD.OrderID = s.c0 AND RD.Seq = POrdDet.Seq AND +I.Posted = 1"
+                         " AND +I.DeletedAt IS NULL)");
         // OrderStatus 3: completed.
         orders.writeWith(db_,
                          "UPDATE POrder SET OrderStatus = 3\n"

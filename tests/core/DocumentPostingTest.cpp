@@ -2,6 +2,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include <QStatusBar>
 
@@ -189,6 +190,35 @@ TEST_F(DocumentPostingTest, TheClaimReadsTheCountedDocumentsOnceAndFindsEachRowB
             EXPECT_TRUE(steps[0].startsWith(QStringLiteral("SCAN c VIRTUAL TABLE")));
             EXPECT_TRUE(steps[1].startsWith(QStringLiteral("SEARCH ")));
         }
+    }
+}
+
+// The same on the server, where an unposted document the statistics do not know of yet must
+// still be found by its key: a plan that took the table for one unposted row compared every
+// counted document with every row of the table (seconds for a few thousand documents).
+TEST_F(DocumentPostingTest, OnTheServerTheClaimFindsEachCountedDocumentByItsKey)
+{
+    if (!testing_support::onServer()) GTEST_SKIP() << "the server's own plans";
+    db->exec(
+        "WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 3099)\n"
+        "INSERT INTO ARInv (ARInvoiceID, InvoiceNo, Posted, UpdateNo) SELECT i, CAST(i AS TEXT), 1, 1 FROM n");
+    db->exec("ANALYZE ARInv");
+    db->exec("UPDATE ARInv SET Posted = 0");  // entered since the statistics were taken
+    core::DocumentPosting posting(*db, "ARInv", "ARInvoiceID");
+    const std::vector<core::CountedDocument> counted = posting.unposted();
+    ASSERT_EQ(counted.size(), 3000u);
+    const db::StagedRows documents = core::stagedDocuments(counted);
+    for (const std::string& sql : {posting.claimAllSql(), posting.checkAllSql()}) {
+        db::Statement plan(*db, "EXPLAIN " + sql);
+        documents.bindTo(plan, ":documents");
+        QStringList steps;
+        while (plan.step()) steps << plan.getText(0);
+        const QString text = steps.join(QLatin1Char('\n'));
+        SCOPED_TRACE(text.toStdString());
+        // The key joins them (a hash, a merge or an index), never a filter over every pair.
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("(Hash|Merge|Index) Cond: \\([^\\n]*arinvoiceid"))
+                        .match(text)
+                        .hasMatch());
     }
 }
 

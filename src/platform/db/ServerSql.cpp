@@ -496,7 +496,9 @@ std::string withStagedColumns(const ServerSql& sql, const std::vector<StagedColu
             const char* type = ct[c] == 'i' ? " bigint" : ct[c] == 'r' ? " double precision" : " text";
             columns += ", c" + std::to_string(c) + type;
         }
-        out += "(SELECT * FROM jsonb_to_recordset($" + std::to_string(s.parameter) + "::jsonb) AS z(" + columns +
+        // Read as json, not jsonb: the rows are read once, in order, and the server takes them
+        // apart as they come in about half the time it takes to build jsonb of them first.
+        out += "(SELECT * FROM json_to_recordset($" + std::to_string(s.parameter) + "::json) AS z(" + columns +
                "))";
         if (!s.aliased) out += " AS staged_rows";
         i = end + 1;

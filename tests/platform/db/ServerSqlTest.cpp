@@ -69,12 +69,12 @@ TEST(ServerSql, StagedRowsBecomeATableOfTheirJsonWithTheColumnsTypes)
     const db::ServerSql aliased = toServerSql("SELECT s.c0 FROM staged_rows(:rows) s ORDER BY s.rowid");
     ASSERT_EQ(aliased.staged.size(), 1u);
     EXPECT_EQ(db::withStagedColumns(aliased, {"itr"}),
-              "SELECT s.c0 FROM (SELECT * FROM jsonb_to_recordset($1::jsonb) AS z(rowid bigint, c0 bigint, c1 text, "
+              "SELECT s.c0 FROM (SELECT * FROM json_to_recordset($1::json) AS z(rowid bigint, c0 bigint, c1 text, "
               "c2 double precision)) s ORDER BY s.rowid NULLS FIRST");
     // Without a name of its own the table is called what the file engine calls it.
     const db::ServerSql bare = toServerSql("INSERT INTO T (a) SELECT c0 FROM staged_rows(:lines) ORDER BY rowid");
     EXPECT_EQ(db::withStagedColumns(bare, {"i"}),
-              "INSERT INTO T (a) SELECT c0 FROM (SELECT * FROM jsonb_to_recordset($1::jsonb) AS z(rowid bigint, c0 "
+              "INSERT INTO T (a) SELECT c0 FROM (SELECT * FROM json_to_recordset($1::json) AS z(rowid bigint, c0 "
               "bigint)) AS staged_rows ORDER BY rowid NULLS FIRST");
 }
 
