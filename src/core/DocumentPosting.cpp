@@ -161,9 +161,14 @@ std::string DocumentPosting::claimSql(bool posting) const
 std::optional<std::vector<bool>> DocumentPosting::claimAll(const std::vector<CountedDocument>& counted,
                                                            Claim how) const
 {
-    if (!raisesUpdateNo()) return std::nullopt;
-    const db::StagedRows documents = stagedDocuments(counted);
-    db::Statement claim(db_, how == Claim::Written ? claimAllSql() : checkAllSql());
+    std::optional<db::StagedRows> guarded;
+    if (!raisesUpdateNo()) {
+        guarded = stagedGuards(counted);
+        if (!guarded) return std::nullopt;
+    }
+    const db::StagedRows documents = guarded ? std::move(*guarded) : stagedDocuments(counted);
+    db::Statement claim(db_, guarded ? claimAllByEveryColumnSql(counted)
+                                     : how == Claim::Written ? claimAllSql() : checkAllSql());
     documents.bindTo(claim, ":documents");
     // Keys are numbers but for a few tables: those are kept as numbers, not as texts made for
     // each of them.
@@ -197,6 +202,45 @@ std::string DocumentPosting::claimAllSql() const
     return "UPDATE " + t + " SET Posted = 1, UpdateNo = COALESCE(UpdateNo,0)+1\nFROM staged_rows(:documents) c\nWHERE " +
            t + "." + sqlName(key_) + " = c.c0 AND " + off + t + ".Posted = 0 AND " + off + t + ".DeletedAt IS NULL AND " +
            off + t + ".UpdateNo IS c.c1\nRETURNING " + sqlName(key_);
+}
+
+// The counted documents of a table without `UpdateNo`, each with every column it was counted
+// with (c1, c2, … in the guard's order); none when they do not fit one statement's rows (too
+// many columns, or a value the rows cannot hold).
+std::optional<db::StagedRows> DocumentPosting::stagedGuards(const std::vector<CountedDocument>& counted) const
+{
+    // A server company only, where each claim is a round trip. The file engine claims such
+    // documents one by one as before: there one statement comparing twenty-odd columns with the
+    // staged rows missed a document that each comparison alone found.
+    if (!db_.isServer() || guardColumns_.size() + 1 > size_t(db::StagedRows::MaxColumns)) return std::nullopt;
+    db::StagedRows rows(int(guardColumns_.size()) + 1);
+    rows.reserve(counted.size());
+    for (const CountedDocument& d : counted) {
+        if (d.guard.size() != guardColumns_.size()) return std::nullopt;
+        rows.add(d.key);
+        for (const auto& [column, value] : d.guard) {
+            if (value.typeId() == QMetaType::QByteArray) return std::nullopt;
+            rows.add(value);
+        }
+    }
+    return rows;
+}
+
+// claimSql() for every counted document at once, by every column as counted. A column empty in
+// every counted document is asked to be empty: a staged column of nothing has no type to
+// compare on the server.
+std::string DocumentPosting::claimAllByEveryColumnSql(const std::vector<CountedDocument>& counted) const
+{
+    const std::string t = sqlName(table_), off = db_.isServer() ? "" : "+";
+    std::string sql = "UPDATE " + t + " SET Posted = 1\nFROM staged_rows(:documents) c\nWHERE " + t + "." +
+                      sqlName(key_) + " = c.c0 AND " + off + t + ".Posted = 0 AND " + off + t + ".DeletedAt IS NULL";
+    for (size_t i = 0; i < guardColumns_.size(); ++i) {
+        bool empty = true;
+        for (const CountedDocument& d : counted) empty = empty && d.guard[i].second.isNull();
+        sql += " AND " + off + t + "." + sqlName(guardColumns_[i]) +
+               (empty ? std::string(" IS NULL") : " IS c.c" + std::to_string(i + 1));
+    }
+    return sql + "\nRETURNING " + sqlName(key_);
 }
 
 // The same documents as claimAllSql() claims, read.

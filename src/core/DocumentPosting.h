@@ -170,6 +170,8 @@ public:
 
 private:
     std::string claimSql(bool posting) const;
+    std::optional<db::StagedRows> stagedGuards(const std::vector<CountedDocument>& counted) const;
+    std::string claimAllByEveryColumnSql(const std::vector<CountedDocument>& counted) const;
     std::optional<std::vector<bool>> claimAll(const std::vector<CountedDocument>& counted, Claim claim) const;
     std::string giveBackSql() const;
     bool raisesUpdateNo() const;
