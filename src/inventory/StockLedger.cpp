@@ -51,24 +51,13 @@ public:
 
     explicit Stored(db::Database& db) : db_(db) {}
 
-    // The stored balance of the item in the warehouse; nullptr when there is none.
+    // The stored balance of the item in the warehouse; nullptr when there is none. The item's
+    // rows are read whole the first time one of them is asked for.
     const Row* find(int itemId, int warehouseId)
     {
+        rowsOf(itemId);
         const auto known = keys_.find({itemId, warehouseId});
-        if (known != keys_.end()) return known->second ? &*known->second : nullptr;
-        if (items_.count(itemId)) return nullptr;  // every row of the item is known
-        if (!find_)
-            find_.emplace(db_,
-                          "SELECT rowid, QtyOnHand, QtyShippedNotYetUpd FROM main.IBalance\n"
-                          "WHERE ItemID = :ItemID AND IFNULL(WarehouseID,0) = :WarehouseID LIMIT 1");
-        find_->bind(":ItemID", itemId).bind(":WarehouseID", warehouseId);
-        std::optional<Row> r;
-        if (find_->step())
-            r = Row{find_->getInt64(0), warehouseId, find_->isNull(1) ? 0.0 : find_->getDouble(1),
-                    find_->isNull(2) ? 0.0 : find_->getDouble(2)};
-        find_->reset();
-        const auto& kept = keys_.emplace(Key{itemId, warehouseId}, r).first->second;
-        return kept ? &*kept : nullptr;
+        return known != keys_.end() ? &known->second : nullptr;
     }
 
     // Every stored balance of the item, in the order the rows are stored.
@@ -152,8 +141,8 @@ private:
     }
 
     db::Database& db_;
-    std::optional<db::Statement> find_, rows_, exists_st_, chunk_;
-    std::map<Key, std::optional<Row>> keys_;            // by key, as asked for (none: no row)
+    std::optional<db::Statement> rows_, exists_st_, chunk_;
+    std::map<Key, Row> keys_;                           // the rows of the items in items_, by key
     std::unordered_map<int, std::vector<Row>> items_;   // items whose every row is in keys_
     std::unordered_map<int, bool> exists_;              // whether each item asked about is there
 };
