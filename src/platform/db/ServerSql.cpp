@@ -477,30 +477,41 @@ ServerSql toServerSql(const std::string& sql)
     return out;
 }
 
-std::string withStagedColumns(const ServerSql& sql, const std::vector<StagedColumnTypes>& types)
+StagedText withStagedColumns(const ServerSql& sql, const std::vector<StagedColumnTypes>& types)
 {
-    std::string out;
+    StagedText out;
+    out.parameters = int(sql.parameters.size());
+    out.moreColumnsAt.assign(sql.parameters.size(), 0);
     const std::string& t = sql.text;
-    out.reserve(t.size() + 64 * sql.staged.size());
+    out.text.reserve(t.size() + 96 * sql.staged.size());
     for (size_t i = 0; i < t.size();) {
         if (t[i] != StagedMarker) {
-            out += t[i++];
+            out.text += t[i++];
             continue;
         }
         const size_t end = t.find(StagedMarker, i + 1);
         const size_t k = std::stoul(t.substr(i + 1, end - i - 1));
         const ServerSql::Staged& s = sql.staged[k];
-        std::string columns = "rowid bigint";
         const StagedColumnTypes& ct = k < types.size() ? types[k] : StagedColumnTypes();
-        for (size_t c = 0; c < ct.size(); ++c) {
-            const char* type = ct[c] == 'i' ? " bigint" : ct[c] == 'r' ? " double precision" : " text";
-            columns += ", c" + std::to_string(c) + type;
+        int& more = out.moreColumnsAt[size_t(s.parameter - 1)];
+        if (more == 0 && ct.size() > 1) {
+            more = out.parameters + 1;
+            out.parameters += int(ct.size()) - 1;
         }
-        // Read as json, not jsonb: the rows are read once, in order, and the server takes them
-        // apart as they come in about half the time it takes to build jsonb of them first.
-        out += "(SELECT * FROM json_to_recordset($" + std::to_string(s.parameter) + "::json) AS z(" + columns +
-               "))";
-        if (!s.aliased) out += " AS staged_rows";
+        // unnest in the select list runs the columns side by side without storing them first,
+        // as unnest in FROM would; the rows keep their order, so their number is their place.
+        std::string unnests, columns;
+        for (size_t c = 0; c < std::max<size_t>(ct.size(), 1); ++c) {
+            const char* type = c >= ct.size() || ct[c] == 'i' ? "bigint[]" : ct[c] == 'r' ? "double precision[]" : "text[]";
+            const int parameter = c == 0 ? s.parameter : more + int(c) - 1;
+            const std::string n = std::to_string(c);
+            unnests.append(c ? ", unnest($" : "unnest($").append(std::to_string(parameter)).append("::").append(type);
+            unnests.append(") AS c").append(n);
+            if (c < ct.size()) columns.append(", z.c").append(n);
+        }
+        out.text.append("(SELECT row_number() OVER () - 1 AS rowid").append(columns).append(" FROM (SELECT ");
+        out.text.append(unnests).append(") z)");
+        if (!s.aliased) out.text += " AS staged_rows";
         i = end + 1;
     }
     return out;

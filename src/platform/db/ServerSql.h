@@ -36,9 +36,18 @@ ServerSql toServerSql(const std::string& sql);
 // The column types of one staged_rows call: 'i' integer, 'r' real, 't' text, per column.
 using StagedColumnTypes = std::string;
 
-// The translated text with each staged_rows marker replaced by a table of its rows, read
-// from the JSON its parameter carries (see StagedRows::toJson).
-std::string withStagedColumns(const ServerSql& sql, const std::vector<StagedColumnTypes>& types);
+// The translated text with each staged_rows marker replaced by a table of its rows, `types`
+// giving each call's column types. The rows come as one array per column (see
+// StagedRows::toArrays): column 0 in the call's own parameter, the further columns in
+// parameters numbered after the statement's own, each staged parameter's columns together.
+struct StagedText {
+    std::string text;
+    int parameters = 0;  // the statement's own and the further columns'
+    // By parameter number - 1: where the staged rows of that parameter put their column 1
+    // (the others follow it); 0 for a parameter of no rows or of one column.
+    std::vector<int> moreColumnsAt;
+};
+StagedText withStagedColumns(const ServerSql& sql, const std::vector<StagedColumnTypes>& types);
 
 // What a new server company holds besides its tables: the case-blind collation and the
 // functions the program's SQL uses under their file-engine names.

@@ -154,27 +154,42 @@ const std::string& ServerStatement::preparedName(const std::string& text)
     throw DbError(DbErrorKind::Other, "Perintah SQL tidak dapat disiapkan di server:\n" + original_);
 }
 
+StagedText ServerStatement::stagedText() const
+{
+    std::vector<StagedColumnTypes> types;
+    for (const ServerSql::Staged& s : sql_.staged) {
+        const Value& v = values_[size_t(s.parameter - 1)];
+        types.push_back(v.staged ? v.staged->columnTypes() : StagedColumnTypes());
+    }
+    return withStagedColumns(sql_, types);
+}
+
 void ServerStatement::run()
 {
     PQclear(result_);
     result_ = nullptr;
-    std::vector<StagedColumnTypes> stagedTypes;
-    std::vector<std::string> stagedJson(values_.size());
-    for (const ServerSql::Staged& s : sql_.staged) {
-        const Value& v = values_[size_t(s.parameter - 1)];
-        stagedTypes.push_back(v.staged ? v.staged->columnTypes() : StagedColumnTypes());
-        if (v.staged) stagedJson[size_t(s.parameter - 1)] = v.staged->toJson();
+    StagedText staged;
+    if (sql_.staged.empty()) {
+        staged.text = sql_.text;
+        staged.parameters = int(values_.size());
+    } else {
+        staged = stagedText();
     }
-    const std::string text = sql_.staged.empty() ? sql_.text : withStagedColumns(sql_, stagedTypes);
-    const std::string& name = preparedName(text);
+    const std::string& name = preparedName(staged.text);
 
-    const size_t n = values_.size();
+    const size_t n = size_t(staged.parameters);
     std::vector<const char*> values(n, nullptr);
     std::vector<int> lengths(n, 0), formats(n, 0);
-    for (size_t i = 0; i < n; ++i) {
+    // Each staged parameter's columns, kept until the statement has run.
+    std::vector<std::vector<std::string>> arrays;
+    arrays.reserve(values_.size());
+    for (size_t i = 0; i < values_.size(); ++i) {
         const Value& v = values_[i];
         if (v.kind == Value::Staged) {
-            values[i] = stagedJson[i].c_str();
+            const std::vector<std::string>& columns = arrays.emplace_back(v.staged->toArrays());
+            const size_t more = size_t(staged.moreColumnsAt[i]);
+            for (size_t c = 0; c < columns.size() && (c == 0 || more > 0); ++c)
+                values[c == 0 ? i : more + c - 2] = columns[c].c_str();
         } else if (v.kind != Value::Null) {
             values[i] = v.text.c_str();
             lengths[i] = int(v.text.size());
@@ -219,12 +234,7 @@ const pg_result* ServerStatement::shape() const
     // Not run yet: the server describes the prepared statement without running it.
     auto& self = const_cast<ServerStatement&>(*this);
     if (!self.described_) {
-        std::vector<StagedColumnTypes> stagedTypes;
-        for (const ServerSql::Staged& s : sql_.staged) {
-            const Value& v = values_[size_t(s.parameter - 1)];
-            stagedTypes.push_back(v.staged ? v.staged->columnTypes() : StagedColumnTypes());
-        }
-        const std::string text = sql_.staged.empty() ? sql_.text : withStagedColumns(sql_, stagedTypes);
+        const std::string text = sql_.staged.empty() ? sql_.text : stagedText().text;
         self.described_ = connection_.describe(self.preparedName(text), original_);
     }
     return described_;

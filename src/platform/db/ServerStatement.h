@@ -62,6 +62,8 @@ private:
         const StagedRows* staged = nullptr;
     };
     void run();
+    // The text of a statement with staged rows, as their column types make it.
+    StagedText stagedText() const;
     const std::string& preparedName(const std::string& text);
     const char* cell(int i) const;
     // The result, or before the first run the server's description of the statement.

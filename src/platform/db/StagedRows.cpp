@@ -251,48 +251,36 @@ StagedColumnTypes StagedRows::columnTypes() const
     return types;
 }
 
-std::string StagedRows::toJson() const
+std::vector<std::string> StagedRows::toArrays() const
 {
-    std::string out;
-    out.reserve(values_.size() * 12 + 2);
-    out += '[';
+    std::vector<std::string> out(size_t(columns_), std::string(1, '{'));
+    for (std::string& column : out) column.reserve(rows() * 8 + 2);
     char number[40];
-    for (size_t r = 0; r < rows(); ++r) {
-        out += r ? ",{\"rowid\":" : "{\"rowid\":";
-        out += std::to_string(r);
+    for (size_t r = 0; r < rows(); ++r)
         for (int c = 0; c < columns_; ++c) {
+            std::string& array = out[size_t(c)];
+            if (r) array += ',';
             const Value& v = at(r, c);
-            out += ",\"c";
-            out += std::to_string(c);
-            out += "\":";
             switch (v.kind) {
-            case Value::Null: out += "null"; break;
-            case Value::Integer: out += std::to_string(v.integer); break;
+            case Value::Null: array += "NULL"; break;
+            case Value::Integer: array += std::to_string(v.integer); break;
             case Value::Real:
+                // Not a number or infinite: no stored real is either, so it goes in as NULL.
                 std::snprintf(number, sizeof number, "%.17g", v.real);
-                out += std::isfinite(v.real) ? number : "null";
+                array += std::isfinite(v.real) ? number : "NULL";
                 break;
             case Value::Text:
-                out += '"';
+                // Always quoted, so that braces, commas, blanks and a text "NULL" stay text.
+                array += '"';
                 for (const char* p = text(v), *end = p + v.size; p < end; ++p) {
-                    const unsigned char ch = static_cast<unsigned char>(*p);
-                    if (ch == '"' || ch == '\\') {
-                        out += '\\';
-                        out += char(ch);
-                    } else if (ch < 0x20) {
-                        std::snprintf(number, sizeof number, "\\u%04x", ch);
-                        out += number;
-                    } else {
-                        out += char(ch);
-                    }
+                    if (*p == '"' || *p == '\\') array += '\\';
+                    array += *p;
                 }
-                out += '"';
+                array += '"';
                 break;
             }
         }
-        out += '}';
-    }
-    out += ']';
+    for (std::string& column : out) column += '}';
     return out;
 }
 

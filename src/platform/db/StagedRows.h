@@ -70,9 +70,10 @@ public:
         st.reset();
     }
     // For a server company: each column's type ('i', 'r' or 't', from its first value that is
-    // not NULL; 'i' for a column of NULLs), and the rows as the JSON array the server reads them from.
+    // not NULL; 'i' for a column of NULLs), and each column as the array literal the server
+    // reads it from (an array per column parses in a fraction of the time rows of JSON take).
     StagedColumnTypes columnTypes() const;
-    std::string toJson() const;
+    std::vector<std::string> toArrays() const;
     // Runs `sql` once over the rows, bound as `:rows`, for a run's set write; nothing when there
     // are none.
     void writeWith(Database& db, const std::string& sql) const;

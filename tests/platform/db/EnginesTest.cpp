@@ -199,17 +199,35 @@ TEST(Engines, StagedRowsFeedOneSetWriteInTheirOrder)
     rows.add(3).add(QStringLiteral("C\"3\\")).add(nullptr).add(1.5);
     rows.add(1).add(QStringLiteral("A\n1")).add(db::Money::fromRaw(100)).add(2.25);
     rows.add(2).add(QStringLiteral("\u00e9")).add(db::Money::fromRaw(-7)).add(nullptr);
+    // Texts that mean something in a list of values stay as they are.
+    rows.add(4).add(QStringLiteral("NULL")).add(0).add(-0.0);
+    rows.add(5).add(QStringLiteral("{a, b}")).add(1).add(1e300);
+    rows.add(6).add(QStringLiteral(" ")).add(2).add(0.1);
     rows.writeWith(*db, "INSERT INTO Item (ItemID, ItemNo, Price, Weight) "
                         "SELECT c0, c1, c2, c3 FROM staged_rows(:rows) ORDER BY rowid");
     EXPECT_EQ(testing_support::rowsAsText(*db, {"SELECT ItemID, ItemNo, Price, Weight FROM Item ORDER BY rowid"}),
-              QStringList({"3|C\"3\\||1.5", "1|A\n1|100|2.25", "2|\u00e9|-7|"}));
+              QStringList({"3|C\"3\\||1.5", "1|A\n1|100|2.25", "2|\u00e9|-7|", "4|NULL|0|0", "5|{a, b}|1|1e+300",
+                           "6| |2|0.1"}));
+
+    // Two sets in one statement, one of them read twice, each row where it was staged.
+    db::StagedRows keys(1), names(2);
+    keys.add(3).add(5);
+    names.add(5).add(QStringLiteral("lima")).add(3).add(QStringLiteral("tiga"));
+    auto joined = db->prepare("SELECT k.rowid, k.c0, n.c1, (SELECT COUNT(*) FROM staged_rows(:names)) FROM "
+                              "staged_rows(:keys) k JOIN staged_rows(:names) n ON n.c0 = k.c0 ORDER BY k.rowid");
+    keys.bindTo(joined, ":keys");
+    names.bindTo(joined, ":names");
+    QStringList read;
+    while (joined.step())
+        read << QStringLiteral("%1|%2|%3|%4").arg(joined.getInt(0)).arg(joined.getInt(1)).arg(joined.getText(2)).arg(joined.getInt(3));
+    EXPECT_EQ(read, QStringList({"0|3|tiga|2", "1|5|lima|2"}));
 
     db::StagedRows prices(2);
     prices.add(2).add(db::Money::fromRaw(50));
     prices.add(3).add(db::Money::fromRaw(60));
     prices.writeWith(*db, "UPDATE Item SET Price = s.c1 FROM staged_rows(:rows) s WHERE Item.ItemID = s.c0");
     EXPECT_EQ(testing_support::rowsAsText(*db, {"SELECT Price FROM Item ORDER BY ItemID"}),
-              QStringList({"100", "50", "60"}));
+              QStringList({"100", "50", "60", "0", "1", "2"}));
 }
 
 TEST(Engines, KeysAreHandedOutAndParametersAreTypedByTheirUse)

@@ -64,18 +64,26 @@ TEST(ServerSql, NumbersEachNameOnceAndRemembersHowWordsWereSpelled)
     EXPECT_EQ(s.spellings.at("arinv"), "ARInv");
 }
 
-TEST(ServerSql, StagedRowsBecomeATableOfTheirJsonWithTheColumnsTypes)
+TEST(ServerSql, StagedRowsBecomeATableOfOneTypedArrayPerColumn)
 {
-    const db::ServerSql aliased = toServerSql("SELECT s.c0 FROM staged_rows(:rows) s ORDER BY s.rowid");
+    const db::ServerSql aliased = toServerSql("SELECT s.c0 FROM staged_rows(:rows) s WHERE s.c1 = :no ORDER BY s.rowid");
     ASSERT_EQ(aliased.staged.size(), 1u);
-    EXPECT_EQ(db::withStagedColumns(aliased, {"itr"}),
-              "SELECT s.c0 FROM (SELECT * FROM json_to_recordset($1::json) AS z(rowid bigint, c0 bigint, c1 text, "
-              "c2 double precision)) s ORDER BY s.rowid NULLS FIRST");
-    // Without a name of its own the table is called what the file engine calls it.
+    const db::StagedText text = db::withStagedColumns(aliased, {"itr"});
+    EXPECT_EQ(text.text,
+              "SELECT s.c0 FROM (SELECT row_number() OVER () - 1 AS rowid, z.c0, z.c1, z.c2 FROM (SELECT "
+              "unnest($1::bigint[]) AS c0, unnest($3::text[]) AS c1, unnest($4::double precision[]) AS c2) z) s "
+              "WHERE s.c1 = $2 ORDER BY s.rowid NULLS FIRST");
+    EXPECT_EQ(text.parameters, 4);
+    EXPECT_EQ(text.moreColumnsAt, (std::vector<int>{3, 0}));
+    // Without a name of its own the table is called what the file engine calls it; rows never
+    // bound read as none.
     const db::ServerSql bare = toServerSql("INSERT INTO T (a) SELECT c0 FROM staged_rows(:lines) ORDER BY rowid");
-    EXPECT_EQ(db::withStagedColumns(bare, {"i"}),
-              "INSERT INTO T (a) SELECT c0 FROM (SELECT * FROM json_to_recordset($1::json) AS z(rowid bigint, c0 "
-              "bigint)) AS staged_rows ORDER BY rowid NULLS FIRST");
+    EXPECT_EQ(db::withStagedColumns(bare, {"i"}).text,
+              "INSERT INTO T (a) SELECT c0 FROM (SELECT row_number() OVER () - 1 AS rowid, z.c0 FROM (SELECT "
+              "unnest($1::bigint[]) AS c0) z) AS staged_rows ORDER BY rowid NULLS FIRST");
+    EXPECT_EQ(db::withStagedColumns(bare, {""}).text,
+              "INSERT INTO T (a) SELECT c0 FROM (SELECT row_number() OVER () - 1 AS rowid FROM (SELECT "
+              "unnest($1::bigint[]) AS c0) z) AS staged_rows ORDER BY rowid NULLS FIRST");
 }
 
 TEST(ServerLocation, ReadsAndWritesTheUriAndRefusesAPasswordInIt)
