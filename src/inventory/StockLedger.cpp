@@ -305,8 +305,8 @@ StockLedger::StockLedger(db::Database& db)
                          "WHERE ItemID = :ItemID AND IFNULL(WarehouseID,0) = :WarehouseID"),
       insertShipped_(db, "INSERT INTO IBalance (ItemID, WarehouseID, QtyOnHand, QtyShippedNotYetUpd)\n"
                          "VALUES (:ItemID, :WarehouseID, 0, round(:q, 6))"),
-      stagedHistory_(10),
-      stored_(std::make_shared<Stored>(db))
+      stored_(std::make_shared<Stored>(db)),
+      stagedHistory_(10)
 {
 }
 

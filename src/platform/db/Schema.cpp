@@ -121,9 +121,14 @@ static std::vector<std::string> tableDdl(const TableDef& t, bool server)
                           " REFERENCING NEW TABLE AS given FOR EACH STATEMENT EXECUTE FUNCTION keys_given('" +
                           lowerName(c.name).substr(1, c.name.size()) + "')");
 
+    // Each index's key terms, the direction apart from the expression.
+    struct Term {
+        std::string expr;
+        bool descending = false;
+    };
+    std::vector<std::vector<Term>> keys;
     for (const auto& ix : t.indexes) {
-        if (!server && isRowidPrimary(t, ix)) continue;   // the rowid is that index
-        std::string cols;
+        std::vector<Term>& terms = keys.emplace_back();
         for (size_t i = 0; i < ix.columns.size(); ++i) {
             const std::string& column = ix.columns[i];
             const ColumnDef* c = t.column(column);
@@ -138,11 +143,41 @@ static std::vector<std::string> tableDdl(const TableDef& t, bool server)
             // Case-blind keys fold ASCII letters alone on both engines: the server's translation
             // makes NOCASE an index on lower(… COLLATE "C").
             if ((ix.options & IxCaseInsensitive) && c && c->type == ColType::String) term += " COLLATE NOCASE";
-            if (ix.options & IxDescending) term += " DESC";
+            terms.push_back({term, (ix.options & IxDescending) != 0});
+        }
+    }
+    // On the server an index that only repeats the start of another, in the same order or in
+    // the opposite one (the server reads an index both ways), serves no lookup or order the
+    // other does not; every row written would still be written into it. Of two alike, the
+    // first stays. A unique index stays for what it refuses. Company files keep every index
+    // as the file format has it.
+    const auto covered = [&](size_t a) {
+        if (t.indexes[a].unique()) return false;
+        for (size_t b = 0; b < keys.size(); ++b) {
+            if (b == a || keys[b].size() < keys[a].size() ||
+                (keys[b].size() == keys[a].size() && b > a && !t.indexes[b].unique()))
+                continue;
+            bool same = true, reversed = true;
+            for (size_t i = 0; i < keys[a].size(); ++i) {
+                same = same && keys[a][i].expr == keys[b][i].expr && keys[a][i].descending == keys[b][i].descending;
+                reversed = reversed && keys[a][i].expr == keys[b][i].expr && keys[a][i].descending != keys[b][i].descending;
+            }
+            if (same || reversed) return true;
+        }
+        return false;
+    };
+    for (size_t k = 0; k < t.indexes.size(); ++k) {
+        const IndexDef& ix = t.indexes[k];
+        if (!server && isRowidPrimary(t, ix)) continue;   // the rowid is that index
+        if (server && covered(k)) continue;
+        std::string cols;
+        for (const Term& term : keys[k]) {
+            std::string text = term.expr;
+            if (term.descending) text += " DESC";
             // The program's SQL sorts NULL first, as the file engine does (the translation says
             // so in every ORDER BY); the server's indexes keep that order so they serve it.
-            if (server) term += (ix.options & IxDescending) ? " NULLS LAST" : " NULLS FIRST";
-            cols += (cols.empty() ? "" : ", ") + term;
+            if (server) text += term.descending ? " NULLS LAST" : " NULLS FIRST";
+            cols += (cols.empty() ? "" : ", ") + text;
         }
         out.push_back(std::string("CREATE ") + (ix.unique() ? "UNIQUE " : "") + "INDEX " +
                       name(Schema::sqliteIndexName(t, ix)) + " ON " + name(t.name) + " (" + cols + ")");

@@ -285,3 +285,54 @@ TEST(Engines, TheCompanySchemaIsCreatedWholeAndMapsItsConstraints)
                   .indexName(),
               "PeriodJVNumber");
 }
+
+// The server writes no index that repeats the start of another, either way round: every row
+// would be written into it for no lookup or order the other does not serve. Company files keep
+// every index.
+TEST(Engines, TheServerLeavesOutAnIndexAnotherAlreadyServes)
+{
+    using db::IxCaseInsensitive;
+    using db::IxDescending;
+    using db::IxPrimary;
+    using db::IxUnique;
+    const db::TableDef t{"Sale",
+                         {{"SaleID", ColType::Integer, 0, true},
+                          {"Cust", ColType::Integer},
+                          {"No", ColType::String, 10},
+                          {"Day", ColType::Date}},
+                         {{"SalePK", {"SaleID"}, IxPrimary | IxUnique},
+                          {"Cust", {"Cust"}, 0},                            // the start of CustNo
+                          {"CustNo", {"Cust", "No"}, 0},
+                          {"CustNoDesc", {"Cust", "No"}, IxDescending},     // CustNo read backwards
+                          {"DayDesc", {"Day", "No"}, IxDescending},         // nothing else starts with Day
+                          {"NoAgain", {"No"}, 0},                           // the unique No below
+                          {"No", {"No"}, IxUnique},
+                          {"NoCase", {"No"}, IxCaseInsensitive},            // another key
+                          {"CustDay", {"Cust", "Day"}, 0}}};
+    const auto indexes = [](const std::vector<std::string>& ddl) {
+        QStringList names;
+        for (const std::string& sql : ddl)
+            if (sql.find(" INDEX ") != std::string::npos)
+                names << QString::fromStdString(sql.substr(sql.find("INDEX ") + 6, sql.find(" ON ") - sql.find("INDEX ") - 6));
+        return names;
+    };
+    const db::Schema schema({t});
+    EXPECT_EQ(indexes(schema.serverDdl(t)),
+              QStringList({"\"sale_salepk\"", "\"sale_custno\"", "\"sale_daydesc\"", "\"sale_no\"", "\"sale_nocase\"",
+                           "\"sale_custday\""}));
+    EXPECT_EQ(indexes(schema.ddl(t)).size(), 9);
+
+    TempDir dir;
+    auto db = testing_support::newDatabase(dir.file("sale.db"));
+    db->setSchema(&schema);
+    for (const std::string& sql : db->isServer() ? schema.serverDdl(t) : schema.ddl(t)) db->exec(sql);
+    if (!db->isServer()) return;
+    // The order the left-out index kept is read from the one that stays, backwards.
+    db::Transaction tx(*db);
+    db->exec("SET LOCAL enable_seqscan = off");
+    db->exec("SET LOCAL enable_sort = off");
+    auto plan = db->prepare("EXPLAIN SELECT SaleID FROM Sale WHERE Cust = 3 ORDER BY Cust DESC, No DESC");
+    QString text;
+    while (plan.step()) text += plan.getText(0) + '\n';
+    EXPECT_TRUE(text.contains(QStringLiteral("Index Scan Backward using sale_custno"))) << text.toStdString();
+}
