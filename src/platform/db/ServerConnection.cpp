@@ -270,7 +270,10 @@ void ServerConnection::setUpSession()
             // A statement the server cannot finish in time is cancelled there, answering the desk
             // before the desk gives up waiting; one whose desk left is cancelled too.
             "SET statement_timeout = '" + std::to_string(t.statementSeconds) + "s'; " +
-            "SET client_connection_check_interval = '" + std::to_string(t.keepaliveIdleSeconds) + "s'");
+            "SET client_connection_check_interval = '" + std::to_string(t.keepaliveIdleSeconds) + "s'; " +
+            // The program's statements are short: compiling one to machine code first, as the
+            // server does above some cost, took longer than running it (50 ms of an 80 ms read).
+            "SET jit = off");
     session_ = true;
 }
 

@@ -184,3 +184,13 @@ TEST_F(ServerConnectionTest, TheServerCancelsAStatementOverItsTimeAndTheTransact
     t.commit();
     EXPECT_EQ(items(*mine), (std::vector<int>{1, 2}));
 }
+
+// A statement the server weighs as costly is run as it is, never compiled to machine code first.
+TEST_F(ServerConnectionTest, NoStatementIsCompiledBeforeItRuns)
+{
+    auto plan = mine->prepare("EXPLAIN SELECT SUM(x * y) FROM generate_series(1, 2000000) x "
+                              "CROSS JOIN generate_series(1, 2000) y");
+    std::string text;
+    while (plan.step()) text += plan.getText(0).toStdString() + "\n";
+    EXPECT_EQ(text.find("JIT"), std::string::npos) << text;
+}
