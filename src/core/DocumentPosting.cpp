@@ -121,8 +121,9 @@ std::vector<CountedDocument> DocumentPosting::unposted(const std::string& among,
 {
     std::string columns = sqlName(key_);
     for (const std::string& c : guardColumns_) columns += ", " + sqlName(c);
-    // Among given keys, those drive the read (by the key), not the Posted index (unary +).
-    const std::string off = among.empty() ? "" : "+";
+    // Among given keys, those drive the read (by the key), not the Posted index (unary +). The
+    // server weighs the bare conditions by its statistics, as it does the claims' (below).
+    const std::string off = among.empty() || db_.isServer() ? "" : "+";
     std::string sql = "SELECT " + columns + " FROM " + sqlName(table_) + "\nWHERE " + off + "Posted = 0 AND " + off +
                       "DeletedAt IS NULL";
     if (!scope_.empty()) sql += " AND (" + scope_ + ")";
