@@ -197,9 +197,10 @@ void measureOnServer(benchmark::State& state, const PostingCase& c)
             const QString path = dir.filePath(name);
             auto db = c.company(path, documents, existing);
             const auto start = std::chrono::steady_clock::now();
+            const double cpu0 = cpuNs();
             const int posted = c.post(*db);
             const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-            if (getenv("BENCH_DEBUG")) fprintf(stderr, "posting %d on %s: %.1f ms\n", documents, onServer() ? "server" : "file", ms);
+            if (getenv("BENCH_DEBUG")) fprintf(stderr, "posting %d on %s: %.1f ms (cpu %.1f)\n", documents, onServer() ? "server" : "file", ms, (cpuNs() - cpu0) / 1e6);
             if (posted != documents) state.SkipWithError("not every document was posted");
             db.reset();
             dropCompany(path);
