@@ -145,9 +145,9 @@ TableDef tableAPInvDet()
         {
             {"APInvDetPK", {"APInvoiceID", "Seq"}, IxPrimary | IxUnique},
             {"GLAccountID", {"GLAccountID"}, IxNone},
-            {"SubAccount1ID", {"SubAccount1ID"}, IxNone},
-            {"SubAccount2ID", {"SubAccount2ID"}, IxNone},
-            {"SubAccount3ID", {"SubAccount3ID"}, IxNone},
+            {"SubAccount1ID", {"SubAccount1ID"}, IxSparse},
+            {"SubAccount2ID", {"SubAccount2ID"}, IxSparse},
+            {"SubAccount3ID", {"SubAccount3ID"}, IxSparse},
         }};
 }
 
@@ -260,7 +260,7 @@ TableDef tableARInvDet()
         {
             {"ARInvDetPK", {"ARInvoiceID", "Seq"}, IxPrimary | IxUnique},
             {"ItemID", {"ItemID"}, IxNone},
-            {"LotID", {"LotID"}, IxNone},
+            {"LotID", {"LotID"}, IxSparse},
         }};
 }
 
@@ -285,9 +285,9 @@ TableDef tableARInvPmt()
             {"ARInvPmtPK", {"ARInvoiceID", "PaymentID"}, IxPrimary | IxUnique},
             {"PaymentIDSeq", {"PaymentID", "Seq"}, IxNone},
             {"WriteOffGLAccountID", {"WriteOffGLAccountID"}, IxNone},
-            {"WriteOffSubAccount1ID", {"WriteOffSubAccount1ID"}, IxNone},
-            {"WriteOffSubAccount2ID", {"WriteOffSubAccount2ID"}, IxNone},
-            {"WriteOffSubAccount3ID", {"WriteOffSubAccount3ID"}, IxNone},
+            {"WriteOffSubAccount1ID", {"WriteOffSubAccount1ID"}, IxSparse},
+            {"WriteOffSubAccount2ID", {"WriteOffSubAccount2ID"}, IxSparse},
+            {"WriteOffSubAccount3ID", {"WriteOffSubAccount3ID"}, IxSparse},
             {"PaymentID", {"PaymentID"}, IxNone},
         }};
 }
@@ -750,9 +750,9 @@ TableDef tableGLActual()
         {
             {"GLActualPK", {"GLAccountID", "SubAccount1ID", "SubAccount2ID", "SubAccount3ID", "GLYear"}, IxPrimary | IxUnique},
             {"GLAccountID", {"GLAccountID"}, IxNone},
-            {"SubAccount1ID", {"SubAccount1ID"}, IxNone},
-            {"SubAccount2ID", {"SubAccount2ID"}, IxNone},
-            {"SubAccount3ID", {"SubAccount3ID"}, IxNone},
+            {"SubAccount1ID", {"SubAccount1ID"}, IxSparse},
+            {"SubAccount2ID", {"SubAccount2ID"}, IxSparse},
+            {"SubAccount3ID", {"SubAccount3ID"}, IxSparse},
             {"GLAccountIDYear", {"GLAccountID", "GLYear"}, IxNone},
         }};
 }
@@ -794,9 +794,9 @@ TableDef tableGLHist()
             {"GLPeriod", {"GLPeriod"}, IxNone},
             {"GLYear", {"GLYear"}, IxNone},
             {"GLAccountID", {"GLAccountID"}, IxNone},
-            {"SubAccount1ID", {"SubAccount1ID"}, IxNone},
-            {"SubAccount2ID", {"SubAccount2ID"}, IxNone},
-            {"SubAccount3ID", {"SubAccount3ID"}, IxNone},
+            {"SubAccount1ID", {"SubAccount1ID"}, IxSparse},
+            {"SubAccount2ID", {"SubAccount2ID"}, IxSparse},
+            {"SubAccount3ID", {"SubAccount3ID"}, IxSparse},
             {"JVID", {"JVID"}, IxNone},
             {"Source", {"Source"}, IxNone},
             {"TransType", {"TransType"}, IxNone},
@@ -820,7 +820,7 @@ TableDef tableIAdjDet()
         {
             {"IAdjDetPK", {"AdjustmentID", "Seq"}, IxPrimary | IxUnique},
             {"ItemID", {"ItemID"}, IxNone},
-            {"LotID", {"LotID"}, IxNone},
+            {"LotID", {"LotID"}, IxSparse},
         }};
 }
 
@@ -880,7 +880,7 @@ TableDef tableICount()
         {
             {"ICountPK", {"ICountID"}, IxPrimary | IxUnique},
             {"ItemID", {"ItemID"}, IxNone},
-            {"LotID", {"LotID"}, IxNone},
+            {"LotID", {"LotID"}, IxSparse},
             {"WarehouseID", {"WarehouseID"}, IxNone},
         }};
 }
@@ -917,7 +917,7 @@ TableDef tableIHist()
             {"ItemID", {"ItemID"}, IxNone},
             {"WarehouseID", {"WarehouseID"}, IxNone},
             {"TransType", {"TransType"}, IxNone},
-            {"LotID", {"LotID"}, IxNone},
+            {"LotID", {"LotID"}, IxSparse},
         }};
 }
 
@@ -1037,17 +1037,17 @@ TableDef tableItem()
             {"ItemTypeID", {"ItemTypeID"}, IxNone},
             {"ItemSubtypeID", {"ItemSubtypeID"}, IxNone},
             {"InventoryGLAccountID", {"InventoryGLAccountID"}, IxNone},
-            {"InventorySubAccount1ID", {"InventorySubAccount1ID"}, IxNone},
-            {"InventorySubAccount2ID", {"InventorySubAccount2ID"}, IxNone},
-            {"InventorySubAccount3ID", {"InventorySubAccount3ID"}, IxNone},
+            {"InventorySubAccount1ID", {"InventorySubAccount1ID"}, IxSparse},
+            {"InventorySubAccount2ID", {"InventorySubAccount2ID"}, IxSparse},
+            {"InventorySubAccount3ID", {"InventorySubAccount3ID"}, IxSparse},
             {"COGSGLAccountID", {"COGSGLAccountID"}, IxNone},
-            {"COGSSubAccount1ID", {"COGSSubAccount1ID"}, IxNone},
-            {"COGSSubAccount2ID", {"COGSSubAccount2ID"}, IxNone},
-            {"COGSSubAccount3ID", {"COGSSubAccount3ID"}, IxNone},
+            {"COGSSubAccount1ID", {"COGSSubAccount1ID"}, IxSparse},
+            {"COGSSubAccount2ID", {"COGSSubAccount2ID"}, IxSparse},
+            {"COGSSubAccount3ID", {"COGSSubAccount3ID"}, IxSparse},
             {"SalesGLAccountID", {"SalesGLAccountID"}, IxNone},
-            {"SalesSubAccount1ID", {"SalesSubAccount1ID"}, IxNone},
-            {"SalesSubAccount2ID", {"SalesSubAccount2ID"}, IxNone},
-            {"SalesSubAccount3ID", {"SalesSubAccount3ID"}, IxNone},
+            {"SalesSubAccount1ID", {"SalesSubAccount1ID"}, IxSparse},
+            {"SalesSubAccount2ID", {"SalesSubAccount2ID"}, IxSparse},
+            {"SalesSubAccount3ID", {"SalesSubAccount3ID"}, IxSparse},
             {"ItemNo", {"ItemNo"}, IxUnique | IxCaseInsensitive},
             {"Purchased", {"Purchased"}, IxNone},
             {"Sold", {"Sold"}, IxNone},
@@ -1219,9 +1219,9 @@ TableDef tableJVDet()
         {
             {"JVDetPK", {"JVID", "Seq"}, IxPrimary | IxUnique},
             {"GLAccountID", {"GLAccountID"}, IxNone},
-            {"SubAccount1ID", {"SubAccount1ID"}, IxNone},
-            {"SubAccount2ID", {"SubAccount2ID"}, IxNone},
-            {"SubAccount3ID", {"SubAccount3ID"}, IxNone},
+            {"SubAccount1ID", {"SubAccount1ID"}, IxSparse},
+            {"SubAccount2ID", {"SubAccount2ID"}, IxSparse},
+            {"SubAccount3ID", {"SubAccount3ID"}, IxSparse},
         }};
 }
 
@@ -1394,7 +1394,7 @@ TableDef tableMRecMtl()
             {"MRecMtlPK", {"ReceiptID", "Seq"}, IxPrimary | IxUnique},
             {"MaterialItemID", {"MaterialItemID"}, IxNone},
             {"WarehouseID", {"WarehouseID"}, IxNone},
-            {"LotID", {"LotID"}, IxNone},
+            {"LotID", {"LotID"}, IxSparse},
         }};
 }
 
@@ -1418,7 +1418,7 @@ TableDef tableMRecMtl2()
             {"MRecMtlPK", {"ReceiptID", "Seq"}, IxPrimary | IxUnique},
             {"MaterialItemID", {"MaterialItemID"}, IxNone},
             {"WarehouseID", {"WarehouseID"}, IxNone},
-            {"LotID", {"LotID"}, IxNone},
+            {"LotID", {"LotID"}, IxSparse},
         }};
 }
 
@@ -1456,9 +1456,9 @@ TableDef tableResource()
             {"ResourcePK", {"ResourceID"}, IxPrimary | IxUnique},
             {"ResourceName1", {"ResourceName"}, IxUnique | IxCaseInsensitive},
             {"GLAccountID", {"GLAccountID"}, IxNone},
-            {"SubAccount1ID", {"SubAccount1ID"}, IxNone},
-            {"SubAccount2ID", {"SubAccount2ID"}, IxNone},
-            {"SubAccount3ID", {"SubAccount3ID"}, IxNone},
+            {"SubAccount1ID", {"SubAccount1ID"}, IxSparse},
+            {"SubAccount2ID", {"SubAccount2ID"}, IxSparse},
+            {"SubAccount3ID", {"SubAccount3ID"}, IxSparse},
         }};
 }
 
@@ -1687,7 +1687,7 @@ TableDef tableShipDet()
             {"WarehouseID", {"WarehouseID"}, IxNone},
             // A shipment line carries its order line's key: what an order line shipped is read by it.
             {"OrderIDSeq", {"OrderID", "Seq"}, IxNone},
-            {"LotID", {"LotID"}, IxNone},
+            {"LotID", {"LotID"}, IxSparse},
         }};
 }
 
@@ -1868,7 +1868,7 @@ TableDef tableSORetDet()
         },
         {
             {"SORetDetPK", {"SOReturnID", "Seq"}, IxPrimary | IxUnique},
-            {"LotID", {"LotID"}, IxNone},
+            {"LotID", {"LotID"}, IxSparse},
         }};
 }
 

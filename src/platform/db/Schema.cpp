@@ -149,12 +149,14 @@ static std::vector<std::string> tableDdl(const TableDef& t, bool server)
     // On the server an index that only repeats the start of another, in the same order or in
     // the opposite one (the server reads an index both ways), serves no lookup or order the
     // other does not; every row written would still be written into it. Of two alike, the
-    // first stays. A unique index stays for what it refuses. Company files keep every index
-    // as the file format has it.
+    // first stays. A unique index stays for what it refuses; a sparse one (IxSparse) leaves
+    // rows out, so it stands for no other. Company files keep every index as the file format
+    // has it.
+    const auto sparse = [&](size_t k) { return server && (t.indexes[k].options & IxSparse) && keys[k].size() == 1; };
     const auto covered = [&](size_t a) {
         if (t.indexes[a].unique()) return false;
         for (size_t b = 0; b < keys.size(); ++b) {
-            if (b == a || keys[b].size() < keys[a].size() ||
+            if (b == a || sparse(b) || keys[b].size() < keys[a].size() ||
                 (keys[b].size() == keys[a].size() && b > a && !t.indexes[b].unique()))
                 continue;
             bool same = true, reversed = true;
@@ -180,7 +182,8 @@ static std::vector<std::string> tableDdl(const TableDef& t, bool server)
             cols += (cols.empty() ? "" : ", ") + text;
         }
         out.push_back(std::string("CREATE ") + (ix.unique() ? "UNIQUE " : "") + "INDEX " +
-                      name(Schema::sqliteIndexName(t, ix)) + " ON " + name(t.name) + " (" + cols + ")");
+                      name(Schema::sqliteIndexName(t, ix)) + " ON " + name(t.name) + " (" + cols + ")" +
+                      (sparse(k) ? " WHERE " + keys[k].front().expr + " IS NOT NULL" : ""));
     }
     return out;
 }

@@ -26,6 +26,9 @@ enum IndexOption : unsigned {
     IxUnique = 2,
     IxDescending = 4,
     IxCaseInsensitive = 8,
+    // Most rows leave the column empty (sub-accounts, lots): a server company indexes only the
+    // rows that name one, which every lookup by a value reads. Company files index every row.
+    IxSparse = 16,
 };
 
 struct IndexDef {

@@ -294,12 +294,14 @@ TEST(Engines, TheServerLeavesOutAnIndexAnotherAlreadyServes)
     using db::IxCaseInsensitive;
     using db::IxDescending;
     using db::IxPrimary;
+    using db::IxSparse;
     using db::IxUnique;
     const db::TableDef t{"Sale",
                          {{"SaleID", ColType::Integer, 0, true},
                           {"Cust", ColType::Integer},
                           {"No", ColType::String, 10},
-                          {"Day", ColType::Date}},
+                          {"Day", ColType::Date},
+                          {"Sub", ColType::Integer}},
                          {{"SalePK", {"SaleID"}, IxPrimary | IxUnique},
                           {"Cust", {"Cust"}, 0},                            // the start of CustNo
                           {"CustNo", {"Cust", "No"}, 0},
@@ -308,7 +310,8 @@ TEST(Engines, TheServerLeavesOutAnIndexAnotherAlreadyServes)
                           {"NoAgain", {"No"}, 0},                           // the unique No below
                           {"No", {"No"}, IxUnique},
                           {"NoCase", {"No"}, IxCaseInsensitive},            // another key
-                          {"CustDay", {"Cust", "Day"}, 0}}};
+                          {"CustDay", {"Cust", "Day"}, 0},
+                          {"Sub", {"Sub"}, IxSparse}}};                   // rows without one left out
     const auto indexes = [](const std::vector<std::string>& ddl) {
         QStringList names;
         for (const std::string& sql : ddl)
@@ -319,8 +322,10 @@ TEST(Engines, TheServerLeavesOutAnIndexAnotherAlreadyServes)
     const db::Schema schema({t});
     EXPECT_EQ(indexes(schema.serverDdl(t)),
               QStringList({"\"sale_salepk\"", "\"sale_custno\"", "\"sale_daydesc\"", "\"sale_no\"", "\"sale_nocase\"",
-                           "\"sale_custday\""}));
-    EXPECT_EQ(indexes(schema.ddl(t)).size(), 9);
+                           "\"sale_custday\"", "\"sale_sub\""}));
+    EXPECT_TRUE(QString::fromStdString(schema.serverDdl(t).back()).endsWith("WHERE \"sub\" IS NOT NULL"));
+    EXPECT_EQ(indexes(schema.ddl(t)).size(), 10);
+    EXPECT_FALSE(QString::fromStdString(schema.ddl(t).back()).contains("WHERE"));
 
     TempDir dir;
     auto db = testing_support::newDatabase(dir.file("sale.db"));
@@ -335,4 +340,10 @@ TEST(Engines, TheServerLeavesOutAnIndexAnotherAlreadyServes)
     QString text;
     while (plan.step()) text += plan.getText(0) + '\n';
     EXPECT_TRUE(text.contains(QStringLiteral("Index Scan Backward using sale_custno"))) << text.toStdString();
+    // A lookup by a value, bound or not, reads the sparse index.
+    auto bySub = db->prepare("EXPLAIN SELECT SaleID FROM Sale WHERE Sub = :sub");
+    bySub.bind(":sub", 7);
+    text.clear();
+    while (bySub.step()) text += bySub.getText(0) + '\n';
+    EXPECT_TRUE(text.contains(QStringLiteral(" on sale_sub"))) << text.toStdString();
 }
