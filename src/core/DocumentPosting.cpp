@@ -227,18 +227,18 @@ std::optional<db::StagedRows> DocumentPosting::stagedGuards(const std::vector<Co
     return rows;
 }
 
-// claimSql() for every counted document at once, by every column as counted. A column empty in
-// every counted document is asked to be empty: a staged column of nothing has no type to
-// compare on the server.
+// claimSql() for every counted document at once, by every column as counted; a server's only
+// (see stagedGuards), so the conditions are bare. A column empty in every counted document is
+// asked to be empty: a staged column of nothing has no type to compare on the server.
 std::string DocumentPosting::claimAllByEveryColumnSql(const std::vector<CountedDocument>& counted) const
 {
-    const std::string t = sqlName(table_), off = db_.isServer() ? "" : "+";
+    const std::string t = sqlName(table_);
     std::string sql = "UPDATE " + t + " SET Posted = 1\nFROM staged_rows(:documents) c\nWHERE " + t + "." +
-                      sqlName(key_) + " = c.c0 AND " + off + t + ".Posted = 0 AND " + off + t + ".DeletedAt IS NULL";
+                      sqlName(key_) + " = c.c0 AND " + t + ".Posted = 0 AND " + t + ".DeletedAt IS NULL";
     for (size_t i = 0; i < guardColumns_.size(); ++i) {
         bool empty = true;
         for (const CountedDocument& d : counted) empty = empty && d.guard[i].second.isNull();
-        sql += " AND " + off + t + "." + sqlName(guardColumns_[i]) +
+        sql += " AND " + t + "." + sqlName(guardColumns_[i]) +
                (empty ? std::string(" IS NULL") : " IS c.c" + std::to_string(i + 1));
     }
     return sql + "\nRETURNING " + sqlName(key_);
