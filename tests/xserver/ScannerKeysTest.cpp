@@ -42,8 +42,9 @@ struct Case {
 };
 
 // Types `keys` and Enter into the window that has the keyboard, through the X server, and
-// waits until they are all typed and no dialog is open.
-void scan(const QString& keys)
+// waits until they are all typed, no dialog is open and `handled` holds. xdotool can end before
+// the X server has passed its keys on, so its end alone does not say the keys were handled.
+void scan(const QString& keys, const std::function<bool()>& handled)
 {
     QProcess xdotool;
     // A carriage return is typed as the Return key, in the same stream as the text.
@@ -51,7 +52,8 @@ void scan(const QString& keys)
                   {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("1"), keys + QLatin1Char('\r')});
     ASSERT_TRUE(xdotool.waitForStarted(5000));
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return xdotool.state() == QProcess::NotRunning && !QApplication::activeModalWidget(); }, 10000));
+        [&] { return xdotool.state() == QProcess::NotRunning && !QApplication::activeModalWidget() && handled(); },
+        10000));
     EXPECT_EQ(xdotool.exitCode(), 0) << xdotool.readAllStandardError().toStdString();
 }
 
@@ -66,7 +68,8 @@ void runCases(const std::vector<Case>& cases)
             ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
             QWidget* target = c.focus(*w);
             ASSERT_TRUE(target && QTest::qWaitFor([&] { return target->hasFocus(); }, 5000));
-            scan(QString::fromLatin1(c.typed));
+            ASSERT_EQ(c.picked(*w), 0) << "run " << run;   // so that a pick shows the keys were handled
+            scan(QString::fromLatin1(c.typed), [&] { return c.picked(*w) != 0; });
             EXPECT_EQ(c.picked(*w), c.expected) << "run " << run << ", typed " << c.typed;
             w->buffer().cancel();
         }
