@@ -156,6 +156,7 @@ const std::string& ServerStatement::preparedName(const std::string& text)
 
 StagedText ServerStatement::stagedText() const
 {
+    if (sql_.staged.empty()) return {sql_.text, int(values_.size()), std::vector<int>(values_.size(), 0)};
     std::vector<StagedColumnTypes> types;
     for (const ServerSql::Staged& s : sql_.staged) {
         const Value& v = values_[size_t(s.parameter - 1)];
@@ -168,13 +169,7 @@ void ServerStatement::run()
 {
     PQclear(result_);
     result_ = nullptr;
-    StagedText staged;
-    if (sql_.staged.empty()) {
-        staged.text = sql_.text;
-        staged.parameters = int(values_.size());
-    } else {
-        staged = stagedText();
-    }
+    const StagedText staged = stagedText();
     const std::string& name = preparedName(staged.text);
 
     const size_t n = size_t(staged.parameters);
@@ -234,8 +229,7 @@ const pg_result* ServerStatement::shape() const
     // Not run yet: the server describes the prepared statement without running it.
     auto& self = const_cast<ServerStatement&>(*this);
     if (!self.described_) {
-        const std::string text = sql_.staged.empty() ? sql_.text : stagedText().text;
-        self.described_ = connection_.describe(self.preparedName(text), original_);
+        self.described_ = connection_.describe(self.preparedName(stagedText().text), original_);
     }
     return described_;
 }

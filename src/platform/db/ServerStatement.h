@@ -62,7 +62,7 @@ private:
         const StagedRows* staged = nullptr;
     };
     void run();
-    // The text of a statement with staged rows, as their column types make it.
+    // The statement's text, with its staged rows as their column types make them.
     StagedText stagedText() const;
     const std::string& preparedName(const std::string& text);
     const char* cell(int i) const;
