@@ -1,6 +1,7 @@
 // Test entry: a QApplication on the offscreen platform, so widgets can be created and
 // driven without a display.
 #include <QApplication>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -71,5 +72,9 @@ int main(int argc, char** argv)
     ::testing::UnitTest::GetInstance()->listeners().Append(new RegistrationsPerTest);
     const int failed = RUN_ALL_TESTS();
     testing_support::dropServerDatabases();
+    // The run ends through the event loop, as the program does: what waits for aboutToQuit (an
+    // update check a shown main window started) is stopped there, before the objects it uses go.
+    QTimer::singleShot(0, &app, &QCoreApplication::quit);
+    QApplication::exec();
     return failed;
 }
