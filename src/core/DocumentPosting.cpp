@@ -1,5 +1,6 @@
 #include "core/DocumentPosting.h"
 
+#include "core/DocumentDeletion.h"
 #include "platform/db/Clock.h"
 #include "platform/db/JoinedWrites.h"
 #include "platform/db/Schema.h"
@@ -466,18 +467,9 @@ ui::PostingOutcome DocumentPostingDialog::post(const std::function<void()>& step
 void softDeleteUnpostedInvoice(db::Database& db, const std::string& table, const std::string& keyField,
                                const QVariant& key, const QString& invoiceNo)
 {
-    const std::string t = sqlName(table), k = sqlName(keyField);
-    db::Statement mark(db, "UPDATE " + t + " SET DeletedAt = :now, UpdateNo = COALESCE(UpdateNo,0)+1\nWHERE " + k +
-                               " = :id AND Posted = 0 AND DeletedAt IS NULL");
-    mark.bind(":now", db::Clock::instance().now()).bind(":id", key);
-    if (mark.exec() > 0) return;
-    db::Statement now(db, "SELECT Posted FROM " + t + " WHERE " + k + " = :id AND DeletedAt IS NULL");
-    now.bind(":id", key);
-    if (now.step() && now.getBool(0))
-        throw std::runtime_error((QStringLiteral("Tidak dapat menghapus faktur '") + invoiceNo +
-                                  QStringLiteral("'...\rData telah diposting"))
-                                     .toStdString());
-    throw std::runtime_error("Data tidak ditemukan; mungkin telah dihapus oleh pengguna lain.");
+    softDeleteUnposted(
+        db, table, keyField, key,
+        QStringLiteral("Tidak dapat menghapus faktur '") + invoiceNo + QStringLiteral("'...\rData telah diposting"));
 }
 
 }  // namespace core

@@ -209,11 +209,7 @@ bool TfrmAPCheque::chequePrinted() const
 {
     const db::Query& h = header();
     if (!h.isActive() || h.currentRow() < 0 || h.isNull(QStringLiteral("ChequeID"))) return false;
-    db::Statement st(h.database(),
-                     "SELECT 1 FROM APCheq WHERE ChequeID = :id AND PaidBy = :cheque AND ChequeNo <> ''\n"
-                     "AND COALESCE(ChequeAmount, 0) <> 0 AND Posted = 0");
-    st.bind(":id", int64_t(h.asInt(QStringLiteral("ChequeID")))).bind(":cheque", int64_t(ByCheque));
-    return st.step();
+    return payables::chequePrinted(h.database(), h.asInt(QStringLiteral("ChequeID")));
 }
 
 QVariant TfrmAPCheque::linesTotal() const

@@ -194,6 +194,8 @@ void TfrmAPCheques::mnuPrintChequesClick()
     });
 }
 
+void TfrmAPCheques::deleteRow() { payables::deletePayment(query().database(), currentKey().toLongLong()); }
+
 void TfrmAPCheques::mnuVendorClick() { core::openRowParty(*this, payables::vendorRow()); }
 
 void TfrmAPCheques::mnuEMailClick() { core::mailRowParty(*this); }

@@ -51,6 +51,10 @@ public slots:
     void mnuVendorClick();
     void mnuEMailClick();
 
+protected:
+    // Neither a posted payment nor one whose cheque is printed (payables::deletePayment).
+    void deleteRow() override;
+
 private:
     void showReconciledMark();
     QAction* popupReconciled_ = nullptr;

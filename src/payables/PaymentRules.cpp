@@ -1,7 +1,9 @@
 #include "payables/PaymentRules.h"
 
 #include "bank/PaymentHeader.h"
+#include "core/DocumentDeletion.h"
 #include "core/SharedRoutines.h"
+#include "payables/ChequeNumbering.h"
 
 namespace payables {
 
@@ -68,6 +70,31 @@ db::Money roundedToCents(db::Money amount)
 bool setReconciled(db::Database& db, qint64 chequeId, bool reconciled)
 {
     return bank::setReconciled(db, "APCheq", "ChequeID", chequeId, reconciled);
+}
+
+// A payment of 0 has no cheque to print (its reference only lets it be posted).
+std::string printedChequeSql()
+{
+    return "APCheq.PaidBy = " + std::to_string(PaidByCheque) +
+           " AND APCheq.ChequeNo <> '' AND COALESCE(APCheq.ChequeAmount, 0) <> 0 AND APCheq.Posted = 0";
+}
+
+bool chequePrinted(db::Database& db, qint64 chequeId)
+{
+    db::Statement st(db, "SELECT 1 FROM APCheq WHERE APCheq.ChequeID = :id AND " + printedChequeSql());
+    st.bind(":id", int64_t(chequeId));
+    return st.step();
+}
+
+void deletePayment(db::Database& db, qint64 chequeId)
+{
+    core::softDeleteUnposted(
+        db, "APCheq", "ChequeID", QVariant::fromValue(chequeId),
+        QStringLiteral("Pembayaran yang telah diposting tidak dapat dihapus...\r\rUntuk membatalkannya, Anda harus "
+                       "memasukkan kembali faktur, dan menyesuaikan rekening bank dan pengeluaran dengan GL Journal "
+                       "Voucher."),
+        {{printedChequeSql(), QStringLiteral("Cek pembayaran ini sudah dicetak...\r\rPembayaran yang ceknya sudah "
+                                             "dicetak tidak dapat dihapus.")}});
 }
 
 }  // namespace payables

@@ -1,11 +1,12 @@
 #pragma once
 // The rules of a payment to a vendor as it is entered and listed: what a line may pay on an
-// invoice, and the reconciled mark.
+// invoice, the reconciled mark, and when it is locked or may be deleted.
 
 #include <QDate>
 #include <QString>
 
 #include <optional>
+#include <string>
 
 #include "platform/db/Database.h"
 
@@ -43,5 +44,16 @@ db::Money roundedToCents(db::Money amount);
 // Sets the reconciled mark of a payment to `reconciled` where it was not already, raising
 // UpdateNo; false when it already was (another user set it meanwhile).
 bool setReconciled(db::Database& db, qint64 chequeId, bool reconciled);
+
+// SQL over an `APCheq` row: its cheque is printed and it is not yet posted. What is printed is
+// what posts: its amount, lines, bank, vendor and method stay as printed, and it is not deleted.
+std::string printedChequeSql();
+// Whether the payment's cheque is printed and the payment not yet posted.
+bool chequePrinted(db::Database& db, qint64 chequeId);
+
+// Deletes the payment (marks it deleted) as its list does. Refused with std::runtime_error and
+// the reason, having changed nothing, when it is posted (what is booked stays booked) or its
+// cheque is printed; also when another user did either since it was shown.
+void deletePayment(db::Database& db, qint64 chequeId);
 
 }  // namespace payables

@@ -177,15 +177,7 @@ void TfrmARPayments::Posting(qint64 paymentId)
     guarded([&] { showRecord(paymentId); });
 }
 
-// A posted payment's effects on its invoices, the balance and the ledger would stay behind.
-void TfrmARPayments::checkDelete()
-{
-    if (!query().isNull(QStringLiteral("Posted")) && query().asBool(QStringLiteral("Posted")))
-        throw ui::InputError(QStringLiteral("Pembayaran yang telah diposting tidak dapat dihapus...\r\rUntuk "
-                                            "membatalkannya, buat pembayaran sebaliknya (dengan nilai piutang "
-                                            "sebaliknya (-))."),
-                             grid());
-}
+void TfrmARPayments::deleteRow() { receivables::deletePayment(query().database(), currentKey().toLongLong()); }
 
 void TfrmARPayments::mnuReconciledClick()
 {

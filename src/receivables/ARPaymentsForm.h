@@ -56,7 +56,8 @@ public slots:
     void mnuTelpClick();
 
 protected:
-    void checkDelete() override;
+    // Never a posted payment (receivables::deletePayment).
+    void deleteRow() override;
 
 private:
     void showReconciledMark();

@@ -1,6 +1,7 @@
 #include "receivables/PaymentRules.h"
 
 #include "bank/PaymentHeader.h"
+#include "core/DocumentDeletion.h"
 #include "core/SharedRoutines.h"
 #include "platform/ui/Formats.h"
 
@@ -84,6 +85,14 @@ QString discountRefusal(db::Money owing, const LineAmounts& line, bool& atPaymen
 bool setReconciled(db::Database& db, qint64 paymentId, bool reconciled)
 {
     return bank::setReconciled(db, "ARPmt", "PaymentID", paymentId, reconciled);
+}
+
+void deletePayment(db::Database& db, qint64 paymentId)
+{
+    core::softDeleteUnposted(db, "ARPmt", "PaymentID", QVariant::fromValue(paymentId),
+                             QStringLiteral("Pembayaran yang telah diposting tidak dapat dihapus...\r\rUntuk "
+                                            "membatalkannya, buat pembayaran sebaliknya (dengan nilai piutang "
+                                            "sebaliknya (-))."));
 }
 
 }  // namespace receivables

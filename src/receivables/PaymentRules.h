@@ -45,4 +45,10 @@ db::Money leftOwing(db::Money owing, const LineAmounts& line);
 // already was (another user set it meanwhile).
 bool setReconciled(db::Database& db, qint64 paymentId, bool reconciled);
 
+// Deletes the payment (marks it deleted) as its list does. Refused with std::runtime_error and
+// the reason, having changed nothing, when it is posted: what it did to its invoices, the
+// customer's balance and the ledger stays booked. Also when another user posted it since it
+// was shown.
+void deletePayment(db::Database& db, qint64 paymentId);
+
 }  // namespace receivables

@@ -538,6 +538,44 @@ TEST_F(APChequesListTest, TheFilterDialogShowsTheCurrencyFirstAndFiltersByPrinte
     }
 }
 
+// "Hapus" in the list: an unposted payment goes without a question; a posted one, or one whose
+// cheque is printed and with the vendor, stays, and the list says why. A cheque printed by
+// another user after the list showed it is refused the same way.
+TEST_F(APChequesListTest, DeletingKeepsPostedPaymentsAndPrintedCheques)
+{
+    invoice({1});
+    payment({1, 10003, "2024-03-10", {{1, 10}}});
+    payment({2, 10003, "2024-03-11", {{1, 20}}, 1, false, "7001"});
+    payment({3, 10003, "2024-03-12", {{1, 30}}});
+    payment({4, 10003, "2024-03-13", {{1, 40}}, 1, false, "7002"});
+    db().exec(
+        "UPDATE APCheq SET Posted = 1 WHERE ChequeID = 1;"
+        "UPDATE APCheq SET PaidBy = 2 WHERE ChequeID = 2");
+    TfrmAPCheques* l = list();
+    const auto hapus = [&](int id) {
+        prompter.messages.clear();
+        EXPECT_TRUE(l->query().locate("ChequeID", id));
+        l->findChild<QAction*>("mnuDelete")->trigger();
+        return prompter.lastText();
+    };
+    const auto refused = [](const QString& shown, const char* lead) {
+        EXPECT_TRUE(shown.startsWith(QString::fromUtf8(lead))) << shown.toStdString();
+    };
+    refused(hapus(1), "Pembayaran yang telah diposting tidak dapat dihapus...");
+    refused(hapus(2), "Cek pembayaran ini sudah dicetak...");
+    // Printed by another user while the list showed it unprinted.
+    auto other = testing_support::openCompanyFile(core::Session::current().currentDatabasePath.toStdString());
+    other->exec("UPDATE APCheq SET PaidBy = 2, UpdateNo = UpdateNo + 1 WHERE ChequeID = 4");
+    refused(hapus(4), "Cek pembayaran ini sudah dicetak...");
+    EXPECT_EQ(hapus(3), "");
+    EXPECT_EQ(rows("SELECT ChequeID FROM APCheq WHERE DeletedAt IS NOT NULL"), QStringList{"3"});
+    EXPECT_EQ(listed(l), (QStringList{"7002", "7001", "C-1"}));
+    // What the editor locks is what the list keeps.
+    auto w = std::make_unique<TfrmAPCheque>(db());
+    ASSERT_TRUE(w->openRecord(2));
+    EXPECT_TRUE(w->chequePrinted());
+}
+
 TEST_F(APChequesListTest, PostingFromTheListOffersTheJournalPostingAndTheVendorListOpensItFiltered)
 {
     invoice({1});

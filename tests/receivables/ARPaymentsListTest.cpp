@@ -119,11 +119,19 @@ TEST_F(ARPaymentsListTest, FilterFindAndDelete)
     EXPECT_EQ(find(*l, "1002", "R-1"), "Bukti pembayaran 'R-1' tidak ditemukan untuk 'Sinar'");
     EXPECT_EQ(find(*l, "9999", ""), "No. Konsumen '9999' tidak ditemukan");
 
-    // Deleting: an unposted payment without a question, a posted one refused.
+    // Deleting: an unposted payment without a question, a posted one refused, and so is one
+    // another user posted after the list showed it unposted.
     prompter.messages.clear();
     l->query().locate("PaymentID", 1);
     l->findChild<QAction*>("mnuDelete")->trigger();
     EXPECT_TRUE(prompter.lastText().startsWith("Pembayaran yang telah diposting tidak dapat dihapus"));
+    auto other = testing_support::openCompanyFile(core::Session::current().currentDatabasePath.toStdString());
+    other->exec("UPDATE ARPmt SET Posted = 1, UpdateNo = UpdateNo + 1 WHERE PaymentID = 2");
+    prompter.messages.clear();
+    l->query().locate("PaymentID", 2);
+    l->findChild<QAction*>("mnuDelete")->trigger();
+    EXPECT_TRUE(prompter.lastText().startsWith("Pembayaran yang telah diposting tidak dapat dihapus"))
+        << prompter.lastText().toStdString();
     l->query().locate("PaymentID", 4);
     l->findChild<QAction*>("mnuDelete")->trigger();
     EXPECT_EQ(rows("SELECT PaymentID FROM ARPmt WHERE DeletedAt IS NOT NULL ORDER BY PaymentID"),
