@@ -1914,6 +1914,8 @@ TableDef tableSOReturn()
         {
             {"SOReturnPK", {"SOReturnID"}, IxPrimary | IxUnique},
             {"CustomerID", {"CustomerID"}, IxNone},
+            // The returns of a shipment: an invoice made from it carries their goods.
+            {"ShipmentID", {"ShipmentID"}, IxNone},
             {"WarehouseID", {"WarehouseID"}, IxNone},
             {"CarrierID", {"CarrierID"}, IxNone},
             {"ShipmentNo", {"ShipmentNo"}, IxNone},

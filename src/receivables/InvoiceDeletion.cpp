@@ -2,41 +2,22 @@
 
 #include <stdexcept>
 
+#include "core/DocumentDeletion.h"
 #include "core/OrderLink.h"
 #include "inventory/StockLedger.h"
-#include "platform/db/Clock.h"
 #include "platform/db/Database.h"
+#include "receivables/ReceivablesInvoicePosting.h"
 
 namespace receivables {
-
-namespace {
-
-// A posted return of the invoice's shipment: its goods came back on the invoice.
-constexpr const char* PostedReturn =
-    "EXISTS (SELECT 1 FROM SOReturn R WHERE R.ShipmentID = ARInv.ShipmentID AND R.Posted = 1"
-    " AND R.DeletedAt IS NULL)";
-
-}  // namespace
 
 void deleteInvoice(db::Database& db, int64_t invoiceId, const QString& invoiceNo)
 {
     db::Transaction tx(db);
-    db::Statement mark(db, std::string("UPDATE ARInv SET DeletedAt = :now, UpdateNo = COALESCE(UpdateNo,0)+1\n"
-                                       "WHERE ARInvoiceID = :id AND Posted = 0 AND DeletedAt IS NULL"
-                                       " AND COALESCE(ReturnAmount, 0) = 0 AND NOT ") +
-                               PostedReturn);
-    mark.bind(":now", db::Clock::instance().now()).bind(":id", invoiceId);
-    if (mark.exec() == 0) {
-        const QString lead = QStringLiteral("Tidak dapat menghapus faktur '") + invoiceNo + QStringLiteral("'...\r");
-        db::Statement now(db, std::string("SELECT Posted, ") + PostedReturn +
-                                  " OR COALESCE(ReturnAmount, 0) <> 0 FROM ARInv WHERE ARInvoiceID = :id"
-                                  " AND DeletedAt IS NULL");
-        now.bind(":id", invoiceId);
-        if (!now.step()) throw std::runtime_error("Data tidak ditemukan; mungkin telah dihapus oleh pengguna lain.");
-        if (now.getBool(0)) throw std::runtime_error((lead + QStringLiteral("Data telah diposting")).toStdString());
-        throw std::runtime_error(
-            (lead + QStringLiteral("Faktur ini mempunyai retur penjualan yang telah diposting")).toStdString());
-    }
+    const QString lead = QStringLiteral("Tidak dapat menghapus faktur '") + invoiceNo + QStringLiteral("'...\r");
+    core::softDeleteUnposted(db, "ARInv", "ARInvoiceID", QVariant::fromValue(invoiceId),
+                             lead + QStringLiteral("Data telah diposting"),
+                             {{ReceivablesInvoicePosting::carriesReturnsSql("ARInv"),
+                               lead + QStringLiteral("Faktur ini mempunyai retur penjualan yang telah diposting")}});
 
     // The shipment it was made from is unposted again and may be invoiced anew.
     db::Statement shipment(db,

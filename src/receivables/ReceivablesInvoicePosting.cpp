@@ -46,7 +46,7 @@ struct InvoiceRead {
     };
     Invoice invoice;
     Sale sale;
-    db::Money returned;  // by the returns posted against it (see sales::SalesReturnPosting)
+    bool returned = false;  // returns posted against it rode on it (see sales::SalesReturnPosting)
     bool hasCurrency = false;
     std::vector<Line> lines;
 };
@@ -65,18 +65,18 @@ public:
                   "I.Tax1Code, I.Tax1Rate, I.Tax2Code, I.Tax2Rate,\n"
                   "I.TaxableAmtCode1, I.TaxableAmount1, I.TaxableAmtCode2, I.TaxableAmount2,"
                   " I.TaxableAmtCode3, I.TaxableAmount3,\n"
-                  // A return posted before the invoice took the sale back at the invoice's rate.
-                  "C.CurrencyID, CASE WHEN COALESCE(I.ReturnAmount, 0) <> 0 AND I.ExchangeRate IS NOT NULL"
-                  " THEN I.ExchangeRate ELSE C.ExchangeRate END, GA.GLAccountID, GX.GLAccountID, T1.TaxGLAccountID,"
-                  " T2.TaxGLAccountID, I.ReturnAmount\n"
-                  "FROM staged_rows(:documents) s\n"
-                  "JOIN ARInv I ON I.ARInvoiceID = s.c0\n"
-                  "LEFT JOIN Currency C ON C.CurrencyID = I.CurrencyID\n"
-                  "LEFT JOIN GLAccnt GA ON GA.GLAccountID = C.ARGLAccountID AND GA.DeletedAt IS NULL\n"
-                  "LEFT JOIN GLAccnt GX ON GX.GLAccountID = C.GainLossExchangeGLAccntID AND GX.DeletedAt IS NULL\n"
-                  "LEFT JOIN Tax T1 ON T1.TaxID = I.Tax1ID\n"
-                  "LEFT JOIN Tax T2 ON T2.TaxID = I.Tax2ID\n"
-                  "ORDER BY s.rowid"),
+                  "C.CurrencyID, C.ExchangeRate, GA.GLAccountID, GX.GLAccountID, T1.TaxGLAccountID,"
+                  " T2.TaxGLAccountID, CASE WHEN " +
+                      ReceivablesInvoicePosting::carriesReturnsSql("I") +
+                      " THEN 1 ELSE 0 END, I.ExchangeRate\n"
+                      "FROM staged_rows(:documents) s\n"
+                      "JOIN ARInv I ON I.ARInvoiceID = s.c0\n"
+                      "LEFT JOIN Currency C ON C.CurrencyID = I.CurrencyID\n"
+                      "LEFT JOIN GLAccnt GA ON GA.GLAccountID = C.ARGLAccountID AND GA.DeletedAt IS NULL\n"
+                      "LEFT JOIN GLAccnt GX ON GX.GLAccountID = C.GainLossExchangeGLAccntID AND GX.DeletedAt IS NULL\n"
+                      "LEFT JOIN Tax T1 ON T1.TaxID = I.Tax1ID\n"
+                      "LEFT JOIN Tax T2 ON T2.TaxID = I.Tax2ID\n"
+                      "ORDER BY s.rowid"),
           lines_(db, ReceivablesInvoicePosting::linesSql()),
           items_(soldItems(db)),
           invoices_(counted, [this](const db::StagedRows& keys, auto& into) { readChunk(keys, into); })
@@ -89,7 +89,7 @@ public:
         const QVariant& key = d.key;
         Invoice inv = in->invoice;
         Sale sale = in->sale;
-        const db::Money returned = in->returned;
+        const bool returned = in->returned;
 
         const QString& no = inv.invoiceNo;
         if (inv.customerId == 0) throw core::DocumentRefused(no, reason(QStringLiteral("konsumennya tidak ada")));
@@ -107,16 +107,15 @@ public:
             l.warehouseId = r.warehouseId;
             l.lots = r.lots;
             // Goods a return already took back left at the cost it took them back at.
-            if (!returned.isZero() && l.quantity && *l.quantity > 0 && r.returnedItem && r.storedCost)
-                l.unitCost = *r.storedCost;
+            if (returned && l.quantity && *l.quantity > 0 && r.returnedItem && r.storedCost) l.unitCost = *r.storedCost;
             // A returned line (negative, added by a return posted while the invoice was not) rides
             // on the invoice: the return moved its goods and cost, the invoice books its price on
             // the sales-return account, its taxes in the buckets as the returns left them, and
             // receivables with what is left (`InvoiceAmount`).
-            l.returned = !returned.isZero() && l.quantity && *l.quantity < 0;
+            l.returned = returned && l.quantity && *l.quantity < 0;
             sale.lines.push_back(l);
         }
-        if (!returned.isZero()) sale.salesReturn = salesReturn_;
+        if (returned) sale.salesReturn = salesReturn_;
 
         ledger::JVDocument& jv = inv.jv;
         jv.GLYear = inv.glYear;
@@ -161,7 +160,9 @@ private:
             sale.exchange = core::optionalId(h, 23);
             sale.tax1Account = core::optionalId(h, 24);
             sale.tax2Account = core::optionalId(h, 25);
-            in.returned = core::moneyAt(h, 26);
+            in.returned = !h.isNull(26) && h.getInt(26) != 0;
+            // A return posted before the invoice took the sale back at the invoice's rate.
+            if (in.returned && !h.isNull(27)) inv.rate = sale.rate = h.getDouble(27);
         });
         Invoices::eachLine(lines_, keys, into, [this](InvoiceRead& in, const db::Statement& r) {
             InvoiceRead::Line& l = in.lines.emplace_back();
@@ -219,6 +220,13 @@ const char* ReceivablesInvoicePosting::linesSql()
            "LEFT JOIN ShipDet SD ON I.SOInvoice = 1 AND SD.ShipmentID = I.ShipmentID AND SD.Seq = D.Seq\n"
            " AND SD.ItemID = D.ItemID AND SD.QtyShipped = D.Quantity\n"
            "ORDER BY s.rowid, D.Seq";
+}
+
+std::string ReceivablesInvoicePosting::carriesReturnsSql(const std::string& invoice)
+{
+    const std::string& i = invoice;
+    return "(COALESCE(" + i + ".ReturnAmount, 0) <> 0 OR EXISTS (SELECT 1 FROM SOReturn RR WHERE RR.ShipmentID = " + i +
+           ".ShipmentID AND RR.Posted = 1 AND RR.DeletedAt IS NULL))";
 }
 
 ReceivablesInvoicePosting::ReceivablesInvoicePosting(db::Database& db)

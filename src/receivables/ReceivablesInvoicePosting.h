@@ -18,15 +18,16 @@
 //     none (history type 2, "AR Invoice: " and the number; the shipped quantity too for an
 //     invoice made from a shipment), written for the whole run at once through
 //     inventory::StockLedger's set form.
-// An invoice a return lowered before its posting (`ReturnAmount` not 0) carries the returned
-// goods as lines of negative quantity, and the return rides on it: the return moved the goods
-// and their cost at once, and the invoice's posting books the rest of it: each returned line's
-// price on the company's sales-return account, the taxes of its buckets as the returns left
-// them, receivables with `InvoiceAmount`. It converts at the rate the returns took (the
-// invoice's, not the currency's current one), and the goods the returns took back leave at the
-// unit cost they came back at (stored on the invoice's lines). The customer's balance rises by
-// `InvoiceAmount`. A return before and one after the invoice's posting thus end in the same
-// books, and until the invoice posts receivables hold nothing of either.
+// An invoice a return lowered before its posting (carriesReturnsSql(), whatever the returns'
+// prices, so `ReturnAmount` may be 0) carries the returned goods as lines of negative quantity,
+// and the return rides on it: the return moved the goods and their cost at once, and the
+// invoice's posting books the rest of it: each returned line's price on the company's
+// sales-return account, the taxes of its buckets as the returns left them, receivables with
+// `InvoiceAmount`. It converts at the rate the returns took (the invoice's, not the currency's
+// current one), and the goods the returns took back leave at the unit cost they came back at
+// (stored on the invoice's lines). The customer's balance rises by `InvoiceAmount`. A return
+// before and one after the invoice's posting thus end in the same books, and until the invoice
+// posts receivables hold nothing of either.
 // An invoice that cannot be posted (no currency or customer, an account missing, the
 // sales-return account among them for returned lines, no warehouse for its stock, amounts or
 // quantities beyond the accepted range, a voucher the ledger would refuse) is left unposted as
@@ -35,6 +36,7 @@
 #include <QString>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "core/DocumentPosting.h"
@@ -73,6 +75,10 @@ public:
 
     // The statement that reads an invoice's lines (":id"), for its plan's test.
     static const char* linesSql();
+
+    // SQL over the invoice alias `invoice`: a posted return rode on it, its goods back on it as
+    // returned lines. Not only by `ReturnAmount`: a return without a price lowers it by 0.
+    static std::string carriesReturnsSql(const std::string& invoice);
 
 private:
     Result run(core::DocumentPosting& posting, const std::vector<core::CountedDocument>& counted,

@@ -1,9 +1,10 @@
 // Sales documents on a company file the wizard made, with the books checked after every step of
 // each flow, not only at its end (PartyBooksFixture::expectBooksAgree, the journal posted each
 // time): an invoice made from a shipment deleted and the shipment invoiced again, a return
-// posted before its invoice (in rupiah, and in dollars with the rate moved), a cash sale in
-// dollars and its return, a cash sale's return after the item's cost moved, and an order shipped
-// in two parts through a back order with the quantity available read at each step.
+// posted before its invoice (in rupiah, in dollars with the rate moved, and one without a
+// price), a cash sale in dollars and its return, a cash sale's return after the item's cost
+// moved, and an order shipped in two parts through a back order with the quantity available
+// read at each step.
 
 #include <functional>
 
@@ -99,6 +100,35 @@ TEST_F(SalesBooksEveryStepTest, AReturnBeforeItsInvoicePostsBooksNothingUntilThe
     customerPayment(1, Dollars, 3, invoiceOfShipment(1), 49, 0, 0);
     expectBooksAgree();
     EXPECT_EQ(ledger(47), "0");
+}
+
+// A customer without a price-list price for Gula: the return of 4 has no price (its line empty,
+// `ReturnAmount` 0) and is posted before the invoice of the 10 shipped. A returned line is a
+// returned line whatever its price: the invoice's posting takes out the 10 shipped only, so
+// the goods come back once and nothing stays shipped and not invoiced.
+TEST_F(SalesBooksEveryStepTest, AReturnWithoutAPriceBeforeItsInvoiceBringsItsGoodsBackOnce)
+{
+    ship(1, Rupiah, 10, 100);
+    invoiceShipments();
+    expectBooksAgree();
+    EXPECT_EQ(stock(), QStringList{"1000|10"});
+    enterReturn(1, 1, Rupiah, 4, 0);
+    db().exec("UPDATE SORetDet SET UnitPrice = NULL WHERE SOReturnID = 1");
+    EXPECT_EQ(postReturns(1), "");
+    expectBooksAgree();
+    EXPECT_EQ(stock(), QStringList{"1004|10"});
+    const std::string invoice = std::to_string(invoiceOfShipment(1));
+    EXPECT_EQ(rows("SELECT COALESCE(ReturnAmount, 0), InvoiceAmount FROM ARInv WHERE ARInvoiceID = " + invoice),
+              QStringList{"0|11000000"});
+    EXPECT_EQ(
+        rows("SELECT Quantity, COALESCE(UnitPrice, -1) FROM ARInvDet WHERE ARInvoiceID = " + invoice + " ORDER BY Seq"),
+        (QStringList{"10|1000000", "-4|-1"}));
+    postReceivablesInvoices();
+    expectBooksAgree();
+    EXPECT_EQ(stock(), QStringList{"994|0"});
+    EXPECT_EQ(rows("SELECT TransType, Quantity FROM IHist WHERE TransType IN (2, 6) ORDER BY TransType"),
+              (QStringList{"2|10", "6|4"}));
+    EXPECT_EQ(ledger(3), "11000000");
 }
 
 // 7 × 10.00 dollars at 1.5 paid in cash into "Kas" (rupiah): 105.00 in the cash account; the

@@ -56,7 +56,7 @@ TEST(CompanySchema, HoldsEveryTableColumnAndIndex)
     EXPECT_EQ(s.tables().size(), 94u);
     EXPECT_EQ(columns, 1190);
     EXPECT_EQ(currency, 114);
-    EXPECT_EQ(indexes, 364);
+    EXPECT_EQ(indexes, 365);
     EXPECT_EQ(autoinc, 9);
     EXPECT_EQ(s.tables().front().name, "APCheq");
     EXPECT_EQ(s.tables()[59].name, "Resource");   // right after MRecRes
