@@ -1732,6 +1732,8 @@ TableDef tableShipment()
             // added to the original layout; they stay last
             {"Salesman1ID", I},
             {"Salesman2ID", I},
+            // the rate a cash sale was booked at, which its return pays back at
+            {"ExchangeRate", F},
         },
         {
             {"ShipmentPK", {"ShipmentID"}, IxPrimary | IxUnique},

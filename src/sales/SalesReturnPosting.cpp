@@ -116,7 +116,8 @@ struct ReturnRead {
     std::optional<int64_t> receivablesAccount, exchangeAccount;
     bool cashSale = false, customerFound = false;
     double currencyRate = 0;
-    std::optional<int64_t> currencyId;  // the customer's
+    std::optional<int64_t> currencyId;   // the customer's
+    std::optional<double> cashSaleRate;  // the rate its cash sale was booked at
     Tax taxes[2], invoiceTaxes[2];
     std::optional<core::ReturnedInvoice::Invoice> invoice;
     InvoiceState invoiceState;  // as stored
@@ -309,7 +310,8 @@ ReturnReader::ReturnReader(db::Database& db, int64_t returnAccount, core::Return
                    ",\n"
                    "I.Tax1Code, I.Tax1Rate, IT1.TaxGLAccountID, I.Tax2Code, I.Tax2Rate, IT2.TaxGLAccountID,\n"
                    "I.TaxableAmtCode1, I.TaxableAmount1, I.TaxableAmtCode2, I.TaxableAmount2,"
-                   " I.TaxableAmtCode3, I.TaxableAmount3, I.WarehouseID, I.ExchangeRate, I.Posted = 1, C.CurrencyID\n"
+                   " I.TaxableAmtCode3, I.TaxableAmount3, I.WarehouseID, I.ExchangeRate, I.Posted = 1, C.CurrencyID,"
+                   " O.ExchangeRate\n"
                    "FROM staged_rows(:documents) s\n"
                    "JOIN SOReturn R ON R.SOReturnID = s.c0\n"
                    "LEFT JOIN Customer C ON C.CustomerID = R.CustomerID\n"
@@ -391,6 +393,7 @@ void ReturnReader::readChunk(const db::StagedRows& keys, std::unordered_map<int6
             if (invoiceSeen.insert(in.invoice->id).second) invoiceKeys.add(in.invoice->id);
         }
         in.currencyId = core::optionalInteger(h, Rest + 15);
+        if (!h.isNull(Rest + 16)) in.cashSaleRate = h.getDouble(Rest + 16);
         if (shipmentSeen.insert(in.shipmentId).second) shipmentKeys.add(in.shipmentId);
     });
 
@@ -503,6 +506,8 @@ Return ReturnReader::read(const core::CountedDocument& d)
     // The cash goes back in the cash account's currency, as the sale brought it in.
     bool convertsCash = false;
     if (in->cashSale && !r.invoice) {
+        // At the rate the sale was booked at (one booked before sales kept theirs: today's).
+        if (in->cashSaleRate) r.rate = *in->cashSaleRate;
         if (!cashAccount_)
             throw core::DocumentRefused(r.returnNo, reason(QStringLiteral("akun kas (nomor 1) tidak ada")));
         const std::optional<bool> converts = cashAccount_->converts(in->currencyId, r.rate);

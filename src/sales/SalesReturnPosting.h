@@ -10,7 +10,7 @@
 //     stock item moves its cost back from cost of sales into inventory, on the item's
 //     accounts; against a posted invoice or a cash sale the company's sales-return account
 //     also takes the lines, each tax account its tax (both converted at the invoice's rate,
-//     else the currency's, as the sale was booked), the receivables account of the customer's
+//     or the cash sale's as it was booked, else the currency's), the receivables account of the customer's
 //     currency (the cash account for a cash sale) gives the amount unconverted and the
 //     exchange account the rounding;
 //   - every line gets a stock history row (type 6) at the unit cost it left at and in the

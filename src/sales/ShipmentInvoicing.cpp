@@ -362,7 +362,8 @@ private:
             stock_.changeOnHand(l.itemId, l.warehouseId,
                                 l.quantity ? inventory::Quantity(-*l.quantity) : inventory::Quantity());
         }
-        stagedInvoiceNos_.add(key).add(CashSaleInvoiceNo);
+        // The sale keeps its rate: its return pays back at it, whatever the currency's is then.
+        stagedInvoiceNos_.add(key).add(CashSaleInvoiceNo).add(s.exchangeRate);
     }
 
     receivables::InvoiceTotals totals(const Shipment& s)
@@ -481,7 +482,7 @@ private:
                             .add(l.taxCodes)
                             .add(l.itemOvDesc)
                             .add(l.warehouseId);
-                stagedInvoiceNos_.add(stagedInvoices_[k].shipmentId).add(taken[k].number);
+                stagedInvoiceNos_.add(stagedInvoices_[k].shipmentId).add(taken[k].number).add(nullptr);
             }
             if (!lines_.empty()) {
                 lines_.bindTo(insertLines_, ":rows");
@@ -490,7 +491,7 @@ private:
             stagedInvoices_.clear();
         }
         // The shipments are marked posted by the same write.
-        posting_.markPosted(stagedInvoiceNos_, "InvoiceNo = s.c1");
+        posting_.markPosted(stagedInvoiceNos_, "InvoiceNo = s.c1, ExchangeRate = s.c2");
         stagedInvoiceNos_.clear();
         return taken;
     }
@@ -517,7 +518,7 @@ private:
     receivables::InvoiceCounter invoiceCounter_;
     std::vector<StagedInvoice> stagedInvoices_;
     std::set<int64_t> orders_;  // of the shipments invoiced, each once
-    db::StagedRows headers_{31}, lines_{9}, stagedInvoiceNos_{2}, cashCosts_{3};
+    db::StagedRows headers_{31}, lines_{9}, stagedInvoiceNos_{3}, cashCosts_{3};
     db::Statement insertInvoices_, insertLines_;
 };
 

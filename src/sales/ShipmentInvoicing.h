@@ -12,8 +12,8 @@
 //     `ShippedDate`, in the shipment's period, "Penjualan Tunai " and the number, with its sales,
 //     taxes, shipping, cost of sales and inventory; its stocked lines leave their warehouses
 //     (history type 2 linked to the shipment) at the item's cost, which its lines store for a
-//     return to take them back at; "Cash" goes into the shipment's `InvoiceNo`; no invoice is
-//     made;
+//     return to take them back at; "Cash" goes into the shipment's `InvoiceNo` and the sale's
+//     rate into its `ExchangeRate`, for a return to pay back at; no invoice is made;
 //   - otherwise an invoice numbered through receivables::InvoiceCounter, printed and unposted,
 //     with the customer's terms, currency and current rate and its taxes (none where exempt);
 //     one invoice line per shipment line whose quantity is not near 0 (the order line took the

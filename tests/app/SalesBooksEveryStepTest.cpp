@@ -2,9 +2,9 @@
 // each flow, not only at its end (PartyBooksFixture::expectBooksAgree, the journal posted each
 // time): an invoice made from a shipment deleted and the shipment invoiced again, a return
 // posted before its invoice (in rupiah, in dollars with the rate moved, and one without a
-// price), a cash sale in dollars and its return, a cash sale's return after the item's cost
-// moved, and an order shipped in two parts through a back order with the quantity available
-// read at each step.
+// price), a cash sale in dollars and its return (also after the rate moved), a cash sale's
+// return after the item's cost moved, and an order shipped in two parts through a back order
+// with the quantity available read at each step.
 
 #include <functional>
 
@@ -129,6 +129,29 @@ TEST_F(SalesBooksEveryStepTest, AReturnWithoutAPriceBeforeItsInvoiceBringsItsGoo
     EXPECT_EQ(rows("SELECT TransType, Quantity FROM IHist WHERE TransType IN (2, 6) ORDER BY TransType"),
               (QStringList{"2|10", "6|4"}));
     EXPECT_EQ(ledger(3), "11000000");
+}
+
+// 10 × 7.00 dollars sold for cash at 1.5: 105.00 in "Kas". The dollar moves to 2 before 4 come
+// back: the return pays 42.00 back, at the rate the sale was booked at, not 56.00 at today's.
+TEST_F(SalesBooksEveryStepTest, ACashSalesReturnPaysBackAtTheRateTheSaleWasBookedAt)
+{
+    ship(1, CashDollars, 10, 7);
+    invoiceShipments();
+    expectBooksAgree();
+    EXPECT_EQ(ledger(1), "1050000");
+    db().exec("UPDATE Currency SET ExchangeRate = 2 WHERE CurrencyID = 2");
+    expectBooksAgree();
+    salesReturn(1, 1, CashDollars, 4, 7);
+    expectBooksAgree();
+    EXPECT_EQ(ledger(1), "630000");
+    EXPECT_EQ(stock(), QStringList{"994|0"});
+    // A second sale at today's rate keeps that one.
+    ship(2, CashDollars, 1, 7);
+    invoiceShipments();
+    expectBooksAgree();
+    EXPECT_EQ(ledger(1), "770000");
+    EXPECT_EQ(rows("SELECT ShipmentID, CAST(ExchangeRate * 10 AS INT) FROM Shipment ORDER BY ShipmentID"),
+              (QStringList{"1|15", "2|20"}));
 }
 
 // 7 × 10.00 dollars at 1.5 paid in cash into "Kas" (rupiah): 105.00 in the cash account; the

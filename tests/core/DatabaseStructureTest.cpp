@@ -54,14 +54,14 @@ TEST(CompanySchema, HoldsEveryTableColumnAndIndex)
             for (const auto& c : ix.columns) EXPECT_NE(t.column(c), nullptr) << t.name << "." << ix.name << ": " << c;
     }
     EXPECT_EQ(s.tables().size(), 94u);
-    EXPECT_EQ(columns, 1190);
+    EXPECT_EQ(columns, 1191);
     EXPECT_EQ(currency, 114);
     EXPECT_EQ(indexes, 365);
     EXPECT_EQ(autoinc, 9);
     EXPECT_EQ(s.tables().front().name, "APCheq");
     EXPECT_EQ(s.tables()[59].name, "Resource");   // right after MRecRes
     EXPECT_EQ(s.tables().back().name, "BankTransferCtl");
-    EXPECT_EQ(s.table("Shipment")->columns.back().name, "Salesman2ID");
+    EXPECT_EQ(s.table("Shipment")->columns.back().name, "ExchangeRate");
     EXPECT_EQ(s.table("VendType")->columns.back().name, "DeletedAt");
     EXPECT_EQ(s.table("BankOut")->indexes[1].columns[2], "BankOutNo");
 }
