@@ -120,6 +120,13 @@ std::vector<CountedDocument> DocumentPosting::unposted() const { return unposted
 
 std::vector<CountedDocument> DocumentPosting::unposted(const std::string& among, const db::StagedRows& documents) const
 {
+    // Among given keys: with no unposted live document of the kind at all (one look into the
+    // Posted index), the keys need not be read.
+    if (!among.empty()) {
+        std::string any = "SELECT 1 FROM " + sqlName(table_) + " WHERE Posted = 0 AND DeletedAt IS NULL";
+        if (!scope_.empty()) any += " AND (" + scope_ + ")";
+        if (!db::Statement(db_, any + " LIMIT 1").step()) return {};
+    }
     std::string columns = sqlName(key_);
     for (const std::string& c : guardColumns_) columns += ", " + sqlName(c);
     // Among given keys, those drive the read (by the key), not the Posted index (unary +). The
