@@ -10,9 +10,9 @@
 //     stock item moves its cost back from cost of sales into inventory, on the item's
 //     accounts; against a posted invoice or a cash sale the company's sales-return account
 //     also takes the lines, each tax account its tax (both converted at the invoice's rate,
-//     or the cash sale's as it was booked, else the currency's), the receivables account of the customer's
-//     currency (the cash account for a cash sale) gives the amount unconverted and the
-//     exchange account the rounding;
+//     or at the cash sale's as it was booked, else at the currency's), the receivables account
+//     of the customer's currency (the cash account for a cash sale) gives the amount
+//     unconverted and the exchange account the rounding;
 //   - every line gets a stock history row (type 6) at the unit cost it left at and in the
 //     warehouse it left from (the invoice's line of the item, else the shipment's; the
 //     invoice's or else the return's warehouse); stock items go back on hand there;
