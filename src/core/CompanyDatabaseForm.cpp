@@ -283,7 +283,7 @@ void TfrmCompanyDatabase::moveEntry(const QString& target)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QString failure;
     try {
-        auto from = db::Database::open(source.toStdString(), core::companyFileCheck());
+        auto from = core::openCompany(source);
         core::copyCompany(*from, target);
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());

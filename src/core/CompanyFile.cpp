@@ -124,6 +124,30 @@ static std::string tableWithoutRights(db::Database& db)
     return def ? def->name : name;
 }
 
+// What the program added to the schema after company files were first made: a company made
+// before lacks it, and gets it when it is opened (openCompany).
+struct AddedColumn {
+    const char* table;
+    const char* column;
+};
+constexpr AddedColumn kAddedColumns[] = {
+    {"Shipment", "ExchangeRate"},   // the rate a cash sale was booked at
+};
+struct AddedIndex {
+    const char* table;
+    const char* index;
+};
+constexpr AddedIndex kAddedIndexes[] = {
+    {"SOReturn", "ShipmentID"},
+};
+
+static bool addedLater(const std::string& table, const std::string& column)
+{
+    for (const AddedColumn& a : kAddedColumns)
+        if (lower(a.table) == lower(table) && lower(a.column) == lower(column)) return true;
+    return false;
+}
+
 void checkCompanyFile(db::Database& db)
 {
     // Every table and column of the company, read from the schema its engine keeps.
@@ -153,7 +177,7 @@ void checkCompanyFile(db::Database& db)
         if (!tables.count(lower(t.name)))
             throw db::DbError::refusal(db::DbErrorKind::NotCompanyFile, db.path(), "tabel '" + t.name + "' tidak ada");
         for (const db::ColumnDef& c : t.columns)
-            if (!has(t.name, c.name))
+            if (!has(t.name, c.name) && !addedLater(t.name, c.name))
                 throw db::DbError::refusal(db::DbErrorKind::NotCompanyFile, db.path(),
                                            "kolom '" + t.name + "." + c.name + "' tidak ada");
     }
@@ -165,6 +189,33 @@ db::Database::Check companyFileCheck()
         db.setSchema(&schema());
         checkCompanyFile(db);
     };
+}
+
+std::unique_ptr<db::Database> openCompany(const QString& path)
+{
+    std::unique_ptr<db::Database> db = db::Database::open(path.toStdString(), companyFileCheck());
+    std::set<std::string> columns;
+    for (const auto& [t, c] : db->tableColumns()) columns.insert(lower(t) + "." + lower(c));
+    std::vector<std::string> missing;
+    for (const AddedColumn& a : kAddedColumns) {
+        if (columns.count(lower(a.table) + "." + lower(a.column))) continue;
+        const db::TableDef& t = *schema().table(a.table);
+        missing.push_back(schema().addColumnDdl(t, *t.column(a.column), db->isServer()));
+    }
+    if (missing.empty()) return db;
+    // A company that lacks an added column lacks the indexes added with it too.
+    for (const AddedIndex& a : kAddedIndexes) {
+        const db::TableDef& t = *schema().table(a.table);
+        for (const db::IndexDef& ix : t.indexes)
+            if (ix.name == a.index) {
+                const std::string ddl = schema().indexDdl(t, ix, db->isServer());
+                if (!ddl.empty()) missing.push_back(ddl);
+            }
+    }
+    db::Transaction tx(*db);
+    for (const std::string& statement : missing) db->exec(statement);
+    tx.commit();
+    return db;
 }
 
 QString companyFileProblem(const QString& path)

@@ -30,8 +30,15 @@ bool hasCompanyRecord(const QString& path);
 
 // Refuses an open file that is no company file of this version: its company record names
 // another version (db::DbErrorKind::OtherVersion), or a table or column of the schema is
-// missing (db::DbErrorKind::NotCompanyFile, naming it). An empty company table is accepted.
+// missing (db::DbErrorKind::NotCompanyFile, naming it). An empty company table is accepted,
+// and so is a company made before the program added a column (openCompany adds it).
 void checkCompanyFile(db::Database& db);
+
+// Opens the company database at `path` (a file or a server location) as the program uses it:
+// checked by companyFileCheck, then given the columns and indexes the program added after
+// companies were first made (empty, as a new company's rows would have them), so that an
+// update of the program never leaves a company's books unopenable.
+std::unique_ptr<db::Database> openCompany(const QString& path);
 
 // The check db::Database::open runs before it writes anything: a file that is no company
 // file of this version is refused untouched (never switched to the write-ahead log).

@@ -67,7 +67,7 @@ bool Session::connectTo(const QString& path, QString* refusal)
     // another user has it open). Either way a background check is cheap insurance.
     const bool logLeft = QFileInfo(path + QStringLiteral("-wal")).size() > 0;
     try {
-        db_ = db::Database::open(path.toStdString(), companyFileCheck());
+        db_ = openCompany(path);
         db_->setSchema(&schema());
         company_.load(*db_);
     } catch (const std::exception& e) {

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/CompanyFile.h"
 #include "core/DatabaseStructure.h"
+#include "support/CompanyLocation.h"
 #include "support/TestSupport.h"
 
 using db::ColType;
@@ -274,5 +276,33 @@ TEST(CreateDatabase, LookupsByKeyUseThePrimaryIndex)
         QString detail;
         while (plan.step()) detail += plan.getText(3) + "\n";
         EXPECT_TRUE(detail.contains(c.index)) << c.sql << "\n" << detail.toStdString();
+    }
+}
+
+// A company made before the program added a column and its index is opened as before, with
+// its rows, and gets both, empty: an update never leaves a firm's books unopenable.
+TEST(CreateDatabase, ACompanyMadeBeforeAColumnWasAddedGetsItWhenOpened)
+{
+    TempDir dir;
+    const QString path = testing_support::companyLocation(QString::fromStdString(dir.file("Lama.abs")));
+    core::createCompanyDatabase(path);
+    const bool server = testing_support::onServer();
+    const std::string index = server ? "soreturn_shipmentid" : "SOReturn_ShipmentID";
+    {
+        auto d = db::Database::open(path.toStdString());
+        d->exec("INSERT INTO Shipment (ShipmentID, OrderNo) VALUES (7, 'SO-7')");
+        d->exec("DROP INDEX \"" + index + "\"");
+        d->exec(server ? "ALTER TABLE shipment DROP COLUMN exchangerate" : "ALTER TABLE Shipment DROP COLUMN ExchangeRate");
+    }
+    EXPECT_TRUE(core::companyFileProblem(path).isEmpty()) << core::companyFileProblem(path).toStdString();
+    for (int opening = 0; opening < 2; ++opening) {   // the second finds nothing left to add
+        auto d = core::openCompany(path);
+        auto st = d->prepare("SELECT OrderNo, ExchangeRate FROM Shipment WHERE ShipmentID = 7");
+        ASSERT_TRUE(st.step());
+        EXPECT_EQ(st.getText(0), "SO-7");
+        EXPECT_TRUE(st.isNull(1));
+        const std::string indexed = server ? "SELECT COUNT(*) FROM pg_indexes WHERE indexname = '" + index + "'"
+                                           : "SELECT COUNT(*) FROM sqlite_master WHERE name = '" + index + "'";
+        EXPECT_EQ(scalar(*d, indexed), 1);
     }
 }

@@ -210,6 +210,21 @@ std::string Schema::scratchColumns(const TableDef& t, const std::vector<std::str
 std::vector<std::string> Schema::ddl(const TableDef& t) const { return tableDdl(t, false); }
 std::vector<std::string> Schema::serverDdl(const TableDef& t) const { return tableDdl(t, true); }
 
+std::string Schema::addColumnDdl(const TableDef& t, const ColumnDef& c, bool server) const
+{
+    return "ALTER TABLE " + (server ? lowerName(t.name) : quoted(t.name)) + " ADD COLUMN " + columnDdl(c, server);
+}
+
+std::string Schema::indexDdl(const TableDef& t, const IndexDef& ix, bool server) const
+{
+    const std::string name = server ? lowerName(sqliteIndexName(t, ix)) : quoted(sqliteIndexName(t, ix));
+    for (const std::string& statement : tableDdl(t, server)) {
+        const auto at = statement.find("INDEX " + name + " ON ");
+        if (at != std::string::npos) return statement.substr(0, at) + "INDEX IF NOT EXISTS " + statement.substr(at + 6);
+    }
+    return {};
+}
+
 std::string Schema::indexForSqliteName(const std::string& sqliteName) const
 {
     for (const auto& t : tables_)

@@ -65,6 +65,11 @@ public:
     // unquoted names), 64-bit integers for every whole number and for money, and a `rowid`
     // identity column on tables whose key is not one, which the program's SQL orders by.
     std::vector<std::string> serverDdl(const TableDef& t) const;
+    // The statement that adds column `c` of `t` to a table made without it (empty in its
+    // rows), and the one that makes index `ix` of `t` where it is not there yet; the index's
+    // is empty where the engine has no such index of its own (see ddl).
+    std::string addColumnDdl(const TableDef& t, const ColumnDef& c, bool server) const;
+    std::string indexDdl(const TableDef& t, const IndexDef& ix, bool server) const;
     // Columns of `t` as a run's temporary table declares them ("Name TYPE, …"), in the order
     // given: INTEGER for whole numbers and money, REAL, TEXT, BLOB. Both engines take them.
     static std::string scratchColumns(const TableDef& t, const std::vector<std::string>& names);
