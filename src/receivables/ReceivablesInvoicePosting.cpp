@@ -224,9 +224,10 @@ const char* ReceivablesInvoicePosting::linesSql()
 
 std::string ReceivablesInvoicePosting::carriesReturnsSql(const std::string& invoice)
 {
+    // An invoice made from no shipment carries no return: its returns are not looked for.
     const std::string& i = invoice;
-    return "(COALESCE(" + i + ".ReturnAmount, 0) <> 0 OR EXISTS (SELECT 1 FROM SOReturn RR WHERE RR.ShipmentID = " + i +
-           ".ShipmentID AND RR.Posted = 1 AND RR.DeletedAt IS NULL))";
+    return "(COALESCE(" + i + ".ReturnAmount, 0) <> 0 OR (" + i + ".ShipmentID IS NOT NULL AND EXISTS (SELECT 1 FROM" +
+           " SOReturn RR WHERE RR.ShipmentID = " + i + ".ShipmentID AND RR.Posted = 1 AND RR.DeletedAt IS NULL)))";
 }
 
 ReceivablesInvoicePosting::ReceivablesInvoicePosting(db::Database& db)
