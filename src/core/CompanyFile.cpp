@@ -110,14 +110,18 @@ static std::string lower(std::string s)
 }
 
 // A server company's first table or counter (by name) the connection's user may not read and
-// write; empty when there is none, and always for a file.
+// write; empty when there is none, and always for a file. Each right is asked for alone: the
+// server's check of a list holds when any one of them is held.
 static std::string tableWithoutRights(db::Database& db)
 {
     if (!db.isServer()) return {};
     auto st = db.prepare("SELECT c.relname FROM pg_class c WHERE c.relnamespace = (SELECT oid FROM pg_namespace "
                          "WHERE nspname = current_schema()) AND ((c.relkind IN ('r', 'p') AND NOT "
-                         "has_table_privilege(c.oid, 'SELECT, INSERT, UPDATE, DELETE')) OR (c.relkind = 'S' AND NOT "
-                         "has_sequence_privilege(c.oid, 'USAGE, SELECT, UPDATE'))) ORDER BY c.relname LIMIT 1");
+                         "(has_table_privilege(c.oid, 'SELECT') AND has_table_privilege(c.oid, 'INSERT') AND "
+                         "has_table_privilege(c.oid, 'UPDATE') AND has_table_privilege(c.oid, 'DELETE'))) OR "
+                         "(c.relkind = 'S' AND NOT (has_sequence_privilege(c.oid, 'USAGE') AND "
+                         "has_sequence_privilege(c.oid, 'SELECT') AND has_sequence_privilege(c.oid, 'UPDATE')))) "
+                         "ORDER BY c.relname LIMIT 1");
     if (!st.step()) return {};
     const std::string name = st.getText(0).toStdString();
     const db::TableDef* def = schema().table(name);
@@ -161,18 +165,16 @@ void checkCompanyFile(db::Database& db)
         return columns.count(lower(table) + "." + lower(column)) > 0;
     };
 
-    // Another version first: its tables may well differ from ours.
+    // A desk's role on a server sees every table, but may lack the rights to use them: looked
+    // for before any table is read, which the server would refuse in its own words.
+    if (const std::string table = tableWithoutRights(db); !table.empty())
+        throw db::DbError::withoutRights(table, db.path());
+    // Another version next: its tables may well differ from ours.
     if (has("Company", "ApplicationVersion")) {
         auto version = db.prepare("SELECT ApplicationVersion FROM Company ORDER BY CompanyNo LIMIT 1");
         if (version.step() && version.getText(0) != QLatin1String(CompanyRecord::ApplicationVersion))
             throw db::DbError::refusal(db::DbErrorKind::OtherVersion, db.path());
     }
-    // A desk's role on a server sees every table, but may lack the rights to use them.
-    if (const std::string table = tableWithoutRights(db); !table.empty())
-        throw db::DbError(db::DbErrorKind::ReadOnly,
-                          "Pengguna database ini tidak punya hak atas tabel '" + table + "' di " + db.path() +
-                              ".\nPengelola server perlu memberi hak baca dan tulis atas semua tabel dan sequence "
-                              "perusahaan ini kepada pengguna tersebut (lihat README).");
     for (const db::TableDef& t : schema().tables()) {
         if (!tables.count(lower(t.name)))
             throw db::DbError::refusal(db::DbErrorKind::NotCompanyFile, db.path(), "tabel '" + t.name + "' tidak ada");

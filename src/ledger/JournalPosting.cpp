@@ -396,8 +396,10 @@ PostingResult JournalPosting::post(const std::vector<CountedJV>& counted, const 
             if (step) step();
         }
     };
-    // A failure that no voucher caused (another writer holding the lock past the busy timeout)
-    // is not narrowed: its redo would only wait as long again.
+    // A failure that no voucher caused is not narrowed: another writer holding the lock past the
+    // busy timeout (its redo would only wait as long again), a connection lost or given up
+    // waiting (its redo would only tell the failed reconnect instead), a right the desk's role
+    // lacks.
     bool noVoucherCaused = false;
     auto run = [&](Run::Mode mode) {
         PostingResult result;
@@ -411,7 +413,8 @@ PostingResult JournalPosting::post(const std::vector<CountedJV>& counted, const 
             tx.commit();
         } catch (const std::exception& e) {
             const auto* dbError = dynamic_cast<const db::DbError*>(&e);
-            noVoucherCaused = dbError && dbError->kind() == db::DbErrorKind::Busy;
+            noVoucherCaused = dbError && (dbError->kind() == db::DbErrorKind::Busy || dbError->kind() == db::DbErrorKind::Lost ||
+                                          dbError->kind() == db::DbErrorKind::ReadOnly);
             result.posted = 0;
             throw PostingFailed(e.what(), std::move(result));
         }

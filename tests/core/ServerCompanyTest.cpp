@@ -11,6 +11,7 @@
 #include "core/DatabaseStructure.h"
 #include "core/ServerLocationFields.h"
 #include "platform/db/ServerConnection.h"
+#include "support/ServerRole.h"
 
 using testing_support::CompanyFixture;
 using testing_support::onServer;
@@ -105,8 +106,51 @@ TEST_F(ServerCompanyTest, TheServerFieldsNameADatabaseAndNeverAPassword)
         EXPECT_EQ(f.refusal(&field), c.refusal);
         if (*c.refusal) EXPECT_TRUE(field == f.editPort || field == f.editServerDatabase);
     }
+    // A server is one name or address, its port in the Port field.
+    struct Server {
+        const char* typed;
+        const char* refusal;
+    } servers[] = {
+        {"127.0.0.1:5432", "Nama server '127.0.0.1:5432' tidak sah: tulis nama server, alamat IPv4 atau IPv6, atau "
+                           "folder socket; port diisi di kolom Port."},
+        {"/nonexistent,127.0.0.1", "Nama server '/nonexistent,127.0.0.1' tidak sah: tulis satu server saja, tanpa koma."},
+        {"::1", ""},
+        {"db.kantor", ""},
+    };
+    for (const Server& c : servers) {
+        SCOPED_TRACE(c.typed);
+        f.editServer->setText(c.typed);
+        QLineEdit* field = nullptr;
+        EXPECT_EQ(f.refusal(&field), c.refusal);
+        if (*c.refusal) EXPECT_EQ(field, f.editServer);
+    }
     f.editUser->setText("kasir");
     EXPECT_EQ(f.location().text(), "postgresql://kasir@db.kantor:5433/toko_2024");
+}
+
+// A desk's role without the rights on a company's tables is told which table when it opens the
+// company, in its users' words and without the server's SQL: the rights are looked at before
+// any table is read.
+TEST_F(ServerCompanyTest, ARoleWithoutRightsIsToldWhichTableOnOpening)
+{
+    if (!onServer()) GTEST_SKIP() << "needs a server (ZUVO_TEST_SERVER)";
+    const QString company = testing_support::companyLocation(companyDatabase(QStringLiteral("Data"), QStringLiteral("Toko")));
+    testing_support::ServerRole desk(db::ServerLocation::parse(company.toStdString()));
+    const QString asDesk = QString::fromStdString(desk.location().text());
+
+    const QString nothingGranted = core::companyFileProblem(asDesk);
+    EXPECT_TRUE(nothingGranted.startsWith(QStringLiteral("Pengguna database ini tidak punya hak atas tabel '"))) << nothingGranted.toStdString();
+    EXPECT_FALSE(nothingGranted.contains(QStringLiteral("SELECT"))) << nothingGranted.toStdString();
+
+    // One right short is short: the role could read the company, not write it.
+    desk.grantAsTheReadmeSays();
+    desk.asOwner("REVOKE UPDATE ON company FROM " + desk.name());
+    EXPECT_EQ(core::companyFileProblem(asDesk).toStdString(),
+              db::DbError::withoutRights("Company", desk.location().text()).what());
+
+    desk.grantAsTheReadmeSays();
+    EXPECT_EQ(core::companyFileProblem(asDesk), QString());
+    EXPECT_TRUE(core::hasCompanyRecord(asDesk));
 }
 
 TEST_F(ServerCompanyTest, TheNewCompanyDialogMakesTheCompanyOnTheServerAndRegistersItsLocation)

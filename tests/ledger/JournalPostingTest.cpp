@@ -4,11 +4,15 @@
 
 #include <limits>
 
+#include "core/CompanyFile.h"
+#include "core/DatabaseStructure.h"
 #include "ledger/JournalPosting.h"
 #include "ledger/LedgerFixture.h"
 #include "ledger/VoucherSums.h"
 #include "platform/db/RowWriter.h"
+#include "support/FreezingProxy.h"
 #include "support/PosterRace.h"
+#include "support/ServerRole.h"
 
 using db::DbError;
 using ledger::CountedJV;
@@ -525,4 +529,70 @@ TEST_F(JournalPostingTest, AnotherWriterHoldingTheLockIsWaitedForOnce)
     other->exec("ROLLBACK");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM GLHist"), 0);
     EXPECT_EQ(postAll().posted, 1);
+}
+
+// A desk whose server stops answering mid-posting gives up and says that nothing was written:
+// the posting is not done again through the dead link, whose reconnect would only fail in
+// other words. Once the network is back, the same posting goes through whole.
+TEST_F(JournalPostingTest, APostingWhoseServerStopsAnsweringGivesUpOnceAndSaysNothingWasWritten)
+{
+    if (!db->isServer()) GTEST_SKIP() << "a server's connection";
+    const int64_t id = voucher(2024, 3, {{101, 100}, {201, -100}});
+    const db::ServerLocation where = db::ServerLocation::parse(db->path());
+    struct ShortTimeouts {
+        ShortTimeouts()
+        {
+            db::ServerTimeouts& t = db::ServerConnection::timeouts();
+            t.statementSeconds = 1;   // five minutes in the program
+            t.answerGraceSeconds = 1;
+            t.idleInTransactionSeconds = 2;
+            t.connectSeconds = 1;
+        }
+        ~ShortTimeouts() { db::ServerConnection::timeouts() = {}; }
+    } shortTimeouts;
+    testing_support::FreezingProxy proxy = testing_support::relayTo(where, dir.path().toStdString());
+    auto desk = db::Database::open(testing_support::throughRelay(where, dir.path().toStdString()).text());
+    desk->setSchema(&core::schema());
+
+    JournalPosting posting(*desk);
+    const auto counted = posting.unposted();
+    proxy.freeze(true);
+    try {
+        posting.post(counted);
+        FAIL() << "expected the run to fail";
+    } catch (const PostingFailed& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Server database tidak menjawab; yang sedang disimpan tidak tertulis. "
+                  "Program menghubungkan kembali dengan sendirinya: ulangi sebentar lagi.");
+        EXPECT_EQ(e.result().posted, 0);
+    }
+    EXPECT_FALSE(desk->inTransaction());
+    EXPECT_FALSE(posted(id));
+
+    proxy.freeze(false);
+    EXPECT_EQ(JournalPosting(*desk).post(counted).posted, 1);
+    EXPECT_TRUE(posted(id));
+    EXPECT_EQ(historyLines(id), 2);
+}
+
+// A desk's role that lacks a right the posting needs is told which table in its users' words,
+// without the server's SQL, and nothing is posted.
+TEST_F(JournalPostingTest, ARoleWithoutARightThePostingNeedsIsToldWhichTable)
+{
+    if (!db->isServer()) GTEST_SKIP() << "a server's roles";
+    const int64_t id = voucher(2024, 3, {{101, 100}, {201, -100}});
+    testing_support::ServerRole role(db::ServerLocation::parse(db->path()));
+    role.grantAsTheReadmeSays();
+    auto desk = db::Database::open(role.location().text(), core::companyFileCheck());
+    role.asOwner("REVOKE INSERT ON glhist FROM " + role.name());
+
+    JournalPosting posting(*desk);
+    try {
+        posting.post(posting.unposted());
+        FAIL() << "expected the run to fail";
+    } catch (const PostingFailed& e) {
+        EXPECT_EQ(std::string(e.what()), db::DbError::withoutRights("GLHist", desk->path()).what());
+    }
+    EXPECT_FALSE(posted(id));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM GLHist"), 0);
 }

@@ -1,8 +1,10 @@
 #pragma once
 // A relay between the program and the test server's socket that can stop passing bytes, as a
-// network that froze: both ends stay connected and hear nothing from each other. Unix
-// sockets only; the relay runs on a thread of its own until it is destroyed.
+// network that froze: both ends stay connected and hear nothing from each other. It listens at
+// a socket of its own or at a port of the loopback address (the server seen over the network),
+// and relays to the server's socket; it runs on a thread of its own until it is destroyed.
 
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -15,6 +17,8 @@
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "platform/db/ServerConnection.h"
 
 namespace testing_support {
 
@@ -31,6 +35,20 @@ public:
             throw std::runtime_error("the proxy cannot listen at " + listenPath);
         thread_ = std::thread([this] { relay(); });
     }
+    // Listens at a free port of 127.0.0.1 (port()) and relays to the socket at `targetPath`.
+    explicit FreezingProxy(std::string targetPath) : target_(std::move(targetPath))
+    {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof at;
+        if (listener_ < 0 || ::bind(listener_, reinterpret_cast<const sockaddr*>(&at), sizeof at) != 0 ||
+            ::listen(listener_, 8) != 0 || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&at), &size) != 0)
+            throw std::runtime_error("the proxy cannot listen on the loopback address");
+        port_ = ntohs(at.sin_port);
+        thread_ = std::thread([this] { relay(); });
+    }
     ~FreezingProxy()
     {
         stop_ = true;
@@ -45,6 +63,7 @@ public:
     FreezingProxy& operator=(const FreezingProxy&) = delete;
 
     void freeze(bool frozen) { frozen_ = frozen; }
+    int port() const { return port_; }
 
 private:
     static sockaddr_un address(const std::string& path)
@@ -112,9 +131,23 @@ private:
 
     std::string target_;
     int listener_ = -1;
+    int port_ = 0;
     std::vector<std::pair<int, int>> pairs_;
     std::atomic<bool> frozen_{false}, stop_{false};
     std::thread thread_;
 };
+
+// A relay listening in `folder` in front of the socket of the server at `where`, and `where`
+// reached through it.
+inline FreezingProxy relayTo(const db::ServerLocation& where, const std::string& folder)
+{
+    return FreezingProxy(folder + "/.s.PGSQL.5432", where.host + "/.s.PGSQL." + (where.port.empty() ? "5432" : where.port));
+}
+inline db::ServerLocation throughRelay(db::ServerLocation where, const std::string& folder)
+{
+    where.host = folder;
+    where.port.clear();
+    return where;
+}
 
 }  // namespace testing_support

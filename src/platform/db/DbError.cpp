@@ -46,6 +46,22 @@ DbError DbError::refusal(DbErrorKind kind, const std::string& path, const std::s
     return DbError(kind, text, sqliteCode);
 }
 
+// What the server's administrator grants is in the README, with the commands.
+DbError DbError::withoutRights(const std::string& table, const std::string& path)
+{
+    return DbError(DbErrorKind::ReadOnly,
+                   "Pengguna database ini tidak punya hak atas tabel '" + table + "' di " + path +
+                       ".\nPengelola server perlu memberi hak baca dan tulis atas semua tabel dan sequence "
+                       "perusahaan ini kepada pengguna tersebut (lihat README).");
+}
+
+DbError DbError::withoutRight(const std::string& serverMessage, const std::string& path)
+{
+    return DbError(DbErrorKind::ReadOnly, "Pengguna database ini tidak punya hak yang diperlukan di " + path +
+                                              ".\nPengelola server perlu memberi pengguna tersebut hak yang tertulis "
+                                              "di README.\n(" + serverMessage + ")");
+}
+
 std::string diskFullMessage()
 {
     return "Disk penuh: perubahan tidak dapat disimpan dan dibatalkan seluruhnya.\n"

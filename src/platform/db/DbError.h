@@ -22,6 +22,8 @@ enum class DbErrorKind {
     HardLinked,    // the file has more than one name (each name would get its own log)
     NotCompanyFile,   // an SQLite file without the tables and columns of a company
     OtherVersion,     // a company file of another version of the program
+    Lost,             // the connection to the server went, or was given up waiting: what was being
+                      // written is not written (after a commit sent, it may be: the message says so)
     Other,
 };
 
@@ -38,6 +40,12 @@ public:
     // (`detail` adds what was found, e.g. the missing table).
     static DbError refusal(DbErrorKind kind, const std::string& path, const std::string& detail = {},
                            int sqliteCode = 0);
+
+    // A server company's table (or counter) the connection's role may not use, as ReadOnly: what
+    // the desk is told on opening and wherever the server refuses it later.
+    static DbError withoutRights(const std::string& table, const std::string& path);
+    // The same for a right the server names otherwise (making temporary tables, say): its words.
+    static DbError withoutRight(const std::string& serverMessage, const std::string& path);
 
     DbErrorKind kind() const { return kind_; }
     // -8, -4 or -6 for the conflicts; -1000 minus the SQLite extended result code otherwise.

@@ -1,5 +1,6 @@
 #include "platform/db/ServerConnection.h"
 
+#include <arpa/inet.h>
 #include <libpq-fe.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -86,15 +87,17 @@ std::pair<std::string, std::string> leadingWords(const std::string& sql)
 
 bool isIpv6(const std::string& host)
 {
-    if (host.find(':') == std::string::npos) return false;
+    // An address the system's own parser takes, and a zone naming an interface (letters,
+    // digits, '.', '_', '-'): "127.0.0.1:5432" is a host with a port, not an address.
     const size_t zone = host.find('%');
-    for (size_t i = 0; i < std::min(zone, host.size()); ++i)
-        if (!std::isxdigit(static_cast<unsigned char>(host[i])) && host[i] != ':' && host[i] != '.') return false;
-    // A zone names an interface: letters, digits, '.', '_', '-'.
-    for (size_t i = zone == std::string::npos ? host.size() : zone + 1; i < host.size(); ++i)
-        if (!std::isalnum(static_cast<unsigned char>(host[i])) && host[i] != '.' && host[i] != '_' && host[i] != '-')
-            return false;
-    return zone != 0 && zone + 1 != host.size();
+    const std::string address = host.substr(0, zone);
+    in6_addr parsed{};
+    if (address.find(':') == std::string::npos || ::inet_pton(AF_INET6, address.c_str(), &parsed) != 1) return false;
+    if (zone == std::string::npos) return true;
+    const std::string name = host.substr(zone + 1);
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char c) {
+        return std::isalnum(c) || c == '.' || c == '_' || c == '-';
+    });
 }
 
 bool isHostName(const std::string& host)
@@ -151,6 +154,9 @@ ServerLocation ServerLocation::parse(const std::string& text)
 std::string ServerLocation::refusal() const
 {
     const bool socket = !host.empty() && host[0] == '/';
+    // libpq reads a comma as a list of servers, tried one after the other.
+    if (host.find(',') != std::string::npos)
+        return "Nama server '" + host + "' tidak sah: tulis satu server saja, tanpa koma.";
     if (!host.empty() && !socket && !isIpv6(host) && !isHostName(host))
         return "Nama server '" + host + "' tidak sah: tulis nama server, alamat IPv4 atau IPv6, atau folder "
                "socket; port diisi di kolom Port.";
@@ -187,20 +193,120 @@ std::string ServerLocation::text() const
 // ---------------------------------------------------------------------------------------
 // ServerConnection
 
-ServerConnection::ServerConnection(pg_conn* conn) : conn_(conn)
+namespace {
+
+const char* const RefusedConnection =
+    "Server database '{host}' tidak menerima hubungan: server database tidak berjalan di sana, atau portnya lain. "
+    "Periksa nama server dan port; bila benar, minta pengelola server menjalankan server database.";
+
+// What a desk that cannot connect is told first: what happened and what to do, libpq's own
+// words after it. Told apart by the server's code where the server refused (it sends one), by
+// libpq's words where libpq gave up itself. "{user}", "{host}" and "{database}" are the
+// location's.
+struct ConnectRefusal {
+    const char* state;
+    const char* libpqWords;
+    DbErrorKind kind;
+    const char* message;
+};
+const ConnectRefusal ConnectRefusals[] = {
+    {"3D000", nullptr, DbErrorKind::NotFound, "Database '{database}' tidak ada di server."},
+    {"28P01", nullptr, DbErrorKind::Other,
+     "Server database menolak kata sandi pengguna '{user}'. Perbaiki kata sandinya di file kata sandi PostgreSQL "
+     "(~/.pgpass) komputer ini."},
+    {"28000", nullptr, DbErrorKind::Other,
+     "Server database menolak pengguna '{user}': pengguna itu tidak ada di server, atau tidak diizinkan masuk dari "
+     "komputer ini. Periksa nama pengguna; bila benar, minta pengelola server membuat pengguna itu atau "
+     "mengizinkannya masuk (pg_hba.conf)."},
+    {nullptr, "SSL was required", DbErrorKind::Other,
+     "Server database '{host}' tidak menawarkan hubungan terenkripsi, padahal SSL diminta. Minta pengelola server "
+     "menyalakan SSL di server, atau hilangkan centang SSL bila hubungan tanpa enkripsi diizinkan."},
+    {nullptr, "no password supplied", DbErrorKind::Other,
+     "Server database meminta kata sandi pengguna '{user}', tetapi file kata sandi PostgreSQL (~/.pgpass) komputer "
+     "ini tidak memuatnya. Tambahkan baris untuk server ini ke file itu."},
+    {nullptr, "could not translate host name", DbErrorKind::Other,
+     "Nama server '{host}' tidak dikenal. Periksa nama server, atau tulis alamat IP-nya."},
+    {nullptr, "Connection refused", DbErrorKind::Other, RefusedConnection},
+    {nullptr, "No such file or directory", DbErrorKind::Other, RefusedConnection},   // no socket in the folder
+    {nullptr, "timeout expired", DbErrorKind::Other,
+     "Server database '{host}' tidak menjawab. Periksa jaringan dan nama server, lalu coba lagi."},
+};
+
+std::string replaced(std::string text, const std::string& key, const std::string& value)
 {
-    // The server's notices ("… does not exist, skipping") are not for the program's users.
-    PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
+    for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size()))
+        text.replace(at, key.size(), value);
+    return text;
 }
 
-ServerConnection::~ServerConnection() { PQfinish(conn_); }
-
-std::unique_ptr<ServerConnection> ServerConnection::adopt(pg_conn* conn)
+// The server's code in libpq's verbose message ("…failed: FATAL:  28000: role … does not exist"),
+// and the message as libpq says it by default: without the code and the server's source line.
+std::pair<std::string, std::string> codeAndWords(const std::string& verbose)
 {
-    return std::unique_ptr<ServerConnection>(new ServerConnection(conn));
+    std::string state, words;
+    size_t from = 0;
+    while (from < verbose.size()) {
+        const size_t end = std::min(verbose.find('\n', from), verbose.size());
+        std::string line = verbose.substr(from, end - from);
+        from = end + 1;
+        if (line.rfind("LOCATION:", 0) == 0) continue;
+        const size_t at = line.find(":  ");
+        if (state.empty() && at != std::string::npos && line.size() >= at + 10 && line.compare(at + 8, 2, ": ") == 0 &&
+            std::all_of(line.begin() + long(at) + 3, line.begin() + long(at) + 8,
+                        [](unsigned char c) { return std::isdigit(c) || std::isupper(c); })) {
+            state = line.substr(at + 3, 5);
+            line.erase(at + 3, 7);
+        }
+        if (!line.empty()) words += (words.empty() ? "" : "\n") + line;
+    }
+    return {state, words};
 }
 
-static pg_conn* open(const ServerLocation& where, const std::string& database)
+DbError connectionRefusal(pg_conn* conn, const ServerLocation& where, bool timedOut)
+{
+    std::string said = PQerrorMessage(conn);
+    if (timedOut) said += "timeout expired";
+    const auto [state, words] = codeAndWords(said);
+    const ConnectRefusal* match = nullptr;
+    for (const ConnectRefusal& r : ConnectRefusals)
+        if (r.state ? state == r.state : words.find(r.libpqWords) != std::string::npos) {
+            match = &r;
+            break;
+        }
+    const char* host = PQhost(conn);
+    const char* user = PQuser(conn);
+    std::string message = match ? match->message : "Server database tidak dapat dihubungi.";
+    message = replaced(message, "{host}", !where.host.empty() || !host ? where.host : host);
+    message = replaced(message, "{user}", !where.user.empty() || !user ? where.user : user);
+    message = replaced(message, "{database}", where.database);
+    return DbError(match ? match->kind : DbErrorKind::Other, message + "\n(" + words + ")");
+}
+
+enum class Connected { Yes, Refused, TimedOut };
+
+// Takes a connection libpq started to its end, as libpq's own blocking call does, within the
+// connect timeout.
+Connected awaitConnection(pg_conn* conn)
+{
+    const long long deadline = nowMs() + 1000LL * ServerConnection::timeouts().connectSeconds;
+    PostgresPollingStatusType s = PQstatus(conn) == CONNECTION_BAD ? PGRES_POLLING_FAILED : PGRES_POLLING_WRITING;
+    while (s != PGRES_POLLING_OK) {
+        if (s == PGRES_POLLING_FAILED) return Connected::Refused;
+        const long long left = deadline - nowMs();
+        if (left <= 0) return Connected::TimedOut;
+        pollfd wait{PQsocket(conn), short(s == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+        const int ready = wait.fd < 0 ? 1 : ::poll(&wait, 1, int(std::min<long long>(left, INT_MAX)));
+        if (ready < 0 && errno != EINTR) return Connected::Refused;
+        if (ready > 0) s = PQconnectPoll(conn);
+    }
+    return Connected::Yes;
+}
+
+// The server's notices ("… does not exist, skipping") are not for the program's users.
+void quieten(pg_conn* conn) { PQsetNoticeProcessor(conn, [](void*, const char*) {}, nullptr); }
+
+// A connection to the database `where` names; throws what the desk is told when there is none.
+pg_conn* connectTo(const ServerLocation& where)
 {
     std::vector<const char*> keys;
     std::vector<const char*> values;
@@ -211,15 +317,14 @@ static pg_conn* open(const ServerLocation& where, const std::string& database)
     };
     add("host", where.host);
     add("port", where.port);
-    add("dbname", database);
+    add("dbname", where.database);
     add("user", where.user);
     const ServerTimeouts& t = ServerConnection::timeouts();
-    const std::string encoding = "UTF8", timeout = "10", application = "zuvo", on = "1",
+    const std::string encoding = "UTF8", application = "zuvo", on = "1",
                       idle = std::to_string(t.keepaliveIdleSeconds), interval = std::to_string(t.keepaliveIntervalSeconds),
                       count = std::to_string(t.keepaliveCount), userTimeout = std::to_string(t.userTimeoutMs),
                       sslmode = where.ssl ? "require" : "";
     add("client_encoding", encoding);
-    add("connect_timeout", timeout);
     add("application_name", application);
     add("sslmode", sslmode);
     // A desk whose server stops answering (a cable pulled, a machine gone) gives up in about
@@ -231,21 +336,53 @@ static pg_conn* open(const ServerLocation& where, const std::string& database)
     add("tcp_user_timeout", userTimeout);
     keys.push_back(nullptr);
     values.push_back(nullptr);
-    return PQconnectdbParams(keys.data(), values.data(), 0);
+    pg_conn* conn = PQconnectStartParams(keys.data(), values.data(), 0);
+    if (!conn) throw DbError(DbErrorKind::Other, "Server database tidak dapat dihubungi: memori tidak cukup.");
+    // The server's code for a refusal is in libpq's verbose message only; the statements'
+    // errors are read field by field, in the default form again.
+    PQsetErrorVerbosity(conn, PQERRORS_VERBOSE);
+    const Connected done = awaitConnection(conn);
+    if (done != Connected::Yes) {
+        DbError refused = connectionRefusal(conn, where, done == Connected::TimedOut);
+        PQfinish(conn);
+        throw refused;
+    }
+    PQsetErrorVerbosity(conn, PQERRORS_DEFAULT);
+    quieten(conn);
+    return conn;
 }
+
+}  // namespace
+
+std::string sessionSettings(const ServerTimeouts& t, int serverVersion)
+{
+    // The server drops a desk that stopped answering as the desk drops the server, and rolls
+    // back a transaction left open by a desk that went silent, so its lock is not kept.
+    std::string sql = std::string("SET lock_timeout = '") + LockTimeout + "'; SET client_min_messages = warning; " +
+                      "SET idle_in_transaction_session_timeout = '" + std::to_string(t.idleInTransactionSeconds) +
+                      "s'; " + "SET tcp_keepalives_idle = " + std::to_string(t.keepaliveIdleSeconds) + "; " +
+                      "SET tcp_keepalives_interval = " + std::to_string(t.keepaliveIntervalSeconds) + "; " +
+                      "SET tcp_keepalives_count = " + std::to_string(t.keepaliveCount) + "; " +
+                      "SET tcp_user_timeout = " + std::to_string(t.userTimeoutMs) + "; " +
+                      // A statement the server cannot finish in time is cancelled there, answering
+                      // the desk before the desk gives up waiting.
+                      "SET statement_timeout = '" + std::to_string(t.statementSeconds) + "s'; ";
+    // One whose desk left is cancelled too, where the server can tell (from version 14; 13
+    // refuses a session that names the setting).
+    if (serverVersion >= 140000)
+        sql += "SET client_connection_check_interval = '" + std::to_string(t.keepaliveIdleSeconds) + "s'; ";
+    // The program's statements are short: compiling one to machine code first, as the server
+    // does above some cost, took longer than running it (50 ms of an 80 ms read).
+    return sql + "SET jit = off";
+}
+
+ServerConnection::ServerConnection(pg_conn* conn, ServerLocation where) : conn_(conn), where_(std::move(where)) {}
+
+ServerConnection::~ServerConnection() { PQfinish(conn_); }
 
 std::unique_ptr<ServerConnection> ServerConnection::connect(const ServerLocation& where)
 {
-    pg_conn* conn = open(where, where.database);
-    if (PQstatus(conn) != CONNECTION_OK) {
-        const std::string why = PQerrorMessage(conn);
-        PQfinish(conn);
-        const bool missing = why.find("does not exist") != std::string::npos && why.find("database") != std::string::npos;
-        throw DbError(missing ? DbErrorKind::NotFound : DbErrorKind::Other,
-                      (missing ? "Database '" + where.database + "' tidak ada di server." :
-                                 "Server database tidak dapat dihubungi: " + why));
-    }
-    std::unique_ptr<ServerConnection> c(new ServerConnection(conn));
+    std::unique_ptr<ServerConnection> c(new ServerConnection(connectTo(where), where));
     c->setUpSession();
     return c;
 }
@@ -258,22 +395,7 @@ ServerTimeouts& ServerConnection::timeouts()
 
 void ServerConnection::setUpSession()
 {
-    const ServerTimeouts& t = timeouts();
-    // The server drops a desk that stopped answering as the desk drops the server, and rolls
-    // back a transaction left open by a desk that went silent, so its lock is not kept.
-    command(std::string("SET lock_timeout = '") + LockTimeout + "'; SET client_min_messages = warning; " +
-            "SET idle_in_transaction_session_timeout = '" + std::to_string(t.idleInTransactionSeconds) + "s'; " +
-            "SET tcp_keepalives_idle = " + std::to_string(t.keepaliveIdleSeconds) + "; " +
-            "SET tcp_keepalives_interval = " + std::to_string(t.keepaliveIntervalSeconds) + "; " +
-            "SET tcp_keepalives_count = " + std::to_string(t.keepaliveCount) + "; " +
-            "SET tcp_user_timeout = " + std::to_string(t.userTimeoutMs) + "; " +
-            // A statement the server cannot finish in time is cancelled there, answering the desk
-            // before the desk gives up waiting; one whose desk left is cancelled too.
-            "SET statement_timeout = '" + std::to_string(t.statementSeconds) + "s'; " +
-            "SET client_connection_check_interval = '" + std::to_string(t.keepaliveIdleSeconds) + "s'; " +
-            // The program's statements are short: compiling one to machine code first, as the
-            // server does above some cost, took longer than running it (50 ms of an 80 ms read).
-            "SET jit = off");
+    command(sessionSettings(timeouts(), PQserverVersion(conn_)));
     session_ = true;
 }
 
@@ -286,26 +408,26 @@ void ServerConnection::noteTransaction()
 void ServerConnection::reconnectIfLost()
 {
     if (PQstatus(conn_) != CONNECTION_BAD) return;
-    if (inTransaction_) throw DbError(DbErrorKind::Other, LostMessage);
-    PQreset(conn_);
+    if (inTransaction_) throw DbError(DbErrorKind::Lost, LostMessage);
+    pg_conn* fresh = nullptr;
+    try {
+        fresh = connectTo(where_);
+    } catch (const DbError& e) {
+        throw DbError(DbErrorKind::Lost,
+                      std::string("Hubungan ke server database terputus dan belum dapat disambung kembali. ") + e.what());
+    }
+    PQfinish(conn_);
+    conn_ = fresh;
     unanswered_ = false;
-    if (PQstatus(conn_) != CONNECTION_OK)
-        throw DbError(DbErrorKind::Other,
-                      std::string("Hubungan ke server database terputus dan belum dapat disambung kembali: ") +
-                          PQerrorMessage(conn_));
     prepared_.clear();
     if (session_) setUpSession();
 }
 
 std::unique_ptr<ServerConnection> ServerConnection::maintenance(const ServerLocation& where)
 {
-    pg_conn* raw = open(where, "postgres");
-    if (PQstatus(raw) != CONNECTION_OK) {
-        const std::string why = PQerrorMessage(raw);
-        PQfinish(raw);
-        throw DbError(DbErrorKind::Other, "Server database tidak dapat dihubungi: " + why);
-    }
-    return ServerConnection::adopt(raw);
+    ServerLocation server = where;
+    server.database = "postgres";
+    return std::unique_ptr<ServerConnection>(new ServerConnection(connectTo(server), server));
 }
 
 std::string ServerConnection::quotedName(const std::string& name) const
@@ -625,18 +747,26 @@ void ServerConnection::raise(pg_result* failed, const std::string& sql) const
     }
     const bool lost = unanswered_ || connectionLost(state) || PQstatus(conn_) == CONNECTION_BAD;
     const std::string word = leadingWords(sql).first;
-    if (lost && (word == "COMMIT" || word == "END")) throw DbError(DbErrorKind::Other, UnsureCommitMessage);
-    if (unanswered_) throw DbError(DbErrorKind::Other, UnansweredMessage);
+    if (lost && (word == "COMMIT" || word == "END")) throw DbError(DbErrorKind::Lost, UnsureCommitMessage);
+    if (unanswered_) throw DbError(DbErrorKind::Lost, UnansweredMessage);
     if (state == "57014" && message.find("statement timeout") != std::string::npos)
         throw DbError(DbErrorKind::Other, std::string("Server database tidak menyelesaikan perintah dalam ") +
                                               std::to_string(timeouts().statementSeconds) +
                                               " detik; yang sedang disimpan tidak tertulis.");
     if (state == "40001" || state == "40P01" || state == "55P03" || state == "57014")
         throw DbError(DbErrorKind::Busy, "Database sedang dipakai pengguna lain. Coba lagi sebentar lagi.");
+    if (state == "42501") {
+        // "permission denied for table company": the server's words end with what it refused.
+        const std::string object = message.substr(message.find_last_of(' ') + 1);
+        const TableDef* def = schema_ ? schema_->table(object) : nullptr;
+        if (def || message.find("for table ") != std::string::npos || message.find("for sequence ") != std::string::npos)
+            throw DbError::withoutRights(def ? def->name : object, where_.text());
+        throw DbError::withoutRight(message, where_.text());
+    }
     if (state == "XX001" || state == "XX002") throw DbError(DbErrorKind::Corrupt, "Database rusak: " + message);
     if (state == "53100") throw DbError(DbErrorKind::Other, diskFullMessage());
     if (state == "58030") throw DbError(DbErrorKind::Other, diskFailureMessage());
-    if (lost) throw DbError(DbErrorKind::Other, LostMessage);
+    if (lost) throw DbError(DbErrorKind::Lost, LostMessage);
     throw DbError(DbErrorKind::Other, message + " [" + state + "]" + (sql.empty() ? std::string() : "\n" + sql));
 }
 

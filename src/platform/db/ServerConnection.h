@@ -38,6 +38,8 @@ struct ServerLocation {
 
 // How soon a lost desk lets go of the company and a lost server is noticed.
 struct ServerTimeouts {
+    // How long a desk waits for a server to take its connection.
+    int connectSeconds = 10;
     // A desk that stops answering inside a transaction is rolled back by the server after this
     // long, releasing the write lock for the others.
     int idleInTransactionSeconds = 60;
@@ -55,9 +57,14 @@ struct ServerTimeouts {
     int answerGraceSeconds = 30;
 };
 
+// The settings a company's session starts with, for a server of this version (PQserverVersion's
+// number: 140000 for 14.0).
+std::string sessionSettings(const ServerTimeouts& t, int serverVersion);
+
 class ServerConnection {
 public:
-    // Connects; throws DbError (NotFound when the database is not there, Other otherwise).
+    // Connects; throws DbError (NotFound when the database is not there, Other otherwise), its
+    // message saying in the users' words what happened and what to do, libpq's own after it.
     static std::unique_ptr<ServerConnection> connect(const ServerLocation& where);
     // The timeouts of the connections made from now on (tests shorten them).
     static ServerTimeouts& timeouts();
@@ -118,12 +125,11 @@ public:
     // The server's code of an error this connection raised ("23505", …), kept in DbError.
     static std::string stateOf(const pg_result* failed);
 
-    static std::unique_ptr<ServerConnection> adopt(pg_conn* conn);
     // `name` as a quoted identifier, safe to put into a command.
     std::string quotedName(const std::string& name) const;
 
 private:
-    explicit ServerConnection(pg_conn* conn);
+    ServerConnection(pg_conn* conn, ServerLocation where);
     pg_result* exec(const std::string& sql);
     // The results of what was just sent, as libpq's blocking calls gather them (the last one;
     // a failed one when `sent` is false), waiting no longer than the statement limit allows.
@@ -143,6 +149,7 @@ private:
     void noteTransaction();
 
     pg_conn* conn_;
+    ServerLocation where_;          // what it connected to, and connects to again
     bool session_ = false;          // setUpSession() ran: this is a company's connection
     bool inTransaction_ = false;
     bool unanswered_ = false;       // the connection was given up waiting for an answer

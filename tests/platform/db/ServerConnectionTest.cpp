@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QElapsedTimer>
 
 #include "platform/db/DbError.h"
 #include "platform/db/ServerConnection.h"
 #include "support/FreezingProxy.h"
 #include "support/ServerCut.h"
+#include "support/ServerRole.h"
 #include "support/TestSupport.h"
 
 using db::Database;
@@ -54,18 +57,8 @@ protected:
     }
     // A relay in front of the test server's socket, in the test's folder; relayed() reaches
     // the server through it.
-    testing_support::FreezingProxy relay() const
-    {
-        return testing_support::FreezingProxy(relayed().host + "/.s.PGSQL.5432",
-                                              where.host + "/.s.PGSQL." + (where.port.empty() ? "5432" : where.port));
-    }
-    db::ServerLocation relayed() const
-    {
-        db::ServerLocation through = where;
-        through.host = dir.path().toStdString();
-        through.port.clear();
-        return through;
-    }
+    testing_support::FreezingProxy relay() const { return testing_support::relayTo(where, dir.path().toStdString()); }
+    db::ServerLocation relayed() const { return testing_support::throughRelay(where, dir.path().toStdString()); }
     static constexpr const char* Lost = "Hubungan ke server database terputus; yang sedang disimpan tidak tertulis. "
                                         "Program menghubungkan kembali dengan sendirinya: ulangi sebentar lagi.";
 
@@ -153,6 +146,17 @@ TEST_F(ServerConnectionTest, ADeskWhoseServerStopsAnsweringMidStatementGivesUpSa
     EXPECT_LT(waited.elapsed(), 6000);
     stuck.rollback();
 
+    // While the network stays frozen, connecting again fails, and the desk is told so in its
+    // own words (libpq's after them).
+    db::ServerConnection::timeouts().connectSeconds = 1;
+    const std::string again = failureOf([&] { add(*frozen, 2); });
+    EXPECT_EQ(again.rfind("Hubungan ke server database terputus dan belum dapat disambung kembali. Server database '" +
+                              relayed().host + "' tidak menjawab. Periksa jaringan dan nama server, lalu coba lagi.\n(",
+                          0),
+              0u)
+        << again;
+    EXPECT_NE(again.find("timeout expired)"), std::string::npos) << again;
+
     // Nothing of the abandoned transaction is written; the desk connects again and posts.
     proxy.freeze(false);
     add(*frozen, 3);
@@ -193,4 +197,108 @@ TEST_F(ServerConnectionTest, NoStatementIsCompiledBeforeItRuns)
     std::string text;
     while (plan.step()) text += plan.getText(0).toStdString() + "\n";
     EXPECT_EQ(text.find("JIT"), std::string::npos) << text;
+}
+
+// A desk that cannot connect is told first, in its users' words, what happened and what to do;
+// libpq's own words follow, in parentheses.
+TEST_F(ServerConnectionTest, AConnectionRefusedSaysWhatHappenedAndWhatToDoFirst)
+{
+    // The test server seen over the network, as a desk sees a server, and a port nobody serves.
+    testing_support::FreezingProxy network(where.host + "/.s.PGSQL." + (where.port.empty() ? "5432" : where.port));
+    int closedPort = 0;
+    {
+        testing_support::FreezingProxy gone(where.host);
+        closedPort = gone.port();
+    }
+    const std::string empty = dir.path().toStdString() + "/kosong";
+    ASSERT_EQ(::mkdir(empty.c_str(), 0700), 0);
+    const auto at = [&](const char* host, int port, const char* user, const char* database, bool ssl) {
+        db::ServerLocation to = where;
+        if (host) to.host = host;
+        if (port) to.port = std::to_string(port);
+        if (user) to.user = user;
+        if (database) to.database = database;
+        to.ssl = ssl;
+        return to;
+    };
+    struct Case {
+        const char* what;
+        db::ServerLocation to;
+        db::DbErrorKind kind;
+        std::string told, libpq;
+    } cases[] = {
+        {"an unknown role", at(nullptr, 0, "zuvo_tak_ada", nullptr, false), db::DbErrorKind::Other,
+         "Server database menolak pengguna 'zuvo_tak_ada': pengguna itu tidak ada di server, atau tidak diizinkan "
+         "masuk dari komputer ini. Periksa nama pengguna; bila benar, minta pengelola server membuat pengguna itu "
+         "atau mengizinkannya masuk (pg_hba.conf).",
+         "role \"zuvo_tak_ada\" does not exist"},
+        {"TLS required of a server without it", at("127.0.0.1", network.port(), nullptr, nullptr, true),
+         db::DbErrorKind::Other,
+         "Server database '127.0.0.1' tidak menawarkan hubungan terenkripsi, padahal SSL diminta. Minta pengelola "
+         "server menyalakan SSL di server, atau hilangkan centang SSL bila hubungan tanpa enkripsi diizinkan.",
+         "server does not support SSL, but SSL was required"},
+        {"a database that is not there", at(nullptr, 0, nullptr, "zt_tak_ada", false), db::DbErrorKind::NotFound,
+         "Database 'zt_tak_ada' tidak ada di server.", "database \"zt_tak_ada\" does not exist"},
+        {"a port nobody serves", at("127.0.0.1", closedPort, nullptr, nullptr, false), db::DbErrorKind::Other,
+         "Server database '127.0.0.1' tidak menerima hubungan: server database tidak berjalan di sana, atau portnya "
+         "lain. Periksa nama server dan port; bila benar, minta pengelola server menjalankan server database.",
+         "Connection refused"},
+        {"a socket folder without a server", at(empty.c_str(), 0, nullptr, nullptr, false), db::DbErrorKind::Other,
+         "Server database '" + empty + "' tidak menerima hubungan: server database tidak berjalan di sana, atau "
+         "portnya lain. Periksa nama server dan port; bila benar, minta pengelola server menjalankan server database.",
+         "No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            db::ServerConnection::connect(c.to);
+            ADD_FAILURE() << "connected";
+        } catch (const DbError& e) {
+            const std::string said = e.what();
+            EXPECT_EQ(e.kind(), c.kind);
+            EXPECT_EQ(said.rfind(c.told + "\n(", 0), 0u) << said;
+            EXPECT_NE(said.find(c.libpq), std::string::npos) << said;
+            EXPECT_EQ(said.back(), ')');
+            // libpq's words as it says them by default: no server code, no source line.
+            EXPECT_EQ(said.find("LOCATION"), std::string::npos) << said;
+            EXPECT_EQ(said.find("28000"), std::string::npos) << said;
+        }
+    }
+    // The same server without SSL asked for is reached over that network.
+    EXPECT_NO_THROW(db::ServerConnection::connect(at("127.0.0.1", network.port(), nullptr, nullptr, false)));
+}
+
+// The session's settings are those of its server's version, and all of them hold.
+TEST_F(ServerConnectionTest, TheSessionIsSetUpForItsServersVersion)
+{
+    auto setting = [&](const char* name) {
+        auto st = mine->prepare(std::string("SELECT current_setting('") + name + "')");
+        return st.step() ? st.getText(0).toStdString() : std::string();
+    };
+    EXPECT_EQ(setting("statement_timeout"), "5min");
+    EXPECT_EQ(setting("idle_in_transaction_session_timeout"), "1min");
+    EXPECT_EQ(setting("lock_timeout"), "10s");
+    EXPECT_EQ(setting("jit"), "off");
+    if (std::stoi(setting("server_version_num")) >= 140000) EXPECT_EQ(setting("client_connection_check_interval"), "10s");
+}
+
+// A role that may not use a table is told so in its users' words, the table named and no SQL;
+// a right the server names otherwise is told with the server's words.
+TEST_F(ServerConnectionTest, ARoleWithoutARightIsToldWhichInItsOwnWords)
+{
+    add(*mine, 1);
+    testing_support::ServerRole desk(where);
+    desk.asOwner("GRANT SELECT ON item TO " + desk.name() + "; REVOKE TEMPORARY ON DATABASE \"" + where.database +
+                 "\" FROM PUBLIC");
+    auto asDesk = Database::open(desk.location().text());
+    EXPECT_EQ(items(*asDesk), (std::vector<int>{1}));
+    EXPECT_EQ(failureOf([&] { add(*asDesk, 2); }),
+              DbError::withoutRights("item", asDesk->path()).what());
+    const std::string temporary = failureOf([&] { asDesk->exec("CREATE TEMP TABLE t (a INT)"); });
+    EXPECT_EQ(temporary.rfind("Pengguna database ini tidak punya hak yang diperlukan di " + asDesk->path() +
+                                  ".\nPengelola server perlu memberi pengguna tersebut hak yang tertulis di README.\n(",
+                              0),
+              0u)
+        << temporary;
+    EXPECT_EQ(temporary.find("CREATE"), std::string::npos) << temporary;
 }

@@ -121,6 +121,12 @@ TEST(ServerLocation, AHostOrPortWithAnythingElseInItIsRefusedAndWhatIsTypedNames
         {"db kantor", "", true},
         {"-h", "", true},
         {"db.kantor", "70000", true},
+        {"127.0.0.1:5432", "", true},          // a port is no part of an address
+        {"1:2", "", true},
+        {"fe80::1%", "", true},
+        {"/nonexistent,127.0.0.1", "", true},  // a list of servers, tried one after the other
+        {"db1.kantor,db2.kantor", "", true},
+        {"::ffff:10.0.0.7", "", false},
         {"db-1.kantor.lan", "5433", false},
         {"::1", "5432", false},
         {"fe80::1%eth0", "", false},
@@ -138,6 +144,14 @@ TEST(ServerLocation, AHostOrPortWithAnythingElseInItIsRefusedAndWhatIsTypedNames
         EXPECT_EQ(back.port, where.port);
         EXPECT_EQ(back.database, "sec_new");
     }
+    EXPECT_EQ((ServerLocation{"127.0.0.1:5432", "", "toko", ""}.refusal()),
+              "Nama server '127.0.0.1:5432' tidak sah: tulis nama server, alamat IPv4 atau IPv6, atau folder socket; "
+              "port diisi di kolom Port.");
+    EXPECT_EQ((ServerLocation{"/nonexistent,127.0.0.1", "", "toko", ""}.refusal()),
+              "Nama server '/nonexistent,127.0.0.1' tidak sah: tulis satu server saja, tanpa koma.");
+    EXPECT_THROW(ServerLocation::parse("postgresql://db1,db2/toko"), db::DbError);
+    EXPECT_THROW(ServerLocation::parse("postgresql:///toko?host=/nonexistent,127.0.0.1"), db::DbError);
+
     // Written unchecked all the same, the host cannot bring a database or options of its own.
     const ServerLocation slipped{"127.0.0.1:54329/sec_ok?sslmode=disable&options=-c", "", "sec_new", ""};
     EXPECT_THROW(ServerLocation::parse(slipped.text()), db::DbError);
@@ -150,4 +164,23 @@ TEST(ServerLocation, AHostOrPortWithAnythingElseInItIsRefusedAndWhatIsTypedNames
     EXPECT_FALSE(ServerLocation::parse("postgresql://db.kantor/toko").ssl);
     ServerLocation sslSocket{"/run/postgresql", "", "toko", "", true};
     EXPECT_EQ(sslSocket.text(), "postgresql:///toko?host=%2Frun%2Fpostgresql&sslmode=require");
+}
+
+// A session sets only what its server has: client_connection_check_interval came with 14, and
+// a server of 13 refuses a session that names it.
+TEST(ServerLocation, TheSessionSetsOnlyWhatItsServerVersionHas)
+{
+    db::ServerTimeouts t;
+    struct Case {
+        int version;
+        bool checksConnection;
+    } cases[] = {{130000, false}, {130015, false}, {140000, true}, {150018, true}, {170002, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        const std::string sql = db::sessionSettings(t, c.version);
+        EXPECT_EQ(sql.find("client_connection_check_interval = '10s'") != std::string::npos, c.checksConnection);
+        for (const char* set : {"lock_timeout = '10s'", "idle_in_transaction_session_timeout = '60s'",
+                                "statement_timeout = '300s'", "tcp_user_timeout = 30000", "jit = off"})
+            EXPECT_NE(sql.find(set), std::string::npos) << set;
+    }
 }
