@@ -54,6 +54,14 @@ void writeReceipts(db::Database& db, int receipts)
                         "INSERT INTO MRecRes (ReceiptID, Seq, ResourceID, HoursUsed, Task)\n"
                         "SELECT 1 + i / 3, 1 + i % 3, 1 + i % 3, 0.5 + i % 4, 'Kerja' FROM n",
                         {}, 0);
+    // The Total each receipt's save stored: its materials and its resources' hours at their
+    // hourly costs (whole cents here).
+    db.exec(
+        "UPDATE MReceipt SET TotalAmount =\n"
+        " (SELECT COALESCE(SUM(UnitPrice), 0) FROM MRecMtl M WHERE M.ReceiptID = MReceipt.ReceiptID)\n"
+        " + (SELECT COALESCE(SUM(UnitPrice), 0) FROM MRecMtl2 M WHERE M.ReceiptID = MReceipt.ReceiptID)\n"
+        " + (SELECT COALESCE(SUM(CAST(RR.HoursUsed * R.StandardCostHr AS INT)), 0) FROM MRecRes RR\n"
+        "    JOIN Resource R ON R.ResourceID = RR.ResourceID WHERE RR.ReceiptID = MReceipt.ReceiptID)");
 }
 
 [[maybe_unused]] const bool registered = bench::registerPosting(

@@ -20,7 +20,8 @@ std::unique_ptr<db::Database> companyWithShipments(const QString& path, int ship
             "INSERT INTO ItemType (ItemTypeID, TypeName, Inventory, CostingMethod) VALUES (1, 'Barang', 1, 1), (2, "
             "'Jasa', 0, 1);"
             "INSERT INTO Tax (TaxID, TaxName, Rate, TaxCode, TaxDescription, TaxGLAccountID) VALUES (1, 'PPN', 11, "
-            "'P', 'PPN', 3)");
+            "'P', 'PPN', 3);"
+            "INSERT INTO Warehse (WarehouseID, WarehouseName) VALUES (1, 'Pusat')");
         bench::insertSeries(
             db, 500,
             "INSERT INTO Customer (CustomerID, CustomerNo, CustomerName, Tax1ID) SELECT 10000 + i, 'C' || i, "

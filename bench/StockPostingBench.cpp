@@ -23,9 +23,12 @@ constexpr int LinesPerAdjustment = 10;
 void writeAdjustments(db::Database& db, int adjustments)
 {
     db::Transaction tx(db);
-    // The items the lines move (a posting refuses an item that is not there).
+    // The items and warehouses the lines move (a posting refuses one that is not there).
     db.exec("INSERT INTO ItemType (ItemTypeID, TypeName, Inventory, CostingMethod) VALUES (1, 'Barang', 1, 1)"
             " ON CONFLICT DO NOTHING");
+    db.exec(
+        "INSERT INTO Warehse (WarehouseID, WarehouseName) VALUES (1, 'Pusat'), (2, 'Cabang'), (3, 'Toko')"
+        " ON CONFLICT DO NOTHING");
     bench::insertSeries(db, 1000,
                         "INSERT INTO Item (ItemID, ItemNo, ItemDescription, ItemTypeID, SalesGLAccountID)\n"
                         "SELECT i, 'I-' || i, 'Barang ' || i, 1, 0 FROM n WHERE true ON CONFLICT DO NOTHING");

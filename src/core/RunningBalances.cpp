@@ -5,9 +5,37 @@
 
 namespace core {
 
-RunningBalances::RunningBalances(db::Database& db, std::string table, std::string keyColumn, std::string outOfRange)
-    : db_(db), table_(std::move(table)), key_(std::move(keyColumn)), outOfRange_(std::move(outOfRange))
+RunningBalances::RunningBalances(db::Database& db, std::string table, std::string keyColumn, std::string outOfRange,
+                                 QString refusal)
+    : db_(db),
+      table_(std::move(table)),
+      key_(std::move(keyColumn)),
+      outOfRange_(std::move(outOfRange)),
+      refusal_(std::move(refusal))
 {}
+
+bool RunningBalances::fits(int64_t partyId, db::Money amount)
+{
+    // A balance within half the range stays within it after a change within the other half.
+    constexpr int64_t Half = db::Money::LimitRaw / 2;
+    if (!large_) {
+        large_.emplace();
+        db::Statement st(db_, "SELECT " + key_ + ", Balance FROM " + table_ + " WHERE ABS(Balance) > :half");
+        st.bind(":half", Half);
+        while (st.step()) (*large_)[st.getInt64(0)] = st.getMoney(1);
+    }
+    try {
+        const auto pending = changes_.find(partyId);
+        const db::Money change = (pending != changes_.end() ? pending->second : db::Money()) + amount;
+        if (!amount.withinLimit() || !change.withinLimit()) return false;
+        if (const auto stored = large_->find(partyId); stored != large_->end())
+            return (stored->second + change).withinLimit();
+        if (change.raw() >= -Half && change.raw() <= Half) return true;
+        return (of(partyId) + change).withinLimit();
+    } catch (const db::MoneyOverflow&) {
+        return false;
+    }
+}
 
 void RunningBalances::add(int64_t partyId, db::Money amount) { changes_[partyId] += amount; }
 

@@ -6,7 +6,10 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
+
+#include <QString>
 
 #include "platform/db/Database.h"
 
@@ -15,8 +18,18 @@ namespace core {
 class RunningBalances {
 public:
     // `table` and `keyColumn` are this program's own names; `outOfRange` is the message when a
-    // balance would leave the accepted range of amounts.
-    RunningBalances(db::Database& db, std::string table, std::string keyColumn, std::string outOfRange);
+    // balance would leave the accepted range of amounts, `refusal` the reason that names a
+    // document which would take it there ("saldo pelanggannya …").
+    RunningBalances(db::Database& db, std::string table, std::string keyColumn, std::string outOfRange,
+                    QString refusal);
+
+    // Whether adding `amount` to what the run gathered for the party keeps the party's balance
+    // and the run's change of it within the accepted range: asked for each document before it
+    // writes anything, so one that would not fit is refused by name (refusal()) and the others
+    // post. Reads the balances once per run: the few stored near the range's ends, and the party's
+    // own only when its change could reach beyond the range from any other stored balance.
+    bool fits(int64_t partyId, db::Money amount);
+    const QString& refusal() const { return refusal_; }
 
     // Adds a signed amount to the party's change; MoneyOverflow beyond what money holds.
     void add(int64_t partyId, db::Money amount);
@@ -33,7 +46,9 @@ public:
 private:
     db::Database& db_;
     std::string table_, key_, outOfRange_;
+    QString refusal_;
     std::map<int64_t, db::Money> changes_;
+    std::optional<std::map<int64_t, db::Money>> large_;  // stored balances beyond half the range
 };
 
 }  // namespace core

@@ -84,12 +84,25 @@ public:
     {
         auto [known, added] = exists_.try_emplace(itemId, false);
         if (added) {
-            if (!exists_st_) exists_st_.emplace(db_, "SELECT 1 FROM main.Item WHERE ItemID = :ItemID");
+            if (!exists_st_)
+                exists_st_.emplace(db_, "SELECT 1 FROM main.Item WHERE ItemID = :ItemID AND DeletedAt IS NULL");
             exists_st_->bind(":ItemID", itemId);
             known->second = exists_st_->step();
             exists_st_->reset();
         }
         return known->second;
+    }
+
+    // Whether the warehouse is there and not deleted. Every live warehouse is read by one
+    // statement the first time one is asked for: there are few, and a run deletes none.
+    bool warehouseLive(int warehouseId)
+    {
+        if (!warehouses_) {
+            warehouses_.emplace();
+            db::Statement st(db_, "SELECT WarehouseID FROM main.Warehse WHERE DeletedAt IS NULL");
+            while (st.step()) warehouses_->insert(st.getInt(0));
+        }
+        return warehouses_->count(warehouseId) > 0;
     }
 
     // Reads what is not known yet of the items: every stored row of each, and whether it is there.
@@ -101,11 +114,12 @@ public:
             if ((!items_.count(id) || !exists_.count(id)) && staged.insert(id).second) wanted.add(id);
         if (wanted.empty()) return;
         if (!chunk_)
-            chunk_.emplace(db_,
-                           "SELECT s.c0, EXISTS (SELECT 1 FROM main.Item I WHERE I.ItemID = s.c0),\n"
-                           "  B.rowid, IFNULL(B.WarehouseID,0), B.QtyOnHand, B.QtyShippedNotYetUpd\n"
-                           "FROM staged_rows(:items) s LEFT JOIN main.IBalance B ON B.ItemID = s.c0\n"
-                           "ORDER BY s.rowid, B.rowid");
+            chunk_.emplace(
+                db_,
+                "SELECT s.c0, EXISTS (SELECT 1 FROM main.Item I WHERE I.ItemID = s.c0 AND I.DeletedAt IS NULL),\n"
+                "  B.rowid, IFNULL(B.WarehouseID,0), B.QtyOnHand, B.QtyShippedNotYetUpd\n"
+                "FROM staged_rows(:items) s LEFT JOIN main.IBalance B ON B.ItemID = s.c0\n"
+                "ORDER BY s.rowid, B.rowid");
         std::vector<Row>* rows = nullptr;
         int last = 0;
         wanted.readWith(*chunk_, ":items", [&](const db::Statement& r) {
@@ -144,7 +158,8 @@ private:
     std::optional<db::Statement> rows_, exists_st_, chunk_;
     std::map<Key, Row> keys_;                           // the rows of the items in items_, by key
     std::unordered_map<int, std::vector<Row>> items_;   // items whose every row is in keys_
-    std::unordered_map<int, bool> exists_;              // whether each item asked about is there
+    std::unordered_map<int, bool> exists_;              // whether each item asked about is there (not deleted)
+    std::optional<std::unordered_set<int>> warehouses_;  // the live warehouses, once asked for
 };
 
 // The on-hand balances a run or a document would leave, worked out in C++ in the order the
@@ -499,14 +514,17 @@ bool StockLedger::changesFit(const std::vector<StockChange>& changes)
 namespace {
 
 // The reasons of refusal(), by what the judging statement of refuseStaged() selects.
-enum class StockRefusal { None, Period, Warehouse, Item };
+enum class StockRefusal { None, Period, Warehouse, WarehouseMissing, Item };
 
 QString stockRefusalText(StockRefusal r)
 {
     switch (r) {
         case StockRefusal::Period: return QStringLiteral("periodenya bukan 1 sampai 12");
         case StockRefusal::Warehouse: return QStringLiteral("gudangnya tidak diisi");
-        case StockRefusal::Item: return QStringLiteral("itemnya tidak ditemukan");
+        case StockRefusal::WarehouseMissing:
+            return QStringLiteral("gudangnya tidak ada atau sudah dihapus");
+        case StockRefusal::Item:
+            return QStringLiteral("itemnya tidak ada atau sudah dihapus");
         case StockRefusal::None: break;
     }
     return {};
@@ -520,6 +538,8 @@ std::optional<QString> StockLedger::refusal(int glPeriod, const std::vector<Stoc
     for (const StockChange& c : changes)
         if (c.warehouseId == 0) return stockRefusalText(StockRefusal::Warehouse);
     for (const StockChange& c : changes)
+        if (!stored_->warehouseLive(c.warehouseId)) return stockRefusalText(StockRefusal::WarehouseMissing);
+    for (const StockChange& c : changes)
         if (!stored_->itemExists(c.itemId)) return stockRefusalText(StockRefusal::Item);
     return std::nullopt;
 }
@@ -529,13 +549,16 @@ std::vector<std::pair<int64_t, QString>> StockLedger::refuseStaged()
     std::vector<std::pair<int64_t, QString>> out;
     {
         // A document's first reason in the order refusal() asks them.
-        db::Statement judge(db_,
-                            "SELECT s.Doc, MIN(CASE WHEN IFNULL(s.GLPeriod, 0) NOT BETWEEN 1 AND 12 THEN 1\n"
-                            "  WHEN IFNULL(s.WarehouseID, 0) = 0 THEN 2 ELSE 3 END)\n"
-                            "FROM temp.StockStaged s\n"
-                            "WHERE IFNULL(s.GLPeriod, 0) NOT BETWEEN 1 AND 12 OR IFNULL(s.WarehouseID, 0) = 0\n"
-                            "  OR NOT EXISTS (SELECT 1 FROM main.Item i WHERE i.ItemID = s.ItemID)\n"
-                            "GROUP BY s.Doc ORDER BY s.Doc");
+        db::Statement judge(
+            db_,
+            "SELECT s.Doc, MIN(CASE WHEN IFNULL(s.GLPeriod, 0) NOT BETWEEN 1 AND 12 THEN 1\n"
+            "  WHEN IFNULL(s.WarehouseID, 0) = 0 THEN 2 WHEN w.WarehouseID IS NULL THEN 3 ELSE 4 END)\n"
+            "FROM temp.StockStaged s\n"
+            "LEFT JOIN main.Warehse w ON w.WarehouseID = s.WarehouseID AND w.DeletedAt IS NULL\n"
+            "WHERE IFNULL(s.GLPeriod, 0) NOT BETWEEN 1 AND 12 OR IFNULL(s.WarehouseID, 0) = 0\n"
+            "  OR w.WarehouseID IS NULL\n"
+            "  OR NOT EXISTS (SELECT 1 FROM main.Item i WHERE i.ItemID = s.ItemID AND i.DeletedAt IS NULL)\n"
+            "GROUP BY s.Doc ORDER BY s.Doc");
         while (judge.step()) out.emplace_back(judge.getInt64(0), stockRefusalText(StockRefusal(judge.getInt(1))));
     }
     if (!out.empty()) {

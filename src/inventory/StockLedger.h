@@ -162,8 +162,9 @@ public:
     bool changesFit(const std::vector<StockChange>& changes);
     // Why a document moving `changes` in `glPeriod` cannot post, as the reason that completes
     // "<documents> berikut tidak diposting karena …": its period is not 1 … 12, a change names no
-    // warehouse, or an item that is not there. Empty when none of these holds (the range is
-    // changesFit()'s). Asked before the document writes anything.
+    // warehouse, a warehouse or an item that is not there or is deleted. Empty when none of these
+    // holds (the range is changesFit()'s). Asked before the document writes anything; the
+    // warehouses are read once for the ledger, the items with their chunk (expectItems()).
     std::optional<QString> refusal(int glPeriod, const std::vector<StockChange>& changes);
     // The same for the documents staged (see StockStaged), judged in one statement: those refused
     // are taken out of the stage and returned by their Doc, in Doc order, with their reason.

@@ -27,11 +27,22 @@ void throwIfRefused(db::Database& db, const JVDocument& jv)
 {
     if (const auto refused = JVWriter::refusal(db, jv))
         throw db::DbError(db::DbErrorKind::Other,
-                          (*refused == SkipReason::PeriodOutOfRange  ? periodRangeMessage()
-                           : *refused == SkipReason::AccountMissing ? notPostedBecause(*refused, QStringLiteral("Jurnal"))
-                                                                     : voucherOverflowMessage())
+                          (*refused == SkipReason::PeriodOutOfRange ? periodRangeMessage()
+                           : missingReason(*refused) ? notPostedBecause(*refused, QStringLiteral("Jurnal"))
+                                                     : voucherOverflowMessage())
                               .toStdString());
 }
+
+}  // namespace
+
+std::optional<QString> missingReason(SkipReason reason)
+{
+    if (reason == SkipReason::AccountMissing) return missingAccountReason();
+    if (reason == SkipReason::SubAccountMissing) return missingSubAccountReason();
+    return std::nullopt;
+}
+
+namespace {
 
 int lineSeq(const JVLine& line, int position) { return line.Seq != 0 ? line.Seq : position; }
 
@@ -106,6 +117,13 @@ std::optional<SkipReason> JVWriter::refusal(db::Database& db, const JVDocument& 
     const LiveAccounts& accounts = LiveAccounts::of(db);
     for (const JVLine& line : jv.lines)
         if (!accounts.contains(line.GLAccountID)) return SkipReason::AccountMissing;
+    // A sub-account 0 is none, as the postings read it.
+    const auto subMissing = [&](int list, const std::optional<int64_t>& sub) {
+        return sub && *sub != 0 && !accounts.containsSub(list, *sub);
+    };
+    for (const JVLine& line : jv.lines)
+        if (subMissing(1, line.SubAccount1ID) || subMissing(2, line.SubAccount2ID) || subMissing(3, line.SubAccount3ID))
+            return SkipReason::SubAccountMissing;
     return std::nullopt;
 }
 

@@ -64,6 +64,11 @@ private:
 // them up.
 WrittenJV takeJVNumbers(db::Database& db);
 
+// The reason that completes "… berikut tidak diposting karena " for a voucher refused for an
+// account or sub-account that is not there (missingAccountReason(), missingSubAccountReason());
+// none for the other reasons, which each posting words itself.
+std::optional<QString> missingReason(SkipReason reason);
+
 class JVWriter {
 public:
     // A colliding identifier or number is stepped over this many times before the write fails.
@@ -79,7 +84,8 @@ public:
     WrittenJV write(const JVDocument& jv);
 
     // Why write() would refuse the voucher (its period, a line or side beyond the accepted range
-    // of amounts, or a line whose account is not live in `GLAccnt`); nothing when it takes it.
+    // of amounts, a line whose account is not live in `GLAccnt` or whose sub-account is not live
+    // in its list); nothing when it takes it.
     // A posting asks first, to leave such a document unposted and name it rather than fail its
     // whole run.
     static std::optional<SkipReason> refusal(db::Database& db, const JVDocument& jv);

@@ -7,12 +7,13 @@
 #include <unordered_set>
 
 #include "core/DatabaseStructure.h"
+#include "core/DocumentPosting.h"
 #include "ledger/LedgerTotals.h"
 #include "ledger/LiveAccounts.h"
-#include "platform/db/Schema.h"
-#include "platform/db/StagedRows.h"
 #include "ledger/PeriodTest.h"
 #include "ledger/VoucherSums.h"
+#include "platform/db/Schema.h"
+#include "platform/db/StagedRows.h"
 
 namespace ledger {
 
@@ -74,7 +75,8 @@ public:
                 "ORDER BY c.Pos"),
           lastStaged_(db, "SELECT IFNULL(MAX(rowid), 0) FROM temp.PostingStaged"),
           readStaged_(db,
-                      "SELECT Pos, Reversal, GLAccountID, Amount, GLYear, GLPeriod FROM temp.PostingStaged "
+                      "SELECT Pos, Reversal, GLAccountID, Amount, GLYear, GLPeriod, SubAccount1ID, SubAccount2ID,"
+                      " SubAccount3ID FROM temp.PostingStaged "
                       "WHERE rowid > :Last ORDER BY rowid"),
           allPostable_(db, "UPDATE temp.PostingCounted SET Postable = 1 WHERE Pos >= :From AND Pos < :To"),
           notPostable_(db, "UPDATE temp.PostingCounted SET Postable = 0 WHERE Pos = :Pos"),
@@ -234,6 +236,7 @@ private:
             int year = 0, period = 0;
             VoucherSums sums;
             std::vector<TotalsChange::Line> lines;  // as the history receives them, reversal too
+            bool subAccountMissing = false;
         };
         lastStaged_.step();
         const int64_t lastStaged = lastStaged_.getInt64(0);
@@ -252,6 +255,7 @@ private:
         read_.reset();
         // The staged rows come in the order of the positions, so one walk pairs them up.
         auto at = read.begin();
+        const LiveAccounts& accounts = LiveAccounts::of(db_);
         readStaged_.bind(":Last", lastStaged);
         while (readStaged_.step()) {
             const auto pos = static_cast<size_t>(readStaged_.getInt64(0));
@@ -261,10 +265,12 @@ private:
             if (!readStaged_.getBool(1) && !readStaged_.isNull(3)) at->sums.add(amount);
             // A line without an amount still marks its period, as its history line does.
             at->lines.push_back({readStaged_.getInt64(2), readStaged_.getInt(4), readStaged_.getInt(5), amount});
+            for (int list = 1; list <= 3; ++list)
+                if (const std::optional<int64_t> sub = core::optionalId(readStaged_, 5 + list))
+                    if (!accounts.containsSub(list, *sub)) at->subAccountMissing = true;
         }
         readStaged_.reset();
 
-        const LiveAccounts& accounts = LiveAccounts::of(db_);
         std::unordered_set<int64_t> claimed;   // a voucher counted twice is claimed once
         std::vector<size_t> skippedHere;
         int postable = 0;
@@ -283,6 +289,8 @@ private:
             else if (std::any_of(r.lines.begin(), r.lines.end(),
                                  [&](const TotalsChange::Line& l) { return !accounts.contains(l.GLAccountID); }))
                 reason = SkipReason::AccountMissing;
+            else if (r.subAccountMissing)
+                reason = SkipReason::SubAccountMissing;
             else if (!totals_.tryAdd(r.lines))
                 reason = SkipReason::Overflow;
             if (reason) {
@@ -345,6 +353,8 @@ QString notPostedBecause(SkipReason reason, const QString& documents)
                               .arg(amountLimitText());
         case SkipReason::AccountMissing:
             return lead + missingAccountReason();
+        case SkipReason::SubAccountMissing:
+            return lead + missingSubAccountReason();
     }
     return lead;
 }
@@ -363,7 +373,7 @@ QString PostingResult::message() const
         parts << QStringLiteral("Satu atau lebih JV tidak dapat diposting karena telah mengalami perubahan atau "
                                 "dihapus sejak data terakhir ditampilkan.");
     for (SkipReason reason : {SkipReason::Unbalanced, SkipReason::PeriodOutOfRange, SkipReason::Overflow,
-                              SkipReason::AccountMissing})
+                              SkipReason::AccountMissing, SkipReason::SubAccountMissing})
         if (skippedFor(reason))
             parts << notPostedBecause(reason, QStringLiteral("JV")) + QStringLiteral(":\r") +
                          numbersOf(skipped, reason);

@@ -34,12 +34,13 @@ struct CountedJV {
 };
 
 enum class SkipReason {
-    ChangedOrDeleted,  // changed, deleted or posted by another user since it was counted
-    Unbalanced,        // its lines do not add up to 0
-    PeriodOutOfRange,  // its period is not 1 … 12, so no total could carry it
-    Overflow,          // a line or the sum of one side is beyond the accepted range of amounts, or
-                       // a period total it would reach beyond what a total holds
-    AccountMissing,    // a line names no account, or one not in the chart of accounts (or deleted)
+    ChangedOrDeleted,   // changed, deleted or posted by another user since it was counted
+    Unbalanced,         // its lines do not add up to 0
+    PeriodOutOfRange,   // its period is not 1 … 12, so no total could carry it
+    Overflow,           // a line or the sum of one side is beyond the accepted range of amounts, or
+                        // a period total it would reach beyond what a total holds
+    AccountMissing,     // a line names no account, or one not in the chart of accounts (or deleted)
+    SubAccountMissing,  // a line names a sub-account that is not in its list (or deleted)
 };
 
 struct SkippedJV {

@@ -15,11 +15,22 @@ const LiveAccounts& LiveAccounts::of(db::Database& db)
     kept.ids_.clear();
     db::Statement st(db, "SELECT GLAccountID FROM GLAccnt WHERE DeletedAt IS NULL AND GLAccountID <> 0");
     while (st.step()) kept.ids_.insert(st.getInt64(0));
+    static const char* const subLists[] = {"SELECT SubAccountID FROM GLAcSub1 WHERE DeletedAt IS NULL",
+                                           "SELECT SubAccountID FROM GLAcSub2 WHERE DeletedAt IS NULL",
+                                           "SELECT SubAccountID FROM GLAcSub3 WHERE DeletedAt IS NULL"};
+    for (size_t list = 0; list < 3; ++list) {
+        kept.subs_[list].clear();
+        db::Statement sub(db, subLists[list]);
+        while (sub.step())
+            if (!sub.isNull(0)) kept.subs_[list].insert(sub.getInt64(0));
+    }
     keptFor = inWrite ? &db : nullptr;
     keptIn = transaction;
     return kept;
 }
 
 QString missingAccountReason() { return QStringLiteral("akunnya tidak ada atau sudah dihapus"); }
+
+QString missingSubAccountReason() { return QStringLiteral("sub-akunnya tidak ada atau sudah dihapus"); }
 
 }  // namespace ledger

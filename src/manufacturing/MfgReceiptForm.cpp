@@ -88,7 +88,14 @@ TfrmMfgReceipt::TfrmMfgReceipt(db::Database& db, QWidget* parent)
 {
     core::dmLookUps().tblWarehse();
     buildEditor(QStringLiteral("Penerimaan Produksi"));
-    whenShown([this] { showState(); }, pageControl, tabFormula, editReceiptNo);
+    // An unposted receipt shows its cost as it stands now (a resource's hourly cost may have
+    // changed since its save): saved again, that is what the posting books.
+    whenShown(
+        [this] {
+            showState();
+            showTotal();
+        },
+        pageControl, tabFormula, editReceiptNo);
     fitToGrid(grdFormula, 720, 560);
 }
 

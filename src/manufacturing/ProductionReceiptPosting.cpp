@@ -42,6 +42,7 @@ struct ReceiptRead {
     QVariant orderId;
     double produced = 0;
     bool onOrder = false;
+    std::optional<db::Money> storedTotal;  // the Total its last save stored
     std::vector<MaterialLine> materials;
     std::vector<ResourceLine> resources;
 };
@@ -60,20 +61,19 @@ public:
           writer_(db),
           header_(db,
                   "SELECT s.c0, R.ReceiptNo, R.GLYear, R.GLPeriod, R.ReceiptDate, R.OrderID, R.ItemID,"
-                  " R.WarehouseID, R.QtyMixing, O.OrderStatus\n"
+                  " R.WarehouseID, R.QtyMixing, O.OrderStatus, R.TotalAmount\n"
                   "FROM staged_rows(:documents) s\n"
                   "JOIN MReceipt R ON R.ReceiptID = s.c0\n"
                   "LEFT JOIN MOrder O ON O.OrderID = R.OrderID\n"
                   "ORDER BY s.rowid"),
           materials_(db, ProductionReceiptPosting::materialsSql()),
-          resources_(
-              db,
-              "SELECT s.c0, RR.ResourceID, RR.HoursUsed, R.ResourceID, R.ResourceName, R.StandardCostHr,"
-              " R.GLAccountID, R.SubAccount1ID, R.SubAccount2ID, R.SubAccount3ID\n"
-              "FROM staged_rows(:documents) s\n"
-              "JOIN MRecRes RR ON RR.ReceiptID = s.c0\n"
-              "LEFT JOIN Resource R ON R.ResourceID = RR.ResourceID\n"
-              "ORDER BY s.rowid, RR.Seq"),
+          resources_(db,
+                     "SELECT s.c0, RR.ResourceID, RR.HoursUsed, R.ResourceID, R.ResourceName, R.StandardCostHr,"
+                     " R.GLAccountID, R.SubAccount1ID, R.SubAccount2ID, R.SubAccount3ID\n"
+                     "FROM staged_rows(:documents) s\n"
+                     "JOIN MRecRes RR ON RR.ReceiptID = s.c0\n"
+                     "LEFT JOIN Resource R ON R.ResourceID = RR.ResourceID\n"
+                     "ORDER BY s.rowid, RR.Seq"),
           receipts_(counted, [this](const db::StagedRows& keys, auto& into) { readChunk(keys, into); })
     {
         // A resource without its own account is charged to the company's resource account.
@@ -147,13 +147,19 @@ public:
         } catch (const db::MoneyOverflow&) {
             throw tooLarge(no);
         }
+        // What the receipt shows is what posts: a resource's hourly cost changed since the save,
+        // or a Total its lines do not come to, waits until the receipt is saved again.
+        if (in->storedTotal != total)
+            throw core::DocumentRefused(
+                no, QStringLiteral("Penerimaan produksi berikut tidak diposting karena biayanya berubah sejak "
+                                   "disimpan; buka dan simpan lagi: "));
         jv.lines.push_back(inventory::voucherLine(inventoryAccount(no, productId), total));
 
         if (const auto why = writer_.refusal(jv))
             throw core::DocumentRefused(
-                no, *why == ledger::SkipReason::AccountMissing
+                no, ledger::missingReason(*why)
                         ? QStringLiteral("Penerimaan produksi berikut tidak diposting karena ") +
-                              ledger::missingAccountReason() + QStringLiteral(": ")
+                              *ledger::missingReason(*why) + QStringLiteral(": ")
                         : QStringLiteral("Penerimaan produksi berikut tidak diposting karena jurnalnya tidak dapat "
                                          "dibuat (periode tidak sesuai atau jumlah terlalu besar): "));
         db::Money unitCost;
@@ -228,6 +234,7 @@ private:
             r.warehouseId = h.isNull(7) ? 0 : h.getInt(7);
             r.produced = h.isNull(8) ? 0.0 : h.getDouble(8);
             r.onOrder = !h.isNull(9) && h.getInt(9) == OnOrder;
+            r.storedTotal = core::optionalMoney(h, 10);
         });
         Receipts::eachLine(materials_, keys, into, [](ReceiptRead& r, const db::Statement& l) {
             MaterialLine& m = r.materials.emplace_back();

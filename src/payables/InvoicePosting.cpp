@@ -27,6 +27,8 @@ enum class InvoiceRefusal {
     Period,
     OutOfRange,
     AccountMissing,
+    SubAccountMissing,
+    BalanceOutOfRange,
 };
 
 QString reasonText(InvoiceRefusal r)
@@ -49,6 +51,10 @@ QString reasonText(InvoiceRefusal r)
             return lead + QStringLiteral("jumlahnya melebihi batas yang dapat diposting: ");
         case InvoiceRefusal::AccountMissing:
             return lead + ledger::missingAccountReason() + QStringLiteral(": ");
+        case InvoiceRefusal::SubAccountMissing:
+            return lead + ledger::missingSubAccountReason() + QStringLiteral(": ");
+        case InvoiceRefusal::BalanceOutOfRange:
+            return lead + VendorBalance::refusalText() + QStringLiteral(": ");
     }
     return lead;
 }
@@ -237,7 +243,11 @@ InvoicePosting::Result InvoicePosting::post(const std::vector<core::CountedDocum
                 if (!invoice.refusal)
                     if (const auto why = writer.refusal(invoice.jv))
                         invoice.refusal = *why == ledger::SkipReason::AccountMissing ? InvoiceRefusal::AccountMissing
-                                                                                     : InvoiceRefusal::OutOfRange;
+                                          : *why == ledger::SkipReason::SubAccountMissing
+                                              ? InvoiceRefusal::SubAccountMissing
+                                              : InvoiceRefusal::OutOfRange;
+                if (!invoice.refusal && !balances.fits(invoice.vendorId, invoice.amount))
+                    invoice.refusal = InvoiceRefusal::BalanceOutOfRange;
                 if (invoice.refusal) throw core::DocumentRefused(invoice.invoiceNo, reasonText(*invoice.refusal));
                 balances.add(invoice.vendorId, invoice.amount);
                 writer.stage(invoice.jv);

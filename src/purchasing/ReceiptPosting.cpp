@@ -130,7 +130,10 @@ public:
                             .arg(r.receiptNo, l.seq)
                             .toStdString());
                 // The price per vendor unit in the home currency.
+                // A unit cost beyond the amounts accepted is refused as any other amount is, even
+                // where a vendor unit of many stock units would bring the stock's unit cost within it.
                 const db::Money price = l.price.value_or(db::Money());
+                if (!price.withinLimit()) throw db::MoneyOverflow();
                 const db::Money homePrice = r.rate != 0 && r.rate != 1
                                                 ? roundedAmount(static_cast<long double>(r.rate) * price.raw())
                                                 : price;

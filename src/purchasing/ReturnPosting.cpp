@@ -211,10 +211,11 @@ public:
         for (const ledger::JVLine& l : jv.lines) sum += l.GLAmount;
         if (!sum.isZero()) throw std::logic_error("Jurnal retur pembelian tidak seimbang.");
         if (const auto why = ledger::JVWriter::refusal(db_, jv))
-            throw core::DocumentRefused(r.returnNo, reason(*why == ledger::SkipReason::AccountMissing
-                                                               ? ledger::missingAccountReason()
-                                                               : QStringLiteral("jurnalnya tidak dapat ditulis (periode "
-                                                                                "atau jumlahnya)")));
+            throw core::DocumentRefused(
+                r.returnNo,
+                reason(ledger::missingReason(*why) ? *ledger::missingReason(*why)
+                                                   : QStringLiteral("jurnalnya tidak dapat ditulis (periode "
+                                                                    "atau jumlahnya)")));
         r.jv = std::move(jv);
         return r;
     }
@@ -317,6 +318,9 @@ ReturnPosting::Result ReturnPosting::post(const std::vector<core::CountedDocumen
                     throw core::DocumentRefused(r.returnNo, reason(*why));
                 if (!stock.changesFit(changes))
                     throw core::DocumentRefused(r.returnNo, inventory::StockLedger::outOfRangeReason(QStringLiteral("Retur")));
+                const bool lowersBalance = r.invoice && !r.amount.isZero() && r.invoice->invoice.posted;
+                if (lowersBalance && !balances.fits(r.vendorId, -r.amount))
+                    throw core::DocumentRefused(r.returnNo, reason(balances.refusal()));
                 amounts.add(d.key).add(r.amount);
                 const inventory::StockDocument moved{.glYear = r.glYear,
                                                      .glPeriod = r.glPeriod,
@@ -332,7 +336,7 @@ ReturnPosting::Result ReturnPosting::post(const std::vector<core::CountedDocumen
                 }
                 if (r.jv) writer.stage(*r.jv);
                 if (!r.invoice || r.amount.isZero()) return;
-                if (r.invoice->invoice.posted) balances.add(r.vendorId, -r.amount);
+                if (lowersBalance) balances.add(r.vendorId, -r.amount);
                 std::vector<payables::InvoiceReduction::Line> lines;
                 for (const ReturnLine& l : r.lines)
                     lines.push_back({l.account.GLAccountID, l.account.SubAccount1ID, l.account.SubAccount2ID,

@@ -58,6 +58,7 @@ public:
     {}
 
     struct Invoice {
+        QString number;
         int64_t customerId = 0;
         double rate = 0;
         db::Money amount;
@@ -71,6 +72,7 @@ public:
         if (!in) throw db::DbError(db::DbErrorKind::Deleted, "Faktur tidak ditemukan.");
         Invoice out;
         out.customerId = in->customerId;
+        out.number = in->number;
         const QString& number = in->number;
         out.amount = in->amount;
         const db::Money tax1 = in->buckets.taxOn(in->tax1Code, in->tax1Rate);
@@ -119,11 +121,10 @@ public:
             throw core::DocumentRefused(number, refusal("jumlahnya melebihi batas yang dapat diposting"));
         }
         if (const auto why = ledger::JVWriter::refusal(db_, jv))
-            throw core::DocumentRefused(number, *why == ledger::SkipReason::PeriodOutOfRange
-                                                    ? refusal("periodenya bukan 1 sampai 12")
-                                                : *why == ledger::SkipReason::AccountMissing
-                                                    ? refusal(ledger::missingAccountReason())
-                                                    : refusal("jumlahnya melebihi batas yang dapat diposting"));
+            throw core::DocumentRefused(
+                number, *why == ledger::SkipReason::PeriodOutOfRange ? refusal("periodenya bukan 1 sampai 12")
+                        : ledger::missingReason(*why)                ? refusal(*ledger::missingReason(*why))
+                                                      : refusal("jumlahnya melebihi batas yang dapat diposting"));
         return out;
     }
 
@@ -203,6 +204,8 @@ core::DocumentPosting::Result OpeningInvoicePosting::post(const std::vector<core
             counted,
             [&](const core::CountedDocument& d) {
                 const OpeningReader::Invoice invoice = reader.read(d, sales, today);
+                if (!balances.fits(invoice.customerId, invoice.amount))
+                    throw core::DocumentRefused(invoice.number, refusal(balances.refusal()));
                 rates.add(d.key).add(invoice.rate);
                 balances.add(invoice.customerId, invoice.amount);
                 writer.stage(invoice.jv);

@@ -167,9 +167,10 @@ public:
 
         if (jv)
             if (const auto why = vouchers_.refusal(*jv))
-                throw core::DocumentRefused(chequeNo, *why == ledger::SkipReason::AccountMissing
-                                                          ? refusal(ledger::missingAccountReason())
+                throw core::DocumentRefused(chequeNo, ledger::missingReason(*why)
+                                                          ? refusal(*ledger::missingReason(*why))
                                                           : refusal("jumlahnya melebihi batas yang dapat diposting"));
+        if (!balances.fits(*p->customer, -settled)) throw core::DocumentRefused(chequeNo, refusal(balances.refusal()));
         for (const AppliedInvoice& inv : invoices)
             invoices_.set(inv.id, {inv.paid.raw(), inv.discount.raw(), inv.writeOff.raw(), inv.owing.raw()});
         balances.add(*p->customer, -settled);

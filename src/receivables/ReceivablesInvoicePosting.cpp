@@ -302,6 +302,8 @@ ReceivablesInvoicePosting::Result ReceivablesInvoicePosting::run(core::DocumentP
             counted,
             [&](const core::CountedDocument& d) {
                 const Invoice inv = reader.read(d, today);
+                if (!balances.fits(inv.customerId, inv.amount))
+                    throw core::DocumentRefused(inv.invoiceNo, reason(balances.refusal()));
                 rates.add(d.key).add(inv.rate);
                 mark(Chunk);
                 balances.add(inv.customerId, inv.amount);

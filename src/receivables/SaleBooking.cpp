@@ -86,7 +86,6 @@ std::vector<SoldStock> SaleBooking::book(const Sale& sale, ledger::JVDocument& j
 
     std::vector<SoldStock> sold;
     std::vector<inventory::StockChange> changes;
-    bool noWarehouse = false;
     try {
         for (const SaleLine& l : sale.lines) {
             const db::Money amount = (l.lots ? lineAmount(l.quantity ? l.lots : std::nullopt, l.unitPrice, 0)
@@ -116,7 +115,6 @@ std::vector<SoldStock> SaleBooking::book(const Sale& sale, ledger::JVDocument& j
             }
             // The goods leave from where the line says they are; never from "no warehouse".
             const int warehouse = l.warehouseId != 0 ? l.warehouseId : sale.warehouseId;
-            if (warehouse == 0) noWarehouse = true;
             sold.push_back({l.seq, l.itemId, warehouse, l.quantity, l.unitCost});
             changes.push_back(
                 {l.itemId, warehouse, l.quantity ? inventory::Quantity(-*l.quantity) : inventory::Quantity()});
@@ -150,10 +148,12 @@ std::vector<SoldStock> SaleBooking::book(const Sale& sale, ledger::JVDocument& j
     // The stored total disagrees with the lines, taxes and shipping.
     if (!sum.isZero()) throw refused(QStringLiteral("totalnya tidak sama dengan rinciannya"));
     if (const auto why = ledger::JVWriter::refusal(db_, jv))
-        throw refused(*why == ledger::SkipReason::AccountMissing
-                          ? ledger::missingAccountReason()
+        throw refused(ledger::missingReason(*why)
+                          ? *ledger::missingReason(*why)
                           : QStringLiteral("jurnalnya tidak dapat ditulis (periode atau jumlahnya)"));
-    if (noWarehouse) throw refused(QStringLiteral("gudangnya tidak diisi"));
+    // Goods leave only from a warehouse that is there, and only items that are there leave.
+    if (!changes.empty())
+        if (const auto why = stock_.refusal(jv.GLPeriod, changes)) throw refused(*why);
     if (!changes.empty() && !stock_.changesFit(changes))
         throw core::DocumentRefused(no, inventory::StockLedger::outOfRangeReason(QStringLiteral("Faktur")));
     return sold;

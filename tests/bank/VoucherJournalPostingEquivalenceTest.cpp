@@ -24,6 +24,8 @@ void seedBanks(db::Database& db, bool taken)
 {
     db.exec("INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType) VALUES (2, '1100', 'BCA', 1),"
             " (3, '1110', 'Kas', 1), (10, '4100', 'Penjualan', 3), (11, '4200', 'Lain', 3), (12, '6100', 'Biaya', 4)");
+    testing_support::addSubAccounts(db, 1, {7});
+    testing_support::addSubAccounts(db, 2, {3});
     db.exec("INSERT INTO Bank (BankID, BankName, CurrencyID, BankGLAccountID) VALUES (1, 'BCA', 1, 2),"
             " (2, 'Kas', 1, 3), (3, 'Tanpa Akun', 1, NULL)");
     db.exec("INSERT INTO JVCtl (NextJVID, NextJVNumber) VALUES (40, 9999998)");

@@ -200,19 +200,28 @@ TEST_F(VoucherJournalPostingTest, OneVoucherBeyondTheRangeOfAmountsIsNamedAndThe
     EXPECT_EQ(posted(bank::receiptKind()), "1,2,3,4,5");
 }
 
-// A voucher with a line on an account that is not there or was deleted, in the middle of a run,
-// is refused by name and left as it was; the others post exactly as a run without it does.
+// A voucher with a line on an account or sub-account that is not there or was deleted, in the
+// middle of a run, is refused by name and left as it was; the others post exactly as a run
+// without it does.
 TEST_F(VoucherJournalPostingTest, AVoucherOnAMissingAccountMidRunIsRefusedAloneAndTheRestPostAsWithoutIt)
 {
     int round = 0;
     for (const bank::VoucherKind* kind : {&bank::receiptKind(), &bank::paymentKind()}) {
         const std::string t = kind->table.toStdString();
-        for (const std::string spoil :
-             {"UPDATE " + t + "Det SET GLAccountID = 999 WHERE " + t + "ID = 2 AND Seq = 2",
-              std::string("UPDATE GLAccnt SET DeletedAt = '2024-01-01 00:00:00' WHERE GLAccountID = 3")}) {
+        const QString account = QStringLiteral("akunnya tidak ada atau sudah dihapus");
+        const QString subAccount = QStringLiteral("sub-akunnya tidak ada atau sudah dihapus");
+        for (const auto& [spoil, reason] : std::vector<std::pair<std::string, QString>>{
+                 {"UPDATE " + t + "Det SET GLAccountID = 999 WHERE " + t + "ID = 2 AND Seq = 2", account},
+                 {"UPDATE GLAccnt SET DeletedAt = '2024-01-01 00:00:00' WHERE GLAccountID = 3", account},
+                 {"UPDATE " + t + "Det SET SubAccount1ID = 99 WHERE " + t + "ID = 2 AND Seq = 2", subAccount},
+                 {"INSERT INTO GLAcSub2 (SubAccountID, SubAccount, SubAccountName, DeletedAt) VALUES"
+                  " (8, 'L1', 'Lama', '2024-01-01 00:00:00'); UPDATE " +
+                      t + "Det SET SubAccount2ID = 8 WHERE " + t + "ID = 2 AND Seq = 1",
+                  subAccount}}) {
             SCOPED_TRACE(spoil);
-            db().exec("DELETE FROM " + t + "; DELETE FROM " + t + "Det; DELETE FROM JV; DELETE FROM JVDet;"
-                      " UPDATE GLAccnt SET DeletedAt = NULL");
+            db().exec("DELETE FROM " + t + "; DELETE FROM " + t +
+                      "Det; DELETE FROM JV; DELETE FROM JVDet;"
+                      " UPDATE GLAccnt SET DeletedAt = NULL; DELETE FROM GLAcSub2 WHERE SubAccountID = 8");
             voucher(*kind, 1, 10, {{4, 10}});
             voucher(*kind, 2, 10, {{4, 5}, {3, 5}});
             voucher(*kind, 3, 10, {{4, 10}});
@@ -223,8 +232,7 @@ TEST_F(VoucherJournalPostingTest, AVoucherOnAMissingAccountMidRunIsRefusedAloneA
                     bank::VoucherJournalPosting posting(file, *kind);
                     return posting.post(posting.unposted());
                 },
-                "1002", QStringLiteral("akunnya tidak ada atau sudah dihapus"),
-                {{"JV", "JVID"}, {"JVDet", "JVID, Seq"}, {"JVCtl", "rowid"}},
+                "1002", reason, {{"JV", "JVID"}, {"JVDet", "JVID, Seq"}, {"JVCtl", "rowid"}},
                 {("SELECT * FROM " + t + " WHERE " + t + "ID = 2").c_str(),
                  ("SELECT * FROM " + t + "Det WHERE " + t + "ID = 2").c_str()});
         }

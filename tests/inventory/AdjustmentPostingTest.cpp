@@ -235,9 +235,10 @@ TEST_F(AdjustmentPostingTest, OneDocumentOutOfRangeIsNamedAndTheOthersPost)
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM IHist WHERE AdjustmentID IN (3, 6)"), 0);
 }
 
-// An adjustment the stock cannot take (no warehouse, a period no total carries, an item that is
-// not there), in the middle of a run, is refused by name and left as it was; the others post
-// exactly as a run without it does.
+// An adjustment the stock cannot take (no warehouse, one that is not there or is deleted, into or
+// out of it, a period no total carries, an item that is not there or is deleted), in the middle
+// of a run, is refused by name and left as it was; the others post exactly as a run without it
+// does.
 TEST_F(AdjustmentPostingTest, AnAdjustmentSpoiledMidRunIsRefusedAloneAndTheRestPostAsWithoutIt)
 {
     const struct {
@@ -246,12 +247,20 @@ TEST_F(AdjustmentPostingTest, AnAdjustmentSpoiledMidRunIsRefusedAloneAndTheRestP
     } cases[] = {
         {"UPDATE IAdjust SET WarehouseID = NULL WHERE AdjustmentID = 2", "gudangnya tidak diisi"},
         {"UPDATE IAdjust SET GLPeriod = 13 WHERE AdjustmentID = 2", "periodenya bukan 1 sampai 12"},
-        {"UPDATE IAdjDet SET ItemID = 999 WHERE AdjustmentID = 2 AND Seq = 2", "itemnya tidak ditemukan"},
+        {"UPDATE IAdjDet SET ItemID = 999 WHERE AdjustmentID = 2 AND Seq = 2", "itemnya tidak ada atau sudah dihapus"},
+        {"UPDATE Item SET DeletedAt = '2024-03-01 08:00:00' WHERE ItemID = 10001",
+         "itemnya tidak ada atau sudah dihapus"},
+        {"UPDATE IAdjust SET WarehouseID = 99 WHERE AdjustmentID = 2", "gudangnya tidak ada atau sudah dihapus"},
+        {"UPDATE IAdjust SET FromWarehouseID = 99 WHERE AdjustmentID = 2", "gudangnya tidak ada atau sudah dihapus"},
+        {"UPDATE Warehse SET DeletedAt = '2024-03-01 08:00:00' WHERE WarehouseID = 2",
+         "gudangnya tidak ada atau sudah dihapus"},
     };
     int round = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.spoil);
-        db().exec("DELETE FROM IAdjust; DELETE FROM IAdjDet; DELETE FROM IHist; DELETE FROM IBalance");
+        db().exec(
+            "DELETE FROM IAdjust; DELETE FROM IAdjDet; DELETE FROM IHist; DELETE FROM IBalance;"
+            " UPDATE Item SET DeletedAt = NULL; UPDATE Warehse SET DeletedAt = NULL");
         adjust(1, 1, 0, {{10000, "5"}});
         adjust(2, 2, 1, {{10001, "3"}, {10000, "1"}});
         adjust(3, 1, 0, {{10000, "-1.5"}, {10002, "2", "15000"}});
@@ -269,6 +278,38 @@ TEST_F(AdjustmentPostingTest, AnAdjustmentSpoiledMidRunIsRefusedAloneAndTheRestP
     inventory::StockLedger stock(db());
     db::Transaction tx(db());
     EXPECT_THROW(inventory::AdjustmentPosting::moveStock(db(), stock, 2), core::DocumentRefused);
+}
+
+// What was deleted and is there again posts: the transfer into the second warehouse waits while
+// that warehouse or its item is deleted, and posts once both are back, in either form.
+TEST_F(AdjustmentPostingTest, AWarehouseOrItemBackAgainPosts)
+{
+    adjust(1, 2, 1, {{10001, "3"}});
+    adjust(2, 2, 0, {{10000, "1"}});
+    db().exec("UPDATE Warehse SET DeletedAt = '2024-03-01 08:00:00' WHERE WarehouseID = 2");
+    inventory::AdjustmentPosting posting(db());
+    auto r = posting.post(posting.unposted());
+    EXPECT_EQ(r.posted, 0);
+    ASSERT_EQ(r.refused.size(), 2u);
+    db().exec(
+        "UPDATE Warehse SET DeletedAt = NULL; UPDATE Item SET DeletedAt = '2024-03-01 08:00:00' WHERE ItemID = 10001");
+    r = posting.post(posting.unposted());
+    EXPECT_EQ(postedIds(), "2");
+    ASSERT_EQ(r.refused.size(), 1u);
+    EXPECT_EQ(r.refused[0].name, "1");
+    EXPECT_TRUE(r.refused[0].reason.contains("itemnya tidak ada atau sudah dihapus"))
+        << r.refused[0].reason.toStdString();
+    db().exec("UPDATE Item SET DeletedAt = NULL");
+    {
+        inventory::StockLedger stock(db());
+        db::Transaction tx(db());
+        inventory::AdjustmentPosting::moveStock(db(), stock, 1);
+        stock.writeHistory();
+        tx.rollback();
+    }
+    EXPECT_EQ(posting.post(posting.unposted()).posted, 1);
+    EXPECT_EQ(postedIds(), "1,2");
+    EXPECT_EQ(balances(), (QStringList{"10000|2|1|0", "10001|1|-3|0", "10001|2|3|0"}));
 }
 
 // A failure on the third of five documents leaves nothing posted and no stock moved, and still

@@ -44,6 +44,7 @@ std::vector<core::CountedDocument> seed(db::Database& db)
         "INSERT INTO IBalance (ItemID, WarehouseID, QtyOnHand, QtyShippedNotYetUpd) VALUES "
         "(10000, 1, 7.1, 1), (10001, 2, NULL, NULL), (10002, 3, 12, 0), (10004, 3, 99999999999990, 0), (10003, 1, "
         "-0.3, 2)");
+    db.exec("INSERT INTO Warehse (WarehouseID, WarehouseName) VALUES (1, 'Pusat'), (2, 'Cabang'), (3, 'Toko')");
     // The items, whose average costs the opening stock rolls (one of them costed already).
     db.exec(
         "INSERT INTO Item (ItemID, ItemNo, ItemDescription, SalesGLAccountID, WgtAvgCost) VALUES "

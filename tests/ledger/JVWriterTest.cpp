@@ -19,6 +19,7 @@ protected:
     {
         LedgerFile::SetUp();
         testing_support::addAccounts(*db, {140, 210, 610});
+        testing_support::addSubAccounts(*db, 2, {7});
     }
     // A payables-invoice voucher of 2025/3 with three lines.
     static JVDocument invoiceVoucher()

@@ -44,6 +44,9 @@ std::vector<CountedJV> seed(db::Database& db)
 {
     db::Transaction tx(db);
     testing_support::addAccounts(db, {101, 102, 103, 104, 105, 106, 107, 108, 109});
+    testing_support::addSubAccounts(db, 1, {7});
+    testing_support::addSubAccounts(db, 2, {3});
+    testing_support::addSubAccounts(db, 3, {2});
     // Totals and history already there: a closing row with sub-accounts 0, a row with a
     // sub-account, a budget-like row of another year, and history the run must follow.
     db.exec("INSERT INTO GLActual (GLAccountID, SubAccount1ID, SubAccount2ID, SubAccount3ID, GLYear, ActualBudget, "

@@ -270,9 +270,17 @@ TEST_F(JournalPostingTest, SkipsAndNamesVouchersThatCannotBePosted)
          "akunnya tidak ada atau sudah dihapus", 0},
         {"UPDATE JVDet SET GLAccountID = NULL WHERE Seq = 2 AND JVID = ", SkipReason::AccountMissing,
          "akunnya tidak ada atau sudah dihapus", 0},
+        // A line on a sub-account that is not there or was deleted.
+        {"UPDATE JVDet SET SubAccount1ID = 99 WHERE Seq = 2 AND JVID = ", SkipReason::SubAccountMissing,
+         "sub-akunnya tidak ada atau sudah dihapus", 0},
+        {"UPDATE JVDet SET SubAccount3ID = 9 WHERE Seq = 1 AND JVID = ", SkipReason::SubAccountMissing,
+         "sub-akunnya tidak ada atau sudah dihapus", 0},
     };
-    exec("INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType, DeletedAt) VALUES"
-         " (301, '301', 'Dihapus', 1, '2024-01-01 00:00:00')");
+    exec(
+        "INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType, DeletedAt) VALUES"
+        " (301, '301', 'Dihapus', 1, '2024-01-01 00:00:00');"
+        "INSERT INTO GLAcSub3 (SubAccountID, SubAccount, SubAccountName, DeletedAt) VALUES"
+        " (9, 'D9', 'Dihapus', '2024-01-01 00:00:00')");
     for (const Case& c : cases) {
         exec("DELETE FROM JV; DELETE FROM JVDet; DELETE FROM GLHist; DELETE FROM GLActual");
         const int64_t good = voucher(2024, 3, {{101, 100}, {201, -100}});

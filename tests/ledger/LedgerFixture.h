@@ -39,6 +39,8 @@ protected:
         // The voucher's accounts are there, as a posting needs them.
         for (const Amount& a : amounts)
             if (a.account != 0) testing_support::addAccounts(d, {a.account});
+        for (const Amount& a : amounts)
+            if (a.sub1) testing_support::addSubAccounts(d, 1, {*a.sub1});
         ledger::JVDocument jv;
         jv.GLYear = year;
         jv.GLPeriod = period;

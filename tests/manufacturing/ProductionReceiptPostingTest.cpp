@@ -10,6 +10,7 @@
 #include "ManufacturingFixture.h"
 #include "manufacturing/MfgReceiptsPostForm.h"
 #include "manufacturing/ProductionReceiptPosting.h"
+#include "manufacturing/ReceiptCalculation.h"
 #include "support/PosterRace.h"
 #include "support/PostingEquivalence.h"
 #include "support/TestDoubles.h"
@@ -72,6 +73,17 @@ protected:
         for (const Res& r : resources)
             db().exec("INSERT INTO MRecRes (ReceiptID, Seq, ResourceID, HoursUsed) VALUES (" + std::to_string(id) +
                       ", " + std::to_string(++seq) + ", " + std::to_string(r.resource) + ", " + r.hours + ")");
+        // The Total its save stores: the lines at cents, the resources at their hourly costs now.
+        db::Money total;
+        for (const auto* set : {&formula, &materials})
+            for (const Mtl& m : *set) total += db::Money::fromRaw(m.price).roundedToCents();
+        std::vector<std::pair<qint64, double>> hours;
+        for (const Res& r : resources) hours.emplace_back(r.resource, std::stod(r.hours));
+        total += manufacturing::resourceLinesCost(db(), hours);
+        db().prepare("UPDATE MReceipt SET TotalAmount = :total WHERE ReceiptID = :id")
+            .bind(":total", total)
+            .bind(":id", id)
+            .exec();
     }
     // The example: 30 flour and 10 sugar at 2.50 (75 and 25), 3 hours of Mixer (30), 150 made.
     void example(int id, const char* orderId = "NULL")
@@ -264,21 +276,39 @@ TEST_F(ProductionReceiptPostingTest, AReceiptThatCannotBePostedIsLeftUnpostedAnd
          "jumlah terlalu besar): 'M-2'."},
         {"no warehouse", "UPDATE MReceipt SET WarehouseID = NULL WHERE ReceiptID = 2",
          "Penerimaan produksi berikut tidak diposting karena gudangnya tidak diisi: 'M-2'."},
-        {"a material's stock account that is not there", "UPDATE Item SET InventoryGLAccountID = 999 WHERE ItemID = 10002",
+        {"a material's stock account that is not there",
+         "UPDATE Item SET InventoryGLAccountID = 999 WHERE ItemID = 10002",
          "Penerimaan produksi berikut tidak diposting karena akunnya tidak ada atau sudah dihapus: 'M-2'."},
-        {"a resource's account deleted",
-         "UPDATE GLAccnt SET DeletedAt = '2024-01-01 00:00:00' WHERE GLAccountID = 4",
+        {"a resource's account deleted", "UPDATE GLAccnt SET DeletedAt = '2024-01-01 00:00:00' WHERE GLAccountID = 4",
          "Penerimaan produksi berikut tidak diposting karena akunnya tidak ada atau sudah dihapus: 'M-2'."},
         {"more made than a quantity holds", "UPDATE MReceipt SET QtyMixing = 1.2e16 WHERE ReceiptID = 2",
          "Penerimaan produksi berikut tidak diposting karena jumlah barang atau saldo persediaan yang dihasilkannya "
          "melebihi batas yang diizinkan"},
+        {"the product's warehouse not there", "UPDATE MReceipt SET WarehouseID = 99 WHERE ReceiptID = 2",
+         "Penerimaan produksi berikut tidak diposting karena gudangnya tidak ada atau sudah dihapus: 'M-2'."},
+        {"a material's warehouse deleted",
+         "INSERT INTO Warehse (WarehouseID, WarehouseName, DeletedAt) VALUES (3, 'Lama', '2024-01-01 00:00:00');"
+         "UPDATE MRecMtl SET WarehouseID = 3 WHERE ReceiptID = 2 AND Seq = 2",
+         "Penerimaan produksi berikut tidak diposting karena gudangnya tidak ada atau sudah dihapus: 'M-2'."},
+        {"a material deleted", "UPDATE Item SET DeletedAt = '2024-01-01 00:00:00' WHERE ItemID = 10002",
+         "Penerimaan produksi berikut tidak diposting karena itemnya tidak ada atau sudah dihapus: 'M-2'."},
+        {"a resource's sub-account not there", "UPDATE Resource SET SubAccount1ID = 99 WHERE ResourceID = 2",
+         "Penerimaan produksi berikut tidak diposting karena sub-akunnya tidak ada atau sudah dihapus: 'M-2'."},
+        {"an hourly cost raised since the save", "UPDATE Resource SET StandardCostHr = 600000 WHERE ResourceID = 2",
+         "Penerimaan produksi berikut tidak diposting karena biayanya berubah sejak disimpan; buka dan simpan lagi: "
+         "'M-2'."},
+        {"a stored Total its lines do not come to", "UPDATE MReceipt SET TotalAmount = 9999999 WHERE ReceiptID = 2",
+         "Penerimaan produksi berikut tidak diposting karena biayanya berubah sejak disimpan; buka dan simpan lagi: "
+         "'M-2'."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         db().exec(
             "DELETE FROM MReceipt; DELETE FROM MRecMtl; DELETE FROM MRecMtl2; DELETE FROM MRecRes;"
-            "DELETE FROM IHist; DELETE FROM IBalance; DELETE FROM JV; DELETE FROM JVDet; DELETE FROM Resource WHERE ResourceID = 2;"
-            "UPDATE GLAccnt SET DeletedAt = NULL;"
+            "DELETE FROM IHist; DELETE FROM IBalance; DELETE FROM JV; DELETE FROM JVDet; DELETE FROM Resource WHERE "
+            "ResourceID = 2;"
+            "UPDATE GLAccnt SET DeletedAt = NULL; UPDATE Item SET DeletedAt = NULL; DELETE FROM Warehse WHERE "
+            "WarehouseID = 3;"
             "INSERT INTO Resource (ResourceID, ResourceName, StandardCostHr) VALUES (2, 'Oven', 500000)");
         accounts();
         example(1);
@@ -292,6 +322,52 @@ TEST_F(ProductionReceiptPostingTest, AReceiptThatCannotBePostedIsLeftUnpostedAnd
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM JV").toInt(), r.posted);
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM MReceipt WHERE Posted = 0").toInt(), 2 - r.posted);
         expectBalancedVouchers();
+    }
+}
+
+// A receipt the stock cannot take (a warehouse or material that is not there or is deleted) or
+// whose costs moved since its save, in the middle of a run, is refused by name and left as it
+// was; the others post exactly as a run without it does.
+TEST_F(ProductionReceiptPostingTest, AReceiptSpoiledMidRunIsRefusedAloneAndTheRestPostAsWithoutIt)
+{
+    const struct {
+        const char* spoil;
+        const char* reason;
+    } cases[] = {
+        {"UPDATE MReceipt SET WarehouseID = 99 WHERE ReceiptID = 2", "gudangnya tidak ada atau sudah dihapus"},
+        {"UPDATE Warehse SET DeletedAt = '2024-01-01 00:00:00' WHERE WarehouseID = 1;"
+         " UPDATE MRecMtl SET WarehouseID = 1 WHERE ReceiptID = 2; UPDATE MReceipt SET WarehouseID = 2",
+         "gudangnya tidak ada atau sudah dihapus"},
+        {"UPDATE Item SET DeletedAt = '2024-01-01 00:00:00' WHERE ItemID = 10002",
+         "itemnya tidak ada atau sudah dihapus"},
+        {"UPDATE Resource SET StandardCostHr = 600000 WHERE ResourceID = 2", "biayanya berubah sejak disimpan"},
+        {"UPDATE MReceipt SET TotalAmount = 9999999 WHERE ReceiptID = 2", "biayanya berubah sejak disimpan"},
+    };
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.spoil);
+        db().exec(
+            "DELETE FROM MReceipt; DELETE FROM MRecMtl; DELETE FROM MRecMtl2; DELETE FROM MRecRes; DELETE FROM IHist;"
+            " DELETE FROM IBalance; DELETE FROM JV; DELETE FROM JVDet; UPDATE Item SET DeletedAt = NULL;"
+            " UPDATE Warehse SET DeletedAt = NULL; UPDATE Resource SET StandardCostHr = 500000 WHERE ResourceID = 2");
+        example(1);
+        receipt(2, "10", {{10000, "4", 25000, 100000}, {10002, "2", 25000, 50000}}, {}, {{2, "1"}});
+        example(3);
+        testing_support::expectRefusedAlone(
+            db(), dir.path() + QStringLiteral("/without%1.abs").arg(++round), c.spoil,
+            "UPDATE MReceipt SET DeletedAt = '2024-03-20 10:00:00' WHERE ReceiptID = 2",
+            [](db::Database& file) {
+                manufacturing::ProductionReceiptPosting posting(file);
+                return posting.post(posting.unposted());
+            },
+            "M-2", QString::fromUtf8(c.reason),
+            {{"IHist", "IHistID"},
+             {"IBalance", "rowid"},
+             {"Item", "ItemID"},
+             {"JV", "JVID"},
+             {"JVDet", "JVID, Seq"},
+             {"JVCtl", "rowid"}},
+            {"SELECT * FROM MReceipt WHERE ReceiptID = 2", "SELECT * FROM MRecMtl WHERE ReceiptID = 2"});
     }
 }
 

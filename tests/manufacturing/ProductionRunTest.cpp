@@ -43,6 +43,29 @@ protected:
         lines.setValue(QString::fromLatin1(qtyField), qty);
         lines.post();
     }
+    // 300 Tepung at 1.0001 and 10 hours of Mixer at 33.3333 a batch of 300 Kue.
+    void centFractionsBill()
+    {
+        db().exec(
+            "UPDATE Item SET QtyProducedPerBatch = 300 WHERE ItemID = 10004;"
+            "UPDATE Item SET WgtAvgCost = 10001 WHERE ItemID = 10000;"
+            "INSERT INTO ItemMtl (ItemID, Seq, MaterialItemID, UtopianQty, WastePC) VALUES (10004, 1, 10000, 100, 0);"
+            "INSERT INTO ItemRes (ItemID, Seq, ResourceID, Hours, Task) VALUES (10004, 1, 1, 10, 'Aduk');"
+            "UPDATE Resource SET StandardCostHr = 333333, GLAccountID = 4 WHERE ResourceID = 1");
+    }
+    // A new receipt of one batch of Kue into warehouse 1, its materials from warehouse 2, shown.
+    TfrmMfgReceipt* newReceiptOfOneBatch()
+    {
+        auto* receipt = new TfrmMfgReceipt(db());
+        receipt->openNew();
+        receipt->show();
+        receipt->header().edit();
+        receipt->header().setValue("ItemID", 10004);
+        receipt->header().setValue("WarehouseID", 1);
+        receipt->header().setValue("MtlWarehouseID", 2);
+        receipt->header().setValue("QtyReceived", 1);
+        return receipt;
+    }
     static QStringList texts(const report::Document& doc, const char* item)
     {
         QStringList out;
@@ -147,21 +170,9 @@ TEST_F(ProductionRunTest, TheBillOfTheMaterialTabIsProducedAndEveryCostAgrees)
 // the usage by receipt all say 633.36 (300.03 and 333.33), never 633.363.
 TEST_F(ProductionRunTest, WhatTheReceiptTotalsIsWhatItsVoucherBooksAndTheReportsPrint)
 {
-    db().exec(
-        "UPDATE Item SET QtyProducedPerBatch = 300 WHERE ItemID = 10004;"
-        "UPDATE Item SET WgtAvgCost = 10001 WHERE ItemID = 10000;"
-        "INSERT INTO ItemMtl (ItemID, Seq, MaterialItemID, UtopianQty, WastePC) VALUES (10004, 1, 10000, 100, 0);"
-        "INSERT INTO ItemRes (ItemID, Seq, ResourceID, Hours, Task) VALUES (10004, 1, 1, 10, 'Aduk');"
-        "UPDATE Resource SET StandardCostHr = 333333, GLAccountID = 4 WHERE ResourceID = 1");
+    centFractionsBill();
     {
-        auto* receipt = new TfrmMfgReceipt(db());
-        receipt->openNew();
-        receipt->show();
-        receipt->header().edit();
-        receipt->header().setValue("ItemID", 10004);
-        receipt->header().setValue("WarehouseID", 1);
-        receipt->header().setValue("MtlWarehouseID", 2);
-        receipt->header().setValue("QtyReceived", 1);
+        TfrmMfgReceipt* receipt = newReceiptOfOneBatch();
         EXPECT_EQ(receipt->editTotalAmount->text(), "633.36");
         EXPECT_EQ(receipt->lblCostSplit->text(), "Material 300.03  Sumber Daya 333.33");
         ASSERT_TRUE(receipt->save()) << prompter.lastText().toStdString();
@@ -183,6 +194,51 @@ TEST_F(ProductionRunTest, WhatTheReceiptTotalsIsWhatItsVoucherBooksAndTheReports
     const std::vector<manufacturing::StoredUsage> stored = manufacturing::storedUsageByReceipt(db(), {});
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].itemTotal, db::Money::fromRaw(6333600));
+}
+
+// The Mixer's hourly cost raised from 33.3333 to 40 after the receipt was saved at 633.36: the
+// posting refuses it by name rather than book 700.03 under a receipt that shows 633.36, as it
+// refuses a stored Total its lines do not come to. Opened and saved again, it shows 700.03 and
+// posts that.
+TEST_F(ProductionRunTest, AReceiptWhoseCostsMovedSinceItsSavePostsOnlyOnceSavedAgain)
+{
+    centFractionsBill();
+    QVariant id;
+    {
+        TfrmMfgReceipt* receipt = newReceiptOfOneBatch();
+        ASSERT_TRUE(receipt->save()) << prompter.lastText().toStdString();
+        id = receipt->header().value("ReceiptID");
+        receipt->close();
+    }
+    const QString refusal = QStringLiteral(
+                                "Penerimaan produksi berikut tidak diposting karena biayanya berubah sejak disimpan; "
+                                "buka dan simpan lagi: '") +
+                            scalar("SELECT ReceiptNo FROM MReceipt").toString() + QStringLiteral("'.");
+    manufacturing::ProductionReceiptPosting posting(db());
+    const struct {
+        const char* spoil;
+    } spoils[] = {{"UPDATE MReceipt SET TotalAmount = 9999999"}, {"UPDATE Resource SET StandardCostHr = 400000"}};
+    for (const auto& s : spoils) {
+        SCOPED_TRACE(s.spoil);
+        db().exec(s.spoil);
+        const auto r = posting.post(posting.unposted());
+        EXPECT_EQ(r.posted, 0);
+        EXPECT_EQ(r.message(), refusal);
+        EXPECT_EQ(rows("SELECT COUNT(*) FROM JV"), QStringList{"0"});
+        EXPECT_EQ(rows("SELECT COUNT(*) FROM IHist"), QStringList{"0"});
+    }
+    {
+        auto* receipt = new TfrmMfgReceipt(db());
+        ASSERT_TRUE(receipt->openRecord(id));
+        receipt->show();
+        EXPECT_EQ(receipt->editTotalAmount->text(), "700.03");
+        ASSERT_TRUE(receipt->save()) << prompter.lastText().toStdString();
+        receipt->close();
+    }
+    EXPECT_EQ(posting.post(posting.unposted()).posted, 1);
+    EXPECT_EQ(rows("SELECT GLAccountID, GLAmount FROM JVDet ORDER BY Seq"),
+              QStringList({"1|-3000300", "4|-4000000", "1|7000300"}));
+    EXPECT_EQ(rows("SELECT TotalAmount FROM MReceipt"), QStringList{"7000300"});
 }
 
 }  // namespace

@@ -222,26 +222,39 @@ TEST_F(InvoicePostingTest, InvoicesWhoseVoucherCouldNotBalanceAreLeftUnpostedAnd
     EXPECT_EQ(rows("SELECT COUNT(*) FROM JVDet WHERE COALESCE(GLAccountID, 0) = 0"), QStringList{"0"});
 }
 
-// An invoice with a line on an account that is not there or was deleted, in the middle of a
-// run, is refused by name and left as it was; the others post exactly as a run without it does.
+// An invoice with a line on an account or sub-account that is not there or was deleted, or that
+// would take its vendor's balance beyond the amounts accepted, in the middle of a run, is refused
+// by name and left as it was; the others post exactly as a run without it does.
 TEST_F(InvoicePostingTest, AnInvoiceOnAMissingAccountMidRunIsRefusedAloneAndTheRestPostAsWithoutIt)
 {
     const struct {
         const char* spoil;
         const char* reason;
     } cases[] = {
-        {"UPDATE APInvDet SET GLAccountID = 999 WHERE APInvoiceID = 2 AND Seq = 2", "akunnya tidak ada atau sudah dihapus"},
+        {"UPDATE APInvDet SET GLAccountID = 999 WHERE APInvoiceID = 2 AND Seq = 2",
+         "akunnya tidak ada atau sudah dihapus"},
         {"INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType, DeletedAt)"
          " VALUES (7, '7', 'Lama', 1, '2024-01-01 00:00:00');"
          "UPDATE APInvDet SET GLAccountID = 7 WHERE APInvoiceID = 2 AND Seq = 2",
          "akunnya tidak ada atau sudah dihapus"},
         // The currency's exchange account deleted: as if it had none.
         {"UPDATE GLAccnt SET DeletedAt = '2024-01-01 00:00:00' WHERE GLAccountID = 2", "akun laba/rugi selisih kurs"},
+        {"UPDATE APInvDet SET SubAccount1ID = 99 WHERE APInvoiceID = 2 AND Seq = 2",
+         "sub-akunnya tidak ada atau sudah dihapus"},
+        {"INSERT INTO GLAcSub3 (SubAccountID, SubAccount, SubAccountName, DeletedAt)"
+         " VALUES (5, 'Z1', 'Lama', '2024-01-01 00:00:00');"
+         "UPDATE APInvDet SET SubAccount3ID = 5 WHERE APInvoiceID = 2 AND Seq = 1",
+         "sub-akunnya tidak ada atau sudah dihapus"},
+        // Its vendor's balance 1.00 below the largest: the run stops no more.
+        {"INSERT INTO VBalance (VendorID, Balance) VALUES (10001, 999999999999990000)",
+         "saldo suppliernya melebihi batas"},
     };
     int round = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.spoil);
-        db().exec("DELETE FROM APInv; DELETE FROM APInvDet; DELETE FROM JV; DELETE FROM JVDet; DELETE FROM GLAccnt;");
+        db().exec(
+            "DELETE FROM APInv; DELETE FROM APInvDet; DELETE FROM JV; DELETE FROM JVDet; DELETE FROM GLAccnt;"
+            " DELETE FROM GLAcSub3; DELETE FROM VBalance;");
         testing_support::addAccounts(db(), {1, 2, 3, 4});
         invoice(1, 10000, 10, {{10}});
         invoice(2, 10001, 10, {{3.33}, {6.67}}, 4);  // EUR: a cent of exchange difference on account 2

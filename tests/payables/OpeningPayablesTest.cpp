@@ -201,18 +201,26 @@ TEST_F(OpeningPayablesTest, APostedOpeningInvoiceCannotBeChanged)
 // The posting
 
 // An opening invoice whose currency's payables account is not there or was deleted (as if it had
-// none), in the middle of a run, is refused by name and left as it was; the others post exactly as a
-// run without it does.
+// none), or that would take its vendor's balance beyond the amounts accepted, in the middle of a
+// run, is refused by name and left as it was; the others post exactly as a run without it does.
 TEST_F(OpeningPayablesTest, AnOpeningOnAMissingAccountMidRunIsRefusedAloneAndTheRestPostAsWithoutIt)
 {
-    const char* spoils[] = {
-        "UPDATE Currency SET APGLAccountID = 999 WHERE CurrencyID = 6",
-        "INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType, DeletedAt)"
-        " VALUES (9, '2190', 'Utang Lama', 2, '2024-01-01 00:00:00');"
-        "UPDATE Currency SET APGLAccountID = 9 WHERE CurrencyID = 6",
+    const struct {
+        const char* spoil;
+        const char* reason;
+    } spoils[] = {
+        {"UPDATE Currency SET APGLAccountID = 999 WHERE CurrencyID = 6", "mata uangnya tidak mempunyai akun hutang"},
+        {"INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType, DeletedAt)"
+         " VALUES (9, '2190', 'Utang Lama', 2, '2024-01-01 00:00:00');"
+         "UPDATE Currency SET APGLAccountID = 9 WHERE CurrencyID = 6",
+         "mata uangnya tidak mempunyai akun hutang"},
+        // Its vendor's balance 1.00 below the largest.
+        {"UPDATE APInv SET VendorID = 10003 WHERE APInvoiceID = 2;"
+         " INSERT INTO VBalance (VendorID, Balance) VALUES (10003, 999999999999990000)",
+         "saldo suppliernya melebihi batas"},
     };
     int round = 0;
-    for (const char* spoil : spoils) {
+    for (const auto& [spoil, reason] : spoils) {
         SCOPED_TRACE(spoil);
         db().exec("DELETE FROM APInv; DELETE FROM JV; DELETE FROM JVDet; DELETE FROM VBalance;"
                   " DELETE FROM GLAccnt WHERE GLAccountID = 9; DELETE FROM Currency WHERE CurrencyID = 6;"
@@ -230,7 +238,7 @@ TEST_F(OpeningPayablesTest, AnOpeningOnAMissingAccountMidRunIsRefusedAloneAndThe
                 payables::OpeningPosting posting(file);
                 return posting.post(posting.unposted());
             },
-            "S-2", QStringLiteral("mata uangnya tidak mempunyai akun hutang"),
+            "S-2", QString::fromUtf8(reason),
             {{"JV", "JVID"}, {"JVDet", "JVID, Seq"}, {"JVCtl", "rowid"}, {"VBalance", "VendorID"}},
             {"SELECT * FROM APInv WHERE APInvoiceID = 2"});
     }

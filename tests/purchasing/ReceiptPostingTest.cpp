@@ -315,7 +315,9 @@ TEST_F(ReceiptPostingTest, DeletedReceiptsAndReceiptsWithAMissingVendorItemAreNo
                           "ditemukan: 'R-3'."});
 }
 
-// A receipt the stock cannot take, in the middle of a run, is refused by name and left as it
+// A receipt the stock cannot take (no warehouse, or one not there or deleted; an item not there
+// or deleted behind its vendor item; a unit cost beyond the amounts accepted, even one a box of
+// many units would bring within them), in the middle of a run, is refused by name and left as it
 // was; the others post exactly as a run without it does.
 TEST_F(ReceiptPostingTest, AReceiptSpoiledMidRunIsRefusedAloneAndTheRestPostAsWithoutIt)
 {
@@ -328,14 +330,29 @@ TEST_F(ReceiptPostingTest, AReceiptSpoiledMidRunIsRefusedAloneAndTheRestPostAsWi
         {"UPDATE IReceipt SET GLPeriod = 13 WHERE ReceiptID = 2", "periodenya bukan 1 sampai 12"},
         {"INSERT INTO VendItem (VItemID, VItemNo, VItemDescription, VendorID, ItemID, QtyPerVItem)"
          " VALUES (15, 'X', 'Hilang', 10000, 999, 1); UPDATE IRecDet SET VItemID = 15 WHERE ReceiptID = 2",
-         "itemnya tidak ditemukan"},
+         "itemnya tidak ada atau sudah dihapus"},
+        {"INSERT INTO VendItem (VItemID, VItemNo, VItemDescription, VendorID, ItemID, QtyPerVItem)"
+         " VALUES (15, 'R', 'Roti', 10000, 10002, 1); UPDATE IRecDet SET VItemID = 15 WHERE ReceiptID = 2;"
+         " UPDATE Item SET DeletedAt = '2024-03-01 08:00:00' WHERE ItemID = 10002",
+         "itemnya tidak ada atau sudah dihapus"},
+        {"UPDATE IReceipt SET WarehouseID = 99 WHERE ReceiptID = 2", "gudangnya tidak ada atau sudah dihapus"},
+        {"UPDATE IReceipt SET WarehouseID = 2 WHERE ReceiptID = 2;"
+         " UPDATE Warehse SET DeletedAt = '2024-03-01 08:00:00' WHERE WarehouseID = 2",
+         "gudangnya tidak ada atau sudah dihapus"},
         {"UPDATE IRecDet SET VItemID = 11, QtyReceived = 1e13 WHERE ReceiptID = 2", "jumlah barang"},
+        // 200,000,000,000,000.00 a box of 12 once went into stock at 16,666,666,666,666.67 a unit.
+        {"UPDATE IRecDet SET VItemID = 11, UnitCost = 2000000000000000000 WHERE ReceiptID = 2",
+         "jumlahnya melebihi batas yang dapat diposting"},
+        {"UPDATE IRecDet SET UnitCost = 2000000000000000000 WHERE ReceiptID = 2",
+         "jumlahnya melebihi batas yang dapat diposting"},
     };
     int round = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.spoil);
-        db().exec("DELETE FROM IReceipt; DELETE FROM IRecDet; DELETE FROM IHist; DELETE FROM IBalance;"
-                  " DELETE FROM VendItem WHERE VItemID = 15");
+        db().exec(
+            "DELETE FROM IReceipt; DELETE FROM IRecDet; DELETE FROM IHist; DELETE FROM IBalance;"
+            " DELETE FROM VendItem WHERE VItemID = 15; UPDATE Item SET DeletedAt = NULL;"
+            " UPDATE Warehse SET DeletedAt = NULL");
         receipt(1, 10000, {{13, "2", "130000"}, {11, "1", "1250000"}});
         receipt(2, 10000, {{13, "1", "140000"}});
         receipt(3, 10001, {{14, "4", "13000"}});

@@ -245,13 +245,23 @@ TEST_F(ReturnPostingTest, AReturnSpoiledMidRunIsRefusedAloneAndTheRestPostAsWith
         {"UPDATE POReturn SET GLPeriod = 13 WHERE ReturnID = 2", true, "periode"},
         {"UPDATE POReturn SET WarehouseID = NULL WHERE ReturnID = 2", false, "gudangnya tidak diisi"},
         {"UPDATE Item SET InventoryGLAccountID = 999 WHERE ItemID = 10001", true, "akunnya tidak ada"},
+        {"UPDATE POReturn SET WarehouseID = 99 WHERE ReturnID = 2", false, "gudangnya tidak ada atau sudah dihapus"},
+        {"UPDATE Item SET DeletedAt = '2024-03-01 08:00:00' WHERE ItemID = 10001", true,
+         "itemnya tidak ada atau sudah dihapus"},
+        {"UPDATE Item SET InventorySubAccount1ID = 99, InventoryGLAccountID = 1 WHERE ItemID = 10001", true,
+         "sub-akunnya tidak ada atau sudah dihapus"},
+        // 20.00 above the lowest balance: the returns of 10.00 before and after it fit, its 25.00 not.
+        {"INSERT INTO VBalance (VendorID, Balance) VALUES (7, -999999999999800000)", true,
+         "saldo suppliernya melebihi batas"},
     };
     int round = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.spoil);
-        db().exec("DELETE FROM POReturn; DELETE FROM PORetDet; DELETE FROM IHist; DELETE FROM IBalance;"
-                  " DELETE FROM APInv; DELETE FROM APInvDet; DELETE FROM JV; DELETE FROM JVDet; DELETE FROM VBalance;"
-                  " UPDATE Item SET InventoryGLAccountID = NULL WHERE ItemID = 10001");
+        db().exec(
+            "DELETE FROM POReturn; DELETE FROM PORetDet; DELETE FROM IHist; DELETE FROM IBalance;"
+            " DELETE FROM APInv; DELETE FROM APInvDet; DELETE FROM JV; DELETE FROM JVDet; DELETE FROM VBalance;"
+            " UPDATE Item SET InventoryGLAccountID = NULL, InventorySubAccount1ID = NULL, DeletedAt = NULL"
+            " WHERE ItemID = 10001");
         invoice(1, "1000000", "0", c.invoicePosted ? 1 : 0);
         ret(1, 7, {{3, "1", "100000"}});
         ret(2, 7, {{3, "2", "100000"}, {2, "1", "50000"}});

@@ -204,8 +204,10 @@ TEST_F(InvoicePostingTest, InvoicesThatWouldPostToNoAccountAreLeftUnpostedAndNam
     EXPECT_EQ(rows("SELECT COUNT(*) FROM JVDet WHERE COALESCE(GLAccountID, 0) = 0"), QStringList{"0"});
 }
 
-// An invoice the ledger or the stock cannot take, in the middle of a run, is refused by name and
-// left as it was; the others post exactly as a run without it does.
+// An invoice the ledger or the stock cannot take (among them a warehouse, item or sub-account
+// that is not there or is deleted, and a customer balance it would take beyond the amounts
+// accepted), in the middle of a run, is refused by name and left as it was; the others post
+// exactly as a run without it does.
 TEST_F(InvoicePostingTest, AnInvoiceSpoiledMidRunIsRefusedAloneAndTheRestPostAsWithoutIt)
 {
     const struct {
@@ -220,13 +222,26 @@ TEST_F(InvoicePostingTest, AnInvoiceSpoiledMidRunIsRefusedAloneAndTheRestPostAsW
          "akunnya tidak ada atau sudah dihapus"},
         {"UPDATE ARInv SET GLPeriod = 13 WHERE ARInvoiceID = 2", "periode"},
         {"UPDATE ARInv SET WarehouseID = NULL WHERE ARInvoiceID = 2", "gudangnya tidak diisi"},
+        {"UPDATE ARInv SET WarehouseID = 99 WHERE ARInvoiceID = 2", "gudangnya tidak ada atau sudah dihapus"},
+        {"UPDATE Warehse SET DeletedAt = '2024-01-01 00:00:00' WHERE WarehouseID = 2",
+         "gudangnya tidak ada atau sudah dihapus"},
+        {"UPDATE Item SET DeletedAt = '2024-01-01 00:00:00' WHERE ItemID = 10000",
+         "itemnya tidak ada atau sudah dihapus"},
+        {"UPDATE Item SET SalesSubAccount1ID = 99 WHERE ItemID = 10000", "sub-akunnya tidak ada atau sudah dihapus"},
+        {"UPDATE Item SET COGSSubAccount1ID = 3 WHERE ItemID = 10000", "sub-akunnya tidak ada atau sudah dihapus"},
+        // Its own customer's balance, 1.00 below the largest: the run stops no more.
+        {"UPDATE ARInv SET CustomerID = 10001 WHERE ARInvoiceID = 2;"
+         " INSERT INTO CBalance (CustomerID, Balance) VALUES (10001, 999999999999990000)",
+         "saldo pelanggannya melebihi batas"},
     };
     int round = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.spoil);
-        db().exec("DELETE FROM ARInv; DELETE FROM ARInvDet; DELETE FROM IHist; DELETE FROM IBalance; DELETE FROM JV;"
-                  " DELETE FROM JVDet; DELETE FROM CBalance; UPDATE GLAccnt SET DeletedAt = NULL;"
-                  " UPDATE Item SET COGSGLAccountID = 8 WHERE ItemID = 10000");
+        db().exec(
+            "DELETE FROM ARInv; DELETE FROM ARInvDet; DELETE FROM IHist; DELETE FROM IBalance; DELETE FROM JV;"
+            " DELETE FROM JVDet; DELETE FROM CBalance; UPDATE GLAccnt SET DeletedAt = NULL;"
+            " UPDATE Item SET COGSGLAccountID = 8, DeletedAt = NULL, SalesSubAccount1ID = NULL,"
+            " COGSSubAccount1ID = NULL WHERE ItemID = 10000; UPDATE Warehse SET DeletedAt = NULL");
         invoice(1, {{10003, 1, 100}});
         invoice(2, {{10000, 2, 10000}});  // the only stocked one: its cost account is only its own
         invoice(3, {{10003, 3, 100}});

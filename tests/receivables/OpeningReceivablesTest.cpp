@@ -179,21 +179,30 @@ TEST_F(OpeningReceivablesTest, InvoicesThatWouldPostToNoAccountAreGivenBackAndNa
 }
 
 // An opening invoice whose currency's receivables account is not there or was deleted (as if it
-// had none), in the middle of a run, is refused by name and left as it was; the others post exactly as a
-// run without it does.
+// had none), or that would take its customer's balance beyond the amounts accepted, in the middle
+// of a run, is refused by name and left as it was; the others post exactly as a run without it
+// does.
 TEST_F(OpeningReceivablesTest, AnOpeningOnAMissingAccountMidRunIsRefusedAloneAndTheRestPostAsWithoutIt)
 {
-    const char* spoils[] = {
-        "UPDATE Currency SET ARGLAccountID = 999 WHERE CurrencyID = 3",
-        "INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType, DeletedAt)"
-        " VALUES (9, '1320', 'Lama', 1, '2024-01-01 00:00:00');"
-        "UPDATE Currency SET ARGLAccountID = 9 WHERE CurrencyID = 3",
+    const struct {
+        const char* spoil;
+        const char* reason;
+    } spoils[] = {
+        {"UPDATE Currency SET ARGLAccountID = 999 WHERE CurrencyID = 3", "mata uangnya tidak mempunyai akun piutang"},
+        {"INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType, DeletedAt)"
+         " VALUES (9, '1320', 'Lama', 1, '2024-01-01 00:00:00');"
+         "UPDATE Currency SET ARGLAccountID = 9 WHERE CurrencyID = 3",
+         "mata uangnya tidak mempunyai akun piutang"},
+        // Its customer's balance 1.00 below the largest.
+        {"INSERT INTO CBalance (CustomerID, Balance) VALUES (10001, 999999999999990000)",
+         "saldo pelanggannya melebihi batas"},
     };
     int round = 0;
-    for (const char* spoil : spoils) {
+    for (const auto& [spoil, reason] : spoils) {
         SCOPED_TRACE(spoil);
-        db().exec("DELETE FROM ARInv; DELETE FROM JV; DELETE FROM JVDet; DELETE FROM GLAccnt WHERE GLAccountID = 9;"
-                  " UPDATE Currency SET ARGLAccountID = 7");
+        db().exec(
+            "DELETE FROM ARInv; DELETE FROM JV; DELETE FROM JVDet; DELETE FROM GLAccnt WHERE GLAccountID = 9;"
+            " DELETE FROM CBalance; UPDATE Currency SET ARGLAccountID = 7");
         invoice(1, 10000, 10);
         invoice(2, 10001, 10, 3);
         invoice(3, 10002, 30);
@@ -204,7 +213,7 @@ TEST_F(OpeningReceivablesTest, AnOpeningOnAMissingAccountMidRunIsRefusedAloneAnd
                 receivables::OpeningInvoicePosting posting(file);
                 return posting.post(posting.unposted());
             },
-            "10002", QStringLiteral("mata uangnya tidak mempunyai akun piutang"),
+            "10002", QString::fromUtf8(reason),
             {{"JV", "JVID"}, {"JVDet", "JVID, Seq"}, {"JVCtl", "rowid"}, {"CBalance", "CustomerID"}},
             {"SELECT * FROM ARInv WHERE ARInvoiceID = 2"});
     }

@@ -267,6 +267,36 @@ TEST_F(PaymentPostingTest, APaymentOnAMissingAccountMidRunIsRefusedAloneAndTheRe
     }
 }
 
+// A payment that would take its customer's balance below the lowest an amount can be (1.00
+// above it, 100.00 paid) is refused by name; the payments of other customers post as without it.
+TEST_F(PaymentPostingTest, APaymentTakingItsCustomersBalanceOutOfRangeIsRefusedAlone)
+{
+    db().exec(
+        "INSERT INTO Customer (CustomerID, CustomerNo, CustomerName, CurrencyID) VALUES (10002, '1003', 'Makmur', 1)");
+    invoice({1, 10000, 1000});
+    invoice({2, 10002, 500});
+    invoice({3, 10000, 500});
+    payment({1, 10000, {{1, 100}}});
+    payment({2, 10002, {{2, 100}}});
+    payment({3, 10000, {{3, 200}}});
+    testing_support::expectRefusedAlone(
+        db(), dir.path() + QStringLiteral("/without.abs"),
+        "INSERT INTO CBalance (CustomerID, Balance) VALUES (10002, -999999999999990000)",
+        "UPDATE ARPmt SET DeletedAt = '2024-03-20 10:00:00' WHERE PaymentID = 2",
+        [](db::Database& file) {
+            receivables::PaymentPosting posting(file);
+            return posting.post(posting.unposted());
+        },
+        "R-2", QStringLiteral("saldo pelanggannya melebihi batas"),
+        {{"ARInv", "ARInvoiceID"},
+         {"JV", "JVID"},
+         {"JVDet", "JVID, Seq"},
+         {"JVCtl", "rowid"},
+         {"CBalance", "CustomerID"}},
+        {"SELECT * FROM ARPmt WHERE PaymentID = 2", "SELECT * FROM ARInvPmt WHERE PaymentID = 2",
+         "SELECT * FROM CBalance WHERE CustomerID = 10002"});
+}
+
 TEST_F(PaymentPostingTest, OneRunOverAllPaymentsWritesWhatARunPerPaymentWrites)
 {
     db().exec(

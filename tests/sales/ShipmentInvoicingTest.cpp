@@ -336,13 +336,21 @@ TEST_F(ShipmentInvoicingTest, AShipmentSpoiledMidRunIsRefusedAloneAndTheRestAreI
         {"UPDATE ShipDet SET QtyShipped = 37, UnitPrice = 500000000000000000 WHERE ShipmentID = 2",
          "jumlahnya melebihi batas"},
         {"UPDATE Item SET SalesGLAccountID = 999 WHERE ItemID = 10001", "akunnya tidak ada atau sudah dihapus"},
+        {"UPDATE Item SET SalesSubAccount2ID = 99 WHERE ItemID = 10001", "sub-akunnya tidak ada atau sudah dihapus"},
+        {"UPDATE Shipment SET WarehouseID = 99 WHERE ShipmentID = 2; UPDATE ShipDet SET WarehouseID = 99"
+         " WHERE ShipmentID = 2",
+         "gudangnya tidak ada atau sudah dihapus"},
+        {"UPDATE Item SET DeletedAt = '2024-01-01 00:00:00' WHERE ItemID = 10001",
+         "itemnya tidak ada atau sudah dihapus"},
     };
     int round = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.spoil);
-        db().exec("DELETE FROM Shipment; DELETE FROM ShipDet; DELETE FROM ARInv; DELETE FROM ARInvDet;"
-                  " DELETE FROM IBalance; DELETE FROM IHist; DELETE FROM JV; DELETE FROM JVDet;"
-                  " DELETE FROM CBalance; UPDATE Item SET SalesGLAccountID = 4 WHERE ItemID = 10001");
+        db().exec(
+            "DELETE FROM Shipment; DELETE FROM ShipDet; DELETE FROM ARInv; DELETE FROM ARInvDet;"
+            " DELETE FROM IBalance; DELETE FROM IHist; DELETE FROM JV; DELETE FROM JVDet;"
+            " DELETE FROM CBalance; UPDATE Item SET SalesGLAccountID = 4, SalesSubAccount2ID = NULL,"
+            " DeletedAt = NULL WHERE ItemID = 10001");
         shipment(1, {{10003, 1, 10}});
         shipment(2, {{10001, 2, 30}}, {.customer = 10003});
         shipment(3, {{10003, 3, 10}});

@@ -237,6 +237,19 @@ void addAccounts(db::Database& db, std::initializer_list<int64_t> ids)
             .exec();
 }
 
+void addSubAccounts(db::Database& db, int list, std::initializer_list<int64_t> ids)
+{
+    static const char* const tables[] = {"GLAcSub1", "GLAcSub2", "GLAcSub3"};
+    db::Statement add(db, std::string("INSERT INTO ") + tables[list - 1] +
+                              " (SubAccountID, SubAccount, SubAccountName) VALUES (:id, :no, :name)\n"
+                              "ON CONFLICT DO NOTHING");
+    for (const int64_t id : ids)
+        add.bind(":id", id)
+            .bind(":no", QStringLiteral("S%1").arg(id))
+            .bind(":name", QStringLiteral("Sub %1").arg(id))
+            .exec();
+}
+
 void runScript(db::Database& db, const std::string& sql)
 {
     if (!db.isServer()) return db.exec(sql);

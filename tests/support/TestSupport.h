@@ -67,6 +67,9 @@ void runScript(db::Database& db, const std::string& sql);
 // whose postings write to them: a posting writes only to accounts that are there. Accounts
 // already there stay as they are.
 void addAccounts(db::Database& db, std::initializer_list<int64_t> ids);
+// The same for sub-accounts of list `list` (1 … 3): a posting writes only to sub-accounts that
+// are there.
+void addSubAccounts(db::Database& db, int list, std::initializer_list<int64_t> ids);
 
 // Whether a statement of the connection is in the middle of its rows: a read holding the file
 // engine's snapshot. Never on the server, whose results arrive whole.
