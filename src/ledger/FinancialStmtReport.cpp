@@ -291,17 +291,19 @@ std::vector<StmtPrintLine> statementPrintLines(db::Database& db, const StmtPrint
 
 namespace {
 
-constexpr double kCaptionX = 12;
-constexpr double kCaptionWidth = 229;
-constexpr double kAmountX = 246;
-constexpr double kHeadingX = 245;
-constexpr double kColumnStep = 85;
-constexpr double kAmountWidth = 84;
 constexpr double kRuleWidth = 50;
 constexpr double kLine = 16;
 // Six amount columns reach 755 units: the page keeps 5 mm at each side to hold them.
 constexpr double kSideMarginMm = 5;
 constexpr double kWidth = 756;
+// Each amount column keeps a gap to the one before it, so that two full figures side by side
+// ("720,000,000.00" beside "(131,030,938.52)") never run together; the captions give way.
+constexpr double kAmountWidth = 84;
+constexpr double kColumnGap = 6;
+constexpr double kColumnStep = kAmountWidth + kColumnGap;
+constexpr double kAmountX = kWidth - 1 - 5 * kColumnStep - kAmountWidth;
+constexpr double kCaptionX = 12;
+constexpr double kCaptionWidth = kAmountX - 4 - kCaptionX;
 
 QString itemName(const char* stem, int i) { return QString::fromLatin1(stem) + QString::number(i + 1); }
 
@@ -342,7 +344,7 @@ TrptFinancialStmt::TrptFinancialStmt(db::Database& db, const ledger::StmtPrintOp
 
     report::Band& header = setBand(report::BandKind::ColumnHeader, 20);
     for (int i = 0; i < count; ++i) {
-        report::Item& h = header.label(columns[i].heading, {kHeadingX + kColumnStep * i, 2, kAmountWidth, kLine},
+        report::Item& h = header.label(columns[i].heading, {kAmountX + kColumnStep * i, 2, kAmountWidth, kLine},
                                        itemName("Heading", i));
         // A heading wider than its column wraps rather than running into its neighbour.
         h.setBold().alignRight().setStretch();

@@ -4,6 +4,8 @@
 // budgets for 2024 (one deleted), an income statement (0) and a balance sheet (1).
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -25,6 +27,7 @@
 #include "ledger/TrialBalanceReport.h"
 #include "ledger/YearEndClose.h"
 #include "platform/report/Export.h"
+#include "platform/report/PagePainter.h"
 #include "platform/report/PreviewForm.h"
 #include "platform/services/Prompter.h"
 #include "platform/ui/WindowRegistry.h"
@@ -572,6 +575,36 @@ TEST_F(FinancialStatements, ACaptionWiderThanItsColumnWrapsAndPushesTheNextLineD
     EXPECT_GT(wrapped->rect.height(), items.at("Kas")->rect.height());
     EXPECT_GE(items.at("Kas")->rect.top(), wrapped->rect.bottom());
     EXPECT_EQ(printed(doc), Lines({{longCaption, "2,000.00"}, {"Kas", "2,000.00"}}));
+}
+
+TEST_F(FinancialStatements, FullFiguresSideBySideKeepAGapBetweenTheirColumns)
+{
+    // A budget above the actual in both the period and the year to date: every column holds a
+    // figure of its full width.
+    exec("INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType) VALUES (12, '6100', 'Gaji', 4)");
+    voucher(2024, 2, {{12, 720000000}, {Cash, -720000000}});
+    post();
+    exec("INSERT INTO GLBudget (GLAccountID, GLYear, ActualBudget, Amount2) VALUES (12, 2024, 'B', 8510309385200)");
+    statement(3, "Gaji", "Laba Rugi: Perbandingan anggaran", {{1, "Detail", "Gaji"}}, {{1, "6100", ""}}, {});
+    const report::Document doc = render(3, "Laba Rugi: Perbandingan anggaran", 2, 2024);
+    ASSERT_EQ(printed(doc), Lines({{"Gaji", "720,000,000.00", "851,030,938.52", "(131,030,938.52)", "720,000,000.00",
+                                    "851,030,938.52", "(131,030,938.52)"}}));
+    // Where each figure's ink begins and ends, in report units.
+    QImage device(1, 1, QImage::Format_RGB32);
+    device.setDotsPerMeterX(qRound(report::kUnitsPerInch / 0.0254));
+    device.setDotsPerMeterY(qRound(report::kUnitsPerInch / 0.0254));
+    std::vector<std::pair<double, double>> spans;
+    double captionRight = 0;
+    for (const auto& item : doc.pages.front().items) {
+        if (item.name == "LineHeading") captionRight = item.rect.right();
+        if (!item.name.startsWith("Column")) continue;
+        const double width = QFontMetricsF(report::qtFont(item.font), &device).horizontalAdvance(item.text);
+        spans.push_back({item.rect.right() - width, item.rect.right()});
+    }
+    ASSERT_EQ(spans.size(), 6u);
+    EXPECT_LT(captionRight, spans.front().first);
+    for (size_t i = 1; i < spans.size(); ++i)
+        EXPECT_GE(spans[i].first - spans[i - 1].second, 5.0) << i;
 }
 
 TEST_F(FinancialStatements, ALongStatementRepeatsItsColumnHeadingsButNotItsTitle)
