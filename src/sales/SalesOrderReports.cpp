@@ -39,7 +39,7 @@ report::ListColumn lineAmount(const QString& qtyField)
         });
 }
 
-// The currency of each document beside its amounts, and a total per currency: amounts of
+// The currency of each document before its amounts, and a total per currency: amounts of
 // two currencies are never added.
 report::ListColumn currency()
 {
@@ -59,8 +59,8 @@ report::ListLayout shipmentsLayout()
                           {{QStringLiteral("OrderNo"), QStringLiteral("No. Order"), 66},
                            {QStringLiteral("CustomerName"), QStringLiteral("Konsumen"), 150},
                            {QStringLiteral("ShippedDate"), QStringLiteral("Tgl Kirim"), 60, Qt::AlignLeft, DateFormat},
-                           amount(QStringLiteral("OrderAmount"), QStringLiteral("Total"), 85),
                            currency(),
+                           amount(QStringLiteral("OrderAmount"), QStringLiteral("Total"), 85),
                            {QStringLiteral("CarrierName"), QStringLiteral("Kurir"), 80},
                            {QStringLiteral("Driver"), QStringLiteral("Sopir"), 80},
                            {QStringLiteral("InvoiceNo"), QStringLiteral("No. Invoice"), 72}},
@@ -76,9 +76,9 @@ report::ListLayout linesLayout(const QString& title, const QString& noField, con
                            {dateField, dateCaption, 60, Qt::AlignLeft, DateFormat},
                            {qtyField, QStringLiteral("Qty Order"), 55, Qt::AlignRight},
                            {QStringLiteral("ItemDescription"), QStringLiteral("Item"), 130},
+                           currency(),
                            amount(QStringLiteral("UnitPrice"), QStringLiteral("Harga"), 75),
-                           lineAmount(qtyField),
-                           currency()},
+                           lineAmount(qtyField)},
                           {QStringLiteral("ExtAmount")}});
 }
 
