@@ -1,11 +1,13 @@
 #include "ledger/FinancialStmtReport.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
 #include "core/Session.h"
 #include "ledger/FStmtDefinition.h"
 #include "ledger/TrialBalanceReport.h"
+#include "ledger/YearEndClose.h"
 #include "platform/db/Database.h"
 #include "platform/report/DataSource.h"
 #include "platform/ui/Formats.h"
@@ -23,8 +25,29 @@ struct AccountYears {
     Amounts lastYear{}, thisYear{};
 };
 
+bool anySubAccount(const StmtPrintOptions& o)
+{
+    return std::any_of(o.subAccountIDs.begin(), o.subAccountIDs.end(), [](qint64 id) { return id > 0; });
+}
+
+// " AND (SubAccountNID = :SubN)" for each chosen sub-account, bound by `bindSubAccounts`.
+QString subAccountCondition(const StmtPrintOptions& o)
+{
+    QString out;
+    for (int i = 0; i < 3; ++i)
+        if (o.subAccountIDs[i] > 0) out += QStringLiteral(" AND (SubAccount%1ID = :Sub%1)").arg(i + 1);
+    return out;
+}
+
+void bindSubAccounts(db::Statement& st, const StmtPrintOptions& o)
+{
+    const char* const names[] = {":Sub1", ":Sub2", ":Sub3"};
+    for (int i = 0; i < 3; ++i)
+        if (o.subAccountIDs[i] > 0) st.bind(names[i], static_cast<int64_t>(o.subAccountIDs[i]));
+}
+
 // Per account (GLAccountID) the sums of GLActual or of the live budgets.
-std::map<qint64, AccountYears> ledgerSums(db::Database& db, const char* table, const StmtPrintOptions& o)
+std::map<qint64, AccountYears> totalsSums(db::Database& db, const char* table, const StmtPrintOptions& o)
 {
     QString sql = QStringLiteral(
                       "SELECT GLAccountID, GLYear, OpeningBal, Amount1, Amount2, Amount3, Amount4, Amount5, "
@@ -32,13 +55,10 @@ std::map<qint64, AccountYears> ledgerSums(db::Database& db, const char* table, c
                       "WHERE (GLYear >= :GLYearFrom) AND (GLYear <= :GLYearTo)")
                       .arg(QString::fromLatin1(table));
     if (QLatin1String(table) == QLatin1String("GLBudget")) sql += QStringLiteral(" AND DeletedAt IS NULL");
-    for (int i = 0; i < 3; ++i)
-        if (o.subAccountIDs[i] > 0) sql += QStringLiteral(" AND (SubAccount%1ID = :Sub%1)").arg(i + 1);
+    sql += subAccountCondition(o);
     auto st = db.prepare(sql.toStdString());
     st.bind(":GLYearFrom", o.glYear - 1).bind(":GLYearTo", o.glYear);
-    const char* const subNames[] = {":Sub1", ":Sub2", ":Sub3"};
-    for (int i = 0; i < 3; ++i)
-        if (o.subAccountIDs[i] > 0) st.bind(subNames[i], static_cast<int64_t>(o.subAccountIDs[i]));
+    bindSubAccounts(st, o);
     std::map<qint64, AccountYears> out;
     while (st.step()) {
         AccountYears& years = out[st.getInt64(0)];
@@ -49,12 +69,56 @@ std::map<qint64, AccountYears> ledgerSums(db::Database& db, const char* table, c
     return out;
 }
 
-// Account number and GLAccountID of every account, deleted ones included: their totals count.
-std::vector<std::pair<QString, qint64>> readAccounts(db::Database& db)
+// An account of the chart: its number, and its type, which decides how it opens a year.
+struct ChartAccount {
+    QString number;
+    int type = 0;
+};
+
+// Per account the actual figures of the history lines carrying the chosen sub-accounts: the
+// totals keep one row per account and year, whatever sub-accounts its lines carry. Each year
+// opens with the lines before it, closed as the year-end close closes: revenue and expense
+// into the one retained-earnings account (where there is not exactly one, the close cannot
+// run and each account keeps its own lines).
+std::map<qint64, AccountYears> historySums(db::Database& db, const StmtPrintOptions& o,
+                                           const std::map<qint64, ChartAccount>& chart)
 {
-    std::vector<std::pair<QString, qint64>> out;
-    auto st = db.prepare("SELECT GLAccountID, GLAccount FROM GLAccnt");
-    while (st.step()) out.push_back({st.isNull(1) ? QString() : st.getText(1), st.getInt64(0)});
+    const std::vector<int64_t> retained = retainedEarningsAccounts(db);
+    const qint64 retainedId = retained.size() == 1 ? retained.front() : 0;   // 0: none to close into
+    const QString sql = QStringLiteral(
+                            "SELECT GLAccountID, GLYear, GLPeriod, SUM(Amount) FROM GLHist\n"
+                            "WHERE (GLYear <= :GLYearTo) AND (GLPeriod BETWEEN 1 AND 12)") +
+                        subAccountCondition(o) + QStringLiteral("\nGROUP BY GLAccountID, GLYear, GLPeriod");
+    auto st = db.prepare(sql.toStdString());
+    st.bind(":GLYearTo", o.glYear);
+    bindSubAccounts(st, o);
+    std::map<qint64, AccountYears> out;
+    while (st.step()) {
+        const qint64 account = st.getInt64(0);
+        const int year = st.getInt(1), period = st.getInt(2);
+        const db::Money amount = st.isNull(3) ? db::Money() : st.getMoney(3);
+        const auto found = chart.find(account);
+        const bool closes = retainedId > 0 && found != chart.end() && closesIntoRetainedEarnings(found->second.type);
+        const qint64 opensOn = closes ? retainedId : account;
+        const auto place = [&](int of, Amounts AccountYears::*list) {
+            if (year == of)
+                (out[account].*list)[period] += amount;
+            else if (year < of)
+                (out[opensOn].*list)[0] += amount;
+        };
+        place(o.glYear, &AccountYears::thisYear);
+        place(o.glYear - 1, &AccountYears::lastYear);
+    }
+    return out;
+}
+
+// Every account of the chart by GLAccountID, deleted ones included: their totals count.
+std::map<qint64, ChartAccount> readAccounts(db::Database& db)
+{
+    std::map<qint64, ChartAccount> out;
+    auto st = db.prepare("SELECT GLAccountID, GLAccount, AccountType FROM GLAccnt");
+    while (st.step())
+        out[st.getInt64(0)] = {st.isNull(1) ? QString() : st.getText(1), st.isNull(2) ? 0 : st.getInt(2)};
     return out;
 }
 
@@ -185,16 +249,17 @@ std::vector<StmtPrintLine> statementPrintLines(db::Database& db, const StmtPrint
     const std::vector<StmtFormatColumn> columns = statementColumns(o.columnFormat);
     const std::optional<FStmtFormat> format = fstmtFormatFromCode(o.columnFormat);
     const bool withBudget = format == FStmtFormat::IncomeCompareBudget || format == FStmtFormat::BalanceCompareBudget;
-    const auto accounts = readAccounts(db);
-    const std::map<qint64, AccountYears> actual = ledgerSums(db, "GLActual", o);
+    const std::map<qint64, ChartAccount> accounts = readAccounts(db);
+    const std::map<qint64, AccountYears> actual =
+        anySubAccount(o) ? historySums(db, o, accounts) : totalsSums(db, "GLActual", o);
     const std::map<qint64, AccountYears> budget =
-        withBudget ? ledgerSums(db, "GLBudget", o) : std::map<qint64, AccountYears>();
+        withBudget ? totalsSums(db, "GLBudget", o) : std::map<qint64, AccountYears>();
 
     // Adds the accounts of one line's ranges into the working lists.
     const auto addLine = [&](const FStmtLine& line, LineSums& sums) {
         for (const FStmtRange& range : line.ranges)
-            for (const auto& [number, id] : accounts) {
-                if (!range.covers(number)) continue;
+            for (const auto& [id, account] : accounts) {
+                if (!range.covers(account.number)) continue;
                 if (auto a = actual.find(id); a != actual.end()) sums.add(a->second, sums.actual);
                 if (auto b = budget.find(id); b != budget.end()) sums.add(b->second, sums.budget);
             }
@@ -226,17 +291,19 @@ std::vector<StmtPrintLine> statementPrintLines(db::Database& db, const StmtPrint
 
 namespace {
 
-constexpr double kCaptionX = 12;
-constexpr double kCaptionWidth = 229;
-constexpr double kAmountX = 246;
-constexpr double kHeadingX = 245;
-constexpr double kColumnStep = 85;
-constexpr double kAmountWidth = 84;
 constexpr double kRuleWidth = 50;
 constexpr double kLine = 16;
 // Six amount columns reach 755 units: the page keeps 5 mm at each side to hold them.
 constexpr double kSideMarginMm = 5;
 constexpr double kWidth = 756;
+// Each amount column keeps a gap to the one before it, so that two full figures side by side
+// ("720,000,000.00" beside "(131,030,938.52)") never run together; the captions give way.
+constexpr double kAmountWidth = 84;
+constexpr double kColumnGap = 6;
+constexpr double kColumnStep = kAmountWidth + kColumnGap;
+constexpr double kAmountX = kWidth - 1 - 5 * kColumnStep - kAmountWidth;
+constexpr double kCaptionX = 12;
+constexpr double kCaptionWidth = kAmountX - 4 - kCaptionX;
 
 QString itemName(const char* stem, int i) { return QString::fromLatin1(stem) + QString::number(i + 1); }
 
@@ -277,7 +344,7 @@ TrptFinancialStmt::TrptFinancialStmt(db::Database& db, const ledger::StmtPrintOp
 
     report::Band& header = setBand(report::BandKind::ColumnHeader, 20);
     for (int i = 0; i < count; ++i) {
-        report::Item& h = header.label(columns[i].heading, {kHeadingX + kColumnStep * i, 2, kAmountWidth, kLine},
+        report::Item& h = header.label(columns[i].heading, {kAmountX + kColumnStep * i, 2, kAmountWidth, kLine},
                                        itemName("Heading", i));
         // A heading wider than its column wraps rather than running into its neighbour.
         h.setBold().alignRight().setStretch();

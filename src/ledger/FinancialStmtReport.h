@@ -67,7 +67,9 @@ struct StmtPrintLine {
     std::vector<db::Money> amounts;
 };
 
-// The statement's lines in line order with their columns computed; exact money sums.
+// The statement's lines in line order with their columns computed; exact money sums. With
+// sub-accounts chosen, the actual figures are the history lines carrying them and the budget
+// figures the budget rows carrying them.
 std::vector<StmtPrintLine> statementPrintLines(db::Database& db, const StmtPrintOptions& options);
 
 }  // namespace ledger

@@ -51,6 +51,8 @@ struct TotalsRow {
     bool retainedEarnings = false;
 };
 
+}  // namespace
+
 std::vector<int64_t> retainedEarningsAccounts(db::Database& db)
 {
     std::vector<int64_t> ids;
@@ -59,7 +61,7 @@ std::vector<int64_t> retainedEarningsAccounts(db::Database& db)
     return ids;
 }
 
-}  // namespace
+bool closesIntoRetainedEarnings(int accountType) { return accountType == 3 || accountType == 4; }
 
 std::optional<QString> YearEndClose::refusal(int glYear) const
 {
@@ -136,7 +138,7 @@ void YearEndClose::carryForward(int glYear, const std::function<void()>& step)
     QString lastActualBudget = QStringLiteral("A");
     for (const TotalsRow& r : rows) {
         db::Money opening;
-        if (r.accountType == 3 || r.accountType == 4) resultSum += r.closing;
+        if (closesIntoRetainedEarnings(r.accountType)) resultSum += r.closing;
         else if (r.account == retainedId) retainedSum += r.closing;
         else opening = r.closing;
         setOpening(r.account, r.subs, r.actualBudget, opening, false);

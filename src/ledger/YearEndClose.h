@@ -5,12 +5,20 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace db { class Database; }
 
 namespace ledger {
+
+// The accounts marked as retained earnings (equity with the flag), deleted ones included.
+std::vector<int64_t> retainedEarningsAccounts(db::Database& db);
+// Revenue and expense close into retained earnings at the year's end; the other types carry
+// their balance into the next year.
+bool closesIntoRetainedEarnings(int accountType);
 
 class YearEndClose {
 public:

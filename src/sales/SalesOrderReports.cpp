@@ -39,9 +39,17 @@ report::ListColumn lineAmount(const QString& qtyField)
         });
 }
 
+// The currency of each document before its amounts, and a total per currency: amounts of
+// two currencies are never added.
+report::ListColumn currency()
+{
+    return report::ListColumn(QStringLiteral("CurrencyName"), QStringLiteral("Mata Uang"), 70).growing();
+}
+
 report::ListLayout withSelection(report::ListLayout layout)
 {
     layout.titleLabels = {QStringLiteral("lblSelection")};
+    layout.totalsPer = QStringLiteral("CurrencyName");
     return layout;
 }
 
@@ -51,6 +59,7 @@ report::ListLayout shipmentsLayout()
                           {{QStringLiteral("OrderNo"), QStringLiteral("No. Order"), 66},
                            {QStringLiteral("CustomerName"), QStringLiteral("Konsumen"), 150},
                            {QStringLiteral("ShippedDate"), QStringLiteral("Tgl Kirim"), 60, Qt::AlignLeft, DateFormat},
+                           currency(),
                            amount(QStringLiteral("OrderAmount"), QStringLiteral("Total"), 85),
                            {QStringLiteral("CarrierName"), QStringLiteral("Kurir"), 80},
                            {QStringLiteral("Driver"), QStringLiteral("Sopir"), 80},
@@ -67,6 +76,7 @@ report::ListLayout linesLayout(const QString& title, const QString& noField, con
                            {dateField, dateCaption, 60, Qt::AlignLeft, DateFormat},
                            {qtyField, QStringLiteral("Qty Order"), 55, Qt::AlignRight},
                            {QStringLiteral("ItemDescription"), QStringLiteral("Item"), 130},
+                           currency(),
                            amount(QStringLiteral("UnitPrice"), QStringLiteral("Harga"), 75),
                            lineAmount(qtyField)},
                           {QStringLiteral("ExtAmount")}});
@@ -115,11 +125,12 @@ TrptSalesOrderStatus::TrptSalesOrderStatus(db::Database& db, const ShippingRepor
           shipmentsLayout(),
           sqlRows(db,
                   statement({"SELECT O.OrderID, O.OrderNo, O.CustomerID, O.InvoiceNo, O.ShippedDate, O.WarehouseID,",
-                             "C.CustomerName, W.WarehouseName, O.OrderAmount, CR.CarrierName,",
+                             "C.CustomerName, W.WarehouseName, O.OrderAmount, Cu.CurrencyName, CR.CarrierName,",
                              "CASE WHEN S2.FirstName <> '' AND S2.LastName <> ''"
                              " THEN S2.FirstName || ' ' || S2.LastName"
                              " ELSE COALESCE(S2.FirstName, '') || COALESCE(S2.LastName, '') END AS Driver",
                              "FROM Shipment O", "LEFT OUTER JOIN Customer C ON C.CustomerID = O.CustomerID",
+                             "LEFT OUTER JOIN Currency Cu ON Cu.CurrencyID = C.CurrencyID",
                              "LEFT OUTER JOIN Warehse W ON W.WarehouseID = O.WarehouseID",
                              "LEFT OUTER JOIN Carrier CR ON CR.CarrierID = O.CarrierID",
                              "LEFT OUTER JOIN Salesman S2 ON S2.SalesmanID = O.Salesman2ID",
@@ -144,7 +155,9 @@ TrptSalesOrderDetail::TrptSalesOrderDetail(db::Database& db, const ShippingRepor
           sqlRows(db,
                   statement({"SELECT O.ShipmentID, O.OrderNo, O.ShippedDate, O.CustomerID, C.CustomerName,",
                              "D.Seq, D.QtyShipped, D.ItemID, D.ItemOvDesc, I.ItemDescription, I.UnitWgtGross,",
-                             "D.UnitPrice", "FROM Shipment O", "INNER JOIN Customer C ON C.CustomerID = O.CustomerID",
+                             "D.UnitPrice, Cu.CurrencyName", "FROM Shipment O",
+                             "INNER JOIN Customer C ON C.CustomerID = O.CustomerID",
+                             "LEFT OUTER JOIN Currency Cu ON Cu.CurrencyID = C.CurrencyID",
                              "INNER JOIN ShipDet D ON O.ShipmentID = D.ShipmentID",
                              "INNER JOIN Item I ON I.ItemID = D.ItemID", "ORDER BY O.OrderNo, D.Seq"},
                             selection, false),
@@ -162,7 +175,9 @@ TrptSOReturnDetail::TrptSOReturnDetail(db::Database& db, const ShippingReportSel
                   statement({"SELECT O.ShipmentID, O.SOReturnID, O.ReturnNo, O.ReturnDate, O.CustomerID,"
                              " C.CustomerName,",
                              "D.Seq, D.QtyReturn, D.ItemID, D.ItemOvDesc, I.ItemDescription, I.UnitWgtGross,",
-                             "D.UnitPrice", "FROM SOReturn O", "INNER JOIN Customer C ON C.CustomerID = O.CustomerID",
+                             "D.UnitPrice, Cu.CurrencyName", "FROM SOReturn O",
+                             "INNER JOIN Customer C ON C.CustomerID = O.CustomerID",
+                             "LEFT OUTER JOIN Currency Cu ON Cu.CurrencyID = C.CurrencyID",
                              "INNER JOIN SORetDet D ON O.SOReturnID = D.SOReturnID",
                              "INNER JOIN Item I ON I.ItemID = D.ItemID", "ORDER BY O.ReturnNo, D.Seq"},
                             selection, false),

@@ -2,7 +2,8 @@
 // The shipping reports: the shipments with their totals (TrptSalesOrderStatus), the shipment
 // lines (TrptSalesOrderDetail) and the sales return lines (TrptSOReturnDetail), each narrowed
 // to one customer, one item, both or neither. Deleted documents never count; a shipment without
-// a driver counts like any other.
+// a driver counts like any other. Each document shows its customer's currency, and the totals
+// are kept per currency.
 
 #include <QString>
 #include <QVariantMap>

@@ -4,6 +4,8 @@
 // budgets for 2024 (one deleted), an income statement (0) and a balance sheet (1).
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -12,6 +14,7 @@
 #include <QTableWidget>
 
 #include <functional>
+#include <map>
 
 #include "core/ModalScript.h"
 #include "ledger/FStmtListPage.h"
@@ -24,6 +27,7 @@
 #include "ledger/TrialBalanceReport.h"
 #include "ledger/YearEndClose.h"
 #include "platform/report/Export.h"
+#include "platform/report/PagePainter.h"
 #include "platform/report/PreviewForm.h"
 #include "platform/services/Prompter.h"
 #include "platform/ui/WindowRegistry.h"
@@ -395,32 +399,145 @@ TEST_F(FinancialStatements, EachFormatPrintsItsHandComputedColumns)
     }
 }
 
-TEST_F(FinancialStatements, SubAccountFilterKeepsTheLedgerRowsOfThatSubAccount)
+// ---------------------------------------------------------------------------------------
+// By sub-account
+
+// The amounts of each printed line by its caption.
+std::map<QString, std::vector<db::Money>> amountsByCaption(const std::vector<ledger::StmtPrintLine>& lines)
 {
-    // The posting keeps one totals row per account; rows of a sub-account come from elsewhere
-    // (opening balances of an earlier system, say).
-    exec(
-        "INSERT INTO GLActual (GLAccountID, SubAccount1ID, GLYear, ActualBudget, Amount2) VALUES (9, 2, 2024, 'A', "
-        "-750000)");
-    exec(
-        "INSERT INTO GLActual (GLAccountID, SubAccount1ID, GLYear, ActualBudget, Amount1) VALUES (10, 2, 2024, 'A', "
-        "200000)");
-    const Lines gudang = {{"Pendapatan"},
-                          {"Penjualan", "75.00", "75.00"},
-                          {"Total Pendapatan", "75.00", "75.00"},
-                          {"Biaya"},
-                          {"Beban", "0.00", "20.00"},
-                          {"Total Biaya", "0.00", "20.00"},
-                          {"Laba Bersih", "75.00", "55.00"},
-                          {"Total dari Total", "0.00", "0.00"}};
-    const report::Document doc = render(0, "Laba Rugi: Standar", 2, 2024, 2);
-    EXPECT_EQ(printed(doc), gudang);
-    EXPECT_EQ(doc.pages.front().texts("lblSubaccounts"), QStringList({"Gudang"}));
-    // A sub-account without rows prints zero; without a filter every row counts.
-    for (const QStringList& line : printed(render(0, "Laba Rugi: Standar", 2, 2024, 1)))
-        for (int i = 1; i < line.size(); ++i) EXPECT_EQ(line[i], "0.00") << line.join('|').toStdString();
-    EXPECT_EQ(printed(render(0, "Laba Rugi: Standar", 2, 2024)).at(1),
-              QStringList({"Penjualan", "475.00", "1,475.00"}));
+    std::map<QString, std::vector<db::Money>> out;
+    for (const auto& l : lines) out[l.heading] = l.amounts;
+    return out;
+}
+
+TEST_F(FinancialStatements, StatementsBySubAccountAreTheHistoryLinesCarryingIt)
+{
+    // Gudang's lines on both sides of the closed year, some vouchers mixing in lines without
+    // a sub-account or of Toko; the close is run again over what 2023 now holds.
+    voucher(2023, 2, {{Cash, 500, 2}, {Capital, -500, 2}});
+    voucher(2023, 6, {{Stock, 200, 2}, {Sales, -200, 2}});
+    voucher(2023, 11, {{Expense, 70, 2}, {Cash, -70, 2}});
+    voucher(2023, 12, {{Receivables, 45, 1}, {Sales, -45, 2}});
+    voucher(2024, 1, {{Cash, 120, 2}, {Sales, -120, 2}});
+    voucher(2024, 2, {{Cash, 90}, {Sales, -90, 2}});
+    voucher(2024, 3, {{Expense, 30, 2}, {Payables, -30, 2}});
+    voucher(2024, 3, {{Equipment, 15, 2}, {Other, 5, 2}, {Cash, -20, 2}});
+    post();
+    ledger::YearEndClose(*db).carryForward(2023);
+
+    // The lines of Gudang on the accounts numbered `from` to `to` that `when` lets through.
+    const auto history = [&](const char* from, const char* to, const QString& when, int year, int period) {
+        auto st = db->prepare(
+            ("SELECT SUM(h.Amount) FROM GLHist h INNER JOIN GLAccnt g ON g.GLAccountID = h.GLAccountID\n"
+             "WHERE h.SubAccount1ID = 2 AND g.GLAccount >= :From AND g.GLAccount <= :To AND (" +
+             when + ")")
+                .toStdString());
+        st.bind(":From", QString(from)).bind(":To", QString(to));
+        if (when.contains(":Y")) st.bind(":Y", year);
+        if (when.contains(":P")) st.bind(":P", period);
+        return st.step() && !st.isNull(0) ? st.getMoney(0) : db::Money();
+    };
+    const QString inPeriod = "h.GLYear = :Y AND h.GLPeriod = :P";
+    const QString toPeriod = "h.GLYear = :Y AND h.GLPeriod <= :P";
+    const QString balanceAt = "h.GLYear < :Y OR (h.GLYear = :Y AND h.GLPeriod <= :P)";
+    const QString beforeYear = "h.GLYear < :Y";
+
+    for (int period = 1; period <= 12; ++period) {
+        SCOPED_TRACE(period);
+        ledger::StmtPrintOptions o;
+        o.glYear = 2024;
+        o.glPeriod = period;
+        o.subAccountIDs = {2, 0, 0};
+
+        // The income statement: this period and the year to date against last year's.
+        o.stmtID = 0;
+        o.columnFormat = "Laba Rugi: Perbandingan tahun";
+        const auto compared = [&](const char* from, const char* to, int sign) {
+            const db::Money tm = history(from, to, inPeriod, 2024, period), lm = history(from, to, inPeriod, 2023, period);
+            const db::Money ty = history(from, to, toPeriod, 2024, period), ly = history(from, to, toPeriod, 2023, period);
+            std::vector<db::Money> out{tm, lm, tm - lm, ty, ly, ty - ly};
+            for (db::Money& m : out) m = sign < 0 ? -m : m;
+            return out;
+        };
+        const auto income = amountsByCaption(ledger::statementPrintLines(app(), o));
+        EXPECT_EQ(income.at("Penjualan"), compared("4000", "4999", -1));
+        EXPECT_EQ(income.at("Total Pendapatan"), compared("4000", "4999", -1));
+        EXPECT_EQ(income.at("Beban"), compared("5000", "5999", 1));
+        EXPECT_EQ(income.at("Laba Bersih"), compared("4000", "5999", -1));
+
+        // The balance sheet: balances at the period's end, this year's and last year's; revenue
+        // and expense of the years before open in the retained earnings, as the close left them.
+        o.stmtID = 1;
+        o.columnFormat = "Neraca: Perbandingan tahun";
+        const auto balances = [&](const std::function<db::Money(int year)>& at) {
+            return std::vector<db::Money>{at(2024), at(2023), at(2024) - at(2023)};
+        };
+        const auto balance = [&](const char* from, const char* to) {
+            return [&, from, to](int year) { return history(from, to, balanceAt, year, period); };
+        };
+        const auto equity = [&](int year) {
+            return history("3000", "3999", balanceAt, year, period) + history("4000", "5999", beforeYear, year, period);
+        };
+        const auto result = [&](int year) { return history("4000", "5999", toPeriod, year, period); };
+        const auto sheet = amountsByCaption(ledger::statementPrintLines(app(), o));
+        EXPECT_EQ(sheet.at("Kas & Piutang"), balances(balance("1100", "1199")));
+        EXPECT_EQ(sheet.at("Aktiva Lain"), balances([&](int y) { return balance("12", "12")(y) + balance("1200", "1299")(y); }));
+        EXPECT_EQ(sheet.at("Hutang"), balances(balance("2000", "2999")));
+        EXPECT_EQ(sheet.at("Modal"), balances(equity));
+        EXPECT_EQ(sheet.at("Laba tahun berjalan"), balances(result));
+        EXPECT_EQ(sheet.at("Total Kewajiban dan Modal"), balances([&](int y) {
+                      return balance("2000", "2999")(y) + equity(y) + result(y);
+                  }));
+    }
+    // Spot figures, so the SQL above cannot agree with a statement of nothing: Gudang's cash
+    // in March 2024 is 500 - 70 + 120 - 20, its equity the capital and 2023's result.
+    {
+        ledger::StmtPrintOptions o;
+        o.glYear = 2024;
+        o.glPeriod = 3;
+        o.subAccountIDs = {2, 0, 0};
+        o.stmtID = 1;
+        o.columnFormat = "Neraca: Standar";
+        const auto sheet = amountsByCaption(ledger::statementPrintLines(app(), o));
+        EXPECT_EQ(sheet.at("Kas & Piutang"), std::vector<db::Money>{ledger_test::money(730)});
+        EXPECT_EQ(sheet.at("Modal"), std::vector<db::Money>{ledger_test::money(-500 - 200 + 70 - 45)});
+        EXPECT_EQ(sheet.at("Laba tahun berjalan"), std::vector<db::Money>{ledger_test::money(-120 - 90 + 30)});
+    }
+}
+
+TEST_F(FinancialStatements, AStatementByASubAccountEveryLineCarriesIsTheStatementWithout)
+{
+    exec("UPDATE GLHist SET SubAccount1ID = 2");
+    for (const char* format : {"Laba Rugi: Standar", "Laba Rugi: Perbandingan periode", "Laba Rugi: Perbandingan tahun",
+                               "Neraca: Standar", "Neraca: Perbandingan tahun"})
+        for (qint64 stmt : {0, 1})
+            for (int period = 1; period <= 12; ++period) {
+                SCOPED_TRACE(std::string(format) + " " + std::to_string(stmt) + " " + std::to_string(period));
+                ledger::StmtPrintOptions o;
+                o.stmtID = stmt;
+                o.glYear = 2024;
+                o.glPeriod = period;
+                o.columnFormat = format;
+                const auto whole = amountsByCaption(ledger::statementPrintLines(app(), o));
+                o.subAccountIDs = {2, 0, 0};
+                EXPECT_EQ(amountsByCaption(ledger::statementPrintLines(app(), o)), whole);
+                // Lines of no chosen sub-account count nowhere.
+                o.subAccountIDs = {2, 1, 0};
+                for (const auto& [caption, amounts] : amountsByCaption(ledger::statementPrintLines(app(), o)))
+                    for (db::Money m : amounts) EXPECT_EQ(m, db::Money()) << caption.toStdString();
+            }
+}
+
+TEST_F(FinancialStatements, ByASubAccountThePrintNamesItAndTheBudgetIsItsRows)
+{
+    exec("INSERT INTO GLBudget (GLAccountID, SubAccount1ID, GLYear, ActualBudget, Amount1, Amount2) VALUES "
+         "(9, 1, 2024, 'B', -9000000, -3000000)");
+    // Toko's sales, 400 in February; its live budget only (the deleted one is of an expense).
+    const report::Document doc = render(0, "Laba Rugi: Perbandingan anggaran", 2, 2024, 1);
+    EXPECT_EQ(printed(doc).at(1), QStringList({"Penjualan", "400.00", "300.00", "100.00", "400.00", "1,200.00",
+                                               "(800.00)"}));
+    EXPECT_EQ(printed(doc).at(4), QStringList({"Beban", "0.00", "0.00", "0.00", "250.00", "0.00", "250.00"}));
+    EXPECT_EQ(doc.pages.front().texts("lblSubaccounts"), QStringList({"Toko"}));
 }
 
 TEST_F(FinancialStatements, LinesAreLaidOutByTheirType)
@@ -458,6 +575,36 @@ TEST_F(FinancialStatements, ACaptionWiderThanItsColumnWrapsAndPushesTheNextLineD
     EXPECT_GT(wrapped->rect.height(), items.at("Kas")->rect.height());
     EXPECT_GE(items.at("Kas")->rect.top(), wrapped->rect.bottom());
     EXPECT_EQ(printed(doc), Lines({{longCaption, "2,000.00"}, {"Kas", "2,000.00"}}));
+}
+
+TEST_F(FinancialStatements, FullFiguresSideBySideKeepAGapBetweenTheirColumns)
+{
+    // A budget above the actual in both the period and the year to date: every column holds a
+    // figure of its full width.
+    exec("INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType) VALUES (12, '6100', 'Gaji', 4)");
+    voucher(2024, 2, {{12, 720000000}, {Cash, -720000000}});
+    post();
+    exec("INSERT INTO GLBudget (GLAccountID, GLYear, ActualBudget, Amount2) VALUES (12, 2024, 'B', 8510309385200)");
+    statement(3, "Gaji", "Laba Rugi: Perbandingan anggaran", {{1, "Detail", "Gaji"}}, {{1, "6100", ""}}, {});
+    const report::Document doc = render(3, "Laba Rugi: Perbandingan anggaran", 2, 2024);
+    ASSERT_EQ(printed(doc), Lines({{"Gaji", "720,000,000.00", "851,030,938.52", "(131,030,938.52)", "720,000,000.00",
+                                    "851,030,938.52", "(131,030,938.52)"}}));
+    // Where each figure's ink begins and ends, in report units.
+    QImage device(1, 1, QImage::Format_RGB32);
+    device.setDotsPerMeterX(qRound(report::kUnitsPerInch / 0.0254));
+    device.setDotsPerMeterY(qRound(report::kUnitsPerInch / 0.0254));
+    std::vector<std::pair<double, double>> spans;
+    double captionRight = 0;
+    for (const auto& item : doc.pages.front().items) {
+        if (item.name == "LineHeading") captionRight = item.rect.right();
+        if (!item.name.startsWith("Column")) continue;
+        const double width = QFontMetricsF(report::qtFont(item.font), &device).horizontalAdvance(item.text);
+        spans.push_back({item.rect.right() - width, item.rect.right()});
+    }
+    ASSERT_EQ(spans.size(), 6u);
+    EXPECT_LT(captionRight, spans.front().first);
+    for (size_t i = 1; i < spans.size(); ++i)
+        EXPECT_GE(spans[i].first - spans[i - 1].second, 5.0) << i;
 }
 
 TEST_F(FinancialStatements, ALongStatementRepeatsItsColumnHeadingsButNotItsTitle)

@@ -1,6 +1,6 @@
 // The shipping reports on a real company file: which shipments and lines each selection
 // prints (shipments without a driver included, deleted ones never), the line amounts and
-// totals, the selection text, and the wizard's pages and preview.
+// totals (kept per currency), the selection text, and the wizard's pages and preview.
 
 #include <gtest/gtest.h>
 
@@ -125,6 +125,52 @@ TEST_F(SOReportsTest, TheLineReportsListOnlyTheItemsLinesValuedInLots)
     EXPECT_EQ(texts(returns, "ReturnDate"), QStringList{"01 Apr 24"});
     EXPECT_EQ(texts(returns, "totExtAmount"), QStringList{"2.50"});
     EXPECT_TRUE(texts(TrptSOReturnDetail(db(), chosen(0, "", Tepung, "Tepung"), false).render(), "ReturnNo").isEmpty());
+}
+
+TEST_F(SOReportsTest, NoTotalAddsTwoCurrencies)
+{
+    // Toko Makmur pays in rupiah, Toko Baru in dollars; Baru also returned a sack of Tepung.
+    db().exec(
+        "INSERT INTO Currency (CurrencyID, CurrencyName, APGLAccountID, APDiscGLAccountID, ARGLAccountID,"
+        " ARDiscGLAccountID) VALUES (1, 'Rupiah', 1, 1, 1, 1), (2, 'US Dollar', 1, 1, 1, 1);"
+        "UPDATE Customer SET CurrencyID = 1 WHERE CustomerID = 10000;"
+        "UPDATE Customer SET CurrencyID = 2 WHERE CustomerID = 10001;"
+        "INSERT INTO SOReturn (SOReturnID, ReturnNo, ShipmentID, CustomerID, ReturnDate) VALUES"
+        " (3, '7003', 3, 10001, '2024-04-05');"
+        "INSERT INTO SORetDet (SOReturnID, Seq, ItemID, QtyReturn, UnitPrice) VALUES (3, 1, 10000, 50, 20 * 10000);");
+    const ShippingReportSelection all = chosen(0, "", 0, "");
+    const struct {
+        const char* what;
+        report::Document doc;
+        const char* amount;
+        QStringList currencies, totals;
+    } cases[] = {
+        {"shipments", TrptSalesOrderStatus(db(), all, false).render(), "OrderAmount",
+         {"Rupiah", "Rupiah", "US Dollar"}, {"130.00", "20.00"}},
+        {"shipment lines", TrptSalesOrderDetail(db(), all, false).render(), "ExtAmount",
+         {"Rupiah", "Rupiah", "Rupiah", "US Dollar"}, {"49.50", "20.00"}},
+        {"return lines", TrptSOReturnDetail(db(), all, false).render(), "ExtAmount", {"Rupiah", "US Dollar"},
+         {"2.50", "20.00"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(texts(c.doc, "CurrencyName"), c.currencies);
+        EXPECT_EQ(texts(c.doc, "hdrCurrencyName"), QStringList{"Mata Uang"});
+        EXPECT_EQ(texts(c.doc, "lblTotal"), (QStringList{"Total Rupiah:", "Total US Dollar:"}));
+        EXPECT_EQ(texts(c.doc, (QString("tot") + c.amount).toLatin1().constData()), c.totals);
+        // Each total stands on its own line, under the amounts' column.
+        std::vector<const report::PageItem*> totals;
+        for (const report::PageItem& i : c.doc.pages.back().items)
+            if (i.name == QString("tot") + c.amount) totals.push_back(&i);
+        ASSERT_EQ(totals.size(), 2u);
+        EXPECT_GE(totals[1]->rect.top(), totals[0]->rect.bottom());
+        EXPECT_DOUBLE_EQ(totals[1]->rect.right(), totals[0]->rect.right());
+    }
+    // One currency chosen: its one total, as ever.
+    const report::Document baru = TrptSalesOrderStatus(db(), chosen(Baru, "Toko Baru", 0, ""), false).render();
+    EXPECT_EQ(texts(baru, "lblTotal"), QStringList{"Total:"});
+    EXPECT_EQ(texts(baru, "totOrderAmount"), QStringList{"20.00"});
+    EXPECT_EQ(texts(baru, "CurrencyName"), QStringList{"US Dollar"});
 }
 
 class SOReportsFormTest : public SOReportsTest {

@@ -15,6 +15,12 @@ constexpr double kFooterHeight = 22;
 
 QString sumName(const QString& field) { return QStringLiteral("sum") + field; }
 
+QString totalCaption(const QVariant& key)
+{
+    const QString value = key.toString().trimmed();
+    return value.isEmpty() ? QStringLiteral("Total:") : QStringLiteral("Total %1:").arg(value);
+}
+
 }  // namespace
 
 ListReport::ListReport(const ListLayout& layout, std::unique_ptr<DataSource> rows, bool quickReportA4)
@@ -50,9 +56,49 @@ ListReport::ListReport(const ListLayout& layout, std::unique_ptr<DataSource> row
     Band& detail = master().detail();
     detail.height = kLineHeight;
     Band* summary = layout.totals.isEmpty() ? nullptr : &setBand(BandKind::Summary, kLineHeight + 4);
+    // Totals per value: the summary's line holds the first value's, a line repeated under it
+    // each further value's.
+    Band* furtherTotals = nullptr;
+    QString keyedSum;   // a sum per value, whose values name the lines
     if (summary) {
         summary->line({0, 1}, {width, 1});
-        summary->label(QStringLiteral("Total:"), {0, 3, 60, kLineHeight}, QStringLiteral("lblTotal")).setBold();
+        if (layout.totalsPer.isEmpty()) {
+            summary->label(QStringLiteral("Total:"), {0, 3, 60, kLineHeight}, QStringLiteral("lblTotal")).setBold();
+        } else {
+            // The caption reaches to the first column with a total.
+            double captionWidth = 0;
+            for (const ListColumn& c : layout.columns) {
+                if (layout.totals.contains(c.field)) break;
+                captionWidth += c.width + kColumnGap;
+            }
+            const QRectF caption(0, 0, qMax(60.0, captionWidth - kColumnGap), kLineHeight);
+            keyedSum = sumName(layout.totals.front());
+            summary
+                ->computed(
+                    QStringLiteral("lblTotal"),
+                    [keyedSum](const Context& ctx) {
+                        const auto by = ctx.sumsBy(keyedSum);
+                        return by.size() > 1 ? totalCaption(by.front().first) : QStringLiteral("Total:");
+                    },
+                    caption.translated(0, 3))
+                .setBold();
+            furtherTotals = &summary->addChild(kLineHeight);
+            furtherTotals->beforePrint = [keyedSum](Context& ctx) {
+                const int values = static_cast<int>(ctx.sumsBy(keyedSum).size());
+                ctx.print = values > 1;
+                ctx.band().repeat = values - 1;
+            };
+            furtherTotals
+                ->computed(
+                    QStringLiteral("lblTotal"),
+                    [keyedSum](const Context& ctx) {
+                        const auto by = ctx.sumsBy(keyedSum);
+                        const size_t at = static_cast<size_t>(ctx.line());
+                        return at < by.size() ? totalCaption(by[at].first) : QString();
+                    },
+                    caption)
+                .setBold();
+        }
     }
 
     double x = 0;
@@ -66,15 +112,36 @@ ListReport::ListReport(const ListLayout& layout, std::unique_ptr<DataSource> row
         if (c.stretch) value.setStretch();
         if (summary && layout.totals.contains(c.field)) {
             const QString name = sumName(c.field);
-            if (c.compute)
+            if (furtherTotals)
+                c.compute ? addSumBy(name, layout.totalsPer, c.compute, master())
+                          : addSumBy(name, layout.totalsPer, c.field, master());
+            else if (c.compute)
                 addSum(name, c.compute, master());
             else
                 addSum(name, c.field, master());
-            Item& total = summary->computed(QStringLiteral("tot") + c.field,
-                                            [name](const Context& ctx) { return ctx.sum(name); },
-                                            cell.translated(0, 3), c.format);
+            // With values apart, the first line is the first value's total.
+            Item& total = summary->computed(
+                QStringLiteral("tot") + c.field,
+                [name, apart = furtherTotals != nullptr](const Context& ctx) {
+                    if (apart)
+                        if (const auto by = ctx.sumsBy(name); by.size() > 1) return by.front().second;
+                    return ctx.sum(name);
+                },
+                cell.translated(0, 3), c.format);
             total.align = c.align | Qt::AlignTop;
             total.setBold();
+            if (furtherTotals) {
+                Item& further = furtherTotals->computed(
+                    QStringLiteral("tot") + c.field,
+                    [name](const Context& ctx) {
+                        const auto by = ctx.sumsBy(name);
+                        const size_t at = static_cast<size_t>(ctx.line());
+                        return at < by.size() ? by[at].second : QVariant();
+                    },
+                    cell, c.format);
+                further.align = c.align | Qt::AlignTop;
+                further.setBold();
+            }
         }
         x += c.width + kColumnGap;
     }

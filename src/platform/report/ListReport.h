@@ -6,7 +6,8 @@
 // prints a page also when there are no rows.
 //
 // Item names, for the page model: the column's field for its values, "hdr" + field for its
-// caption, "tot" + field for its total, and "title", "printTime", "pageNo".
+// caption, "tot" + field for its total ("lblTotal" its caption; with totals per value the lines
+// after the first name theirs the same way), and "title", "printTime", "pageNo".
 
 #include <QString>
 #include <QVariantMap>
@@ -47,6 +48,10 @@ struct ListLayout {
     QString title;
     std::vector<ListColumn> columns;
     QStringList totals;  // fields (or computed values) summed over the rows into a "Total:" line
+    // A field whose values the totals never add together (a currency name): when the rows hold
+    // more than one, the totals print one line per value, "Total " + the value + ":", in the
+    // order the values are met.
+    QString totalsPer = {};
     // Names of labels on the title's line, right of the title, the last at the right edge; they
     // start empty and take the caller's selection texts (setTitleLabel).
     QStringList titleLabels = {};

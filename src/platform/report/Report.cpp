@@ -247,6 +247,16 @@ void Report::addSum(const QString& name, ValueFn value, DataLevel& level, Band* 
     sums_.push_back(Sum{name, {}, std::move(value), &level, resetAfter});
 }
 
+void Report::addSumBy(const QString& name, const QString& key, const QString& field, DataLevel& level)
+{
+    sums_.push_back(Sum{name, field, {}, &level, nullptr, key});
+}
+
+void Report::addSumBy(const QString& name, const QString& key, ValueFn value, DataLevel& level)
+{
+    sums_.push_back(Sum{name, {}, std::move(value), &level, nullptr, key});
+}
+
 void Report::declareVariable(const QString& name, const QVariant& defaultValue)
 {
     for (auto& v : variables_) {

@@ -183,6 +183,8 @@ public:
     virtual QVariant value(const QString& field) const = 0;
     virtual QVariant value(const QString& dataset, const QString& field) const = 0;
     virtual QVariant sum(const QString& name) const = 0;
+    // A sum kept per key (Report::addSumBy): each key met so far, in the order met, with its sum.
+    virtual std::vector<std::pair<QVariant, QVariant>> sumsBy(const QString& name) const = 0;
     virtual QVariant variable(const QString& name) const = 0;
     virtual int pageNumber() const = 0;
     virtual int line() const = 0;               // 1.. within a repeating band
@@ -251,6 +253,10 @@ public:
     // turn (printed or not), never when it is null. Money sums stay exact.
     void addSum(const QString& name, const QString& field, DataLevel& level, Band* resetAfter = nullptr);
     void addSum(const QString& name, ValueFn value, DataLevel& level, Band* resetAfter = nullptr);
+    // The same sum kept apart per value of the field `key` as well (amounts of two currencies
+    // are never added): Context::sumsBy gives each.
+    void addSumBy(const QString& name, const QString& key, const QString& field, DataLevel& level);
+    void addSumBy(const QString& name, const QString& key, ValueFn value, DataLevel& level);
 
     // Variables of [Name] placeholders: the declared default, then the value callback, which
     // may change it (a name it does not answer keeps its default).
@@ -270,6 +276,7 @@ public:
         ValueFn value;
         DataLevel* level;
         Band* resetAfter;
+        QString key;   // "" = one sum over every row
     };
     const std::vector<Sum>& sums() const { return sums_; }
 

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QSet>
 
+#include <algorithm>
 #include <coroutine>
 #include <exception>
 #include <limits>
@@ -265,6 +266,7 @@ public:
     QVariant value(const QString& field) const override { return value(QString(), field); }
     QVariant value(const QString& dataset, const QString& field) const override;
     QVariant sum(const QString& name) const override;
+    std::vector<std::pair<QVariant, QVariant>> sumsBy(const QString& name) const override;
     QVariant variable(const QString& name) const override;
     int pageNumber() const override { return pageNo_; }
     int line() const override { return line_; }
@@ -323,6 +325,7 @@ private:
     std::vector<std::pair<int, int>> deferred_;   // (page, item) texts waiting for the page count
     std::vector<LevelState> stack_;
     std::vector<QVariant> sums_;
+    std::vector<std::vector<std::pair<QVariant, QVariant>>> keyedSums_;   // per sum, by key
     Band* band_ = nullptr;
     int line_ = 1;
     int masterRows_ = 0;
@@ -366,6 +369,7 @@ void Renderer::begin()
 {
     printTime_ = db::Clock::instance().now();
     sums_.assign(r_.sums().size(), QVariant());
+    keyedSums_.assign(r_.sums().size(), {});
     const QSizeF sizeMm = r_.page.sizeMm();
     doc_.title = r_.title;
     doc_.pageSize = QSizeF(mmToUnits(sizeMm.width()), mmToUnits(sizeMm.height()));
@@ -684,6 +688,12 @@ void Renderer::accumulate(const DataLevel& level)
         const QVariant v = defs[i].field.isEmpty() ? (defs[i].value ? defs[i].value(*this) : QVariant())
                                                    : value(defs[i].field);
         sums_[i] = addValues(sums_[i], v);
+        if (defs[i].key.isEmpty()) continue;
+        const QVariant key = value(defs[i].key);
+        auto& byKey = keyedSums_[i];
+        auto at = std::find_if(byKey.begin(), byKey.end(), [&](const auto& entry) { return entry.first == key; });
+        if (at == byKey.end()) at = byKey.insert(byKey.end(), {key, QVariant()});
+        at->second = addValues(at->second, v);
     }
 }
 
@@ -691,7 +701,10 @@ void Renderer::resetSums(const Band& b)
 {
     const auto& defs = r_.sums();
     for (size_t i = 0; i < defs.size(); ++i)
-        if (defs[i].resetAfter == &b) sums_[i] = QVariant();
+        if (defs[i].resetAfter == &b) {
+            sums_[i] = QVariant();
+            keyedSums_[i].clear();
+        }
 }
 
 QVariant Renderer::value(const QString& dataset, const QString& field) const
@@ -726,6 +739,14 @@ QVariant Renderer::sum(const QString& name) const
     for (size_t i = 0; i < defs.size(); ++i) {
         if (defs[i].name == name) return sums_[i].isValid() ? sums_[i] : QVariant(qlonglong(0));
     }
+    throw ReportError(QStringLiteral("Jumlah \"%1\" tidak dikenal pada laporan \"%2\".").arg(name, r_.title));
+}
+
+std::vector<std::pair<QVariant, QVariant>> Renderer::sumsBy(const QString& name) const
+{
+    const auto& defs = r_.sums();
+    for (size_t i = 0; i < defs.size(); ++i)
+        if (defs[i].name == name) return keyedSums_[i];
     throw ReportError(QStringLiteral("Jumlah \"%1\" tidak dikenal pada laporan \"%2\".").arg(name, r_.title));
 }
 

@@ -1,6 +1,6 @@
 // The shared list report: captions over their columns, one line per row from a statement with
 // bound parameters or from a dataset, long text growing downwards, totals, the page footer,
-// and a page also without rows.
+// totals kept apart per value of a field, and a page also without rows.
 
 #include <gtest/gtest.h>
 
@@ -160,4 +160,35 @@ TEST_F(ListReportFile, AComputedColumnTotalsWhatItShowsAndTitleLabelsTakeTheCall
     ASSERT_TRUE(selection && period);
     EXPECT_LT(period->rect.right(), selection->rect.left() + 1);
     EXPECT_EQ(selection->align & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+}
+
+TEST_F(ListReportFile, TotalsKeptApartPerValueNeverAddTwoValuesRows)
+{
+    SeparatorsGuard separators(english());
+    ListLayout l = historyLayout();
+    l.columns.insert(l.columns.begin(), ListColumn(QStringLiteral("GLAccountID"), QStringLiteral("Akun"), 50));
+    l.totalsPer = QStringLiteral("GLAccountID");
+    const auto render = [&](const char* where) {
+        return ListReport(l,
+                          ListReport::sqlRows(*db, QString("SELECT GLAccountID, JVNumber, Amount, TransDescription "
+                                                           "FROM GLHist %1 ORDER BY JVNumber")
+                                                       .arg(where)),
+                          false)
+            .render();
+    };
+    // One line per account, in the order the accounts are met, each under the amounts.
+    const Document both = render("");
+    EXPECT_EQ(textsOf(both, "lblTotal"), QStringList({"Total 1100:", "Total 2100:"}));
+    EXPECT_EQ(textsOf(both, "totAmount"), QStringList({"976.235", "0.01"}));
+    const PageItem* first = itemNamed(both.pages[0], "totAmount");
+    const PageItem* second = itemNamed(both.pages[0], "totAmount", 1);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->rect.right(), second->rect.right());
+    EXPECT_GE(second->rect.top(), first->rect.bottom());
+    EXPECT_LT(itemNamed(both.pages[0], "lblTotal", 1)->rect.right(), second->rect.left());
+    // Rows of one value keep the one "Total:" line.
+    const Document one = render("WHERE GLAccountID = 1100");
+    EXPECT_EQ(textsOf(one, "lblTotal"), QStringList({"Total:"}));
+    EXPECT_EQ(textsOf(one, "totAmount"), QStringList({"976.235"}));
+    EXPECT_EQ(textsOf(render("WHERE GLAccountID = 0"), "lblTotal"), QStringList({"Total:"}));
 }
