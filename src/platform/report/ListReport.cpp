@@ -123,9 +123,20 @@ std::vector<double> fitColumns(PageSetup& page, const std::vector<ColumnFit>& co
         excess -= take;
         if (excess <= 0.01) return widths;
     }
-    if (page.landscape) return widths;
-    page.landscape = true;
-    return fitColumns(page, columns, gap);
+    if (!page.landscape) {
+        page.landscape = true;
+        return fitColumns(page, columns, gap);
+    }
+    // More amounts than even a landscape page holds at the bound: they stay on the page, each
+    // giving back what it was widened by in proportion, and the widest print smaller.
+    double widened = 0;
+    for (size_t i = 0; i < columns.size(); ++i) widened += widths[i] - qMin(widths[i], columns[i].width);
+    if (widened > 0) {
+        const double back = qMin(excess, widened);
+        for (size_t i = 0; i < columns.size(); ++i)
+            widths[i] -= back * (widths[i] - qMin(widths[i], columns[i].width)) / widened;
+    }
+    return widths;
 }
 
 ColumnRow::ColumnRow(PageSetup& page, const std::vector<ColumnFit>& columns, double gap)
