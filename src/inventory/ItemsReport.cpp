@@ -1,5 +1,7 @@
 #include "inventory/ItemsReport.h"
 
+#include "platform/report/ListReport.h"
+
 #include <QStringList>
 
 #include <cmath>
@@ -83,7 +85,6 @@ QVariant resourceSubtotalOf(const Context& c) { return of(c, "resources", "Hours
 double sumOf(const Context& c, const char* name) { return number(c.sum(QString::fromLatin1(name))); }
 
 constexpr double Line = 16;
-constexpr double Width = 718;
 
 }  // namespace
 
@@ -145,6 +146,20 @@ TrptItemsMtlRes::TrptItemsMtlRes(db::Database& db, bool quickReportA4)
     addDataSource(QStringLiteral("resources"), std::move(resourceSource));
     master().source = QStringLiteral("items");
 
+    // Columns of the lines: code, description, quantity, waste, cost, subtotal; the figures as
+    // wide as the money bound needs, the description giving up room for them.
+    const report::ColumnRow row(page,
+                                {{105, QString()}, {215, QString(), true}, {85, TotalFormat}, {75, TotalFormat},
+                                 {95, UnitCostFormat}, {118, SubtotalFormat, false, {.bold = true}}},
+                                5);
+    const double Width = row.total();
+    // The first column keeps 10 off the left edge.
+    double X[6], W[6];
+    for (size_t i = 0; i < 6; ++i) {
+        X[i] = row.x(i) + (i == 0 ? 10 : 0);
+        W[i] = row.width(i) - (i == 0 ? 10 : 0);
+    }
+
     report::Band& titleBand = setBand(report::BandKind::Title, 30);
     titleBand.label(title, {0, 0, Width, 24}, QStringLiteral("title")).setBold().setSize(14);
 
@@ -155,18 +170,16 @@ TrptItemsMtlRes::TrptItemsMtlRes(db::Database& db, bool quickReportA4)
     const double labelY = 3, valueY = 3 + Line;
     item.label(QStringLiteral("No. Item"), {0, labelY, 90, Line}).setBold();
     item.label(QStringLiteral("Deskripsi"), {95, labelY, 300, Line}).setBold();
-    item.label(QStringLiteral("Jumlah per Batch"), {560, labelY, 158, Line}).setBold().alignRight();
+    const QRectF batch(X[4], 0, Width - X[4], Line);
+    item.label(QStringLiteral("Jumlah per Batch"), batch.translated(0, labelY)).setBold().alignRight();
     item.fieldOf(QStringLiteral("items"), QStringLiteral("ItemNo"), {0, valueY, 90, Line}, {},
                  QStringLiteral("ItemNo"));
     item.fieldOf(QStringLiteral("items"), QStringLiteral("ItemDescription"), {95, valueY, 400, Line}, {},
                  QStringLiteral("ItemDescription"));
-    item.fieldOf(QStringLiteral("items"), QStringLiteral("QtyProducedPerBatch"), {560, valueY, 158, Line}, TotalFormat,
+    item.fieldOf(QStringLiteral("items"), QStringLiteral("QtyProducedPerBatch"), batch.translated(0, valueY), TotalFormat,
                  QStringLiteral("QtyProducedPerBatch"))
         .alignRight();
 
-    // Columns of the lines: code, description, quantity, waste, cost, subtotal.
-    constexpr double X[] = {10, 110, 330, 420, 500, 600};
-    constexpr double W[] = {95, 215, 85, 75, 95, 118};
     const auto cell = [&](int i, double y = 0) { return QRectF(X[i], y, W[i], Line); };
 
     // The item footer (a level of one row after the lines) is where both sums start again.
@@ -270,9 +283,5 @@ TrptItemsMtlRes::TrptItemsMtlRes(db::Database& db, bool quickReportA4)
         return optionalValue(inventory::perUnit(sumOf(c, "sumMaterial") + sumOf(c, "sumResource"), batchOf(c)));
     });
 
-    report::Band& pageFooter = setBand(report::BandKind::PageFooter, 22);
-    pageFooter.line({0, 2}, {Width, 2});
-    pageFooter.printTime(QStringLiteral("Printed at %1"), {0, 5, Width / 2, Line}, {}, QStringLiteral("printTime"));
-    pageFooter.pageNumber(QStringLiteral("Page %1"), {Width / 2, 5, Width / 2, Line}, QStringLiteral("pageNo"))
-        .alignRight();
+    report::setPrintedAtFooter(*this, Width);
 }

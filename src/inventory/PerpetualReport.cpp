@@ -7,6 +7,7 @@
 #include "platform/db/Database.h"
 #include "platform/report/DataSource.h"
 #include "platform/report/ListReport.h"
+#include "platform/report/PlacedColumns.h"
 
 namespace {
 
@@ -16,7 +17,6 @@ const QString QuantityFormat = QStringLiteral("#,###,##0.00#;(#,###,##0.00#)");
 const QString LineDateFormat = QStringLiteral("dd mmm yy");
 
 constexpr double Line = inventory::StockReportLine;
-constexpr double Width = inventory::StockReportWidth;
 constexpr double HeaderHeight = 22;
 constexpr double BlankHeight = 8;
 
@@ -90,6 +90,13 @@ struct Column {
     QRectF at(double y = 0) const { return {x, y, width, Line}; }
 };
 
+// The columns placed across the page, 2 apart (report::placeAcross).
+std::vector<Column> placed(report::PageSetup& page, std::vector<Column> columns)
+{
+    report::placeAcross(page, columns, 2, [](const Column& c) { return c.right ? QuantityFormat : QString(); });
+    return columns;
+}
+
 }  // namespace
 
 TrptPerpetual::TrptPerpetual(db::Database& db, Layout layout, bool quickReportA4) : db_(db), layout_(layout)
@@ -102,13 +109,13 @@ TrptPerpetual::TrptPerpetual(db::Database& db, Layout layout, bool quickReportA4
     addDataSource(QStringLiteral("master"), std::move(masterRows));
     master().source = QStringLiteral("master");
 
-    inventory::setStockTitleBand(*this, title);
-
+    // The columns decide the page's orientation first; the title and footer span the page.
     if (isSummary())
         buildSummary();
     else
         buildDetailed();
-    report::setPrintedAtFooter(*this, Width);
+    inventory::setStockTitleBand(*this, title);
+    report::setPrintedAtFooter(*this, report::bodyWidth(page));
 }
 
 TrptPerpetual::~TrptPerpetual() = default;
@@ -139,7 +146,7 @@ void TrptPerpetual::buildDetailed()
     const bool whse = perWarehouse();
     const bool byType = layout_ == ByTypeItemWhse;
     // No. Item, Deskripsi Item, (Gudang), Tanggal, Tipe, Deskripsi, Qty, Stok Akhir.
-    const std::vector<Column> columns =
+    const std::vector<Column> columns = placed(page,
         whse
             ? std::vector<Column>{{"No. Item", 0, 64},    {"Deskripsi Item", 66, 124},
                                   {"Gudang", 192, 68},    {"Tanggal", 262, 58},
@@ -147,7 +154,8 @@ void TrptPerpetual::buildDetailed()
                                   {"Qty", 568, 72, true}, {"Stok Akhir", 642, 76, true}}
             : std::vector<Column>{
                   {"No. Item", 0, 70},     {"Deskripsi Item", 72, 150}, {"Tanggal", 224, 58},         {"Tipe", 284, 66},
-                  {"Deskripsi", 352, 214}, {"Qty", 568, 72, true},      {"Stok Akhir", 642, 76, true}};
+                  {"Deskripsi", 352, 214}, {"Qty", 568, 72, true},      {"Stok Akhir", 642, 76, true}});
+    const double Width = report::bodyWidth(page);
     const size_t dateColumn = whse ? 3 : 2;
     const Column& date = columns[dateColumn];
     const Column& type = columns[dateColumn + 1];
@@ -239,14 +247,15 @@ void TrptPerpetual::buildDetailed()
 void TrptPerpetual::buildSummary()
 {
     const bool byType = layout_ == SummaryByTypeItem;
-    const std::vector<Column> columns = {{"No. Item", 0, 70},
+    const std::vector<Column> columns = placed(page, {{"No. Item", 0, 70},
                                          {"Deskripsi", 72, 180},
                                          {"Stok Awal", 254, 74, true},
                                          {"Pembelian", 330, 74, true},
                                          {byType ? "+ / -" : "+/-", 406, 74, true},
                                          {"Pemakaian", 482, 74, true},
                                          {"Penjualan", 558, 74, true},
-                                         {"Stok Akhir", 634, 84, true}};
+                                         {"Stok Akhir", 634, 84, true}});
+    const double Width = report::bodyWidth(page);
     report::Band& header = report::setRuledColumnHeader(*this, Width, HeaderHeight, 2);
     for (const Column& c : columns) {
         report::Item& h = header.label(QString::fromLatin1(c.caption), c.at(3));

@@ -1,12 +1,15 @@
 #include "inventory/StockReportFrame.h"
 
 #include "platform/report/DataSource.h"
+#include "platform/report/ListReport.h"
 
 namespace inventory {
 
 report::Band& setStockTitleBand(report::Report& report, const QString& title)
 {
-    constexpr double Line = StockReportLine, Width = StockReportWidth;
+    // Across the page as the columns turned it.
+    constexpr double Line = StockReportLine;
+    const double Width = report::bodyWidth(report.page);
     report::Band& band = report.setBand(report::BandKind::Title, 2 * Line + 10);
     band.label(title, {0, 0, 440, 24}, QStringLiteral("title")).setBold().setSize(14);
     band.label(QString(), {440, 0, Width - 440, Line}, QStringLiteral("lblPeriod")).alignRight();

@@ -10,6 +10,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DatasetField.h"
 #include "platform/report/DataSource.h"
+#include "platform/report/PlacedColumns.h"
 #include "platform/report/ListReport.h"
 
 namespace inventory {
@@ -37,7 +38,6 @@ const QString ValueFormat = QStringLiteral("#,###,##0.00#;(#,###,##0.00#)");
 const QString UnitCostFormat = QStringLiteral("#,###,##0.00###;(#,###,##0.00###)");
 
 constexpr double Line = inventory::StockReportLine;
-constexpr double Width = inventory::StockReportWidth;
 constexpr double HeaderHeight = 22;
 
 const QString ByTypeItemSelect = QStringLiteral(
@@ -157,10 +157,7 @@ TrptStockValue::TrptStockValue(db::Database& db, Layout layout, bool quickReport
         auto st = db.prepare("SELECT ItemTypeID, CostingMethod FROM ItemType");
         while (st.step()) costingMethods_[st.getInt64(0)] = st.getValue(1);
     }
-    inventory::setStockTitleBand(*this, title);
-    report::setPrintedAtFooter(*this, Width);
-
-    // Columns: what the layout shows, left to right.
+    // Columns: what the layout shows, left to right; the figures as wide as the bound needs.
     const bool whse = perWarehouse();
     const bool byType = layout == ByType;
     std::vector<Column> columns;
@@ -180,6 +177,10 @@ TrptStockValue::TrptStockValue(db::Database& db, Layout layout, bool quickReport
         columns.push_back({QStringLiteral("Harga Satuan"), 496, 110, true});
         columns.push_back({QStringLiteral("Total"), 608, 110, true});
     }
+    report::placeAcross(page, columns, 2, [](const Column& c) { return c.right ? ValueFormat : QString(); });
+    const double Width = report::bodyWidth(page);
+    inventory::setStockTitleBand(*this, title);
+    report::setPrintedAtFooter(*this, Width);
     report::Band& header = report::setRuledColumnHeader(*this, Width, HeaderHeight, 2);
     for (const Column& c : columns) {
         report::Item& h = header.label(c.caption, c.at(3));

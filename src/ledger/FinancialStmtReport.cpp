@@ -10,6 +10,7 @@
 #include "ledger/YearEndClose.h"
 #include "platform/db/Database.h"
 #include "platform/report/DataSource.h"
+#include "platform/report/ListReport.h"
 #include "platform/ui/Formats.h"
 #include "platform/ui/Messages.h"
 
@@ -291,19 +292,22 @@ std::vector<StmtPrintLine> statementPrintLines(db::Database& db, const StmtPrint
 
 namespace {
 
+constexpr double kCaptionX = 12;
 constexpr double kRuleWidth = 50;
 constexpr double kLine = 16;
-// Six amount columns reach 755 units: the page keeps 5 mm at each side to hold them.
+// The page keeps 5 mm at each side for the amount columns.
 constexpr double kSideMarginMm = 5;
-constexpr double kWidth = 756;
-// Each amount column keeps a gap to the one before it, so that two full figures side by side
-// ("720,000,000.00" beside "(131,030,938.52)") never run together; the captions give way.
-constexpr double kAmountWidth = 84;
-constexpr double kColumnGap = 6;
-constexpr double kColumnStep = kAmountWidth + kColumnGap;
-constexpr double kAmountX = kWidth - 1 - 5 * kColumnStep - kAmountWidth;
-constexpr double kCaptionX = 12;
-constexpr double kCaptionWidth = kAmountX - 4 - kCaptionX;
+// Amounts of neighbouring columns stay apart by this much.
+constexpr double kColumnGap = 8;
+
+// The caption column, then the amount columns as wide as the money bound needs: the caption
+// gives up room first (its text wraps), and six columns go across a landscape page.
+std::vector<report::ColumnFit> statementRow(int amounts)
+{
+    std::vector<report::ColumnFit> row{{kCaptionX + 229, QString(), true}};
+    for (int i = 0; i < amounts; ++i) row.push_back({84, ui::MoneyFormat, false, {.bold = true}});
+    return row;
+}
 
 QString itemName(const char* stem, int i) { return QString::fromLatin1(stem) + QString::number(i + 1); }
 
@@ -317,6 +321,10 @@ TrptFinancialStmt::TrptFinancialStmt(db::Database& db, const ledger::StmtPrintOp
     page.leftMm = page.rightMm = kSideMarginMm;
     const std::vector<ledger::StmtFormatColumn> columns = ledger::statementColumns(options.columnFormat);
     const int count = static_cast<int>(columns.size());
+
+    const report::ColumnRow row(page, statementRow(count), kColumnGap);
+    const double kWidth = row.total();
+    const double captionWidth = row.width(0) - kCaptionX;
 
     QStringList fields{QStringLiteral("LineHeading"), QStringLiteral("LineType")};
     for (int i = 0; i < count; ++i) fields << itemName("Amount", i);
@@ -344,7 +352,7 @@ TrptFinancialStmt::TrptFinancialStmt(db::Database& db, const ledger::StmtPrintOp
 
     report::Band& header = setBand(report::BandKind::ColumnHeader, 20);
     for (int i = 0; i < count; ++i) {
-        report::Item& h = header.label(columns[i].heading, {kAmountX + kColumnStep * i, 2, kAmountWidth, kLine},
+        report::Item& h = header.label(columns[i].heading, row.cell(i + 1, 2, kLine),
                                        itemName("Heading", i));
         // A heading wider than its column wraps rather than running into its neighbour.
         h.setBold().alignRight().setStretch();
@@ -355,16 +363,16 @@ TrptFinancialStmt::TrptFinancialStmt(db::Database& db, const ledger::StmtPrintOp
     report::Band& line = master().detail();
     // A caption longer than its column (an account name in a wider font) wraps, and its line with
     // it, rather than being cut at the amounts.
-    line.field(QStringLiteral("LineHeading"), {kCaptionX, 0, kCaptionWidth, kLine}, {}, QStringLiteral("LineHeading"))
+    line.field(QStringLiteral("LineHeading"), {kCaptionX, 0, captionWidth, kLine}, {}, QStringLiteral("LineHeading"))
         .setStretch();
     for (int i = 0; i < count; ++i) {
-        const double right = kAmountX + kColumnStep * i + kAmountWidth;
-        line.line({right - kRuleWidth, 2}, {right, 2}, 1, itemName("Rule", i));
-        line.field(itemName("Amount", i), {right - kAmountWidth, 0, kAmountWidth, kLine}, ui::MoneyFormat,
+        const QRectF cell = row.cell(i + 1, 0, kLine);
+        line.line({cell.right() - kRuleWidth, 2}, {cell.right(), 2}, 1, itemName("Rule", i));
+        line.field(itemName("Amount", i), cell, ui::MoneyFormat,
                    itemName("Column", i))
             .alignRight();
     }
-    line.beforePrint = [count](report::Context& c) {
+    line.beforePrint = [count, captionWidth](report::Context& c) {
         report::Band& b = c.band();
         const ledger::FStmtLineType type = ledger::fstmtLineTypeFromText(c.value(QStringLiteral("LineType")).toString())
                                                .value_or(ledger::FStmtLineType::Heading);
@@ -373,7 +381,7 @@ TrptFinancialStmt::TrptFinancialStmt(db::Database& db, const ledger::StmtPrintOp
         const double top = layout.ruleAbove ? 4 : 0;
         b.height = layout.bandHeight;
         report::Item* caption = b.item(QStringLiteral("LineHeading"));
-        caption->rect = {double(layout.captionLeft), top, kCaptionWidth - (layout.captionLeft - kCaptionX), kLine};
+        caption->rect = {double(layout.captionLeft), top, captionWidth - (layout.captionLeft - kCaptionX), kLine};
         caption->setBold(layout.bold);
         for (int i = 0; i < count; ++i) {
             report::Item* amount = b.item(itemName("Column", i));
@@ -383,9 +391,5 @@ TrptFinancialStmt::TrptFinancialStmt(db::Database& db, const ledger::StmtPrintOp
         }
     };
 
-    report::Band& pageFooter = setBand(report::BandKind::PageFooter, 22);
-    pageFooter.line({0, 2}, {kWidth, 2});
-    pageFooter.printTime(QStringLiteral("Printed at %1"), {0, 5, kWidth / 2, kLine}, {}, QStringLiteral("printTime"));
-    pageFooter.pageNumber(QStringLiteral("Page %1"), {kWidth / 2, 5, kWidth / 2, kLine}, QStringLiteral("pageNo"))
-        .alignRight();
+    report::setPrintedAtFooter(*this, kWidth);
 }

@@ -258,14 +258,15 @@ void TfrmGLHistory::printList()
 {
     report::ListLayout l;
     l.title = kTitle;
-    l.columns = {{QStringLiteral("GLAccountwSubs"), QStringLiteral("No. Akun"), 55},
+    // The short columns as wide as their captions and a date need at the readable floor.
+    l.columns = {{QStringLiteral("GLAccountwSubs"), QStringLiteral("No. Akun"), 60},
                  report::ListColumn(QStringLiteral("AccountNamewSubs"), QStringLiteral("Nama"), 110).growing(),
-                 {QStringLiteral("JVNumber"), QStringLiteral("No. Jurnal"), 40, Qt::AlignRight},
+                 {QStringLiteral("JVNumber"), QStringLiteral("No. Jurnal"), 50, Qt::AlignRight},
                  {QStringLiteral("Amount"), QStringLiteral("Jumlah"), 60, Qt::AlignRight, ui::MoneyFormat},
-                 {QStringLiteral("TransDate"), QStringLiteral("Tanggal"), 40, Qt::AlignLeft, ui::ShortDateFormat},
+                 {QStringLiteral("TransDate"), QStringLiteral("Tanggal"), 52, Qt::AlignLeft, ui::ShortDateFormat},
                  report::ListColumn(QStringLiteral("TransDescription"), QStringLiteral("Deskripsi"), 110).growing(),
-                 {QStringLiteral("Periodppyyyy"), QStringLiteral("Periode"), 30, Qt::AlignRight},
-                 {QStringLiteral("SourceType"), QStringLiteral("Sumber"), 30}};
+                 {QStringLiteral("Periodppyyyy"), QStringLiteral("Periode"), 42, Qt::AlignRight},
+                 {QStringLiteral("SourceType"), QStringLiteral("Sumber"), 42}};
     // No total band for an empty list.
     if (!query().isEmpty()) l.totals << QStringLiteral("Amount");
     report::ListReport::preview(l, query(), TfrmBS1::quickReportA4());

@@ -1,5 +1,7 @@
 #include "ledger/GeneralLedgerReport.h"
 
+#include "platform/report/ListReport.h"
+
 #include <memory>
 #include <set>
 
@@ -42,9 +44,14 @@ const char* const HistoryRows =
 constexpr double kLine = 16;
 constexpr double kGap = 4;
 // Columns of the lines: source and type, number, date, description, debit, credit, balance.
-constexpr double kX[] = {0, 70, 136, 198, 470, 554, 638};
-constexpr double kW[] = {68, 62, 58, 268, 80, 80, 80};
-constexpr double kWidth = 718;
+// The amounts widen to the money bound; the description gives up the room.
+std::vector<report::ColumnFit> lineColumns()
+{
+    const QString none;
+    return {{68, none}, {62, none}, {58, none}, {268, none, true},
+            {80, ui::MoneyFormat, false, {.bold = true}}, {80, ui::MoneyFormat, false, {.bold = true}},
+            {80, ui::MoneyFormat, false, {.bold = true}}};
+}
 
 db::Money money(const QVariant& v) { return v.isValid() && !v.isNull() ? v.value<db::Money>() : db::Money(); }
 
@@ -67,7 +74,6 @@ QStringList masterValues(const Context& c, const char* pattern)
     return out;
 }
 
-QRectF column(int i, double y = 0) { return {kX[i], y, kW[i], kLine}; }
 
 }  // namespace
 
@@ -110,6 +116,10 @@ TrptGeneralLedger::TrptGeneralLedger(db::Database& db, int glPeriod, int glYear,
     addDataSource(QStringLiteral("lines"), std::move(history));
     master().source = QStringLiteral("accounts");
 
+    const report::ColumnRow row(page, lineColumns(), kGap);
+    const auto column = [&row](size_t i, double y = 0) { return row.cell(i, y, kLine); };
+    const double kWidth = row.total();
+
     report::Band& titleBand = setBand(report::BandKind::Title, 30 + kLine + 4);
     titleBand.label(title, {0, 0, kWidth, 26}, QStringLiteral("title")).setBold().setSize(16);
     titleBand.label(ledger::periodCaption(glPeriod, glYear), {0, 30, 300, kLine}, QStringLiteral("lblPeriod"));
@@ -134,8 +144,8 @@ TrptGeneralLedger::TrptGeneralLedger(db::Database& db, int glPeriod, int glYear,
     masterBand.computed(QStringLiteral("AccountNamewSubs"), [](const Context& c) -> QVariant {
         return ledger::accountNameWithSubs(c.value(QStringLiteral("accounts"), QStringLiteral("AccountName")).toString(),
                                            masterValues(c, "SubAccount%1Name"));
-    }, {kX[2], 2, kW[2] + kW[3] + kGap, kLine}).setBold();
-    masterBand.label(QStringLiteral("Saldo Awal:"), {kX[5], 2, kW[5], kLine}).setBold().alignRight();
+    }, row.span(2, 3, 2, kLine)).setBold();
+    masterBand.label(QStringLiteral("Saldo Awal:"), column(5, 2)).setBold().alignRight();
     masterBand.computed(QStringLiteral("PeriodOpeningBal"), [glPeriod](const Context& c) -> QVariant {
         return QVariant::fromValue(openingOfPeriod(c, glPeriod));
     }, column(6, 2), ui::MoneyFormat).setBold().alignRight();
@@ -174,8 +184,8 @@ TrptGeneralLedger::TrptGeneralLedger(db::Database& db, int glPeriod, int glYear,
     report::Band& footer = lines.setFooter(2 * kLine + 6);
     footer.onlyWithRows = true;
     linesFooter_ = &footer;
-    footer.line({kX[4], 1}, {kWidth, 1});
-    footer.label(QStringLiteral("Total Periode:"), {kX[2], 3, kW[2] + kW[3] + kGap, kLine},
+    footer.line({row.x(4), 1}, {kWidth, 1});
+    footer.label(QStringLiteral("Total Periode:"), row.span(2, 3, 3, kLine),
                  QStringLiteral("lblPeriodTotals"))
         .setBold()
         .alignRight();
@@ -190,18 +200,14 @@ TrptGeneralLedger::TrptGeneralLedger(db::Database& db, int glPeriod, int glYear,
             .setBold()
             .alignRight();
     }
-    footer.label(QStringLiteral("Saldo Akhir:"), {kX[5], 3 + kLine, kW[5], kLine}).setBold().alignRight();
+    footer.label(QStringLiteral("Saldo Akhir:"), column(5, 3 + kLine)).setBold().alignRight();
     footer.computed(QStringLiteral("PeriodClosingBal"), [glPeriod](const Context& c) -> QVariant {
         return QVariant::fromValue(openingOfPeriod(c, glPeriod) +
                                    money(c.value(QStringLiteral("accounts"),
                                                  QStringLiteral("Amount") + QString::number(glPeriod))));
     }, column(6, 3 + kLine), ui::MoneyFormat).setBold().alignRight();
 
-    report::Band& pageFooter = setBand(report::BandKind::PageFooter, 22);
-    pageFooter.line({0, 2}, {kWidth, 2});
-    pageFooter.printTime(QStringLiteral("Printed at %1"), {0, 5, kWidth / 2, kLine}, {}, QStringLiteral("printTime"));
-    pageFooter.pageNumber(QStringLiteral("Page %1"), {kWidth / 2, 5, kWidth / 2, kLine}, QStringLiteral("pageNo"))
-        .alignRight();
+    report::setPrintedAtFooter(*this, kWidth);
 
     accounts_->open();
 }

@@ -1,7 +1,5 @@
 #include "ledger/JVReport.h"
 
-#include <tuple>
-
 #include "ledger/JournalTexts.h"
 #include "ledger/VoucherPrintColumns.h"
 #include "platform/db/Money.h"
@@ -47,6 +45,7 @@ report::ListLayout voucherLayout(int64_t jvNumber)
         ListColumn(QStringLiteral("Credit"), QStringLiteral("Kredit"), 90, Qt::AlignRight, ui::MoneyFormat)
             .computedBy(credit),
     };
+    l.totals = {QStringLiteral("Debit"), QStringLiteral("Credit")};
     return l;
 }
 
@@ -88,27 +87,4 @@ TrptJV::TrptJV(db::Database& db, int64_t selectedJVID, int64_t jvNumber, bool qu
     title.beforePrint = [](Context& c) {
         c.band().item(QStringLiteral("lblAutoReverse"))->visible = c.value(QStringLiteral("AutoReverse")).toBool();
     };
-
-    // The voucher's totals.
-    report::Band& totals = setBand(report::BandKind::Summary, kLineHeight + 4);
-    // Each total stands under its column.
-    const auto columns = voucherLayout(jvNumber).columns;
-    const auto columnX = [&columns](int index) {
-        double x = 0;
-        for (int i = 0; i < index; ++i) x += columns[static_cast<size_t>(i)].width + kColumnGap;
-        return x;
-    };
-    const double debitX = columnX(2), creditX = columnX(3);
-    totals.line({0, 1}, {creditX + columns[3].width, 1});
-    totals.label(QStringLiteral("Total:"), {0, 3, 60, kLineHeight}, QStringLiteral("lblTotal")).setBold();
-    addSum(QStringLiteral("sumDebit"), debit, master());
-    addSum(QStringLiteral("sumCredit"), credit, master());
-    for (const auto& [name, sum, x] : {std::tuple{"totDebit", "sumDebit", debitX}, {"totCredit", "sumCredit", creditX}}) {
-        const QString sumName = QString::fromLatin1(sum);
-        totals
-            .computed(QString::fromLatin1(name), [sumName](const Context& c) { return c.sum(sumName); },
-                      {x, 3, columns[2].width, kLineHeight}, ui::MoneyFormat)
-            .setBold()
-            .alignRight();
-    }
 }

@@ -83,9 +83,10 @@ TrptBillofMtl::TrptBillofMtl(db::Database& db, const manufacturing::BillSelectio
     pageHead.pageNumber(QStringLiteral("Page %1"), {Width - 120, 0, 120, Line}, QStringLiteral("lblPage")).alignRight();
     pageHead.line({0, 24}, {Width, 24});
     pageHead.label(QStringLiteral("Item:"), {0, 28, 40, Line});
+    // The quantities as wide as the largest one the editors take needs.
     pageHead.computed(QStringLiteral("headItem"), itemText, {40, 28, 330, Line});
     pageHead.label(QStringLiteral("Qty:"), {380, 28, 30, Line});
-    pageHead.fieldOf(Receipts, QStringLiteral("QtyMixing"), {410, 28, 80, Line}, QtyFormat).alignRight();
+    pageHead.fieldOf(Receipts, QStringLiteral("QtyMixing"), {410, 28, 130, Line}, QtyFormat).alignRight();
     pageHead.label(QStringLiteral("Status:"), {0, 28 + Line, 50, Line});
     pageHead.computed(QStringLiteral("headStatus"), statusText, {50, 28 + Line, 150, Line});
     pageHead.label(QStringLiteral("No. Order:"), {380, 28 + Line, 70, Line});
@@ -107,7 +108,7 @@ TrptBillofMtl::TrptBillofMtl(db::Database& db, const manufacturing::BillSelectio
     caption("Item:", 0, 32, 110);
     head.computed(QStringLiteral("Item"), itemText, {110, 32, 360, Line});
     caption("Qty:", 0, 32 + Line, 110);
-    head.field(QStringLiteral("QtyMixing"), {110, 32 + Line, 90, Line}, QtyFormat, QStringLiteral("Qty"));
+    head.field(QStringLiteral("QtyMixing"), {110, 32 + Line, 130, Line}, QtyFormat, QStringLiteral("Qty"));
     caption("No. Order:", 0, 32 + 2 * Line, 110);
     head.field(QStringLiteral("MfgOrderNo"), {110, 32 + 2 * Line, 120, Line}, {}, QStringLiteral("MfgOrderNo"));
     caption("Tgl. Order:", 380, 32 + Line, 120);
@@ -148,8 +149,8 @@ void TrptBillofMtl::materialLevel(report::DataLevel& level, const QString& sourc
     };
     // Columns: the first two texts, a third text (the description; none for resources), the
     // quantity and the writing line.
-    const double xs[] = {0, 80, 200, 470, 570};
-    const double ws[] = {75, 115, 265, 90, Width - 570};
+    const double xs[] = {0, 80, 200, 436, 570};
+    const double ws[] = {75, 115, 231, 130, Width - 570};
     report::Band& band = level.detail();
     band.height = 55;
     for (int i = 0; i < captions.size(); ++i) {

@@ -1,18 +1,19 @@
 #include "manufacturing/MaterialUsageReports.h"
 
 #include <functional>
+#include <stdexcept>
 #include <vector>
 
 #include "manufacturing/MaterialUsage.h"
 #include "platform/db/DatasetField.h"
 #include "platform/report/DataSource.h"
+#include "platform/report/PlacedColumns.h"
 #include "platform/report/ListReport.h"
 
 using namespace manufacturing;
 
 namespace {
 
-constexpr double Width = 718;  // A4 portrait inside the margins
 constexpr double Line = 16;
 const QString Amount = QStringLiteral("#,###,##0.00#;(#,###,##0.00#)");
 
@@ -30,6 +31,90 @@ struct Cell {
     bool number = true;
     QRectF at(double y) const { return {x, y, width, Line}; }
 };
+
+// The cells laid across the page at their designed widths, 4 apart (report::placeAcross).
+std::vector<Cell> fitted(report::PageSetup& page, std::vector<Cell> cells)
+{
+    report::placeAcross(page, cells, 4, [](const Cell& c) { return c.number ? Amount : QString(); });
+    return cells;
+}
+
+const Cell& cellOf(const std::vector<Cell>& cells, const char* field)
+{
+    for (const Cell& c : cells)
+        if (c.field == QLatin1String(field)) return c;
+    throw std::logic_error(field);
+}
+
+// The cell at the place of column `column` of `cells`, printing `field`.
+Cell under(const std::vector<Cell>& cells, const char* column, const char* field)
+{
+    Cell c = cellOf(cells, column);
+    c.field = QString::fromLatin1(field);
+    c.caption.clear();
+    return c;
+}
+
+// From the left of the first cell to the right of the last.
+QRectF across(const Cell& first, const Cell& last, double y) { return {first.x, y, last.x + last.width - first.x, Line}; }
+double rightOf(const std::vector<Cell>& cells) { return cells.back().x + cells.back().width; }
+
+// The rows of columns of the layouts, at their designed widths (fitted() places them).
+std::vector<Cell> sectionRow(bool receipt)
+{
+    std::vector<Cell> cells{{"ItemNo", "No. Item", 0, 80, false},
+                            {"ItemDescription", "Deskripsi", 0, 170, false},
+                            {"Batches", "Jumlah Batch", 0, 90},
+                            {"QtyMixing", "Total Mixing", 0, 90}};
+    if (receipt) {
+        cells.push_back({"ReceiptDate", "Tanggal", 0, 64, false});
+        cells.push_back({"MfgOrderNo", "No. Order", 0, 90, false});
+        cells.push_back({"ReceiptNo", "No. Penerimaan", 0, 106, false});
+    }
+    return cells;
+}
+std::vector<Cell> comparedMaterials()
+{
+    return {{"MtlItemNo", "No. Item", 0, 76, false}, {"MtlDescription", "Deskripsi", 0, 150, false},
+            {"UnitCost", "Biaya/Unit", 0, 64},     {"StdQty", "Qty", 0, 64},
+            {"StdSubtotal", "Subtotal", 0, 80},    {"ActQty", "Qty", 0, 64},
+            {"ActSubtotal", "Subtotal", 0, 80},    {"VarSubtotal", "Subtotal", 0, 100}};
+}
+std::vector<Cell> comparedResources(bool byReceipt)
+{
+    return {{"Task", "Kerjaan", 0, 90, false},
+            {"ResourceName", "Sumber daya", 0, 110, false},
+            {"CostHr", "Biaya/Jam", 0, 60},
+            {"StdHoursPerBatch", "Jam/Unit", 0, 50},
+            {"StdHours", byReceipt ? "Jam" : "Hours", 0, 50},
+            {"StdCost", "Ext. Biaya", 0, 70},
+            {"ActHoursPerBatch", "Jam/Unit", 0, 50},
+            {"ActHours", "Jam", 0, 44},
+            {"ActCost", "Ext. Biaya", 0, 60},
+            {"VarCost", "Ext. Biaya", 0, 98}};
+}
+std::vector<Cell> storedMaterials()
+{
+    return {{"MtlItemNo", "No. Item", 0, 80, false},  {"MtlDescription", "Deskripsi", 0, 180, false},
+            {"QtyFormula", "Formula (%)", 0, 70},   {"QtyUsed", "Qty", 0, 70},
+            {"UnitCost", "Avg. Harga Beli", 0, 90}, {"UnitFormulaPrice", "Harga", 0, 90},
+            {"Amount", "Subtotal", 0, 114}};
+}
+std::vector<Cell> storedResources()
+{
+    return {{"Task", "Kerjaan", 0, 140, false},
+            {"ResourceName", "Sumber daya", 0, 180, false},
+            {"CostHr", "Biaya/Jam", 0, 90},
+            {"HoursUsed", "Jam", 0, 90},
+            {"Amount", "Ext. Biaya", 0, 114}};
+}
+
+// The page turns landscape before anything is placed when one of the rows needs it, so that
+// every band spans the same width.
+void turnPageFor(report::PageSetup& page, const std::vector<std::vector<Cell>>& rows)
+{
+    for (const auto& row : rows) fitted(page, row);
+}
 
 void captions(report::Band& band, const std::vector<Cell>& cells, double y)
 {
@@ -60,32 +145,26 @@ void totalLine(report::Band& band, const QString& caption, const std::vector<Cel
 // The title band: the report title, the item chosen and the dates chosen.
 void setUsageTitle(report::Report& report, const QString& title, const ProductionReceiptSelection& selection)
 {
+    const double width = report::bodyWidth(report.page);
     report::Band& band = report.setBand(report::BandKind::Title, 2 * Line + 10);
     band.label(title, {0, 0, 460, 24}, QStringLiteral("title")).setBold().setSize(14);
-    band.label(selection.itemLabel(), {460, 0, Width - 460, Line}, QStringLiteral("lblSelection")).alignRight();
-    band.label(selection.dateLabel(), {300, Line + 4, Width - 300, Line}, QStringLiteral("lblDateSelection"))
+    band.label(selection.itemLabel(), {460, 0, width - 460, Line}, QStringLiteral("lblSelection")).alignRight();
+    band.label(selection.dateLabel(), {300, Line + 4, width - 300, Line}, QStringLiteral("lblDateSelection"))
         .alignRight();
 }
 
 // The section line under its column heading, for a receipt or for an item.
 void setSectionBands(report::Report& report, bool receipt)
 {
-    std::vector<Cell> cells{{"ItemNo", "No. Item", 0, 80, false},
-                            {"ItemDescription", "Deskripsi", 84, 170, false},
-                            {"Batches", "Jumlah Batch", 258, 90},
-                            {"QtyMixing", "Total Mixing", 352, 90}};
-    if (receipt) {
-        cells.push_back({"ReceiptDate", "Tanggal", 450, 64, false});
-        cells.push_back({"MfgOrderNo", "No. Order", 518, 90, false});
-        cells.push_back({"ReceiptNo", "No. Penerimaan", 612, 106, false});
-    }
-    captions(report::setRuledColumnHeader(report, Width, Line + 6), cells, 3);
+    const std::vector<Cell> cells = fitted(report.page, sectionRow(receipt));
+    const double width = report::bodyWidth(report.page);
+    captions(report::setRuledColumnHeader(report, width, Line + 6), cells, 3);
     report::Band& detail = report.master().detail();
     detail.height = Line + 6;
     fields(detail, cells, 4);
     if (receipt) detail.item(QStringLiteral("ReceiptDate"))->format = QStringLiteral("dd mmm yy");
     for (report::Item& item : detail.items()) item.setBold();
-    report::setPrintedAtFooter(report, Width);
+    report::setPrintedAtFooter(report, width);
 }
 
 // A level of lines under each section, refilled from the section's lines as it opens.
@@ -146,11 +225,8 @@ void buildComparison(report::Report& report, std::vector<UsageSection> sectionsI
     setSectionBands(report, byReceipt);
 
     // Materials: cost per unit of product, then standard, actual and variance.
-    const std::vector<Cell> materialCells{
-        {"MtlItemNo", "No. Item", 0, 76, false}, {"MtlDescription", "Deskripsi", 80, 150, false},
-        {"UnitCost", "Biaya/Unit", 234, 64},     {"StdQty", "Qty", 302, 64},
-        {"StdSubtotal", "Subtotal", 370, 80},    {"ActQty", "Qty", 454, 64},
-        {"ActSubtotal", "Subtotal", 522, 80},    {"VarSubtotal", "Subtotal", 618, 100}};
+    const std::vector<Cell> materialCells = fitted(report.page, comparedMaterials());
+    const auto mc = [&materialCells](const char* f) { return cellOf(materialCells, f); };
     report::DataLevel& materials = addLines(
         report, QStringLiteral("materials"),
         {"MtlItemNo", "MtlDescription", "UnitCost", "StdQty", "StdSubtotal", "ActQty", "ActSubtotal", "VarSubtotal"},
@@ -167,28 +243,28 @@ void buildComparison(report::Report& report, std::vector<UsageSection> sectionsI
     materialHeader
         .label(byReceipt ? QStringLiteral("----------------------- Standar -----------------------")
                          : QStringLiteral("--------------- Standar -----------------------"),
-               {302, 4, 148, Line})
+               across(mc("StdQty"), mc("StdSubtotal"), 4))
         .alignCenter();
-    materialHeader.label(QStringLiteral("------------------ Aktual -------------------"), {454, 4, 148, Line})
+    materialHeader.label(QStringLiteral("------------------ Aktual -------------------"),
+                         across(mc("ActQty"), mc("ActSubtotal"), 4))
         .alignCenter();
-    materialHeader.label(QStringLiteral("----- Selisih -----"), {618, 4, 100, Line}).alignRight();
+    materialHeader.label(QStringLiteral("----- Selisih -----"), mc("VarSubtotal").at(4)).alignRight();
     captions(materialHeader, materialCells, Line + 6);
     report::Band& materialFooter = materials.setFooter(Line + 4);
-    materialFooter.line({234, 1}, {Width, 1});
+    materialFooter.line({mc("UnitCost").x, 1}, {rightOf(materialCells), 1});
     totalLine(materialFooter, QStringLiteral("Total Bahan baku:"),
-              {{"MtlStd", "", 370, 80}, {"MtlAct", "", 522, 80}, {"MtlVar", "", 618, 100}}, 3);
+              {under(materialCells, "StdSubtotal", "MtlStd"), under(materialCells, "ActSubtotal", "MtlAct"),
+               under(materialCells, "VarSubtotal", "MtlVar")},
+              3);
 
     // Resources: hourly cost, then hours and cost standard, actual and variance.
-    const std::vector<Cell> resourceCells{{"Task", "Kerjaan", 0, 90, false},
-                                          {"ResourceName", "Sumber daya", 94, 110, false},
-                                          {"CostHr", "Biaya/Jam", 208, 60},
-                                          {"StdHoursPerBatch", "Jam/Unit", 272, 50},
-                                          {"StdHours", byReceipt ? "Jam" : "Hours", 326, 50},
-                                          {"StdCost", "Ext. Biaya", 380, 70},
-                                          {"ActHoursPerBatch", "Jam/Unit", 454, 50},
-                                          {"ActHours", "Jam", 508, 44},
-                                          {"ActCost", "Ext. Biaya", 556, 60},
-                                          {"VarCost", "Ext. Biaya", 620, 98}};
+    const std::vector<Cell> resourceCells = fitted(report.page, comparedResources(byReceipt));
+    const auto rc = [&resourceCells](const char* f) { return cellOf(resourceCells, f); };
+    // The cost columns of the totals under them.
+    const auto costs = [&resourceCells](const char* std, const char* act, const char* var) {
+        return std::vector<Cell>{under(resourceCells, "StdCost", std), under(resourceCells, "ActCost", act),
+                                 under(resourceCells, "VarCost", var)};
+    };
     report::DataLevel& resources =
         addLines(report, QStringLiteral("resources"),
                  {"Task", "ResourceName", "CostHr", "StdHoursPerBatch", "StdHours", "StdCost", "ActHoursPerBatch",
@@ -206,28 +282,28 @@ void buildComparison(report::Report& report, std::vector<UsageSection> sectionsI
     fields(resources.detail(), resourceCells, 0);
     report::Band& resourceHeader = resources.setHeader(2 * Line + 8);
     resourceHeader.onlyWithRows = true;
-    resourceHeader.label(QStringLiteral("-------------- Standar --------------"), {272, 4, 178, Line}).alignCenter();
+    resourceHeader.label(QStringLiteral("-------------- Standar --------------"),
+                         across(rc("StdHoursPerBatch"), rc("StdCost"), 4))
+        .alignCenter();
     resourceHeader
         .label(byReceipt ? QStringLiteral("--------------- Aktual ----------------")
                          : QStringLiteral("--------------- Actual ----------------"),
-               {454, 4, 162, Line})
+               across(rc("ActHoursPerBatch"), rc("ActCost"), 4))
         .alignCenter();
-    resourceHeader.label(QStringLiteral("----- Selisih -----"), {620, 4, 98, Line}).alignRight();
+    resourceHeader.label(QStringLiteral("----- Selisih -----"), rc("VarCost").at(4)).alignRight();
     captions(resourceHeader, resourceCells, Line + 6);
     report::Band& resourceFooter = resources.setFooter(4 * Line + 14);
-    resourceFooter.line({208, 1}, {Width, 1});
-    totalLine(resourceFooter, QStringLiteral("Total Sumber daya:"),
-              {{"ResStd", "", 380, 70}, {"ResAct", "", 556, 60}, {"ResVar", "", 620, 98}}, 3);
-    totalLine(resourceFooter, QStringLiteral("Total Item:"),
-              {{"ItemStd", "", 380, 70}, {"ItemAct", "", 556, 60}, {"ItemVar", "", 620, 98}}, Line + 5);
+    const double right = qMax(rightOf(resourceCells), rightOf(materialCells));
+    resourceFooter.line({rc("CostHr").x, 1}, {right, 1});
+    totalLine(resourceFooter, QStringLiteral("Total Sumber daya:"), costs("ResStd", "ResAct", "ResVar"), 3);
+    totalLine(resourceFooter, QStringLiteral("Total Item:"), costs("ItemStd", "ItemAct", "ItemVar"), Line + 5);
     totalLine(resourceFooter, byReceipt ? QStringLiteral("Per Satuan (Unit):") : QStringLiteral("Per Unit:"),
-              {{"UnitStd", "", 380, 70}, {"UnitAct", "", 556, 60}, {"UnitVar", "", 620, 98}}, 2 * Line + 7);
+              costs("UnitStd", "UnitAct", "UnitVar"), 2 * Line + 7);
 
     report::Band& summary = report.setBand(report::BandKind::Summary, Line + 8);
-    summary.line({208, 1}, {Width, 1}, 2);
-    summary.label(QStringLiteral("TOTAL:"), {0, 4, 376, Line}).setBold().alignRight();
-    for (const Cell& c :
-         std::vector<Cell>{{"ItemStd", "", 380, 70}, {"ItemAct", "", 556, 60}, {"ItemVar", "", 620, 98}}) {
+    summary.line({rc("CostHr").x, 1}, {right, 1}, 2);
+    summary.label(QStringLiteral("TOTAL:"), {0, 4, rc("StdCost").x - 4, Line}).setBold().alignRight();
+    for (const Cell& c : costs("ItemStd", "ItemAct", "ItemVar")) {
         report.addSum(QStringLiteral("sum") + c.field, c.field, report.master());
         summary
             .computed(
@@ -246,6 +322,7 @@ TrptMtlResUsageByReceipt::TrptMtlResUsageByReceipt(db::Database& db, const Produ
 {
     title = QStringLiteral("Material and Resource Usage By Receipt");
     page.switchToA4(quickReportA4);
+    turnPageFor(page, {sectionRow(true), comparedMaterials(), comparedResources(true)});
     setUsageTitle(*this, QStringLiteral("Penerimaan Produksi Rinci"), selection);
     buildComparison(*this, usageByReceipt(db, selection), true);
 }
@@ -255,6 +332,7 @@ TrptMtlResUsageByItem::TrptMtlResUsageByItem(db::Database& db, const ProductionR
 {
     title = QStringLiteral("Material and Resource Usage By Item");
     page.switchToA4(quickReportA4);
+    turnPageFor(page, {sectionRow(false), comparedMaterials(), comparedResources(false)});
     setUsageTitle(*this, QStringLiteral("Bahan baku dan Sumber daya Per-Item"), selection);
     buildComparison(*this, usageByItem(db, selection), false);
 }
@@ -265,6 +343,7 @@ TrptMtlResUsageByReceiptDetail::TrptMtlResUsageByReceiptDetail(db::Database& db,
 {
     title = QStringLiteral("Material and Resource Usage By Receipt");
     page.switchToA4(quickReportA4);
+    turnPageFor(page, {sectionRow(true), storedMaterials(), storedResources()});
     setUsageTitle(*this, QStringLiteral("Bahan baku dan Sumber daya per-Penerimaan Detail"), selection);
     auto receipts = std::make_shared<std::vector<StoredUsage>>(storedUsageByReceipt(db, selection));
     QStringList names = SectionFields;
@@ -283,11 +362,9 @@ TrptMtlResUsageByReceiptDetail::TrptMtlResUsageByReceiptDetail(db::Database& db,
     this->master().source = QStringLiteral("sections");
     setSectionBands(*this, true);
 
-    const std::vector<Cell> materialCells{
-        {"MtlItemNo", "No. Item", 0, 80, false},  {"MtlDescription", "Deskripsi", 84, 180, false},
-        {"QtyFormula", "Formula (%)", 268, 70},   {"QtyUsed", "Qty", 342, 70},
-        {"UnitCost", "Avg. Harga Beli", 416, 90}, {"UnitFormulaPrice", "Harga", 510, 90},
-        {"Amount", "Subtotal", 604, 114}};
+    const std::vector<Cell> materialCells = fitted(page, storedMaterials());
+    const auto mc = [&materialCells](const char* f) { return cellOf(materialCells, f); };
+    const double right = rightOf(materialCells);
     report::DataLevel& materials =
         addLines(*this, QStringLiteral("materials"),
                  {"MtlItemNo", "MtlDescription", "QtyFormula", "QtyUsed", "UnitCost", "UnitFormulaPrice", "Amount"},
@@ -299,17 +376,17 @@ TrptMtlResUsageByReceiptDetail::TrptMtlResUsageByReceiptDetail(db::Database& db,
     fields(materials.detail(), materialCells, 0);
     report::Band& materialHeader = materials.setHeader(2 * Line + 8);
     materialHeader.onlyWithRows = true;
-    materialHeader.label(QStringLiteral("--------------- Aktual ----------------"), {342, 4, 376, Line}).alignCenter();
+    materialHeader.label(QStringLiteral("--------------- Aktual ----------------"),
+                         across(mc("QtyUsed"), mc("Amount"), 4))
+        .alignCenter();
     captions(materialHeader, materialCells, Line + 6);
     report::Band& materialFooter = materials.setFooter(Line + 4);
-    materialFooter.line({510, 1}, {Width, 1});
-    totalLine(materialFooter, QStringLiteral("Total Material:"), {{"MtlTotal", "", 604, 114}}, 3);
+    materialFooter.line({mc("UnitFormulaPrice").x, 1}, {right, 1});
+    totalLine(materialFooter, QStringLiteral("Total Material:"), {under(materialCells, "Amount", "MtlTotal")}, 3);
 
-    const std::vector<Cell> resourceCells{{"Task", "Kerjaan", 0, 140, false},
-                                          {"ResourceName", "Sumber daya", 144, 180, false},
-                                          {"CostHr", "Biaya/Jam", 328, 90},
-                                          {"HoursUsed", "Jam", 422, 90},
-                                          {"Amount", "Ext. Biaya", 604, 114}};
+    // The resources' cost stands under the materials' subtotal.
+    std::vector<Cell> resourceCells = fitted(page, storedResources());
+    resourceCells.back().x = right - resourceCells.back().width;
     report::DataLevel& resources =
         addLines(*this, QStringLiteral("resources"), {"Task", "ResourceName", "CostHr", "HoursUsed", "Amount"},
                  [receipts](int section, report::MemoryDataSource& rows) {
@@ -321,19 +398,20 @@ TrptMtlResUsageByReceiptDetail::TrptMtlResUsageByReceiptDetail(db::Database& db,
     resourceHeader.onlyWithRows = true;
     captions(resourceHeader, resourceCells, 4);
     report::Band& resourceFooter = resources.setFooter(3 * Line + 12);
-    resourceFooter.line({510, 1}, {Width, 1});
-    totalLine(resourceFooter, QStringLiteral("Total Sumber daya:"), {{"ResTotal", "", 604, 114}}, 3);
-    totalLine(resourceFooter, QStringLiteral("Total Item:"), {{"ItemTotal", "", 604, 114}}, Line + 5);
-    totalLine(resourceFooter, QStringLiteral("Per Satuan (Unit):"), {{"UnitTotal", "", 604, 114}}, 2 * Line + 7);
+    resourceFooter.line({mc("UnitFormulaPrice").x, 1}, {right, 1});
+    totalLine(resourceFooter, QStringLiteral("Total Sumber daya:"), {under(materialCells, "Amount", "ResTotal")}, 3);
+    totalLine(resourceFooter, QStringLiteral("Total Item:"), {under(materialCells, "Amount", "ItemTotal")}, Line + 5);
+    totalLine(resourceFooter, QStringLiteral("Per Satuan (Unit):"), {under(materialCells, "Amount", "UnitTotal")},
+              2 * Line + 7);
 
     report::Band& summary = setBand(report::BandKind::Summary, Line + 8);
-    summary.line({510, 1}, {Width, 1}, 2);
-    summary.label(QStringLiteral("TOTAL:"), {0, 4, 600, Line}).setBold().alignRight();
+    summary.line({mc("UnitFormulaPrice").x, 1}, {right, 1}, 2);
+    summary.label(QStringLiteral("TOTAL:"), {0, 4, mc("Amount").x - 4, Line}).setBold().alignRight();
     addSum(QStringLiteral("sumItemTotal"), QStringLiteral("ItemTotal"), this->master());
     summary
         .computed(
             QStringLiteral("totItemTotal"),
-            [](const report::Context& ctx) { return ctx.sum(QStringLiteral("sumItemTotal")); }, {604, 4, 114, Line},
+            [](const report::Context& ctx) { return ctx.sum(QStringLiteral("sumItemTotal")); }, mc("Amount").at(4),
             Amount)
         .setBold()
         .alignRight();

@@ -5,33 +5,39 @@
 #include <QLabel>
 
 #include "platform/report/StreamedSources.h"
-#include "platform/report/ListReport.h"
+#include "platform/report/PlacedColumns.h"
 #include "platform/ui/WindowParts.h"
 
 using namespace manufacturing;
 
 namespace {
 
-constexpr double Width = 718;  // A4 portrait inside the margins
 constexpr double Line = 16;
 const QString QtyFormat = QStringLiteral("#,###,##0.####");
 const QString Mark = QStringLiteral("***");
 
 struct Column {
     const char* caption;
-    double x, width;
+    double width;
     bool right;
+    double x = 0;
     QRectF at(double y = 0) const { return {x, y, width, Line}; }
 };
-const Column ItemNoCol{"No. Item", 0, 82, false};
-const Column DescriptionCol{"Deskripsi", 86, 156, false};
-const Column MinimumCol{"Minimum", 246, 66, true};
-const Column DateCol{"Tanggal", 320, 58, false};
-const Column OrderNoCol{"No Order", 382, 66, false};
-const Column QtyCol{"Qty", 452, 66, true};
-const Column BalanceCol{"Stok Akhir", 522, 76, true};
-const Column NameCol{"Kons/Supp", 604, 86, false};
-const QRectF MarkAt{694, 0, 24, Line};
+
+// The columns across the page, 4 apart, and the mark after them: the quantities as wide as the
+// largest one the editors take needs, the text giving up room for them or the page turning.
+struct Columns {
+    Column itemNo{"No. Item", 82, false}, description{"Deskripsi", 156, false}, minimum{"Minimum", 66, true},
+        date{"Tanggal", 58, false}, orderNo{"No Order", 66, false}, qty{"Qty", 66, true},
+        balance{"Stok Akhir", 76, true}, name{"Kons/Supp", 86, false}, mark{"", 24, false};
+    double width = 0;
+
+    explicit Columns(report::PageSetup& page)
+    {
+        std::vector<Column*> all{&itemNo, &description, &minimum, &date, &orderNo, &qty, &balance, &name, &mark};
+        width = report::placeAcross(page, all, 4, [](const Column& c) { return c.right ? QtyFormat : QString(); });
+    }
+};
 
 // One row per item (its header) and one per line that changes its stock, projected item by
 // item as the pages need them.
@@ -85,14 +91,18 @@ TrptQuantityAvailable::TrptQuantityAvailable(db::Database& db, const QuantityAva
     addDataSource(QStringLiteral("rows"), std::make_unique<ItemRows>(db, selection));
     master().source = QStringLiteral("rows");
 
+    const Columns col(page);
+    const double Width = col.width;
+    const QRectF MarkAt = col.mark.at();
+
     report::Band& titleBand = setBand(report::BandKind::Title, 2 * Line + 10);
     titleBand.label(QStringLiteral("Stok Item"), {0, 0, 300, 24}, QStringLiteral("title")).setBold().setSize(14);
     titleBand.label(selection.label(belowMinText), {300, 4, Width - 300, Line}, QStringLiteral("lblSelection"))
         .alignRight();
 
     report::Band& header = report::setRuledColumnHeader(*this, Width, Line + 6);
-    for (const Column* c :
-         {&ItemNoCol, &DescriptionCol, &MinimumCol, &DateCol, &OrderNoCol, &QtyCol, &BalanceCol, &NameCol}) {
+    for (const Column* c : {&col.itemNo, &col.description, &col.minimum, &col.date, &col.orderNo, &col.qty,
+                            &col.balance, &col.name}) {
         report::Item& caption = header.label(QString::fromUtf8(c->caption), c->at(3));
         caption.setBold();
         if (c->right) caption.alignRight();
@@ -105,18 +115,18 @@ TrptQuantityAvailable::TrptQuantityAvailable(db::Database& db, const QuantityAva
 
     report::Group& items = master().addGroup(QStringLiteral("ItemID"));
     report::Band& itemHeader = items.setHeader(Line + 2);
-    itemHeader.field(QStringLiteral("ItemNo"), ItemNoCol.at(1), {}, QStringLiteral("ItemNo"));
-    itemHeader.field(QStringLiteral("ItemDescription"), DescriptionCol.at(1), {}, QStringLiteral("ItemDescription"));
+    itemHeader.field(QStringLiteral("ItemNo"), col.itemNo.at(1), {}, QStringLiteral("ItemNo"));
+    itemHeader.field(QStringLiteral("ItemDescription"), col.description.at(1), {}, QStringLiteral("ItemDescription"));
     itemHeader
-        .field(QStringLiteral("MinimumQty"), MinimumCol.at(1), QStringLiteral("#,###,##0.##"),
+        .field(QStringLiteral("MinimumQty"), col.minimum.at(1), QStringLiteral("#,###,##0.##"),
                QStringLiteral("MinimumQty"))
         .alignRight();
     itemHeader
-        .label(QStringLiteral("Stok Awal:"), {DateCol.x, 1, QtyCol.x + QtyCol.width - DateCol.x, Line},
+        .label(QStringLiteral("Stok Awal:"), {col.date.x, 1, col.qty.x + col.qty.width - col.date.x, Line},
                QStringLiteral("lblStartBalance"))
         .alignRight();
     itemHeader
-        .field(QStringLiteral("StartBalance"), BalanceCol.at(1), QStringLiteral("#,###,##0.####;-#,###,##0.####"),
+        .field(QStringLiteral("StartBalance"), col.balance.at(1), QStringLiteral("#,###,##0.####;-#,###,##0.####"),
                QStringLiteral("StartBalance"))
         .alignRight();
     itemHeader.field(QStringLiteral("StartMark"), MarkAt.translated(0, 1), {}, QStringLiteral("StartMark"));
@@ -128,12 +138,12 @@ TrptQuantityAvailable::TrptQuantityAvailable(db::Database& db, const QuantityAva
     report::Band& detail = master().detail();
     detail.height = Line;
     detail.beforePrint = [](report::Context& c) { c.print = c.value(QStringLiteral("IsLine")).toBool(); };
-    detail.field(QStringLiteral("RequestedDate"), DateCol.at(), QStringLiteral("dd mmm yy"),
+    detail.field(QStringLiteral("RequestedDate"), col.date.at(), QStringLiteral("dd mmm yy"),
                  QStringLiteral("RequestedDate"));
-    detail.field(QStringLiteral("OrderNo"), OrderNoCol.at(), {}, QStringLiteral("OrderNo"));
-    detail.field(QStringLiteral("Qty"), QtyCol.at(), QtyFormat, QStringLiteral("Qty")).alignRight();
-    detail.field(QStringLiteral("Balance"), BalanceCol.at(), QtyFormat, QStringLiteral("Balance")).alignRight();
-    detail.field(QStringLiteral("Name"), NameCol.at(), {}, QStringLiteral("Name"));
+    detail.field(QStringLiteral("OrderNo"), col.orderNo.at(), {}, QStringLiteral("OrderNo"));
+    detail.field(QStringLiteral("Qty"), col.qty.at(), QtyFormat, QStringLiteral("Qty")).alignRight();
+    detail.field(QStringLiteral("Balance"), col.balance.at(), QtyFormat, QStringLiteral("Balance")).alignRight();
+    detail.field(QStringLiteral("Name"), col.name.at(), {}, QStringLiteral("Name"));
     detail.field(QStringLiteral("Mark"), MarkAt, {}, QStringLiteral("Mark"));
 
     report::setPrintedAtFooter(*this, Width);

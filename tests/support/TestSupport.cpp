@@ -409,6 +409,119 @@ QStringList textsNotWhole(const report::Document& doc, double points, const std:
     return out;
 }
 
+void seedEveryKind(db::Database& db)
+{
+    db.exec(
+        "INSERT INTO Company (CompanyNo, CompanyName, FiscalYear, DefaultPeriodYYYY, DefaultPeriodPP, "
+        "ApplicationVersion) VALUES (1, 'Maju', 2024, 2025, 4, '2020.1')");
+    db.exec(
+        "INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType) VALUES "
+        "(1, '1-1000', 'Kas', 1), (2, '4-1000', 'Penjualan', 13)");
+    db.exec("INSERT INTO GLAcSub1 (SubAccountID, SubAccount, SubAccountName) VALUES (5, 'A1', 'Jakarta')");
+    db.exec(
+        "INSERT INTO Item (ItemID, ItemNo, ItemDescription, ItemTypeID, SalesGLAccountID, Sold) VALUES "
+        "(10000, '1001', 'Tepung', 0, 0, 1);"
+        "INSERT INTO PriceLst (PriceListID, PriceListName) VALUES (1, 'Umum');"
+        "INSERT INTO Tax (TaxID, TaxName, Rate, TaxCode, TaxDescription, TaxGLAccountID)"
+        " VALUES (1, 'PPN', 11, 'P', 'PPN', 2);"
+        "INSERT INTO Salesman (SalesmanID, FirstName, LastName) VALUES (1, 'Andi', 'Wijaya');"
+        "INSERT INTO CusType (CustomerTypeID, TypeName) VALUES (1, 'Grosir');"
+        "INSERT INTO Customer (CustomerID, CustomerNo, CustomerName, CurrencyID) VALUES (10000, '1001', "
+        "'Toko', 1);"
+        "INSERT INTO Price (PriceListID, ItemID, UnitPrice) VALUES (1, 10000, 125000)");
+    db.exec(
+        "INSERT INTO Currency (CurrencyID, CurrencyName, ExchangeRate, APGLAccountID, ARGLAccountID, "
+        "APDiscGLAccountID, ARDiscGLAccountID) VALUES (1, 'USD', 15000, 1, 1, 2, 2)");
+    db.exec(
+        "INSERT INTO VendType (VendorTypeID, TypeName) VALUES (1, 'Lokal');"
+        "INSERT INTO Vendor (VendorID, VendorNo, VendorName, CurrencyID, VendorTypeID, Suspended) VALUES "
+        "(10000, '1001', 'Abadi', 1, 1, 0);"
+        "INSERT INTO VContact (VendorID, ContactID, FirstName) VALUES (10000, 1, 'Budi');"
+        "INSERT INTO VendItem (VItemID, VItemNo, VItemDescription, VendorID, ItemID, QtyPerVItem) VALUES "
+        "(1, 'T-1', 'Tepung', 10000, 10000, 1)");
+    db.exec(
+        "INSERT INTO APInv (APInvoiceID, VendorID, InvoiceNo, InvoiceDate, DueDate, InvoiceAmount, Owing,"
+        " GLYear, GLPeriod, Posted, CurrencyID, IsBalance, UpdateNo) VALUES"
+        " (1, 10000, 'F-1', '2024-03-01', '2024-03-31', 1000000, 1000000, 2024, 3, 0, 1, 0, 1);"
+        "INSERT INTO APInvDet (APInvoiceID, Seq, GLAccountID, SubAccount1ID, GLAmount) VALUES (1, 1, 2, 5, "
+        "1000000);"
+        "INSERT INTO APCheq (ChequeID, ChequeNo, VendorID, BankID, GLYear, GLPeriod, ChequeDate, ChequeAmount,"
+        " Reconciled, Posted, Void, PaidBy, UpdateNo) VALUES"
+        " (1, 'C-1', 10000, 1, 2024, 3, '2024-03-10', 500000, 0, 0, 0, -1, 1);"
+        "INSERT INTO APInvChq (APInvoiceID, ChequeID, Seq, PaymentAmount) VALUES (1, 1, 1, 500000)");
+    db.exec(
+        "INSERT INTO ARPmt (PaymentID, ChequeNo, CustomerID, BankID, GLYear, GLPeriod, PaymentDate,"
+        " ChequeAmount, Reconciled, Posted, UpdateNo) VALUES (1, 'R-1', 10000, 1, 2024, 3, '2024-03-10',"
+        " 500000, 0, 0, 1);"
+        "INSERT INTO ARInvPmt (ARInvoiceID, PaymentID, Seq, PaymentAmount) VALUES (1, 1, 1, 500000)");
+    db.exec(
+        "INSERT INTO ARInv (ARInvoiceID, CustomerID, InvoiceNo, InvoiceDate, InvoiceAmount, Owing, GLYear,"
+        " GLPeriod, Posted, CurrencyID, IsBalance, UpdateNo, WarehouseID, Printed, SOInvoice) VALUES"
+        " (2, 10000, 'SA-1', '2024-02-29', 1000000, 1000000, 2024, 2, 0, 1, 1, 1, 1, 0, 0)");
+    db.exec(
+        "INSERT INTO Bank (BankID, BankName, CurrencyID, BankGLAccountID) VALUES (1, 'BCA', 1, 1);"
+        "INSERT INTO BankIn (BankInID, BankInNo, GLYear, GLPeriod, BankInDate, Description, BankInAmount, "
+        "BankID,"
+        " Posted, UpdateNo) VALUES (1, '1001', 2025, 4, '2025-04-10', 'Setoran', 100000, 1, 1, 1);"
+        "INSERT INTO BankInDet (BankInID, Seq, GLAccountID, SubAccount1ID, GLAmount) VALUES (1, 1, 2, 5, "
+        "100000);"
+        "INSERT INTO BankOut (BankOutID, BankOutNo, GLYear, GLPeriod, BankOutDate, Description, BankOutAmount,"
+        " BankID, Posted, UpdateNo) VALUES (1, '1001', 2025, 4, '2025-04-11', 'Bayar', 50000, 1, 1, 1);"
+        "INSERT INTO BankOutDet (BankOutID, Seq, GLAccountID, GLAmount, LineDescription) VALUES (1, 1, 2,"
+        " 50000, 'Listrik');"
+        "INSERT INTO Bank (BankID, BankName, CurrencyID, BankGLAccountID) VALUES (2, 'Kas', 1, 1);"
+        "INSERT INTO BankTransfer (TransferID, TransferNo, GLYear, GLPeriod, TransferDate, Description,"
+        " FromBankID, ToBankID, TransferAmount, Posted, UpdateNo)"
+        " VALUES (1, '1001', 2025, 4, '2025-04-12', 'Setor', 1, 2, 70000, 0, 1)");
+    db.exec(
+        "INSERT INTO Warehse (WarehouseID, WarehouseName) VALUES (1, 'Pusat');"
+        "INSERT INTO IAdjust (AdjustmentID, GLYear, GLPeriod, AdjDate, AdjDescription, WarehouseID, Posted,"
+        " UpdateNo, IsBalance) VALUES (1, 2025, 4, '2025-04-14', 'Opname', 1, 0, 1, 0),"
+        " (2, 2025, 3, '2025-03-31', 'Saldo Awal Persediaan', 1, 0, 1, 1);"
+        "INSERT INTO IAdjDet (AdjustmentID, Seq, ItemID, Quantity, UnitCost) VALUES (1, 1, 10000, 2, NULL),"
+        " (2, 1, 10000, 5, 1000000);"
+        "INSERT INTO IBalance (ItemID, WarehouseID, QtyOnHand, QtyShippedNotYetUpd) VALUES (10000, 1, 5, 0);"
+        "INSERT INTO IHist (ItemID, WarehouseID, GLYear, GLPeriod, TransType, TransDate, Quantity, UnitCost,"
+        " TransDescription, AdjustmentID) VALUES (10000, 1, 2025, 3, 1, '2025-03-31', 5, 1000000, 'Saldo', 2);"
+        "INSERT INTO ICount (ItemID, WarehouseID, CountDate, SystemQtyOnHand)"
+        " VALUES (10000, 1, '2025-04-14', 3)");
+    db.exec(
+        "INSERT INTO Resource (ResourceID, ResourceName) VALUES (1, 'Mixer');"
+        "INSERT INTO MOrder (OrderID, MfgOrderNo, OrderDate, OrderStatus, ItemID, QtyOrdered) VALUES"
+        " (1, '10001', '2025-06-01', 2, 10000, 5);"
+        "INSERT INTO MOrdMtl (OrderID, Seq, MaterialItemID, QtyOrdered) VALUES (1, 1, 10000, 2);"
+        "INSERT INTO MReceipt (ReceiptID, ReceiptNo, GLYear, GLPeriod, ReceiptDate, OrderID, MfgOrderNo,"
+        " ItemID, WarehouseID, MtlWarehouseID, QtyReceived, QtyMixing, Posted) VALUES"
+        " (1, '1001', 2025, 6, '2025-06-02', 1, '10001', 10000, 1, 1, 1, 5, 0);"
+        "INSERT INTO MRecMtl (ReceiptID, Seq, MaterialItemID, WarehouseID, QtyUsed) VALUES (1, 1, 10000, 1, 2);"
+        "INSERT INTO MRecRes (ReceiptID, Seq, ResourceID, HoursUsed, Task) VALUES (1, 1, 1, 2, 'Aduk');"
+        "INSERT INTO POrder (OrderID, PurchaseOrderNo, OrderDate, OrderStatus, WarehouseID) VALUES"
+        " (1, '10001', '2025-06-01', 2, 1);"
+        "INSERT INTO POReturn (ReturnID, ReturnNo, GLYear, GLPeriod, ReturnDate, ReceiptID, ReceiptNo,"
+        " VendorID, WarehouseID, Posted, UpdateNo) VALUES (1, '1001', 2025, 6, '2025-06-02', 1, '1001',"
+        " 10000, 1, 0, 1);"
+        "INSERT INTO PORetDet (ReturnID, Seq, ReceiptID, VItemID, QtyReturn, UnitCost) VALUES"
+        " (1, 1, 1, 1, 1, 10000)");
+    db.exec(
+        "INSERT INTO ARInv (ARInvoiceID, CustomerID, InvoiceNo, WarehouseID, InvoiceDate, InvoiceAmount, Owing,"
+        " GLYear, GLPeriod, Printed, Posted, CurrencyID, IsBalance, UpdateNo) VALUES"
+        " (1, 10000, '10001', 1, '2025-04-10', 1250000, 1250000, 2025, 4, 1, 0, 1, 0, 1);"
+        "INSERT INTO ARInvDet (ARInvoiceID, Seq, ItemID, Quantity, UnitPrice, TaxCodes) VALUES"
+        " (1, 1, 10000, 1, 1250000, NULL);"
+        "INSERT INTO Carrier (CarrierID, CarrierName, Description) VALUES (1, 'Truk', 'B 1 CD');"
+        "INSERT INTO Shipment (ShipmentID, OrderNo, CustomerID, ShippedDate, WarehouseID, CarrierID, GLPeriod,"
+        " GLYear, Posted, BillOfLadingPrinted, UpdateNo) VALUES"
+        " (1, '0001', 10000, '2025-04-10', 1, 1, 4, 2025, 0, 0, 1);"
+        "INSERT INTO SOReturn (SOReturnID, ReturnNo, ShipmentID, ShipmentNo, CustomerID, ReturnDate,"
+        " WarehouseID, CarrierID, GLPeriod, GLYear, Posted, BillOfLadingPrinted, UpdateNo) VALUES"
+        " (1, '0001', 1, '0001', 10000, '2025-04-12', 1, 1, 4, 2025, 0, 0, 1);"
+        "INSERT INTO ShipDet (ShipmentID, Seq, ItemID, QtyShipped, UnitPrice) VALUES (1, 1, 10000, 1, "
+        "1250000);"
+        "INSERT INTO SOrder (OrderID, OrderNo, OrderDate, CustomerID, OrderStatus, PkSlipPrinted, OrderAmount,"
+        " UpdateNo) VALUES (1, '0001', '2025-04-10', 10000, 2, 0, 1250000, 1);"
+        "INSERT INTO SOrdDet (OrderID, Seq, ItemID, QtyOrdered, UnitPrice) VALUES (1, 1, 10000, 1, 1250000)");
+}
+
 void chooseReport(core::ReportWizard& wizard, int row)
 {
     wizard.lboReports->setCurrentRow(row);

@@ -118,6 +118,13 @@ QStringList printedTexts(const report::Document& doc, const QString& item);
 // cut with "…" ("Konsumen at 7.2 pt", "(98,765,…"). Empty when every one fits its column.
 QStringList textsNotWhole(const report::Document& doc, double points, const std::vector<report::BandKind>& bands);
 
+// A small company with a row of each kind the windows list and print: the company record
+// (fiscal year 2024, default period 4/2025), accounts, a sub-account, an item with a price,
+// customer, vendor, currency, banks with receipts, payments and a transfer, a warehouse with
+// stock, adjustments and a count, production orders and receipts, purchase and sales
+// documents. No journal vouchers (the ledger writes those).
+void seedEveryKind(db::Database& db);
+
 // A report wizard's list entry chosen and "&Berikutnya >" pressed.
 void chooseReport(core::ReportWizard& wizard, int row);
 // Text typed over a box's text (Delete for none), the box then left with Tab.

@@ -31,9 +31,15 @@ ListReport::ListReport(const ListLayout& layout, std::unique_ptr<DataSource> row
     addDataSource(QStringLiteral("rows"), std::move(rows));
     master().source = QStringLiteral("rows");
 
-    double width = 0;
-    for (const ListColumn& c : layout.columns) width += c.width + kColumnGap;
-    width = qMax(0.0, width - kColumnGap);
+    // Amount columns wide enough for the money bound, text columns narrower where needed.
+    std::vector<ColumnFit> fits;
+    for (const ListColumn& c : layout.columns) {
+        Font bold;
+        bold.bold = layout.totals.contains(c.field);
+        fits.push_back({c.width, c.format, c.stretch, bold});
+    }
+    const ColumnRow row(page, fits, kColumnGap);
+    const double width = row.total();
 
     Band& titleBand = setBand(BandKind::Title, kTitleHeight);
     titleBand.label(layout.title, {0, 0, width, 24}, QStringLiteral("title")).setBold().setSize(14);
@@ -101,9 +107,9 @@ ListReport::ListReport(const ListLayout& layout, std::unique_ptr<DataSource> row
         }
     }
 
-    double x = 0;
-    for (const ListColumn& c : layout.columns) {
-        const QRectF cell(x, 0, c.width, kLineHeight);
+    for (size_t i = 0; i < layout.columns.size(); ++i) {
+        const ListColumn& c = layout.columns[i];
+        const QRectF cell = row.cell(i, 0, kLineHeight);
         header.label(c.caption, cell.translated(0, 3), QStringLiteral("hdr") + c.field).setBold().align =
             c.align | Qt::AlignTop;
         Item& value = c.compute ? detail.computed(c.field, c.compute, cell, c.format)
@@ -143,10 +149,72 @@ ListReport::ListReport(const ListLayout& layout, std::unique_ptr<DataSource> row
                 further.setBold();
             }
         }
-        x += c.width + kColumnGap;
     }
 
     setPrintedAtFooter(*this, width, layout.printTimePattern, layout.pageNumberPattern);
+}
+
+double bodyWidth(const PageSetup& page)
+{
+    return mmToUnits(page.sizeMm().width() - page.leftMm - page.rightMm);
+}
+
+std::vector<double> fitColumns(PageSetup& page, const std::vector<ColumnFit>& columns, double gap)
+{
+    std::vector<double> widths;
+    std::vector<double> floors;
+    double total = 0;
+    for (const ColumnFit& c : columns) {
+        const bool amount = amountFormatDecimals(c.format) >= 0;
+        const double w = amount ? qMax(c.width, wholeAmountWidth(c.format, c.font)) : c.width;
+        widths.push_back(w);
+        // A text that wraps keeps 40 % of its width, a long one (a name) its first 100 units, a
+        // short one (a code, a date, a caption) all of it.
+        floors.push_back(amount ? w : c.growing ? qMin(w, qMax(60.0, w * 0.4)) : qMin(w, qMax(100.0, w / 2)));
+        total += w + gap;
+    }
+    total -= columns.empty() ? 0 : gap;
+    const double room = bodyWidth(page);
+    if (total <= room + 0.01) return widths;
+    // The text columns give up the excess, the wrapping ones first, each in proportion to what
+    // it can spare.
+    double excess = total - room;
+    for (bool growing : {true, false}) {
+        double spare = 0;
+        for (size_t i = 0; i < columns.size(); ++i)
+            if (columns[i].growing == growing) spare += widths[i] - floors[i];
+        if (spare <= 0) continue;
+        const double take = qMin(excess, spare);
+        for (size_t i = 0; i < columns.size(); ++i)
+            if (columns[i].growing == growing) widths[i] -= take * (widths[i] - floors[i]) / spare;
+        excess -= take;
+        if (excess <= 0.01) return widths;
+    }
+    if (!page.landscape) {
+        page.landscape = true;
+        return fitColumns(page, columns, gap);
+    }
+    // More amounts than even a landscape page holds at the bound: they stay on the page, each
+    // giving back what it was widened by in proportion, and the widest print smaller.
+    double widened = 0;
+    for (size_t i = 0; i < columns.size(); ++i) widened += widths[i] - qMin(widths[i], columns[i].width);
+    if (widened > 0) {
+        const double back = qMin(excess, widened);
+        for (size_t i = 0; i < columns.size(); ++i)
+            widths[i] -= back * (widths[i] - qMin(widths[i], columns[i].width)) / widened;
+    }
+    return widths;
+}
+
+ColumnRow::ColumnRow(PageSetup& page, const std::vector<ColumnFit>& columns, double gap)
+    : widths_(fitColumns(page, columns, gap))
+{
+    double x = 0;
+    for (double w : widths_) {
+        x_.push_back(x);
+        x += w + gap;
+    }
+    total_ = widths_.empty() ? 0 : x - gap;
 }
 
 Band& setRuledColumnHeader(Report& report, double width, double height, double ruleWidth)
@@ -162,8 +230,11 @@ Band& setPrintedAtFooter(Report& report, double width, const QString& printTimeP
 {
     Band& footer = report.setBand(BandKind::PageFooter, kFooterHeight);
     footer.line({0, 2}, {width, 2});
-    footer.printTime(printTimePattern, {0, 5, width / 2, ListReport::kLineHeight}, {}, QStringLiteral("printTime"));
-    footer.pageNumber(pageNumberPattern, {width / 2, 5, width / 2, ListReport::kLineHeight}, QStringLiteral("pageNo"))
+    // The print time takes two thirds, so that a narrow list prints it whole too; the page
+    // number keeps to the right edge.
+    footer.printTime(printTimePattern, {0, 5, width * 2 / 3, ListReport::kLineHeight}, {}, QStringLiteral("printTime"));
+    footer.pageNumber(pageNumberPattern, {width * 2 / 3, 5, width / 3, ListReport::kLineHeight},
+                      QStringLiteral("pageNo"))
         .alignRight();
     return footer;
 }

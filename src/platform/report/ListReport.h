@@ -68,6 +68,42 @@ Band& setPrintedAtFooter(Report& report, double width,
                          const QString& printTimePattern = QStringLiteral("Printed at %1"),
                          const QString& pageNumberPattern = QStringLiteral("Page %1"));
 
+// One column of a row of columns laid across the page, for fitColumns.
+struct ColumnFit {
+    double width;          // as designed, report units
+    QString format;        // an amount format makes it an amount column (amountFormatDecimals)
+    bool growing = false;  // its text wraps, so it gives up room first
+    Font font = {};        // the font its values print in
+};
+
+// The widths that print every amount of a row of columns whole on the page: each amount
+// column at least wholeAmountWidth of its format; where the row then overruns the page's width,
+// the text columns give up room (those whose text wraps first) down to about half their width;
+// where even that is not enough the page turns to landscape. The designed widths where they fit.
+std::vector<double> fitColumns(PageSetup& page, const std::vector<ColumnFit>& columns, double gap);
+// The width of the page between its margins, in report units.
+double bodyWidth(const PageSetup& page);
+
+// A row of columns fitted to the page by fitColumns, `gap` apart: where each one's cells go.
+class ColumnRow {
+public:
+    ColumnRow(PageSetup& page, const std::vector<ColumnFit>& columns, double gap);
+    double x(size_t i) const { return x_[i]; }
+    double width(size_t i) const { return widths_[i]; }
+    // From the left of the first column to the right of the last.
+    double total() const { return total_; }
+    QRectF cell(size_t i, double y, double height) const { return {x_[i], y, widths_[i], height}; }
+    // Over columns `from` to `to` and the gaps between them.
+    QRectF span(size_t from, size_t to, double y, double height) const
+    {
+        return {x_[from], y, x_[to] + widths_[to] - x_[from], height};
+    }
+
+private:
+    std::vector<double> widths_, x_;
+    double total_ = 0;
+};
+
 class ListReport : public Report {
 public:
     // `quickReportA4`: the main window's flag that the default printer uses A4.

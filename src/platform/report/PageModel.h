@@ -77,6 +77,19 @@ struct PageItem {
     QImage image;
 };
 
+// The fixed decimals of a display format that prints amounts or quantities: a number format
+// with a decimal part ("#,##0.00#" has 2, "#,##0.####" 0); -1 for any other format (whole
+// numbers, dates, none).
+int amountFormatDecimals(const QString& format);
+// The width a box needs to print every amount up to the money bound (parentheses or sign
+// included) in `format` whole at the readable floor: at `font`'s size only where that is below
+// the floor. Columns of amounts are at least this wide.
+double wholeAmountWidth(const QString& format, const Font& font);
+
+// Whether a text item's text, at the size it prints, stays inside its box: on one line, or
+// where it wraps, over no more than the box's height.
+bool textFitsBox(const PageItem& item);
+
 struct Page {
     int number = 1;        // the printed page number (restarts where a layout asks)
     std::vector<PageItem> items;

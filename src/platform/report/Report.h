@@ -228,6 +228,13 @@ private:
     std::unique_ptr<Impl> d_;
 };
 
+// What reports print in place of the values they format: called with the value of every field,
+// computed item and placeholder and its display format before it is formatted; an invalid
+// result keeps the value. Tests use it to print every amount at its extremes through every
+// layout; the program sets none. Empty removes it.
+using PrintedValueHook = std::function<QVariant(const QVariant& value, const QString& format)>;
+void setPrintedValueHook(PrintedValueHook hook);
+
 class Report {
 public:
     Report();

@@ -5,6 +5,7 @@
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -142,6 +143,24 @@ QString cutWithEllipsis(const QString& text, const Font& font, double room, doub
     return n < 0 ? QString(ellipsis) : text.left(n).trimmed() + ellipsis;
 }
 
+// The room a text has in its box: a framed box keeps a little off its rules.
+double textRoom(const PageItem& pi) { return pi.rect.width() - (pi.frame.any() ? 4 : 0); }
+
+PrintedValueHook& printedValueHook()
+{
+    static PrintedValueHook hook;
+    return hook;
+}
+
+QVariant printedValue(const QVariant& value, const QString& format)
+{
+    if (const PrintedValueHook& hook = printedValueHook()) {
+        QVariant instead = hook(value, format);
+        if (instead.isValid()) return instead;
+    }
+    return value;
+}
+
 // A one-line text wider than its box prints smaller until it fits, but never below a readable
 // size: a heading or name that needs more room then wraps over the lines its box is high, or,
 // in a box one line high, is cut after a word with "…" so the reader sees that more was there.
@@ -149,7 +168,7 @@ void fitText(PageItem& pi)
 {
     if (pi.kind != PageItemKind::Text || pi.wordWrap || pi.text.isEmpty() || pi.text.contains(QLatin1Char('\n')))
         return;
-    const double room = pi.rect.width() - (pi.frame.any() ? 4 : 0);
+    const double room = textRoom(pi);
     if (room <= 0) return;
     const double width = textWidth(pi.text, pi.font, room);
     if (width <= room) return;
@@ -531,12 +550,12 @@ Renderer::Laid Renderer::layout(const Band& b)
             pi.text = withLineNumber(item.text, line_);
             break;
         case ItemKind::Field:
-            pi.value = value(item.dataset, withLineNumber(item.field, line_));
+            pi.value = printedValue(value(item.dataset, withLineNumber(item.field, line_)), item.format);
             pi.format = item.format;
             pi.text = ui::formatValue(pi.value, item.format);
             break;
         case ItemKind::Computed:
-            pi.value = item.compute ? item.compute(*this) : QVariant();
+            pi.value = printedValue(item.compute ? item.compute(*this) : QVariant(), item.format);
             pi.format = item.format;
             pi.text = ui::formatValue(pi.value, item.format);
             break;
@@ -584,11 +603,11 @@ QString Renderer::expand(const Item& item)
     int pos = 0;
     for (const Placeholder& p : found) {
         out += QStringView(text).mid(pos, p.start - pos);
-        if (!p.dataset.isEmpty()) out += ui::formatValue(value(p.dataset, p.field), item.format);
+        if (!p.dataset.isEmpty()) out += ui::formatValue(printedValue(value(p.dataset, p.field), item.format), item.format);
         else if (p.name == u"Page") out += QString::number(pageNo_);
         else if (p.name == u"PageCount") out += kPageCountMark;
         else if (p.name == u"PrintTime") out += ui::formatValue(printTime_, QString());
-        else out += ui::formatValue(variable(p.name), item.format);
+        else out += ui::formatValue(printedValue(variable(p.name), item.format), item.format);
         pos = p.start + p.length;
     }
     out += QStringView(text).mid(pos);
@@ -760,6 +779,42 @@ QVariant Renderer::variable(const QString& name) const
 }
 
 }  // namespace
+
+void setPrintedValueHook(PrintedValueHook hook) { printedValueHook() = std::move(hook); }
+
+bool textFitsBox(const PageItem& item)
+{
+    if (item.kind != PageItemKind::Text || item.text.isEmpty()) return true;
+    const double room = textRoom(item);
+    const bool wrap = item.wordWrap || item.text.contains(QLatin1Char('\n'));
+    return fitsBox(item.text, item.font, room, item.rect.height() + 0.5, wrap);
+}
+
+int amountFormatDecimals(const QString& format)
+{
+    QString positive = format.section(QLatin1Char(';'), 0, 0);
+    static const QRegularExpression quoted(QStringLiteral("\"[^\"]*\"|'[^']*'"));
+    positive.remove(quoted);
+    static const QRegularExpression number(QStringLiteral("^[^#0]*[#0,]*0\\.([0#]+)[^#0]*$"));
+    const QRegularExpressionMatch m = number.match(positive);
+    if (!m.hasMatch()) return -1;
+    const QString decimals = m.captured(1);
+    int fixed = 0;
+    while (fixed < decimals.size() && decimals[fixed] == QLatin1Char('0')) ++fixed;
+    return fixed;
+}
+
+double wholeAmountWidth(const QString& format, const Font& font)
+{
+    Font floor = font;
+    floor.size = qMin(font.size, kMinReadablePoints);
+    const db::Money bound = db::Money::fromRaw(db::Money::LimitRaw - 100);   // 99,999,999,999,999.99
+    const QFontMetricsF& m = measureOf(floor).metrics;
+    const double widest = qMax(m.horizontalAdvance(ui::formatMoney(bound, format)),
+                               m.horizontalAdvance(ui::formatMoney(-bound, format)));
+    // What the fitting leaves spare for the printer's rounding of font sizes, and a little more.
+    return widest / 0.97 + 1;
+}
 
 struct PageLayout::Impl {
     explicit Impl(Report& r) : renderer(r) {}

@@ -192,3 +192,32 @@ TEST_F(ListReportFile, TotalsKeptApartPerValueNeverAddTwoValuesRows)
     EXPECT_EQ(textsOf(one, "totAmount"), QStringList({"976.235"}));
     EXPECT_EQ(textsOf(render("WHERE GLAccountID = 0"), "lblTotal"), QStringList({"Total:"}));
 }
+
+// The columns of a list on an A4 page: amounts widened to the money bound, the text giving up
+// room for them, a page turned landscape where that is not enough, and a list of more amounts
+// than even a landscape page holds kept on the page.
+TEST_F(ListReportFile, AmountColumnsHoldTheMoneyBoundAndTheRowStaysOnThePage)
+{
+    const QString money = QStringLiteral("#,###,##0.00#;(#,###,##0.00#)");
+    const double bound = wholeAmountWidth(money, Font{});
+    struct Case {
+        const char* name;
+        int amounts;
+        double textWidth;
+        bool landscape;
+        bool amountsWhole;
+    };
+    for (const Case& c : {Case{"one amount", 1, 200, false, true}, Case{"text gives room", 4, 400, false, true},
+                          Case{"landscape", 7, 200, true, true}, Case{"more than a page holds", 13, 100, true, false}}) {
+        SCOPED_TRACE(c.name);
+        PageSetup page;
+        page.paper = Paper::A4;
+        std::vector<ColumnFit> fits{{c.textWidth, QString(), true}};
+        for (int i = 0; i < c.amounts; ++i) fits.push_back({60, money});
+        const ColumnRow row(page, fits, ListReport::kColumnGap);
+        EXPECT_EQ(page.landscape, c.landscape);
+        EXPECT_LE(row.total(), bodyWidth(page) + 0.01);
+        for (int i = 1; i <= c.amounts; ++i) EXPECT_EQ(row.width(i) >= bound, c.amountsWhole) << i;
+        EXPECT_GE(row.width(0), qMin(c.textWidth, 60.0));
+    }
+}
