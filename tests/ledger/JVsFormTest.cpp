@@ -351,8 +351,8 @@ TEST_F(JournalWindows, FilterKeepsDeletedVouchersOutAndFindNamesWhatItMissed)
     QStringList cells;
     for (int column = 0; column < jvs->model()->columnCount(); ++column)
         cells << jvs->model()->data(jvs->model()->index(1, column)).toString();
-    EXPECT_EQ(cells, QStringList({"3/2025", QString::number(number(gl1)), "GL JV", "28 Mar 25", "Jurnal 3/2025", "10.00",
-                                  "No"}));
+    EXPECT_EQ(cells, QStringList({"3/2025", QString::number(number(gl1)), "GL JV", "28 Mar 25", "Jurnal 3/2025",
+                                  "10.00", "Tidak"}));
 
     QTimer::singleShot(0, [filter] {
         filter->btnReset->click();
@@ -428,7 +428,7 @@ TEST_F(JournalWindows, TheListPrintShowsTheListsRowsInItsOrder)
     EXPECT_EQ(page.texts("title"), QStringList{"Jurnal Umum"});
     EXPECT_EQ(page.texts("JVNumber"), listed);
     EXPECT_EQ(page.texts("Periodppyyyy"), QStringList({"1/2025", "2/2025", "3/2025", "5/2025"}));
-    EXPECT_EQ(page.texts("Posted"), QStringList({"Yes", "No", "No", "No"}));
+    EXPECT_EQ(page.texts("Posted"), QStringList({"Ya", "Tidak", "Tidak", "Tidak"}));
     EXPECT_EQ(page.texts("JVAmount").first(), "1,234.50");
 }
 
