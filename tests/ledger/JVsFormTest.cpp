@@ -138,7 +138,8 @@ TEST_F(JournalWindows, OpeningBalancePostingLeavesOrdinaryVouchersAlone)
     EXPECT_TRUE(posted(opening));
     EXPECT_FALSE(posted(ordinary));
     EXPECT_EQ(historyLines(ordinary), 0);
-    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_EQ(prompter.lastText(), "Posting selesai: 1 dokumen diposting.");
+    prompter.messages.clear();
 
     // With nothing left to post the dialog closes without a change.
     TfrmJVsPost nothing(app(), ledger::JournalScope::OpeningBalances);
@@ -146,6 +147,7 @@ TEST_F(JournalWindows, OpeningBalancePostingLeavesOrdinaryVouchersAlone)
     nothing.btnOK->click();
     EXPECT_EQ(nothing.result(), QDialog::Rejected);
     EXPECT_FALSE(posted(ordinary));
+    EXPECT_TRUE(prompter.messages.empty());
 }
 
 // ---------------------------------------------------------------------------------------
