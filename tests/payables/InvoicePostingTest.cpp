@@ -270,7 +270,8 @@ TEST_F(InvoicePostingTest, AnInvoiceWhoseAmountWasLoweredAfterItsSaveIsNamed)
     other->exec("UPDATE APInv SET InvoiceAmount = 600000, Owing = 600000 WHERE APInvoiceID = 1");
     dialog.btnOK->click();
     EXPECT_EQ(posted(), "");
-    EXPECT_EQ(messageTexts(), QStringList{"Invoice berikut tidak diposting karena total rinciannya tidak sama "
+    EXPECT_EQ(messageTexts(), QStringList{"Posting selesai: 0 dokumen diposting.\r\r"
+                                          "Invoice berikut tidak diposting karena total rinciannya tidak sama "
                                           "dengan total invoice: 'F-1'."});
     EXPECT_EQ(rows("SELECT COUNT(*) FROM JV"), QStringList{"0"});
 }
