@@ -379,8 +379,8 @@ TEST_F(APInvoiceFormTest, TheListShowsOutstandingLiveInvoicesFindsThemAndExports
                                                    {QStringLiteral("InvoiceAmount"), QStringLiteral("Total")},
                                                    {QStringLiteral("Posted"), QStringLiteral("Posting")}};
     EXPECT_EQ(ui::delimitedLines(list.query(), columns, QLatin1Char(',')),
-              (QStringList{"No. Invoice,Deskripsi,Total,Posting", "\"F-1\",\"Kata \"\"kutip\"\"\",100,No",
-                           "\"F-2\",,50,Yes"}));
+              (QStringList{"No. Invoice,Deskripsi,Total,Posting", "\"F-1\",\"Kata \"\"kutip\"\"\",100,Tidak",
+                           "\"F-2\",,50,Ya"}));
 }
 
 class APInvoicesListTest : public APInvoiceFormTest {
