@@ -32,6 +32,7 @@
 #include "platform/ui/WindowParts.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/ui/WindowSizing.h"
+#include "platform/ui/YesNo.h"
 
 namespace {
 
@@ -140,7 +141,7 @@ public:
         const ReconciliationLine& l = rec_.lines()[static_cast<size_t>(index.row())];
         switch (index.column()) {
             case ColTick:
-                return l.ticked ? QStringLiteral("Yes") : QString();
+                return l.ticked ? ui::yesNoText(true) : QString();
             case ColDate:
                 return ui::formatDate(l.transDate, QStringLiteral("dd mmm yy"));
             case ColPeriod:

@@ -18,6 +18,7 @@
 #include "platform/ui/Formats.h"
 #include "platform/ui/WindowParts.h"
 #include "platform/ui/WindowRegistry.h"
+#include "platform/ui/YesNo.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ TfrmBankTransfers::TfrmBankTransfers(db::Database& db, QWidget* parent) : ui::Li
     ledger::addPeriodField(q);
     q.declareField(QStringLiteral("TransferDate")).setDisplayFormat(QStringLiteral("dd mmm yy"));
     q.declareField(QStringLiteral("TransferAmount")).setDisplayFormat(ui::MoneyFormat);
-    q.declareField(QStringLiteral("Posted")).setDisplayFormat(QStringLiteral("Yes;No"));
+    q.declareField(QStringLiteral("Posted")).setDisplayFormat(ui::YesNo);
 
     const int period = addColumn(QStringLiteral("Periodppyyyy"), QStringLiteral("Periode"), 62);
     model()->column(period).alignment = Qt::AlignRight | Qt::AlignVCenter;

@@ -2,6 +2,7 @@
 
 #include "ledger/VoucherPrintColumns.h"
 #include "platform/ui/Formats.h"
+#include "platform/ui/YesNo.h"
 
 namespace {
 
@@ -21,9 +22,8 @@ report::ListLayout transferList()
         ListColumn(QStringLiteral("Description"), QStringLiteral("Deskripsi"), 136).growing(),
         ListColumn(QStringLiteral("TransferAmount"), QStringLiteral("Jumlah"), 85, Qt::AlignRight, ui::MoneyFormat),
         ListColumn(QStringLiteral("Posted"), QStringLiteral("Posting"), 45, Qt::AlignHCenter)
-            .computedBy([](const Context& c) -> QVariant {
-                return c.value(QStringLiteral("Posted")).toBool() ? QStringLiteral("Yes") : QStringLiteral("No");
-            }),
+            .computedBy(
+                [](const Context& c) -> QVariant { return ui::yesNoText(c.value(QStringLiteral("Posted")).toBool()); }),
     };
     l.columns.front().align = Qt::AlignRight;
     l.totals = {QStringLiteral("TransferAmount")};

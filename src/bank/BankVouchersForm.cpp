@@ -21,6 +21,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/WindowParts.h"
 #include "platform/ui/WindowRegistry.h"
+#include "platform/ui/YesNo.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ TfrmBankVouchers::TfrmBankVouchers(db::Database& db, const bank::VoucherKind& ki
     ledger::addPeriodField(q);
     q.declareField(kind.dateField).setDisplayFormat(QStringLiteral("dd mmm yy"));
     q.declareField(kind.amountField).setDisplayFormat(ui::MoneyFormat);
-    q.declareField(QStringLiteral("Posted")).setDisplayFormat(QStringLiteral("Yes;No"));
+    q.declareField(QStringLiteral("Posted")).setDisplayFormat(ui::YesNo);
 
     // The period, number and date columns wide enough for "12/2024", the caption and "28 Sep 24".
     addColumn(QStringLiteral("Periodppyyyy"), QStringLiteral("Periode"), 62);

@@ -128,8 +128,10 @@ void DocumentPrintDialog::btnOKClick()
 
 bool DocumentPrintDialog::printDocuments()
 {
+    std::unique_ptr<report::Report> report = createReport();
     services::PrintDialogSetup dialog;
-    dialog.documentName = setup_.jobName;
+    // The job, and the file a print to PDF proposes, bear the title the document prints.
+    dialog.documentName = report->title.isEmpty() ? setup_.jobName : report->title;
     dialog.copies = setup_.copies;
     dialog.collate = setup_.collate;
     const std::optional<services::PrintRequest> chosen = services::PrinterService::instance().printDialog(dialog, this);
@@ -137,7 +139,6 @@ bool DocumentPrintDialog::printDocuments()
 
     {
         ui::WaitCursor wait;
-        std::unique_ptr<report::Report> report = createReport();
         report::Document document;
         const int copies = std::max(1, chosen->copies);
         for (int copy = 0; copy < copies; ++copy) {

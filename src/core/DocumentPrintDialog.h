@@ -45,7 +45,7 @@ struct DocumentPrintSetup {
     const char* editorInstance;  // the document's editor, which must be closed to print (or null)
     QString editorConflict;      // the refusal while it is open; empty: the editor is brought
                                  // to the front and the dialog closes
-    QString jobName;             // the printer dialog's document name
+    QString jobName;             // the printer dialog's document name when the report has no title
     const char* table;           // "IReceipt"
     const char* keyField;        // "ReceiptID"
     const char* flagField = "Printed";  // the flag the marking sets

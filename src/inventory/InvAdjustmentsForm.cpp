@@ -18,6 +18,7 @@
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/WindowParts.h"
 #include "platform/ui/WindowRegistry.h"
+#include "platform/ui/YesNo.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ TfrmInvAdjustments::TfrmInvAdjustments(db::Database& db, bool isBalance, QWidget
     db::Query& q = query();
     ledger::addPeriodField(q);
     q.declareField(QStringLiteral("AdjDate")).setDisplayFormat(QStringLiteral("dd mmm yy"));
-    q.declareField(QStringLiteral("Posted")).setDisplayFormat(QStringLiteral("Yes;No"));
+    q.declareField(QStringLiteral("Posted")).setDisplayFormat(ui::YesNo);
 
     const int period = addColumn(QStringLiteral("Periodppyyyy"), QStringLiteral("Periode"), 62);
     model()->column(period).alignment = Qt::AlignCenter;

@@ -1,6 +1,7 @@
 #include "inventory/InvAdjustmentsReport.h"
 
 #include "ledger/VoucherPrintColumns.h"
+#include "platform/ui/YesNo.h"
 
 namespace {
 
@@ -17,9 +18,8 @@ report::ListLayout adjustmentList()
                    QStringLiteral("dd mmm yy")),
         ListColumn(QStringLiteral("WarehouseName"), QStringLiteral("Gudang"), 130),
         ListColumn(QStringLiteral("Posted"), QStringLiteral("Posting"), 50, Qt::AlignHCenter)
-            .computedBy([](const Context& c) -> QVariant {
-                return c.value(QStringLiteral("Posted")).toBool() ? QStringLiteral("Yes") : QStringLiteral("No");
-            }),
+            .computedBy(
+                [](const Context& c) -> QVariant { return ui::yesNoText(c.value(QStringLiteral("Posted")).toBool()); }),
     };
     l.columns.front().align = Qt::AlignRight;
     return l;

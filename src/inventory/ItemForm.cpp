@@ -1,5 +1,7 @@
 #include "inventory/ItemForm.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -60,6 +62,29 @@ template <class W> W* named(W* w, const char* name)
     w->setObjectName(QString::fromLatin1(name));
     return w;
 }
+
+// Keeps a word-wrapped label at least as high as its text needs at the width it is given: the
+// tab page holding it does not pass the need for height on, so the layout would squeeze the
+// label and cut its first and last lines; with the height as its minimum the window grows.
+class WholeWrappedText : public QObject {
+public:
+    explicit WholeWrappedText(QLabel* label) : QObject(label), label_(label) { label->installEventFilter(this); }
+    // Only a label on screen has the width its layout gives it; it fits again when shown.
+    void fit()
+    {
+        if (!label_->isVisible()) return;
+        const int needed = std::max(label_->heightForWidth(label_->width()), 0);
+        if (label_->minimumHeight() != needed) label_->setMinimumHeight(needed);
+    }
+
+private:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show) fit();
+        return false;
+    }
+    QLabel* label_;
+};
 
 }  // namespace
 
@@ -183,7 +208,7 @@ void TfrmItem::buildData()
     type->addWidget(cboItemType, 1);
     type->addWidget(btnItemType);
     grid->addLayout(type, 2, 1);
-    grid->addWidget(label("Harga Jual:"), 3, 0);
+    grid->addWidget(label("Harga Standar:"), 3, 0);
     grid->addWidget(editStandardCost, 3, 1);
     grid->addWidget(label("Berat Satuan:"), 4, 0);
     grid->addWidget(editUnitWgtGross, 4, 1);
@@ -206,6 +231,7 @@ void TfrmItem::buildData()
     // said where the weight is typed, as the documents' lines then count lots.
     lblLotPrice = named(new QLabel(tabData), "lblLotPrice");
     lblLotPrice->setWordWrap(true);
+    lotPriceHeight_ = new WholeWrappedText(lblLotPrice);
     grid->addWidget(lblLotPrice, 10, 0, 1, 3);
     connect(editUnitWgtGross, &QLineEdit::textChanged, this, &TfrmItem::showLotPrice);
     showLotPrice();
@@ -222,18 +248,11 @@ void TfrmItem::showLotPrice()
     lblLotPrice->setVisible(perLot);
     if (!perLot) return;
     const QString w = ui::formatNumber(*weight, QStringLiteral("#,##0.####"));
-    lblLotPrice->setText(QStringLiteral("Berat Satuan %1: Harga Jual adalah harga per lot (ZK) seberat %1 Kg. "
-                                        "Di order, pengiriman dan invoice, Qty tetap dalam satuan stok dan "
+    lblLotPrice->setText(QStringLiteral("Berat Satuan %1: harga di Daftar Harga adalah harga per lot (ZK) seberat "
+                                        "%1 Kg. Di order, pengiriman dan invoice, Qty tetap dalam satuan stok dan "
                                         "jumlah lot = Qty / %1 (Qty %2 = 1 ZK).")
                              .arg(w, w));
-    // The window's default size leaves the explanation two lines: it grows until the whole text
-    // shows at the window's width.
-    QTimer::singleShot(0, this, [this] {
-        if (!lblLotPrice->isVisible()) return;
-        if (QLayout* l = layout()) l->activate();
-        const int lack = lblLotPrice->heightForWidth(lblLotPrice->width()) - lblLotPrice->height();
-        if (lack > 0) resize(width(), height() + lack);
-    });
+    static_cast<WholeWrappedText*>(lotPriceHeight_)->fit();
 }
 
 void TfrmItem::buildAccounts()

@@ -1,5 +1,5 @@
 #pragma once
-// The item editor ("Item"): number, description, type, the cost shown as "Harga Jual", unit
+// The item editor ("Item"): number, description, type, the cost shown as "Harga Standar", unit
 // weight, tax letters, minimum and batch quantities, the item's roles (sold, purchased,
 // produced, material), whether it may be backordered, its suspended flag, and notes; its
 // sales, cost-of-goods and inventory accounts with their sub-accounts; and the bill of
@@ -114,6 +114,7 @@ private:
     void buildLines();
     void buildAccounts();
     void showLotPrice();
+    QObject* lotPriceHeight_ = nullptr;  // keeps the explanation's text whole
     // Enter in a lines grid: from the item columns to the quantity, from the quantity to the
     // next line's second column (a new line after the last).
     void gridEnter(QTableView* grid);

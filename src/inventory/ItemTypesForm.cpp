@@ -12,6 +12,7 @@
 #include "platform/report/PreviewForm.h"
 #include "platform/ui/WindowParts.h"
 #include "platform/ui/WindowRegistry.h"
+#include "platform/ui/YesNo.h"
 
 namespace inventory {
 
@@ -68,7 +69,7 @@ core::NamedMasterTexts itemTypeTexts()
 TfrmItemTypes::TfrmItemTypes(db::Database& db, QWidget* parent)
     : core::NamedMasterList(db, inventory::itemTypesMaster(), parent)
 {
-    query().declareField(QStringLiteral("Inventory")).setDisplayFormat(QStringLiteral("Ya;Tidak"));
+    query().declareField(QStringLiteral("Inventory")).setDisplayFormat(ui::YesNo);
     query().declareField(QStringLiteral("CostingMethod")).onGetText = [](const db::Record& r) {
         const int method = r.asInt(QStringLiteral("CostingMethod"));
         return method == 1 ? QStringLiteral("Harga Rata-rata") : method == 2 ? QStringLiteral("Standar") : QString();

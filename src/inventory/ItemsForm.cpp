@@ -132,7 +132,7 @@ TfrmItems::TfrmItems(db::Database& db, QWidget* parent) : ui::ListWindow(db, ite
         query().declareField(QString::fromLatin1(money)).setDisplayFormat(ItemMoneyFormat);
     addColumn(QStringLiteral("ItemNo"), QStringLiteral("No. Item"), 90);
     addColumn(QStringLiteral("ItemDescription"), QStringLiteral("Deskripsi"), 220);
-    addColumn(QStringLiteral("StandardCost"), QStringLiteral("Harga Jual"), 90);
+    addColumn(QStringLiteral("StandardCost"), QStringLiteral("Harga Standar"), 90);
     addColumn(QStringLiteral("UnitWgtGross"), QStringLiteral("Berat"), 60);
     std::vector<int> hidden{addColumn(QStringLiteral("WgtAvgCost"), QStringLiteral("Harga Rata-Rata"), 90)};
     // The flags read "Ya" when set.

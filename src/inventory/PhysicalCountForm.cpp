@@ -236,7 +236,6 @@ void TfrmPhysicalCount::mnuApplyVariancesClick()
         if (posting.documentCount() == 0) return;
         ui::moveCentredOver(&posting, this);
         posting.exec();
-        if (!posting.confirmation().isEmpty()) ui::confirmDone(this, posting.confirmation());
     });
 }
 

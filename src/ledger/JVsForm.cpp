@@ -27,6 +27,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/WindowRegistry.h"
+#include "platform/ui/YesNo.h"
 
 namespace ledger {
 
@@ -94,7 +95,7 @@ TfrmJVs::TfrmJVs(db::Database& db, bool isBalance, QWidget* parent)
         6);
     q.declareField(QStringLiteral("TransDate")).setDisplayFormat(QStringLiteral("dd mmm yy"));
     q.declareField(QStringLiteral("JVAmount")).setDisplayFormat(ui::MoneyFormat);
-    q.declareField(QStringLiteral("Posted")).setDisplayFormat(QStringLiteral("Yes;No"));
+    q.declareField(QStringLiteral("Posted")).setDisplayFormat(ui::YesNo);
 
     addColumn(QStringLiteral("Periodppyyyy"), QStringLiteral("Periode"), 62);
     addColumn(QStringLiteral("JVNumber"), QStringLiteral("No. JV"), 55);

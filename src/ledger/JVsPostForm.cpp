@@ -42,9 +42,7 @@ bool offerJournalPosting(db::Database& db, QWidget* over)
     TfrmJVsPost dialog(db, JournalScope::AllVouchers, over);
     if (dialog.documentCount() == 0) return false;
     if (over) ui::moveCentredOver(&dialog, over);
-    const bool ok = dialog.exec() == QDialog::Accepted;
-    if (!dialog.confirmation().isEmpty()) ui::confirmDone(over, dialog.confirmation());
-    return ok;
+    return dialog.exec() == QDialog::Accepted;
 }
 
 }  // namespace ledger

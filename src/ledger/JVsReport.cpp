@@ -2,6 +2,7 @@
 
 #include "ledger/VoucherPrintColumns.h"
 #include "platform/ui/Formats.h"
+#include "platform/ui/YesNo.h"
 
 namespace {
 
@@ -21,9 +22,8 @@ report::ListLayout journalList()
         ListColumn(QStringLiteral("TransDescription"), QStringLiteral("Deskripsi"), 230).growing(),
         ledger::periodColumn(50),
         ListColumn(QStringLiteral("Posted"), QStringLiteral("Posting"), 40)
-            .computedBy([](const Context& c) -> QVariant {
-                return c.value(QStringLiteral("Posted")).toBool() ? QStringLiteral("Yes") : QStringLiteral("No");
-            }),
+            .computedBy(
+                [](const Context& c) -> QVariant { return ui::yesNoText(c.value(QStringLiteral("Posted")).toBool()); }),
     };
     return l;
 }

@@ -26,6 +26,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/WindowParts.h"
 #include "platform/ui/WindowRegistry.h"
+#include "platform/ui/YesNo.h"
 
 namespace {
 
@@ -80,8 +81,7 @@ TfrmMfgOrders::TfrmMfgOrders(db::Database& db, QWidget* parent) : ui::ListWindow
               QStringLiteral("#,###,##0.####;(#,###,##0.####)"));
     addColumn(QStringLiteral("ItemNo"), QStringLiteral("No. Item"), 80);
     addColumn(QStringLiteral("ItemDescription"), QStringLiteral("Deskripsi"), 200);
-    addColumn(QStringLiteral("BillofMtlPrinted"), QStringLiteral("Cetak"), 45, QStringLiteral("Yes;No"),
-              Qt::AlignCenter);
+    addColumn(QStringLiteral("BillofMtlPrinted"), QStringLiteral("Cetak"), 45, ui::YesNo, Qt::AlignCenter);
 
     mnuSortOrderDate = addSortEntry(QStringLiteral("mnuSortOrderDate"), QStringLiteral("Tanggal Order"),
                                     QStringLiteral("ORDER BY O.OrderDate DESC"), true);

@@ -2,6 +2,7 @@
 
 #include "core/SharedRoutines.h"
 #include "platform/report/DataSource.h"
+#include "platform/ui/YesNo.h"
 
 namespace {
 
@@ -24,8 +25,7 @@ report::ListLayout orderList(const QString& title)
         ListColumn(QStringLiteral("ItemNo"), QStringLiteral("No. Item"), 80),
         ListColumn(QStringLiteral("ItemDescription"), QStringLiteral("Deskripsi"), 200),
         ListColumn(QStringLiteral("Printed"), QStringLiteral("Cetak"), 40).computedBy([](const report::Context& c) {
-            return QVariant(c.value(QStringLiteral("BillofMtlPrinted")).toBool() ? QStringLiteral("Yes")
-                                                                                 : QStringLiteral("No"));
+            return QVariant(ui::yesNoText(c.value(QStringLiteral("BillofMtlPrinted")).toBool()));
         }),
     };
     return l;

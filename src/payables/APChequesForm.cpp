@@ -33,6 +33,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/WindowParts.h"
 #include "platform/ui/WindowRegistry.h"
+#include "platform/ui/YesNo.h"
 
 namespace {
 
@@ -113,9 +114,8 @@ TfrmAPCheques::TfrmAPCheques(db::Database& db, QWidget* parent) : ui::ListWindow
     addColumn(QStringLiteral("VendorNo"), QStringLiteral("No. Supplier"), 78);
     addColumn(QStringLiteral("VendorName"), QStringLiteral("Nama"), 170);
     ledger::addPeriodColumn(*this, 55);
-    addColumn(QStringLiteral("Posted"), QStringLiteral("Posting"), 82, QStringLiteral("Yes;No"), Qt::AlignCenter);
-    addColumn(QStringLiteral("Reconciled"), QStringLiteral("Penyesuaian"), 82, QStringLiteral("Yes;No"),
-              Qt::AlignCenter);
+    addColumn(QStringLiteral("Posted"), QStringLiteral("Posting"), 82, ui::YesNo, Qt::AlignCenter);
+    addColumn(QStringLiteral("Reconciled"), QStringLiteral("Penyesuaian"), 82, ui::YesNo, Qt::AlignCenter);
 
     mnuSortDate = addSortEntry(QStringLiteral("mnuSortDate"), QStringLiteral("&Tanggal"), ByDate, true);
     mnuSortChequeno =

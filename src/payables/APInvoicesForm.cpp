@@ -35,6 +35,7 @@
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/WindowParts.h"
 #include "platform/ui/WindowRegistry.h"
+#include "platform/ui/YesNo.h"
 
 namespace {
 
@@ -140,7 +141,7 @@ TfrmAPInvoices::TfrmAPInvoices(db::Database& db, ui::ListSettings settings, QWid
     addColumn(QStringLiteral("Owing"), QStringLiteral("Hutang"), 95, ui::MoneyFormat);
     addColumn(QStringLiteral("DueDate"), QStringLiteral("Termin"), 72, date);
     ledger::addPeriodColumn(*this, 55);
-    addColumn(QStringLiteral("Posted"), QStringLiteral("Post"), 40, QStringLiteral("Yes;No"), Qt::AlignCenter);
+    addColumn(QStringLiteral("Posted"), QStringLiteral("Post"), 40, ui::YesNo, Qt::AlignCenter);
     addColumn(QStringLiteral("Description"), QStringLiteral("Deskripsi"), 200);
 
     mnuSortInvoiceDate =

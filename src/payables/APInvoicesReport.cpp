@@ -2,6 +2,7 @@
 
 #include "ledger/VoucherPrintColumns.h"
 #include "platform/ui/Formats.h"
+#include "platform/ui/YesNo.h"
 
 namespace {
 
@@ -22,9 +23,8 @@ report::ListLayout invoiceList(bool outstanding)
         ListColumn(QStringLiteral("DueDate"), QStringLiteral("Termin"), 62, Qt::AlignLeft, QStringLiteral("dd mmm yy")),
         ledger::periodColumn(45),
         ListColumn(QStringLiteral("Posted"), QStringLiteral("Posting"), 45, Qt::AlignHCenter)
-            .computedBy([](const Context& c) -> QVariant {
-                return c.value(QStringLiteral("Posted")).toBool() ? QStringLiteral("Yes") : QStringLiteral("No");
-            }),
+            .computedBy(
+                [](const Context& c) -> QVariant { return ui::yesNoText(c.value(QStringLiteral("Posted")).toBool()); }),
     };
     l.totals = {QStringLiteral("InvoiceAmount"), QStringLiteral("Owing")};
     return l;

@@ -8,7 +8,7 @@
 namespace payables {
 
 // What AmountToWords gives instead of words when the amount or its words do not fit.
-inline const QString AmountBeyondWords = QStringLiteral("Number beyond +/- 99,999,999,999,999.99");
+inline const QString AmountBeyondWords = QStringLiteral("Angka di luar batas +/- 99,999,999,999,999.99");
 inline const QString AmountWordsTooLong = QStringLiteral("Too Long");
 
 // "***Satu Juta Lima Ratus Ribu***75/100": the amount rounded to whole cents (half away from

@@ -1,4 +1,5 @@
 #include "payables/PayablesReportFrame.h"
+#include "platform/ui/YesNo.h"
 
 namespace payables {
 
@@ -7,9 +8,6 @@ report::Group& addVendorGroup(report::Report& report, const core::ReportColumn& 
     return core::addPartyGroup(report, QStringLiteral("VendorNo"), QStringLiteral("VendorName"), number, nameX);
 }
 
-QVariant postedText(const report::Context& c)
-{
-    return c.value(QStringLiteral("Posted")).toBool() ? QStringLiteral("Yes") : QStringLiteral("No");
-}
+QVariant postedText(const report::Context& c) { return ui::yesNoText(c.value(QStringLiteral("Posted")).toBool()); }
 
 }  // namespace payables

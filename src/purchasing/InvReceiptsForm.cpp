@@ -22,6 +22,7 @@
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/WindowParts.h"
 #include "platform/ui/WindowRegistry.h"
+#include "platform/ui/YesNo.h"
 #include "purchasing/InvReceiptForm.h"
 #include "purchasing/InvReceiptsPostForm.h"
 #include "purchasing/InvReceiptsPrintForm.h"
@@ -105,8 +106,8 @@ TfrmInvReceipts::TfrmInvReceipts(db::Database& db, QWidget* parent) : ui::ListWi
     addColumn(QStringLiteral("VendorName"), QStringLiteral("Supplier"), 160);
     addColumn(QStringLiteral("WarehouseName"), QStringLiteral("Gudang"), 110);
     ledger::addPeriodColumn(*this, 55, Qt::AlignRight | Qt::AlignVCenter);
-    addColumn(QStringLiteral("Printed"), QStringLiteral("Cetak"), 40, QStringLiteral("Ya;Tidak"));
-    addColumn(QStringLiteral("Posted"), QStringLiteral("Posting"), 45, QStringLiteral("Yes;No"));
+    addColumn(QStringLiteral("Printed"), QStringLiteral("Cetak"), 40, ui::YesNo);
+    addColumn(QStringLiteral("Posted"), QStringLiteral("Posting"), 45, ui::YesNo);
     addColumn(QStringLiteral("InvoiceNo"), QStringLiteral("No Invoice"), 80);
     grid()->setColumnHidden(order, true);
 

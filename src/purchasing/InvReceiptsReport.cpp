@@ -1,6 +1,7 @@
 #include "purchasing/InvReceiptsReport.h"
 
 #include "ledger/VoucherPrintColumns.h"
+#include "platform/ui/YesNo.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ report::ListLayout receiptsLayout()
         ListColumn(QStringLiteral("ReceiptDate"), QStringLiteral("Tanggal"), 65, Qt::AlignLeft,
                    QStringLiteral("dd mmm yy")),
         ListColumn(QStringLiteral("WarehouseName"), QStringLiteral("Gudang"), 110),
-        ListColumn(QStringLiteral("Posted"), QStringLiteral("Posting"), 45, Qt::AlignLeft, QStringLiteral("Yes;No")),
+        ListColumn(QStringLiteral("Posted"), QStringLiteral("Posting"), 45, Qt::AlignLeft, ui::YesNo),
         ListColumn(QStringLiteral("PurchaseOrderNo"), QStringLiteral("PO"), 70),
         ListColumn(QStringLiteral("VendorName"), QStringLiteral("Supplier"), 150).growing(),
     };

@@ -16,6 +16,7 @@
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/WindowParts.h"
 #include "platform/ui/WindowRegistry.h"
+#include "platform/ui/YesNo.h"
 #include "purchasing/POReturnForm.h"
 #include "purchasing/POReturnsPostForm.h"
 #include "purchasing/POReturnsReport.h"
@@ -72,7 +73,7 @@ TfrmPOReturns::TfrmPOReturns(db::Database& db, QWidget* parent) : ui::ListWindow
     addColumn(QStringLiteral("VendorName"), QStringLiteral("Supplier"), 160);
     addColumn(QStringLiteral("WarehouseName"), QStringLiteral("Gudang"), 110);
     ledger::addPeriodColumn(*this, 55, Qt::AlignRight | Qt::AlignVCenter);
-    addColumn(QStringLiteral("Posted"), QStringLiteral("Posting"), 45, QStringLiteral("Yes;No"));
+    addColumn(QStringLiteral("Posted"), QStringLiteral("Posting"), 45, ui::YesNo);
 
     mnuSortDate = addSortEntry(QStringLiteral("mnuSortDate"), QStringLiteral("Tanggal"), ByDate, true);
     mnuSortReturnNo = addSortEntry(QStringLiteral("mnuSortReturnNo"), QStringLiteral("No. Receipt"),

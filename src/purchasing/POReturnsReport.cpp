@@ -1,6 +1,7 @@
 #include "purchasing/POReturnsReport.h"
 
 #include "ledger/VoucherPrintColumns.h"
+#include "platform/ui/YesNo.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ report::ListLayout returnsLayout()
         ListColumn(QStringLiteral("VendorName"), QStringLiteral("Supplier"), 150).growing(),
         ListColumn(QStringLiteral("WarehouseName"), QStringLiteral("Gudang"), 110),
         period,
-        ListColumn(QStringLiteral("Posted"), QStringLiteral("Posting"), 45, Qt::AlignLeft, QStringLiteral("Yes;No")),
+        ListColumn(QStringLiteral("Posted"), QStringLiteral("Posting"), 45, Qt::AlignLeft, ui::YesNo),
     };
     return l;
 }

@@ -25,6 +25,7 @@
 #include "platform/ui/PickButtonDelegate.h"
 #include "platform/ui/ScreenScale.h"
 #include "platform/ui/WindowParts.h"
+#include "platform/ui/YesNo.h"
 #include "purchasing/PurchaseDocumentParts.h"
 #include "purchasing/PurchaseOrderRules.h"
 #include "purchasing/ReceiptRules.h"
@@ -242,7 +243,7 @@ void TfrmPurchaseOrder::buildLines()
         linesGrid()->setItemDelegateForColumn(c, pickButton);
     }
     // "Komplit" is set by its keys and a click, never typed into.
-    l.declareField(QStringLiteral("Completed")).setDisplayFormat(QStringLiteral("Ya;Tidak"));
+    l.declareField(QStringLiteral("Completed")).setDisplayFormat(ui::YesNo);
     for (int c : {int(SubtotalColumn), int(QtyReceivedColumn), int(BackorderColumn), int(CompletedColumn)})
         m->column(c).readOnly = true;
     m->attachView(linesGrid());

@@ -24,6 +24,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/WindowParts.h"
 #include "platform/ui/WindowRegistry.h"
+#include "platform/ui/YesNo.h"
 #include "purchasing/InvReceiptsForm.h"
 #include "purchasing/PurchaseOrderForm.h"
 #include "purchasing/PurchaseOrdersPrintForm.h"
@@ -100,7 +101,7 @@ TfrmPurchaseOrders::TfrmPurchaseOrders(db::Database& db, QWidget* parent) : ui::
     addColumn(QStringLiteral("VendorName"), QStringLiteral("Nama"), 200);
     addColumn(QStringLiteral("OrderAmount"), QStringLiteral("Total"), 100,
               QStringLiteral("#,###,##0.00#;(#,###,##0.00#)"));
-    addColumn(QStringLiteral("Printed"), QStringLiteral("Cetak"), 45, QStringLiteral("Ya;Tidak"), Qt::AlignCenter);
+    addColumn(QStringLiteral("Printed"), QStringLiteral("Cetak"), 45, ui::YesNo, Qt::AlignCenter);
 
     mnuSortOrderDate = addSortEntry(QStringLiteral("mnuSortOrderDate"), QStringLiteral("Tanggal Order"),
                                     QStringLiteral("ORDER BY OrderDate DESC, PurchaseOrderNo DESC"), true);

@@ -2,6 +2,7 @@
 
 #include "core/SharedRoutines.h"
 #include "platform/report/DataSource.h"
+#include "platform/ui/YesNo.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ report::ListLayout orderList(const QString& title)
         ListColumn(QStringLiteral("OrderAmount"), QStringLiteral("Total"), 90, Qt::AlignRight,
                    QStringLiteral("#,###,##0.00#;(#,###,##0.00#)")),
         ListColumn(QStringLiteral("PrintedText"), QStringLiteral("Cetak"), 40).computedBy([](const report::Context& c) {
-            return QVariant(c.value(QStringLiteral("Printed")).toBool() ? QStringLiteral("Yes") : QStringLiteral("No"));
+            return QVariant(ui::yesNoText(c.value(QStringLiteral("Printed")).toBool()));
         }),
     };
     l.totals = {QStringLiteral("OrderAmount")};

@@ -16,6 +16,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/WindowParts.h"
 #include "platform/ui/WindowRegistry.h"
+#include "platform/ui/YesNo.h"
 #include "receivables/ARInvoiceBalanceForm.h"
 #include "receivables/ARInvoiceBalancesPostForm.h"
 #include "receivables/ARListReports.h"
@@ -96,8 +97,8 @@ TfrmARInvoiceBalances::TfrmARInvoiceBalances(db::Database& db, QWidget* parent)
     q.declareField(QStringLiteral("InvoiceDate")).setDisplayFormat(QStringLiteral("dd mmm yy"));
     q.declareField(QStringLiteral("InvoiceAmount")).setDisplayFormat(ui::MoneyFormat);
     q.declareField(QStringLiteral("Owing")).setDisplayFormat(ui::MoneyFormat);
-    q.declareField(QStringLiteral("Printed")).setDisplayFormat(QStringLiteral("Yes;No"));
-    q.declareField(QStringLiteral("Posted")).setDisplayFormat(QStringLiteral("Yes;No"));
+    q.declareField(QStringLiteral("Printed")).setDisplayFormat(ui::YesNo);
+    q.declareField(QStringLiteral("Posted")).setDisplayFormat(ui::YesNo);
 
     addColumn(QStringLiteral("InvoiceDate"), QStringLiteral("Tanggal"), 72);
     addColumn(QStringLiteral("Age"), QStringLiteral("Umur"), 40);

@@ -23,6 +23,7 @@
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/WindowParts.h"
 #include "platform/ui/WindowRegistry.h"
+#include "platform/ui/YesNo.h"
 #include "receivables/ARInvoiceBalanceForm.h"
 #include "receivables/ARInvoiceForm.h"
 #include "receivables/ARInvoicePaymentsForm.h"
@@ -59,7 +60,8 @@ ui::ListSettings invoiceList()
     s.clientWidthFixed = 12;
     s.filterDialog = FilterName;
     s.findDialog = FindName;
-    s.hasPrint = true;
+    // Closing the list offers the posting of the printed invoices, as the other documents' lists do.
+    s.hasPrint = s.hasPosting = true;
     s.deleteQuestion = QStringLiteral("Hapus invoice '%1'?");
     s.deleteNumberField = QStringLiteral("InvoiceNo");
     s.postingDialog = ui::madeWith<TfrmARInvoicesPost>();
@@ -122,15 +124,14 @@ TfrmARInvoices::TfrmARInvoices(db::Database& db, QWidget* parent) : ui::ListWind
     addColumn(QStringLiteral("InvoiceAmount"), QStringLiteral("Jumlah"), 95, ui::MoneyFormat);
     addColumn(QStringLiteral("Owing"), QStringLiteral("Piutang"), 95, ui::MoneyFormat);
     ledger::addPeriodColumn(*this, 55);
-    addColumn(QStringLiteral("Posted"), QStringLiteral("Posting"), 45, QStringLiteral("Yes;No"), Qt::AlignCenter);
+    addColumn(QStringLiteral("Posted"), QStringLiteral("Posting"), 45, ui::YesNo, Qt::AlignCenter);
 
     mnuSortDate = addSortEntry(QStringLiteral("mnuSortDate"), QStringLiteral("Tanggal"), ByDate, true);
     mnuSortInvoiceNo = addSortEntry(QStringLiteral("mnuSortInvoiceNo"), QStringLiteral("No. Invoice"),
                                     QStringLiteral("ORDER BY InvoiceNo"));
     mnuOutstanding->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    // The posting of every printed invoice and then the journal posting; the popup's entry
-    // posts the chosen invoice alone. Both post whole (voucher, stock, balance).
-    mnuPost->setVisible(true);
+    // The posting of every printed invoice and then the journal posting; the entry of the Data
+    // menu and the popup posts the chosen invoice alone. Both post whole (voucher, stock, balance).
     mnuPost->setText(QStringLiteral("&Posting Semua Faktur Tercetak..."));
 
     mnuCopy = ui::namedAction(this, "mnuCopy", QStringLiteral("&Copy"));
@@ -145,6 +146,7 @@ TfrmARInvoices::TfrmARInvoices(db::Database& db, QWidget* parent) : ui::ListWind
     mnuPrinterSetup = ui::namedAction(this, "mnuPrinterSetup", QStringLiteral("&Printer Setup..."));
     for (QAction* a : {mnuPrintInvoice, mnuPrintAll, mnuPrinterSetup}) mnuFunction->insertAction(mnuExport, a);
     mnuData->insertAction(mnuRefresh, mnuCopy);
+    mnuData->insertAction(mnuPost, mnuPopupPost);
     mnuData->addAction(mnuCustomer);
     mnuData->addAction(mnuPayments);
     popupGrid->addAction(mnuCopy);
@@ -166,6 +168,7 @@ TfrmARInvoices::TfrmARInvoices(db::Database& db, QWidget* parent) : ui::ListWind
     connect(mnuPrintAll, &QAction::triggered, this, &TfrmARInvoices::mnuPrintAllClick);
     connect(mnuPrinterSetup, &QAction::triggered, this, &TfrmARInvoices::mnuPrinterSetupClick);
     connect(popupGrid, &QMenu::aboutToShow, this, &TfrmARInvoices::enableRowEntries);
+    connect(mnuData, &QMenu::aboutToShow, this, &TfrmARInvoices::enableRowEntries);
     openList();
 }
 

@@ -2,6 +2,7 @@
 
 #include "ledger/VoucherPrintColumns.h"
 #include "platform/ui/Formats.h"
+#include "platform/ui/YesNo.h"
 
 namespace {
 
@@ -25,9 +26,7 @@ ListColumn yesNo(const char* field, const char* caption, double width)
 {
     ListColumn column(QString::fromLatin1(field), QString::fromLatin1(caption), width, Qt::AlignHCenter);
     const QString name = column.field;
-    column.compute = [name](const report::Context& c) -> QVariant {
-        return c.value(name).toBool() ? QStringLiteral("Yes") : QStringLiteral("No");
-    };
+    column.compute = [name](const report::Context& c) -> QVariant { return ui::yesNoText(c.value(name).toBool()); };
     return column;
 }
 

@@ -27,6 +27,7 @@
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/WindowParts.h"
 #include "platform/ui/WindowRegistry.h"
+#include "platform/ui/YesNo.h"
 #include "receivables/ARListReports.h"
 #include "receivables/ARPaymentForm.h"
 #include "receivables/ARPaymentsPostForm.h"
@@ -125,7 +126,7 @@ TfrmARPayments::TfrmARPayments(db::Database& db, QWidget* parent) : ui::ListWind
     addColumn(QStringLiteral("CustomerNo"), QStringLiteral("No. Konsumen"), 82);
     addColumn(QStringLiteral("CustomerName"), QStringLiteral("Nama"), 170);
     ledger::addPeriodColumn(*this, 55);
-    addColumn(QStringLiteral("Reconciled"), QStringLiteral("Rekonsil"), 60, QStringLiteral("Yes;No"), Qt::AlignCenter);
+    addColumn(QStringLiteral("Reconciled"), QStringLiteral("Rekonsil"), 60, ui::YesNo, Qt::AlignCenter);
 
     mnuSortDate = addSortEntry(QStringLiteral("mnuSortDate"), QStringLiteral("Tanggal"), ByDate, true);
     mnuSortChequeno = addSortEntry(QStringLiteral("mnuSortChequeno"), QStringLiteral("No. Cheque"),

@@ -286,8 +286,8 @@ TfrmCustomer::TfrmCustomer(db::Database& db)
                         QStringLiteral("SalesmanID"), QStringLiteral("FullName"));
     btnSalesman =
         listButton(sales, "btnSalesman", QStringLiteral("SalesmanID"), listOpener(&receivables::openSalesmenAt));
-    chkAllowBackorders =
-        check(sales, "chkAllowBackorders", QStringLiteral("Allow Backorders:"), QStringLiteral("AllowBackorders"));
+    chkAllowBackorders = check(sales, "chkAllowBackorders", QStringLiteral("Boleh Pesanan Tertunda:"),
+                               QStringLiteral("AllowBackorders"));
     {
         auto* g = new QGridLayout(sales);
         g->addWidget(label(sales, "Tipe Konsumen:"), 0, 0);

@@ -5,6 +5,7 @@
 #include "core/LookUpsData.h"
 #include "core/Session.h"
 #include "core/SharedRoutines.h"
+#include "inventory/ItemLots.h"
 #include "platform/db/Database.h"
 #include "platform/report/DataSource.h"
 #include "platform/ui/Formats.h"
@@ -177,9 +178,9 @@ std::vector<PrintedInvoiceLine> InvoicePrintData::lines(qint64 invoiceId) const
         l.itemDescription = st.getText(0);
         l.quantity = st.isNull(1) ? 0.0 : st.getDouble(1);
         l.unitPrice = st.isNull(2) ? db::Money() : st.getMoney(2);
-        const double unitWgtGross = st.isNull(3) ? 0.0 : st.getDouble(3);
+        l.unitWgtGross = st.isNull(3) ? 0.0 : st.getDouble(3);
         l.extAmount = lineAmount(st.isNull(1) ? std::nullopt : std::optional<double>(l.quantity),
-                                 st.isNull(2) ? std::nullopt : std::optional<db::Money>(l.unitPrice), unitWgtGross)
+                                 st.isNull(2) ? std::nullopt : std::optional<db::Money>(l.unitPrice), l.unitWgtGross)
                           .value_or(db::Money());
         l.applicableTaxCodes = applicableTaxCodes(st.getText(4), st.getText(5), st.getText(6));
         out.push_back(std::move(l));
@@ -228,7 +229,7 @@ void InvoicePrintData::answer(const QString& name, QVariant& value)
                 value = l.itemDescription;
                 break;
             case 'T':
-                value = ui::formatNumber(l.quantity, whole) + QStringLiteral(" Kg");
+                value = inventory::lineWeightText(l.quantity, l.unitWgtGross);
                 break;
             case 'P':
                 value = ui::formatMoney(l.unitPrice, whole);

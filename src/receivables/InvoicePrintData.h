@@ -37,6 +37,7 @@ QString applicableTaxCodes(const QString& lineCodes, const QString& tax1Code, co
 struct PrintedInvoiceLine {
     QString itemDescription;
     double quantity = 0;
+    double unitWgtGross = 0;  // the item's; 0 without one
     db::Money unitPrice;
     db::Money extAmount;
     QString applicableTaxCodes;

@@ -1,6 +1,7 @@
 #include "sales/BillOfLading.h"
 
 #include "core/Session.h"
+#include "inventory/ItemLots.h"
 #include "platform/db/Database.h"
 #include "platform/report/DataSource.h"
 #include "platform/report/Export.h"
@@ -51,7 +52,7 @@ QString headerSql()
 // The lines in their order; a line whose item does not exist is not read.
 const char* const kLinesSql =
     "SELECT s.ShipmentID, s.Seq, i.ItemDescription, s.QtyShipped,\n"
-    "  s.UnitPrice, s.UnitCost, s.Notes, s.QtyLot1\n"
+    "  s.UnitPrice, s.UnitCost, s.Notes, s.QtyLot1, i.UnitWgtGross\n"
     "FROM ShipDet s\n"
     "JOIN Item i ON i.ItemID = s.ItemID\n"
     "WHERE s.ShipmentID = :ShipmentID\n"
@@ -91,8 +92,8 @@ bool BillOfLading::print(qint64 shipmentId)
         db::Statement st(db_, kLinesSql);
         st.bind(":ShipmentID", int64_t(header_->value(QStringLiteral("ShipmentID")).toLongLong()));
         while (st.step()) {
-            lines_.push_back(Line{st.getText(2), st.isNull(3) ? 0 : st.getDouble(3), st.isNull(7) ? 0 : st.getDouble(7),
-                                  st.getText(6)});
+            lines_.push_back(Line{st.getText(2), st.isNull(3) ? 0 : st.getDouble(3), st.isNull(8) ? 0 : st.getDouble(8),
+                                  st.isNull(7) ? 0 : st.getDouble(7), st.getText(6)});
         }
     }
     core::CompanyRecord company;
@@ -134,7 +135,7 @@ void BillOfLading::getValue(const QString& name, QVariant& value) const
     else if (const Line* l = line(QLatin1String("Item")))
         value = l->item;
     else if (const Line* l = line(QLatin1String("Tonnage")))
-        value = ui::formatNumber(l->weight, QStringLiteral("#,##0")) + QStringLiteral(" Kg");
+        value = inventory::lineWeightText(l->weight, l->unitWgtGross);
     else if (const Line* l = line(QLatin1String("Prices")))
         value = ui::formatNumber(l->sacks, QStringLiteral("#,##0")) + QStringLiteral(" ZK");
     else if (const Line* l = line(QLatin1String("Note")))

@@ -41,7 +41,8 @@ public:
 private:
     struct Line {
         QString item;
-        double weight = 0;
+        double weight = 0;  // the shipped quantity: kilograms for an item with a unit weight
+        double unitWgtGross = 0;
         double sacks = 0;
         QString notes;
     };

@@ -2,6 +2,7 @@
 
 #include "core/LookUpsData.h"
 #include "core/Session.h"
+#include "inventory/ItemLots.h"
 #include "platform/db/Database.h"
 #include "platform/report/DataSource.h"
 
@@ -12,6 +13,14 @@ const QString Lines = QStringLiteral("qryShipDet");
 constexpr double kLine = 14;
 constexpr double kWidth = 718;  // A5 landscape within 10 mm margins
 const QString kWeight = QStringLiteral("#,###,##0.####;(#,###,##0.####)");
+
+// The shipped quantity of an item with a unit weight is its weight already; an item without one
+// has none.
+QVariant lineWeight(const report::Context& c)
+{
+    return inventory::lineWeightValue(c.value(Lines, QStringLiteral("QtyShipped")),
+                                      c.value(Lines, QStringLiteral("UnitWgtGross")));
+}
 
 QString text(const report::Context& c, const QString& field) { return c.value(Shipments, field).toString(); }
 
@@ -74,8 +83,7 @@ TrptBillOfLadingWQ::TrptBillOfLadingWQ(db::Database& db)
     lines_ = std::make_unique<report::SqlDataSource>(
         db, QStringList{QStringLiteral("SELECT D.*,"),
                         QStringLiteral("OD.QtyOrdered, OD.Completed, OD.QtyShipped AS OrderQtyShipped,"),
-                        QStringLiteral("It.ItemNo, It.ItemDescription, It.Backorderable, It.UnitWgtGross,"),
-                        QStringLiteral("COALESCE(D.QtyShipped, 0) * COALESCE(It.UnitWgtGross, 0) AS ExtWeight"),
+                        QStringLiteral("It.ItemNo, It.ItemDescription, It.Backorderable, It.UnitWgtGross"),
                         QStringLiteral("FROM ShipDet D"),
                         QStringLiteral("LEFT JOIN SOrdDet OD ON OD.OrderID = D.OrderID AND OD.Seq = D.Seq"),
                         QStringLiteral("LEFT OUTER JOIN Item It ON It.ItemID = D.ItemID"),
@@ -181,15 +189,13 @@ TrptBillOfLadingWQ::TrptBillOfLadingWQ(db::Database& db)
     line.fieldOf(Lines, QStringLiteral("UnitWgtGross"), {500, 0, 100, kLine}, QStringLiteral("#,##0.####"),
                  QStringLiteral("UnitWgtGross"))
         .alignRight();
-    line.fieldOf(Lines, QStringLiteral("ExtWeight"), {600, 0, kWidth - 600, kLine}, kWeight,
-                 QStringLiteral("ExtWeight"))
-        .alignRight();
+    line.computed(QStringLiteral("ExtWeight"), &lineWeight, {600, 0, kWidth - 600, kLine}, kWeight).alignRight();
 
     // After the lines: the total weight and the signatures.
     report::Band& foot = lines.setFooter(110);
     foot.onlyWithRows = true;
     foot.afterPrint = [this](report::Context&) { linesPrinted_ = 0; };
-    addSum(QStringLiteral("totSExtWeight"), QStringLiteral("ExtWeight"), lines, &foot);
+    addSum(QStringLiteral("totSExtWeight"), &lineWeight, lines, &foot);
     foot.line({0, 2}, {kWidth, 2});
     foot.label(QStringLiteral("Total Berat"), {480, 6, 110, kLine}).setBold();
     foot.computed(

@@ -9,6 +9,7 @@
 #include "platform/db/DatasetField.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/YesNo.h"
 #include "receivables/LineAmount.h"
 #include "sales/SalesOrderDocuments.h"
 #include "sales/ShipmentLines.h"
@@ -104,7 +105,7 @@ void addOrderLineFields(db::Query& lines, db::Query& items, std::function<Backor
     lines.addCalculatedField(
         QStringLiteral("CompletedText"), db::ColType::String,
         [](const db::Record& r) {
-            return r.asBool(QStringLiteral("Completed")) ? QVariant(QStringLiteral("Yes")) : QVariant();
+            return r.asBool(QStringLiteral("Completed")) ? QVariant(ui::yesNoText(true)) : QVariant();
         },
         3);
     lines.declareField(QStringLiteral("QtyShipped")).setDisplayFormat(QStringLiteral("#,##0.##"));

@@ -49,7 +49,7 @@ bool hasPostedShipment(db::Database& db, qint64 orderId);
 
 // The line query's fields beside its columns: those of every shipment line (ShipmentLines.h:
 // the item's lot weight, the lot count `QtyLotCalc`), the item's backorder flag looked up in
-// `items`, the backorder `QtyOnBackorder` under `terms`, and `CompletedText` ("Yes" or
+// `items`, the backorder `QtyOnBackorder` under `terms`, and `CompletedText` ("Ya" or
 // nothing).
 void addOrderLineFields(db::Query& lines, db::Query& items, std::function<BackorderTerms()> terms);
 

@@ -19,6 +19,7 @@
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/WindowParts.h"
 #include "platform/ui/WindowRegistry.h"
+#include "platform/ui/YesNo.h"
 #include "receivables/CustomerForm.h"
 #include "sales/SOReturnForm.h"
 #include "sales/SOReturnPrintForm.h"
@@ -80,8 +81,8 @@ TfrmSOReturns::TfrmSOReturns(db::Database& db, QWidget* parent) : ui::ListWindow
     db::Query& q = query();
     ledger::addPeriodField(q);
     q.declareField(QStringLiteral("ReturnDate")).setDisplayFormat(QStringLiteral("dd mmm yy"));
-    q.declareField(QStringLiteral("Posted")).setDisplayFormat(QStringLiteral("Yes;No"));
-    q.declareField(QStringLiteral("BillOfLadingPrinted")).setDisplayFormat(QStringLiteral("Yes;No"));
+    q.declareField(QStringLiteral("Posted")).setDisplayFormat(ui::YesNo);
+    q.declareField(QStringLiteral("BillOfLadingPrinted")).setDisplayFormat(ui::YesNo);
 
     addColumn(QStringLiteral("ReturnDate"), QStringLiteral("Tanggal"), 72);
     addColumn(QStringLiteral("ShipmentNo"), QStringLiteral("No. Order"), 70);
@@ -214,7 +215,7 @@ report::ListLayout returnsLayout(bool outstanding)
         ListColumn(QStringLiteral("CustomerNo"), QStringLiteral("Konsumen"), 65),
         ListColumn(QStringLiteral("CustomerName"), QStringLiteral("Nama"), 150).growing(),
         ListColumn(QStringLiteral("WarehouseName"), QStringLiteral("Gudang"), 90),
-        ListColumn(QStringLiteral("Posted"), QStringLiteral("Posting"), 45, Qt::AlignHCenter, QStringLiteral("Yes;No")),
+        ListColumn(QStringLiteral("Posted"), QStringLiteral("Posting"), 45, Qt::AlignHCenter, ui::YesNo),
         period};
     return l;
 }

@@ -8,6 +8,7 @@
 #include "core/DocumentLetterhead.h"
 #include "core/LookUpsData.h"
 #include "core/Session.h"
+#include "inventory/ItemLots.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatasetField.h"
 #include "platform/report/DataSource.h"
@@ -73,10 +74,14 @@ double pickingQty(const report::Context& c)
                             c.value(Lines, QStringLiteral("Backorderable")).toBool());
 }
 
-double extWeight(const report::Context& c)
+// What is picked of an item with a unit weight is its weight already.
+QVariant extWeight(const report::Context& c)
 {
-    return pickingQty(c) * c.value(Lines, QStringLiteral("UnitWgtGross")).toDouble();
+    return inventory::lineWeightValue(pickingQty(c), c.value(Lines, QStringLiteral("UnitWgtGross")));
 }
+
+// The weight of a line as printed, grouped as its total is.
+const QString WeightFormat = QStringLiteral("#,###,##0.####;(#,###,##0.####)");
 
 struct BoxRow {
     QString caption;
@@ -473,7 +478,7 @@ TrptPickingSlip::TrptPickingSlip(db::Database& db, std::optional<qint64> orderId
     report::Band& line = lines().detail();
     line.afterPrint = [this](report::Context& c) {
         ++linesPrinted_;
-        totOExtWeight_ += extWeight(c);
+        totOExtWeight_ += extWeight(c).toDouble();
     };
     line.computed(QStringLiteral("QtyOnOrder"), [](const report::Context& c) -> QVariant { return pickingQty(c); },
                   {0, 0, 60, kLine})
@@ -482,16 +487,14 @@ TrptPickingSlip::TrptPickingSlip(db::Database& db, std::optional<qint64> orderId
     line.computed(QStringLiteral("Description"), &lineDescription, {190, 0, 300, kLine});
     line.fieldOf(Lines, QStringLiteral("UnitWgtGross"), {500, 0, 100, kLine}, {}, QStringLiteral("UnitWgtGross"))
         .alignRight();
-    line.computed(QStringLiteral("ExtWeight"), [](const report::Context& c) -> QVariant { return extWeight(c); },
-                  {610, 0, kWidth - 610, kLine})
-        .alignRight();
+    line.computed(QStringLiteral("ExtWeight"), &extWeight, {610, 0, kWidth - 610, kLine}, WeightFormat).alignRight();
 
     report::Band& foot = orderFooter(kLine + 10);
     foot.line({0, 2}, {kWidth, 2});
     foot.label(QStringLiteral("Total Berat"), {500, 6, 100, kLine}).setBold().alignRight();
     foot.computed(
             QStringLiteral("totOExtWeight"), [this](const report::Context&) -> QVariant { return totOExtWeight_; },
-            {610, 6, kWidth - 610, kLine}, QStringLiteral("#,###,##0.####;(#,###,##0.####)"))
+            {610, 6, kWidth - 610, kLine}, WeightFormat)
         .setBold()
         .alignRight();
 }
@@ -530,11 +533,12 @@ void TrptPickingSlip::buildHeadings(report::Band& band, double top, bool)
 
 namespace {
 
-// What comes back: the returned quantity, not what was shipped.
-double returnExtWeight(const report::Context& c)
+// What comes back: the returned quantity, not what was shipped (its weight already for an item
+// with a unit weight).
+QVariant returnExtWeight(const report::Context& c)
 {
-    return c.value(Lines, QStringLiteral("QtyReturn")).toDouble() *
-           c.value(Lines, QStringLiteral("UnitWgtGross")).toDouble();
+    return inventory::lineWeightValue(c.value(Lines, QStringLiteral("QtyReturn")),
+                                      c.value(Lines, QStringLiteral("UnitWgtGross")));
 }
 
 QVariant nothing(const report::Context&) { return {}; }
@@ -578,15 +582,14 @@ TrptSOReturn::TrptSOReturn(db::Database& db, std::optional<qint64> returnId)
     report::Band& line = lines().detail();
     line.afterPrint = [this](report::Context& c) {
         ++linesPrinted_;
-        totExtWeight_ += returnExtWeight(c);
+        totExtWeight_ += returnExtWeight(c).toDouble();
     };
     line.fieldOf(Lines, QStringLiteral("QtyReturn"), {0, 0, 60, kLine}, {}, QStringLiteral("QtyReturn")).alignRight();
     line.fieldOf(Lines, QStringLiteral("ItemNo"), {70, 0, 110, kLine}, {}, QStringLiteral("ItemNo"));
     line.computed(QStringLiteral("Description"), &lineDescription, {190, 0, 300, kLine});
     line.fieldOf(Lines, QStringLiteral("UnitWgtGross"), {500, 0, 100, kLine}, {}, QStringLiteral("UnitWgtGross"))
         .alignRight();
-    line.computed(QStringLiteral("ExtWeight"), [](const report::Context& c) -> QVariant { return returnExtWeight(c); },
-                  {610, 0, kWidth - 610, kLine})
+    line.computed(QStringLiteral("ExtWeight"), &returnExtWeight, {610, 0, kWidth - 610, kLine}, WeightFormat)
         .alignRight();
 
     report::Band& foot = orderFooter(6 * kLine + 16);
@@ -594,7 +597,7 @@ TrptSOReturn::TrptSOReturn(db::Database& db, std::optional<qint64> returnId)
     foot.label(QStringLiteral("Total Berat"), {500, 6, 100, kLine}).setBold().alignRight();
     foot.computed(
             QStringLiteral("totExtWeight"), [this](const report::Context&) -> QVariant { return totExtWeight_; },
-            {610, 6, kWidth - 610, kLine}, QStringLiteral("#,###,##0.####;(#,###,##0.####)"))
+            {610, 6, kWidth - 610, kLine}, WeightFormat)
         .setBold()
         .alignRight();
     foot.label(QStringLiteral("Penerima,"), {40, 2 * kLine + 10, 160, kLine}).alignCenter();

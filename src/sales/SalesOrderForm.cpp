@@ -257,6 +257,9 @@ void TfrmSalesOrder::buildLines()
     for (int c : {int(AmountColumn), int(ShippedColumn), int(BackorderColumn), int(CompletedColumn)})
         m->column(c).readOnly = true;
     m->attachView(linesGrid());
+    // The override text, the shipped and the backordered quantities are kept, not shown: the
+    // grid then fits the window without a scroll bar.
+    for (int c : {int(OvDescColumn), int(ShippedColumn), int(BackorderColumn)}) linesGrid()->setColumnHidden(c, true);
     ui::stretchWidestColumn(linesGrid());
     connect(m, &QAbstractItemModel::modelReset, this, [this] { ui::stretchWidestColumn(linesGrid()); });
 }
@@ -537,9 +540,9 @@ void TfrmSalesOrder::enterInGrid()
     const int column = current.isValid() ? current.column() : QtyColumn;
     const int row = std::max(lines()->currentRow(), 0);
     const auto moveTo = [&](int c) { linesGrid()->setCurrentIndex(linesModel()->index(row, c)); };
-    if (column == PriceColumn) return moveTo(OvDescColumn);
     if (column == DescriptionColumn) return moveTo(PriceColumn);   // the lot count is computed
-    if (column > AmountColumn) {
+    // The amount is computed and the columns after it hidden, but for the completed flag.
+    if (column >= PriceColumn) {
         if (numberOfShipments() > 0 && column < CompletedColumn) return moveTo(CompletedColumn);
         return nextLine(QtyColumn);
     }

@@ -23,6 +23,7 @@
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/WindowParts.h"
 #include "platform/ui/WindowRegistry.h"
+#include "platform/ui/YesNo.h"
 #include "receivables/CustomerForm.h"
 #include "receivables/CustomerParty.h"
 #include "sales/SalesOrderForm.h"
@@ -63,7 +64,7 @@ ui::ListSettings orderList()
     return s;
 }
 
-QString yesNo(const QVariant& v) { return v.toBool() ? QStringLiteral("Yes") : QStringLiteral("No"); }
+QString yesNo(const QVariant& v) { return ui::yesNoText(v.toBool()); }
 
 report::ListLayout reportLayout(const QString& title)
 {

@@ -25,6 +25,7 @@
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/WindowParts.h"
 #include "platform/ui/WindowRegistry.h"
+#include "platform/ui/YesNo.h"
 #include "receivables/CustomerForm.h"
 #include "receivables/CustomerParty.h"
 #include "sales/CarriersForm.h"
@@ -138,7 +139,7 @@ TfrmShipments::TfrmShipments(db::Database& db, QWidget* parent) : ui::ListWindow
     setOutstandingChecked(false);
     db::Query& q = query();
     q.declareField(QStringLiteral("ShippedDate")).setDisplayFormat(QStringLiteral("dd mmm yy"));
-    q.declareField(QStringLiteral("Posted")).setDisplayFormat(QStringLiteral("Yes;No"));
+    q.declareField(QStringLiteral("Posted")).setDisplayFormat(ui::YesNo);
 
     addColumn(QStringLiteral("ShippedDate"), QStringLiteral("Tanggal"), 72);
     addColumn(QStringLiteral("OrderNo"), QStringLiteral("No. Surat"), 70);

@@ -100,7 +100,7 @@ TEST_F(BankRecFormTest, TheMenuOpensTheDefaultBankWithTheWorkedExample)
     EXPECT_EQ(w->lblBalance->text(), "Saldo: 1,150.00       Outstanding: 20.00       Saldo Akhir: 1,130.00");
 
     clickCell(*w, 0, 0);
-    EXPECT_EQ(cell(*w, 0, 0), "Yes");
+    EXPECT_EQ(cell(*w, 0, 0), "Ya");
     EXPECT_EQ(w->lblBalance->text(), "Saldo: 1,150.00       Outstanding: (10.00)       Saldo Akhir: 1,160.00");
     EXPECT_EQ(storedFlags(w->reconciliation().lines()[0].glHistId), std::make_pair(false, true));
 }
@@ -128,7 +128,7 @@ TEST_P(BankRecKeyTest, KeysInThePickColumn)
     keyOn(*w, 0, c.column, c.key, c.mods);
     EXPECT_EQ(w->reconciliation().lines()[0].ticked, c.tickedAfter);
     EXPECT_EQ(storedFlags(w->reconciliation().lines()[0].glHistId).second, c.tickedAfter);
-    EXPECT_EQ(cell(*w, 0, 0), c.tickedAfter ? "Yes" : "");
+    EXPECT_EQ(cell(*w, 0, 0), c.tickedAfter ? "Ya" : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, BankRecKeyTest,
@@ -178,7 +178,7 @@ TEST_F(BankRecFormTest, ReconcileAndUnreconcileFromTheWindow)
     EXPECT_EQ(w->DBGrid1->model()->rowCount(), 2);
 
     w->btnSelectAll->click();
-    EXPECT_EQ(cell(*w, 1, 0), "Yes");
+    EXPECT_EQ(cell(*w, 1, 0), "Ya");
     EXPECT_EQ(w->lblBalance->text(), "Saldo: 1,150.00       Outstanding: 0.00       Saldo Akhir: 1,150.00");
     w->btnUnselectAll->click();
     EXPECT_EQ(cell(*w, 0, 0), "");
@@ -195,7 +195,7 @@ TEST_F(BankRecFormTest, ReconcileAndUnreconcileFromTheWindow)
     prompter.answers = {services::mrYes};
     w->mnuUnreconcile->trigger();
     ASSERT_EQ(w->DBGrid1->model()->rowCount(), 2);
-    EXPECT_EQ(cell(*w, 1, 0), "Yes");
+    EXPECT_EQ(cell(*w, 1, 0), "Ya");
 }
 
 TEST_F(BankRecFormTest, TheBankListOpensItsSelectedBankAndTicksShowInASecondWindowAfterARefresh)
@@ -215,7 +215,7 @@ TEST_F(BankRecFormTest, TheBankListOpensItsSelectedBankAndTicksShowInASecondWind
     auto other = db::Database::open(db().path());
     other->exec("UPDATE GLHist SET Reconciling = 1");
     w->mnuRefresh->trigger();
-    EXPECT_EQ(cell(*w, 0, 0), "Yes");
+    EXPECT_EQ(cell(*w, 0, 0), "Ya");
 
     // A bank without a ledger account lists nothing and shows zero amounts; no bank, nothing.
     const int dollar = w->cboBank->findText("Dollar");

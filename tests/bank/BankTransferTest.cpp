@@ -377,6 +377,7 @@ TEST_F(BankTransferTest, PostingSkipsWhatChangedNamesWhatCannotBePostedAndTellsO
     EXPECT_EQ(rows("SELECT NextJVID, NextJVNumber FROM JVCtl"), QStringList{"10|1003"});
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(prompter.lastText(),
+              "Posting selesai: 2 dokumen diposting.\r\r"
               "Satu atau lebih Transfer Bank/Kas tidak dapat diposting karena telah mengalami perubahan atau dihapus "
               "sejak data terakhir ditampilkan.\r\r"
               "Transfer Bank/Kas berikut tidak diposting karena Bank/Kas-nya tidak mempunyai akun buku besar: '1004'.");
@@ -398,7 +399,8 @@ TEST_F(BankTransferTest, OneTransferBeyondTheRangeOfAmountsIsNamedAndTheOthersPo
     EXPECT_EQ(rows("SELECT TransDescription FROM JV ORDER BY JVID"),
               (QStringList{"No. Transfer 1001", "No. Transfer 1002", "No. Transfer 1004", "No. Transfer 1005"}));
     EXPECT_EQ(rows("SELECT Posted, UpdateNo FROM BankTransfer WHERE TransferID = 3"), QStringList{"0|1"});
-    EXPECT_EQ(messageTexts(), QStringList{"Transfer Bank/Kas berikut tidak diposting karena total Debit atau Kreditnya "
+    EXPECT_EQ(messageTexts(), QStringList{"Posting selesai: 4 dokumen diposting.\r\r"
+                                          "Transfer Bank/Kas berikut tidak diposting karena total Debit atau Kreditnya "
                                           "melebihi batas yang diizinkan (" +
                                           ledger::amountLimitText() + "): '1003'."});
 }

@@ -114,8 +114,7 @@ TEST_F(BankTransfersFormTest, TheListShowsLiveTransfersWithBothBanksAndDeletesWi
     }
     EXPECT_EQ(captions, (QStringList{"Periode", "No. Transfer", "Tanggal", "Dari Bank/Kas", "Ke Bank/Kas", "Deskripsi",
                                      "Jumlah", "Posting"}));
-    EXPECT_EQ(cells,
-              (QStringList{"3/2024", "1001", "10 Mar 24", "Bank A", "Bank B", "Transfer 1001", "100.00", "Yes"}));
+    EXPECT_EQ(cells, (QStringList{"3/2024", "1001", "10 Mar 24", "Bank A", "Bank B", "Transfer 1001", "100.00", "Ya"}));
 
     // A posted transfer leaves the list at once, stamped with the clock's time; its voucher stays.
     l->query().locate("TransferID", 1);
@@ -288,7 +287,7 @@ TEST_F(BankTransfersFormTest, TheListPrintHoldsTheFilteredRowsInTheListsOrderAnd
         EXPECT_EQ(page.texts("Periodppyyyy"), (QStringList{"5/2024", "4/2024", "3/2024"}));
         EXPECT_EQ(page.texts("FromBank"), (QStringList{"Bank A", "Bank A", "Bank A"}));
         EXPECT_EQ(page.texts("TransferAmount"), (QStringList{"1,234.50", "0.25", "10.00"}));
-        EXPECT_EQ(page.texts("Posted"), (QStringList{"Yes", "No", "No"}));
+        EXPECT_EQ(page.texts("Posted"), (QStringList{"Ya", "Tidak", "Tidak"}));
         EXPECT_EQ(page.texts("totTransferAmount"), QStringList{"1,244.75"});
         EXPECT_TRUE(page.hasText("Total:"));
         if (a4) {

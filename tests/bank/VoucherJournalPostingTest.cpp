@@ -112,7 +112,7 @@ TEST_F(VoucherJournalPostingTest, AReceiptAndAPaymentEachBecomeOneUnpostedJourna
         EXPECT_EQ(dialog.ProgressBar1->value(), 1);
         EXPECT_EQ(posted(*kind), "1");
     }
-    EXPECT_TRUE(prompter.messages.empty()) << messages().join('\n').toStdString();
+    EXPECT_EQ(messages(), (QStringList{"Posting selesai: 1 dokumen diposting.", "Posting selesai: 1 dokumen diposting."}));
     EXPECT_EQ(journals(), (QStringList{
                               "7|1001|2024|3|BR|Chq|2024-03-10|No. Kwitansi 1001|1|1||100.00|0|0",
                               "8|1002|2024|3|BP|Chq|2024-03-10|No. Kwitansi 1001|1||1|100.00|0|0",
@@ -152,7 +152,8 @@ TEST_F(VoucherJournalPostingTest, OnlyLiveBalancedVouchersOfABankWithAnAccountAr
     EXPECT_EQ(posted(k), "1,7");
     EXPECT_EQ(rows("SELECT BankInID FROM JV ORDER BY JVID"), (QStringList{"1", "7"}));
     EXPECT_EQ(rows("SELECT COUNT(*) FROM JVDet WHERE GLAccountID IS NULL"), QStringList{"0"});
-    EXPECT_EQ(messages(), QStringList{"Bank/Kas Masuk berikut tidak diposting karena Bank/Kas-nya tidak mempunyai akun "
+    EXPECT_EQ(messages(), QStringList{"Posting selesai: 2 dokumen diposting.\r\r"
+                                      "Bank/Kas Masuk berikut tidak diposting karena Bank/Kas-nya tidak mempunyai akun "
                                       "buku besar: '1004'.\r\rBank/Kas Masuk berikut tidak diposting karena rinciannya "
                                       "tidak sama dengan jumlahnya: '1005', '1006'."});
 }
@@ -177,7 +178,7 @@ TEST_F(VoucherJournalPostingTest, OneVoucherBeyondTheRangeOfAmountsIsNamedAndThe
         EXPECT_EQ(dialog.ProgressBar1->value(), 5);
         EXPECT_EQ(posted(*kind), "1,2,4,5");
         EXPECT_EQ(rows("SELECT UpdateNo FROM " + t + " WHERE " + t + "ID = 3"), QStringList{"1"});
-        EXPECT_EQ(messages(), QStringList{kind->name +
+        EXPECT_EQ(messages(), QStringList{"Posting selesai: 4 dokumen diposting.\r\r" + kind->name +
                                           " berikut tidak diposting karena total Debit atau Kreditnya melebihi batas "
                                           "yang diizinkan (" +
                                           ledger::amountLimitText() + "): '1003'."});
@@ -278,7 +279,8 @@ TEST_F(VoucherJournalPostingTest, AVoucherAnotherUserChangedAfterTheCountIsSkipp
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(posted(k), "1");
     EXPECT_EQ(rows("SELECT BankOutID FROM JV"), QStringList{"1"});
-    EXPECT_EQ(messages(), QStringList{"Satu atau lebih Bank/Kas Keluar tidak dapat diposting karena telah mengalami "
+    EXPECT_EQ(messages(), QStringList{"Posting selesai: 1 dokumen diposting.\r\r"
+                                      "Satu atau lebih Bank/Kas Keluar tidak dapat diposting karena telah mengalami "
                                       "perubahan atau dihapus sejak data terakhir ditampilkan."});
 }
 

@@ -97,8 +97,9 @@ TEST_F(DocumentPostingTest, DocumentsChangedOrDeletedMeanwhileAreSkippedAndRepor
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(postedIds(), "1,5");
     EXPECT_EQ(scalar("SELECT group_concat(JVID) FROM GLHist"), 1);
+    // One message: what was posted, then what was skipped.
     ASSERT_EQ(prompter.messages.size(), 1u);
-    EXPECT_EQ(prompter.lastText(), dialog.skipMessage);
+    EXPECT_EQ(prompter.lastText(), ui::postingEndMessage(1, dialog.skipMessage));
     EXPECT_EQ(dialog.ProgressBar1->value(), 3);
 }
 
@@ -430,7 +431,9 @@ TEST_F(DocumentPostingTest, TheListOffersItsPostingWhenClosedWhileDocumentsWait)
     withModal([](QWidget* d) { static_cast<TestAdjustmentsPost*>(d)->btnOK->click(); }, [&] { list.close(); });
     EXPECT_FALSE(list.isVisible());
     EXPECT_EQ(postedIds(), "1,2,3,5");
-    EXPECT_TRUE(list.statusBar()->currentMessage().startsWith("Posting selesai: ")) << list.statusBar()->currentMessage().toStdString();
+    // Said in a message of its own: the list's status line goes with the list.
+    EXPECT_EQ(prompter.lastText(), "Posting selesai: 3 dokumen diposting.");
+    prompter.messages.clear();
 
     // Nothing left: closing asks nothing.
     list.show();

@@ -13,6 +13,7 @@
 #include "inventory/InventoryFixture.h"
 #include "ledger/VoucherSums.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/PostingDialog.h"
 #include "platform/db/RowWriter.h"
 #include "support/PosterRace.h"
 #include "support/PostingEquivalence.h"
@@ -72,7 +73,8 @@ TEST_F(AdjustmentPostingTest, AdjustmentsTransfersOpeningStockAndCountVariancesM
     EXPECT_EQ(dialog.lblRecordCount->text(), "5 penyesuaian yang akan diposting");
     dialog.btnOK->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_TRUE(prompter.messages.empty()) << messageTexts().join('\n').toStdString();
+    // The posting ends with one message of what it posted.
+    EXPECT_EQ(messageTexts(), QStringList{"Posting selesai: 5 dokumen diposting."});
     EXPECT_EQ(dialog.ProgressBar1->value(), 5);
 
     EXPECT_EQ(postedIds(), "0,1,2,3,4");
@@ -181,7 +183,7 @@ TEST_F(AdjustmentPostingTest, TwoUsersNeverPostOneDocumentTwiceAndLateEditsAreRe
     other->exec("UPDATE IAdjust SET AdjDescription = 'Diubah', UpdateNo = 5 WHERE AdjustmentID = 2");
     dialog.btnOK->click();
     EXPECT_EQ(postedIds(), "1,3");
-    ASSERT_EQ(messageTexts(), QStringList{skipMessage});
+    ASSERT_EQ(messageTexts(), QStringList{ui::postingEndMessage(2, skipMessage)});
 
     const auto result = otherPosting.post(otherCounted);
     EXPECT_EQ(result.posted, 0);
@@ -222,7 +224,8 @@ TEST_F(AdjustmentPostingTest, OneDocumentOutOfRangeIsNamedAndTheOthersPost)
     EXPECT_EQ(balances(), (QStringList{"10000|1|3.5|0", "10000|2|1.5|0", "10001|2|1e+14|0", "10002|1|2|0"}));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM IHist WHERE AdjustmentID IN (3, 6)"), 0);
     EXPECT_EQ(messageTexts(),
-              QStringList{"Penyesuaian berikut tidak diposting karena jumlah barang atau saldo persediaan "
+              QStringList{"Posting selesai: 4 dokumen diposting.\r\r"
+                          "Penyesuaian berikut tidak diposting karena jumlah barang atau saldo persediaan "
                           "yang dihasilkannya melebihi batas yang diizinkan (" +
                           ledger::amountLimitText() + "): '3', '6'."});
 

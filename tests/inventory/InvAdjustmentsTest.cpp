@@ -484,7 +484,7 @@ TEST_F(InvAdjustmentsTest, TheListShowsLiveDocumentsAndDeletesWithoutAQuestion)
         cells << l->model()->data(l->model()->index(0, c)).toString();
     }
     EXPECT_EQ(captions, (QStringList{"Periode", "Tanggal", "Deskripsi", "Gudang", "Dari Gudang", "Posting"}));
-    EXPECT_EQ(cells, (QStringList{"3/2024", "10 Mar 24", "Pindah gudang", "Pusat", "Cabang", "No"}));
+    EXPECT_EQ(cells, (QStringList{"3/2024", "10 Mar 24", "Pindah gudang", "Pusat", "Cabang", "Tidak"}));
 
     // A posted document leaves the list at once, stamped with the clock; its stock stays.
     db().exec(
@@ -563,7 +563,7 @@ TEST_F(InvAdjustmentsTest, ThePrintHoldsTheListsRowsAsFilteredAndOrdered)
     EXPECT_EQ(page.texts("AdjDescription"), (QStringList{"Pindah gudang", "Saldo Awal Persediaan"}));
     EXPECT_EQ(page.texts("AdjDate"), (QStringList{"10 Mar 24", "31 Des 23"}));
     EXPECT_EQ(page.texts("WarehouseName"), (QStringList{"Pusat", "Pusat"}));
-    EXPECT_EQ(page.texts("Posted"), (QStringList{"No", "No"}));
+    EXPECT_EQ(page.texts("Posted"), (QStringList{"Tidak", "Tidak"}));
     for (const char* caption : {"Periode", "Deskripsi", "Tanggal", "Gudang", "Posting"})
         EXPECT_TRUE(page.hasText(caption));
 }

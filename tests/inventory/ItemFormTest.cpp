@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -109,16 +110,27 @@ TEST_F(ItemFormTest, AWeightOtherThanOneIsExplainedAsAPricePerLot)
         EXPECT_EQ(editor.lblLotPrice->isVisibleTo(&editor), c.shown) << c.weight;
     }
     editor.editUnitWgtGross->setText("3");
-    EXPECT_TRUE(editor.lblLotPrice->text().contains("harga per lot (ZK) seberat 3 Kg")) << editor.lblLotPrice->text().toStdString();
-    // Shown at the window's default size, the explanation is whole, its last line too.
+    // The price a lot costs is the price list's; the item's own figure is a cost.
+    EXPECT_TRUE(
+        editor.lblLotPrice->text().startsWith("Berat Satuan 3: harga di Daftar Harga adalah harga per lot (ZK) "
+                                              "seberat 3 Kg"))
+        << editor.lblLotPrice->text().toStdString();
+    const auto* costCaption =
+        qobject_cast<QLabel*>(static_cast<QGridLayout*>(editor.tabData->layout())->itemAtPosition(3, 0)->widget());
+    ASSERT_TRUE(costCaption);
+    EXPECT_EQ(costCaption->text(), "Harga Standar:");
+    // Shown at the window's default size, the explanation is whole, its first and last lines
+    // too, whether it takes two lines or three.
     editor.show();
-    editor.editUnitWgtGross->setText("50");
-    QApplication::processEvents();
-    QApplication::processEvents();
-    const QLabel& label = *editor.lblLotPrice;
-    EXPECT_TRUE(label.text().endsWith("(Qty 50 = 1 ZK)."));
-    EXPECT_GE(label.height(), label.heightForWidth(label.width()));
-    EXPECT_LE(label.mapTo(&editor, QPoint(0, label.height())).y(), editor.height());
+    for (const char* weight : {"50", "5", "12.5"}) {
+        editor.editUnitWgtGross->setText(QString::fromLatin1(weight));
+        QApplication::processEvents();
+        QApplication::processEvents();
+        const QLabel& label = *editor.lblLotPrice;
+        EXPECT_TRUE(label.text().endsWith(QStringLiteral("(Qty %1 = 1 ZK).").arg(QLatin1String(weight)))) << weight;
+        EXPECT_GE(label.height(), label.heightForWidth(label.width())) << weight;
+        EXPECT_LE(label.mapTo(&editor, QPoint(0, label.height())).y(), editor.height()) << weight;
+    }
     editor.btnCancelClick();
 }
 

@@ -68,6 +68,8 @@ TEST_F(ItemsFormTest, TheListShowsLiveItemsAndDeletesAtOnceWithoutAQuestion)
     EXPECT_EQ(l->windowTitle(), "Item");
     EXPECT_EQ(column(l->query(), "ItemNo"), QStringList({"1001", "1002", "1003", "1004", "1005", "4001", "ABC-2"}));
     EXPECT_EQ(l->model()->data(l->model()->index(0, 2)).toString(), "");  // no cost yet
+    // The column is the item's cost, which a sale without a price-list price falls back to.
+    EXPECT_EQ(l->model()->headerData(2, Qt::Horizontal).toString(), "Harga Standar");
     EXPECT_FALSE(l->findChild<QPushButton*>("btnFilter")->isVisible());
     EXPECT_TRUE(l->findChild<QPushButton*>("btnPrices")->isVisible());
     EXPECT_FALSE(l->findChild<QPushButton*>("btnPrices")->isEnabled());  // no prices window yet

@@ -138,7 +138,8 @@ TEST_F(JournalWindows, OpeningBalancePostingLeavesOrdinaryVouchersAlone)
     EXPECT_TRUE(posted(opening));
     EXPECT_FALSE(posted(ordinary));
     EXPECT_EQ(historyLines(ordinary), 0);
-    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_EQ(prompter.lastText(), "Posting selesai: 1 dokumen diposting.");
+    prompter.messages.clear();
 
     // With nothing left to post the dialog closes without a change.
     TfrmJVsPost nothing(app(), ledger::JournalScope::OpeningBalances);
@@ -146,6 +147,7 @@ TEST_F(JournalWindows, OpeningBalancePostingLeavesOrdinaryVouchersAlone)
     nothing.btnOK->click();
     EXPECT_EQ(nothing.result(), QDialog::Rejected);
     EXPECT_FALSE(posted(ordinary));
+    EXPECT_TRUE(prompter.messages.empty());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -351,8 +353,8 @@ TEST_F(JournalWindows, FilterKeepsDeletedVouchersOutAndFindNamesWhatItMissed)
     QStringList cells;
     for (int column = 0; column < jvs->model()->columnCount(); ++column)
         cells << jvs->model()->data(jvs->model()->index(1, column)).toString();
-    EXPECT_EQ(cells, QStringList({"3/2025", QString::number(number(gl1)), "GL JV", "28 Mar 25", "Jurnal 3/2025", "10.00",
-                                  "No"}));
+    EXPECT_EQ(cells, QStringList({"3/2025", QString::number(number(gl1)), "GL JV", "28 Mar 25", "Jurnal 3/2025",
+                                  "10.00", "Tidak"}));
 
     QTimer::singleShot(0, [filter] {
         filter->btnReset->click();
@@ -428,7 +430,7 @@ TEST_F(JournalWindows, TheListPrintShowsTheListsRowsInItsOrder)
     EXPECT_EQ(page.texts("title"), QStringList{"Jurnal Umum"});
     EXPECT_EQ(page.texts("JVNumber"), listed);
     EXPECT_EQ(page.texts("Periodppyyyy"), QStringList({"1/2025", "2/2025", "3/2025", "5/2025"}));
-    EXPECT_EQ(page.texts("Posted"), QStringList({"Yes", "No", "No", "No"}));
+    EXPECT_EQ(page.texts("Posted"), QStringList({"Ya", "Tidak", "Tidak", "Tidak"}));
     EXPECT_EQ(page.texts("JVAmount").first(), "1,234.50");
 }
 

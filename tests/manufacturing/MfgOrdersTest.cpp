@@ -59,7 +59,7 @@ TEST_F(MfgOrdersTest, TheViewsShowOutstandingWorkSheetsOrEveryOrderWithTheirCapt
     EXPECT_EQ(shown(l), QStringList({"10010", "10003", "10001"}));
     QStringList cells;
     for (int c = 0; c < l->model()->columnCount(); ++c) cells << l->model()->data(l->model()->index(1, c)).toString();
-    EXPECT_EQ(cells, QStringList({"03/03/2024", "10003", "09/03/2024", "On Order", "10", "1006", "Donat", "Yes"}));
+    EXPECT_EQ(cells, QStringList({"03/03/2024", "10003", "09/03/2024", "On Order", "10", "1006", "Donat", "Ya"}));
 
     action(l, "mnuWorkSheets")->trigger();
     EXPECT_EQ(l->windowTitle(), "Order Produksi (Work Sheets)");

@@ -379,8 +379,8 @@ TEST_F(APInvoiceFormTest, TheListShowsOutstandingLiveInvoicesFindsThemAndExports
                                                    {QStringLiteral("InvoiceAmount"), QStringLiteral("Total")},
                                                    {QStringLiteral("Posted"), QStringLiteral("Posting")}};
     EXPECT_EQ(ui::delimitedLines(list.query(), columns, QLatin1Char(',')),
-              (QStringList{"No. Invoice,Deskripsi,Total,Posting", "\"F-1\",\"Kata \"\"kutip\"\"\",100,No",
-                           "\"F-2\",,50,Yes"}));
+              (QStringList{"No. Invoice,Deskripsi,Total,Posting", "\"F-1\",\"Kata \"\"kutip\"\"\",100,Tidak",
+                           "\"F-2\",,50,Ya"}));
 }
 
 class APInvoicesListTest : public APInvoiceFormTest {
@@ -478,7 +478,7 @@ TEST_F(APInvoicesListTest, ExportWritesTheListedRowsTabbedForXlsAndCommaSeparate
                                          "Nama", "No. Invoice", "Deskripsi", "Total", "Hutang", "Posting"})
                                 .join(sep));
         EXPECT_EQ(lines[1], QStringList({"2024", "3", "12/03/2024", "3", "31/03/2024", "\"A-01\"", "\"Abadi Jaya\"",
-                                         "\"F-3\"", "\"Kata \"\"kutip\"\", koma\"", "70", "20", "Yes"})
+                                         "\"F-3\"", "\"Kata \"\"kutip\"\", koma\"", "70", "20", "Ya"})
                                 .join(sep));
         EXPECT_TRUE(lines[3].contains(sep + sep)) << "an empty description writes nothing";
     }
@@ -536,7 +536,7 @@ TEST_F(APInvoicesListTest, TheReportPrintsTheListedRowsWithTheirTotals)
     EXPECT_EQ(page.texts("InvoiceNo"), (QStringList{"F-3", "F-1", "F-1"}));
     EXPECT_EQ(page.texts("totInvoiceAmount"), QStringList{"210.00"});
     EXPECT_EQ(page.texts("totOwing"), QStringList{"160.00"});
-    EXPECT_EQ(page.texts("Posted"), (QStringList{"Yes", "No", "No"}));
+    EXPECT_EQ(page.texts("Posted"), (QStringList{"Ya", "Tidak", "Tidak"}));
 }
 
 TEST_F(APInvoicesListTest, TheLedgerHistoryOpensTheInvoiceOfAnAPInvoiceLine)

@@ -35,8 +35,9 @@ INSTANTIATE_TEST_SUITE_P(
         WordsCase{"1500250.75", "***Satu Juta Lima Ratus Ribu Dua Ratus Lima Puluh***75/100"},
         WordsCase{"15250000", "***Lima Belas Juta Dua Ratus Lima Puluh Ribu***00/100"},
         WordsCase{"100000000", "***Seratus Juta***00/100"},
-        WordsCase{"999999999.99", "***Sembilan Ratus Sembilan Puluh Sembilan Juta Sembilan Ratus Sembilan Puluh "
-                                  "Sembilan Ribu Sembilan Ratus Sembilan Puluh Sembilan***99/100"},
+        WordsCase{"999999999.99",
+                  "***Sembilan Ratus Sembilan Puluh Sembilan Juta Sembilan Ratus Sembilan Puluh "
+                  "Sembilan Ribu Sembilan Ratus Sembilan Puluh Sembilan***99/100"},
         WordsCase{"1000000011", "***Satu Miliar Sebelas***00/100"},
         WordsCase{"2500000000", "***Dua Miliar Lima Ratus Juta***00/100"},
         WordsCase{"1000000000000", "***Satu Triliun***00/100"},
@@ -47,8 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
         WordsCase{"-12.00", "***Minus Dua Belas***00/100"}, WordsCase{"-1000", "***Minus Seribu***00/100"},
         WordsCase{"-2500000000.10", "***Minus Dua Miliar Lima Ratus Juta***10/100"},
         // Beyond the largest amount the program holds there are no words.
-        WordsCase{"100000000000000", "Number beyond +/- 99,999,999,999,999.99"},
-        WordsCase{"99999999999999.995", "Number beyond +/- 99,999,999,999,999.99"},
+        WordsCase{"100000000000000", "Angka di luar batas +/- 99,999,999,999,999.99"},
+        WordsCase{"99999999999999.995", "Angka di luar batas +/- 99,999,999,999,999.99"},
         // The cents are rounded before the whole part is taken, so words and figures agree.
         WordsCase{"12.996", "***Tiga Belas***00/100"}, WordsCase{"0.995", "***Satu***00/100"},
         WordsCase{"12.994", "***Dua Belas***99/100"}, WordsCase{"-0.004", "***Nol***00/100"}));

@@ -18,6 +18,7 @@
 #include "platform/ui/WindowRegistry.h"
 #include "support/PosterRace.h"
 #include "support/PostingEquivalence.h"
+#include "platform/ui/PostingDialog.h"
 
 using namespace payables_test;
 
@@ -282,7 +283,8 @@ TEST_F(InvoicePostingTest, AnInvoiceWhoseAmountWasLoweredAfterItsSaveIsNamed)
     other->exec("UPDATE APInv SET InvoiceAmount = 600000, Owing = 600000 WHERE APInvoiceID = 1");
     dialog.btnOK->click();
     EXPECT_EQ(posted(), "");
-    EXPECT_EQ(messageTexts(), QStringList{"Invoice berikut tidak diposting karena total rinciannya tidak sama "
+    EXPECT_EQ(messageTexts(), QStringList{"Posting selesai: 0 dokumen diposting.\r\r"
+                                          "Invoice berikut tidak diposting karena total rinciannya tidak sama "
                                           "dengan total invoice: 'F-1'."});
     EXPECT_EQ(rows("SELECT COUNT(*) FROM JV"), QStringList{"0"});
 }
@@ -297,7 +299,7 @@ TEST_F(InvoicePostingTest, AnInvoiceAnotherUserChangedAfterTheCountIsSkippedWith
     dialog.btnOK->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(posted(), "1");
-    EXPECT_EQ(messageTexts(), QStringList{payables::InvoicePosting::skipMessage()});
+    EXPECT_EQ(messageTexts(), QStringList{ui::postingEndMessage(1, payables::InvoicePosting::skipMessage())});
 }
 
 TEST_F(InvoicePostingTest, AFailureOnTheThirdOfFiveLeavesEverythingAsItWas)

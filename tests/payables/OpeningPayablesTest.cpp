@@ -25,6 +25,7 @@
 #include "platform/report/PageModel.h"
 #include "platform/ui/WindowRegistry.h"
 #include "support/PostingEquivalence.h"
+#include "platform/ui/PostingDialog.h"
 
 using namespace payables_test;
 
@@ -316,7 +317,7 @@ TEST_F(OpeningPayablesTest, AnOpeningInvoiceAnotherUserChangedAfterTheCountIsSki
     dialog.btnOK->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(posted(), "1");
-    EXPECT_EQ(messageTexts(), QStringList{payables::InvoicePosting::skipMessage()});
+    EXPECT_EQ(messageTexts(), QStringList{ui::postingEndMessage(1, payables::InvoicePosting::skipMessage())});
 }
 
 TEST_F(OpeningPayablesTest, AFailureLeavesEverythingAsItWas)

@@ -162,7 +162,7 @@ TEST_F(PayablesReportsTest, TheSelectionNarrowsToCurrencyAndVendorAndNeverShowsD
         }
     }
     // Unposted invoices print with their flag.
-    EXPECT_EQ(texts(open({0, {}, Abadi, "Abadi Jaya"}), "Posted"), (QStringList{"Yes", "No"}));
+    EXPECT_EQ(texts(open({0, {}, Abadi, "Abadi Jaya"}), "Posted"), (QStringList{"Ya", "Tidak"}));
 }
 
 TEST_F(PayablesReportsTest, TheHistoryListsEveryInvoiceAndPaymentOfThePeriodOncePerVendor)

@@ -12,6 +12,7 @@
 #include "payables/PaymentPosting.h"
 #include "support/PosterRace.h"
 #include "support/PostingEquivalence.h"
+#include "platform/ui/PostingDialog.h"
 
 using namespace payables_test;
 
@@ -393,7 +394,7 @@ TEST_F(PaymentPostingTest, APaymentAnotherUserChangedAfterTheCountIsSkippedWithO
     dialog.btnOK->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(postedPayments(), "1");
-    EXPECT_EQ(messageTexts(), QStringList{payables::PaymentPosting::skipMessage()});
+    EXPECT_EQ(messageTexts(), QStringList{ui::postingEndMessage(1, payables::PaymentPosting::skipMessage())});
     EXPECT_EQ(invoices(), QStringList{"1|10|0|90"});
 }
 

@@ -82,7 +82,7 @@ TEST_F(POReturnsTest, TheListShowsTheLiveReturnsNewestFirstAndSortsByNumbers)
     EXPECT_EQ(cell(l, "3002", 3), "Karya D'Jaya");
     EXPECT_EQ(cell(l, "3002", 4), "Cabang");
     EXPECT_EQ(cell(l, "3003", 5), "12/2023");
-    EXPECT_EQ(cell(l, "3002", 6), "Yes");
+    EXPECT_EQ(cell(l, "3002", 6), "Ya");
     EXPECT_EQ(cell(l, "3001", 6), "No");
 
     l->mnuSortReturnNo->trigger();

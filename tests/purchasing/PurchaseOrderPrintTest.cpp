@@ -157,6 +157,10 @@ TEST_F(PurchaseOrderPrintTest, PrintingAllCopiesTheSetAndMarksOnYesOnly)
         d.btnOK->click();
     });
     ASSERT_EQ(printers.jobs.size(), 1u);
+    // The print dialog names the job, and the PDF file it proposes, after the printed title.
+    ASSERT_EQ(printers.dialogs.size(), 1u);
+    EXPECT_EQ(printers.dialogs[0].documentName, "Order Pembelian");
+    EXPECT_EQ(printers.jobs[0].document.title, "Order Pembelian");
     EXPECT_EQ(printers.jobs[0].request.copies, 1);
     QStringList orders;
     for (const report::Page& p : printers.jobs[0].document.pages) orders += p.texts("PurchaseOrderNo");

@@ -14,6 +14,7 @@
 #include "purchasing/ReceiptPosting.h"
 #include "support/PosterRace.h"
 #include "support/PostingEquivalence.h"
+#include "platform/ui/PostingDialog.h"
 
 using namespace purchasing_test;
 
@@ -406,7 +407,7 @@ TEST_F(ReceiptPostingTest, AReceiptChangedAfterTheCountIsSkippedAndReportedOnce)
     otherUser()->exec("UPDATE IReceipt SET UpdateNo = 2, Comments = 'diubah' WHERE ReceiptID = 2");
     dialog.btnOK->click();
     EXPECT_EQ(postedIds(), "1,3");
-    EXPECT_EQ(messageTexts(), QStringList{purchasing::ReceiptPosting::skipMessage()});
+    EXPECT_EQ(messageTexts(), QStringList{ui::postingEndMessage(2, purchasing::ReceiptPosting::skipMessage())});
     EXPECT_EQ(balances(), QStringList{"10000|1|2"});
 }
 

@@ -11,6 +11,7 @@
 #include "purchasing/POReturnsPostForm.h"
 #include "purchasing/ReturnPosting.h"
 #include "support/PostingEquivalence.h"
+#include "platform/ui/PostingDialog.h"
 
 using namespace purchasing_test;
 
@@ -329,7 +330,7 @@ TEST_F(ReturnPostingTest, AReturnChangedByAnotherUserIsSkippedAndReportedOnce)
     otherUser()->exec("UPDATE POReturn SET UpdateNo = 2, Comments = 'diubah' WHERE ReturnID = 2");
     dialog.btnOK->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(messageTexts(), QStringList{purchasing::ReturnPosting::skipMessage()});
+    EXPECT_EQ(messageTexts(), QStringList{ui::postingEndMessage(2, purchasing::ReturnPosting::skipMessage())});
     EXPECT_EQ(rows("SELECT DISTINCT POReturnID FROM IHist ORDER BY 1"), (QStringList{"1", "3"}));
     EXPECT_EQ(rows("SELECT APReturnID, JVNumber FROM JV ORDER BY JVID"), (QStringList{"1|1001", "3|1002"}));
 }

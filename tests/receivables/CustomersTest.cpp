@@ -107,6 +107,9 @@ TEST_F(CustomersTest, ANewCustomerTakesTheCompanyDefaultsAndNeedsNumberNameAndCu
 {
     TfrmCustomer& editor = newCustomer();
     EXPECT_TRUE(editor.chkPrintStatement->isChecked());
+    // The backorder choice speaks the program's language and starts unticked.
+    EXPECT_EQ(editor.chkAllowBackorders->text(), "Boleh Pesanan Tertunda:");
+    EXPECT_FALSE(editor.chkAllowBackorders->isChecked());
     EXPECT_EQ(editor.header().asMoney("CreditLimit"), db::Money::fromDouble(9900000));
     const struct {
         const char* number;

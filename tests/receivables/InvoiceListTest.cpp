@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QtTest/QTest>
 
@@ -176,6 +177,8 @@ TEST_F(InvoiceListTest, DeleteAsksAndRefusesAPostedInvoice)
 TEST_F(InvoiceListTest, TheShortPostingPostsTheChosenInvoiceWholeAndIsOfferedForUnpostedInvoices)
 {
     TfrmARInvoices list(db());
+    // The entry is in the Data menu too, not only in the grid's popup.
+    EXPECT_TRUE(list.findChild<QMenu*>("mnuData")->actions().contains(list.mnuPopupPost));
     ASSERT_TRUE(list.query().locate(QStringLiteral("ARInvoiceID"), 3));
     list.enableRowEntries();
     EXPECT_FALSE(list.mnuPopupPost->isEnabled());
@@ -207,6 +210,33 @@ TEST_F(InvoiceListTest, PostingFromTheListOffersTheJournalPostingThenRefreshes)
     EXPECT_TRUE(script.done());
     EXPECT_EQ(rows("SELECT ARInvoiceID FROM JV ORDER BY ARInvoiceID"), (QStringList{"1", "2"}));
     EXPECT_EQ(datasetColumn(list.query(), "Posted"), (QStringList{"true", "true", "true"}));
+    // The posting said what it did, in a message of its own.
+    EXPECT_EQ(prompter.lastText(), "Posting selesai: 2 dokumen diposting.");
+}
+
+// Closing the list offers the posting of the printed invoices, as the other documents' lists
+// do; with none waiting it closes without a question.
+TEST_F(InvoiceListTest, ClosingTheListOffersThePostingOfThePrintedInvoices)
+{
+    TfrmARInvoices list(db());
+    list.show();
+    EXPECT_TRUE(list.findChild<QAction*>("mnuPost")->isVisible());
+    testing_support::ModalScript script;
+    script
+        .then<TfrmARInvoicesPost>("frmARInvoicesPost",
+                                  [](TfrmARInvoicesPost& d) {
+                                      EXPECT_EQ(d.documentCount(), 2);
+                                      d.btnOK->click();
+                                  })
+        .then<QDialog>("frmJVsPost", [](QDialog& d) { d.reject(); });
+    list.close();
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(rows("SELECT ARInvoiceID FROM ARInv WHERE Posted = 1 ORDER BY ARInvoiceID"), (QStringList{"1", "2", "3"}));
+
+    testing_support::ModalScript none;
+    list.show();
+    list.close();
+    EXPECT_FALSE(none.stalled());
 }
 
 // E-Mail and Telpon are offered only for a customer with an address or a number.

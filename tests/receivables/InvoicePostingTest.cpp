@@ -15,6 +15,7 @@
 #include "receivables/ReceivablesInvoicePosting.h"
 #include "support/PosterRace.h"
 #include "support/PostingEquivalence.h"
+#include "platform/ui/PostingDialog.h"
 
 using namespace receivables_test;
 
@@ -306,7 +307,7 @@ TEST_F(InvoicePostingTest, AnInvoiceAnotherUserChangedAfterTheCountIsSkippedWith
     dialog.btnOK->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(posted(), "1");
-    EXPECT_EQ(messageTexts(), QStringList{receivables::ReceivablesInvoicePosting::skipMessage()});
+    EXPECT_EQ(messageTexts(), QStringList{ui::postingEndMessage(1, receivables::ReceivablesInvoicePosting::skipMessage())});
     EXPECT_EQ(rows("SELECT Balance / 10000.0 FROM CBalance"), QStringList{"11"});
 }
 

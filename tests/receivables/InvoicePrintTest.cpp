@@ -215,7 +215,8 @@ TEST_F(InvoicePrintTest, FieldsAndVariablesOfAnInvoice)
     EXPECT_EQ(answer("Prices1"), "125,000");
     EXPECT_EQ(answer("Subtotal1"), "6,250,000");
     EXPECT_EQ(answer("No7"), "7");
-    EXPECT_EQ(answer("Tonnage7"), "6 Kg");
+    // An item without a unit weight is counted in its own unit: its quantity alone, no "Kg".
+    EXPECT_EQ(answer("Tonnage7"), "6");
     // Lines beyond the seventh, and names the callback does not know, keep the file's value.
     for (const char* kept : {"No8", "Item9", "Total", "Subtotal", "Catatan"}) EXPECT_EQ(answer(kept), "(file)") << kept;
 

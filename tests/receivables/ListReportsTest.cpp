@@ -54,7 +54,7 @@ TEST_F(ListReportsTest, InvoiceListPrintsItsRowsWithAgeAndBothTotals)
         EXPECT_EQ(allTexts(doc, "InvoiceNo"), QStringList{"F-1"});
         EXPECT_EQ(allTexts(doc, "Age"), QStringList{"10"});
         EXPECT_EQ(allTexts(doc, "InvoiceDate"), QStringList{"05 Mar 24"});
-        EXPECT_EQ(allTexts(doc, "Printed"), QStringList{"No"});
+        EXPECT_EQ(allTexts(doc, "Printed"), QStringList{"Tidak"});
         EXPECT_EQ(allTexts(doc, "Periodppyyyy"), QStringList{"3/2024"});
     }
 

@@ -23,6 +23,7 @@
 #include "receivables/ReceivablesModule.h"
 #include "support/PostingEquivalence.h"
 #include "support/TestSupport.h"
+#include "platform/ui/PostingDialog.h"
 
 using namespace receivables_test;
 
@@ -283,7 +284,7 @@ TEST_F(OpeningReceivablesTest, AnInvoiceAnotherUserChangedOrDeletedAfterTheCount
     dialog.btnOK->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(posted(), "1");
-    EXPECT_EQ(messageTexts(), QStringList{receivables::OpeningInvoicePosting::skipMessage()});
+    EXPECT_EQ(messageTexts(), QStringList{ui::postingEndMessage(1, receivables::OpeningInvoicePosting::skipMessage())});
     EXPECT_EQ(rows("SELECT COUNT(*) FROM JV"), QStringList{"1"});
 }
 

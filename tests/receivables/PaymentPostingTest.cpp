@@ -15,6 +15,7 @@
 #include "receivables/PaymentPosting.h"
 #include "support/PosterRace.h"
 #include "support/PostingEquivalence.h"
+#include "platform/ui/PostingDialog.h"
 
 using namespace receivables_test;
 
@@ -198,7 +199,7 @@ TEST_F(PaymentPostingTest, ChangedAndDeletedPaymentsAreSkippedWithOneMessage)
     dialog.btnOK->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(postedPayments(), "1");
-    EXPECT_EQ(messageTexts(), QStringList{receivables::PaymentPosting::skipMessage()});
+    EXPECT_EQ(messageTexts(), QStringList{ui::postingEndMessage(1, receivables::PaymentPosting::skipMessage())});
     EXPECT_EQ(invoices(), QStringList{"1|10|0|0|990"});
 }
 

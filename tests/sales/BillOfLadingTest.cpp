@@ -114,6 +114,23 @@ TEST_F(BillOfLadingTest, EveryLinePrintsInLineOrderAndTheFlagStays)
     EXPECT_EQ(scalar("SELECT BillOfLadingPrinted FROM Shipment WHERE ShipmentID = 50").toInt(), 0);
 }
 
+// Goods sold in sacks are counted in kilograms: 500 kg of Tepung (50 kg a sack, 10 sacks) weigh
+// 500 kg on the batch bill of lading as on the report file's, not 25,000; Gula, which has no unit
+// weight, prints no weight.
+TEST_F(BillOfLadingTest, ASackItemWeighsItsKilogramsOnBothBillsAndAnItemWithoutAWeightPrintsNone)
+{
+    SeparatorsGuard separators(report_test::english());
+    addShipment(52, "S2", 10000, "NULL", {{10000, 500, 10, ""}, {10000, 1250, 25, ""}, {10001, 4, 0, ""}});
+
+    const report::Document batch = TrptBillOfLadingWQ(db()).render();
+    EXPECT_EQ(batch.texts("QtyShipped"), QStringList({"500", "1,250", "4"}));
+    EXPECT_EQ(batch.texts("ExtWeight"), QStringList({"500", "1,250", ""}));
+    EXPECT_EQ(batch.texts("totSExtWeight"), QStringList({"1,750"}));
+
+    const report::Page& page = printedPage(52);
+    EXPECT_EQ(page.texts("Tonnage"), QStringList({"500 Kg", "1,250 Kg", "4", "", "", "", ""}));
+}
+
 TEST_F(BillOfLadingTest, AShipmentPrintsItsOwnLinesWithGroupedWeightsAndEmptySlots)
 {
     SeparatorsGuard separators(report_test::english());
@@ -121,7 +138,8 @@ TEST_F(BillOfLadingTest, AShipmentPrintsItsOwnLinesWithGroupedWeightsAndEmptySlo
     addShipment(51, "00012024", 10000, "NULL", {{10000, 1234.6, 24.692, "pecah 1"}, {10001, 500, 10, ""}});
 
     const report::Page& page = printedPage(51);
-    EXPECT_EQ(page.texts("Tonnage"), QStringList({"1,235 Kg", "500 Kg", "", "", "", "", ""}));
+    // Gula has no unit weight: its quantity prints alone, without "Kg".
+    EXPECT_EQ(page.texts("Tonnage"), QStringList({"1,235 Kg", "500", "", "", "", "", ""}));
     EXPECT_EQ(page.texts("Prices"), QStringList({"25 ZK", "10 ZK", "", "", "", "", ""}));
     EXPECT_EQ(page.texts("Note"), QStringList({"pecah 1", "", "", "", "", "", ""}));
     // Without a delivery address the goods go to the customer, at the customer's address.
@@ -268,9 +286,12 @@ TEST_F(BillsOfLadingPrintTest, TwoCopiesAreTwoCompleteRunsAndYesMarksThem)
     // The first run is the original; every shipment of the second is a copy.
     EXPECT_EQ(textsOf(doc, "lblCopy"), QStringList({"", "", "", "-COPY-", "-COPY-", "-COPY-"}));
     // SJ-01 has no stocked line: its heading only. SJ-03 prints its stocked lines in order.
-    EXPECT_EQ(textsOf(doc, "totSExtWeight"), QStringList({"3,000", "100.75", "3,000", "100.75"}));
+    // The quantity of an item with a unit weight is its weight: 40 lines of 1.5 kg, then 2 kg of
+    // Tepung and 3 kg of Gula (0.25 kg a pack).
+    EXPECT_EQ(textsOf(doc, "totSExtWeight"), QStringList({"60", "5", "60", "5"}));
     const int pagesPerRun = int(doc.pages.size()) / 2;
     EXPECT_EQ(doc.pages[pagesPerRun - 1].texts("ItemDescription"), QStringList({"Tepung", "Gula"}));
+    EXPECT_EQ(doc.pages[pagesPerRun - 1].texts("ExtWeight"), QStringList({"2", "3"}));
     EXPECT_EQ(doc.pages[pagesPerRun - 1].texts("ShipToName"), QStringList({"Gudang"}));
     // SJ-02 runs over its first page; no delivery address shows on any of its pages.
     EXPECT_TRUE(doc.pages[1].texts("lblPageNumber").isEmpty());

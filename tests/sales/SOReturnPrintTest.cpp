@@ -44,7 +44,7 @@ protected:
             " (42, 'R3', 2, '014', 10000, '2024-03-12', 2, 1, NULL, 0, 1, 1, NULL),"
             " (43, 'R0', 2, '015', 10000, '2024-03-12', 2, 1, NULL, 0, 0, 1, '2024-03-13 10:00:00');"
             "INSERT INTO SORetDet (SOReturnID, Seq, ShipmentID, ItemID, QtyShipped, QtyReturn, ItemOvDesc) VALUES"
-            " (40, 1, 1, 10000, 5, 2, NULL), (40, 2, 1, 10000, 1, 1, 'Tepung basah'),"
+            " (40, 1, 1, 10000, 5000, 1500, NULL), (40, 2, 1, 10000, 1, 1, 'Tepung basah'),"
             " (41, 1, 2, 10000, 3, 3, ''), (42, 1, 2, 10001, 4, 4, NULL)");
         core::Session::current().company().load(db());
     }
@@ -91,10 +91,11 @@ TEST_F(SOReturnPrintTest, EachReturnStartsOnPageOneWithItsOwnWeightAndAddresses)
     EXPECT_EQ(first.texts("ReturnNo"), QStringList{"R1"});
     EXPECT_EQ(first.texts("ShipmentNo"), QStringList{"012"});
     EXPECT_EQ(first.texts("Description"), (QStringList{"Tepung", "Tepung basah"}));
-    // What came back, not what was shipped (5 of the first line).
-    EXPECT_EQ(first.texts("QtyReturn"), (QStringList{"2", "1"}));
-    EXPECT_EQ(first.texts("ExtWeight"), (QStringList{"100", "50"}));
-    EXPECT_EQ(first.texts("totExtWeight"), QStringList{"150"});
+    // What came back, not what was shipped (5000 of the first line). Tepung comes in sacks of
+    // 50 kg and is counted in kilograms: a line's weight is its quantity, grouped as the total.
+    EXPECT_EQ(first.texts("QtyReturn"), (QStringList{"1500", "1"}));
+    EXPECT_EQ(first.texts("ExtWeight"), (QStringList{"1,500", "1"}));
+    EXPECT_EQ(first.texts("totExtWeight"), QStringList{"1,501"});
     EXPECT_EQ(first.texts("AddressLine2P"), QStringList{"Bandung, Jabar     40111"});
     EXPECT_EQ(first.texts("AddressLine3P"), QStringList{"Indonesia"});
     EXPECT_EQ(first.texts("ShipToName"), QStringList{"Toko"});
@@ -112,7 +113,13 @@ TEST_F(SOReturnPrintTest, EachReturnStartsOnPageOneWithItsOwnWeightAndAddresses)
     EXPECT_EQ(pages.pages[2].texts("lblPageNumber"), QStringList{"Page 2"});
     EXPECT_TRUE(pages.pages[2].hasText("Surat Terima Retur"));
     EXPECT_EQ(pages.pages[2].texts("OrderNo"), QStringList{"S-2"});
-    EXPECT_EQ(pages.texts("totExtWeight"), (QStringList{"150", "3,600"}));
+    EXPECT_EQ(pages.texts("totExtWeight"), (QStringList{"1,501", "72"}));
+
+    // Gula has no unit weight: its line weighs nothing and prints no figure of weight.
+    const report::Document gula = TrptSOReturn(db(), 42).render();
+    EXPECT_EQ(gula.texts("QtyReturn"), QStringList{"4"});
+    EXPECT_EQ(gula.texts("ExtWeight"), QStringList{""});
+    EXPECT_EQ(gula.texts("totExtWeight"), QStringList{"0"});
 }
 
 TEST_F(SOReturnPrintTest, AFirstPrintPrintsTheCopiesOnceAndMarksOnYesOnly)

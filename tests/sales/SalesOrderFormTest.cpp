@@ -288,7 +288,7 @@ TEST_F(SalesOrderFormTest, AnOrderWithShipmentsKeepsItsCustomerNumberItemsAndLin
     grid->setCurrentIndex(grid->model()->index(0, TfrmSalesOrder::CompletedColumn));
     QTest::keyClick(grid, Qt::Key_Y);
     EXPECT_TRUE(l.asBool("Completed"));
-    EXPECT_EQ(grid->model()->index(0, TfrmSalesOrder::CompletedColumn).data().toString(), "Yes");
+    EXPECT_EQ(grid->model()->index(0, TfrmSalesOrder::CompletedColumn).data().toString(), "Ya");
     EXPECT_TRUE(l.isNull("QtyOnBackorder"));
     ASSERT_TRUE(w->save());
     EXPECT_EQ(scalar("SELECT printf('%.1f', QtyOrdered) || '|' || Completed FROM SOrdDet WHERE OrderID = 20").toString(), "12.0|1");
@@ -308,14 +308,11 @@ TEST_F(SalesOrderFormTest, EnterMovesAlongTheLineAndTheCompletedFlagTakesItsKeys
         int lastRow;
         const char* told;
     } cases[] = {
-        // Without shipments Enter passes the amount and ends the line after the override.
-        {0,
-         {{W::QtyColumn, W::ItemNoColumn}, {W::PriceColumn, W::OvDescColumn}, {W::OvDescColumn, W::QtyColumn}},
-         1,
-         ""},
+        // Without shipments Enter passes the amount and the hidden columns and ends the line.
+        {0, {{W::QtyColumn, W::ItemNoColumn}, {W::PriceColumn, W::QtyColumn}}, 1, ""},
         // With shipments it goes on to the completed flag, and no line can be added after the last.
         {1,
-         {{W::OvDescColumn, W::CompletedColumn}, {W::CompletedColumn, W::CompletedColumn}},
+         {{W::PriceColumn, W::CompletedColumn}, {W::CompletedColumn, W::CompletedColumn}},
          0,
          "Detail order tidak bisa ditambahkan... \rPengiriman sudah dilakukan."},
     };
@@ -327,6 +324,11 @@ TEST_F(SalesOrderFormTest, EnterMovesAlongTheLineAndTheCompletedFlagTakesItsKeys
         w->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
         auto* grid = w->findChild<QTableView*>("DBGrid1");
+        // The override text and the shipped and backordered quantities are not shown.
+        for (int column = W::QtyColumn; column <= W::CompletedColumn; ++column)
+            EXPECT_EQ(grid->isColumnHidden(column),
+                      column == W::OvDescColumn || column == W::ShippedColumn || column == W::BackorderColumn)
+                << column;
         grid->setFocus();
         for (const auto& [from, to] : c.moves) {
             grid->setCurrentIndex(grid->model()->index(0, from));

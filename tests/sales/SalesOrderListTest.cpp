@@ -318,7 +318,7 @@ TEST_F(SalesOrderListTest, TheReportPrintsTheListsRowsWithTheirTotal)
     ASSERT_EQ(doc.pages.size(), 1u);
     EXPECT_EQ(doc.pages[0].texts("OrderNo"), (QStringList{"10005", "100000", "10001"}));
     EXPECT_EQ(doc.pages[0].texts("StatusName"), (QStringList{"On Order", "On Order", "On Order"}));
-    EXPECT_EQ(doc.pages[0].texts("PkSlipText"), (QStringList{"No", "Yes", "No"}));
+    EXPECT_EQ(doc.pages[0].texts("PkSlipText"), (QStringList{"Tidak", "Ya", "Tidak"}));
     EXPECT_EQ(doc.pages[0].texts("totOrderAmount"), QStringList{"170,000.00"});
     EXPECT_TRUE(doc.pages[0].hasText("Order Penjualan (Outstanding)"));
 

@@ -176,18 +176,24 @@ TEST_F(SalesOrderPrintTest, PickingSlipsStartEachOrderOnPageOneWithItsOwnWeight)
 {
     for (int seq = 2; seq <= 70; ++seq)
         db().exec("INSERT INTO SOrdDet (OrderID, Seq, ItemID, QtyOrdered, QtyShipped, Completed) VALUES (2, " +
-                  std::to_string(seq) + ", 10000, 1, 0, 0)");
+                  std::to_string(seq) + ", 10000, 50, 0, 0)");
+    db().exec(
+        "INSERT INTO SOrdDet (OrderID, Seq, ItemID, QtyOrdered, QtyShipped, Completed) VALUES (2, 71, 10001, 4, 0,"
+        " 0)");
     TrptPickingSlip slips(db(), std::nullopt);
     EXPECT_EQ(slips.orderIds(), (QList<qint64>{5, 1, 2}));  // by number, as text
     const report::Document doc = slips.render();
     ASSERT_GE(doc.pages.size(), 4u);
     EXPECT_EQ(doc.pages[0].texts("OrderNo"), QStringList{"10000"});
+    // Tepung (50 kg a sack) is counted in kilograms: what is picked weighs its quantity. Gula
+    // has no unit weight and prints no weight.
     EXPECT_EQ(doc.pages[0].texts("QtyOnOrder"), (QStringList{"3", "0"}));
-    EXPECT_EQ(doc.pages[0].texts("totOExtWeight"), QStringList{"150"});
+    EXPECT_EQ(doc.pages[0].texts("ExtWeight"), (QStringList{"3", ""}));
+    EXPECT_EQ(doc.pages[0].texts("totOExtWeight"), QStringList{"3"});
     EXPECT_EQ(doc.pages[1].texts("OrderNo"), QStringList{"10001"});
     EXPECT_EQ(doc.pages[1].texts("QtyOnOrder"), (QStringList{"7", "0", "0"}));
-    EXPECT_EQ(doc.pages[1].texts("ExtWeight"), (QStringList{"350", "0", "0"}));
-    EXPECT_EQ(doc.pages[1].texts("totOExtWeight"), QStringList{"350"});
+    EXPECT_EQ(doc.pages[1].texts("ExtWeight"), (QStringList{"7", "0", "0"}));
+    EXPECT_EQ(doc.pages[1].texts("totOExtWeight"), QStringList{"7"});
     EXPECT_EQ(doc.pages[1].texts("FreightText"), QStringList{"Bayar ke Ekspedisi/Kurir"});
     EXPECT_TRUE(doc.pages[1].texts("lblPageNumber").isEmpty());
     // The long order: its second page repeats the heading with "Page 2" and ends with its weight.
@@ -195,7 +201,10 @@ TEST_F(SalesOrderPrintTest, PickingSlipsStartEachOrderOnPageOneWithItsOwnWeight)
     EXPECT_TRUE(doc.pages[2].texts("lblPageNumber").isEmpty());
     EXPECT_EQ(doc.pages[3].texts("lblPageNumber"), QStringList{"Page 2"});
     EXPECT_EQ(doc.pages[3].texts("OrderNo"), QStringList{"10002"});
-    EXPECT_EQ(doc.texts("totOExtWeight").last(), "3,500");
+    EXPECT_EQ(doc.texts("totOExtWeight").last(), "3,451");
+    EXPECT_EQ(doc.texts("ExtWeight").value(doc.texts("ExtWeight").size() - 2), "50");
+    EXPECT_EQ(doc.texts("QtyOnOrder").last(), "4");
+    EXPECT_EQ(doc.texts("ExtWeight").last(), "");
     EXPECT_EQ(doc.pages[2].texts("ShipToName"), QStringList{"Toko"});
 
     // A quotation printed alone picks nothing.

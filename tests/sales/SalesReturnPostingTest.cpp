@@ -13,6 +13,7 @@
 #include "sales/SalesReturnPosting.h"
 #include "support/PosterRace.h"
 #include "support/PostingEquivalence.h"
+#include "platform/ui/PostingDialog.h"
 
 using namespace sales_test;
 
@@ -471,7 +472,7 @@ TEST_F(SalesReturnPostingTest, AReturnChangedByAnotherUserIsSkippedAndReportedOn
     otherUser()->exec("UPDATE SOReturn SET UpdateNo = 2, Description = 'diubah' WHERE SOReturnID = 2");
     dialog.btnOK->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(messageTexts(), QStringList{sales::SalesReturnPosting::skipMessage()});
+    EXPECT_EQ(messageTexts(), QStringList{ui::postingEndMessage(2, sales::SalesReturnPosting::skipMessage())});
     EXPECT_EQ(rows("SELECT DISTINCT SOReturnID FROM IHist ORDER BY 1"), (QStringList{"1", "3"}));
     EXPECT_EQ(rows("SELECT ARReturnID, JVNumber FROM JV ORDER BY JVID"), (QStringList{"1|1001", "3|1002"}));
 }

@@ -21,6 +21,7 @@
 #include "sales/ShipmentsPostForm.h"
 #include "support/PosterRace.h"
 #include "support/TestSupport.h"
+#include "platform/ui/PostingDialog.h"
 
 using namespace sales_test;
 
@@ -477,7 +478,7 @@ TEST_F(ShipmentInvoicingTest, AShipmentAnotherUserChangedAfterTheCountIsSkippedW
     dialog.btnOK->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(posted(), "1");
-    EXPECT_EQ(messageTexts(), QStringList{sales::ShipmentInvoicing::skipMessage()});
+    EXPECT_EQ(messageTexts(), QStringList{ui::postingEndMessage(1, sales::ShipmentInvoicing::skipMessage())});
     EXPECT_EQ(rows("SELECT ShipmentID FROM ARInv"), QStringList{"1"});
 }
 

@@ -115,7 +115,7 @@ TEST_F(ShipmentListTest, TheListShowsTheJoinedNamesAndSortsWithinTheFilter)
     EXPECT_EQ(datasetColumn(list.query(), "Driver"), (QStringList{"", "Andi Wijaya", "Sutrisno"}));
     const int posted = list.model()->columnCount() - 1;
     EXPECT_EQ(list.model()->headerData(posted, Qt::Horizontal).toString(), "Posting");
-    EXPECT_EQ(list.model()->index(1, posted).data().toString(), "Yes");
+    EXPECT_EQ(list.model()->index(1, posted).data().toString(), "Ya");
     EXPECT_EQ(list.model()->index(0, 0).data().toString(), "12 Mar 24");
     list.setOutstandingChecked(true);
     list.mnuOutstandingClick();

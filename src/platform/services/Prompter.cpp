@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
+#include <QTreeView>
 
 namespace services {
 
@@ -71,9 +74,25 @@ QString Prompter::chooseSaveFile(FileRequest request, QString* selectedFilter, Q
     return chosen;
 }
 
+// Qt's own file dialog sizes its detail columns for English samples ("128.88 GB", "mp3Folder"):
+// the size, type and date columns take the width their translated headings and their entries
+// need, and the name the rest.
+static void fitFileColumns(QFileDialog& dlg)
+{
+    auto* files = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!files) return;  // the platform's own dialog
+    QHeaderView* header = files->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column = 1; column < header->count(); ++column)
+        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+}
+
 QString WidgetPrompter::saveFileName(const FileRequest& r, QString* selectedFilter, QWidget* parent)
 {
     QFileDialog dlg(parent, r.title, r.folder, r.filters.join(QStringLiteral(";;")));
+    // Its widgets are made as it shows.
+    QTimer::singleShot(0, &dlg, [&dlg] { fitFileColumns(dlg); });
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setDefaultSuffix(r.defaultSuffix);
     if (!r.fileName.isEmpty()) dlg.selectFile(r.fileName);

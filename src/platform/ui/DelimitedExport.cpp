@@ -7,6 +7,7 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/ui/Formats.h"
+#include "platform/ui/YesNo.h"
 
 namespace ui {
 
@@ -32,7 +33,7 @@ static QString cellText(const db::Field& f, const db::Record& r, bool plainText)
     switch (f.type()) {
     case db::ColType::String: return plainText ? v.toString() : QuoteCsvField(v.toString());
     case db::ColType::Boolean:
-        return formatBool(db::variantToBool(v), f.displayFormat().isEmpty() ? QStringLiteral("Yes;No") : f.displayFormat());
+        return formatBool(db::variantToBool(v), f.displayFormat().isEmpty() ? ui::YesNo : f.displayFormat());
     case db::ColType::Date: return formatDate(db::variantToDate(v), ShortDateFormat);
     case db::ColType::DateTime:
         return formatDateTime(db::variantToDateTime(v), ShortDateFormat + QStringLiteral(" hh:nn:ss"));

@@ -1,7 +1,7 @@
 #pragma once
 // The lists' export to delimited text: a heading line, then one line per row in the list's
 // order and filter. The file is UTF-8 with CR LF line ends; numbers use '.' as the decimal
-// point, dates the short date format, flags their display texts ("Yes"/"No"); text columns
+// point, dates the short date format, flags their display texts ("Ya"/"Tidak"); text columns
 // are quoted.
 
 #include <QChar>

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/Binders.h"
+#include "platform/ui/DialogTitle.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ScreenPlacement.h"
 #include "platform/ui/WindowParts.h"
@@ -110,14 +111,33 @@ void ListDialog::setVisible(bool visible)
 {
     // The module's controls stand flush with the button row below them, whatever layout the
     // module gave them; set before the dialog takes its size.
-    if (visible)
+    if (visible) {
         if (QLayout* l = choices->layout()) l->setContentsMargins(0, 0, 0, 0);
+        orderButtonsLast();
+    }
     QDialog::setVisible(visible);
+}
+
+void ListDialog::orderButtonsLast()
+{
+    // The module made its controls after the button row, so Tab would meet the buttons first
+    // and the dialog would open with the focus on them: the choices come first.
+    if (ordered_) return;
+    ordered_ = true;
+    QWidget* last = nullptr;
+    for (QWidget* w = choices->nextInFocusChain(); w && w != choices; w = w->nextInFocusChain())
+        if (choices->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus)) last = w;
+    if (!last) return;
+    for (QPushButton* b : panelButtons->findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+        setTabOrder(last, b);
+        last = b;
+    }
 }
 
 void ListDialog::showEvent(QShowEvent* event)
 {
     captureDesignState();
+    keepTitleWhole(this);
     QDialog::showEvent(event);
 }
 
@@ -277,6 +297,14 @@ void FindDialog::btnOKClick()
 void FindDialog::locate(const QString& fields, const QVariantList& values, QWidget* control, const QString& missMessage)
 {
     if (!list() || !list()->query().locate(fields, values)) refuseAt(control, missMessage);
+}
+
+void FindDialog::showEvent(QShowEvent* event)
+{
+    ListDialog::showEvent(event);
+    // What the user types first is what is sought.
+    const QList<QWidget*> controls = inputs();
+    if (!controls.isEmpty() && controls.first()->isEnabled()) controls.first()->setFocus(Qt::OtherFocusReason);
 }
 
 void FindDialog::hideEvent(QHideEvent* event)

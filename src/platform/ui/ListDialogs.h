@@ -50,9 +50,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Tab goes through the choices first, then the buttons.
+    void orderButtonsLast();
+
     QPointer<ListWindow> list_;
     QVariantList design_;
     bool captured_ = false;
+    bool ordered_ = false;
 };
 
 class FilterDialog : public ListDialog {
@@ -157,12 +161,13 @@ protected:
     // Moves the list to the first row whose fields hold the values, matching exactly; when
     // none does, focuses `control` and refuses with `missMessage` (the dialog stays open).
     void locate(const QString& fields, const QVariantList& values, QWidget* control, const QString& missMessage);
-    // Closing clears the fields.
+    // The dialog opens with the focus in its first box; closing clears the fields.
+    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 };
 
 // The find dialog of a document list that finds by one number, matched exactly: a caption and
-// its box. An empty box finds nothing and leaves the dialog open.
+// its box. Enter in the box finds the row; an empty box finds nothing and closes the dialog.
 struct NumberFind {
     QString objectName, title;
     QString caption;         // "No. Order:"

@@ -595,10 +595,8 @@ bool ListWindow::runPostingDialog(bool onlyWhenDocuments)
     if (!dialog || (onlyWhenDocuments && dialog->documentCount() == 0)) return false;
     moveCentredOver(dialog.get(), this);
     const bool ok = dialog->exec() == QDialog::Accepted;
-    const QString done = dialog->confirmation();
     dialog.reset();
     if (ok) afterPosting();
-    if (!done.isEmpty()) confirmDone(this, done);
     return ok;
 }
 

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/Binders.h"
+#include "platform/ui/DialogTitle.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/WindowParts.h"
@@ -14,6 +15,12 @@
 namespace ui {
 
 QString postingDone(int posted) { return QStringLiteral("Posting selesai: %1 dokumen diposting.").arg(posted); }
+
+QString postingEndMessage(int posted, const QString& skippedOrRefused)
+{
+    if (skippedOrRefused.isEmpty()) return postingDone(posted);
+    return postingDone(posted) + QStringLiteral("\r\r") + skippedOrRefused;
+}
 
 PostingDialog::PostingDialog(QWidget* parent) : QDialog(parent)
 {
@@ -37,12 +44,7 @@ PostingDialog::PostingDialog(QWidget* parent) : QDialog(parent)
 
 void PostingDialog::showEvent(QShowEvent* event)
 {
-    // The title names the documents and is the dialog's only heading: the title bar keeps it
-    // whole beside its buttons.
-    QFont title = font();
-    title.setBold(true);
-    const int titleRoom = QFontMetrics(title).horizontalAdvance(windowTitle()) + 140;
-    if (width() < titleRoom) resize(titleRoom, height());
+    keepTitleWhole(this);
     QDialog::showEvent(event);
 }
 
@@ -91,10 +93,14 @@ void PostingDialog::btnOKClick()
             failure = QString::fromStdString(e.what());
         }
     }
-    if (!skipped.isEmpty()) showInformation(skipped, this);
-    if (!failure.isEmpty()) showError(failure, this);
-    // A run that told nothing else still says it is done, through whoever opened it.
-    else if (skipped.isEmpty()) confirmation_ = postingDone(posted);
+    // One message, said here: the window that opened the dialog may be closing (a list offers
+    // its posting as it closes), so its status line would show nothing.
+    if (failure.isEmpty()) {
+        showInformation(postingEndMessage(posted, skipped), this);
+    } else {
+        if (!skipped.isEmpty()) showInformation(skipped, this);
+        showError(failure, this);
+    }
     accept();
 }
 

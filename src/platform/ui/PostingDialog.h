@@ -1,9 +1,10 @@
 #pragma once
 // The posting dialog every document kind posts through: it counts the unposted documents when
 // created, refuses while the kind's entry window is open, runs the posting (one transaction,
-// done by the posting's plain class) with a progress bar, and ends with one message when
-// documents were skipped. Created per use and shown modally by the list; its result is OK
-// only when a posting ran (also when it then failed and was rolled back).
+// done by the posting's plain class) with a progress bar, and ends with one message of what it
+// posted and what it skipped or refused (postingEndMessage), or of why the run failed. Created
+// per use and shown modally by the list; its result is OK only when a posting ran (also when it
+// then failed and was rolled back).
 //
 // A module derives from it, sets the texts, and fills in countUnposted() and post(); its
 // constructor ends with recount().
@@ -41,16 +42,16 @@ private:
     QString skippedMessage_;
 };
 
-// What a posting that told nothing else says when done (the dialog's confirmation, and a
-// single document's posting from its list or editor).
+// What a posting that told nothing else says when done (a single document's posting from its
+// list or editor).
 QString postingDone(int posted);
+// The one message a posting run ends with, whatever its kind: how many documents it posted, then
+// the run's message about the documents it skipped or refused (none when it is empty).
+QString postingEndMessage(int posted, const QString& skippedOrRefused);
 
 class PostingDialog : public QDialog {
     Q_OBJECT
 public:
-    // After a run that ended without any other message: the short confirmation the opener
-    // shows (a status line is enough); empty otherwise.
-    const QString& confirmation() const { return confirmation_; }
     explicit PostingDialog(QWidget* parent = nullptr);
 
     int documentCount() const { return count_; }
@@ -81,7 +82,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QString confirmation_;
     int count_ = 0;
 };
 

@@ -1,4 +1,5 @@
 #include "platform/ui/WindowParts.h"
+#include "platform/ui/DialogTitle.h"
 
 #include <algorithm>
 
@@ -40,6 +41,15 @@ ButtonRow okCancelRow(QDialog* dialog, const QString& okCaption)
     row->addWidget(cancel);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     return {row, ok, cancel};
+}
+
+void keepTitleWhole(QWidget* dialog)
+{
+    // Window managers draw the caption in bold, beside an icon and three buttons.
+    QFont title = dialog->font();
+    title.setBold(true);
+    const int room = QFontMetrics(title).horizontalAdvance(dialog->windowTitle()) + 140;
+    if (dialog->width() < room) dialog->resize(room, dialog->height());
 }
 
 void setCompactRows(QTableView* grid)

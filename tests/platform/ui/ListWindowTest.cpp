@@ -281,10 +281,10 @@ TEST_F(ListWindowTest, ExportWritesTheRowsShownTabbedForTheDefaultExtensionElseC
     };
     const Case cases[] = {
         {"jurnal.xls",
-         "No. JV\tDeskripsi\tJumlah\tPosting\r\n1005\t\"Sewa\"\t500\tYes\r\n1003\t\t300\tNo\r\n"
-         "1002\t\"Invoice \"\"A\"\"\"\t200\tYes\r\n1001\t\"Setoran modal\"\t150\tNo\r\n"},
-        {"jurnal.XLS", "No. JV\tDeskripsi\tJumlah\tPosting\r\n1005\t\"Sewa\"\t500\tYes\r\n"},
-        {"jurnal.txt", "No. JV,Deskripsi,Jumlah,Posting\r\n1005,\"Sewa\",500,Yes\r\n1003,,300,No\r\n"},
+         "No. JV\tDeskripsi\tJumlah\tPosting\r\n1005\t\"Sewa\"\t500\tYa\r\n1003\t\t300\tTidak\r\n"
+         "1002\t\"Invoice \"\"A\"\"\"\t200\tYa\r\n1001\t\"Setoran modal\"\t150\tTidak\r\n"},
+        {"jurnal.XLS", "No. JV\tDeskripsi\tJumlah\tPosting\r\n1005\t\"Sewa\"\t500\tYa\r\n"},
+        {"jurnal.txt", "No. JV,Deskripsi,Jumlah,Posting\r\n1005,\"Sewa\",500,Ya\r\n1003,,300,Tidak\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
