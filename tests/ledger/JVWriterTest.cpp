@@ -317,6 +317,7 @@ TEST_F(JVWriterTest, StagedVouchersAreWrittenAsOneByOneWouldWriteThem)
             auto file = testing_support::newCompanyFile(other.file("c.abs"));
             std::swap(file, db);
             testing_support::addAccounts(*db, {140, 210, 610});
+            testing_support::addSubAccounts(*db, 2, {7});
             if (c.nextId || c.nextNumber) setCounter(c.nextId, c.nextNumber);
             if (c.taken) seedVoucher(c.taken->first, c.taken->second);
             {
