@@ -234,11 +234,12 @@ void TrptPurchaseOrder::buildOrderBoxes(report::Band& band, double top, bool con
                   },
                   {value, y, valueWidth, kLine});
     y += kLine;
-    band.label(continuation ? QStringLiteral(" Carrier") : QStringLiteral("Kurir"), {x + 2, y, 86, kLine});
+    // Inset as the captions above, clear of the box's border.
+    band.label(continuation ? QStringLiteral(" Carrier") : QStringLiteral(" Kurir"), {x + 2, y, 86, kLine});
     band.fieldOf(Orders, QStringLiteral("CarrierName"), {value, y, valueWidth, kLine}, {},
                  QStringLiteral("CarrierName"));
     y += kLine;
-    band.label(continuation ? QStringLiteral(" Freight") : QStringLiteral("Biaya Kirim"), {x + 2, y, 86, kLine});
+    band.label(continuation ? QStringLiteral(" Freight") : QStringLiteral(" Biaya Kirim"), {x + 2, y, 86, kLine});
     band.computed(
         QStringLiteral("FreightText"),
         [](const report::Context& c) -> QVariant {

@@ -99,8 +99,8 @@ TEST_F(InvReceiptsTest, TheListShowsEachLiveReceiptOnceWithItsPeriodStateAndInvo
     EXPECT_EQ(cell(l, "R-3", 5), "12/2023");
     EXPECT_EQ(cell(l, "R-1", 6), "Ya");
     EXPECT_EQ(cell(l, "R-2", 6), "Tidak");
-    EXPECT_EQ(cell(l, "R-2", 7), "Yes");
-    EXPECT_EQ(cell(l, "R-1", 7), "No");
+    EXPECT_EQ(cell(l, "R-2", 7), "Ya");
+    EXPECT_EQ(cell(l, "R-1", 7), "Tidak");
     EXPECT_EQ(cell(l, "R-2", 8), "INV-2");
     EXPECT_EQ(cell(l, "R-2", 4), "Cabang");
     EXPECT_EQ(cell(l, "R-3", 3), "Sinar");
@@ -159,7 +159,7 @@ TEST_F(InvReceiptsTest, TheReportPrintsTheListsRowsInItsFilterAndOrder)
     TrptInvReceipts report(db(), l->listStatement(), l->listParameters(), false);
     EXPECT_EQ(testing_support::printed(report, "ReceiptNo"), QStringList({"R-1", "R-2"}));
     EXPECT_EQ(testing_support::printed(report, "Periodppyyyy"), QStringList({"3/2024", "3/2024"}));
-    EXPECT_EQ(testing_support::printed(report, "Posted"), QStringList({"No", "Yes"}));
+    EXPECT_EQ(testing_support::printed(report, "Posted"), QStringList({"Tidak", "Ya"}));
     EXPECT_EQ(testing_support::printed(report, "WarehouseName"), QStringList({"Pusat", "Cabang"}));
 }
 

@@ -83,7 +83,7 @@ TEST_F(POReturnsTest, TheListShowsTheLiveReturnsNewestFirstAndSortsByNumbers)
     EXPECT_EQ(cell(l, "3002", 4), "Cabang");
     EXPECT_EQ(cell(l, "3003", 5), "12/2023");
     EXPECT_EQ(cell(l, "3002", 6), "Ya");
-    EXPECT_EQ(cell(l, "3001", 6), "No");
+    EXPECT_EQ(cell(l, "3001", 6), "Tidak");
 
     l->mnuSortReturnNo->trigger();
     EXPECT_EQ(column(l->query(), "ReturnNo"), QStringList({"2999", "3001", "3002", "3003"}));
@@ -172,7 +172,7 @@ TEST_F(POReturnsTest, TheReportPrintsTheListsRowsInItsFilterAndOrder)
     EXPECT_EQ(testing_support::printed(report, "ReturnNo"), QStringList({"3001", "3003"}));
     EXPECT_EQ(testing_support::printed(report, "ReceiptNo"), QStringList({"1005", "O'9"}));
     EXPECT_EQ(testing_support::printed(report, "Periodppyyyy"), QStringList({"3/2024", "12/2023"}));
-    EXPECT_EQ(testing_support::printed(report, "Posted"), QStringList({"No", "No"}));
+    EXPECT_EQ(testing_support::printed(report, "Posted"), QStringList({"Tidak", "Tidak"}));
     EXPECT_EQ(testing_support::printed(report, "WarehouseName"), QStringList({"Pusat", "Cabang"}));
 }
 

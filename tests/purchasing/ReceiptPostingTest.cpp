@@ -312,7 +312,8 @@ TEST_F(ReceiptPostingTest, DeletedReceiptsAndReceiptsWithAMissingVendorItemAreNo
     EXPECT_EQ(scalar("SELECT UpdateNo FROM IReceipt WHERE ReceiptID = 3").toInt(), 1);
     EXPECT_EQ(balances(), QStringList{"10000|1|3"});
     EXPECT_EQ(messageTexts(),
-              QStringList{"Penerimaan berikut tidak diposting karena ada item supplier pada rinciannya yang tidak "
+              QStringList{"Posting selesai: 2 dokumen diposting.\r\r"
+                          "Penerimaan berikut tidak diposting karena ada item supplier pada rinciannya yang tidak "
                           "ditemukan: 'R-3'."});
 }
 
