@@ -11,6 +11,7 @@
 #include "manufacturing/MfgReceiptsPostForm.h"
 #include "manufacturing/ProductionReceiptPosting.h"
 #include "manufacturing/ReceiptCalculation.h"
+#include "platform/ui/PostingDialog.h"
 #include "support/PosterRace.h"
 #include "support/PostingEquivalence.h"
 #include "support/TestDoubles.h"
@@ -403,7 +404,7 @@ TEST_F(ProductionReceiptPostingTest, AReceiptChangedAfterTheCountIsSkippedAndRep
     dialog.btnOK->click();
     EXPECT_EQ(postedIds(), "1,3");
     ASSERT_EQ(prompter.messages.size(), 1u);
-    EXPECT_EQ(prompter.lastText(), manufacturing::ProductionReceiptPosting::skipMessage());
+    EXPECT_EQ(prompter.lastText(), ui::postingEndMessage(2, manufacturing::ProductionReceiptPosting::skipMessage()));
     EXPECT_EQ(balances(), (QStringList{"10000|2|-60", "10001|2|-20", "10004|1|300"}));
 }
 
