@@ -33,6 +33,8 @@ enum class PaymentRefusal {
     Period,
     OutOfRange,
     AccountMissing,
+    SubAccountMissing,
+    BalanceOutOfRange,
 };
 
 QString reasonText(PaymentRefusal r)
@@ -63,6 +65,10 @@ QString reasonText(PaymentRefusal r)
             return lead + QStringLiteral("jumlahnya melebihi batas yang dapat diposting: ");
         case PaymentRefusal::AccountMissing:
             return lead + ledger::missingAccountReason() + QStringLiteral(": ");
+        case PaymentRefusal::SubAccountMissing:
+            return lead + ledger::missingSubAccountReason() + QStringLiteral(": ");
+        case PaymentRefusal::BalanceOutOfRange:
+            return lead + VendorBalance::refusalText() + QStringLiteral(": ");
     }
     return lead;
 }
@@ -352,10 +358,14 @@ PaymentPosting::Result PaymentPosting::post(const std::vector<core::CountedDocum
                 if (!p.refusal && p.jv)
                     if (const auto why = writer.refusal(*p.jv))
                         p.refusal = *why == ledger::SkipReason::AccountMissing ? PaymentRefusal::AccountMissing
-                                                                               : PaymentRefusal::OutOfRange;
+                                    : *why == ledger::SkipReason::SubAccountMissing ? PaymentRefusal::SubAccountMissing
+                                                                                    : PaymentRefusal::OutOfRange;
+                const db::Money lowered = -(p.chequeAmount + p.discount);
+                if (!p.refusal && !p.isVoid && !balances.fits(p.vendorId, lowered))
+                    p.refusal = PaymentRefusal::BalanceOutOfRange;
                 if (p.refusal) throw core::DocumentRefused(p.chequeNo, reasonText(*p.refusal));
                 reader.apply(p);
-                if (!p.isVoid) balances.add(p.vendorId, -(p.chequeAmount + p.discount));
+                if (!p.isVoid) balances.add(p.vendorId, lowered);
                 if (p.jv) writer.stage(*p.jv);
             },
             step)};

@@ -656,8 +656,8 @@ Return ReturnReader::read(const core::CountedDocument& d)
     }
     if (!r.jv.lines.empty())
         if (const auto why = ledger::JVWriter::refusal(db_, r.jv))
-            throw core::DocumentRefused(r.returnNo, reason(*why == ledger::SkipReason::AccountMissing
-                                                               ? ledger::missingAccountReason()
+            throw core::DocumentRefused(r.returnNo, reason(ledger::missingReason(*why)
+                                                               ? *ledger::missingReason(*why)
                                                                : QStringLiteral("jurnalnya tidak dapat ditulis (periode "
                                                                                 "atau jumlahnya)")));
     return r;
@@ -745,6 +745,11 @@ SalesReturnPosting::Result SalesReturnPosting::post(const std::vector<core::Coun
             counted,
             [&](const core::CountedDocument& d) {
                 const Return r = reader.read(d);
+                // An unposted invoice counts into the balance lowered, when it posts.
+                const bool lowersBalance = r.invoice && r.invoice->posted;
+                // Judged before anything of it is written, so the others still post.
+                if (lowersBalance && !balances.fits(r.customerId, -r.amount))
+                    throw core::DocumentRefused(r.returnNo, reason(balances.refusal()));
                 stamps.add(d.key, r);
                 if (!r.jv.lines.empty()) writer.stage(r.jv);
                 const inventory::StockDocument moved{.glYear = r.glYear,
@@ -759,8 +764,7 @@ SalesReturnPosting::Result SalesReturnPosting::post(const std::vector<core::Coun
                     if (l.stocked) stock.changeOnHand(l.itemId, l.warehouseId, l.quantity);
                 }
                 if (!r.invoice) return;
-                // An unposted invoice counts into the balance lowered, when it posts.
-                if (r.invoice->posted) balances.add(r.customerId, -r.amount);
+                if (lowersBalance) balances.add(r.customerId, -r.amount);
                 invoices.stage(*r.invoice, r.amount, r.returnNo);
                 returnedLines.add(r);
             },

@@ -348,20 +348,28 @@ TEST_F(PaymentPostingTest, APaymentWhoseVoucherWouldPostToNoAccountIsGivenBack)
     EXPECT_EQ(rows("SELECT COUNT(*) FROM JV"), QStringList{"0"});
 }
 
-// A payment from a bank whose ledger account is not there or was deleted (as if it had none), in
-// the middle of a run, is refused by name and left as it was, its invoice untouched; the others post exactly as a run
-// without it does.
-TEST_F(PaymentPostingTest, APaymentOnAMissingAccountMidRunIsRefusedAloneAndTheRestPostAsWithoutIt)
+// A payment from a bank whose ledger account is not there or was deleted (as if it had none), or
+// one that would take its vendor's balance beyond the bound, in the middle of a run, is refused by
+// name and left as it was, its invoice untouched; the others post exactly as a run without it does.
+TEST_F(PaymentPostingTest, APaymentSpoiledMidRunIsRefusedAloneAndTheRestPostAsWithoutIt)
 {
-    const char* spoils[] = {
-        "UPDATE Bank SET BankGLAccountID = 999 WHERE BankID = 3",
-        "INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType, DeletedAt)"
-        " VALUES (9, '1190', 'Kas Lama', 1, '2024-01-01 00:00:00');"
-        "UPDATE Bank SET BankGLAccountID = 9 WHERE BankID = 3",
+    const struct {
+        const char* spoil;
+        const char* reason;
+    } cases[] = {
+        {"UPDATE Bank SET BankGLAccountID = 999 WHERE BankID = 3", "bank/kasnya tidak mempunyai akun"},
+        {"INSERT INTO GLAccnt (GLAccountID, GLAccount, AccountName, AccountType, DeletedAt)"
+         " VALUES (9, '1190', 'Kas Lama', 1, '2024-01-01 00:00:00');"
+         "UPDATE Bank SET BankGLAccountID = 9 WHERE BankID = 3",
+         "bank/kasnya tidak mempunyai akun"},
+        // 40.00 above the bound's negative end: the first and third payments (30.00) fit, the
+        // second (35.00) after the first does not.
+        {"INSERT INTO VBalance (VendorID, Balance) VALUES (10003, -999999999999599900)",
+         "saldo suppliernya melebihi batas"},
     };
     int round = 0;
-    for (const char* spoil : spoils) {
-        SCOPED_TRACE(spoil);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.spoil);
         db().exec("DELETE FROM APInv; DELETE FROM APCheq; DELETE FROM APInvChq; DELETE FROM JV; DELETE FROM JVDet;"
                   " DELETE FROM VBalance; DELETE FROM Bank WHERE BankID = 3; DELETE FROM GLAccnt WHERE GLAccountID = 9;"
                   " INSERT INTO Bank (BankID, BankName, BankGLAccountID, CurrencyID) VALUES (3, 'Laci', 2, 1)");
@@ -371,13 +379,13 @@ TEST_F(PaymentPostingTest, APaymentOnAMissingAccountMidRunIsRefusedAloneAndTheRe
         payment({2, 10003, "2024-03-10", {{2, 30}, {1, 5}}, 3});
         payment({3, 10003, "2024-03-10", {{2, 20}}});
         testing_support::expectRefusedAlone(
-            db(), dir.path() + QStringLiteral("/without%1.abs").arg(++round), spoil,
+            db(), dir.path() + QStringLiteral("/without%1.abs").arg(++round), c.spoil,
             "UPDATE APCheq SET DeletedAt = '2024-03-20 10:00:00' WHERE ChequeID = 2",
             [](db::Database& file) {
                 payables::PaymentPosting posting(file);
                 return posting.post(posting.unposted());
             },
-            "C-2", QStringLiteral("bank/kasnya tidak mempunyai akun"),
+            "C-2", QString::fromUtf8(c.reason),
             {{"APInv", "APInvoiceID"}, {"JV", "JVID"}, {"JVDet", "JVID, Seq"}, {"JVCtl", "rowid"}, {"VBalance", "VendorID"}},
             {"SELECT * FROM APCheq WHERE ChequeID = 2", "SELECT * FROM APInvChq WHERE ChequeID = 2"});
     }

@@ -280,12 +280,17 @@ TEST_F(SalesReturnPostingTest, AReturnSpoiledMidRunIsRefusedAloneAndTheRestPostA
         {"UPDATE SORetDet SET QtyReturn = 37, UnitPrice = 500000000000000000 WHERE SOReturnID = 2",
          "jumlahnya melebihi batas"},
         {"UPDATE Item SET COGSGLAccountID = 999 WHERE ItemID = 10001", "akunnya tidak ada atau sudah dihapus"},
+        {"UPDATE Item SET COGSSubAccount1ID = 99 WHERE ItemID = 10001", "sub-akunnya tidak ada atau sudah dihapus"},
+        // 600.00 more off the customer's balance takes it below the bound; the other two fit.
+        {"INSERT INTO CBalance (CustomerID, Balance) VALUES (10000, -999999999999000000)",
+         "saldo pelanggannya melebihi batas"},
     };
     int round = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.spoil);
         db().exec("DELETE FROM SOReturn; DELETE FROM SORetDet; DELETE FROM IHist; DELETE FROM ARInv; DELETE FROM JV;"
-                  " DELETE FROM JVDet; DELETE FROM CBalance");
+                  " DELETE FROM JVDet; DELETE FROM CBalance;"
+                  " UPDATE Item SET COGSGLAccountID = 1, COGSSubAccount1ID = 1 WHERE ItemID = 10001");
         invoice("50000000", "0", true);
         ret(1, {{10003, "1", "100000"}}, "100000");
         ret(2, {{10001, "1", "6000000"}}, "6000000");
