@@ -524,13 +524,15 @@ QString stockRefusalText(StockRefusal r)
         case StockRefusal::WarehouseMissing:
             return QStringLiteral("gudangnya tidak ada atau sudah dihapus");
         case StockRefusal::Item:
-            return QStringLiteral("itemnya tidak ada atau sudah dihapus");
+            return StockLedger::missingItemReason();
         case StockRefusal::None: break;
     }
     return {};
 }
 
 }  // namespace
+
+QString StockLedger::missingItemReason() { return QStringLiteral("itemnya tidak ada atau sudah dihapus"); }
 
 std::optional<QString> StockLedger::refusal(int glPeriod, const std::vector<StockChange>& changes)
 {

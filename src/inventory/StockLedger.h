@@ -181,6 +181,8 @@ public:
     // The text that names the documents refused for a balance out of range, for `documents`
     // ("Penyesuaian"): "<documents> berikut tidak diposting karena …: ".
     static QString outOfRangeReason(const QString& documents);
+    // Why a document naming an item that is not there, or is deleted, is refused.
+    static QString missingItemReason();
 
 private:
     void change(db::Statement& update, db::Statement& insert, int itemId, int warehouseId, double q);

@@ -103,6 +103,7 @@ public:
             l.unitPrice = r.unitPrice;
             l.unitWgtGross = r.item.unitWgtGross;
             l.stocked = r.item.stocked;
+            l.itemLive = r.item.live;
             l.unitCost = r.item.unitCost;
             l.warehouseId = r.warehouseId;
             l.lots = r.lots;

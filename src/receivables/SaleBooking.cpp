@@ -15,7 +15,7 @@ db::Money itemUnitCost(int costingMethod, std::optional<db::Money> wgtAvgCost, s
 core::RunLookup<SoldItem> soldItems(db::Database& db)
 {
     return {db,
-            "SELECT I.UnitWgtGross, T.Inventory, T.CostingMethod, I.WgtAvgCost, I.StandardCost\n"
+            "SELECT I.UnitWgtGross, T.Inventory, T.CostingMethod, I.WgtAvgCost, I.StandardCost, I.DeletedAt\n"
             "FROM Item I\n"
             "LEFT JOIN ItemType T ON T.ItemTypeID = I.ItemTypeID\n"
             "WHERE I.ItemID = :id",
@@ -23,7 +23,7 @@ core::RunLookup<SoldItem> soldItems(db::Database& db)
                 const int costingMethod = i.isNull(2) ? 0 : i.getInt(2);
                 const std::optional<db::Money> average = core::optionalMoney(i, 3), standard = core::optionalMoney(i, 4);
                 const bool stocked = !i.isNull(1) && i.getBool(1);
-                return SoldItem{true, i.isNull(0) ? 0.0 : i.getDouble(0), stocked,
+                return SoldItem{true, i.isNull(5), i.isNull(0) ? 0.0 : i.getDouble(0), stocked,
                                 itemUnitCost(costingMethod, average, standard),
                                 stocked ? (costingMethod == 1 ? average : standard) : std::nullopt};
             }};
@@ -106,6 +106,7 @@ std::vector<SoldStock> SaleBooking::book(const Sale& sale, ledger::JVDocument& j
                        amount);
                 continue;
             }
+            if (!l.itemLive) throw refused(inventory::StockLedger::missingItemReason());
             credit(accountOf(l.itemId, inventory::ItemAccountPurpose::Sales), amount);
             if (!l.stocked) continue;
             const db::Money cost = lineAmount(l.quantity, l.unitCost, 0).value_or(db::Money());

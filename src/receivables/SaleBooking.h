@@ -40,6 +40,8 @@ struct SaleLine {
     std::optional<double> lots;
     double unitWgtGross = 0;
     bool stocked = false;
+    // The item is there and not deleted: a sale books only items that exist, stocked or not.
+    bool itemLive = true;
     db::Money unitCost;  // the item's cost by its costing method
     int warehouseId = 0;  // 0: the sale's
     // Taken back by a return posted before the sale was booked: its (negative) amount goes on
@@ -57,6 +59,7 @@ db::Money itemUnitCost(int costingMethod, std::optional<db::Money> wgtAvgCost, s
 // of them.
 struct SoldItem {
     bool found = false;
+    bool live = false;  // found and not deleted
     double unitWgtGross = 0;
     bool stocked = false;
     db::Money unitCost;

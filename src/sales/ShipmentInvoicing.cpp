@@ -48,6 +48,7 @@ struct ShipmentLine {
     // The lots the shipment was saved with; empty on a line saved without them.
     std::optional<double> lots;
     bool stocked = false;
+    bool itemLive = false;
     db::Money itemCost;  // the item's cost by its costing method, for a cash sale
 
     bool invoiced() const { return quantity && std::fabs(*quantity) > NoQuantity; }
@@ -184,6 +185,7 @@ private:
                 const receivables::SoldItem& item = items_.of(l.itemId);
                 l.unitWgtGross = item.unitWgtGross;
                 l.stocked = item.stocked;
+                l.itemLive = item.live;
                 l.itemCost = item.unitCost;
             }
     }
@@ -330,6 +332,7 @@ private:
             line.lots = l.lots;
             line.unitWgtGross = l.unitWgtGross;
             line.stocked = l.stocked;
+            line.itemLive = l.itemLive;
             line.unitCost = l.itemCost;
             line.warehouseId = int(l.warehouseId.value_or(0));
             sale.lines.push_back(line);

@@ -228,6 +228,11 @@ TEST_F(InvoicePostingTest, AnInvoiceSpoiledMidRunIsRefusedAloneAndTheRestPostAsW
          "gudangnya tidak ada atau sudah dihapus"},
         {"UPDATE Item SET DeletedAt = '2024-01-01 00:00:00' WHERE ItemID = 10000",
          "itemnya tidak ada atau sudah dihapus"},
+        // A service item moves no stock, so only the sale itself can refuse it.
+        {"INSERT INTO Item (ItemID, ItemNo, ItemDescription, ItemTypeID, SalesGLAccountID, DeletedAt)"
+         " SELECT 10009, 'JASA-LAMA', 'Jasa lama', ItemTypeID, 4, '2024-01-01 00:00:00' FROM Item WHERE ItemID = 10003;"
+         " UPDATE ARInvDet SET ItemID = 10009 WHERE ARInvoiceID = 2",
+         "itemnya tidak ada atau sudah dihapus"},
         {"UPDATE Item SET SalesSubAccount1ID = 99 WHERE ItemID = 10000", "sub-akunnya tidak ada atau sudah dihapus"},
         {"UPDATE Item SET COGSSubAccount1ID = 3 WHERE ItemID = 10000", "sub-akunnya tidak ada atau sudah dihapus"},
         // Its own customer's balance, 1.00 below the largest: the run stops no more.
@@ -242,7 +247,8 @@ TEST_F(InvoicePostingTest, AnInvoiceSpoiledMidRunIsRefusedAloneAndTheRestPostAsW
             "DELETE FROM ARInv; DELETE FROM ARInvDet; DELETE FROM IHist; DELETE FROM IBalance; DELETE FROM JV;"
             " DELETE FROM JVDet; DELETE FROM CBalance; UPDATE GLAccnt SET DeletedAt = NULL;"
             " UPDATE Item SET COGSGLAccountID = 8, DeletedAt = NULL, SalesSubAccount1ID = NULL,"
-            " COGSSubAccount1ID = NULL WHERE ItemID = 10000; UPDATE Warehse SET DeletedAt = NULL");
+            " COGSSubAccount1ID = NULL WHERE ItemID = 10000; UPDATE Warehse SET DeletedAt = NULL;"
+            " DELETE FROM Item WHERE ItemID = 10009");
         invoice(1, {{10003, 1, 100}});
         invoice(2, {{10000, 2, 10000}});  // the only stocked one: its cost account is only its own
         invoice(3, {{10003, 3, 100}});

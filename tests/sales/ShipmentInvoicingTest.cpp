@@ -343,6 +343,11 @@ TEST_F(ShipmentInvoicingTest, AShipmentSpoiledMidRunIsRefusedAloneAndTheRestAreI
          "gudangnya tidak ada atau sudah dihapus"},
         {"UPDATE Item SET DeletedAt = '2024-01-01 00:00:00' WHERE ItemID = 10001",
          "itemnya tidak ada atau sudah dihapus"},
+        // A service item moves no stock, so only the sale itself can refuse it.
+        {"INSERT INTO Item (ItemID, ItemNo, ItemDescription, ItemTypeID, SalesGLAccountID, DeletedAt)"
+         " SELECT 10009, 'JASA-LAMA', 'Jasa lama', ItemTypeID, 4, '2024-01-01 00:00:00' FROM Item WHERE ItemID = 10003;"
+         " UPDATE ShipDet SET ItemID = 10009 WHERE ShipmentID = 2",
+         "itemnya tidak ada atau sudah dihapus"},
     };
     int round = 0;
     for (const auto& c : cases) {
@@ -351,7 +356,7 @@ TEST_F(ShipmentInvoicingTest, AShipmentSpoiledMidRunIsRefusedAloneAndTheRestAreI
             "DELETE FROM Shipment; DELETE FROM ShipDet; DELETE FROM ARInv; DELETE FROM ARInvDet;"
             " DELETE FROM IBalance; DELETE FROM IHist; DELETE FROM JV; DELETE FROM JVDet;"
             " DELETE FROM CBalance; UPDATE Item SET SalesGLAccountID = 4, SalesSubAccount2ID = NULL,"
-            " DeletedAt = NULL WHERE ItemID = 10001");
+            " DeletedAt = NULL WHERE ItemID = 10001; DELETE FROM Item WHERE ItemID = 10009");
         shipment(1, {{10003, 1, 10}});
         shipment(2, {{10001, 2, 30}}, {.customer = 10003});
         shipment(3, {{10003, 3, 10}});
