@@ -6,6 +6,7 @@
 // counted after it, as they stand after the claim; a document another user took meanwhile is
 // read with them and never worked. The kind's work then takes its document from memory.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
@@ -17,6 +18,14 @@
 #include "platform/db/StagedRows.h"
 
 namespace core {
+
+// A document's lines put in their `seq` order. A chunk's lines are read ordered by their staged
+// document alone (ORDER BY s.rowid), which the staged rows give without a sort; ordering by the
+// line too would sort every line of the chunk.
+template <class Line> void inSeqOrder(std::vector<Line>& lines)
+{
+    std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.seq < b.seq; });
+}
 
 template <class Document> class ReadAhead {
 public:

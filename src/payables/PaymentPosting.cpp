@@ -93,6 +93,7 @@ struct WorkedPayment {
 
 // One payment line as read with its chunk, its invoice as stored.
 struct LineRead {
+    int64_t seq = 0;
     db::Money payment;
     std::optional<int64_t> invoice;
     bool invoicePosted = false;
@@ -129,11 +130,11 @@ public:
           // Each invoice as stored; an earlier payment of the run may have paid it since (invoices_).
           lines_(db,
                  "SELECT L.ChequeID, L.PaymentAmount, I.APInvoiceID, I.DiscountDate, I.InvoiceAmount,\n"
-                 "I.PaidAmount, I.DiscountAmount, I.DiscountTaken, I.Owing, I.Posted\n"
+                 "I.PaidAmount, I.DiscountAmount, I.DiscountTaken, I.Owing, I.Posted, L.Seq\n"
                  "FROM staged_rows(:documents) s\n"
                  "JOIN APInvChq L ON L.ChequeID = s.c0\n"
                  "LEFT JOIN APInv I ON I.APInvoiceID = L.APInvoiceID AND I.DeletedAt IS NULL\n"
-                 "ORDER BY s.rowid, L.Seq"),
+                 "ORDER BY s.rowid"),
           payments_(counted, [this](const db::StagedRows& keys, auto& into) { readChunk(keys, into); }),
           invoices_(db, "APInv", "APInvoiceID", {"PaidAmount", "DiscountTaken", "Owing"})
     {}
@@ -299,8 +300,10 @@ private:
             line.discountTaken = !l.isNull(7) && l.getInt(7) != 0;
             line.owing = core::moneyAt(l, 8);
             line.invoicePosted = !l.isNull(9) && l.getInt(9) != 0;
+            line.seq = l.isNull(10) ? 0 : l.getInt64(10);
             payment.lines.push_back(line);
         });
+        for (auto& [key, payment] : into) core::inSeqOrder(payment.lines);
     }
 
     using Payments = core::ReadAhead<PaymentRead>;
