@@ -94,4 +94,15 @@ TEST_F(LedgerReportsSweep, EveryReportPrintsEveryAmountWhole)
     sweep(table);
 }
 
+// Letter is the narrower landscape page: the two-line rows of the balances and budgets hold
+// the bound there too.
+TEST_F(LedgerReportsSweep, TheAccountListsPrintEveryAmountWholeOnLetter)
+{
+    printers.pageSize = QPageSize(QPageSize::Letter);
+    sweep({
+        {.name = "Total Buku Besar", .window = "frmGLBalances", .count = 1},
+        {.name = "Anggaran", .window = "frmGLBudget", .count = 1},
+    });
+}
+
 }  // namespace
