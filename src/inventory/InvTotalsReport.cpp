@@ -1,5 +1,6 @@
 #include "inventory/InvTotalsReport.h"
 
+#include "inventory/StockReportFrame.h"
 #include "platform/db/DatasetField.h"
 
 namespace inventory {
@@ -24,8 +25,8 @@ report::ListLayout totalsList()
         ListColumn(QStringLiteral("ItemNo"), QStringLiteral("No. Item"), 90),
         ListColumn(QStringLiteral("ItemDescription"), QStringLiteral("Deskripsi"), 220).growing(),
         ListColumn(QStringLiteral("WarehouseName"), QStringLiteral("Gudang"), 130),
-        // Printed as the number stands, without the window's format.
-        ListColumn(QStringLiteral("QtyAvailable"), QStringLiteral("Stok"), 70, Qt::AlignRight)
+        ListColumn(QStringLiteral("QtyAvailable"), QStringLiteral("Stok"), 70, Qt::AlignRight,
+                   inventory::StockQuantityFormat)
             .computedBy([](const report::Context& c) {
                 return inventory::quantityAvailable(c.value(QStringLiteral("QtyOnHand")),
                                                     c.value(QStringLiteral("QtyShippedNotYetUpd")));

@@ -13,7 +13,6 @@ namespace {
 
 using report::Context;
 
-const QString QuantityFormat = QStringLiteral("#,###,##0.00#;(#,###,##0.00#)");
 const QString LineDateFormat = QStringLiteral("dd mmm yy");
 
 constexpr double Line = inventory::StockReportLine;
@@ -93,7 +92,8 @@ struct Column {
 // The columns placed across the page, 2 apart (report::placeAcross).
 std::vector<Column> placed(report::PageSetup& page, std::vector<Column> columns)
 {
-    report::placeAcross(page, columns, 2, [](const Column& c) { return c.right ? QuantityFormat : QString(); });
+    report::placeAcross(page, columns, 2,
+                        [](const Column& c) { return c.right ? inventory::StockQuantityFormat : QString(); });
     return columns;
 }
 
@@ -201,7 +201,7 @@ void TrptPerpetual::buildDetailed()
     masterBand
         .computed(
             QStringLiteral("Opening"), [this](const Context&) { return QVariant(movements().opening()); },
-            balance.at(2), QuantityFormat)
+            balance.at(2), inventory::StockQuantityFormat)
         .setBold()
         .alignRight();
     masterBand.beforePrint = [this, whse](Context& c) {
@@ -235,10 +235,10 @@ void TrptPerpetual::buildDetailed()
     line.fieldOf(QStringLiteral("lines"), QStringLiteral("TypeText"), type.at(), {}, QStringLiteral("TypeText"));
     line.fieldOf(QStringLiteral("lines"), QStringLiteral("TransDescription"), description.at(), {},
                  QStringLiteral("TransDescription"));
-    line.fieldOf(QStringLiteral("lines"), QStringLiteral("Quantity"), quantity.at(), QuantityFormat,
+    line.fieldOf(QStringLiteral("lines"), QStringLiteral("Quantity"), quantity.at(), inventory::StockQuantityFormat,
                  QStringLiteral("Quantity"))
         .alignRight();
-    line.fieldOf(QStringLiteral("lines"), QStringLiteral("Balance"), balance.at(), QuantityFormat,
+    line.fieldOf(QStringLiteral("lines"), QStringLiteral("Balance"), balance.at(), inventory::StockQuantityFormat,
                  QStringLiteral("Balance"))
         .alignRight();
     lines.setFooter(BlankHeight);
@@ -274,7 +274,7 @@ void TrptPerpetual::buildSummary()
             .computed(
                 QString::fromLatin1(name),
                 [this, value](const Context&) { return QVariant(movements().summary().*value); }, columns[column].at(),
-                QuantityFormat)
+                inventory::StockQuantityFormat)
             .alignRight();
     };
     amount(2, "OpeningBalance", &inventory::PeriodSummary::openingBalance);
@@ -297,7 +297,7 @@ void TrptPerpetual::buildSummary()
             .setBold()
             .alignRight();
         band.computed(
-                sum, [sum](const Context& c) { return c.sum(sum); }, last.at(3), QuantityFormat)
+                sum, [sum](const Context& c) { return c.sum(sum); }, last.at(3), inventory::StockQuantityFormat)
             .setBold()
             .alignRight();
     };

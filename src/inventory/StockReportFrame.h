@@ -18,6 +18,8 @@ namespace inventory {
 
 constexpr double StockReportWidth = 718;  // A4 portrait inside the margins
 constexpr double StockReportLine = 16;
+// The format every stock report prints its quantities in.
+inline const QString StockQuantityFormat = QStringLiteral("#,###,##0.00#;(#,###,##0.00#)");
 
 report::Band& setStockTitleBand(report::Report& report, const QString& title);
 // The title band's labels.

@@ -33,7 +33,6 @@ namespace {
 
 using report::Context;
 
-const QString QuantityFormat = QStringLiteral("#,###,##0.00#;(#,###,##0.00#)");
 const QString ValueFormat = QStringLiteral("#,###,##0.00#;(#,###,##0.00#)");
 const QString UnitCostFormat = QStringLiteral("#,###,##0.00###;(#,###,##0.00###)");
 
@@ -262,7 +261,7 @@ TrptStockValue::TrptStockValue(db::Database& db, Layout layout, bool quickReport
             .computed(
                 QStringLiteral("ItemTotalQuantity"),
                 [](const Context& c) { return c.sum(QStringLiteral("ItemTotalQuantity")); }, quantityColumn.at(3),
-                QuantityFormat)
+                inventory::StockQuantityFormat)
             .alignRight();
         footer
             .computed(
@@ -295,7 +294,7 @@ TrptStockValue::TrptStockValue(db::Database& db, Layout layout, bool quickReport
             line.afterPrint = [this](Context&) { ++ItemLinesPrinted; };
         }
         const size_t q = columns.size() - 3;
-        line.computed(QStringLiteral("Quantity"), quantity, columns[q].at(), QuantityFormat).alignRight();
+        line.computed(QStringLiteral("Quantity"), quantity, columns[q].at(), inventory::StockQuantityFormat).alignRight();
         line.computed(
                 QStringLiteral("UnitCost"), [this](const Context& c) { return moneyVariant(unitCostOf(c)); },
                 columns[q + 1].at(), UnitCostFormat)

@@ -119,14 +119,24 @@ report::ListLayout accountAmountsLayout(const QString& title, const QString& per
     report::ListLayout l;
     l.title = title;
     l.landscape = true;
-    // The columns fill a landscape Letter page; a long name wraps, and an amount too wide for
-    // its column prints smaller.
-    l.columns = {{QStringLiteral("GLAccountwSubs"), QStringLiteral("No. Akun"), 60},
-                 report::ListColumn(QStringLiteral("AccountNamewSubs"), QStringLiteral("Nama"), 130).growing(),
+    // Thirteen amounts at the money bound take more than a landscape page, so each account
+    // prints on two lines: number, year, opening balance and periods 1-6 on the first; its name
+    // and periods 7-12, each under its half-year's twin, on the second, where the name can wrap.
+    const QString account = QStringLiteral("GLAccountwSubs");
+    l.columns = {{account, QStringLiteral("No. Akun"), 60},
                  {QStringLiteral("GLYear"), QStringLiteral("Tahun"), 36, Qt::AlignCenter},
                  {QStringLiteral("OpeningBal"), QStringLiteral("Saldo Awal"), 54, Qt::AlignRight, format}};
-    for (int p = 1; p <= 12; ++p)
-        l.columns.push_back({periodField + QString::number(p), QStringLiteral("Periode %1").arg(p), 52, Qt::AlignRight, format});
+    l.columns.push_back(report::ListColumn(QStringLiteral("AccountNamewSubs"), QStringLiteral("Nama"), 130)
+                            .growing()
+                            .under(account));
+    const auto period = [&](int p) {
+        return report::ListColumn(periodField + QString::number(p), QStringLiteral("Periode %1").arg(p), 52,
+                                  Qt::AlignRight, format);
+    };
+    for (int p = 1; p <= 6; ++p) {
+        l.columns.push_back(period(p));
+        l.columns.push_back(period(p + 6).under(periodField + QString::number(p)));
+    }
     return l;
 }
 

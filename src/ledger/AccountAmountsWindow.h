@@ -69,8 +69,8 @@ ui::ListSettings accountAmountsList(const QString& title, const QString& filterD
                                     const QString& table, const QString& alias, const QString& join = {});
 // The order lines by account number and by name, the year last.
 QString accountAmountsOrder(const QString& alias, bool byName);
-// The list report of both: landscape, the account columns, the year, the opening balance and
-// the twelve `periodField` columns in `format`.
+// The list report of both: landscape, each account on two lines (number, year, opening balance
+// and periods 1-6; name and periods 7-12), the amounts the `periodField` columns in `format`.
 report::ListLayout accountAmountsLayout(const QString& title, const QString& periodField, const QString& format);
 
 // What the commands that open the totals or budget window at an account do (rights checked by

@@ -38,10 +38,12 @@ TEST_F(InventoryReportsSweep, EveryReportPrintsEveryAmountWhole)
         {.name = "Gudang", .window = "frmWarehouses", .count = 1, .printsAmounts = false},
         {.name = "Harga", .window = "frmPrices", .count = 1},
         {.name = "Histori Stok", .window = "frmInvHistory", .count = 1},
-        // Its stock prints as the number stands, in no amount format.
-        {.name = "Total Stok", .window = "frmInvTotals", .count = 1, .printsAmounts = false},
+        {.name = "Total Stok", .window = "frmInvTotals", .count = 1},
         {.name = "Stok Opname", .window = "frmPhysicalCount", .count = 1},
         {.name = "Penyesuaian Stok", .window = "frmInvAdjustments", .count = 1, .printsAmounts = false},
+        // The opening stock list (the company's opening document among its rows) offers no print:
+        // its Cetak does nothing, so the entry is hidden rather than a silent no-op.
+        {.name = "Saldo Awal Persediaan", .window = "frmInvAdjustmentsBalance", .count = 0},
         {.name = "Laporan Persediaan", .window = "frmInvReports", .count = 12},
     });
 }

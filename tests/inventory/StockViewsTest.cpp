@@ -144,12 +144,12 @@ TEST_F(StockViewsTest, TotalsListAvailableStockAndPaintLowStockOrange)
     EXPECT_EQ(option.backgroundBrush.color(), QColor(255, 128, 0));
     EXPECT_EQ(option.palette.color(QPalette::Text), QColor(Qt::black));
 
-    // The print: available as it stands, no format.
+    // The print: available in the stock reports' quantity format.
     TrptInvTotals print(db(), w->listStatement(), w->listParameters(), false);
     const report::Document doc = print.render();
     const report::Page& page = doc.pages.at(0);
     EXPECT_EQ(page.texts("title"), QStringList{"Total Persediaan"});
-    EXPECT_EQ(page.texts("QtyAvailable"), QStringList({"5.01", "5", "9", "-3", "4"}));
+    EXPECT_EQ(page.texts("QtyAvailable"), QStringList({"5.01", "5.00", "9.00", "(3.00)", "4.00"}));
 }
 
 TEST_F(StockViewsTest, TotalsFilterBindsItemThenWarehouseAndKeepsTheOrder)

@@ -1,14 +1,19 @@
 // Every report of the ledger prints every amount whole, at 7 pt or more, up to the money bound:
-// the lists, the printed voucher, the reports wizard's reports and every statement format.
+// the lists (the account balances and budgets on two lines a row), the printed voucher, the
+// reports wizard's reports and every statement format.
 
 #include "core/ModalScript.h"
 #include "ledger/FStmtDefinition.h"
 #include "ledger/FStmtStore.h"
 #include "ledger/FinancialStmtReport.h"
+#include "ledger/GLBalancesForm.h"
 #include "ledger/JVWriter.h"
 #include "ledger/JournalPosting.h"
 #include "ledger/LedgerModule.h"
+#include "platform/ui/WindowRegistry.h"
 #include "support/ReportSweep.h"
+
+#include <stdexcept>
 
 namespace {
 
@@ -57,6 +62,16 @@ TEST_F(LedgerReportsSweep, EveryReportPrintsEveryAmountWhole)
         {.name = "Saldo Awal", .window = "frmJVBalances", .count = 2},
         {.name = "Mata Uang", .window = "frmCurrencies", .count = 1, .printsAmounts = false},
         {.name = "Histori Akun", .window = "frmGLHistory", .count = 1},
+        {.name = "Total Buku Besar", .window = "frmGLBalances", .count = 1},
+        // As balances, with a total under each amount on the row's two lines.
+        {.name = "Total Buku Besar, saldo", .make = [] {
+             auto* balances = ui::WindowRegistry::instance().findOrCreate<TfrmGLBalances>(QStringLiteral("frmGLBalances"));
+             balances->mnuBalance->trigger();
+             auto printed = testing_support::reportsOfWindow(QStringLiteral("frmGLBalances"));
+             if (printed.size() != 1) throw std::runtime_error("the balances printed no list");
+             return std::move(printed.front());
+         }},
+        {.name = "Anggaran", .window = "frmGLBudget", .count = 1},
         // The wizard's balance sheet stops at its check of the small chart (a window the sweep
         // closes); every statement format is swept below.
         {.name = "Laporan Buku Besar", .window = "frmGLReports", .count = 3},
@@ -77,6 +92,17 @@ TEST_F(LedgerReportsSweep, EveryReportPrintsEveryAmountWhole)
                          }});
     }
     sweep(table);
+}
+
+// Letter is the narrower landscape page: the two-line rows of the balances and budgets hold
+// the bound there too.
+TEST_F(LedgerReportsSweep, TheAccountListsPrintEveryAmountWholeOnLetter)
+{
+    printers.pageSize = QPageSize(QPageSize::Letter);
+    sweep({
+        {.name = "Total Buku Besar", .window = "frmGLBalances", .count = 1},
+        {.name = "Anggaran", .window = "frmGLBudget", .count = 1},
+    });
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 
 #include "platform/db/Dataset.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 namespace report {
 
 namespace {
@@ -31,15 +34,52 @@ ListReport::ListReport(const ListLayout& layout, std::unique_ptr<DataSource> row
     addDataSource(QStringLiteral("rows"), std::move(rows));
     master().source = QStringLiteral("rows");
 
-    // Amount columns wide enough for the money bound, text columns narrower where needed.
+    // Each column's place across the page: a first-line column its own, one printed under
+    // another the place of that one. Amount columns wide enough for the money bound, text
+    // columns narrower where needed; a place is as wide as the wider of its two columns needs.
+    std::vector<size_t> places;   // per column
     std::vector<ColumnFit> fits;
-    for (const ListColumn& c : layout.columns) {
+    std::vector<size_t> upper;    // per place, its first-line column
+    for (size_t i = 0; i < layout.columns.size(); ++i)
+        if (layout.columns[i].above.isEmpty()) upper.push_back(i);
+    const auto fitOf = [&layout](const ListColumn& c) {
         Font bold;
         bold.bold = layout.totals.contains(c.field);
-        fits.push_back({c.width, c.format, c.stretch, bold});
+        return ColumnFit{c.width, c.format, c.stretch, bold};
+    };
+    for (size_t i : upper) fits.push_back(fitOf(layout.columns[i]));
+    int lines = 1;
+    for (size_t i = 0; i < layout.columns.size(); ++i) {
+        const ListColumn& c = layout.columns[i];
+        if (c.above.isEmpty()) {
+            places.push_back(static_cast<size_t>(std::find(upper.begin(), upper.end(), i) - upper.begin()));
+            continue;
+        }
+        size_t at = 0;
+        while (at < upper.size() && layout.columns[upper[at]].field != c.above) ++at;
+        if (at == upper.size())
+            throw std::logic_error("ListReport: no first-line column " + c.above.toStdString());
+        places.push_back(at);
+        lines = 2;
+        ColumnFit& fit = fits[at];
+        const ColumnFit lower = fitOf(c);
+        const auto whole = [](const ColumnFit& f) {
+            return amountFormatDecimals(f.format) >= 0 ? wholeAmountWidth(f.format, f.font) : 0.0;
+        };
+        if (whole(lower) > whole(fit)) {
+            fit.format = lower.format;
+            fit.font = lower.font;
+        }
+        fit.width = qMax(fit.width, lower.width);
+        fit.growing = fit.growing || lower.growing;
     }
     const ColumnRow row(page, fits, kColumnGap);
     const double width = row.total();
+    const double rowHeight = lines * kLineHeight;
+    // Where a column's cell is: its place, on its line.
+    const auto cellOf = [&](size_t i, double y) {
+        return row.cell(places[i], y + (layout.columns[i].above.isEmpty() ? 0 : kLineHeight), kLineHeight);
+    };
 
     Band& titleBand = setBand(BandKind::Title, kTitleHeight);
     titleBand.label(layout.title, {0, 0, width, 24}, QStringLiteral("title")).setBold().setSize(14);
@@ -57,11 +97,18 @@ ListReport::ListReport(const ListLayout& layout, std::unique_ptr<DataSource> row
         }
     }
 
-    Band& header = setRuledColumnHeader(*this, width, kHeaderHeight);
+    Band& header = setRuledColumnHeader(*this, width, kHeaderHeight + rowHeight - kLineHeight);
 
     Band& detail = master().detail();
-    detail.height = kLineHeight;
-    Band* summary = layout.totals.isEmpty() ? nullptr : &setBand(BandKind::Summary, kLineHeight + 4);
+    detail.height = rowHeight;
+    if (lines > 1) {
+        // Rows of two lines read apart by a thin rule over each but the first.
+        detail.line({0, 0}, {width, 0}, 0.5, QStringLiteral("rowRule"));
+        detail.beforePrint = [](Context& ctx) {
+            ctx.band().item(QStringLiteral("rowRule"))->visible = ctx.masterRowsPrinted() > 0;
+        };
+    }
+    Band* summary = layout.totals.isEmpty() ? nullptr : &setBand(BandKind::Summary, rowHeight + 4);
     // Totals per value: the summary's line holds the first value's, a line repeated under it
     // each further value's.
     Band* furtherTotals = nullptr;
@@ -73,9 +120,9 @@ ListReport::ListReport(const ListLayout& layout, std::unique_ptr<DataSource> row
         } else {
             // The caption reaches to the first column with a total.
             double captionWidth = 0;
-            for (const ListColumn& c : layout.columns) {
-                if (layout.totals.contains(c.field)) break;
-                captionWidth += c.width + kColumnGap;
+            for (size_t i : upper) {
+                if (layout.totals.contains(layout.columns[i].field)) break;
+                captionWidth += row.width(places[i]) + kColumnGap;
             }
             const QRectF caption(0, 0, qMax(60.0, captionWidth - kColumnGap), kLineHeight);
             keyedSum = sumName(layout.totals.front());
@@ -88,7 +135,7 @@ ListReport::ListReport(const ListLayout& layout, std::unique_ptr<DataSource> row
                     },
                     caption.translated(0, 3))
                 .setBold();
-            furtherTotals = &summary->addChild(kLineHeight);
+            furtherTotals = &summary->addChild(rowHeight);
             furtherTotals->beforePrint = [keyedSum](Context& ctx) {
                 const int values = static_cast<int>(ctx.sumsBy(keyedSum).size());
                 ctx.print = values > 1;
@@ -109,7 +156,7 @@ ListReport::ListReport(const ListLayout& layout, std::unique_ptr<DataSource> row
 
     for (size_t i = 0; i < layout.columns.size(); ++i) {
         const ListColumn& c = layout.columns[i];
-        const QRectF cell = row.cell(i, 0, kLineHeight);
+        const QRectF cell = cellOf(i, 0);
         header.label(c.caption, cell.translated(0, 3), QStringLiteral("hdr") + c.field).setBold().align =
             c.align | Qt::AlignTop;
         Item& value = c.compute ? detail.computed(c.field, c.compute, cell, c.format)

@@ -5,6 +5,8 @@
 // page number on the right. A layout switches to A4 when the default printer uses A4. It
 // prints a page also when there are no rows.
 //
+// Columns set under others print each row on two lines, the rows separated by a thin rule.
+//
 // Item names, for the page model: the column's field for its values, "hdr" + field for its
 // caption, "tot" + field for its total ("lblTotal" its caption; with totals per value the lines
 // after the first name theirs the same way), and "title", "printTime", "pageNo".
@@ -34,6 +36,11 @@ struct ListColumn {
     ListColumn& growing() { stretch = true; return *this; }
     // A value made from the row (a type name) in place of a field; `field` names it.
     ListColumn& computedBy(ValueFn fn) { compute = std::move(fn); return *this; }
+    // Printed on a second line of each row, under the first-line column `upper` (its caption
+    // under that one's caption): a list with more amounts than a page holds side by side prints
+    // each row on two lines. The two share the place and width; a growing text belongs here,
+    // on the last line, where it can grow downwards.
+    ListColumn& under(QString upper) { above = std::move(upper); return *this; }
 
     QString field;     // a field of the rows, or the name of the computed value
     QString caption;
@@ -42,6 +49,7 @@ struct ListColumn {
     QString format;    // display format (ui/Formats.h)
     bool stretch = false;
     ValueFn compute;
+    QString above;     // the first-line column this one prints under; empty on the first line
 };
 
 struct ListLayout {

@@ -193,6 +193,68 @@ TEST_F(ListReportFile, TotalsKeptApartPerValueNeverAddTwoValuesRows)
     EXPECT_EQ(textsOf(render("WHERE GLAccountID = 0"), "lblTotal"), QStringList({"Total:"}));
 }
 
+// Columns set under others print each row on two lines: each under its column, caption and
+// value, sharing its place and a width that holds the wider of the two amounts; a long text on
+// the second line grows and pushes the next row down; the rows apart by a rule; totals likewise.
+TEST_F(ListReportFile, ColumnsUnderOthersPrintEachRowOnTwoLines)
+{
+    SeparatorsGuard separators(english());
+    const QString money = QStringLiteral("#,###,##0.00#;(#,###,##0.00#)");
+    const QString budget = QStringLiteral("#,###,##0.00#;#,###,##0.00#CR");
+    ListLayout l = historyLayout();
+    l.columns[2].under(QStringLiteral("JVNumber"));
+    l.columns.push_back(ListColumn(QStringLiteral("Double"), QStringLiteral("Dua kali"), 40, Qt::AlignRight, budget)
+                            .computedBy([](const Context& c) {
+                                const db::Money m = db::variantToMoney(c.value(QStringLiteral("Amount")));
+                                return db::moneyValue(m + m);
+                            })
+                            .under(QStringLiteral("Amount")));
+    l.totals << QStringLiteral("Double");
+    ListReport r(l, ListReport::sqlRows(*db, "SELECT JVNumber, Amount, TransDescription FROM GLHist "
+                                             "WHERE GLAccountID = 1100 ORDER BY JVNumber"),
+                 false);
+    const Document doc = r.render();
+    ASSERT_EQ(doc.pageCount(), 1);
+    const Page& p = doc.pages[0];
+    EXPECT_EQ(textsOf(doc, "Double"), QStringList({"50.00CR", "2,000.00", "2.469"}));
+    EXPECT_EQ(textsOf(doc, "totDouble"), QStringList({"1,952.469"}));
+
+    Font bold;
+    bold.bold = true;
+    const double whole = qMax(wholeAmountWidth(money, bold), wholeAmountWidth(budget, bold));
+    for (const auto& [upper, lower] : {std::pair{QStringLiteral("JVNumber"), QStringLiteral("TransDescription")},
+                                       std::pair{QStringLiteral("Amount"), QStringLiteral("Double")}}) {
+        SCOPED_TRACE(lower.toStdString());
+        for (const QString& prefix : {QString(), QStringLiteral("hdr")}) {
+            const PageItem* above = itemNamed(p, prefix + upper);
+            const PageItem* below = itemNamed(p, prefix + lower);
+            ASSERT_TRUE(above && below);
+            EXPECT_EQ(below->rect.left(), above->rect.left());
+            EXPECT_EQ(below->rect.width(), above->rect.width());
+            EXPECT_DOUBLE_EQ(below->rect.top(), above->rect.top() + ListReport::kLineHeight);
+        }
+    }
+    EXPECT_GE(itemNamed(p, "Amount")->rect.width(), whole);
+    EXPECT_DOUBLE_EQ(itemNamed(p, "totDouble")->rect.top(), itemNamed(p, "totAmount")->rect.top() + ListReport::kLineHeight);
+    // The long description grows under the first row, the second row starting below it; a rule
+    // stands over each row but the first.
+    const PageItem* longText = itemNamed(p, "TransDescription", 0);
+    EXPECT_GT(longText->rect.height(), ListReport::kLineHeight);
+    EXPECT_GE(itemNamed(p, "JVNumber", 1)->rect.top(), longText->rect.bottom());
+    std::vector<const PageItem*> rules;
+    for (const PageItem& it : p.items)
+        if (it.name == QStringLiteral("rowRule")) rules.push_back(&it);
+    ASSERT_EQ(rules.size(), 2u);
+    for (int row = 1; row <= 2; ++row) {
+        EXPECT_GE(rules[row - 1]->rect.top(), itemNamed(p, "TransDescription", row - 1)->rect.bottom());
+        EXPECT_LE(rules[row - 1]->rect.top(), itemNamed(p, "JVNumber", row)->rect.top());
+    }
+    // A column set under one the list does not have is a fault of the layout, not a blank.
+    ListLayout wrong = historyLayout();
+    wrong.columns[2].under(QStringLiteral("Nothing"));
+    EXPECT_THROW(ListReport(wrong, ListReport::sqlRows(*db, "SELECT 1"), false), std::logic_error);
+}
+
 // The columns of a list on an A4 page: amounts widened to the money bound, the text giving up
 // room for them, a page turned landscape where that is not enough, and a list of more amounts
 // than even a landscape page holds kept on the page.
