@@ -314,8 +314,9 @@ TrptQuote::TrptQuote(db::Database& db, qint64 orderId)
     report::Band& line = lines().detail();
     line.fieldOf(Lines, QStringLiteral("QtyOrdered"), {0, 0, 60, kLine}, {}, QStringLiteral("QtyOrdered")).alignRight();
     line.fieldOf(Lines, QStringLiteral("ItemNo"), {70, 0, 100, kLine}, {}, QStringLiteral("ItemNo"));
-    line.computed(QStringLiteral("Description"), &lineDescription, {180, 0, 260, kLine});
-    line.fieldOf(Lines, QStringLiteral("UnitPrice"), {450, 0, 90, kLine}, PriceFormat, QStringLiteral("UnitPrice"))
+    line.computed(QStringLiteral("Description"), &lineDescription, {180, 0, 240, kLine});
+    // The price holds the money bound at the readable floor.
+    line.fieldOf(Lines, QStringLiteral("UnitPrice"), {428, 0, 112, kLine}, PriceFormat, QStringLiteral("UnitPrice"))
         .alignRight();
     line.computed(QStringLiteral("ApplicableTaxCodes"),
                   [](const report::Context& c) -> QVariant {
@@ -438,8 +439,8 @@ void TrptQuote::buildHeadings(report::Band& band, double top, bool continuation)
     band.line({0, top - 2}, {kWidth, top - 2});
     band.label(pick("Qty", " Quantity"), {0, top, 60, kLine}).alignRight();
     band.label(pick(" No. Item", " Item no."), {70, top, 100, kLine});
-    band.label(pick(" Deskripsi", " Description"), {180, top, 260, kLine});
-    band.label(pick("Harga", " Unit Price"), {450, top, 90, kLine}).alignRight();
+    band.label(pick(" Deskripsi", " Description"), {180, top, 240, kLine});
+    band.label(pick("Harga", " Unit Price"), {428, top, 112, kLine}).alignRight();
     band.label(pick("Pajak", " Tax"), {550, top, 40, kLine});
     band.label(pick(" Ektension", " Extension"), {600, top, kWidth - 600, kLine}).alignRight();
     band.line({0, top + kLine + 2}, {kWidth, top + kLine + 2});
