@@ -4,6 +4,7 @@
 #include "platform/db/DatasetField.h"
 #include "platform/report/DataSource.h"
 #include "platform/report/ListReport.h"
+#include "platform/report/PlacedColumns.h"
 
 namespace core {
 
@@ -27,6 +28,13 @@ QString PartySelection::label() const
     if (currencyId > 0) out += QStringLiteral("     Mata Uang: ") + currencyName;
     if (partyId > 0) out += QStringLiteral("     ") + partyCaption + QStringLiteral(": ") + partyName;
     return out;
+}
+
+double placePartyColumns(report::PageSetup& page, std::vector<ReportColumn>& columns, double gap,
+                         const report::Font& amountFont)
+{
+    return report::placeAcross(
+        page, columns, gap, [](const ReportColumn& c) { return c.right ? PartyAmountFormat : QString(); }, amountFont);
 }
 
 void setPartyColumns(report::Report& report, const std::vector<ReportColumn>& columns, double width)

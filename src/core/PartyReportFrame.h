@@ -58,6 +58,12 @@ struct ReportColumn {
     bool right = false;
     QRectF at(double y = 0) const { return {x, y, width, PartyReportLine}; }
 };
+// Places `columns` across the page from their designed widths, `gap` apart, by the shared
+// fitting: the amount columns (those aligned right) as wide as the money bound needs in
+// `amountFont`, the others giving up room, the page turning landscape where that is not enough.
+// Gives the width of the whole row.
+double placePartyColumns(report::PageSetup& page, std::vector<ReportColumn>& columns, double gap,
+                         const report::Font& amountFont = {});
 // The column header (bold captions between two rules) and the page footer with "Printed at "
 // and "Page ", across `width`.
 void setPartyColumns(report::Report& report, const std::vector<ReportColumn>& columns,

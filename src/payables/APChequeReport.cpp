@@ -43,7 +43,7 @@ TrptAPCheque::TrptAPCheque(const payables::ChequeNumbering& run)
     header.field(QStringLiteral("ChequeNo"), {680, 50, 73, 17}, {}, QStringLiteral("VoidChequeNo")).alignRight();
     header.label(QStringLiteral("***** VOID *****"), {64, 117, 100, 17}, QStringLiteral("VoidWords")).alignRight();
     header.label(QStringLiteral("*** VOID ***"), {500, 160, 70, 17}, QStringLiteral("VoidDate"));
-    header.label(QStringLiteral("***** VOID *****"), {620, 160, 100, 17}, QStringLiteral("VoidAmount")).alignRight();
+    header.label(QStringLiteral("***** VOID *****"), {606, 160, 114, 17}, QStringLiteral("VoidAmount")).alignRight();
     header.label(QStringLiteral("********** VOID **********"), {68, 179, 300, 17}, QStringLiteral("VoidPayee"));
     header.beforePrint = [this](report::Context& ctx) {
         ctx.print = stubLines_ > 0;
@@ -59,7 +59,8 @@ TrptAPCheque::TrptAPCheque(const payables::ChequeNumbering& run)
     face.field(QStringLiteral("Words"), {104, 117, WordsWidth, 2 * LineHeight}, {}, QStringLiteral("Words")).wordWrap =
         true;
     face.field(QStringLiteral("ChequeDate"), {500, 160, 70, 17}, DateFormat, QStringLiteral("ChequeDate"));
-    face.field(QStringLiteral("ChequeAmount"), {620, 160, 100, 17}, AmountFormat, QStringLiteral("ChequeAmount"))
+    // The amount holds the money bound, parentheses included, at the readable floor.
+    face.field(QStringLiteral("ChequeAmount"), {606, 160, 114, 17}, AmountFormat, QStringLiteral("ChequeAmount"))
         .alignRight();
     face.field(QStringLiteral("VendorName"), {60, 179, 300, 17}, {}, QStringLiteral("VendorName"));
     face.field(QStringLiteral("AddressLine1"), {60, 196, 300, 17}, {}, QStringLiteral("AddressLine1"));
@@ -88,7 +89,7 @@ TrptAPCheque::TrptAPCheque(const payables::ChequeNumbering& run)
     line.height = StubLineHeight;
     line.field(QStringLiteral("InvoiceNo"), {30, 0, 89, 17}, {}, QStringLiteral("InvoiceNo"));
     line.field(QStringLiteral("InvoiceDate"), {120, 0, 69, 17}, DateFormat, QStringLiteral("InvoiceDate"));
-    line.field(QStringLiteral("PaymentAmount"), {190, 0, 99, 17}, AmountFormat, QStringLiteral("PaymentAmount"))
+    line.field(QStringLiteral("PaymentAmount"), {190, 0, 114, 17}, AmountFormat, QStringLiteral("PaymentAmount"))
         .alignRight();
     line.afterPrint = [this](report::Context&) { ++stubLines_; };
 }

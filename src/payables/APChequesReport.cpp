@@ -5,9 +5,10 @@
 
 namespace {
 
-report::ListColumn flagColumn(const QString& field, const QString& caption)
+// As wide as its caption needs in bold.
+report::ListColumn flagColumn(const QString& field, const QString& caption, double width)
 {
-    return report::ListColumn(field, caption, 55, Qt::AlignHCenter)
+    return report::ListColumn(field, caption, width, Qt::AlignHCenter)
         .computedBy([field](const report::Context& c) -> QVariant {
             return c.value(field).toBool() ? QStringLiteral("True") : QStringLiteral("False");
         });
@@ -26,8 +27,8 @@ report::ListLayout chequeList(bool outstanding)
         ListColumn(QStringLiteral("VendorNo"), QStringLiteral("No. Supplier"), 70),
         ListColumn(QStringLiteral("VendorName"), QStringLiteral("Nama"), 140).growing(),
         ledger::periodColumn(45),
-        flagColumn(QStringLiteral("Posted"), QStringLiteral("Posting")),
-        flagColumn(QStringLiteral("Reconciled"), QStringLiteral("Penyesuaian")),
+        flagColumn(QStringLiteral("Posted"), QStringLiteral("Posting"), 55),
+        flagColumn(QStringLiteral("Reconciled"), QStringLiteral("Penyesuaian"), 66),
     };
     l.totals = {QStringLiteral("ChequeAmount")};
     return l;

@@ -11,7 +11,6 @@ using core::ReportColumn;
 using report::Context;
 
 constexpr double Line = core::PartyReportLine;
-constexpr double Width = core::PartyReportWidth;
 
 const QString Select = QStringLiteral(
     "SELECT I.*, V.VendorNo, V.VendorName, V.CurrencyID, C.ExchangeRate FROM APInv I INNER JOIN Vendor V ON "
@@ -19,14 +18,15 @@ const QString Select = QStringLiteral(
     "I.DeletedAt IS NULL ");
 const QString Order = QStringLiteral("ORDER BY V.VendorName, V.VendorNo, I.InvoiceDate, I.InvoiceNo");
 
-const std::vector<core::ReportColumn> Columns = {
+// As designed on a portrait page; placed across the page by the shared fitting (four amounts
+// at the money bound turn it landscape).
+const std::vector<core::ReportColumn> DesignedColumns = {
     {QStringLiteral("No. Supplier"), 0, 74},   {QStringLiteral("Nama"), 76, 44},
     {QStringLiteral("No. Invoice"), 122, 66},  {QStringLiteral("Tanggal"), 190, 60},
     {QStringLiteral("Termin"), 252, 60},       {QStringLiteral("Total"), 314, 76, true},
     {QStringLiteral("Bayar"), 392, 76, true},  {QStringLiteral("Hutang"), 470, 76, true},
     {QStringLiteral("Diskon"), 548, 76, true}, {QStringLiteral("Tgl. Diskon"), 640, 78},
 };
-const core::ReportColumn& OwingColumn = Columns[7];
 
 QString statement(const QString& conditions) { return Select + conditions + QLatin1Char('\n') + Order; }
 
@@ -36,40 +36,45 @@ TrptOpenPayables::TrptOpenPayables(db::Database& db, bool quickReportA4)
 {
     title = QStringLiteral("Hutang");
     page.switchToA4(quickReportA4);
+    std::vector<core::ReportColumn> columns = DesignedColumns;
+    report::Font bold;   // the totals print bold under the amounts
+    bold.bold = true;
+    const double width = core::placePartyColumns(page, columns, 2, bold);
+    const core::ReportColumn owing = columns[7];
     auto rows = std::make_unique<report::SqlDataSource>(db, statement(QString()));
     query_ = rows.get();
     addDataSource(QStringLiteral("rows"), std::move(rows));
     master().source = QStringLiteral("rows");
 
-    core::setPartyTitleBand(*this, title, QString()).beforePrint = [this](Context&) { Multicurrency = false; };
-    core::setPartyColumns(*this, Columns);
+    core::setPartyTitleBand(*this, title, QString(), width).beforePrint = [this](Context&) { Multicurrency = false; };
+    core::setPartyColumns(*this, columns, width);
 
-    report::Group& vendors = payables::addVendorGroup(*this, Columns[0], Columns[1].x);
+    report::Group& vendors = payables::addVendorGroup(*this, columns[0], columns[1].x);
 
     report::Band& line = master().detail();
     line.height = Line;
-    line.computed(QStringLiteral("Posted"), payables::postedText, Columns[1].at());
-    line.field(QStringLiteral("InvoiceNo"), Columns[2].at(), {}, QStringLiteral("InvoiceNo"));
+    line.computed(QStringLiteral("Posted"), payables::postedText, columns[1].at());
+    line.field(QStringLiteral("InvoiceNo"), columns[2].at(), {}, QStringLiteral("InvoiceNo"));
     const auto dateAt = [&](const QString& field, const core::ReportColumn& c) {
         line.field(field, c.at(), core::PartyDateFormat, field);
     };
     const auto amountAt = [&](const QString& field, const core::ReportColumn& c) {
         line.field(field, c.at(), core::PartyAmountFormat, field).alignRight();
     };
-    dateAt(QStringLiteral("InvoiceDate"), Columns[3]);
-    dateAt(QStringLiteral("DueDate"), Columns[4]);
-    amountAt(QStringLiteral("InvoiceAmount"), Columns[5]);
-    amountAt(QStringLiteral("PaidAmount"), Columns[6]);
-    amountAt(QStringLiteral("Owing"), Columns[7]);
-    amountAt(QStringLiteral("DiscountAmount"), Columns[8]);
-    dateAt(QStringLiteral("DiscountDate"), Columns[9]);
+    dateAt(QStringLiteral("InvoiceDate"), columns[3]);
+    dateAt(QStringLiteral("DueDate"), columns[4]);
+    amountAt(QStringLiteral("InvoiceAmount"), columns[5]);
+    amountAt(QStringLiteral("PaidAmount"), columns[6]);
+    amountAt(QStringLiteral("Owing"), columns[7]);
+    amountAt(QStringLiteral("DiscountAmount"), columns[8]);
+    dateAt(QStringLiteral("DiscountDate"), columns[9]);
 
     const report::ValueFn domestic = [](const Context& c) { return db::moneyValue(core::owingDomestic(c)); };
-    const auto totalAt = [](report::Band& band, const QString& caption, const QString& labelName, const QString& sum,
+    const auto totalAt = [owing](report::Band& band, const QString& caption, const QString& labelName, const QString& sum,
                             double y) {
-        band.label(caption, {OwingColumn.x - 204, y, 200, Line}, labelName).alignRight();
+        band.label(caption, {owing.x - 204, y, 200, Line}, labelName).alignRight();
         band.computed(
-                sum, [sum](const Context& c) { return core::moneySum(c, sum); }, OwingColumn.at(y),
+                sum, [sum](const Context& c) { return core::moneySum(c, sum); }, owing.at(y),
                 core::PartyAmountFormat)
             .alignRight();
     };
@@ -78,7 +83,7 @@ TrptOpenPayables::TrptOpenPayables(db::Database& db, bool quickReportA4)
     report::Band& footer = vendors.setFooter(2 * Line + 8);
     addSum(QStringLiteral("VendorOwing"), QStringLiteral("Owing"), master(), &footer);
     addSum(QStringLiteral("VendorOwingDomestic"), domestic, master(), &footer);
-    footer.line({OwingColumn.x + 20, 1}, {OwingColumn.x + OwingColumn.width, 1});
+    footer.line({owing.x + 20, 1}, {owing.x + owing.width, 1});
     totalAt(footer, QStringLiteral("Total:"), QStringLiteral("lblVendorTotal"), QStringLiteral("VendorOwing"), 3);
     totalAt(footer, QStringLiteral("Total (Domestik):"), QStringLiteral("lblVendorDomestic"),
             QStringLiteral("VendorOwingDomestic"), 3 + Line);
@@ -93,7 +98,7 @@ TrptOpenPayables::TrptOpenPayables(db::Database& db, bool quickReportA4)
 
     addSum(QStringLiteral("TotalOwingDomestic"), domestic, master());
     report::Band& summary = setBand(report::BandKind::Summary, Line + 8);
-    summary.line({OwingColumn.x, 2}, {OwingColumn.x + OwingColumn.width, 2});
+    summary.line({owing.x, 2}, {owing.x + owing.width, 2});
     totalAt(summary, QStringLiteral("Total:"), QStringLiteral("lblTotal"), QStringLiteral("TotalOwingDomestic"), 4);
     summary.item(QStringLiteral("lblTotal"))->setBold();
     summary.item(QStringLiteral("TotalOwingDomestic"))->setBold();

@@ -5,6 +5,7 @@
 #include "core/SharedRoutines.h"
 #include "platform/db/Database.h"
 #include "platform/report/DataSource.h"
+#include "platform/report/ListReport.h"
 
 namespace {
 
@@ -99,6 +100,11 @@ TrptInvReceiptWQ::TrptInvReceiptWQ(db::Database& db, std::optional<qint64> recei
     if (!company.text(QStringLiteral("Phone")).isEmpty()) companyPhone_ = QStringLiteral("Telp: ") + phones;
     logo_ = core::companyLogo(db);
 
+    // The lines' columns: the quantity as wide as the largest the editors take needs, the
+    // description giving up room for it.
+    const QString qtyFormat = QStringLiteral("#,##0.##");
+    const report::ColumnRow columns(page, {{60, qtyFormat}, {110, {}}, {kWidth - 190, {}}}, 10);
+
     // First band of each receipt.
     report::Band& head = master().detail();
     head.height = 250;
@@ -143,9 +149,9 @@ TrptInvReceiptWQ::TrptInvReceiptWQ(db::Database& db, std::optional<qint64> recei
     head.label(QStringLiteral("Barang-barang yang tersebut dibawah ini telah kami terima dengan baik:"),
                {0, 202, kWidth, kLine});
     head.line({0, 222}, {kWidth, 222});
-    head.label(QStringLiteral("Qty"), {0, 226, 60, kLine}).alignRight();
-    head.label(QStringLiteral(" No. Item"), {70, 226, 110, kLine});
-    head.label(QStringLiteral(" Deskripsi"), {190, 226, 400, kLine});
+    head.label(QStringLiteral("Qty"), columns.cell(0, 226, kLine)).alignRight();
+    head.label(QStringLiteral(" No. Item"), columns.cell(1, 226, kLine));
+    head.label(QStringLiteral(" Deskripsi"), columns.cell(2, 226, kLine));
     head.line({0, 244}, {kWidth, 244});
 
     // The lines of the receipt.
@@ -157,15 +163,18 @@ TrptInvReceiptWQ::TrptInvReceiptWQ(db::Database& db, std::optional<qint64> recei
     report::Band& line = lines.detail();
     line.height = kLine;
     line.afterPrint = [this](report::Context&) { ++linesPrinted_; };
-    line.fieldOf(Lines, QStringLiteral("QtyReceived"), {0, 0, 60, kLine}, QStringLiteral("#,##0.##"),
+    line.fieldOf(Lines, QStringLiteral("QtyReceived"), columns.cell(0, 0, kLine), qtyFormat,
                  QStringLiteral("QtyReceived"))
         .alignRight();
-    line.fieldOf(Lines, QStringLiteral("VItemNo"), {70, 0, 110, kLine}, {}, QStringLiteral("VItemNo"));
-    line.fieldOf(Lines, QStringLiteral("VItemDescription"), {190, 0, kWidth - 190, kLine}, {},
+    line.fieldOf(Lines, QStringLiteral("VItemNo"), columns.cell(1, 0, kLine), {}, QStringLiteral("VItemNo"));
+    line.fieldOf(Lines, QStringLiteral("VItemDescription"), columns.cell(2, 0, kLine), {},
                  QStringLiteral("VItemDescription"));
 
     // After the lines: the remarks and the three signature boxes.
     report::Band& foot = lines.setFooter(120);
+    // The receipt's lines are done: a later rendering (the next copy) starts without a
+    // continuation header.
+    foot.afterPrint = [this](report::Context&) { linesPrinted_ = 0; };
     foot.line({0, 2}, {kWidth, 2});
     foot.fieldOf(Receipts, QStringLiteral("Comments"), {0, 6, kWidth, kLine}, {}, QStringLiteral("Comments"));
     const QStringList signers = {QStringLiteral("Pengirim,"), QStringLiteral("Penerima,"), QStringLiteral("Supir,")};
@@ -203,9 +212,9 @@ TrptInvReceiptWQ::TrptInvReceiptWQ(db::Database& db, std::optional<qint64> recei
     pageHead.fieldOf(Receipts, QStringLiteral("ReceiptDate"), {644, 80 + kLine, 72, kLine},
                      QStringLiteral("dd mmm yy"));
     pageHead.line({0, 122}, {kWidth, 122});
-    pageHead.label(QStringLiteral(" Qty"), {0, 124, 60, kLine}).alignRight();
-    pageHead.label(QStringLiteral(" No. Item"), {70, 124, 110, kLine});
-    pageHead.label(QStringLiteral(" Deskripsi"), {190, 124, 300, kLine});
+    pageHead.label(QStringLiteral(" Qty"), columns.cell(0, 124, kLine)).alignRight();
+    pageHead.label(QStringLiteral(" No. Item"), columns.cell(1, 124, kLine));
+    pageHead.label(QStringLiteral(" Deskripsi"), {columns.x(2), 124, 500 - columns.x(2), kLine});
     pageHead.label(QStringLiteral("Harga"), {500, 124, 100, kLine}).alignRight();
     pageHead.label(QStringLiteral(" Ektension"), {610, 124, 100, kLine}).alignRight();
 

@@ -7,6 +7,7 @@
 #include "core/SharedRoutines.h"
 #include "platform/db/Database.h"
 #include "platform/report/DataSource.h"
+#include "platform/report/ListReport.h"
 #include "purchasing/InvReceiptWQReport.h"
 #include "purchasing/ReceiptRules.h"
 
@@ -31,15 +32,31 @@ QVariant addressLine(const report::Context& c, int index)
     return lines.value(index).left(35);
 }
 
+const QString QtyFormat = QStringLiteral("#,##0.##");
+
+// The columns of the lines: quantity, item number, description, price and subtotal. The
+// quantity and the amounts as wide as the largest the editors and the books take need; the
+// description gives up room for them.
+enum LineColumn { Qty, ItemNo, Description, Price, Subtotal };
+report::ColumnRow lineColumns(report::PageSetup& page)
+{
+    report::Font bold;   // the order's total prints in the subtotals' column in bold
+    bold.bold = true;
+    return report::ColumnRow(
+        page, {{60, QtyFormat}, {110, {}}, {300, {}}, {100, AmountFormat}, {108, AmountFormat, false, bold}}, 10);
+}
+
 // The column headings of the lines; the continuation pages name the amount " Ektension".
-void headings(report::Band& band, double top, bool continuation)
+void headings(report::Band& band, const report::ColumnRow& columns, double top, bool continuation)
 {
     band.line({0, top - 2}, {kWidth, top - 2});
-    band.label(continuation ? QStringLiteral(" Qty") : QStringLiteral("Qty"), {0, top, 60, kLine}).alignRight();
-    band.label(QStringLiteral(" No. Item"), {70, top, 110, kLine});
-    band.label(QStringLiteral(" Deskripsi"), {190, top, 300, kLine});
-    band.label(QStringLiteral("Harga"), {500, top, 100, kLine}).alignRight();
-    band.label(continuation ? QStringLiteral(" Ektension") : QStringLiteral("Subtotal"), {610, top, 108, kLine})
+    band.label(continuation ? QStringLiteral(" Qty") : QStringLiteral("Qty"), columns.cell(Qty, top, kLine))
+        .alignRight();
+    band.label(QStringLiteral(" No. Item"), columns.cell(ItemNo, top, kLine));
+    band.label(QStringLiteral(" Deskripsi"), columns.cell(Description, top, kLine));
+    band.label(QStringLiteral("Harga"), columns.cell(Price, top, kLine)).alignRight();
+    band.label(continuation ? QStringLiteral(" Ektension") : QStringLiteral("Subtotal"),
+               columns.cell(Subtotal, top, kLine))
         .alignRight();
     band.line({0, top + kLine + 2}, {kWidth, top + kLine + 2});
 }
@@ -118,7 +135,8 @@ TrptPurchaseOrder::TrptPurchaseOrder(db::Database& db, std::optional<qint64> ord
     head.beforePrint = [this](report::Context&) { linesPrinted_ = 0; };
     letterhead.addTo(head, kWidth, QStringLiteral("Order Pembelian"), 64);
     buildOrderBoxes(head, 92, false);
-    headings(head, 222, false);
+    const report::ColumnRow columns = lineColumns(page);
+    headings(head, columns, 222, false);
 
     // The lines.
     report::DataLevel& lines = master().addSubDetail(Lines);
@@ -129,17 +147,18 @@ TrptPurchaseOrder::TrptPurchaseOrder(db::Database& db, std::optional<qint64> ord
     report::Band& line = lines.detail();
     line.height = kLine;
     line.afterPrint = [this](report::Context&) { ++linesPrinted_; };
-    line.fieldOf(Lines, QStringLiteral("QtyOrdered"), {0, 0, 60, kLine}, QStringLiteral("#,##0.##"),
+    line.fieldOf(Lines, QStringLiteral("QtyOrdered"), columns.cell(Qty, 0, kLine), QtyFormat,
                  QStringLiteral("QtyOrdered"))
         .alignRight();
-    line.fieldOf(Lines, QStringLiteral("VItemNo"), {70, 0, 110, kLine}, {}, QStringLiteral("VItemNo"));
+    line.fieldOf(Lines, QStringLiteral("VItemNo"), columns.cell(ItemNo, 0, kLine), {}, QStringLiteral("VItemNo"));
     line.computed(QStringLiteral("Description"),
                   [](const report::Context& c) -> QVariant {
                       const QString own = c.value(Lines, QStringLiteral("ItemOvDesc")).toString();
                       return own.isEmpty() ? c.value(Lines, QStringLiteral("VItemDescription")) : QVariant(own);
                   },
-                  {190, 0, 300, kLine});
-    line.fieldOf(Lines, QStringLiteral("UnitCost"), {500, 0, 100, kLine}, AmountFormat, QStringLiteral("UnitCost"))
+                  columns.cell(Description, 0, kLine));
+    line.fieldOf(Lines, QStringLiteral("UnitCost"), columns.cell(Price, 0, kLine), AmountFormat,
+                 QStringLiteral("UnitCost"))
         .alignRight();
     line.computed(
             QStringLiteral("ExtAmount"),
@@ -147,19 +166,19 @@ TrptPurchaseOrder::TrptPurchaseOrder(db::Database& db, std::optional<qint64> ord
                 return purchasing::receiptLineAmount(c.value(Lines, QStringLiteral("QtyOrdered")),
                                                      c.value(Lines, QStringLiteral("UnitCost")));
             },
-            {610, 0, 108, kLine}, AmountFormat)
+            columns.cell(Subtotal, 0, kLine), AmountFormat)
         .alignRight();
 
     // After the last line: the total, the terms and the remarks.
     report::Band& foot = lines.setFooter(84);
     foot.afterPrint = [this](report::Context&) { linesPrinted_ = 0; };
     foot.line({0, 2}, {kWidth, 2});
-    foot.label(QStringLiteral("Total"), {500, 6, 100, kLine}).setBold().alignRight();
-    foot.fieldOf(Orders, QStringLiteral("OrderAmount"), {610, 6, 108, kLine}, AmountFormat,
+    foot.label(QStringLiteral("Total"), columns.cell(Price, 6, kLine)).setBold().alignRight();
+    foot.fieldOf(Orders, QStringLiteral("OrderAmount"), columns.cell(Subtotal, 6, kLine), AmountFormat,
                  QStringLiteral("OrderAmount"))
         .setBold()
         .alignRight();
-    foot.fieldOf(Orders, QStringLiteral("CurrencyName"), {610, 6 + kLine, 108, kLine}, {},
+    foot.fieldOf(Orders, QStringLiteral("CurrencyName"), columns.cell(Subtotal, 6 + kLine, kLine), {},
                  QStringLiteral("CurrencyName"))
         .alignRight();
     foot.computed(QStringLiteral("Terms"),
@@ -168,7 +187,7 @@ TrptPurchaseOrder::TrptPurchaseOrder(db::Database& db, std::optional<qint64> ord
                                                             c.value(Orders, QStringLiteral("DiscDays")).toString(),
                                                             c.value(Orders, QStringLiteral("NetDays")).toInt());
                   },
-                  {0, 6, 480, kLine});
+                  {0, 6, columns.x(Price) - 10, kLine});
     foot.fieldOf(Orders, QStringLiteral("Comments"), {0, 6 + 2 * kLine, kWidth, 3 * kLine}, {},
                  QStringLiteral("Comments"))
         .setStretch();
@@ -180,7 +199,7 @@ TrptPurchaseOrder::TrptPurchaseOrder(db::Database& db, std::optional<qint64> ord
     pageHead.pageNumber(QStringLiteral("Page %1"), {kWidth - 100, 64, 100, kLine}, QStringLiteral("lblPageNumber"))
         .alignRight();
     buildOrderBoxes(pageHead, 92, true);
-    headings(pageHead, 222, true);
+    headings(pageHead, columns, 222, true);
 
     letterhead.addPageFooter(*this, kWidth);
 }

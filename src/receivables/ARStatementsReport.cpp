@@ -16,7 +16,9 @@ using report::Context;
 constexpr double Line = core::PartyReportLine;
 constexpr double Width = core::PartyReportWidth;
 
-const std::vector<ReportColumn> Columns = {
+// As designed; placed across the page by the shared fitting, the description giving up room
+// for the amounts.
+const std::vector<ReportColumn> DesignedColumns = {
     {QStringLiteral("Deskripsi"), 0, 270},       {QStringLiteral("No. Invoice"), 274, 80},
     {QStringLiteral("Tanggal"), 356, 64},        {QStringLiteral("Jumlah"), 422, 100, true},
     {QStringLiteral("Piutang"), 524, 100, true}, {QStringLiteral("Termin"), 640, 78},
@@ -70,6 +72,10 @@ TrptARStatements::TrptARStatements(db::Database& db, bool quickReportA4)
     title = QStringLiteral("Piutang");
     page.switchToA4(quickReportA4);
     printIfEmpty = false;
+    columns_ = DesignedColumns;
+    report::Font bold;   // the customer's total prints bold under the amounts
+    bold.bold = true;
+    core::placePartyColumns(page, columns_, 2, bold);
     auto rows = std::make_unique<report::SqlDataSource>(db, statement(QString()));
     query_ = rows.get();
     addDataSource(QStringLiteral("rows"), std::move(rows));
@@ -118,32 +124,32 @@ TrptARStatements::TrptARStatements(db::Database& db, bool quickReportA4)
             return QVariant(
                 descriptionText(text(c, "Description"), core::moneyField(c, QStringLiteral("InvoiceAmount"))));
         },
-        Columns[0].at());
-    line.field(QStringLiteral("InvoiceNo"), Columns[1].at(), {}, QStringLiteral("InvoiceNo"));
-    line.field(QStringLiteral("InvoiceDate"), Columns[2].at(), core::PartyDateFormat, QStringLiteral("InvoiceDate"));
-    line.field(QStringLiteral("InvoiceAmount"), Columns[3].at(), core::PartyAmountFormat,
+        columns_[0].at());
+    line.field(QStringLiteral("InvoiceNo"), columns_[1].at(), {}, QStringLiteral("InvoiceNo"));
+    line.field(QStringLiteral("InvoiceDate"), columns_[2].at(), core::PartyDateFormat, QStringLiteral("InvoiceDate"));
+    line.field(QStringLiteral("InvoiceAmount"), columns_[3].at(), core::PartyAmountFormat,
                QStringLiteral("InvoiceAmount"))
         .alignRight();
-    line.field(QStringLiteral("Owing"), Columns[4].at(), core::PartyAmountFormat, QStringLiteral("Owing")).alignRight();
+    line.field(QStringLiteral("Owing"), columns_[4].at(), core::PartyAmountFormat, QStringLiteral("Owing")).alignRight();
     line.computed(
         QStringLiteral("DueDate"),
         [](const Context& c) {
             const QDate date = c.value(QStringLiteral("InvoiceDate")).toDate();
             return date.isValid() ? QVariant(date.addDays(c.value(QStringLiteral("NetDays")).toInt())) : QVariant();
         },
-        Columns[5].at(), core::PartyDateFormat);
+        columns_[5].at(), core::PartyDateFormat);
     line.beforePrint = [this](Context& c) { c.print = customerPrints(c); };
     line.afterPrint = [this](Context&) { InvoicesPrinted = true; };
 
     report::Band& footer = customers.setFooter(3 * Line + 12);
     footer.name = QStringLiteral("CustomerFooter");
     addSum(QStringLiteral("CustomerOwing"), QStringLiteral("Owing"), master(), &footer);
-    footer.line({Columns[4].x, 2}, {Columns[4].x + Columns[4].width, 2});
-    footer.label(QStringLiteral("Total:"), {Columns[3].x, 4, Columns[3].width, Line}).setBold().alignRight();
+    footer.line({columns_[4].x, 2}, {columns_[4].x + columns_[4].width, 2});
+    footer.label(QStringLiteral("Total:"), {columns_[3].x, 4, columns_[3].width, Line}).setBold().alignRight();
     footer
         .computed(
             QStringLiteral("CustomerOwing"),
-            [](const Context& c) { return core::moneySum(c, QStringLiteral("CustomerOwing")); }, Columns[4].at(4),
+            [](const Context& c) { return core::moneySum(c, QStringLiteral("CustomerOwing")); }, columns_[4].at(4),
             core::PartyAmountFormat)
         .setBold()
         .alignRight();
@@ -152,7 +158,7 @@ TrptARStatements::TrptARStatements(db::Database& db, bool quickReportA4)
                QStringLiteral("CustomerMessage"))
         .setStretch();
     footer
-        .field(QStringLiteral("CurrencyName"), {Columns[4].x, 4 + 1.5 * Line, Width - Columns[4].x, Line}, {},
+        .field(QStringLiteral("CurrencyName"), {columns_[4].x, 4 + 1.5 * Line, Width - columns_[4].x, Line}, {},
                QStringLiteral("CurrencyName"))
         .alignRight();
     footer.beforePrint = [this](Context& c) { c.print = customerPrints(c); };
@@ -189,7 +195,7 @@ void TrptARStatements::buildHead(report::Band& band, bool continuation)
 
     y += 8;
     band.line({0, y}, {Width, y});
-    for (const ReportColumn& c : Columns) {
+    for (const ReportColumn& c : columns_) {
         report::Item& caption = band.label(c.caption, c.at(y + 2));
         caption.setBold();
         if (c.right) caption.alignRight();

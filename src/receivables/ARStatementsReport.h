@@ -49,4 +49,5 @@ private:
     report::SqlDataSource* query_;
     bool InvoicesPrinted = false;
     QString companyLines_[5];
+    std::vector<core::ReportColumn> columns_;   // placed across the page for the amounts' bound
 };

@@ -82,7 +82,9 @@ QString BillOfLading::reportFile()
     return services::AppPaths::reportsFolder() + QStringLiteral("/BillsOfLanding.fr3");
 }
 
-bool BillOfLading::print(qint64 shipmentId)
+bool BillOfLading::print(qint64 shipmentId) { return report::printDirect(*report(shipmentId)); }
+
+std::unique_ptr<report::Report> BillOfLading::report(qint64 shipmentId)
 {
     header_->setParameter(QStringLiteral("ShipmentID"), shipmentId);
     header_->open();
@@ -109,7 +111,7 @@ bool BillOfLading::print(qint64 shipmentId)
     // Every line prints, however many slots the file lays out.
     report::growLineBands(*report, int(lines_.size()));
     report->onGetValue = [this](const QString& name, QVariant& value) { getValue(name, value); };
-    return report::printDirect(*report);
+    return report;
 }
 
 void BillOfLading::getValue(const QString& name, QVariant& value) const

@@ -32,6 +32,9 @@ public:
     // Prints the shipment's bill of lading; false when the printing was cancelled. A missing
     // or broken report file throws report::ReportError before anything reaches the printer.
     bool print(qint64 shipmentId);
+    // The shipment's bill of lading as the report file lays it out, its values answered by this
+    // object, which outlives it. A missing or broken file throws report::ReportError.
+    std::unique_ptr<report::Report> report(qint64 shipmentId);
 
     // The report file's value callback: a name it does not answer keeps `value`.
     void getValue(const QString& name, QVariant& value) const;

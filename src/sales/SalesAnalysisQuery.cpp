@@ -196,8 +196,9 @@ QString SalesAnalysisQuery::statement(bool perCustomer) const
         return QStringLiteral(
             "SELECT I.InvoiceNo, I.InvoiceDate, I.InvoiceAmount, I.Tax1ID, I.Tax2ID, I.Tax1Code, I.Tax2Code, "
             "I.Tax1Rate, I.Tax2Rate, I.TaxableAmount1, I.TaxableAmount2, I.TaxableAmount3, I.TaxableAmtCode1, "
-            "I.TaxableAmtCode2, I.TaxableAmtCode3, I.ExchangeRate, C.CustomerNo, C.CustomerName\n"
+            "I.TaxableAmtCode2, I.TaxableAmtCode3, I.ExchangeRate, C.CustomerNo, C.CustomerName, Cu.CurrencyName\n"
             "From ARInv I LEFT OUTER JOIN Customer C on I.CustomerID = C.CustomerID\n"
+            "LEFT OUTER JOIN Currency Cu ON I.CurrencyID = Cu.CurrencyID\n"
             "WHERE I.DeletedAt IS NULL AND (I.Posted = 1) AND (I.GLYear = :GLYear) AND (I.GLPeriod = :GLPeriod)\n"
             "ORDER BY I.InvoiceNo");
     const AnalysisQuery q = analysisQuery(report_);

@@ -1,5 +1,7 @@
 #include "sales/SalesAnalysisReports.h"
 
+#include <QSet>
+
 #include "platform/db/Database.h"
 #include "platform/db/DatasetField.h"
 #include "platform/report/ListReport.h"
@@ -22,11 +24,12 @@ struct SumColumn {
     double x, width;
     bool money;
 };
+// The amount columns hold the money bound, parentheses included, at the readable floor.
 constexpr SumColumn SumColumns[] = {
-    {"QuantityP", 350, 80, false},
-    {"DomesticP", 434, 100, true},
-    {"Quantity", 538, 80, false},
-    {"Domestic", 622, 96, true},
+    {"QuantityP", 334, 60, false},
+    {"DomesticP", 398, 120, true},
+    {"Quantity", 522, 60, false},
+    {"Domestic", 586, 132, true},
 };
 
 AnalysisCell cell(const char* field, double x, double width, bool firstLineOnly = false)
@@ -195,11 +198,11 @@ TrptSalesAnalysis::TrptSalesAnalysis(db::Database& db, const sales::SalesAnalysi
     report::Band& header = report::setRuledColumnHeader(*this, Width, 40);
     for (const auto& [text, at] : layout.columns) header.label(text, {at.x, 20, at.width, Line}).setBold();
     header
-        .label(sales::periodColumnCaption(query.period(), query.year()), {350, 4, 184, Line},
+        .label(sales::periodColumnCaption(query.period(), query.year()), {334, 4, 184, Line},
                QStringLiteral("lblPeriodColumn"))
         .setBold()
         .alignCenter();
-    header.label(QStringLiteral("-------- Year To Date -------"), {538, 4, 180, Line}).setBold().alignCenter();
+    header.label(QStringLiteral("-------- Year To Date -------"), {522, 4, 196, Line}).setBold().alignCenter();
     for (const sales::SumColumn& c : SumColumns)
         header.label(c.money ? QStringLiteral("Jumlah") : QStringLiteral("Qty"), {c.x, 20, c.width, Line})
             .setBold()
@@ -281,22 +284,25 @@ SALES_ANALYSIS_LAYOUT(TrptSalesByCusTypeCustomer, ByCusTypeCustomer)
 
 namespace {
 
-// The register's columns.
+// The register's columns, as designed on a portrait page: the shared fitting widens the
+// amounts to the money bound, the customer's name gives up room, and the page turns landscape
+// where that is not enough. Each tax code prints right of its tax.
 struct RegisterColumn {
     const char* field;
     const char* caption;
-    double x, width;
+    double width;
     bool right;
     const char* format;
 };
 constexpr const char* Money = "#,###,##0.00#;(#,###,##0.00#)";
 constexpr RegisterColumn RegisterColumns[] = {
-    {"InvoiceNo", "No. Invoice", 0, 66, false, ""},    {"InvoiceDate", "Tanggal", 70, 56, false, "dd mmm yy"},
-    {"CustomerName", "Konsumen", 130, 138, false, ""}, {"Subtotal", "Subtotal", 272, 85, true, Money},
-    {"SubDomestic", "Domestik", 361, 85, true, Money}, {"Tax1Amount", "Pajak 1", 450, 75, true, Money},
-    {"Tax2Amount", "Pajak 2", 539, 75, true, Money},   {"InvoiceAmount", "Total", 628, 90, true, Money},
+    {"InvoiceNo", "No. Invoice", 66, false, ""},  {"InvoiceDate", "Tanggal", 56, false, "dd mmm yy"},
+    {"CustomerName", "Konsumen", 138, false, ""}, {"Subtotal", "Subtotal", 85, true, Money},
+    {"SubDomestic", "Domestik", 85, true, Money}, {"Tax1Amount", "Pajak 1", 75, true, Money},
+    {"Tax1Code", "", 10, false, ""},              {"Tax2Amount", "Pajak 2", 75, true, Money},
+    {"Tax2Code", "", 10, false, ""},              {"InvoiceAmount", "Total", 90, true, Money},
 };
-constexpr double TaxColumnsX = 450;
+constexpr size_t SubDomesticColumn = 4, Tax1Column = 5;
 
 }  // namespace
 
@@ -308,77 +314,89 @@ TrptSalesInvoiceRegister::TrptSalesInvoiceRegister(db::Database& db, int period,
     while (taxes.step()) taxNames_.insert(taxes.getValue(0).toInt(), taxes.getValue(1).toString());
     page.switchToA4(quickReportA4);
 
+    std::vector<report::ColumnFit> fits;
+    for (const RegisterColumn& c : RegisterColumns) fits.push_back({c.width, QString::fromLatin1(c.format)});
+    const report::ColumnRow row(page, fits, report::ListReport::kColumnGap);
+    const double width = row.total();
+    const double taxColumnsX = row.x(Tax1Column);
+
     const sales::SalesAnalysisQuery query(sales::SalesReport::InvoiceRegister, period, year);
     addDataSource(QStringLiteral("rows"), query.rows(db));
     master().source = QStringLiteral("rows");
 
     report::Band& titleBand = setBand(report::BandKind::Title, 30);
     titleBand.label(title, {0, 0, 360, 24}, QStringLiteral("title")).setBold().setSize(14);
-    titleBand.label(sales::periodCaption(period, year), {360, 6, Width - 360, Line}, QStringLiteral("lblPeriod"))
+    titleBand.label(sales::periodCaption(period, year), {360, 6, width - 360, Line}, QStringLiteral("lblPeriod"))
         .setBold()
         .alignRight();
     // A run starts again from no tax; the entries keep their taxes and rates.
     titleBand.beforePrint = [this](report::Context&) {
         for (TTaxTotalsRecord& entry : TaxTotalsRecords) entry.TaxAmount = db::Money();
-        TaxOtherAmount = db::Money();
+        for (auto& other : TaxOtherAmounts) other.second = db::Money();
     };
 
-    report::Band& header = report::setRuledColumnHeader(*this, Width, 22);
+    report::Band& header = report::setRuledColumnHeader(*this, width, 22);
     report::Band& detail = master().detail();
     detail.height = Line;
-    for (const RegisterColumn& c : RegisterColumns) {
-        const QRectF at(c.x, 0, c.width, Line);
-        report::Item& h = header.label(QString::fromLatin1(c.caption), at.translated(0, 3)).setBold();
+    for (size_t i = 0; i < std::size(RegisterColumns); ++i) {
+        const RegisterColumn& c = RegisterColumns[i];
+        const QRectF at = row.cell(i, 0, Line);
         report::Item& v =
             detail.field(QString::fromLatin1(c.field), at, QString::fromLatin1(c.format), QString::fromLatin1(c.field));
+        if (!*c.caption) continue;
+        report::Item& h = header.label(QString::fromLatin1(c.caption), at.translated(0, 3)).setBold();
         if (c.right) {
             h.alignRight();
             v.alignRight();
         }
     }
-    detail.field(QStringLiteral("Tax1Code"), {527, 0, 10, Line}, {}, QStringLiteral("Tax1Code"));
-    detail.field(QStringLiteral("Tax2Code"), {616, 0, 10, Line}, {}, QStringLiteral("Tax2Code"));
     detail.afterPrint = [this](report::Context& ctx) {
         for (const char* n : {"1", "2"}) {
             const int taxId = ctx.value(QStringLiteral("Tax%1ID").arg(QLatin1String(n))).toInt();
             if (taxId > 0)
                 addTax(taxId, ctx.value(QStringLiteral("Tax%1Rate").arg(QLatin1String(n))).toDouble(),
-                       db::variantToMoney(ctx.value(QStringLiteral("Tax%1Amount").arg(QLatin1String(n)))));
+                       ctx.value(QStringLiteral("CurrencyName")).toString().trimmed(), db::variantToMoney(ctx.value(QStringLiteral("Tax%1Amount").arg(QLatin1String(n)))));
         }
     };
 
     report::Band& summary = setBand(report::BandKind::Summary, Line + 8);
-    summary.line({365, 1}, {446, 1});
-    summary.line({TaxColumnsX, 1}, {Width, 1}, 1, QStringLiteral("lineTaxTotals")).visible = false;
+    const QRectF subDomestic = row.cell(SubDomesticColumn, 4, Line);
+    summary.line({subDomestic.left() + 4, 1}, {subDomestic.right(), 1});
+    summary.line({taxColumnsX, 1}, {width, 1}, 1, QStringLiteral("lineTaxTotals")).visible = false;
     summary.label(QStringLiteral("Total:"), {0, 4, 200, Line}, QStringLiteral("lblReportTotals")).setBold();
     summary
         .computed(
             QStringLiteral("totSubDomestic"), [](const report::Context& ctx) { return ctx.sum("sumSubDomestic"); },
-            {361, 4, 85, Line}, MoneyFormat)
+            subDomestic, MoneyFormat)
         .alignRight();
     addSum(QStringLiteral("sumSubDomestic"), QStringLiteral("SubDomestic"), master());
+    taxLine_ = {taxColumnsX, 4, width - taxColumnsX, Line};
     for (int i = 1; i <= TaxEntries + 1; ++i)
-        summary.label({}, {TaxColumnsX, 4, Width - TaxColumnsX, Line}, QStringLiteral("lblTaxTotal%1").arg(i)).visible =
-            false;
+        summary.label({}, taxLine_, QStringLiteral("lblTaxTotal%1").arg(i)).visible = false;
     summary.beforePrint = [this, &summary](report::Context&) { placeTaxLines(summary); };
 
-    report::setPrintedAtFooter(*this, Width);
+    report::setPrintedAtFooter(*this, width);
 }
 
-void TrptSalesInvoiceRegister::addTax(int taxId, double rate, db::Money amount)
+void TrptSalesInvoiceRegister::addTax(int taxId, double rate, const QString& currency, db::Money amount)
 {
     for (int i = 1; i < NextIndex; ++i) {
         TTaxTotalsRecord& entry = TaxTotalsRecords[i];
-        if (entry.TaxID == taxId && entry.TaxRate == rate) {
+        if (entry.TaxID == taxId && entry.TaxRate == rate && entry.Currency == currency) {
             entry.TaxAmount += amount;
             return;
         }
     }
     if (NextIndex <= TaxEntries) {
-        TaxTotalsRecords[NextIndex++] = {taxId, rate, amount};
+        TaxTotalsRecords[NextIndex++] = {taxId, rate, currency, amount};
         return;
     }
-    TaxOtherAmount += amount;
+    for (auto& other : TaxOtherAmounts)
+        if (other.first == currency) {
+            other.second += amount;
+            return;
+        }
+    TaxOtherAmounts.emplace_back(currency, amount);
 }
 
 void TrptSalesInvoiceRegister::placeTaxLines(report::Band& summary)
@@ -386,20 +404,34 @@ void TrptSalesInvoiceRegister::placeTaxLines(report::Band& summary)
     int lines = 0;
     auto place = [&](const QString& text) {
         ++lines;
-        report::Item* label = summary.item(QStringLiteral("lblTaxTotal%1").arg(lines));
+        const QString name = QStringLiteral("lblTaxTotal%1").arg(lines);
+        report::Item* label = summary.item(name);
+        // "Other" of a further currency needs a line past the fifty-first.
+        if (!label) label = &summary.label({}, taxLine_, name);
         label->text = text;
         label->rect.moveTop(4 + (lines - 1) * Line);
         label->visible = true;
     };
+    // The currency is named only where the run holds taxes of more than one.
+    QSet<QString> currencies;
+    for (int i = 1; i < NextIndex; ++i) currencies.insert(TaxTotalsRecords[i].Currency);
+    for (const auto& other : TaxOtherAmounts) currencies.insert(other.first);
+    const auto inCurrency = [&](const QString& currency) {
+        return currencies.size() > 1 && !currency.isEmpty() ? QStringLiteral(" (%1)").arg(currency) : QString();
+    };
     for (int i = 1; i < NextIndex; ++i) {
         const TTaxTotalsRecord& entry = TaxTotalsRecords[i];
         QString text = taxNames_.value(entry.TaxID);
-        if (entry.TaxRate > 0) text += QStringLiteral(" @ ") + QString::number(entry.TaxRate) + QStringLiteral("%   ");
+        if (entry.TaxRate > 0) text += QStringLiteral(" @ ") + QString::number(entry.TaxRate) + QLatin1Char('%');
+        text += inCurrency(entry.Currency);
+        if (entry.TaxRate > 0) text += QStringLiteral("   ");
         place(text + ui::formatMoney(entry.TaxAmount, MoneyFormat));
     }
-    if (TaxOtherAmount != db::Money()) place(QStringLiteral("Other ") + ui::formatMoney(TaxOtherAmount, MoneyFormat));
-    for (int i = lines + 1; i <= TaxEntries + 1; ++i)
-        summary.item(QStringLiteral("lblTaxTotal%1").arg(i))->visible = false;
+    for (const auto& [currency, amount] : TaxOtherAmounts)
+        if (amount != db::Money())
+            place(QStringLiteral("Other") + inCurrency(currency) + QLatin1Char(' ') + ui::formatMoney(amount, MoneyFormat));
+    for (int i = lines + 1; report::Item* unused = summary.item(QStringLiteral("lblTaxTotal%1").arg(i)); ++i)
+        unused->visible = false;
     summary.item(QStringLiteral("lblReportTotals"))->text =
         lines > 0 ? QStringLiteral("Report Total:") : QStringLiteral("Total:");
     summary.item(QStringLiteral("lineTaxTotals"))->visible = lines > 0;

@@ -87,8 +87,9 @@ SALES_ANALYSIS_LAYOUT(TrptSalesByCusType)
 SALES_ANALYSIS_LAYOUT(TrptSalesByCusTypeCustomer)
 #undef SALES_ANALYSIS_LAYOUT
 
-// The posted invoices of one period, in invoice number order, with the tax totals per tax and
-// rate under the report total. Item names: the detail's fields, "totSubDomestic",
+// The posted invoices of one period, in invoice number order, with the tax totals per tax,
+// rate and the invoices' currency under the report total (taxes of two currencies are never
+// added; with more than one, each line names its currency). Item names: the detail's fields, "totSubDomestic",
 // "lblReportTotals", "lblTaxTotal1" ... "lblTaxTotal51".
 class TrptSalesInvoiceRegister : public report::Report {
 public:
@@ -100,15 +101,18 @@ public:
     struct TTaxTotalsRecord {
         int TaxID = 0;  // 0: free
         double TaxRate = 0;
+        QString Currency;  // the invoices' currency, which the amount is in
         db::Money TaxAmount;
     };
     std::array<TTaxTotalsRecord, TaxEntries + 1> TaxTotalsRecords{};  // 1 to 50
     int NextIndex = 1;
-    db::Money TaxOtherAmount;
+    // Past the fiftieth entry, per currency in the order met.
+    std::vector<std::pair<QString, db::Money>> TaxOtherAmounts;
 
 private:
-    void addTax(int taxId, double rate, db::Money amount);
+    void addTax(int taxId, double rate, const QString& currency, db::Money amount);
     void placeTaxLines(report::Band& summary);
 
     QHash<int, QString> taxNames_;
+    QRectF taxLine_;   // where the first tax total prints
 };

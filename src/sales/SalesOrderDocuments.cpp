@@ -11,6 +11,7 @@
 #include "inventory/ItemLots.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatasetField.h"
+#include "platform/report/ListReport.h"
 #include "platform/report/DataSource.h"
 #include "receivables/LineAmount.h"
 #include "receivables/TaxBuckets.h"
@@ -285,6 +286,19 @@ QString SalesOrderDocument::sameAddressText(bool) const { return QStringLiteral(
 // ---------------------------------------------------------------------------------------
 // The quotation
 
+namespace {
+
+// The quote's line columns as designed across the page's 718, 10 apart; the shared fitting widens
+// the price and the extension to the money bound, the description giving up room for them.
+enum QuoteColumn { QuoteQty, QuoteItemNo, QuoteDescription, QuotePrice, QuoteTax, QuoteExtension };
+report::ColumnRow quoteColumns(report::PageSetup& page)
+{
+    return report::ColumnRow(page, {{60, {}}, {100, {}}, {260, {}}, {90, PriceFormat}, {40, {}}, {118, AmountFormat}},
+                             10);
+}
+
+}  // namespace
+
 TrptQuote::TrptQuote(db::Database& db, qint64 orderId)
     : sales::SalesOrderDocument(
           db, QStringLiteral("Quote"), QStringLiteral("Pembeli"),
@@ -311,11 +325,14 @@ TrptQuote::TrptQuote(db::Database& db, qint64 orderId)
     orders_->setParameter(QStringLiteral("SelectedOrderID"), orderId);
     build();
 
+    const report::ColumnRow columns = quoteColumns(page);
     report::Band& line = lines().detail();
-    line.fieldOf(Lines, QStringLiteral("QtyOrdered"), {0, 0, 60, kLine}, {}, QStringLiteral("QtyOrdered")).alignRight();
-    line.fieldOf(Lines, QStringLiteral("ItemNo"), {70, 0, 100, kLine}, {}, QStringLiteral("ItemNo"));
-    line.computed(QStringLiteral("Description"), &lineDescription, {180, 0, 260, kLine});
-    line.fieldOf(Lines, QStringLiteral("UnitPrice"), {450, 0, 90, kLine}, PriceFormat, QStringLiteral("UnitPrice"))
+    line.fieldOf(Lines, QStringLiteral("QtyOrdered"), columns.cell(QuoteQty, 0, kLine), {}, QStringLiteral("QtyOrdered"))
+        .alignRight();
+    line.fieldOf(Lines, QStringLiteral("ItemNo"), columns.cell(QuoteItemNo, 0, kLine), {}, QStringLiteral("ItemNo"));
+    line.computed(QStringLiteral("Description"), &lineDescription, columns.cell(QuoteDescription, 0, kLine));
+    line.fieldOf(Lines, QStringLiteral("UnitPrice"), columns.cell(QuotePrice, 0, kLine), PriceFormat,
+                 QStringLiteral("UnitPrice"))
         .alignRight();
     line.computed(QStringLiteral("ApplicableTaxCodes"),
                   [](const report::Context& c) -> QVariant {
@@ -323,7 +340,7 @@ TrptQuote::TrptQuote(db::Database& db, qint64 orderId)
                                                        text(c, QStringLiteral("Tax1Code")),
                                                        text(c, QStringLiteral("Tax2Code")));
                   },
-                  {550, 0, 40, kLine});
+                  columns.cell(QuoteTax, 0, kLine));
     line.computed(
             QStringLiteral("ExtAmount"),
             [](const report::Context& c) -> QVariant {
@@ -336,7 +353,7 @@ TrptQuote::TrptQuote(db::Database& db, qint64 orderId)
                     c.value(Lines, QStringLiteral("UnitWgtGross")).toDouble());
                 return amount ? db::moneyValue(*amount) : QVariant();
             },
-            {600, 0, kWidth - 600, kLine}, AmountFormat)
+            columns.cell(QuoteExtension, 0, kLine), AmountFormat)
         .alignRight();
 
     // The order's totals, the terms and the customer's message.
@@ -345,7 +362,7 @@ TrptQuote::TrptQuote(db::Database& db, qint64 orderId)
     foot.fieldOf(Orders, QStringLiteral("CustomerMessage"), {0, 6, 420, 4 * kLine}, {},
                  QStringLiteral("CustomerMessage"))
         .wordWrap = true;
-    const double caption = 440, amount = 600, amountWidth = kWidth - amount;
+    const double caption = 440, amount = columns.x(QuoteExtension), amountWidth = columns.width(QuoteExtension);
     const auto tax = [](int n) {
         return [n](const report::Context& c) -> db::Money {
             const QString t = QStringLiteral("Tax%1").arg(n);
@@ -435,13 +452,14 @@ void TrptQuote::buildHeadings(report::Band& band, double top, bool continuation)
     const auto pick = [continuation](const char* first, const char* later) {
         return QString::fromLatin1(continuation ? later : first);
     };
+    const report::ColumnRow columns = quoteColumns(page);
     band.line({0, top - 2}, {kWidth, top - 2});
-    band.label(pick("Qty", " Quantity"), {0, top, 60, kLine}).alignRight();
-    band.label(pick(" No. Item", " Item no."), {70, top, 100, kLine});
-    band.label(pick(" Deskripsi", " Description"), {180, top, 260, kLine});
-    band.label(pick("Harga", " Unit Price"), {450, top, 90, kLine}).alignRight();
-    band.label(pick("Pajak", " Tax"), {550, top, 40, kLine});
-    band.label(pick(" Ektension", " Extension"), {600, top, kWidth - 600, kLine}).alignRight();
+    band.label(pick("Qty", " Quantity"), columns.cell(QuoteQty, top, kLine)).alignRight();
+    band.label(pick(" No. Item", " Item no."), columns.cell(QuoteItemNo, top, kLine));
+    band.label(pick(" Deskripsi", " Description"), columns.cell(QuoteDescription, top, kLine));
+    band.label(pick("Harga", " Unit Price"), columns.cell(QuotePrice, top, kLine)).alignRight();
+    band.label(pick("Pajak", " Tax"), columns.cell(QuoteTax, top, kLine));
+    band.label(pick(" Ektension", " Extension"), columns.cell(QuoteExtension, top, kLine)).alignRight();
     band.line({0, top + kLine + 2}, {kWidth, top + kLine + 2});
 }
 

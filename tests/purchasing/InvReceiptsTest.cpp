@@ -258,6 +258,10 @@ TEST_F(InvReceiptWQTest, AReceiptPrintsOnA5LandscapeAndItsSecondRenderingIsTheCo
     // The second copy is rendered by the same report.
     report::Document second = report.render();
     EXPECT_EQ(second.pages[0].texts("lblCopy"), QStringList({"-COPY-"}));
+    // The copy is laid out as the first: no continuation header over its first page.
+    ASSERT_EQ(second.pages.size(), 1u);
+    EXPECT_TRUE(second.pages[0].texts("lblPageNumber").isEmpty());
+    EXPECT_EQ(second.pages[0].texts("signer"), QStringList({"Pengirim,", "Penerima,", "Supir,"}));
 }
 
 TEST_F(InvReceiptWQTest, ALongReceiptContinuesWithItsPageHeaderAndTheFreightTerms)

@@ -277,6 +277,28 @@ TEST_F(SalesAnalysisTest, TheRegisterListsOnePeriodsInvoicesAndTotalsTheirTaxesP
     EXPECT_EQ(texts(again, "lblTaxTotal1") + texts(again, "lblTaxTotal2"), taxLines);
 }
 
+TEST_F(SalesAnalysisTest, TheRegisterTotalsTaxesOfADollarAndARupiahInvoiceApart)
+{
+    db().exec(
+        "INSERT INTO Currency (CurrencyID, CurrencyName, ExchangeRate, APGLAccountID, ARGLAccountID,"
+        " APDiscGLAccountID, ARDiscGLAccountID) VALUES (1, 'Rupiah', 1, 1, 1, 1, 1), (2, 'US Dollar', 15000, 1, 1, 1, 1);"
+        "INSERT INTO ARInv (ARInvoiceID, InvoiceNo, CustomerID, InvoiceDate, InvoiceAmount, GLPeriod, GLYear, Posted,"
+        " ExchangeRate, CurrencyID, Tax1ID, Tax1Code, Tax1Rate, TaxableAmtCode1, TaxableAmount1) VALUES"
+        " (101, 'R1', 10000, '2024-06-03', 1110000 * 10000, 6, 2024, 1, 1, 1, 1, 'P', 11, 'P', 1000000 * 10000),"
+        " (102, 'D1', 10000, '2024-06-04', 111 * 10000, 6, 2024, 1, 15000, 2, 1, 'P', 11, 'P', 100 * 10000),"
+        " (103, 'R2', 10000, '2024-06-05', 555000 * 10000, 6, 2024, 1, 1, 1, 1, 'P', 11, 'P', 500000 * 10000)");
+    const report::Document doc = TrptSalesInvoiceRegister(db(), 6, 2024, false).render();
+    // Each currency its own line, named, in the order the invoices come (D1 first); 11 dollars
+    // are never added to the rupiah.
+    EXPECT_EQ(texts(doc, "lblTaxTotal1") + texts(doc, "lblTaxTotal2"),
+              (QStringList{"PPN @ 11% (US Dollar)   11.00", "PPN @ 11% (Rupiah)   165,000.00"}));
+    EXPECT_TRUE(texts(doc, "lblTaxTotal3").isEmpty());
+    // One currency alone keeps the line as it was.
+    db().exec("DELETE FROM ARInv WHERE ARInvoiceID = 102");
+    const report::Document rupiah = TrptSalesInvoiceRegister(db(), 6, 2024, false).render();
+    EXPECT_EQ(texts(rupiah, "lblTaxTotal1"), QStringList{"PPN @ 11%   165,000.00"});
+}
+
 TEST_F(SalesAnalysisTest, FiftyOnePairsOfTaxAndRateGiveFiftyLinesAndOtherAndADeletedTaxNoName)
 {
     db().exec("UPDATE Tax SET DeletedAt = '2024-06-01 08:00:00' WHERE TaxID = 2");

@@ -15,6 +15,7 @@ namespace {
 constexpr double kTitleHeight = 30;
 constexpr double kHeaderHeight = 22;
 constexpr double kFooterHeight = 22;
+constexpr double kNarrowestFooter = 300;
 
 QString sumName(const QString& field) { return QStringLiteral("sum") + field; }
 
@@ -276,9 +277,11 @@ Band& setPrintedAtFooter(Report& report, double width, const QString& printTimeP
                          const QString& pageNumberPattern)
 {
     Band& footer = report.setBand(BandKind::PageFooter, kFooterHeight);
+    // A list narrower than the print time and the page number take (one column of names) has
+    // its footer reach past it, so that both print whole.
+    width = qMax(width, kNarrowestFooter);
     footer.line({0, 2}, {width, 2});
-    // The print time takes two thirds, so that a narrow list prints it whole too; the page
-    // number keeps to the right edge.
+    // The print time takes two thirds; the page number keeps to the right edge.
     footer.printTime(printTimePattern, {0, 5, width * 2 / 3, ListReport::kLineHeight}, {}, QStringLiteral("printTime"));
     footer.pageNumber(pageNumberPattern, {width * 2 / 3, 5, width / 3, ListReport::kLineHeight},
                       QStringLiteral("pageNo"))

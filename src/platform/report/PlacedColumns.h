@@ -12,9 +12,10 @@ namespace report {
 
 // Sets the x and width of each of `cells` (structs, or pointers to them) from their designed
 // widths, `gap` apart; `formatOf(cell)` names the display format of what the cell prints (empty
-// for text). Gives the width of the whole row.
+// for text), `font` the font the values print in (bold where a bold total shares the column).
+// Gives the width of the whole row.
 template <class Cells, class FormatOf>
-double placeAcross(PageSetup& page, Cells& cells, double gap, FormatOf formatOf)
+double placeAcross(PageSetup& page, Cells& cells, double gap, FormatOf formatOf, const Font& font = {})
 {
     const auto cellOf = [](auto& c) -> auto& {
         if constexpr (std::is_pointer_v<std::remove_reference_t<decltype(c)>>)
@@ -23,7 +24,7 @@ double placeAcross(PageSetup& page, Cells& cells, double gap, FormatOf formatOf)
             return c;
     };
     std::vector<ColumnFit> fits;
-    for (auto& c : cells) fits.push_back({cellOf(c).width, formatOf(cellOf(c))});
+    for (auto& c : cells) fits.push_back({cellOf(c).width, formatOf(cellOf(c)), false, font});
     const ColumnRow row(page, fits, gap);
     size_t i = 0;
     for (auto& c : cells) {

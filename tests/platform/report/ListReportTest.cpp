@@ -258,6 +258,17 @@ TEST_F(ListReportFile, ColumnsUnderOthersPrintEachRowOnTwoLines)
 // The columns of a list on an A4 page: amounts widened to the money bound, the text giving up
 // room for them, a page turned landscape where that is not enough, and a list of more amounts
 // than even a landscape page holds kept on the page.
+TEST_F(ListReportFile, ANarrowListPrintsItsPrintTimeAndPageNumberWhole)
+{
+    ListLayout l;
+    l.title = QStringLiteral("Kurir");
+    l.columns = {{QStringLiteral("TransDescription"), QStringLiteral("Nama"), 150}};
+    ListReport r(l, ListReport::sqlRows(*db, "SELECT TransDescription FROM GLHist WHERE JVNumber = 3"), false);
+    const Document doc = r.render();
+    EXPECT_EQ(textsOf(doc, "printTime"), QStringList{"Printed at 14/03/2026 09:30:00"});
+    EXPECT_EQ(testing_support::textsNotWhole(doc, Font{}.size, {BandKind::PageFooter}), QStringList());
+}
+
 TEST_F(ListReportFile, AmountColumnsHoldTheMoneyBoundAndTheRowStaysOnThePage)
 {
     const QString money = QStringLiteral("#,###,##0.00#;(#,###,##0.00#)");
