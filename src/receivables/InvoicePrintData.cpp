@@ -7,7 +7,9 @@
 #include "core/SharedRoutines.h"
 #include "inventory/ItemLots.h"
 #include "platform/db/Database.h"
+#include "platform/db/DatasetField.h"
 #include "platform/report/DataSource.h"
+#include "platform/report/Report.h"
 #include "platform/ui/Formats.h"
 #include "receivables/LineAmount.h"
 #include "receivables/TaxBuckets.h"
@@ -221,6 +223,9 @@ void InvoicePrintData::answer(const QString& name, QVariant& value)
         if (size_t(k) > lines_.size()) return;
         const PrintedInvoiceLine& l = lines_[size_t(k - 1)];
         const QString whole = QStringLiteral("#,##0");
+        const auto money = [&whole](db::Money m) {
+            return ui::formatMoney(db::variantToMoney(report::printedValue(db::moneyValue(m), whole)), whole);
+        };
         switch (prefix[0]) {
             case 'N':
                 value = QString::number(k);
@@ -232,10 +237,10 @@ void InvoicePrintData::answer(const QString& name, QVariant& value)
                 value = inventory::lineWeightText(l.quantity, l.unitWgtGross);
                 break;
             case 'P':
-                value = ui::formatMoney(l.unitPrice, whole);
+                value = money(l.unitPrice);
                 break;
             default:
-                value = ui::formatMoney(l.extAmount, whole);
+                value = money(l.extAmount);
                 break;
         }
         return;

@@ -234,6 +234,10 @@ private:
 // layout; the program sets none. Empty removes it.
 using PrintedValueHook = std::function<QVariant(const QVariant& value, const QString& format)>;
 void setPrintedValueHook(PrintedValueHook hook);
+// What the engine prints for `value` shown in `format`: `value` itself unless a printed-value
+// hook gives another. Data that hands a report amounts it formatted itself (a report file's
+// variables) formats this, so the hook reaches those amounts too.
+QVariant printedValue(const QVariant& value, const QString& format);
 
 class Report {
 public:

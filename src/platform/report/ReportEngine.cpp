@@ -152,6 +152,8 @@ PrintedValueHook& printedValueHook()
     return hook;
 }
 
+}  // namespace
+
 QVariant printedValue(const QVariant& value, const QString& format)
 {
     if (const PrintedValueHook& hook = printedValueHook()) {
@@ -160,6 +162,8 @@ QVariant printedValue(const QVariant& value, const QString& format)
     }
     return value;
 }
+
+namespace {
 
 // A one-line text wider than its box prints smaller until it fits, but never below a readable
 // size: a heading or name that needs more room then wraps over the lines its box is high, or,
