@@ -42,6 +42,11 @@ std::optional<QString> missingReason(SkipReason reason)
     return std::nullopt;
 }
 
+QString voucherRefusalReason(SkipReason reason)
+{
+    return missingReason(reason).value_or(QStringLiteral("jurnalnya tidak dapat ditulis (periode atau jumlahnya)"));
+}
+
 namespace {
 
 int lineSeq(const JVLine& line, int position) { return line.Seq != 0 ? line.Seq : position; }

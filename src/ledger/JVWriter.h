@@ -68,6 +68,9 @@ WrittenJV takeJVNumbers(db::Database& db);
 // account or sub-account that is not there (missingAccountReason(), missingSubAccountReason());
 // none for the other reasons, which each posting words itself.
 std::optional<QString> missingReason(SkipReason reason);
+// The same for any reason of JVWriter::refusal(), for a posting that words no other itself: the
+// missing account or sub-account, else that the voucher cannot be written (its period or amounts).
+QString voucherRefusalReason(SkipReason reason);
 
 class JVWriter {
 public:

@@ -211,11 +211,7 @@ public:
         for (const ledger::JVLine& l : jv.lines) sum += l.GLAmount;
         if (!sum.isZero()) throw std::logic_error("Jurnal retur pembelian tidak seimbang.");
         if (const auto why = ledger::JVWriter::refusal(db_, jv))
-            throw core::DocumentRefused(
-                r.returnNo,
-                reason(ledger::missingReason(*why) ? *ledger::missingReason(*why)
-                                                   : QStringLiteral("jurnalnya tidak dapat ditulis (periode "
-                                                                    "atau jumlahnya)")));
+            throw core::DocumentRefused(r.returnNo, reason(ledger::voucherRefusalReason(*why)));
         r.jv = std::move(jv);
         return r;
     }

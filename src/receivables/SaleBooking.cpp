@@ -149,9 +149,7 @@ std::vector<SoldStock> SaleBooking::book(const Sale& sale, ledger::JVDocument& j
     // The stored total disagrees with the lines, taxes and shipping.
     if (!sum.isZero()) throw refused(QStringLiteral("totalnya tidak sama dengan rinciannya"));
     if (const auto why = ledger::JVWriter::refusal(db_, jv))
-        throw refused(ledger::missingReason(*why)
-                          ? *ledger::missingReason(*why)
-                          : QStringLiteral("jurnalnya tidak dapat ditulis (periode atau jumlahnya)"));
+        throw refused(ledger::voucherRefusalReason(*why));
     // Goods leave only from a warehouse that is there, and only items that are there leave.
     if (!changes.empty())
         if (const auto why = stock_.refusal(jv.GLPeriod, changes)) throw refused(*why);

@@ -656,10 +656,7 @@ Return ReturnReader::read(const core::CountedDocument& d)
     }
     if (!r.jv.lines.empty())
         if (const auto why = ledger::JVWriter::refusal(db_, r.jv))
-            throw core::DocumentRefused(r.returnNo, reason(ledger::missingReason(*why)
-                                                               ? *ledger::missingReason(*why)
-                                                               : QStringLiteral("jurnalnya tidak dapat ditulis (periode "
-                                                                                "atau jumlahnya)")));
+            throw core::DocumentRefused(r.returnNo, reason(ledger::voucherRefusalReason(*why)));
     return r;
 }
 
