@@ -538,7 +538,8 @@ TEST_F(APChequesListTest, TheFilterDialogShowsTheCurrencyFirstAndFiltersByPrinte
     }
 }
 
-// "Hapus" in the list: an unposted payment goes without a question; a posted one, or one whose
+// "Hapus" in the list: an unposted payment goes without a question, a cheque not yet printed
+// (its number NULL, as the editor stores it, or empty) included; a posted one, or one whose
 // cheque is printed and with the vendor, stays, and the list says why. A cheque printed by
 // another user after the list showed it is refused the same way.
 TEST_F(APChequesListTest, DeletingKeepsPostedPaymentsAndPrintedCheques)
@@ -548,9 +549,22 @@ TEST_F(APChequesListTest, DeletingKeepsPostedPaymentsAndPrintedCheques)
     payment({2, 10003, "2024-03-11", {{1, 20}}, 1, false, "7001"});
     payment({3, 10003, "2024-03-12", {{1, 30}}});
     payment({4, 10003, "2024-03-13", {{1, 40}}, 1, false, "7002"});
+    payment({5, 10003, "2024-03-13", {{1, 5}}});
     db().exec(
         "UPDATE APCheq SET Posted = 1 WHERE ChequeID = 1;"
-        "UPDATE APCheq SET PaidBy = 2 WHERE ChequeID = 2");
+        "UPDATE APCheq SET PaidBy = 2 WHERE ChequeID IN (2, 5);"
+        "UPDATE APCheq SET ChequeNo = '' WHERE ChequeID = 5");
+    // A cheque payment saved by the editor and not yet printed.
+    auto w = newPayment();
+    w->header().setValue("PaidBy", int(TfrmAPCheque::ByCheque));
+    invoice({2});
+    ASSERT_EQ(addLine(*w, 2, 6), "");
+    ASSERT_TRUE(w->save()) << messageTexts().join('|').toStdString();
+    const int unprinted = w->header().asInt("ChequeID");
+    EXPECT_EQ(rows("SELECT ChequeID, PaidBy, ChequeNo IS NULL FROM APCheq WHERE ChequeID > 5"),
+              QStringList{QString::number(unprinted) + "|2|1"});
+    w.reset();
+
     TfrmAPCheques* l = list();
     const auto hapus = [&](int id) {
         prompter.messages.clear();
@@ -558,22 +572,30 @@ TEST_F(APChequesListTest, DeletingKeepsPostedPaymentsAndPrintedCheques)
         l->findChild<QAction*>("mnuDelete")->trigger();
         return prompter.lastText();
     };
-    const auto refused = [](const QString& shown, const char* lead) {
-        EXPECT_TRUE(shown.startsWith(QString::fromUtf8(lead))) << shown.toStdString();
-    };
-    refused(hapus(1), "Pembayaran yang telah diposting tidak dapat dihapus...");
-    refused(hapus(2), "Cek pembayaran ini sudah dicetak...");
     // Printed by another user while the list showed it unprinted.
     auto other = testing_support::openCompanyFile(core::Session::current().currentDatabasePath.toStdString());
     other->exec("UPDATE APCheq SET PaidBy = 2, UpdateNo = UpdateNo + 1 WHERE ChequeID = 4");
-    refused(hapus(4), "Cek pembayaran ini sudah dicetak...");
-    EXPECT_EQ(hapus(3), "");
-    EXPECT_EQ(rows("SELECT ChequeID FROM APCheq WHERE DeletedAt IS NOT NULL"), QStringList{"3"});
+    struct Case {
+        int id;
+        const char* refusal;  // nullptr: deleted
+    };
+    for (const Case& c : {Case{1, "Pembayaran yang telah diposting tidak dapat dihapus..."},
+                          Case{2, "Cek pembayaran ini sudah dicetak..."}, Case{4, "Cek pembayaran ini sudah dicetak..."},
+                          Case{3, nullptr}, Case{5, nullptr}, Case{unprinted, nullptr}}) {
+        SCOPED_TRACE(c.id);
+        const QString shown = hapus(c.id);
+        if (c.refusal)
+            EXPECT_TRUE(shown.startsWith(QString::fromUtf8(c.refusal))) << shown.toStdString();
+        else
+            EXPECT_EQ(shown, "");
+    }
+    EXPECT_EQ(rows("SELECT ChequeID FROM APCheq WHERE DeletedAt IS NOT NULL ORDER BY ChequeID"),
+              (QStringList{"3", "5", QString::number(unprinted)}));
     EXPECT_EQ(listed(l), (QStringList{"7002", "7001", "C-1"}));
     // What the editor locks is what the list keeps.
-    auto w = std::make_unique<TfrmAPCheque>(db());
-    ASSERT_TRUE(w->openRecord(2));
-    EXPECT_TRUE(w->chequePrinted());
+    auto printed = std::make_unique<TfrmAPCheque>(db());
+    ASSERT_TRUE(printed->openRecord(2));
+    EXPECT_TRUE(printed->chequePrinted());
 }
 
 TEST_F(APChequesListTest, PostingFromTheListOffersTheJournalPostingAndTheVendorListOpensItFiltered)
