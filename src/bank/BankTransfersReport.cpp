@@ -2,13 +2,11 @@
 
 #include "ledger/VoucherPrintColumns.h"
 #include "platform/ui/Formats.h"
-#include "platform/ui/YesNo.h"
 
 namespace {
 
 report::ListLayout transferList()
 {
-    using report::Context;
     using report::ListColumn;
     report::ListLayout l;
     l.title = QStringLiteral("Transfer Bank/Kas");
@@ -21,9 +19,7 @@ report::ListLayout transferList()
         ListColumn(QStringLiteral("ToBank"), QStringLiteral("Ke Bank/Kas"), 105),
         ListColumn(QStringLiteral("Description"), QStringLiteral("Deskripsi"), 136).growing(),
         ListColumn(QStringLiteral("TransferAmount"), QStringLiteral("Jumlah"), 85, Qt::AlignRight, ui::MoneyFormat),
-        ListColumn(QStringLiteral("Posted"), QStringLiteral("Posting"), 45, Qt::AlignHCenter)
-            .computedBy(
-                [](const Context& c) -> QVariant { return ui::yesNoText(c.value(QStringLiteral("Posted")).toBool()); }),
+        ListColumn(QStringLiteral("Posted"), QStringLiteral("Posting"), 45, Qt::AlignHCenter).yesNo(),
     };
     l.columns.front().align = Qt::AlignRight;
     l.totals = {QStringLiteral("TransferAmount")};

@@ -2,13 +2,11 @@
 
 #include "ledger/VoucherPrintColumns.h"
 #include "platform/ui/Formats.h"
-#include "platform/ui/YesNo.h"
 
 namespace {
 
 report::ListLayout journalList()
 {
-    using report::Context;
     report::ListLayout l;
     l.title = QStringLiteral("Jurnal Umum");
     using report::ListColumn;
@@ -21,9 +19,7 @@ report::ListLayout journalList()
         ListColumn(QStringLiteral("JVAmount"), QStringLiteral("Jumlah"), 85, Qt::AlignRight, ui::MoneyFormat),
         ListColumn(QStringLiteral("TransDescription"), QStringLiteral("Deskripsi"), 230).growing(),
         ledger::periodColumn(50),
-        ListColumn(QStringLiteral("Posted"), QStringLiteral("Posting"), 40)
-            .computedBy(
-                [](const Context& c) -> QVariant { return ui::yesNoText(c.value(QStringLiteral("Posted")).toBool()); }),
+        ListColumn(QStringLiteral("Posted"), QStringLiteral("Posting"), 40).yesNo(),
     };
     return l;
 }

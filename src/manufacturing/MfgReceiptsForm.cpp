@@ -25,6 +25,7 @@
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/WindowParts.h"
 #include "platform/ui/WindowRegistry.h"
+#include "platform/ui/YesNo.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ TfrmMfgReceipts::TfrmMfgReceipts(db::Database& db, QWidget* parent) : ui::ListWi
     addColumn(QStringLiteral("ItemDescription"), QStringLiteral("Deskripsi"), 200);
     addColumn(QStringLiteral("WarehouseName"), QStringLiteral("Gudang"), 110);
     ledger::addPeriodColumn(*this, 55, Qt::AlignRight | Qt::AlignVCenter);
-    addColumn(QStringLiteral("Posted"), QStringLiteral("Posting"), 50, QStringLiteral("True;False"));
+    addColumn(QStringLiteral("Posted"), QStringLiteral("Posting"), 50, ui::YesNo);
     grid()->setColumnHidden(order, true);
 
     mnuSortDate = addSortEntry(QStringLiteral("mnuSortDate"), QStringLiteral("Tanggal"), ByDate, true);

@@ -5,15 +5,6 @@
 
 namespace {
 
-// As wide as its caption needs in bold.
-report::ListColumn flagColumn(const QString& field, const QString& caption, double width)
-{
-    return report::ListColumn(field, caption, width, Qt::AlignHCenter)
-        .computedBy([field](const report::Context& c) -> QVariant {
-            return c.value(field).toBool() ? QStringLiteral("True") : QStringLiteral("False");
-        });
-}
-
 report::ListLayout chequeList(bool outstanding)
 {
     using report::ListColumn;
@@ -27,8 +18,9 @@ report::ListLayout chequeList(bool outstanding)
         ListColumn(QStringLiteral("VendorNo"), QStringLiteral("No. Supplier"), 70),
         ListColumn(QStringLiteral("VendorName"), QStringLiteral("Nama"), 140).growing(),
         ledger::periodColumn(45),
-        flagColumn(QStringLiteral("Posted"), QStringLiteral("Posting"), 55),
-        flagColumn(QStringLiteral("Reconciled"), QStringLiteral("Penyesuaian"), 66),
+        // As wide as their captions need in bold.
+        ListColumn(QStringLiteral("Posted"), QStringLiteral("Posting"), 55, Qt::AlignHCenter).yesNo(),
+        ListColumn(QStringLiteral("Reconciled"), QStringLiteral("Penyesuaian"), 66, Qt::AlignHCenter).yesNo(),
     };
     l.totals = {QStringLiteral("ChequeAmount")};
     return l;

@@ -1,7 +1,7 @@
 #pragma once
 // The printed payments list ("Pembayaran Hutang", or "Pembayaran Hutang (Outstanding)" while
 // the list shows the unreconciled payments only): one line per payment of the list's statement
-// as it stands (its filter and order included), the flags as "True" or "False", and the total.
+// as it stands (its filter and order included), the flags as "Ya" or "Tidak", and the total.
 
 #include <QVariantMap>
 

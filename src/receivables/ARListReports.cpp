@@ -2,7 +2,6 @@
 
 #include "ledger/VoucherPrintColumns.h"
 #include "platform/ui/Formats.h"
-#include "platform/ui/YesNo.h"
 
 namespace {
 
@@ -24,10 +23,7 @@ ListColumn money(const char* field, const char* caption)
 
 ListColumn yesNo(const char* field, const char* caption, double width)
 {
-    ListColumn column(QString::fromLatin1(field), QString::fromLatin1(caption), width, Qt::AlignHCenter);
-    const QString name = column.field;
-    column.compute = [name](const report::Context& c) -> QVariant { return ui::yesNoText(c.value(name).toBool()); };
-    return column;
+    return ListColumn(QString::fromLatin1(field), QString::fromLatin1(caption), width, Qt::AlignHCenter).yesNo();
 }
 
 report::ListLayout layoutOf(const Member& m, bool outstanding)

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include "ManufacturingFixture.h"
 #include "core/ModalScript.h"
@@ -90,8 +91,8 @@ TEST_F(MfgReceiptsTest, TheListShowsTheLiveReceiptsNewestFirstAndSortsNumbersAsT
     EXPECT_EQ(cell(l, "10000", 6), "Cabang");
     EXPECT_EQ(cell(l, "10001", 5), "Donat");
     EXPECT_EQ(cell(l, "10001", 7), "2/2024");
-    EXPECT_EQ(cell(l, "10001", 8), "True");
-    EXPECT_EQ(cell(l, "9999", 8), "False");
+    EXPECT_EQ(cell(l, "10001", 8), "Ya");
+    EXPECT_EQ(cell(l, "9999", 8), "Tidak");
 
     l->findChild<QAction*>("mnuSortReceiptNo")->trigger();
     EXPECT_EQ(column(l->query(), "ReceiptNo"), QStringList({"10000", "10001", "9999"}));
@@ -101,6 +102,9 @@ TEST_F(MfgReceiptsTest, TheListShowsTheLiveReceiptsNewestFirstAndSortsNumbersAsT
     const report::Document doc = report.render();
     ASSERT_EQ(doc.pages.size(), 1u);
     EXPECT_EQ(doc.pages[0].texts("ReceiptNo"), QStringList({"10000", "10001", "9999"}));
+    EXPECT_EQ(doc.pages[0].texts("Posted"), QStringList({"Tidak", "Ya", "Tidak"}));
+    EXPECT_EQ(testing_support::exportedTexts(doc).filter(QRegularExpression("^(Ya|Tidak|True|False)$")),
+              QStringList({"Tidak", "Ya", "Tidak"}));
     EXPECT_TRUE(doc.pages[0].hasText("Penerimaan Produksi"));
 }
 

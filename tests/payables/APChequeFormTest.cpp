@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTableView>
 
 #include <gtest/gtest.h>
@@ -500,9 +501,12 @@ TEST_F(APChequesListTest, FilterFindAndThePrintedList)
     const report::Document doc = report.render();
     const report::Page& page = doc.pages.at(0);
     EXPECT_EQ(page.texts("title"), QStringList{"Pembayaran Hutang (Outstanding)"});
-    EXPECT_EQ(page.texts("Posted"), (QStringList{"False", "False", "True"}));
-    EXPECT_EQ(page.texts("Reconciled"), (QStringList{"False", "False", "False"}));
+    EXPECT_EQ(page.texts("Posted"), (QStringList{"Tidak", "Tidak", "Ya"}));
+    EXPECT_EQ(page.texts("Reconciled"), (QStringList{"Tidak", "Tidak", "Tidak"}));
     EXPECT_EQ(page.texts("totChequeAmount"), QStringList{"60.00"});
+    // Exported as printed, row by row: posted, then reconciled.
+    EXPECT_EQ(testing_support::exportedTexts(doc).filter(QRegularExpression("^(Ya|Tidak|True|False)$")),
+              (QStringList{"Tidak", "Tidak", "Tidak", "Tidak", "Ya", "Tidak"}));
 }
 
 TEST_F(APChequesListTest, TheFilterDialogShowsTheCurrencyFirstAndFiltersByPrintedAndPosted)

@@ -20,8 +20,10 @@
 #include <stdexcept>
 
 #include <QRegularExpression>
+#include <QXmlStreamReader>
 
 #include <sqlite3.h>
+#include <zip.h>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +33,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/ServerConnection.h"
 #include "platform/db/ServerSql.h"
+#include "platform/report/Export.h"
 #include "platform/report/PageModel.h"
 #include "platform/report/PreviewForm.h"
 #include "platform/report/Report.h"
@@ -580,6 +583,65 @@ std::vector<TfrmPreview*> shownPreviews()
     std::vector<TfrmPreview*> out;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* p = qobject_cast<TfrmPreview*>(w); p && p->isVisible()) out.push_back(p);
+    return out;
+}
+
+static QByteArray zipEntry(const QString& path, const char* entry)
+{
+    int err = 0;
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
+    if (!z) return {};
+    QByteArray out;
+    zip_stat_t st;
+    if (zip_stat(z, entry, 0, &st) == 0) {
+        if (zip_file_t* f = zip_fopen(z, entry, 0)) {
+            out.resize(static_cast<qsizetype>(st.size));
+            zip_fread(f, out.data(), st.size);
+            zip_fclose(f);
+        }
+    }
+    zip_close(z);
+    return out;
+}
+
+std::map<int, std::map<QString, QString>> sheetCells(const QString& path)
+{
+    QStringList strings;
+    QXmlStreamReader ss(zipEntry(path, "xl/sharedStrings.xml"));
+    while (!ss.atEnd())
+        if (ss.readNext() == QXmlStreamReader::StartElement && ss.name() == u"t") strings << ss.readElementText();
+
+    std::map<int, std::map<QString, QString>> rows;
+    QXmlStreamReader xml(zipEntry(path, "xl/worksheets/sheet1.xml"));
+    QString ref, type;
+    static const QRegularExpression cellRef(QStringLiteral("^([A-Z]+)(\\d+)$"));
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+        if (xml.name() == u"c") {
+            ref = xml.attributes().value("r").toString();
+            type = xml.attributes().value("t").toString();
+        } else if (xml.name() == u"v") {
+            const QString v = xml.readElementText();
+            const auto m = cellRef.match(ref);
+            rows[m.captured(2).toInt()][m.captured(1)] = type == u"s" ? strings.value(v.toInt()) : v;
+        }
+    }
+    return rows;
+}
+
+QStringList exportedTexts(const report::Document& document)
+{
+    TempDir dir;
+    const QString xlsx = dir.path() + QStringLiteral("/export.xlsx");
+    report::exportXlsx(document, xlsx);
+    QStringList out;
+    for (const auto& [row, cells] : sheetCells(xlsx)) {
+        // Column letters in the sheet's order: B before AA.
+        std::vector<std::pair<QString, QString>> line(cells.begin(), cells.end());
+        std::stable_sort(line.begin(), line.end(),
+                         [](const auto& a, const auto& b) { return a.first.size() < b.first.size(); });
+        for (const auto& cell : line) out << cell.second;
+    }
     return out;
 }
 

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <map>
 
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@ class Dataset;
 }
 namespace report {
 class Report;
+struct Document;
 struct Document;
 enum class BandKind;
 }
@@ -140,5 +142,11 @@ QString typeIntoPicker(QWidget* window, const std::function<QWidget*()>& focus, 
                        const QString& later, const QString& picker, const QString& box);
 // The preview windows showing.
 std::vector<TfrmPreview*> shownPreviews();
+// The first sheet of an exported .xlsx: its cells by row number and column letters, shared
+// strings resolved.
+std::map<int, std::map<QString, QString>> sheetCells(const QString& path);
+// The report rendered as `document` exported to a spreadsheet, read back: every cell's text,
+// row by row, left to right.
+QStringList exportedTexts(const report::Document& document);
 
 }  // namespace testing_support

@@ -2,6 +2,7 @@
 
 #include "platform/report/PreviewForm.h"
 #include "platform/ui/WaitCursor.h"
+#include "platform/ui/YesNo.h"
 
 #include "platform/db/Dataset.h"
 
@@ -9,6 +10,12 @@
 #include <stdexcept>
 
 namespace report {
+
+ListColumn& ListColumn::yesNo()
+{
+    const QString name = field;
+    return computedBy([name](const Context& c) -> QVariant { return ui::yesNoText(c.value(name).toBool()); });
+}
 
 namespace {
 

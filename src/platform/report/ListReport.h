@@ -41,6 +41,8 @@ struct ListColumn {
     // each row on two lines. The two share the place and width; a growing text belongs here,
     // on the last line, where it can grow downwards.
     ListColumn& under(QString upper) { above = std::move(upper); return *this; }
+    // A flag (printed, posted) read "Ya"/"Tidak", whether the rows give it as 0/1 or true/false.
+    ListColumn& yesNo();
 
     QString field;     // a field of the rows, or the name of the computed value
     QString caption;

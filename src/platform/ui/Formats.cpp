@@ -1,4 +1,5 @@
 #include "platform/ui/Formats.h"
+#include "platform/ui/YesNo.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -255,7 +256,7 @@ QString formatNumber(double value, const QString& format)
 
 QString formatBool(bool value, const QString& format)
 {
-    if (format.isEmpty()) return value ? QStringLiteral("True") : QStringLiteral("False");
+    if (format.isEmpty()) return formatBool(value, YesNo);
     const qsizetype semi = format.indexOf(QLatin1Char(';'));
     if (semi < 0) return value ? format : QString();
     return value ? format.left(semi) : format.mid(semi + 1);

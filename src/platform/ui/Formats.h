@@ -65,7 +65,7 @@ QString formatNumber(double value, const QString& format);
 QString formatInteger(int64_t value, const QString& format);
 QString formatDate(const QDate& date, const QString& format);
 QString formatDateTime(const QDateTime& dateTime, const QString& format);
-// "Yes;No": the text for true, then for false; "True"/"False" without a format.
+// "Yes;No": the text for true, then for false; "Ya"/"Tidak" without a format.
 QString formatBool(bool value, const QString& format);
 
 // A value in the format its type takes (money, whole number, number, date, time, flag;

@@ -5,12 +5,6 @@
 #include <QBuffer>
 #include <QImage>
 #include <QProcess>
-#include <QRegularExpression>
-#include <QXmlStreamReader>
-
-#include <zip.h>
-
-#include <map>
 
 #include "platform/report/Export.h"
 #include "platform/report/Report.h"
@@ -79,50 +73,6 @@ struct OrderList {
     }
 };
 
-QByteArray zipEntry(const QString& path, const char* entry)
-{
-    int err = 0;
-    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
-    if (!z) return {};
-    QByteArray out;
-    zip_stat_t st;
-    if (zip_stat(z, entry, 0, &st) == 0) {
-        if (zip_file_t* f = zip_fopen(z, entry, 0)) {
-            out.resize(static_cast<qsizetype>(st.size));
-            zip_fread(f, out.data(), st.size);
-            zip_fclose(f);
-        }
-    }
-    zip_close(z);
-    return out;
-}
-
-// The sheet's cells by row number and column letters, shared strings resolved.
-std::map<int, std::map<QString, QString>> sheetCells(const QString& path)
-{
-    QStringList strings;
-    QXmlStreamReader ss(zipEntry(path, "xl/sharedStrings.xml"));
-    while (!ss.atEnd())
-        if (ss.readNext() == QXmlStreamReader::StartElement && ss.name() == u"t") strings << ss.readElementText();
-
-    std::map<int, std::map<QString, QString>> rows;
-    QXmlStreamReader xml(zipEntry(path, "xl/worksheets/sheet1.xml"));
-    QString ref, type;
-    static const QRegularExpression cellRef(QStringLiteral("^([A-Z]+)(\\d+)$"));
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
-        if (xml.name() == u"c") {
-            ref = xml.attributes().value("r").toString();
-            type = xml.attributes().value("t").toString();
-        } else if (xml.name() == u"v") {
-            const QString v = xml.readElementText();
-            const auto m = cellRef.match(ref);
-            rows[m.captured(2).toInt()][m.captured(1)] = type == u"s" ? strings.value(v.toInt()) : v;
-        }
-    }
-    return rows;
-}
-
 }  // namespace
 
 TEST(ReportExport, PdfHoldsTheReportsText)
@@ -153,7 +103,7 @@ TEST(ReportExport, SpreadsheetHoldsEachDetailRowAsCells)
     const QString xlsx = dir.path() + "/order.xlsx";
     exportXlsx(o.r.render(), xlsx);
 
-    const auto rows = sheetCells(xlsx);
+    const auto rows = testing_support::sheetCells(xlsx);
     int found = 0;
     for (const auto& [row, cells] : rows) {
         const auto a = cells.find("A");

@@ -94,6 +94,9 @@ TEST_F(FormatsTest, DatesShowWithIndonesianNames)
     EXPECT_EQ(formatBool(true, QStringLiteral("Yes;No")), "Yes");
     EXPECT_EQ(formatBool(false, QStringLiteral("Yes;No")), "No");
     EXPECT_EQ(formatBool(false, QStringLiteral("Yes;")), "");
+    // A flag shown without a format speaks the program's language.
+    EXPECT_EQ(formatBool(true, QString()), "Ya");
+    EXPECT_EQ(formatValue(QVariant(false), QString()), "Tidak");
 }
 
 TEST_F(FormatsTest, TypedMoneyUsesTheSameSeparatorsAsTheDisplay)
