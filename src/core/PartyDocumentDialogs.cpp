@@ -180,7 +180,10 @@ PartyDocumentFind::PartyDocumentFind(PartyKind kind, PartyDocumentFindSetup setu
     setWindowTitle(setup_.title);
     partyEdit_ = ui::named(new QLineEdit(choices), setup_.partyEdit);
     if (setup_.partyMaxLength > 0) partyEdit_->setMaxLength(setup_.partyMaxLength);
+    // Side by side, the party's number (ten characters) and its name both read whole.
+    ui::fitTextWidth(partyEdit_, QStringLiteral("0000000000"));
     partyCombo_ = ui::named(new QComboBox(choices), kind.comboName);
+    partyCombo_->setMinimumContentsLength(24);
     numberEdit_ = ui::named(new QLineEdit(choices), setup_.numberEdit);
     numberEdit_->setMaxLength(setup_.numberMaxLength);
     auto* party = new QHBoxLayout;

@@ -49,7 +49,6 @@ ui::ListSettings orderList()
     s.keyField = QStringLiteral("OrderID");
     s.rowsShown = 11;
     s.clientWidthFixed = 12;
-    s.leadingColumns = 8;
     s.filterDialog = FilterName;
     s.findDialog = FindName;
     s.hasPrint = true;

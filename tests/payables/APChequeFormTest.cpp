@@ -664,3 +664,25 @@ TEST_F(APChequeFormTest, APaymentAnotherUserChangedSinceItWasReadIsNotSavedOver)
 }
 
 }  // namespace
+
+// The find's vendor boxes side by side: a vendor number of ten characters and the name both
+// read whole at the dialog's size.
+TEST_F(APChequesListTest, TheFindShowsTheVendorsNumberAndNameWhole)
+{
+    db().exec("UPDATE Vendor SET VendorName = 'CV Pupuk Makmur Sejahtera' WHERE VendorID = 10003");
+    invoice({1});
+    payment({1, 10003, "2024-03-10", {{1, 10}}});
+    TfrmAPCheques* l = list();
+    l->show();
+    testing_support::ModalScript script;
+    script.then<TfrmAPChequesFind>("frmAPChequesFind", [&](TfrmAPChequesFind& f) {
+        f.cboVendor->setCurrentIndex(f.cboVendor->findText("CV Pupuk Makmur Sejahtera"));
+        f.editVendor->setText("SUP-000001");
+        QApplication::processEvents();
+        EXPECT_TRUE(testing_support::showsWhole(f.cboVendor)) << f.cboVendor->width();
+        EXPECT_TRUE(testing_support::showsWhole(f.editVendor)) << f.editVendor->width();
+        f.reject();
+    });
+    l->findChild<QAction*>("mnuFind")->trigger();
+    EXPECT_TRUE(script.done());
+}

@@ -3,10 +3,13 @@
 // the printed list, the customer and shipments entries, and an empty list.
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -372,3 +375,13 @@ TEST_F(SalesOrderListTest, RowEntriesFollowTheCurrentOrderAndAnEmptyListDoesNoth
 }
 
 }  // namespace
+
+// At the size it opens with, the list shows its last column ("Cetak") whole.
+TEST_F(SalesOrderListTest, TheListOpensWideEnoughForEveryColumn)
+{
+    auto* list = ui::WindowRegistry::instance().findOrCreate<TfrmSalesOrders>("frmSalesOrders");
+    list->show();
+    QApplication::processEvents();
+    QTableView* grid = list->grid();
+    EXPECT_LE(grid->horizontalHeader()->length(), grid->viewport()->width());
+}

@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyleOptionComboBox>
 #include <QWindow>
 #include <QtTest/QTest>
 #include <QCryptographicHash>
@@ -643,6 +645,24 @@ QStringList exportedTexts(const report::Document& document)
         for (const auto& cell : line) out << cell.second;
     }
     return out;
+}
+
+bool showsWhole(const QComboBox* box)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = box->isEditable();
+    option.frame = box->hasFrame();
+    option.currentText = box->currentText();
+    const QRect text = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+    return box->fontMetrics().horizontalAdvance(box->currentText()) <= text.width();
+}
+
+bool showsWhole(const QLineEdit* box)
+{
+    // The box's own room for text: inside its frame and margins, two pixels either side.
+    const QRect room = box->contentsRect().marginsRemoved(box->textMargins());
+    return box->fontMetrics().horizontalAdvance(box->text()) <= room.width() - 2 * 2;
 }
 
 }  // namespace testing_support

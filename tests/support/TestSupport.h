@@ -20,12 +20,12 @@ class Dataset;
 namespace report {
 class Report;
 struct Document;
-struct Document;
 enum class BandKind;
 }
 namespace core {
 class ReportWizard;
 }
+class QComboBox;
 class QLineEdit;
 class QWidget;
 class QWindow;
@@ -148,5 +148,8 @@ std::map<int, std::map<QString, QString>> sheetCells(const QString& path);
 // The report rendered as `document` exported to a spreadsheet, read back: every cell's text,
 // row by row, left to right.
 QStringList exportedTexts(const report::Document& document);
+// Whether the box shows its text whole, not cut at its edge (its choice's text for a combo box).
+bool showsWhole(const QComboBox* box);
+bool showsWhole(const QLineEdit* box);
 
 }  // namespace testing_support
