@@ -41,6 +41,11 @@ const QString All = QStringLiteral("<All>");
 const QString AmountFormat = QStringLiteral("#,###,##0.00#;(#,###,##0.00#)");
 const QString PriceFormat = QStringLiteral("#,###,##0.00###;(#,###,##0.00###)");
 const QString BaseCondition = QStringLiteral("WHERE I.Posted = 1 AND I.DeletedAt IS NULL");
+// The invoice's currency, which the printed totals keep apart: an invoice that names none (an
+// older file's) is in the company's.
+const QString CurrencyJoin = QStringLiteral(
+    "LEFT OUTER JOIN Currency Cu ON Cu.CurrencyID = COALESCE(I.CurrencyID,"
+    " (SELECT Co.DefaultCurrencyID FROM Company Co ORDER BY Co.CompanyNo LIMIT 1))");
 
 // One integer names a row, so the list holds its keys as numbers and fetches a page of rows
 // by the line's own row number. Where the invoice drives, an invoice without lines is its
@@ -82,11 +87,11 @@ ui::ListSettings historyList()
         QStringLiteral("SELECT D.ARInvoiceID, D.Seq, D.Quantity, D.ItemID, D.UnitPrice, D.UnitCost, I.GLYear, "
                        "I.GLPeriod, I.InvoiceDate, I.InvoiceNo, I.CustomerID, I.ExchangeRate, It.ItemNo, "
                        "It.ItemDescription, It.ItemTypeID, It.UnitWgtGross, C.CustomerName, C.SalesmanID, "
-                       "S.FirstName, S.LastName, ") + historyKey(false),
+                       "S.FirstName, S.LastName, Cu.CurrencyName, ") + historyKey(false),
         sales::historyFromLine(false),
         QStringLiteral("LEFT OUTER JOIN Item It on D.ItemID = It.ItemID"),
         QStringLiteral("LEFT OUTER JOIN Customer C on I.CustomerID = C.CustomerID"),
-        QStringLiteral("LEFT OUTER JOIN Salesman S on C.SalesmanID = S.SalesmanID"),
+        QStringLiteral("LEFT OUTER JOIN Salesman S on C.SalesmanID = S.SalesmanID ") + CurrencyJoin,
         BaseCondition,
         QStringLiteral("ORDER BY I.GLYear DESC, I.GLPeriod DESC, I.InvoiceDate DESC, I.InvoiceNo DESC, D.Seq"),
     };
@@ -132,6 +137,11 @@ report::ListLayout historyLayout()
                  ListColumn(QStringLiteral("Profit"), QStringLiteral("Profit"), 75, Qt::AlignRight, AmountFormat)};
     l.totals = {QStringLiteral("Quantity"), QStringLiteral("ExtAmount"), QStringLiteral("Domestic"),
                 QStringLiteral("Profit")};
+    l.totalsCaption = QStringLiteral("Totals:");
+    // A line's amount is in its invoice's currency: those of two currencies are never added.
+    // The company's amounts and the profit, and the quantities, add up over every row.
+    l.totalsPer = QStringLiteral("CurrencyName");
+    l.totalsOverAll = {QStringLiteral("Quantity"), QStringLiteral("Domestic"), QStringLiteral("Profit")};
     return l;
 }
 
@@ -295,9 +305,7 @@ void TfrmSalesHistory::printList()
 TrptSalesHistory::TrptSalesHistory(const db::Dataset& rows, bool quickReportA4)
     : report::ListReport(historyLayout(), datasetRows(rows), quickReportA4)
 {
-    report::Band* summary = band(report::BandKind::Summary);
-    summary->onlyWithRows = true;
-    summary->item(QStringLiteral("lblTotal"))->text = QStringLiteral("Totals:");
+    band(report::BandKind::Summary)->onlyWithRows = true;
 }
 
 // ---------------------------------------------------------------------------------------

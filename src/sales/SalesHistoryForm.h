@@ -83,7 +83,7 @@ protected:
 };
 
 // The printed list of the browser's rows as they stand (its filter and order); totals only
-// when there are rows.
+// when there are rows, the line amounts' one per currency where the rows hold several.
 class TrptSalesHistory : public report::ListReport {
 public:
     TrptSalesHistory(const db::Dataset& rows, bool quickReportA4);

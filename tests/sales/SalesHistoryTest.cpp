@@ -1,6 +1,6 @@
 // The sales history on a real company file: which invoice lines show, their values, the
-// filter's bound conditions and its driving table, the year/date exclusivity, the export and
-// the jump to the invoice.
+// printed totals per currency, the filter's bound conditions and its driving table, the
+// year/date exclusivity, the export and the jump to the invoice.
 
 #include <gtest/gtest.h>
 
@@ -22,6 +22,7 @@
 #include "platform/ui/WindowRegistry.h"
 #include "receivables/ReceivablesFixture.h"
 #include "sales/SalesHistoryForm.h"
+#include "support/ReportSweep.h"
 #include "support/TestDoubles.h"
 #include "support/TestSupport.h"
 
@@ -153,6 +154,71 @@ TEST_F(SalesHistoryTest, PrintedListTotalsOnlyWithRows)
     EXPECT_EQ(texts(empty, "pageNo").size(), 1);
     EXPECT_TRUE(texts(empty, "lblTotal").isEmpty());
     EXPECT_TRUE(texts(empty, "totDomestic").isEmpty());
+}
+
+// A line's amount is in its invoice's currency: the printed totals never add a dollar invoice's
+// to the rupiah ones, but total each currency on its own line naming it, while the company's
+// amounts, the profit and the quantity add up over every row. A rupiah invoice names the
+// company's currency, as the editor takes it from its customer, or none (an older file's):
+// both are rupiah. Every amount, at the money bound too, and every caption print whole.
+TEST_F(SalesHistoryTest, PrintedTotalsKeepEachCurrencyApart)
+{
+    db().exec(
+        "DELETE FROM ARInvDet; DELETE FROM ARInv;"
+        "DELETE FROM Currency;"
+        "INSERT INTO Currency (CurrencyID, CurrencyName, ExchangeRate, APGLAccountID, APDiscGLAccountID,"
+        " ARGLAccountID, ARDiscGLAccountID) VALUES (1, 'Rupiah', 1, 3, 3, 5, 4),"
+        " (2, 'Dolar Amerika (USD)', 15000, 3, 3, 5, 4);"
+        "UPDATE Company SET DefaultCurrencyID = 1;"
+        "UPDATE Customer SET CurrencyID = 1 WHERE CustomerID = 10000;"
+        "UPDATE Customer SET CurrencyID = 2 WHERE CustomerID = 10001;"
+        "INSERT INTO ARInv (ARInvoiceID, InvoiceNo, CustomerID, InvoiceDate, GLPeriod, GLYear, Posted, CurrencyID,"
+        " ExchangeRate, DeletedAt) VALUES"
+        " (11, '2001', 10001, '2024-05-02', 5, 2024, 1, 2, 15000, NULL),"
+        " (12, '2002', 10000, '2024-05-03', 5, 2024, 1, 1, 1, NULL),"
+        " (13, '2003', 10000, '2024-05-04', 5, 2024, 1, NULL, 1, NULL);"
+        "INSERT INTO ARInvDet (ARInvoiceID, Seq, ItemID, Quantity, UnitPrice, UnitCost) VALUES"
+        " (11, 1, 10001, 5, 25 * 10000, 20000 * 10000),"
+        " (12, 1, 10001, 2, 1000000 * 10000, 600000 * 10000),"
+        " (13, 1, 10002, 1, 500000 * 10000, 300000 * 10000);");
+    core::Session::current().company().load(db());
+
+    TfrmSalesHistory* w = filtered(all);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(column(w->query(), "CurrencyName"), QStringList({"Rupiah", "Rupiah", "Dolar Amerika (USD)"}));
+    TrptSalesHistory print(w->query(), false);
+    const report::Document doc = print.render();
+    // Newest first, so rupiah is met first; its line and the dollars' come under the totals
+    // over every row, each amount on its currency's line.
+    EXPECT_EQ(texts(doc, "lblTotal"), QStringList({"Totals:", "Total Rupiah:", "Total Dolar Amerika (USD):"}));
+    EXPECT_EQ(texts(doc, "totExtAmount"), QStringList({"", "2,500,000.00", "125.00"}));
+    EXPECT_EQ(texts(doc, "totQuantity"), QStringList({"8"}));
+    EXPECT_EQ(texts(doc, "totDomestic"), QStringList({"4,375,000.00"}));
+    EXPECT_EQ(texts(doc, "totProfit"), QStringList({"2,775,000.00"}));
+    std::vector<const report::PageItem*> captions, amounts;
+    for (const report::PageItem& i : doc.pages.back().items) {
+        if (i.name == "lblTotal") captions.push_back(&i);
+        if (i.name == "totExtAmount") amounts.push_back(&i);
+        EXPECT_NE(i.text, "2,500,125.00") << "dollars added to rupiah";
+    }
+    ASSERT_EQ(captions.size(), 3u);
+    ASSERT_EQ(amounts.size(), 3u);
+    for (size_t n = 0; n < 3; ++n) EXPECT_EQ(captions[n]->rect.top(), amounts[n]->rect.top()) << n;
+    EXPECT_EQ(testing_support::sweepReport(print), QStringList());
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // The two rupiah invoices alone, one naming the company's currency and one none: one currency,
+    // one line.
+    w = filtered([](TfrmSalesHistoryFilter& f) {
+        all(f);
+        ui::chooseKey(f.cboCustomer, 10000);
+    });
+    ASSERT_NE(w, nullptr);
+    const report::Document rupiah = TrptSalesHistory(w->query(), false).render();
+    EXPECT_EQ(texts(rupiah, "lblTotal"), QStringList{"Totals:"});
+    EXPECT_EQ(texts(rupiah, "totExtAmount"), QStringList{"2,500,000.00"});
+    EXPECT_EQ(texts(rupiah, "totDomestic"), QStringList{"2,500,000.00"});
 }
 
 TEST_F(SalesHistoryTest, FilterBindsEveryChoiceAndPicksTheDrivingTable)

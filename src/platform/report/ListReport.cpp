@@ -117,47 +117,66 @@ ListReport::ListReport(const ListLayout& layout, std::unique_ptr<DataSource> row
         };
     }
     Band* summary = layout.totals.isEmpty() ? nullptr : &setBand(BandKind::Summary, rowHeight + 4);
-    // Totals per value: the summary's line holds the first value's, a line repeated under it
-    // each further value's.
-    Band* furtherTotals = nullptr;
+    // Totals per value: a total kept apart sums each value's rows on a line of its own; one over
+    // every row stays on the first line.
+    const auto keptApart = [&layout](const QString& field) {
+        return !layout.totalsPer.isEmpty() && layout.totals.contains(field) && !layout.totalsOverAll.contains(field);
+    };
     QString keyedSum;   // a sum per value, whose values name the lines
+    for (const QString& field : layout.totals)
+        if (keptApart(field)) {
+            keyedSum = sumName(field);
+            break;
+        }
+    const bool overAllLine = !keyedSum.isEmpty() && std::any_of(layout.totals.begin(), layout.totals.end(),
+                                                                [&](const QString& f) { return !keptApart(f); });
+    // With several values, which value the first line under the summary's shows: the first where
+    // the summary's line holds the totals over every row, else the second.
+    const int firstBelow = overAllLine ? 0 : 1;
+    // The caption of a line reaches to the first column whose place holds one of its totals.
+    const auto captionBefore = [&](const std::function<bool(const QString&)>& totalled) {
+        double width = 0;
+        for (size_t at = 0; at < upper.size(); ++at) {
+            bool holds = false;
+            for (size_t i = 0; i < layout.columns.size(); ++i)
+                holds = holds || (places[i] == at && totalled(layout.columns[i].field));
+            if (holds) break;
+            width += row.width(at) + kColumnGap;
+        }
+        return QRectF(0, 0, qMax(60.0, width - kColumnGap), kLineHeight);
+    };
+    Band* furtherTotals = nullptr;
     if (summary) {
         summary->line({0, 1}, {width, 1});
-        if (layout.totalsPer.isEmpty()) {
-            summary->label(QStringLiteral("Total:"), {0, 3, 60, kLineHeight}, QStringLiteral("lblTotal")).setBold();
+        if (keyedSum.isEmpty()) {
+            summary->label(layout.totalsCaption, {0, 3, 60, kLineHeight}, QStringLiteral("lblTotal")).setBold();
         } else {
-            // The caption reaches to the first column with a total.
-            double captionWidth = 0;
-            for (size_t i : upper) {
-                if (layout.totals.contains(layout.columns[i].field)) break;
-                captionWidth += row.width(places[i]) + kColumnGap;
-            }
-            const QRectF caption(0, 0, qMax(60.0, captionWidth - kColumnGap), kLineHeight);
-            keyedSum = sumName(layout.totals.front());
+            const QRectF caption =
+                captionBefore([&layout](const QString& f) { return layout.totals.contains(f); });
             summary
                 ->computed(
                     QStringLiteral("lblTotal"),
-                    [keyedSum](const Context& ctx) {
+                    [keyedSum, overAllLine, own = layout.totalsCaption](const Context& ctx) {
                         const auto by = ctx.sumsBy(keyedSum);
-                        return by.size() > 1 ? totalCaption(by.front().first) : QStringLiteral("Total:");
+                        return by.size() > 1 && !overAllLine ? totalCaption(by.front().first) : own;
                     },
                     caption.translated(0, 3))
                 .setBold();
             furtherTotals = &summary->addChild(rowHeight);
-            furtherTotals->beforePrint = [keyedSum](Context& ctx) {
+            furtherTotals->beforePrint = [keyedSum, firstBelow](Context& ctx) {
                 const int values = static_cast<int>(ctx.sumsBy(keyedSum).size());
                 ctx.print = values > 1;
-                ctx.band().repeat = values - 1;
+                ctx.band().repeat = values - firstBelow;
             };
             furtherTotals
                 ->computed(
                     QStringLiteral("lblTotal"),
-                    [keyedSum](const Context& ctx) {
+                    [keyedSum, firstBelow](const Context& ctx) {
                         const auto by = ctx.sumsBy(keyedSum);
-                        const size_t at = static_cast<size_t>(ctx.line());
+                        const size_t at = static_cast<size_t>(ctx.line() - 1 + firstBelow);
                         return at < by.size() ? totalCaption(by[at].first) : QString();
                     },
-                    caption)
+                    captionBefore(keptApart))
                 .setBold();
         }
     }
@@ -173,30 +192,33 @@ ListReport::ListReport(const ListLayout& layout, std::unique_ptr<DataSource> row
         if (c.stretch) value.setStretch();
         if (summary && layout.totals.contains(c.field)) {
             const QString name = sumName(c.field);
-            if (furtherTotals)
+            const bool apart = keptApart(c.field);
+            if (apart)
                 c.compute ? addSumBy(name, layout.totalsPer, c.compute, master())
                           : addSumBy(name, layout.totalsPer, c.field, master());
             else if (c.compute)
                 addSum(name, c.compute, master());
             else
                 addSum(name, c.field, master());
-            // With values apart, the first line is the first value's total.
+            // With values apart, the first line holds the first value's total, or none where it
+            // holds the totals over every row.
             Item& total = summary->computed(
                 QStringLiteral("tot") + c.field,
-                [name, apart = furtherTotals != nullptr](const Context& ctx) {
+                [name, apart, overAllLine](const Context& ctx) {
                     if (apart)
-                        if (const auto by = ctx.sumsBy(name); by.size() > 1) return by.front().second;
+                        if (const auto by = ctx.sumsBy(name); by.size() > 1)
+                            return overAllLine ? QVariant() : by.front().second;
                     return ctx.sum(name);
                 },
                 cell.translated(0, 3), c.format);
             total.align = c.align | Qt::AlignTop;
             total.setBold();
-            if (furtherTotals) {
+            if (apart) {
                 Item& further = furtherTotals->computed(
                     QStringLiteral("tot") + c.field,
-                    [name](const Context& ctx) {
+                    [name, firstBelow](const Context& ctx) {
                         const auto by = ctx.sumsBy(name);
-                        const size_t at = static_cast<size_t>(ctx.line());
+                        const size_t at = static_cast<size_t>(ctx.line() - 1 + firstBelow);
                         return at < by.size() ? by[at].second : QVariant();
                     },
                     cell, c.format);

@@ -58,10 +58,15 @@ struct ListLayout {
     QString title;
     std::vector<ListColumn> columns;
     QStringList totals;  // fields (or computed values) summed over the rows into a "Total:" line
+    QString totalsCaption = QStringLiteral("Total:");   // the caption of the totals' first line
     // A field whose values the totals never add together (a currency name): when the rows hold
     // more than one, the totals print one line per value, "Total " + the value + ":", in the
     // order the values are met.
     QString totalsPer = {};
+    // Of the totals, those that add every row whatever its totalsPer value (amounts already in
+    // the company's currency, quantities). With more than one value they keep the first line,
+    // under the caption, and each value's line under it holds the other totals.
+    QStringList totalsOverAll = {};
     // Names of labels on the title's line, right of the title, the last at the right edge; they
     // start empty and take the caller's selection texts (setTitleLabel).
     QStringList titleLabels = {};

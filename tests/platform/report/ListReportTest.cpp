@@ -191,6 +191,24 @@ TEST_F(ListReportFile, TotalsKeptApartPerValueNeverAddTwoValuesRows)
     EXPECT_EQ(textsOf(one, "lblTotal"), QStringList({"Total:"}));
     EXPECT_EQ(textsOf(one, "totAmount"), QStringList({"976.235"}));
     EXPECT_EQ(textsOf(render("WHERE GLAccountID = 0"), "lblTotal"), QStringList({"Total:"}));
+
+    // A total over every row (a quantity, an amount already in one currency) keeps the first
+    // line, under the layout's caption, with nothing of the totals kept apart; each value's line
+    // follows it, its caption reaching to the first total kept apart.
+    l.totals.prepend(QStringLiteral("JVNumber"));
+    l.totalsOverAll = {QStringLiteral("JVNumber")};
+    l.totalsCaption = QStringLiteral("Totals:");
+    const Document overAll = render("");
+    EXPECT_EQ(textsOf(overAll, "lblTotal"), QStringList({"Totals:", "Total 1100:", "Total 2100:"}));
+    EXPECT_EQ(textsOf(overAll, "totJVNumber"), QStringList({"10"}));
+    EXPECT_EQ(textsOf(overAll, "totAmount"), QStringList({"", "976.235", "0.01"}));
+    const Page& page = overAll.pages[0];
+    EXPECT_GT(itemNamed(page, "lblTotal", 1)->rect.right(), itemNamed(page, "totJVNumber")->rect.left());
+    EXPECT_LE(itemNamed(page, "lblTotal", 2)->rect.right(), itemNamed(page, "totAmount", 2)->rect.left());
+    const Document oneOverAll = render("WHERE GLAccountID = 1100");
+    EXPECT_EQ(textsOf(oneOverAll, "lblTotal"), QStringList({"Totals:"}));
+    EXPECT_EQ(textsOf(oneOverAll, "totJVNumber"), QStringList({"8"}));
+    EXPECT_EQ(textsOf(oneOverAll, "totAmount"), QStringList({"976.235"}));
 }
 
 // Columns set under others print each row on two lines: each under its column, caption and
