@@ -44,7 +44,9 @@ std::optional<QString> missingReason(SkipReason reason)
 
 QString voucherRefusalReason(SkipReason reason)
 {
-    return missingReason(reason).value_or(QStringLiteral("jurnalnya tidak dapat ditulis (periode atau jumlahnya)"));
+    if (const auto missing = missingReason(reason)) return *missing;
+    if (reason == SkipReason::PeriodOutOfRange) return QStringLiteral("periodenya bukan 1 sampai 12");
+    return QStringLiteral("jumlahnya melebihi batas yang dapat diposting");
 }
 
 namespace {

@@ -66,10 +66,12 @@ WrittenJV takeJVNumbers(db::Database& db);
 
 // The reason that completes "… berikut tidak diposting karena " for a voucher refused for an
 // account or sub-account that is not there (missingAccountReason(), missingSubAccountReason());
-// none for the other reasons, which each posting words itself.
+// none for the other reasons.
 std::optional<QString> missingReason(SkipReason reason);
-// The same for any reason of JVWriter::refusal(), for a posting that words no other itself: the
-// missing account or sub-account, else that the voucher cannot be written (its period or amounts).
+// The same for any reason of JVWriter::refusal(): the period, the amounts beyond the accepted
+// range, the missing account or sub-account. The one wording of these reasons a document posting
+// shares with the others, also where it finds them before its voucher is made (a period it tests
+// first, amounts that overflow while it works them out).
 QString voucherRefusalReason(SkipReason reason);
 
 class JVWriter {

@@ -7,7 +7,6 @@
 #include "core/ReadAhead.h"
 #include "ledger/ConvertedLines.h"
 #include "ledger/JVWriter.h"
-#include "ledger/LiveAccounts.h"
 #include "ledger/PeriodTest.h"
 #include "ledger/VoucherSums.h"
 #include "payables/VendorBalance.h"
@@ -18,45 +17,37 @@ namespace payables {
 
 namespace {
 
+// The invoice's own reasons; those every posting shares come from the voucher writer
+// (ledger::voucherRefusalReason()) and the vendor's balance.
 enum class InvoiceRefusal {
     NoLines,
     Unbalanced,
     LineWithoutAccount,
     NoPayablesAccount,
     NoExchangeAccount,
-    Period,
-    OutOfRange,
-    AccountMissing,
-    SubAccountMissing,
-    BalanceOutOfRange,
 };
 
 QString reasonText(InvoiceRefusal r)
 {
-    const QString lead = QStringLiteral("Invoice berikut tidak diposting karena ");
     switch (r) {
         case InvoiceRefusal::NoLines:
-            return lead + QStringLiteral("belum ada rincian akunnya: ");
+            return QStringLiteral("belum ada rincian akunnya");
         case InvoiceRefusal::Unbalanced:
-            return lead + QStringLiteral("total rinciannya tidak sama dengan total invoice: ");
+            return QStringLiteral("total rinciannya tidak sama dengan total invoice");
         case InvoiceRefusal::LineWithoutAccount:
-            return lead + QStringLiteral("ada rincian tanpa akun: ");
+            return QStringLiteral("ada rincian tanpa akun");
         case InvoiceRefusal::NoPayablesAccount:
-            return lead + QStringLiteral("mata uangnya tidak mempunyai akun hutang: ");
+            return QStringLiteral("mata uangnya tidak mempunyai akun hutang");
         case InvoiceRefusal::NoExchangeAccount:
-            return lead + QStringLiteral("mata uangnya tidak mempunyai akun laba/rugi selisih kurs: ");
-        case InvoiceRefusal::Period:
-            return lead + QStringLiteral("periodenya bukan 1 sampai 12: ");
-        case InvoiceRefusal::OutOfRange:
-            return lead + QStringLiteral("jumlahnya melebihi batas yang dapat diposting: ");
-        case InvoiceRefusal::AccountMissing:
-            return lead + ledger::missingAccountReason() + QStringLiteral(": ");
-        case InvoiceRefusal::SubAccountMissing:
-            return lead + ledger::missingSubAccountReason() + QStringLiteral(": ");
-        case InvoiceRefusal::BalanceOutOfRange:
-            return lead + VendorBalance::refusalText() + QStringLiteral(": ");
+            return QStringLiteral("mata uangnya tidak mempunyai akun laba/rugi selisih kurs");
     }
-    return lead;
+    return {};
+}
+
+// How the run's message names an invoice refused for `why`.
+QString refusal(const QString& why)
+{
+    return QStringLiteral("Invoice berikut tidak diposting karena ") + why + QStringLiteral(": ");
 }
 
 // One claimed invoice as read with its chunk: its header with its currency, and its lines by
@@ -101,7 +92,7 @@ public:
         QString invoiceNo;
         db::Money amount;
         ledger::JVDocument jv;
-        std::optional<InvoiceRefusal> refusal;
+        std::optional<QString> refusal;  // why it is not posted
     };
 
     // The invoice's voucher, or why it cannot have one.
@@ -146,28 +137,28 @@ public:
                 for (const auto& [line, amount] : in->lines) addLine(line, amount);
             }
         } catch (const db::MoneyOverflow&) {
-            out.refusal = InvoiceRefusal::OutOfRange;
+            out.refusal = ledger::voucherRefusalReason(ledger::SkipReason::Overflow);
             return out;
         }
 
         if (jv.lines.empty())
-            out.refusal = InvoiceRefusal::NoLines;
+            out.refusal = reasonText(InvoiceRefusal::NoLines);
         else if (converted.total() != out.amount)
-            out.refusal = InvoiceRefusal::Unbalanced;
+            out.refusal = reasonText(InvoiceRefusal::Unbalanced);
         else if (withoutAccount)
-            out.refusal = InvoiceRefusal::LineWithoutAccount;
+            out.refusal = reasonText(InvoiceRefusal::LineWithoutAccount);
         else if (!payables)
-            out.refusal = InvoiceRefusal::NoPayablesAccount;
+            out.refusal = reasonText(InvoiceRefusal::NoPayablesAccount);
         else if (!converted.difference().isZero() && !exchange)
-            out.refusal = InvoiceRefusal::NoExchangeAccount;
+            out.refusal = reasonText(InvoiceRefusal::NoExchangeAccount);
         else if (!ledger::isLedgerPeriod(period))
-            out.refusal = InvoiceRefusal::Period;
+            out.refusal = ledger::voucherRefusalReason(ledger::SkipReason::PeriodOutOfRange);
         if (out.refusal) return out;
 
         converted.close(*payables, exchange.value_or(0));
         ledger::VoucherSums sums;
         for (const ledger::JVLine& l : jv.lines) sums.add(l.GLAmount);
-        if (sums.overflow()) out.refusal = InvoiceRefusal::OutOfRange;
+        if (sums.overflow()) out.refusal = ledger::voucherRefusalReason(ledger::SkipReason::Overflow);
         return out;
     }
 
@@ -242,13 +233,10 @@ InvoicePosting::Result InvoicePosting::post(const std::vector<core::CountedDocum
                 // Judged before anything of it is written: it goes back to how it was counted.
                 if (!invoice.refusal)
                     if (const auto why = writer.refusal(invoice.jv))
-                        invoice.refusal = *why == ledger::SkipReason::AccountMissing ? InvoiceRefusal::AccountMissing
-                                          : *why == ledger::SkipReason::SubAccountMissing
-                                              ? InvoiceRefusal::SubAccountMissing
-                                              : InvoiceRefusal::OutOfRange;
+                        invoice.refusal = ledger::voucherRefusalReason(*why);
                 if (!invoice.refusal && !balances.fits(invoice.vendorId, invoice.amount))
-                    invoice.refusal = InvoiceRefusal::BalanceOutOfRange;
-                if (invoice.refusal) throw core::DocumentRefused(invoice.invoiceNo, reasonText(*invoice.refusal));
+                    invoice.refusal = balances.refusal();
+                if (invoice.refusal) throw core::DocumentRefused(invoice.invoiceNo, refusal(*invoice.refusal));
                 balances.add(invoice.vendorId, invoice.amount);
                 writer.stage(invoice.jv);
             },

@@ -9,7 +9,6 @@
 #include "core/ReadAhead.h"
 #include "core/RunLookup.h"
 #include "ledger/JVWriter.h"
-#include "ledger/LiveAccounts.h"
 #include "ledger/PeriodTest.h"
 #include "payables/OpeningPosting.h"
 #include "payables/VendorBalance.h"
@@ -20,6 +19,8 @@ namespace payables {
 
 namespace {
 
+// The payment's own reasons; those every posting shares come from the voucher writer
+// (ledger::voucherRefusalReason()) and the vendor's balance.
 enum class PaymentRefusal {
     InvoiceMissing,
     InvoiceUnposted,
@@ -30,47 +31,37 @@ enum class PaymentRefusal {
     NoBankAccount,
     NoDiscountAccount,
     NoExchangeAccount,
-    Period,
-    OutOfRange,
-    AccountMissing,
-    SubAccountMissing,
-    BalanceOutOfRange,
 };
 
 QString reasonText(PaymentRefusal r)
 {
-    const QString lead = QStringLiteral("Pembayaran berikut tidak diposting karena ");
     switch (r) {
         case PaymentRefusal::InvoiceMissing:
-            return lead + QStringLiteral("ada faktur yang dibayarnya sudah tidak ada: ");
+            return QStringLiteral("ada faktur yang dibayarnya sudah tidak ada");
         case PaymentRefusal::InvoiceUnposted:
-            return lead + QStringLiteral("ada faktur yang dibayarnya tidak dapat diposting: ");
+            return QStringLiteral("ada faktur yang dibayarnya tidak dapat diposting");
         case PaymentRefusal::Overpaid:
-            return lead + QStringLiteral("membayar faktur melebihi hutangnya: ");
+            return QStringLiteral("membayar faktur melebihi hutangnya");
         case PaymentRefusal::AgainstInvoice:
-            return lead + QStringLiteral("membayar faktur dengan jumlah berlawanan tanda dengan fakturnya: ");
+            return QStringLiteral("membayar faktur dengan jumlah berlawanan tanda dengan fakturnya");
         case PaymentRefusal::NoVendor:
-            return lead + QStringLiteral("suppliernya tidak diisi: ");
+            return QStringLiteral("suppliernya tidak diisi");
         case PaymentRefusal::NoPayablesAccount:
-            return lead + QStringLiteral("mata uang suppliernya tidak mempunyai akun hutang: ");
+            return QStringLiteral("mata uang suppliernya tidak mempunyai akun hutang");
         case PaymentRefusal::NoBankAccount:
-            return lead + QStringLiteral("bank/kasnya tidak mempunyai akun: ");
+            return QStringLiteral("bank/kasnya tidak mempunyai akun");
         case PaymentRefusal::NoDiscountAccount:
-            return lead + QStringLiteral("mata uang suppliernya tidak mempunyai akun diskon hutang: ");
+            return QStringLiteral("mata uang suppliernya tidak mempunyai akun diskon hutang");
         case PaymentRefusal::NoExchangeAccount:
-            return lead + QStringLiteral("mata uang suppliernya tidak mempunyai akun laba/rugi selisih kurs: ");
-        case PaymentRefusal::Period:
-            return lead + QStringLiteral("periodenya bukan 1 sampai 12: ");
-        case PaymentRefusal::OutOfRange:
-            return lead + QStringLiteral("jumlahnya melebihi batas yang dapat diposting: ");
-        case PaymentRefusal::AccountMissing:
-            return lead + ledger::missingAccountReason() + QStringLiteral(": ");
-        case PaymentRefusal::SubAccountMissing:
-            return lead + ledger::missingSubAccountReason() + QStringLiteral(": ");
-        case PaymentRefusal::BalanceOutOfRange:
-            return lead + VendorBalance::refusalText() + QStringLiteral(": ");
+            return QStringLiteral("mata uang suppliernya tidak mempunyai akun laba/rugi selisih kurs");
     }
-    return lead;
+    return {};
+}
+
+// How the run's message names a payment refused for `why`.
+QString refusal(const QString& why)
+{
+    return QStringLiteral("Pembayaran berikut tidak diposting karena ") + why + QStringLiteral(": ");
 }
 
 // One invoice as a payment line leaves it.
@@ -88,7 +79,7 @@ struct WorkedPayment {
     db::Money chequeAmount, discount;
     std::vector<AppliedInvoice> invoices;
     std::optional<ledger::JVDocument> jv;
-    std::optional<PaymentRefusal> refusal;
+    std::optional<QString> refusal;  // why it is not posted
 };
 
 // One payment line as read with its chunk, its invoice as stored.
@@ -170,12 +161,12 @@ public:
         try {
             for (const LineRead& l : p->lines) {
                 if (!l.invoice) {
-                    out.refusal = PaymentRefusal::InvoiceMissing;
+                    out.refusal = reasonText(PaymentRefusal::InvoiceMissing);
                     break;
                 }
                 // Its invoice's posting refused it before the run's payments (PaymentPosting::post).
                 if (!l.invoicePosted) {
-                    out.refusal = PaymentRefusal::InvoiceUnposted;
+                    out.refusal = reasonText(PaymentRefusal::InvoiceUnposted);
                     break;
                 }
                 AppliedInvoice inv;
@@ -192,7 +183,7 @@ public:
                 // A line pays towards what the invoice owes, never away from it.
                 const db::Money zero;
                 if (amount >= zero ? payment < zero : payment > zero) {
-                    out.refusal = PaymentRefusal::AgainstInvoice;
+                    out.refusal = reasonText(PaymentRefusal::AgainstInvoice);
                     break;
                 }
                 // An empty discount date is the earliest date: no discount. The discount is the
@@ -209,7 +200,7 @@ public:
                 // would take the invoice past nothing owed.
                 const auto pastZero = [&](db::Money owing) { return amount >= zero ? -owing : owing; };
                 if (pastZero(inv.owing) > zero && pastZero(inv.owing) > pastZero(owingBefore)) {
-                    out.refusal = PaymentRefusal::Overpaid;
+                    out.refusal = reasonText(PaymentRefusal::Overpaid);
                     break;
                 }
                 out.invoices.push_back(inv);
@@ -218,7 +209,7 @@ public:
 
             const db::Money payablesAmount = out.chequeAmount + out.discount;
             if (!out.isVoid && out.vendorId == 0) {
-                out.refusal = PaymentRefusal::NoVendor;
+                out.refusal = reasonText(PaymentRefusal::NoVendor);
                 return out;
             }
             if (out.chequeAmount.isZero() && out.discount.isZero()) return out;
@@ -226,15 +217,15 @@ public:
             const db::Money converted = conversion.convert(out.discount);
             const db::Money difference = converted - out.discount;
             if (!ledger::isLedgerPeriod(period))
-                out.refusal = PaymentRefusal::Period;
+                out.refusal = ledger::voucherRefusalReason(ledger::SkipReason::PeriodOutOfRange);
             else if (!payablesAmount.isZero() && !payables)
-                out.refusal = PaymentRefusal::NoPayablesAccount;
+                out.refusal = reasonText(PaymentRefusal::NoPayablesAccount);
             else if (!out.chequeAmount.isZero() && !bank)
-                out.refusal = PaymentRefusal::NoBankAccount;
+                out.refusal = reasonText(PaymentRefusal::NoBankAccount);
             else if (!out.discount.isZero() && !discountAccount)
-                out.refusal = PaymentRefusal::NoDiscountAccount;
+                out.refusal = reasonText(PaymentRefusal::NoDiscountAccount);
             else if (!difference.isZero() && !exchange)
-                out.refusal = PaymentRefusal::NoExchangeAccount;
+                out.refusal = reasonText(PaymentRefusal::NoExchangeAccount);
             if (out.refusal) return out;
 
             ledger::JVDocument jv;
@@ -260,7 +251,7 @@ public:
             line(4, exchange, difference);
             out.jv = std::move(jv);
         } catch (const db::MoneyOverflow&) {
-            out.refusal = PaymentRefusal::OutOfRange;
+            out.refusal = ledger::voucherRefusalReason(ledger::SkipReason::Overflow);
         }
         return out;
     }
@@ -359,14 +350,10 @@ PaymentPosting::Result PaymentPosting::post(const std::vector<core::CountedDocum
                 WorkedPayment p = reader.read(d);
                 // Judged before anything of it is written: it goes back to how it was counted.
                 if (!p.refusal && p.jv)
-                    if (const auto why = writer.refusal(*p.jv))
-                        p.refusal = *why == ledger::SkipReason::AccountMissing ? PaymentRefusal::AccountMissing
-                                    : *why == ledger::SkipReason::SubAccountMissing ? PaymentRefusal::SubAccountMissing
-                                                                                    : PaymentRefusal::OutOfRange;
+                    if (const auto why = writer.refusal(*p.jv)) p.refusal = ledger::voucherRefusalReason(*why);
                 const db::Money lowered = -(p.chequeAmount + p.discount);
-                if (!p.refusal && !p.isVoid && !balances.fits(p.vendorId, lowered))
-                    p.refusal = PaymentRefusal::BalanceOutOfRange;
-                if (p.refusal) throw core::DocumentRefused(p.chequeNo, reasonText(*p.refusal));
+                if (!p.refusal && !p.isVoid && !balances.fits(p.vendorId, lowered)) p.refusal = balances.refusal();
+                if (p.refusal) throw core::DocumentRefused(p.chequeNo, refusal(*p.refusal));
                 reader.apply(p);
                 if (!p.isVoid) balances.add(p.vendorId, lowered);
                 if (p.jv) writer.stage(*p.jv);

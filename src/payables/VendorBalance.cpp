@@ -4,13 +4,8 @@ namespace payables {
 
 VendorBalance::VendorBalance(db::Database& db)
     : core::RunningBalances(db, "VBalance", "VendorID", "Saldo supplier melebihi batas jumlah yang dapat disimpan.",
-                            refusalText())
+                            QStringLiteral("saldo suppliernya melebihi batas jumlah yang dapat disimpan"))
 {}
-
-QString VendorBalance::refusalText()
-{
-    return QStringLiteral("saldo suppliernya melebihi batas jumlah yang dapat disimpan");
-}
 
 void VendorBalance::add(db::Database& db, int64_t vendorId, db::Money amount)
 {

@@ -22,8 +22,6 @@ public:
     static void add(db::Database& db, int64_t vendorId, db::Money amount);
     // The vendor's balance (0 without a row).
     static db::Money of(db::Database& db, int64_t vendorId);
-    // The reason that names a document which would take a vendor's balance beyond the range.
-    static QString refusalText();
 };
 
 }  // namespace payables

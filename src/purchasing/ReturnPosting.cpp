@@ -166,8 +166,7 @@ public:
                 r.lines.push_back(l);
             }
         } catch (const db::MoneyOverflow&) {
-            throw core::DocumentRefused(r.returnNo,
-                                        reason(QStringLiteral("jumlahnya melebihi batas yang dapat diposting")));
+            throw core::DocumentRefused(r.returnNo, reason(ledger::voucherRefusalReason(ledger::SkipReason::Overflow)));
         }
 
         r.invoice = in->invoice;

@@ -118,13 +118,10 @@ public:
                                             refusal("mata uangnya tidak mempunyai akun laba/rugi selisih kurs"));
             converted.close(*receivables, exchange.value_or(0));
         } catch (const db::MoneyOverflow&) {
-            throw core::DocumentRefused(number, refusal("jumlahnya melebihi batas yang dapat diposting"));
+            throw core::DocumentRefused(number, refusal(ledger::voucherRefusalReason(ledger::SkipReason::Overflow)));
         }
         if (const auto why = ledger::JVWriter::refusal(db_, jv))
-            throw core::DocumentRefused(
-                number, *why == ledger::SkipReason::PeriodOutOfRange ? refusal("periodenya bukan 1 sampai 12")
-                        : ledger::missingReason(*why)                ? refusal(*ledger::missingReason(*why))
-                                                      : refusal("jumlahnya melebihi batas yang dapat diposting"));
+            throw core::DocumentRefused(number, refusal(ledger::voucherRefusalReason(*why)));
         return out;
     }
 

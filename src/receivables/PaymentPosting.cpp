@@ -102,7 +102,8 @@ public:
         if (!p->customer) throw core::DocumentRefused(chequeNo, refusal("konsumennya tidak diisi"));
         if (!p->date.isValid()) throw core::DocumentRefused(chequeNo, refusal("tanggalnya tidak diisi"));
         if (!ledger::isLedgerPeriod(p->period) || p->year <= 0)
-            throw core::DocumentRefused(chequeNo, refusal("periodenya bukan 1 sampai 12"));
+            throw core::DocumentRefused(chequeNo,
+                                        refusal(ledger::voucherRefusalReason(ledger::SkipReason::PeriodOutOfRange)));
 
         std::vector<AppliedInvoice> invoices;
         std::vector<WriteOff> writeOffs;
@@ -154,7 +155,7 @@ public:
             }
             if (!p->chequeAmount.withinLimit()) throw db::MoneyOverflow();
         } catch (const db::MoneyOverflow&) {
-            throw core::DocumentRefused(chequeNo, refusal("jumlahnya melebihi batas yang dapat diposting"));
+            throw core::DocumentRefused(chequeNo, refusal(ledger::voucherRefusalReason(ledger::SkipReason::Overflow)));
         }
         // The bank receives what the lines pay: a payment whose amount says otherwise would
         // leave its voucher unbalanced.
@@ -167,9 +168,7 @@ public:
 
         if (jv)
             if (const auto why = vouchers_.refusal(*jv))
-                throw core::DocumentRefused(chequeNo, ledger::missingReason(*why)
-                                                          ? refusal(*ledger::missingReason(*why))
-                                                          : refusal("jumlahnya melebihi batas yang dapat diposting"));
+                throw core::DocumentRefused(chequeNo, refusal(ledger::voucherRefusalReason(*why)));
         if (!balances.fits(*p->customer, -settled)) throw core::DocumentRefused(chequeNo, refusal(balances.refusal()));
         for (const AppliedInvoice& inv : invoices)
             invoices_.set(inv.id, {inv.paid.raw(), inv.discount.raw(), inv.writeOff.raw(), inv.owing.raw()});
@@ -236,7 +235,7 @@ private:
                 balance += converted;
             }
         } catch (const db::MoneyOverflow&) {
-            throw refuse("jumlahnya melebihi batas yang dapat diposting");
+            throw core::DocumentRefused(chequeNo, refusal(ledger::voucherRefusalReason(ledger::SkipReason::Overflow)));
         }
         if (!balance.isZero()) {
             if (!a.exchange) throw refuse("mata uang konsumennya tidak mempunyai akun laba/rugi selisih kurs");

@@ -649,8 +649,7 @@ Return ReturnReader::read(const core::CountedDocument& d)
             if (!left.withinLimit() || !owing.withinLimit()) throw db::MoneyOverflow();
         }
     } catch (const db::MoneyOverflow&) {
-        throw core::DocumentRefused(r.returnNo,
-                                    reason(QStringLiteral("jumlahnya melebihi batas yang dapat diposting")));
+        throw core::DocumentRefused(r.returnNo, reason(ledger::voucherRefusalReason(ledger::SkipReason::Overflow)));
     } catch (const receivables::TooManyTaxes&) {
         throw core::DocumentRefused(r.returnNo, reason(QStringLiteral("pajaknya lebih dari tiga kode")));
     }

@@ -9,10 +9,11 @@
 
 #include "PaymentsFixture.h"
 #include "payables/APChequesPostForm.h"
+#include "payables/InvoicePosting.h"
 #include "payables/PaymentPosting.h"
+#include "platform/ui/PostingDialog.h"
 #include "support/PosterRace.h"
 #include "support/PostingEquivalence.h"
-#include "platform/ui/PostingDialog.h"
 
 using namespace payables_test;
 
@@ -388,6 +389,52 @@ TEST_F(PaymentPostingTest, APaymentSpoiledMidRunIsRefusedAloneAndTheRestPostAsWi
             "C-2", QString::fromUtf8(c.reason),
             {{"APInv", "APInvoiceID"}, {"JV", "JVID"}, {"JVDet", "JVID, Seq"}, {"JVCtl", "rowid"}, {"VBalance", "VendorID"}},
             {"SELECT * FROM APCheq WHERE ChequeID = 2", "SELECT * FROM APInvChq WHERE ChequeID = 2"});
+    }
+}
+
+// The reasons every posting shares read the same after the invoice's lead and the payment's, for
+// each reason either can meet (a payment's voucher has no sub-accounts, and an account of it that
+// is gone is one it does not have: its own reason).
+TEST_F(PaymentPostingTest, TheInvoiceAndThePaymentWordTheReasonsEveryPostingSharesAlike)
+{
+    const struct {
+        const char* reason;
+        const char* spoilInvoice;  // invoice 1: unposted, 10.00 on account 4, vendor 10003
+        const char* spoilPayment;  // payment 1: 10.00 on invoice 2, vendor 10004
+    } cases[] = {
+        {"periodenya bukan 1 sampai 12", "UPDATE APInv SET GLPeriod = 13 WHERE APInvoiceID = 1",
+         "UPDATE APCheq SET GLPeriod = 13"},
+        {"jumlahnya melebihi batas yang dapat diposting",
+         "UPDATE APInv SET InvoiceAmount = 1000000000000010000 WHERE APInvoiceID = 1;"
+         "UPDATE APInvDet SET GLAmount = 1000000000000010000",
+         "UPDATE APInvChq SET PaymentAmount = 1000000000000010000"},
+        {"akunnya tidak ada atau sudah dihapus", "UPDATE APInvDet SET GLAccountID = 6", nullptr},
+        {"sub-akunnya tidak ada atau sudah dihapus", "UPDATE APInvDet SET SubAccount1ID = 3", nullptr},
+        {"saldo suppliernya melebihi batas jumlah yang dapat disimpan",
+         "INSERT INTO VBalance (VendorID, Balance) VALUES (10003, 999999999999990000)",
+         "INSERT INTO VBalance (VendorID, Balance) VALUES (10004, -999999999999990000)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        db().exec(
+            "DELETE FROM APInv; DELETE FROM APInvDet; DELETE FROM APCheq; DELETE FROM APInvChq;"
+            " DELETE FROM VBalance WHERE VendorID <> 10000");
+        invoice({1, 10003, 10, 0, nullptr, 0, false, false});
+        db().exec("INSERT INTO APInvDet (APInvoiceID, Seq, GLAccountID, GLAmount) VALUES (1, 1, 4, 100000)");
+        invoice({2, 10004});
+        payment({1, 10004, "2024-03-10", {{2, 10}}});
+        testing_support::runScript(db(), c.spoilInvoice);
+        if (c.spoilPayment) testing_support::runScript(db(), c.spoilPayment);
+
+        const QString reason = QString::fromUtf8(c.reason) + QStringLiteral(": ");
+        payables::InvoicePosting invoices(db());
+        const auto invoiceRun = invoices.post(invoices.unposted());
+        ASSERT_EQ(invoiceRun.refused.size(), 1u);
+        EXPECT_EQ(invoiceRun.refused[0].reason, QStringLiteral("Invoice berikut tidak diposting karena ") + reason);
+        if (!c.spoilPayment) continue;
+        const payables::PaymentPosting::Result paymentRun = postAll();
+        ASSERT_EQ(paymentRun.refused.size(), 1u);
+        EXPECT_EQ(paymentRun.refused[0].reason, QStringLiteral("Pembayaran berikut tidak diposting karena ") + reason);
     }
 }
 
