@@ -36,8 +36,8 @@ NamedMasterList::NamedMasterList(db::Database& db, const NamedMaster& master, QW
     : ui::ListWindow(db, listSettings(master), parent), master_(master)
 {
     setObjectName(master.instanceName);
-    std::vector<ui::GridColumn> columns{{master.nameField, master.nameCaption, 200}};
-    for (const NamedMasterColumn& c : master.moreColumns) columns.push_back({c.field, c.caption, c.width, c.alignment});
+    std::vector<ui::GridColumn> columns{{master.nameField, master.nameCaption, 200, {}, false, {}}};
+    for (const NamedMasterColumn& c : master.moreColumns) columns.push_back({c.field, c.caption, c.width, c.alignment, false, {}});
     model()->setColumns(std::move(columns));
     openList();
 }

@@ -104,7 +104,9 @@ TEST_F(ServerCompanyTest, TheServerFieldsNameADatabaseAndNeverAPassword)
         f.editServerDatabase->setText(c.database);
         QLineEdit* field = nullptr;
         EXPECT_EQ(f.refusal(&field), c.refusal);
-        if (*c.refusal) EXPECT_TRUE(field == f.editPort || field == f.editServerDatabase);
+        if (*c.refusal) {
+            EXPECT_TRUE(field == f.editPort || field == f.editServerDatabase);
+        }
     }
     // A server is one name or address, its port in the Port field.
     struct Server {
@@ -122,7 +124,9 @@ TEST_F(ServerCompanyTest, TheServerFieldsNameADatabaseAndNeverAPassword)
         f.editServer->setText(c.typed);
         QLineEdit* field = nullptr;
         EXPECT_EQ(f.refusal(&field), c.refusal);
-        if (*c.refusal) EXPECT_EQ(field, f.editServer);
+        if (*c.refusal) {
+            EXPECT_EQ(field, f.editServer);
+        }
     }
     f.editUser->setText("kasir");
     EXPECT_EQ(f.location().text(), "postgresql://kasir@db.kantor:5433/toko_2024");

@@ -371,7 +371,9 @@ TEST_F(APChequeFormTest, APrintedChequesPaymentIsLockedUntilPosted)
             ADD_FAILURE() << "changed";
         } catch (const ui::InputError& e) {
             // The vendor is held first by the lines that name its invoices.
-            if (QLatin1String(field) != QLatin1String("VendorID")) EXPECT_EQ(e.text(), TfrmAPCheque::PrintedLocked);
+            if (QLatin1String(field) != QLatin1String("VendorID")) {
+                EXPECT_EQ(e.text(), TfrmAPCheque::PrintedLocked);
+            }
         }
     }
     EXPECT_EQ(w->header().asInt("PaidBy"), int(TfrmAPCheque::ByCheque));

@@ -239,12 +239,12 @@ QStringList Report::dataSourceNames() const
 
 void Report::addSum(const QString& name, const QString& field, DataLevel& level, Band* resetAfter)
 {
-    sums_.push_back(Sum{name, field, {}, &level, resetAfter});
+    sums_.push_back(Sum{name, field, {}, &level, resetAfter, {}});
 }
 
 void Report::addSum(const QString& name, ValueFn value, DataLevel& level, Band* resetAfter)
 {
-    sums_.push_back(Sum{name, {}, std::move(value), &level, resetAfter});
+    sums_.push_back(Sum{name, {}, std::move(value), &level, resetAfter, {}});
 }
 
 void Report::addSumBy(const QString& name, const QString& key, const QString& field, DataLevel& level)

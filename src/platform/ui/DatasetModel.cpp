@@ -26,7 +26,7 @@ int DatasetModel::addColumn(const QString& field, const QString& caption, int wi
     if (ds_) labelFieldAs(*ds_, field, caption);
     const int i = static_cast<int>(columns_.size());
     beginInsertColumns(QModelIndex(), i, i);
-    columns_.push_back(GridColumn{field, caption, width, {}, false});
+    columns_.push_back(GridColumn{field, caption, width, {}, false, {}});
     endInsertColumns();
     if (view_) view_->setColumnWidth(i, width);
     return i;

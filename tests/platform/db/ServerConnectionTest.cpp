@@ -279,7 +279,9 @@ TEST_F(ServerConnectionTest, TheSessionIsSetUpForItsServersVersion)
     EXPECT_EQ(setting("idle_in_transaction_session_timeout"), "1min");
     EXPECT_EQ(setting("lock_timeout"), "10s");
     EXPECT_EQ(setting("jit"), "off");
-    if (std::stoi(setting("server_version_num")) >= 140000) EXPECT_EQ(setting("client_connection_check_interval"), "10s");
+    if (std::stoi(setting("server_version_num")) >= 140000) {
+        EXPECT_EQ(setting("client_connection_check_interval"), "10s");
+    }
 }
 
 // A role that may not use a table is told so in its users' words, the table named and no SQL;
